@@ -1,0 +1,27 @@
+# Helpers shared by the components' CMakeLists.txt.
+
+# pav_component_sources(<var> <dir>...): every .cpp/.c below the folders, tests excluded.
+function(pav_component_sources out)
+  set(found)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(FILTER files EXCLUDE REGEX "/tests/")
+    list(APPEND found ${files})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# pav_add_tests(<name> LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder.
+function(pav_add_tests name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT files)
+    return()
+  endif()
+  add_executable(${name} ${files})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "LANG=C;PAV_BUILD_DIR=${CMAKE_BINARY_DIR};PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

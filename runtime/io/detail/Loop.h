@@ -1,0 +1,82 @@
+// The poll()-based loop behind orv::io::AsyncLoop; one per process.
+#ifndef ORV_IO_DETAIL_LOOP_H
+#define ORV_IO_DETAIL_LOOP_H
+
+#include "runtime/io/Event.h"
+#include "runtime/io/TimerTask.h"
+
+#include <boost/function.hpp>
+#include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
+#include <csignal>
+#include <map>
+#include <poll.h>
+#include <vector>
+
+namespace orv::io::detail {
+
+class Loop {
+public:
+    Loop();
+    ~Loop();
+    Loop(Loop const&) = delete;
+    Loop& operator=(Loop const&) = delete;
+
+    int run(boost::posix_time::time_duration const& duration);
+    void stop();
+
+    void monitor(int fd, Event::type events, boost::function<void(Event::type)> const& handler);
+    void unmonitor(int fd);
+    boost::optional<Event::type> monitoredEvents(int fd) const;
+
+    void scheduleOnce(boost::function<void()> const& callback, std::string const& name,
+                      boost::posix_time::time_duration const& delay);
+    void schedulePeriodic(boost::function<void()> const& callback, std::string const& name,
+                          boost::posix_time::time_duration const& interval, bool coalesce);
+    void schedule(boost::shared_ptr<TimerTask> const& task);
+
+    bool addSignalHandler(int signal, boost::function<void(int)> const& handler);
+    bool removeSignalHandler(int signal);
+
+private:
+    struct Watch {
+        Event::type events;
+        boost::function<void(Event::type)> handler;
+    };
+    struct SignalEntry {
+        boost::function<void(int)> handler;
+        struct sigaction previous;
+    };
+    // Heap order: the earliest deadline, then the smallest id, at the head.
+    struct Later {
+        bool operator()(boost::shared_ptr<TimerTask> const& a, boost::shared_ptr<TimerTask> const& b) const;
+    };
+
+    static void prv_catch(int signal);
+    int prv_turns();
+    bool prv_reset();
+    void prv_dispatchSignals();
+    void prv_dispatchDescriptors();
+    void prv_runTimers(TimePoint const& turnTime);
+    void prv_drainWakeup();
+
+    int m_exitStatus;
+    bool m_stopRequested;
+    std::vector<pollfd> m_pollfds;
+    std::size_t m_dispatchPosition;
+    std::vector<boost::shared_ptr<TimerTask>> m_timers;
+    std::map<int, Watch> m_watches;
+    struct sigaction m_signalAction;
+    std::map<int, SignalEntry> m_signalHandlers;
+    int m_highestSignal;
+    volatile sig_atomic_t m_caught[65];
+    volatile sig_atomic_t m_anyCaught;
+    // Self-pipe: the catcher writes a byte so a signal that arrives outside poll() still wakes it.
+    int m_wakeup[2];
+
+    static Loop* st_instance;
+};
+
+}  // namespace orv::io::detail
+
+#endif
