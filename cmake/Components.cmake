@@ -14,7 +14,7 @@ endfunction()
 # pav_add_tests(<name> LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder.
 function(pav_add_tests name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT files)
     return()
   endif()
