@@ -25,3 +25,11 @@ function(pav_add_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "LANG=C;PAV_BUILD_DIR=${CMAKE_BINARY_DIR};PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off
+# (a ccache build across checkouts hits more often without them).
+function(pav_precompile_headers target)
+  if(PAV_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
