@@ -26,7 +26,7 @@ public:
     void record(std::uint32_t id);
 
 private:
-    db::MasterDb& m_database;
+    [[maybe_unused]] db::MasterDb& m_database;
     orv::db::Statement m_recordStatement;
     std::uint32_t m_next;
 };

@@ -7,10 +7,17 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace orv::json {
+class Array;
+}
+
 namespace pav::data {
 
 struct RemovedListUri {
     RemovedListUri(std::int64_t listId, RemovedUri const& removedUri) : listId(listId), removedUri(removedUri) {}
+
+    // One element of a list message.
+    void writeJson(orv::json::Array& elements) const;
 
     std::int64_t listId;  // travels in the list message, not in the element
     RemovedUri removedUri;

@@ -1,6 +1,9 @@
 #include "pavcore/core/data/Uri.h"
 
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
 #include "runtime/string/Print.h"
 
 #include <cerrno>
@@ -69,6 +72,27 @@ Uri::Uri(std::string const& text, Type::type expected) : Uri(parse(text)) {
     if (m_type != expected) {
         throw invalid_uri(m_text, "incorrect type, expected=" + typeName(expected) + ", received=" + typeName(m_type));
     }
+}
+
+Uri::Uri(orv::json::parser::Object const& object, std::string const& key, Type::type expected) : Uri() {
+    std::string text;
+    try {
+        text = object.get(key).asString();
+    } catch (orv::json::parser::exception const& e) {
+        throw invalid_uri(std::string(), std::string("can't parse uri from json: ") + e.what());
+    }
+    *this = Uri(text, expected);
+}
+
+Uri Uri::fromJson(orv::json::parser::Value const& value) {
+    auto const& scalar = value.asScalar();
+    std::istringstream in(scalar.text());
+    Uri uri;
+    char rest = 0;
+    if (!(in >> uri) || (in >> rest)) {
+        scalar.conversionError();
+    }
+    return uri;
 }
 
 Uri Uri::parse(std::string const& text) {

@@ -7,6 +7,11 @@
 #include <string>
 
 
+namespace orv::json::parser {
+class Object;
+class Value;
+}  // namespace orv::json::parser
+
 namespace pav::data {
 
 class Uri {
@@ -35,6 +40,9 @@ public:
     Uri(Type::type type, long long value);
     // Parses the text; throws invalid_uri when it is malformed or of another type.
     Uri(std::string const& text, Type::type expected);
+    // Parses the string member key of a UI request; a missing or non-string member throws
+    // invalid_uri with the JSON error's text.
+    Uri(orv::json::parser::Object const& object, std::string const& key, Type::type expected);
 
     Type::type type() const { return m_type; }
     std::string const& value() const { return m_value; }
@@ -47,6 +55,8 @@ public:
 
     // Parses a text of any type; throws invalid_uri.
     static Uri parse(std::string const& text);
+    // A JSON scalar whose whole text is a Uri of any type; throws orv::json::parser::wrong_type.
+    static Uri fromJson(orv::json::parser::Value const& value);
 
     bool operator==(Uri const& other) const { return m_text == other.m_text; }
     bool operator!=(Uri const& other) const { return m_text != other.m_text; }

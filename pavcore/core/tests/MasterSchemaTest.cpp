@@ -117,9 +117,9 @@ TEST_F(MasterSchemaTest, hasTheIndexes) {
 }
 
 TEST_F(MasterSchemaTest, caseInsensitiveIdentities) {
-    EXPECT_EQ(m_file.value("select coll from pragma_index_xinfo('Users_AK3') where key = 1"), "NOCASE");
-    EXPECT_EQ(m_file.value("select coll from pragma_index_xinfo('Channels_AK1') where key = 1"), "NOCASE");
-    EXPECT_EQ(m_file.value("select coll from pragma_index_xinfo('Invitations_AK2') where key = 1 and seqno = 0"),
+    EXPECT_EQ(m_file.value("select upper(coll) from pragma_index_xinfo('Users_AK3') where key = 1"), "NOCASE");
+    EXPECT_EQ(m_file.value("select upper(coll) from pragma_index_xinfo('Channels_AK1') where key = 1"), "NOCASE");
+    EXPECT_EQ(m_file.value("select upper(coll) from pragma_index_xinfo('Invitations_AK2') where key = 1 and seqno = 0"),
               "NOCASE");
 }
 

@@ -119,6 +119,8 @@ TEST_P(MasterSchemaUpgradeTest, reachesTheNewSchemaWithItsRows) {
     SqliteFile old(m_dir.file("old.db"));
     applyScripts(old, 0, version);
     ASSERT_EQ(old.number("pragma user_version"), version);
+    // Rows go in in any order; the check below proves them consistent.
+    old.exec("pragma foreign_keys = 0;");
     old.exec(rowsFor(version));
     ASSERT_EQ(old.query("pragma foreign_key_check"), "");
     applyScripts(old, version, 8);
@@ -131,9 +133,9 @@ TEST_P(MasterSchemaUpgradeTest, reachesTheNewSchemaWithItsRows) {
     // People and the local user.
     EXPECT_EQ(old.query("select UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion,"
                         " DisplayName, Nickname, EmailAddress, IsIgnored, Jid from Users where UserId < 7"),
-              "0|77|NULL|NULL|NULL|2560|Me||||0|\n"
+              "0|77|NULL|NULL|NULL|2560|Me|||0|\n"
               "5|500|eco5|Bob@Example.com|NULL|2560|Bob|bobby|bob@example.com|0|\n"
-              "6|NULL|NULL|NULL|42|512|Carol||||1|\n");
+              "6|NULL|NULL|NULL|42|512|Carol|||1|\n");
     EXPECT_EQ(old.query("select UserId, Pin from UserPins order by Pin"), "5|11112222\n0|2a3b4c5d\n6|33334444\n");
     EXPECT_EQ(old.query("select Pin, UserId, PersonalMessage, StatusId from Profile"), "2a3b4c5d|0|hello|1\n");
     EXPECT_EQ(old.number("select count(*) from Contacts"), 1);

@@ -13,7 +13,11 @@ namespace pav::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (boost::filesystem::temp_directory_path() / "pavcore-XXXXXX").string();
+        // Memory-backed when there is one: the version scripts sync the file after every statement.
+        boost::filesystem::path base = boost::filesystem::is_directory("/dev/shm")
+                                           ? boost::filesystem::path("/dev/shm")
+                                           : boost::filesystem::temp_directory_path();
+        std::string pattern = (base / "pavcore-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             throw std::runtime_error("mkdtemp failed");
         }
