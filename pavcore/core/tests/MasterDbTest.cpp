@@ -8,6 +8,7 @@
 #include <openssl/sha.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <memory>
 
 namespace pav::test {
@@ -119,6 +120,31 @@ TEST_F(MasterDbTest, refusesAnInvalidConfigurationWithoutTouchingTheFile) {
         }
         EXPECT_FALSE(boost::filesystem::exists(m_path));
     }
+}
+
+TEST_F(MasterDbTest, aConfigurationErrorLeavesTheFileAlone) {
+    open();
+    exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1)");
+    close();
+    auto const size = boost::filesystem::file_size(m_path);
+    auto const good = m_config;
+    m_config.channelsDataDirectory = "relative";
+    EXPECT_THROW(open(), orv::db::db_error);
+    EXPECT_EQ(boost::filesystem::file_size(m_path), size);
+    m_config = good;
+    open();
+    EXPECT_EQ(number("select count(*) from Categories"), 1);
+}
+
+TEST_F(MasterDbTest, privateFileUnderTheServiceUmask) {
+    mode_t const saved = ::umask(077);
+    open();
+    exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'x', 1)");
+    close();
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(MasterDbTest, rebuildsAnInterruptedOrNewerFile) {

@@ -20,9 +20,10 @@ std::string rowsFor(int version) {
     sql += "insert into UserPins (UserId, Pin) values (5, '11112222'), (6, '33334444');\n";
     if (version == 1) {
         sql += "insert into ProfilePins (Pin) values ('2a3b4c5d');\n"
-               "update Profile set RegistrationId = 77, DisplayName = 'Me', ClientVersion = 2560, WmidEcoId = '';\n";
+               "update Profile set RegistrationId = 77, DisplayName = 'Me', ClientVersion = 2560, WmidEcoId = 'ecoMe';\n";
     } else {
-        sql += "update Users set RegIdIdent = 77, DisplayName = 'Me', ClientVersion = 2560 where UserId = 0;\n"
+        sql += "update Users set RegIdIdent = 77, WmidEcoIdIdent = 'ecoMe', DisplayName = 'Me', ClientVersion = 2560"
+               " where UserId = 0;\n"
                "insert into UserPins (UserId, Pin) values (0, '2a3b4c5d');\n";
     }
     sql += "update Profile set Pin = '2a3b4c5d', PersonalMessage = 'hello';\n";
@@ -133,7 +134,7 @@ TEST_P(MasterSchemaUpgradeTest, reachesTheNewSchemaWithItsRows) {
     // People and the local user.
     EXPECT_EQ(old.query("select UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion,"
                         " DisplayName, Nickname, EmailAddress, IsIgnored, Jid from Users where UserId < 7"),
-              "0|77|NULL|NULL|NULL|2560|Me|||0|\n"
+              "0|77|ecoMe|NULL|NULL|2560|Me|||0|\n"
               "5|500|eco5|Bob@Example.com|NULL|2560|Bob|bobby|bob@example.com|0|\n"
               "6|NULL|NULL|NULL|42|512|Carol|||1|\n");
     EXPECT_EQ(old.query("select UserId, Pin from UserPins order by Pin"), "5|11112222\n0|2a3b4c5d\n6|33334444\n");
