@@ -8,7 +8,12 @@ namespace pav::data {
 
 void RemovedUri::writeJson(orv::json::Array& elements) const {
     auto element = elements.beginObject();
-    element.addString(key, uri.text());
+    // A default Uri has no text form.
+    if (uri.text().empty()) {
+        element.addNull(key);
+    } else {
+        element.addString(key, uri.text());
+    }
 }
 
 std::ostream& operator<<(std::ostream& out, RemovedUri const& removed) {

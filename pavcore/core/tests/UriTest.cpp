@@ -180,8 +180,11 @@ TEST(UriTest, removedElements) {
         RemovedId(42, true).writeJson(elements);
         RemovedId(42, false).writeJson(elements);
         RemovedListUri(9, RemovedUri("uri", Uri(Uri::Type::ProfileAppBoxItem, 1LL))).writeJson(elements);
+        RemovedUri("uri", Uri()).writeJson(elements);
+        RemovedUri("k\"ey", Uri(Uri::Type::Conversation, std::string("a\"b"))).writeJson(elements);
     }
-    EXPECT_EQ(out, R"([{"contactUri":"pavpim://user/id/4"},{"id":42},{"id":"42"},{"uri":"pavpim://profile/item/1"}])");
+    EXPECT_EQ(out, R"([{"contactUri":"pavpim://user/id/4"},{"id":42},{"id":"42"},{"uri":"pavpim://profile/item/1"},)"
+                   R"({"uri":null},{"k\"ey":"pavpim://conversation/a\"b"}])");
     std::ostringstream printed;
     printed << RemovedListUri(9, RemovedUri("uri", Uri(Uri::Type::ProfileAppBoxItem, 1LL)));
     EXPECT_EQ(printed.str(), "pav::data::RemovedListUri[ListId=9, RemovedUri=pavpim://profile/item/1]");
