@@ -55,21 +55,25 @@ protected:
              std::to_string(cookie) + ", 0, 1, 1, '', '', 0, '', '', " + wmidEcoId + ", 1)");
         return number("select max(InvitationId) from Invitations");
     }
-    // A channel row: every required column gets 0 or '' (the schema's types decide).
-    void addChannel(long long id, std::string const& displayName) {
-        orv::db::Statement info(m_master->m_database, "select name, type, \"notnull\" from pragma_table_info('Channels')");
+    // A row with the given columns; every other required column gets 0 or '' (the schema's types decide).
+    void insertRow(std::string const& table, std::string columns, std::string values) {
+        orv::db::Statement info(m_master->m_database,
+                                "select name, type, \"notnull\", pk from pragma_table_info('" + table + "')");
         orv::db::Executor executor(info);
-        std::string columns = "ChannelId, DisplayName";
-        std::string values = std::to_string(id) + ", " + displayName;
+        std::string const given = ", " + columns + ",";
         while (executor.nextRow()) {
             std::string const name = executor.getString();
             std::string const type = executor.getString();
             bool const required = executor.getBool();
-            if (!required || name == "ChannelId" || name == "DisplayName") continue;
+            bool const key = executor.getBool();
+            if (!required || key || given.find(", " + name + ",") != std::string::npos) continue;
             columns += ", " + name;
             values += type.find("int") != std::string::npos || type.find("real") != std::string::npos ? ", 0" : ", ''";
         }
-        exec("insert into Channels (" + columns + ") values (" + values + ")");
+        exec("insert into " + table + " (" + columns + ") values (" + values + ")");
+    }
+    void addChannel(long long id, std::string const& displayName) {
+        insertRow("Channels", "ChannelId, DisplayName", std::to_string(id) + ", " + displayName);
     }
     long long count(std::string const& table, std::string const& where = "1") {
         return number("select count(*) from " + table + " where " + where);
