@@ -20,6 +20,8 @@ Executor::Executor(Statement& statement)
 }
 
 Executor::~Executor() {
+    // An empty SQL text prepares to no statement at all.
+    if (!m_statement->handle()) return;
     sqlite3_clear_bindings(m_statement->handle());
     sqlite3_reset(m_statement->handle());
 }

@@ -55,7 +55,7 @@ std::string Statement::sql() const {
 }
 
 int Statement::parameterIndex(std::string const& name) const {
-    int index = sqlite3_bind_parameter_index(m_statement, name.c_str());
+    int index = m_statement ? sqlite3_bind_parameter_index(m_statement, name.c_str()) : 0;
     if (index == 0) {
         ORV_LOG(2) << "orv::db::Statement: Unknown parameter \"" << name << "\"";
         throw db_name_error(name);

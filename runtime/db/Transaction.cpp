@@ -21,7 +21,7 @@ Transaction::~Transaction() noexcept(false) {
     ORV_LOG(7) << "orv::db::Transaction: Rolling-back transaction.";
     try {
         prv_run("rollback transaction;");
-    } catch (db_error const& e) {
+    } catch (std::exception const& e) {
         ORV_LOG(1) << "orv::db::Transaction: Failed to commit or rollback transaction; must throw in an attempt to "
                       "shutdown cleanly: "
                    << e.what();

@@ -73,6 +73,7 @@ TEST(JsonWriterTest, NumbersAsPlainAndQuotedText) {
         {[](json::Object& o) { o.addQuoted("v", std::numeric_limits<std::uint64_t>::max()); },
          "\"18446744073709551615\""},
         {[](json::Object& o) { o.addQuoted("v", std::int64_t(-1)); }, "\"-1\""},
+        {[](json::Object& o) { o.addQuoted("v", std::numeric_limits<float>::infinity()); }, "null"},
         {[](json::Object& o) { o.add("v", true); }, "true"},
     };
     for (auto const& c : cases) {

@@ -67,3 +67,19 @@ TEST_F(StatementTest, UnknownParameterNameRaisesNameError) {
     }
     EXPECT_TRUE(capture.contains("orv::db::Statement: Unknown parameter \"@b\""));
 }
+
+TEST_F(StatementTest, EmptyTextPreparesToNothing) {
+    auto db = openPlain();
+    Statement statement(*db, "  ");
+    EXPECT_EQ(0u, statement.parameterCount());
+    EXPECT_EQ("<null statement>", statement.sql());
+    EXPECT_THROW(statement.parameterIndex("@a"), orv::db::db_name_error);
+    orv::db::Executor executor(statement);
+    try {
+        executor.run();
+        ADD_FAILURE();
+    } catch (orv::db::db_error const& e) {
+        EXPECT_STREQ("orv::db::db_error: Statement execution failed: <null statement>", e.what());
+    }
+    EXPECT_FALSE(executor.nextRow());
+}

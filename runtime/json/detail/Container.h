@@ -62,6 +62,12 @@ void writeNumber(std::string& out, T value) {
 // The same number as a JSON string (64-bit identifiers travel this way).
 template <typename T>
 void writeQuoted(std::string& out, T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            out += Container::null;
+            return;
+        }
+    }
     out.push_back('"');
     writeNumber(out, value);
     out.push_back('"');
