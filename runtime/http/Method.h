@@ -1,0 +1,17 @@
+// Request methods of the HTTP client.
+#ifndef ORV_HTTP_METHOD_H
+#define ORV_HTTP_METHOD_H
+
+#include <iosfwd>
+
+namespace orv::http {
+
+struct Method {
+    enum type { GET = 0, POST = 1, PUT = 2, DELETE = 3 };
+};
+
+std::ostream& operator<<(std::ostream& out, Method::type method);
+
+}  // namespace orv::http
+
+#endif
