@@ -7,7 +7,8 @@
 namespace orv::http {
 
 struct Method {
-    enum type { GET = 0, POST = 1, PUT = 2, DELETE = 3 };
+    // A fixed underlying type: callers may hold values outside the list, which are refused.
+    enum type : int { GET = 0, POST = 1, PUT = 2, DELETE = 3 };
 };
 
 std::ostream& operator<<(std::ostream& out, Method::type method);

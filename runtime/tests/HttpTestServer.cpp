@@ -17,8 +17,7 @@ namespace {
 
 std::string sourceDir() {
     char const* dir = std::getenv("PAV_SOURCE_DIR");
-    if (!dir) throw std::runtime_error("PAV_SOURCE_DIR is not set");
-    return dir;
+    return dir && *dir ? dir : PAV_SOURCE_DIR;
 }
 
 void run(std::string const& command) {
