@@ -35,7 +35,9 @@ HttpTestServer::HttpTestServer(std::string const& certificate, std::string const
 
 void HttpTestServer::prv_start(std::string const& certificate, std::string const& key) {
     std::string script = sourceDir() + "/runtime/tests/http_test_server.py";
-    std::vector<std::string> args{"python3", script};
+    // Debian's interpreter, not whatever shim comes first on the PATH.
+    std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    std::vector<std::string> args{python, script};
     if (m_tls) args.insert(args.end(), {"--cert", certificate, "--key", key});
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -52,7 +54,7 @@ void HttpTestServer::prv_start(std::string const& certificate, std::string const
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execvp("python3", argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
