@@ -82,6 +82,11 @@ TEST_F(HttpAuthTest, TokenHeadersAreNotSentToAnotherHostAfterARedirect) {
         EXPECT_EQ(0, out.status);
         EXPECT_NE(CURLE_OK, *out.result);
     }
+    // A location without a scheme still names the other host.
+    RequestOptions schemeless;
+    schemeless.addHeader("X-WMID-Token", "s3cr3t-value");
+    std::string other = "//127.0.0.1:" + std::to_string(m_other.port()) + "/echo";
+    EXPECT_EQ(0, fetch(m_server.url("/redirect?to=" + other), schemeless).status);
     EXPECT_EQ("0", get(m_other.url("/hits")));
 
     // Without token headers the same redirect is followed; on the same host the token goes along.

@@ -75,6 +75,14 @@ TEST_F(HttpsTransferTest, RedirectNeverLeavesTls) {
     EXPECT_EQ(CURLE_UNSUPPORTED_PROTOCOL, *out.result);
     EXPECT_EQ("0", get(m_plain.url("/hits")));
 
+    // Nor later in a chain that started on plain HTTP.
+    RequestOptions chain;
+    chain.m_caPath = m_ca.caDir();
+    out = fetch(m_plain.url("/redirect?to=" + m_tls.url("/redirect?to=" + m_plain.url("/echo"))), chain);
+    EXPECT_EQ(0, out.status);
+    EXPECT_NE(CURLE_OK, *out.result);
+    EXPECT_EQ("1", get(m_plain.url("/hits")));
+
     // Within TLS, and from plain HTTP up to TLS, redirects are followed.
     RequestOptions same;
     same.m_caPath = m_ca.caDir();

@@ -8,6 +8,7 @@
 #include "runtime/log/SlogHelper.h"
 
 #include <algorithm>
+#include <boost/optional.hpp>
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
@@ -20,17 +21,27 @@ namespace orv::http::detail {
 
 namespace {
 
-// Scheme, host and port of a URL; empty when it can't be parsed.
-std::string originOf(CURLU* url) {
-    std::string origin;
-    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+// Scheme, host and port of a URL, in lower case; none when it can't be parsed.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(Origin const& other) const {
+        return scheme == other.scheme && host == other.host && port == other.port;
+    }
+};
+
+boost::optional<Origin> originOf(CURLU* url) {
+    Origin origin;
+    std::pair<CURLUPart, std::string*> const parts[] = {
+        {CURLUPART_SCHEME, &origin.scheme}, {CURLUPART_HOST, &origin.host}, {CURLUPART_PORT, &origin.port}};
+    for (auto const& part : parts) {
         char* text = nullptr;
-        if (curl_url_get(url, part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return "";
-        std::string piece(text);
+        if (curl_url_get(url, part.first, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return boost::none;
+        part.second->assign(text);
         curl_free(text);
-        std::transform(piece.begin(), piece.end(), piece.begin(),
+        std::transform(part.second->begin(), part.second->end(), part.second->begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        origin += piece + "|";
     }
     return origin;
 }
@@ -62,7 +73,8 @@ Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string co
       m_multi(multi),
       m_maxResponseSize(options.m_maxResponseSize),
       m_logResponse(options.m_logResponse),
-      m_guardRedirects(false),
+      m_guardHost(false),
+      m_guardScheme(false),
       m_currentStatus(0) {
     options.m_headers = nullptr;
     m_entity.entity().swap(options.m_entity);
@@ -130,12 +142,13 @@ Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string co
         ORV_LOG(3) << *this << ": Ignoring request entity for method " << options.m_method;
     }
 
-    bool tokens = false;
+    bool follows = options.m_maxRedirects > 0;
     for (curl_slist* line = m_headers.get(); line; line = line->next) {
         char const* colon = std::strchr(line->data, ':');
-        if (colon && isSecretHeaderName(line->data, colon - line->data)) tokens = true;
+        if (follows && colon && isSecretHeaderName(line->data, colon - line->data)) m_guardHost = true;
     }
-    m_guardRedirects = tokens && options.m_maxRedirects != 0;
+    // From https libcurl itself follows only https; from http a later hop may still be https.
+    m_guardScheme = follows && !secure;
 
     if (orv::log::detail::enabled(7)) {
         std::ostringstream record;
@@ -159,20 +172,34 @@ bool Easy::prv_requestGone() const {
     return true;
 }
 
-bool Easy::prv_leavesOrigin(char const* line, std::size_t length) const {
+bool Easy::prv_refuseRedirect(char const* line, std::size_t length) const {
     std::string text(line, length);
-    std::size_t colon = text.find(':');
-    std::string location = trimHeaderValue(text.substr(colon + 1));
+    std::string location = trimHeaderValue(text.substr(text.find(':') + 1));
     if (location.empty()) return false;
+    boost::optional<Origin> from;
+    boost::optional<Origin> to;
     char* current = nullptr;
-    if (curl_easy_getinfo(m_handle.get(), CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return true;
     std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), &curl_url_cleanup);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK) return true;
-    std::string from = originOf(url.get());
-    // Setting the location on the current URL resolves a relative one.
-    if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return true;
-    std::string to = originOf(url.get());
-    return from.empty() || from != to;
+    if (url && curl_easy_getinfo(m_handle.get(), CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK && current &&
+        curl_url_set(url.get(), CURLUPART_URL, current, 0) == CURLUE_OK) {
+        from = originOf(url.get());
+        // Setting the location on the current URL resolves a relative one.
+        unsigned flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME;
+        if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(), flags) == CURLUE_OK) to = originOf(url.get());
+    }
+    if (!from || !to) {
+        ORV_LOG(3) << *this << ": Refusing redirect that can't be checked";
+        return true;
+    }
+    if (m_guardScheme && from->scheme == "https" && to->scheme != "https") {
+        ORV_LOG(3) << *this << ": Refusing redirect from HTTPS to " << to->scheme;
+        return true;
+    }
+    if (m_guardHost && !(*from == *to)) {
+        ORV_LOG(3) << *this << ": Refusing redirect to another host for a request with token headers";
+        return true;
+    }
+    return false;
 }
 
 std::size_t Easy::headerCallback(char* bytes, std::size_t size, std::size_t count, void* data) {
@@ -182,10 +209,9 @@ std::size_t Easy::headerCallback(char* bytes, std::size_t size, std::size_t coun
     if (n > 5 && std::string::traits_type::compare(bytes, "HTTP/", 5) == 0) {
         char const* space = static_cast<char const*>(std::memchr(bytes, ' ', n));
         self.m_currentStatus = space ? std::atoi(space + 1) : 0;
-    } else if (self.m_guardRedirects && self.m_currentStatus >= 300 && self.m_currentStatus < 400 &&
-               self.m_currentStatus != 304 && n > 9 && strncasecmp(bytes, "Location:", 9) == 0 &&
-               self.prv_leavesOrigin(bytes, n)) {
-        ORV_LOG(3) << self << ": Refusing redirect to another host for a request with token headers";
+    } else if ((self.m_guardHost || self.m_guardScheme) && self.m_currentStatus >= 300 &&
+               self.m_currentStatus < 400 && self.m_currentStatus != 304 && n > 9 &&
+               strncasecmp(bytes, "Location:", 9) == 0 && self.prv_refuseRedirect(bytes, n)) {
         return n - 1;
     }
     return self.m_response->onHeader(bytes, n);

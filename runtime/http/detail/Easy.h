@@ -61,7 +61,8 @@ private:
     template <typename Value>
     void prv_set(int option, Value value);
     bool prv_requestGone() const;
-    bool prv_leavesOrigin(char const* line, std::size_t length) const;
+    // For a Location line of a redirect: true when following it would break the rules below.
+    bool prv_refuseRedirect(char const* line, std::size_t length) const;
 
     std::unique_ptr<curl_slist, HeadersFree> m_headers;
     SeekableEntity m_entity;
@@ -74,7 +75,9 @@ private:
     boost::optional<std::uint32_t> m_maxResponseSize;
     bool m_logResponse;
     // The request carries token headers: a redirect to another host is refused rather than followed.
-    bool m_guardRedirects;
+    bool m_guardHost;
+    // A redirect chain that reached https must not step back to http.
+    bool m_guardScheme;
     // Status code of the response whose header lines are arriving.
     int m_currentStatus;
 };
