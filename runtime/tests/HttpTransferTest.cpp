@@ -245,7 +245,7 @@ TEST_F(HttpTransferTest, LargeBodyIsReservedFromContentLength) {
 TEST_F(HttpTransferTest, DestroyedRequestIsNeverCompletedAndItsTransferIsCut) {
     Outcome out;
     std::unique_ptr<orv::http::FunctionRequest> request(
-        new orv::http::FunctionRequest(*m_multi, recorder(out), m_server.url("/drip?chunks=20&ms=100"), RequestOptions()));
+        new orv::http::FunctionRequest(*m_multi, recorder(out), m_server.url("/drip?chunks=50&ms=100"), RequestOptions()));
     zel::slog::SlogCapture capture;
     // Drop the request once the transfer is under way, then watch it end.
     m_loop.scheduleOnce([&] { request.reset(); }, "drop", boost::posix_time::milliseconds(250));
@@ -263,7 +263,7 @@ TEST_F(HttpTransferTest, DestroyedRequestIsNeverCompletedAndItsTransferIsCut) {
     long ran = runLoop(10000);
     EXPECT_TRUE(ended);
     EXPECT_EQ(0, out.calls);
-    EXPECT_LT(ran, 1500);
+    EXPECT_LT(ran, 3000);
     EXPECT_TRUE(capture.contains(": Returning failure from callback for cancelled Request"));
     EXPECT_TRUE(capture.contains("but Request is gone; ignored"));
 }
