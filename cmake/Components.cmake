@@ -14,7 +14,7 @@ endfunction()
 # pav_add_tests(<name> LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder.
 function(pav_add_tests name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT files)
     return()
   endif()
@@ -24,4 +24,12 @@ function(pav_add_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "LANG=C;PAV_BUILD_DIR=${CMAKE_BINARY_DIR};PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off
+# (a ccache build across checkouts hits more often without them).
+function(pav_precompile_headers target)
+  if(PAV_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()

@@ -7,7 +7,7 @@
 namespace orv::io {
 
 struct Event {
-    enum type { None = 0, Read = 1, Write = 2, Disconnected = 4, Error = 8 };
+    enum type : int { None = 0, Read = 1, Write = 2, Disconnected = 4, Error = 8 };
 };
 
 inline Event::type operator|(Event::type a, Event::type b) { return Event::type(int(a) | int(b)); }

@@ -1,0 +1,78 @@
+#include "runtime/bits/exceptions.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/main/exceptions.h"
+#include "runtime/os/exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace jp = orv::json::parser;
+
+TEST(ExceptionsTest, Texts) {
+    struct Case {
+        std::string what, expected;
+    } cases[] = {
+        {orv::os::exception().what(), "orv::os::exception"},
+        {orv::os::system_error(ENOENT).what(), std::string("orv::os::system_error: ") + std::strerror(ENOENT)},
+        {orv::os::no_such_user("bob").what(), "orv::os::no_such_user[bob]"},
+        {orv::os::no_such_group("staff").what(), "orv::os::no_such_group[staff]"},
+        {orv::main::not_found("pps.dir").what(), "orv::main::not_found: pps.dir"},
+        {orv::db::db_error().what(), "orv::db::db_error"},
+        {orv::db::db_null_error("x").what(), "orv::db::db_null_error: x"},
+        {orv::bits::overflow_error(3, 4, 5).what(),
+         "orv::bits::overflow_error: Can't insert arithmetic value at pos=3. The bytes required=4 exceeds the bounds "
+         "of the buffer, size=5"},
+        {orv::bits::underflow_error(4, 1).what(),
+         "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes available=1, "
+         "required=4"},
+        {orv::bits::protocol::invalid_string(133, "bad").what(),
+         "orv::bits::protocol::invalid_string: In LTE type=133: bad"},
+        {jp::wrong_type("not an array", "[\"a\"]").what(), "orv::json::parser::wrong_type: not an array at [\"a\"]"},
+        {jp::null_value("").what(), "orv::json::parser::null_value: at root"},
+        {jp::no_such_key("id", "").what(), "orv::json::parser::no_such_key: at [\"id\"]"},
+        {jp::no_such_index(3, "[\"list\"]").what(), "orv::json::parser::no_such_index: at [\"list\"][3]"},
+        {jp::invalid_path().what(), "orv::json::parser::invalid_path"},
+    };
+    for (auto const& c : cases) EXPECT_EQ(c.what, c.expected);
+    EXPECT_EQ(orv::os::system_error(ENOENT).code(), 2);
+    EXPECT_EQ(orv::main::not_found("k").key(), "k");
+    EXPECT_EQ(jp::no_such_key("id", "").path(), "[\"id\"]");
+}
+
+TEST(ExceptionsTest, Hierarchy) {
+    EXPECT_THROW(throw orv::os::no_such_user("u"), orv::os::no_such_name);
+    EXPECT_THROW(throw orv::os::no_such_group("g"), orv::os::no_such_name);
+    EXPECT_THROW(throw jp::no_such_key("k", ""), jp::invalid_path);
+    EXPECT_THROW(throw jp::no_such_index(1, ""), jp::access_exception);
+    EXPECT_THROW(throw jp::wrong_type("d", ""), jp::exception);
+    EXPECT_THROW(throw orv::db::db_value_error("v"), orv::db::exception);
+    EXPECT_THROW(throw orv::bits::invalid_tle("t"), std::runtime_error);
+    try {
+        throw jp::invalid_json("bad", "{}", 1);
+    } catch (jp::access_exception const&) {
+        FAIL() << "invalid_json is not an access error";
+    } catch (jp::exception const&) {
+    }
+    // The protocol string error is not a coding-primitive error.
+    try {
+        throw orv::bits::protocol::invalid_string(1, "x");
+    } catch (orv::bits::exception const&) {
+        FAIL();
+    } catch (orv::bits::protocol::exception const&) {
+    }
+}
+
+TEST(ExceptionsTest, JsonPositionReport) {
+    std::string forty = "0123456789012345678901234567890123456789";
+    EXPECT_EQ(jp::positionReport(forty, 0), "at position 0: --HERE-->0<--HERE--" + forty.substr(1, 31));
+    EXPECT_EQ(jp::positionReport(forty, 40), "at position 40: " + forty.substr(8) + "<--HERE--");
+    EXPECT_EQ(jp::positionReport(forty, 33), "at position 33: " + forty.substr(1, 32) + "--HERE-->3<--HERE--456789");
+    EXPECT_EQ(std::string(jp::invalid_json("Unexpected character", "[1,}", 3).what()),
+              "orv::json::parser::invalid_json: Unexpected character at position 3: [1,--HERE-->}<--HERE--");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "platform/slog/SlogCapture.h"
+#include "runtime/log/SlogHelper.h"
+#include "runtime/os/printSignal.h"
+#include "runtime/string/Print.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using orv::log::detail::SlogHelper;
+
+struct ThresholdGuard {
+    int saved = SlogHelper::m_logThreshold;
+    ~ThresholdGuard() { SlogHelper::m_logThreshold = saved; }
+};
+
+struct Counted {
+    int* formatted;
+};
+std::ostream& operator<<(std::ostream& out, Counted c) {
+    ++*c.formatted;
+    return out << "x";
+}
+
+TEST(LogTest, RecordsAboveTheThresholdAreNeverFormatted) {
+    ThresholdGuard guard;
+    orv::log::detail::setThreshold(5);
+    zel::slog::SlogCapture capture;
+    int formatted = 0;
+    ORV_LOG(6) << Counted{&formatted};
+    EXPECT_EQ(formatted, 0);
+    EXPECT_TRUE(capture.records().empty());
+    ORV_LOG(5) << Counted{&formatted};
+    EXPECT_EQ(formatted, 1);
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.records()[0].severity, 5);
+}
+
+TEST(LogTest, OneTrailingNewlineIsDropped) {
+    struct Case {
+        std::string text, sent;
+    } cases[] = {{"a\n\n", "a\n"}, {"a\n", "a"}, {"a", "a"}, {"", ""}};
+    zel::slog::SlogCapture capture;
+    for (auto const& c : cases) {
+        capture.clear();
+        ORV_LOG(2) << c.text;
+        ASSERT_EQ(capture.texts().size(), 1u);
+        EXPECT_EQ(capture.texts()[0], c.sent);
+    }
+}
+
+TEST(LogTest, LongRecordsGoOutInPiecesOf1000Bytes) {
+    struct Case {
+        std::size_t length;
+        std::vector<std::size_t> pieces;  // payload sizes, " ..." excluded
+    } cases[] = {{1000, {1000}}, {1001, {1000, 1}}, {2000, {1000, 1000}}, {2001, {1000, 1000, 1}}};
+    zel::slog::SlogCapture capture;
+    for (auto const& c : cases) {
+        capture.clear();
+        std::string text;
+        for (std::size_t i = 0; i < c.length; ++i) text += char('a' + i % 26);
+        ORV_LOG(3) << text;
+        auto texts = capture.texts();
+        ASSERT_EQ(texts.size(), c.pieces.size()) << c.length;
+        std::string joined;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            bool last = i + 1 == texts.size();
+            std::string piece = texts[i];
+            if (!last) {
+                ASSERT_EQ(piece.substr(piece.size() - 4), " ...");
+                piece.resize(piece.size() - 4);
+            }
+            EXPECT_EQ(piece.size(), c.pieces[i]);
+            joined += piece;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
+
+TEST(LogTest, SlogCodeCombinesMajorAndMinor) {
+    int saved = SlogHelper::m_slogCode;
+    orv::log::detail::setSlogCode(10008, 3);
+    zel::slog::SlogCapture capture;
+    ORV_LOG(2) << "x";
+    EXPECT_EQ(capture.records().at(0).opcode, (3 << 20) | 10008);
+    SlogHelper::m_slogCode = saved;
+}
+
+TEST(LogTest, PrintHelpers) {
+    std::ostringstream out;
+    out << 10 << " ";
+    orv::string::printHex(out, 0xbeef);
+    out << " " << 255 << " ";
+    orv::string::printEnumCode(out, -3);
+    out << " ";
+    orv::os::printSignal(out, SIGTERM);
+    out << " ";
+    orv::os::printSignal(out, 200);
+    EXPECT_EQ(out.str(), "10 0xbeef 255 *unknown* [code=-3] 15 (" + std::string(strsignal(SIGTERM)) + ") 200 (*unknown*)");
+}
+
+}  // namespace
