@@ -1,6 +1,8 @@
 #include "crypto/provider/Register.h"
 
+#include "crypto/provider/Aes.h"
 #include "crypto/provider/AnsiRng.h"
+#include "crypto/provider/Ccm.h"
 #include "crypto/provider/Sha.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
@@ -9,17 +11,49 @@
 // The AES, CCM, ECC and RSA tables are built here in their final shape; entries of providers that this
 // build does not carry stay null, and the toolkit answers calls to them with RC_PROVIDER_MISSING.
 
+// Table entries are stored untyped; the toolkit casts them back to the entry's type when it calls.
+#define HU_PROV(fn) reinterpret_cast<hu_ProvFn>(&fn)
+#define HU_CCM_TABLE(Name)                                                                                    \
+    {                                                                                                         \
+        HU_TABLE_VERSION, HU_PROV(husw_AuthEnc##Name##KeySet), HU_PROV(husw_AuthEnc##Name##KeyDestroy),       \
+            HU_PROV(husw_AuthEnc##Name##Begin), HU_PROV(husw_AuthEnc##Name##Authenticate),                    \
+            HU_PROV(husw_AuthEnc##Name##Encrypt), HU_PROV(husw_AuthEnc##Name##Decrypt),                       \
+            HU_PROV(husw_AuthEnc##Name##EncryptEnd), HU_PROV(husw_AuthEnc##Name##DecryptEnd),                 \
+            HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)                  \
+    }
+
 uint32_t husw_RegisterAES(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_SymCipherAesPtrs aes{};
-    aes.version = HU_TABLE_VERSION;
+    const hu_SymCipherAesPtrs aes = {
+        HU_TABLE_VERSION,
+        HU_PROV(husw_AESEncrypt),
+        HU_PROV(husw_AESDecrypt),
+        HU_PROV(husw_AESEnd),
+        HU_PROV(husw_AESKeyDestroy),
+        HU_PROV(husw_AESParamsDestroy),
+        HU_PROV(husw_AESBegin),
+        HU_PROV(husw_AESBeginV2),
+        HU_PROV(husw_AESEncryptMsg),
+        HU_PROV(husw_AESDecryptMsg),
+        HU_PROV(husw_AESParamsCreate),
+        HU_PROV(husw_AESParamsGet),
+        HU_PROV(husw_AESKeyGen),
+        HU_PROV(husw_AESKeySet),
+        HU_PROV(husw_AESKeyGet),
+        HU_PROV(husw_AESKeyWrap),
+        HU_PROV(husw_AESKeyUnwrap),
+        HU_PROV(husw_AESCCMStarAuthEncrypt),
+        HU_PROV(husw_AESCCMStarAuthDecrypt),
+        HU_PROV(husw_AESEncryptKeyGen),
+        HU_PROV(husw_AESEncryptKeySet),
+        HU_PROV(husw_AESDecryptKeySet),
+    };
     uint32_t rc = hu_GlobalCtxSetProvSymCipherAesPtrs(g, &aes);
     if (rc != RC_SUCCESS)
         return rc;
-    hu_AesCtxResetPtrs reset{};
-    reset.version = HU_TABLE_VERSION;
+    const hu_AesCtxResetPtrs reset = {HU_TABLE_VERSION, HU_PROV(husw_AESCtxReset)};
     if ((rc = hu_GlobalCtxSetProvAesCtxResetPtrs(g, &reset)) != RC_SUCCESS)
         return rc;
     if ((rc = husw_RegisterAESCCM(g)) != RC_SUCCESS)
@@ -31,8 +65,7 @@ uint32_t husw_RegisterAESCCM(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccm{};
-    ccm.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccm = HU_CCM_TABLE(Ccm);
     return hu_GlobalCtxSetProvAuthEncCcmPtrs(g, &ccm);
 }
 
@@ -40,8 +73,7 @@ uint32_t husw_RegisterAESCCMStar(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccmStar{};
-    ccmStar.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccmStar = HU_CCM_TABLE(CcmStar);
     return hu_GlobalCtxSetProvAuthEncCcmStarPtrs(g, &ccmStar);
 }
 

@@ -14,11 +14,11 @@ const char* kSpKey256 = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a
 const char* kSpIv = "000102030405060708090a0b0c0d0e0f";
 
 struct SpCase {
-  const char* name;
-  uint32_t mode;
-  const char* key;
-  const char* iv;
-  const char* cipher;
+    const char* name;
+    uint32_t mode;
+    const char* key;
+    const char* iv;
+    const char* cipher;
 };
 
 const SpCase kSp80038a[] = {
@@ -43,94 +43,99 @@ const SpCase kSp80038a[] = {
 };
 
 TEST(AesModesTest, Sp80038aVectorsBothWays) {
-  for (const auto& c : kSp80038a) {
-    SCOPED_TRACE(c.name);
-    AesParamsHolder params(c.mode);
-    AesKeyHolder key(params.p, fromHex(c.key));
-    Bytes ct = aesRun(params.p, key.k, c.mode, fromHex(c.iv), fromHex(kSpPlain), true);
-    EXPECT_EQ(c.cipher, toHex(ct));
-    EXPECT_EQ(kSpPlain, toHex(aesRun(params.p, key.k, c.mode, fromHex(c.iv), ct, false)));
-  }
+    for (const auto& c : kSp80038a) {
+        SCOPED_TRACE(c.name);
+        AesParamsHolder params(c.mode);
+        AesKeyHolder key(params.p, fromHex(c.key));
+        Bytes ct = aesRun(params.p, key.k, c.mode, fromHex(c.iv), fromHex(kSpPlain), true);
+        EXPECT_EQ(c.cipher, toHex(ct));
+        EXPECT_EQ(kSpPlain, toHex(aesRun(params.p, key.k, c.mode, fromHex(c.iv), ct, false)));
+    }
 }
 
 TEST(AesModesTest, Sp80038aCfb8FirstBytes) {
-  // F.3.7 CFB8-AES128 encrypt, first 18 segments.
-  AesParamsHolder params(AES_MODE_CFB8);
-  AesKeyHolder key(params.p, fromHex(kSpKey128));
-  Bytes plain = fromHex(kSpPlain);
-  plain.resize(18);
-  Bytes ct = aesRun(params.p, key.k, AES_MODE_CFB8, fromHex(kSpIv), plain, true);
-  EXPECT_EQ("3b79424c9c0dd436bace9e0ed4586a4f32b9", toHex(ct));
+    // F.3.7 CFB8-AES128 encrypt, first 18 segments.
+    AesParamsHolder params(AES_MODE_CFB8);
+    AesKeyHolder key(params.p, fromHex(kSpKey128));
+    Bytes plain = fromHex(kSpPlain);
+    plain.resize(18);
+    Bytes ct = aesRun(params.p, key.k, AES_MODE_CFB8, fromHex(kSpIv), plain, true);
+    EXPECT_EQ("3b79424c9c0dd436bace9e0ed4586a4f32b9", toHex(ct));
 }
 
 const EVP_CIPHER* evpCipher(uint32_t mode, size_t keyBits) {
-  int i = keyBits == 128 ? 0 : keyBits == 192 ? 1 : 2;
-  switch (mode) {
-    case AES_MODE_ECB: return (const EVP_CIPHER*[]){EVP_aes_128_ecb(), EVP_aes_192_ecb(), EVP_aes_256_ecb()}[i];
-    case AES_MODE_CBC: return (const EVP_CIPHER*[]){EVP_aes_128_cbc(), EVP_aes_192_cbc(), EVP_aes_256_cbc()}[i];
-    case AES_MODE_CFB128:
-      return (const EVP_CIPHER*[]){EVP_aes_128_cfb128(), EVP_aes_192_cfb128(), EVP_aes_256_cfb128()}[i];
-    case AES_MODE_OFB: return (const EVP_CIPHER*[]){EVP_aes_128_ofb(), EVP_aes_192_ofb(), EVP_aes_256_ofb()}[i];
-    case AES_MODE_CFB8: return (const EVP_CIPHER*[]){EVP_aes_128_cfb8(), EVP_aes_192_cfb8(), EVP_aes_256_cfb8()}[i];
-    case AES_MODE_CTR: return (const EVP_CIPHER*[]){EVP_aes_128_ctr(), EVP_aes_192_ctr(), EVP_aes_256_ctr()}[i];
-  }
-  return nullptr;
+    int i = keyBits == 128 ? 0 : keyBits == 192 ? 1 : 2;
+    switch (mode) {
+        case AES_MODE_ECB:
+            return (const EVP_CIPHER*[]){EVP_aes_128_ecb(), EVP_aes_192_ecb(), EVP_aes_256_ecb()}[i];
+        case AES_MODE_CBC:
+            return (const EVP_CIPHER*[]){EVP_aes_128_cbc(), EVP_aes_192_cbc(), EVP_aes_256_cbc()}[i];
+        case AES_MODE_CFB128:
+            return (const EVP_CIPHER*[]){EVP_aes_128_cfb128(), EVP_aes_192_cfb128(), EVP_aes_256_cfb128()}[i];
+        case AES_MODE_OFB:
+            return (const EVP_CIPHER*[]){EVP_aes_128_ofb(), EVP_aes_192_ofb(), EVP_aes_256_ofb()}[i];
+        case AES_MODE_CFB8:
+            return (const EVP_CIPHER*[]){EVP_aes_128_cfb8(), EVP_aes_192_cfb8(), EVP_aes_256_cfb8()}[i];
+        case AES_MODE_CTR:
+            return (const EVP_CIPHER*[]){EVP_aes_128_ctr(), EVP_aes_192_ctr(), EVP_aes_256_ctr()}[i];
+    }
+    return nullptr;
 }
 
 TEST(AesModesTest, RandomRoundTripsAgreeWithOpenSsl) {
-  const uint32_t modes[] = {AES_MODE_ECB, AES_MODE_CBC, AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
-  for (uint32_t mode : modes) {
-    for (size_t bits : {128, 192, 256}) {
-      SCOPED_TRACE("mode " + std::to_string(mode) + " bits " + std::to_string(bits));
-      bool blockwise = mode == AES_MODE_ECB || mode == AES_MODE_CBC;
-      size_t len = blockwise ? 16 * (1 + randomBytes(1)[0] % 20) : 1 + randomBytes(1)[0] * 3;
-      Bytes key = randomBytes(bits / 8), plain = randomBytes(len);
-      Bytes iv = mode == AES_MODE_ECB ? Bytes{} : randomBytes(16);
-      AesParamsHolder params(mode);
-      AesKeyHolder k(params.p, key);
-      Bytes ct = aesRun(params.p, k.k, mode, iv, plain, true);
-      EXPECT_EQ(toHex(evpCrypt(evpCipher(mode, bits), true, key, iv, plain)), toHex(ct));
-      EXPECT_EQ(toHex(plain), toHex(aesRun(params.p, k.k, mode, iv, ct, false)));
+    const uint32_t modes[] = {AES_MODE_ECB, AES_MODE_CBC, AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
+    for (uint32_t mode : modes) {
+        for (size_t bits : {128, 192, 256}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " bits " + std::to_string(bits));
+            bool blockwise = mode == AES_MODE_ECB || mode == AES_MODE_CBC;
+            uint32_t len = blockwise ? 16 * (1 + randomBytes(1)[0] % 20) : 1 + randomBytes(1)[0] * 3;
+            Bytes key = randomBytes(bits / 8), plain = randomBytes(len);
+            Bytes iv = mode == AES_MODE_ECB ? Bytes{} : randomBytes(16);
+            AesParamsHolder params(mode);
+            AesKeyHolder k(params.p, key);
+            Bytes ct = aesRun(params.p, k.k, mode, iv, plain, true);
+            EXPECT_EQ(toHex(evpCrypt(evpCipher(mode, bits), true, key, iv, plain)), toHex(ct));
+            EXPECT_EQ(toHex(plain), toHex(aesRun(params.p, k.k, mode, iv, ct, false)));
+        }
     }
-  }
 }
 
 TEST(AesModesTest, StreamModesCarryPartialBlocksAcrossCalls) {
-  const uint32_t modes[] = {AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
-  Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(100);
-  for (uint32_t mode : modes) {
-    AesParamsHolder params(mode);
-    AesKeyHolder k(params.p, key);
-    Bytes whole = aesRun(params.p, k.k, mode, iv, plain, true);
-    _kc_Context ctx = nullptr;
-    ASSERT_EQ(RC_SUCCESS, husw_AESBeginV2(params.p, k.k, mode, 16, iv.data(), &ctx, params.g));
-    Bytes pieces(plain.size());
-    size_t off = 0;
-    for (size_t step : {1, 15, 16, 17, 3, 48}) {
-      ASSERT_EQ(RC_SUCCESS, husw_AESEncrypt(ctx, step, plain.data() + off, pieces.data() + off, params.g));
-      off += step;
+    const uint32_t modes[] = {AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
+    Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(100);
+    for (uint32_t mode : modes) {
+        AesParamsHolder params(mode);
+        AesKeyHolder k(params.p, key);
+        Bytes whole = aesRun(params.p, k.k, mode, iv, plain, true);
+        _kc_Context ctx = nullptr;
+        ASSERT_EQ(RC_SUCCESS, husw_AESBeginV2(params.p, k.k, mode, 16, iv.data(), &ctx, params.g));
+        Bytes pieces(plain.size());
+        size_t off = 0;
+        for (size_t step : {1, 15, 16, 17, 3, 48}) {
+            ASSERT_EQ(RC_SUCCESS, husw_AESEncrypt(ctx, step, plain.data() + off, pieces.data() + off, params.g));
+            off += step;
+        }
+        ASSERT_EQ(RC_SUCCESS, husw_AESEnd(&ctx, params.g));
+        EXPECT_EQ(toHex(whole), toHex(pieces)) << "mode " << mode;
     }
-    ASSERT_EQ(RC_SUCCESS, husw_AESEnd(&ctx, params.g));
-    EXPECT_EQ(toHex(whole), toHex(pieces)) << "mode " << mode;
-  }
 }
 
 TEST(AesModesTest, CounterWidthWrapsOnlyTheLowBytes) {
-  // A 16-bit counter wraps from ffff to 0000 without carrying into the nonce bytes.
-  AesParamsHolder params(AES_MODE_CTR);
-  AesKeyHolder k(params.p, randomBytes(16));
-  Bytes iv = fromHex("0102030405060708090a0b0c0d0effff");
-  Bytes two = aesRun(params.p, k.k, AES_MODE_CTR | (16 << 8), iv, Bytes(32, 0), true);
-  Bytes next = aesRun(params.p, k.k, AES_MODE_CTR, fromHex("0102030405060708090a0b0c0d0e0000"), Bytes(16, 0), true);
-  EXPECT_EQ(toHex(next), toHex(Bytes(two.begin() + 16, two.end())));
+    // A 16-bit counter wraps from ffff to 0000 without carrying into the nonce bytes.
+    AesParamsHolder params(AES_MODE_CTR);
+    AesKeyHolder k(params.p, randomBytes(16));
+    Bytes iv = fromHex("0102030405060708090a0b0c0d0effff");
+    Bytes two = aesRun(params.p, k.k, AES_MODE_CTR | (16 << 8), iv, Bytes(32, 0), true);
+    Bytes next = aesRun(params.p, k.k, AES_MODE_CTR, fromHex("0102030405060708090a0b0c0d0e0000"), Bytes(16, 0), true);
+    EXPECT_EQ(toHex(next), toHex(Bytes(two.begin() + 16, two.end())));
 }
 
 struct XtsCase {
-  const char* name;
-  const char* key;  // data key then tweak key
-  const char* unit;  // data unit number, 16 bytes little-endian
-  const char* plain;
-  const char* cipher;
+    const char* name;
+    const char* key;   // data key then tweak key
+    const char* unit;  // data unit number, 16 bytes little-endian
+    const char* plain;
+    const char* cipher;
 };
 
 const XtsCase kIeee1619[] = {
@@ -140,44 +145,45 @@ const XtsCase kIeee1619[] = {
     {"vector 2", "1111111111111111111111111111111122222222222222222222222222222222", "33333333330000000000000000000000",
      "4444444444444444444444444444444444444444444444444444444444444444",
      "c454185e6a16936e39334038acef838bfb186fff7480adc4289382ecd6d394f0"},
-    {"vector 15", "fffefdfcfbfaf9f8f7f6f5f4f3f2f1f0bfbebdbcbbbab9b8b7b6b5b4b3b2b1b0", "9a785634120000000000000000000000",
-     "000102030405060708090a0b0c0d0e0f10", "6c1625db4671522d3d7599601de7ca09ed"},
+    {"vector 15", "fffefdfcfbfaf9f8f7f6f5f4f3f2f1f0bfbebdbcbbbab9b8b7b6b5b4b3b2b1b0",
+     "9a785634120000000000000000000000", "000102030405060708090a0b0c0d0e0f10", "6c1625db4671522d3d7599601de7ca09ed"},
 };
 
 TEST(AesModesTest, Ieee1619XtsVectors) {
-  for (const auto& c : kIeee1619) {
-    SCOPED_TRACE(c.name);
-    uint32_t mode = AES_MODE_XTS | (512 << 8);
-    AesParamsHolder params(mode);
-    AesKeyHolder k(params.p, fromHex(c.key));
-    Bytes ct = aesRun(params.p, k.k, mode, fromHex(c.unit), fromHex(c.plain), true);
-    EXPECT_EQ(c.cipher, toHex(ct));
-    EXPECT_EQ(c.plain, toHex(aesRun(params.p, k.k, mode, fromHex(c.unit), ct, false)));
-  }
+    for (const auto& c : kIeee1619) {
+        SCOPED_TRACE(c.name);
+        uint32_t mode = AES_MODE_XTS | (512 << 8);
+        AesParamsHolder params(mode);
+        AesKeyHolder k(params.p, fromHex(c.key));
+        Bytes ct = aesRun(params.p, k.k, mode, fromHex(c.unit), fromHex(c.plain), true);
+        EXPECT_EQ(c.cipher, toHex(ct));
+        EXPECT_EQ(c.plain, toHex(aesRun(params.p, k.k, mode, fromHex(c.unit), ct, false)));
+    }
 }
 
 TEST(AesModesTest, XtsDataUnitsAgreeWithOpenSsl) {
-  // Three units of 64 bytes and a last one of 37 bytes with cipher text stealing.
-  const size_t unit = 64;
-  for (size_t bits : {256, 512}) {
-    Bytes key = randomBytes(bits / 8), iv = randomBytes(16), plain = randomBytes(3 * unit + 37);
-    iv[15] = 0;  // keep the unit number from wrapping for the oracle's per-unit tweaks
-    uint32_t mode = AES_MODE_XTS | (unit << 8);
-    AesParamsHolder params(mode);
-    AesKeyHolder k(params.p, key);
-    Bytes ct = aesRun(params.p, k.k, mode, iv, plain, true);
-    Bytes expected, tweak = iv;
-    for (size_t off = 0; off < plain.size(); off += unit) {
-      Bytes part(plain.begin() + off, plain.begin() + std::min(plain.size(), off + unit));
-      Bytes enc = evpCrypt(bits == 256 ? EVP_aes_128_xts() : EVP_aes_256_xts(), true, key, tweak, part);
-      expected.insert(expected.end(), enc.begin(), enc.end());
-      for (auto& b : tweak) {
-        if (++b != 0) break;
-      }
+    // Three units of 64 bytes and a last one of 37 bytes with cipher text stealing.
+    const size_t unit = 64;
+    for (size_t bits : {256, 512}) {
+        Bytes key = randomBytes(bits / 8), iv = randomBytes(16), plain = randomBytes(3 * unit + 37);
+        iv[15] = 0;  // keep the unit number from wrapping for the oracle's per-unit tweaks
+        uint32_t mode = AES_MODE_XTS | (unit << 8);
+        AesParamsHolder params(mode);
+        AesKeyHolder k(params.p, key);
+        Bytes ct = aesRun(params.p, k.k, mode, iv, plain, true);
+        Bytes expected, tweak = iv;
+        for (size_t off = 0; off < plain.size(); off += unit) {
+            Bytes part(plain.begin() + off, plain.begin() + std::min(plain.size(), off + unit));
+            Bytes enc = evpCrypt(bits == 256 ? EVP_aes_128_xts() : EVP_aes_256_xts(), true, key, tweak, part);
+            expected.insert(expected.end(), enc.begin(), enc.end());
+            for (auto& b : tweak) {
+                if (++b != 0)
+                    break;
+            }
+        }
+        EXPECT_EQ(toHex(expected), toHex(ct));
+        EXPECT_EQ(toHex(plain), toHex(aesRun(params.p, k.k, mode, iv, ct, false)));
     }
-    EXPECT_EQ(toHex(expected), toHex(ct));
-    EXPECT_EQ(toHex(plain), toHex(aesRun(params.p, k.k, mode, iv, ct, false)));
-  }
 }
 
 }  // namespace
