@@ -3,6 +3,7 @@
 #include "crypto/provider/Aes.h"
 #include "crypto/provider/AnsiRng.h"
 #include "crypto/provider/Ccm.h"
+#include "crypto/provider/Rsa.h"
 #include "crypto/provider/Sha.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
@@ -112,10 +113,44 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     rsa.version = HU_TABLE_VERSION;
+    rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
+    rsa.paramsGet = HU_PROV(husw_RSAParamsGet);
+    rsa.paramsDestroy = HU_PROV(husw_RSAParamsDestroy);
+    rsa.keySet = HU_PROV(husw_RSAKeySet);
+    rsa.keyGen = HU_PROV(husw_RSAKeyGen);
+    rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
+    rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
+    rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
+    rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
+    rsa.pkcs1v15NoHashSign = HU_PROV(husw_RSAPKCS1v15NoHashSign);
+    rsa.pkcs1v15NoHashVerify = HU_PROV(husw_RSAPKCS1v15NoHashVerify);
+    rsa.pkcs1v15SigPadExponent = HU_PROV(husw_RSAPKCS1v15SigPadExponent);
+    rsa.pkcs1v15VerPadExponent = HU_PROV(husw_RSAPKCS1v15VerPadExponent);
+    rsa.pkcs1v15Enc = HU_PROV(husw_RSAPKCS1v15Enc);
+    rsa.pkcs1v15Dec = HU_PROV(husw_RSAPKCS1v15Dec);
+    const hu_ProvFn pssSign[] = {HU_PROV(husw_RSAPSSSha1NoHashSign), HU_PROV(husw_RSAPSSSha224NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha256NoHashSign), HU_PROV(husw_RSAPSSSha384NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha512NoHashSign)};
+    const hu_ProvFn pssVerify[] = {HU_PROV(husw_RSAPSSSha1NoHashVerify), HU_PROV(husw_RSAPSSSha224NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha256NoHashVerify), HU_PROV(husw_RSAPSSSha384NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha512NoHashVerify)};
+    for (unsigned i = 0; i < 5; ++i) {
+        rsa.pssNoHashSign[i] = pssSign[i];
+        rsa.pssNoHashVerify[i] = pssVerify[i];
+    }
+    rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
+    rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
     if ((rc = hu_GlobalCtxSetProvRsaPtrs(g, &rsa)) != RC_SUCCESS)
         return rc;
+    // key-pair copy, export and import are not carried: their entries stay null
     hu_KeyPairConversionPtrs conversion{};
-    return hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion);
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaKemRawPtrs kem = {HU_PROV(husw_RSAKEMRawSecretEncrypt), HU_PROV(husw_RSAKEMRawSecretDecrypt)};
+    if ((rc = hu_GlobalCtxSetRSAKEMRawPtrs(g, &kem)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaNSizeGetPtrs nSize = {HU_PROV(husw_RSANSizeGet)};
+    return hu_GlobalCtxSetRSANSizeGetPtrs(g, &nSize);
 }
 
 uint32_t husw_RegisterSHA1(_kc_GlobalCtx g)

@@ -1,0 +1,72 @@
+// RSA utility routines of the security toolkit that the RSA provider calls back: PKCS #1 v1.5
+// paddings and signature formats, and EMSA-PSS, over the provider's own raw operations.
+#ifndef ZEL_SECTK_RSAUTIL_H
+#define ZEL_SECTK_RSAUTIL_H
+
+#include "platform/sectk/types.h"
+
+// Hash identifiers of the PKCS #1 v1.5 signature formats.
+constexpr uint32_t HU_HASH_SHA1 = 2;
+constexpr uint32_t HU_HASH_SHA224 = 3;
+constexpr uint32_t HU_HASH_SHA256 = 4;
+constexpr uint32_t HU_HASH_SHA384 = 5;
+constexpr uint32_t HU_HASH_SHA512 = 6;
+
+typedef uint32_t (*hu_RSAParamsGetFn)(_kc_Params params, uint32_t* bitsOut, _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSAPrivateOpFn)(_kc_Params params, _kc_PrivateKey priv, const uint8_t* in, uint8_t* out,
+                                      _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSAPublicOpFn)(_kc_Params params, _kc_PublicKey pub, const uint8_t* in, uint8_t* out,
+                                     _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSASigPadFn)(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
+                                   const uint8_t* digest, uint32_t* sigLen, uint8_t* sig, _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSAVerPadFn)(_kc_Params params, _kc_PublicKey pub, uint32_t hashAlg, uint32_t digestLen,
+                                   const uint8_t* digest, uint32_t sigLen, const uint8_t* sig, uint32_t* result,
+                                   _kc_GlobalCtx g);
+
+// A hash family's operations as the PSS routines take them.
+struct hu_RSAHashMethods {
+    uint32_t zero;
+    hu_HashBeginFn begin;
+    hu_HashHashFn hash;
+    hu_HashEndFn end;
+    hu_HashCtxResetFn ctxReset;
+    hu_HashDigestGetFn digestGet;
+    hu_HashCtxDuplicateFn ctxDuplicate;
+    hu_HashMsgFn msg;
+};
+
+// Encryption block 00 02 PS 00 M of k bytes with PS of non-zero random bytes.
+uint32_t hu_UtilRSAP1v15EncPad(_kc_RNGCtx rng, uint32_t msgLen, const uint8_t* msg, uint32_t k, uint8_t* block,
+                               _kc_GlobalCtx g);
+// Takes M out of a decrypted block; every malformed block gives the same RC_DECODING_FAILED.
+uint32_t hu_UtilRSAP1v15DecDepad(uint32_t k, const uint8_t* block, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g);
+
+// Signature block 00 01 FF.. 00 DigestInfo digest, through the private operation.
+uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg,
+                                          uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
+                                          hu_RSAParamsGetFn paramsGet, hu_RSAPrivateOpFn privateOp, _kc_GlobalCtx g);
+// *result = 1 when the signature opens to exactly the block that the digest gives, else 0.
+uint32_t hu_UtilRSAPKCS1v15VerPadExponent(_kc_Params params, _kc_PublicKey pub, uint32_t hashAlg, uint32_t digestLen,
+                                          const uint8_t* digest, uint32_t sigLen, const uint8_t* sig,
+                                          uint32_t* result, hu_RSAParamsGetFn paramsGet, hu_RSAPublicOpFn publicOp,
+                                          _kc_GlobalCtx g);
+uint32_t hu_UtilRSAPKCS1v15NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
+                                      const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
+                                      hu_RSAParamsGetFn paramsGet, hu_RSASigPadFn sigPad, _kc_GlobalCtx g);
+uint32_t hu_UtilRSAPKCS1v15NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint32_t hashAlg, uint32_t digestLen,
+                                        const uint8_t* digest, uint32_t sigLen, const uint8_t* sig, uint32_t* result,
+                                        hu_RSAParamsGetFn paramsGet, hu_RSAVerPadFn verPad, _kc_GlobalCtx g);
+
+// EMSA-PSS with MGF1 of the same family; `digest` is the message's hash of hLen bytes.
+uint32_t hu_UtilRSAPSSNoHashSign(_kc_Params params, _kc_PrivateKey priv, _kc_RNGCtx rng, hu_RSAParamsGetFn paramsGet,
+                                 hu_RSAPrivateOpFn privateOp, const hu_RSAHashMethods* hash,
+                                 const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen,
+                                 uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
+                                 _kc_GlobalCtx g);
+uint32_t hu_UtilRSAPSSNoHashVerify(_kc_Params params, _kc_PublicKey pub, hu_RSAParamsGetFn paramsGet,
+                                   hu_RSAPublicOpFn publicOp, const hu_RSAHashMethods* hash,
+                                   const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen,
+                                   uint32_t digestLen, const uint8_t* digest, uint32_t sigLen, const uint8_t* sig,
+                                   uint32_t* result, _kc_GlobalCtx g);
+
+#endif
