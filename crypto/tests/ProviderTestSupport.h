@@ -43,12 +43,13 @@ inline Bytes evpCrypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, 
     return out;
 }
 
-// One global context per test program with the symmetric providers registered; the provider calls
+// One global context per test program with the AES, CCM, RSA, hash and random generator providers registered; the provider calls
 // of the tests and the providers' own calls into the toolkit go through it.
 inline _kc_GlobalCtx testGlobalCtx()
 {
     static GlobalCtxGuard st_guard;
-    static const bool st_registered = husw_RegisterAES(st_guard.get()) == RC_SUCCESS;
+    static const bool st_registered =
+        husw_RegisterAES(st_guard.get()) == RC_SUCCESS && husw_RegisterRSA(st_guard.get()) == RC_SUCCESS;
     EXPECT_TRUE(st_registered);
     return st_guard.get();
 }
