@@ -22,7 +22,6 @@ constexpr uint32_t RC_SHARED_INFO_MISSING = 0xE124;
 constexpr uint32_t RC_HASH_METHODS_MISSING = 0xE12B;
 constexpr uint32_t RC_MODULUS_SIZE_MISMATCH = 0xE704;
 constexpr uint32_t RC_EXPONENT_TOO_LONG = 0xE706;
-constexpr uint32_t RC_DECODING_FAILED = 0xF702;
 constexpr uint32_t RC_NO_SQUARE_ROOT = 0xFC01;
 
 constexpr uint32_t RSA_MIN_BITS = 512;

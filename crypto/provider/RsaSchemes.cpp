@@ -4,6 +4,7 @@
 #include "crypto/provider/RsaWork.h"
 #include "crypto/provider/Sha.h"
 #include "platform/sectk/Rng.h"
+#include "platform/sectk/RsaPadding.h"
 #include "platform/sectk/RsaUtil.h"
 #include "platform/sectk/resultCodes.h"
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t RC_DECODING_FAILED = 0xF702;
-
 // Bytes that may hold secrets: zero-filled when they go.
 class Block {
 public:
@@ -123,63 +121,6 @@ uint32_t pssHash(const hu_RSAHashMethods* h, uint32_t hLen, const uint8_t* mHash
 }
 
 }  // namespace
-
-uint32_t hu_UtilRSAP1v15EncPad(_kc_RNGCtx rng, uint32_t msgLen, const uint8_t* msg, uint32_t k, uint8_t* block,
-                               _kc_GlobalCtx g)
-{
-    if (msgLen && !msg)
-        return RC_INPUT_MISSING;
-    if (!block)
-        return RC_OUTPUT_MISSING;
-    if (k < 11 || msgLen > k - 11)
-        return RC_INPUT_LENGTH_INVALID;
-    uint32_t psLen = k - 3 - msgLen;
-    block[0] = 0x00;
-    block[1] = 0x02;
-    uint8_t* ps = block + 2;
-    if (uint32_t rc = hu_RngGetBytes(rng, psLen, ps, g))
-        return rc;
-    // padding bytes must not be zero: redraw those that are
-    for (uint32_t i = 0; i < psLen; ++i) {
-        while (ps[i] == 0) {
-            if (uint32_t rc = hu_RngGetBytes(rng, 1, ps + i, g))
-                return rc;
-        }
-    }
-    block[2 + psLen] = 0x00;
-    if (msgLen)
-        std::memcpy(block + 3 + psLen, msg, msgLen);
-    return RC_SUCCESS;
-}
-
-uint32_t hu_UtilRSAP1v15DecDepad(uint32_t k, const uint8_t* block, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx)
-{
-    if (!block)
-        return RC_INPUT_MISSING;
-    if (!msgLen)
-        return RC_RESULT_LENGTH_MISSING;
-    // Walk the whole block whatever it holds, so the time taken does not tell where it went wrong.
-    unsigned bad = unsigned(block[0]) | unsigned(block[1] ^ 0x02);
-    uint32_t separator = 0;
-    for (uint32_t i = 2; i < k; ++i) {
-        unsigned isZero = block[i] == 0;
-        unsigned first = isZero & (separator == 0);
-        separator = first ? i : separator;
-    }
-    bad |= separator == 0 || separator < 10;  // at least eight padding bytes
-    if (bad)
-        return RC_DECODING_FAILED;
-    uint32_t len = k - separator - 1;
-    if (msg) {
-        if (*msgLen < len) {
-            *msgLen = len;
-            return RC_OUTPUT_TOO_SMALL;
-        }
-        std::memcpy(msg, block + separator + 1, len);
-    }
-    *msgLen = len;
-    return RC_SUCCESS;
-}
 
 uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg,
                                           uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,

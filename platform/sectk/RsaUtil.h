@@ -1,5 +1,6 @@
-// RSA utility routines of the security toolkit that the RSA provider calls back: PKCS #1 v1.5
-// paddings and signature formats, and EMSA-PSS, over the provider's own raw operations.
+// RSA utility routines of the security toolkit that the RSA provider calls back: the PKCS #1 v1.5
+// signature formats and EMSA-PSS, over the provider's own raw operations (the encryption padding is
+// in RsaPadding.h).
 #ifndef ZEL_SECTK_RSAUTIL_H
 #define ZEL_SECTK_RSAUTIL_H
 
@@ -34,12 +35,6 @@ struct hu_RSAHashMethods {
     hu_HashCtxDuplicateFn ctxDuplicate;
     hu_HashMsgFn msg;
 };
-
-// Encryption block 00 02 PS 00 M of k bytes with PS of non-zero random bytes.
-uint32_t hu_UtilRSAP1v15EncPad(_kc_RNGCtx rng, uint32_t msgLen, const uint8_t* msg, uint32_t k, uint8_t* block,
-                               _kc_GlobalCtx g);
-// Takes M out of a decrypted block; every malformed block gives the same RC_DECODING_FAILED.
-uint32_t hu_UtilRSAP1v15DecDepad(uint32_t k, const uint8_t* block, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g);
 
 // Signature block 00 01 FF.. 00 DigestInfo digest, through the private operation.
 uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg,
