@@ -94,12 +94,11 @@ uint32_t husw_RSANSizeGet(uint32_t pLen, const uint8_t* p, uint32_t qLen, const 
 // Raw operations on k-byte blocks.
 uint32_t husw_RSAPrivateEncrypt(_kc_Params params, _kc_PrivateKey priv, const uint8_t* in, uint8_t* out,
                                 _kc_GlobalCtx g);
-uint32_t husw_RSAPublicDecrypt(_kc_Params params, _kc_PublicKey pub, const uint8_t* in, uint8_t* out,
-                               _kc_GlobalCtx g);
+uint32_t husw_RSAPublicDecrypt(_kc_Params params, _kc_PublicKey pub, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g);
 
 // PKCS #1 v1.5
-uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgLen, const uint8_t* msg,
-                             uint32_t* ctLen, uint8_t* ct, _kc_GlobalCtx g);
+uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgLen, const uint8_t* msg, uint32_t* ctLen,
+                             uint8_t* ct, _kc_GlobalCtx g);
 uint32_t husw_RSAPKCS1v15Dec(_kc_Params params, _kc_PrivateKey priv, uint32_t ctLen, const uint8_t* ct,
                              uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g);
 uint32_t husw_RSAPKCS1v15NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
@@ -116,12 +115,12 @@ uint32_t husw_RSAPKCS1v15VerPadExponent(_kc_Params params, _kc_PublicKey pub, ui
 // PSS over each SHA family: the caller hands the digest of the message.
 #define PAV_RSA_PSS_FAMILIES(X) \
     X(Sha1, SHA1, 20) X(Sha224, SHA224, 28) X(Sha256, SHA256, 32) X(Sha384, SHA384, 48) X(Sha512, SHA512, 64)
-#define PAV_RSA_DECLARE_PSS(Name, NAME, hLen)                                                                    \
-    uint32_t husw_RSAPSS##Name##NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t saltLen,             \
-                                           uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen,          \
-                                           uint8_t* sig, _kc_GlobalCtx g);                                       \
-    uint32_t husw_RSAPSS##Name##NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint32_t saltLen,             \
-                                             uint32_t digestLen, const uint8_t* digest, uint32_t sigLen,         \
+#define PAV_RSA_DECLARE_PSS(Name, NAME, hLen)                                                                         \
+    uint32_t husw_RSAPSS##Name##NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t saltLen,                  \
+                                           uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig, \
+                                           _kc_GlobalCtx g);                                                          \
+    uint32_t husw_RSAPSS##Name##NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint32_t saltLen,                  \
+                                             uint32_t digestLen, const uint8_t* digest, uint32_t sigLen,              \
                                              const uint8_t* sig, uint32_t* result, _kc_GlobalCtx g);
 PAV_RSA_PSS_FAMILIES(PAV_RSA_DECLARE_PSS)
 #undef PAV_RSA_DECLARE_PSS
@@ -157,9 +156,8 @@ void rsa_SieveMark(uint32_t positions, uint32_t* table, uint32_t offset, uint32_
 uint32_t rsa_SieveNext(uint32_t positions, uint32_t* table, uint32_t* position);
 // *isPrime = 1 when w (words, even) passes the Fermat test to base 2 and the Miller-Rabin rounds.
 uint32_t rsa_ProbablePrime(const RsaParams* params, uint32_t words, const uint32_t* w, int* isPrime, _kc_GlobalCtx g);
-uint32_t rsa_GeneratePrimes(const RsaParams* params, uint32_t bits, uint32_t eWords, const uint32_t* e,
-                            uint32_t pWords, uint32_t* p, uint32_t qWords, uint32_t* q, uint32_t nWords, uint32_t* n,
-                            _kc_GlobalCtx g);
+uint32_t rsa_GeneratePrimes(const RsaParams* params, uint32_t bits, uint32_t eWords, const uint32_t* e, uint32_t pWords,
+                            uint32_t* p, uint32_t qWords, uint32_t* q, uint32_t nWords, uint32_t* n, _kc_GlobalCtx g);
 // Miller-Rabin rounds for a candidate of `bits` bits.
 uint32_t rsa_MillerRabinRounds(uint32_t bits);
 void z_fillDoubling(uint32_t words, uint32_t* out, uint32_t* state);

@@ -119,8 +119,7 @@ uint32_t report(uint32_t* len, uint8_t* out, uint32_t need, uint32_t words, cons
 
 }  // namespace
 
-uint32_t husw_RSAParamsCreate(uint32_t bits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut,
-                              _kc_GlobalCtx g)
+uint32_t husw_RSAParamsCreate(uint32_t bits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut, _kc_GlobalCtx g)
 {
     if (bits < RSA_MIN_BITS)
         return RC_INPUT_INVALID;
@@ -282,7 +281,8 @@ uint32_t husw_RSAKeySet(_kc_Params params, uint32_t eLen, const uint8_t* e, uint
             return RC_INPUT_INVALID;
         uint32_t keyBits = hasN ? nBits : prm->bits;
         // primes recovered from n and d may be unbalanced; give them n's size
-        uint32_t pWords = crt ? (pBits + 31) / 32 : wordsFor(keyBits), qWords = crt ? (qBits + 31) / 32 : wordsFor(keyBits);
+        uint32_t pWords = crt ? (pBits + 31) / 32 : wordsFor(keyBits),
+                 qWords = crt ? (qBits + 31) / 32 : wordsFor(keyBits);
         key = allocPrivate(keyBits, pWords, qWords, eLen, g);
         if (!key)
             return RC_NO_MEMORY;
@@ -358,13 +358,14 @@ uint32_t husw_RSAKeyGetV2(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey 
             uint32_t need, words;
             const uint32_t* value;
         } parts[] = {
-            {nLen, n, kBytes, k->nWords, k->n},       {dLen, d, kBytes, k->nWords, k->d},
-            {pLen, p, pBytes, k->pWords, k->p},       {qLen, q, qBytes, k->qWords, k->q},
-            {dPLen, dP, pBytes, k->pWords, k->dP},    {dQLen, dQ, qBytes, k->qWords, k->dQ},
+            {nLen, n, kBytes, k->nWords, k->n},          {dLen, d, kBytes, k->nWords, k->d},
+            {pLen, p, pBytes, k->pWords, k->p},          {qLen, q, qBytes, k->qWords, k->q},
+            {dPLen, dP, pBytes, k->pWords, k->dP},       {dQLen, dQ, qBytes, k->qWords, k->dQ},
             {qInvLen, qInv, pBytes, k->pWords, k->qInv},
         };
-        for (const auto& part : parts) {
-            if ((rc = report(part.len, part.out, part.need, part.words, part.value)) != RC_SUCCESS)
+        for (const auto& component : parts) {
+            if ((rc = report(component.len, component.out, component.need, component.words, component.value)) !=
+                RC_SUCCESS)
                 return rc;
         }
     }

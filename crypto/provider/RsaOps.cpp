@@ -10,17 +10,6 @@ namespace {
 
 constexpr uint32_t kRecoveryRounds = 20;
 
-struct ModCtxHolder {
-    rsa_ModCtx* ctx = nullptr;
-    _kc_GlobalCtx g;
-    explicit ModCtxHolder(_kc_GlobalCtx globalCtx) : g(globalCtx) {}
-    ~ModCtxHolder()
-    {
-        if (ctx)
-            rsa_ModCtxDestroy(&ctx, g);
-    }
-};
-
 // The k input octets as words below n; RC_INPUT_INVALID for a value not below n.
 uint32_t loadBelow(uint32_t k, const uint8_t* in, uint32_t nWords, const uint32_t* n, WipedWords& x)
 {

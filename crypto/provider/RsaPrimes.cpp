@@ -5,6 +5,7 @@
 #include "platform/sectk/resultCodes.h"
 
 using pav::crypto::provider::bitLength;
+using pav::crypto::provider::ModCtxHolder;
 using pav::crypto::provider::WipedBytes;
 using pav::crypto::provider::WipedWords;
 
@@ -31,17 +32,6 @@ struct SmallPrimes {
             if (prime)
                 values[count++] = c;
         }
-    }
-};
-
-struct ModCtxHolder {
-    rsa_ModCtx* ctx = nullptr;
-    _kc_GlobalCtx g;
-    explicit ModCtxHolder(_kc_GlobalCtx globalCtx) : g(globalCtx) {}
-    ~ModCtxHolder()
-    {
-        if (ctx)
-            rsa_ModCtxDestroy(&ctx, g);
     }
 };
 
@@ -213,9 +203,8 @@ uint32_t rsa_ProbablePrime(const RsaParams* params, uint32_t words, const uint32
     return RC_SUCCESS;
 }
 
-uint32_t rsa_GeneratePrimes(const RsaParams* params, uint32_t bits, uint32_t eWords, const uint32_t* e,
-                            uint32_t pWords, uint32_t* p, uint32_t qWords, uint32_t* q, uint32_t nWords, uint32_t* n,
-                            _kc_GlobalCtx g)
+uint32_t rsa_GeneratePrimes(const RsaParams* params, uint32_t bits, uint32_t eWords, const uint32_t* e, uint32_t pWords,
+                            uint32_t* p, uint32_t qWords, uint32_t* q, uint32_t nWords, uint32_t* n, _kc_GlobalCtx g)
 {
     const uint32_t qBits = bits / 2, pBits = bits - qBits;
     if (bits < 128)

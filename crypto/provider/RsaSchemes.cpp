@@ -24,8 +24,8 @@ uint32_t paramsBytes(_kc_Params params, uint32_t* k, _kc_GlobalCtx g)
 
 }  // namespace
 
-uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgLen, const uint8_t* msg,
-                             uint32_t* ctLen, uint8_t* ct, _kc_GlobalCtx g)
+uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgLen, const uint8_t* msg, uint32_t* ctLen,
+                             uint8_t* ct, _kc_GlobalCtx g)
 {
     const RsaParams* p = rsaParams(params);
     if (!p)
@@ -125,50 +125,58 @@ uint32_t husw_RSAPKCS1v15NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint
                                           husw_RSAParamsGet, husw_RSAPKCS1v15VerPadExponent, g);
 }
 
-#define PAV_RSA_DEFINE_PSS(Name, NAME, hLen)                                                                       \
-    uint32_t husw_RSAPSS##Name##NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t saltLen,               \
-                                           uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen,            \
-                                           uint8_t* sig, _kc_GlobalCtx g)                                          \
-    {                                                                                                              \
-        _kc_RNGCtx rng = nullptr;                                                                                  \
-        if (uint32_t rc = rsa_ParamsRngGet(params, &rng))                                                          \
-            return rc;                                                                                             \
-        const hu_RSAHashMethods h = {0,                        husw_##NAME##Begin,        husw_##NAME##Hash,       \
-                                     husw_##NAME##End,         husw_##NAME##CtxReset,     husw_##NAME##DigestGet,  \
-                                     husw_##NAME##CtxDuplicate, husw_##NAME##Msg};                                 \
-        return hu_UtilRSAPSSNoHashSign(params, priv, rng, husw_RSAParamsGet, husw_RSAPrivateEncrypt, &h, &h, hLen, \
-                                       saltLen, digestLen, digest, sigLen, sig, g);                                \
-    }                                                                                                              \
-    uint32_t husw_RSAPSS##Name##NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint32_t saltLen,               \
-                                             uint32_t digestLen, const uint8_t* digest, uint32_t sigLen,           \
-                                             const uint8_t* sig, uint32_t* result, _kc_GlobalCtx g)                \
-    {                                                                                                              \
-        const hu_RSAHashMethods h = {0,                        husw_##NAME##Begin,        husw_##NAME##Hash,       \
-                                     husw_##NAME##End,         husw_##NAME##CtxReset,     husw_##NAME##DigestGet,  \
-                                     husw_##NAME##CtxDuplicate, husw_##NAME##Msg};                                 \
-        return hu_UtilRSAPSSNoHashVerify(params, pub, husw_RSAParamsGet, husw_RSAPublicDecrypt, &h, &h, hLen,      \
-                                         saltLen, digestLen, digest, sigLen, sig, result, g);                      \
+#define PAV_RSA_DEFINE_PSS(Name, NAME, hLen)                                                                           \
+    uint32_t husw_RSAPSS##Name##NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t saltLen,                   \
+                                           uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,  \
+                                           _kc_GlobalCtx g)                                                            \
+    {                                                                                                                  \
+        _kc_RNGCtx rng = nullptr;                                                                                      \
+        if (uint32_t rc = rsa_ParamsRngGet(params, &rng))                                                              \
+            return rc;                                                                                                 \
+        const hu_RSAHashMethods h = {0,                                                                                \
+                                     husw_##NAME##Begin,                                                               \
+                                     husw_##NAME##Hash,                                                                \
+                                     husw_##NAME##End,                                                                 \
+                                     husw_##NAME##CtxReset,                                                            \
+                                     husw_##NAME##DigestGet,                                                           \
+                                     husw_##NAME##CtxDuplicate,                                                        \
+                                     husw_##NAME##Msg};                                                                \
+        return hu_UtilRSAPSSNoHashSign(params, priv, rng, husw_RSAParamsGet, husw_RSAPrivateEncrypt, &h, &h, hLen,     \
+                                       saltLen, digestLen, digest, sigLen, sig, g);                                    \
+    }                                                                                                                  \
+    uint32_t husw_RSAPSS##Name##NoHashVerify(_kc_Params params, _kc_PublicKey pub, uint32_t saltLen,                   \
+                                             uint32_t digestLen, const uint8_t* digest, uint32_t sigLen,               \
+                                             const uint8_t* sig, uint32_t* result, _kc_GlobalCtx g)                    \
+    {                                                                                                                  \
+        const hu_RSAHashMethods h = {0,                                                                                \
+                                     husw_##NAME##Begin,                                                               \
+                                     husw_##NAME##Hash,                                                                \
+                                     husw_##NAME##End,                                                                 \
+                                     husw_##NAME##CtxReset,                                                            \
+                                     husw_##NAME##DigestGet,                                                           \
+                                     husw_##NAME##CtxDuplicate,                                                        \
+                                     husw_##NAME##Msg};                                                                \
+        return hu_UtilRSAPSSNoHashVerify(params, pub, husw_RSAParamsGet, husw_RSAPublicDecrypt, &h, &h, hLen, saltLen, \
+                                         digestLen, digest, sigLen, sig, result, g);                                   \
     }
 PAV_RSA_PSS_FAMILIES(PAV_RSA_DEFINE_PSS)
 #undef PAV_RSA_DEFINE_PSS
 
 namespace {
 
-const hash_Methods kSha1Methods = {20, husw_SHA1Begin, husw_SHA1Hash, husw_SHA1End, husw_SHA1DigestGet,
-                                   husw_SHA1CtxReset, 0};
+const hash_Methods kSha1Methods = {
+    20, husw_SHA1Begin, husw_SHA1Hash, husw_SHA1End, husw_SHA1DigestGet, husw_SHA1CtxReset, 0};
 
 }  // namespace
 
 uint32_t husw_RSAPKCS1v21SHA1Encrypt(_kc_Params params, _kc_PublicKey pub, uint32_t labelLen, const uint8_t* label,
-                                     uint32_t msgLen, const uint8_t* msg, uint32_t* ctLen, uint8_t* ct,
-                                     _kc_GlobalCtx g)
+                                     uint32_t msgLen, const uint8_t* msg, uint32_t* ctLen, uint8_t* ct, _kc_GlobalCtx g)
 {
     return rsa_OaepEncrypt(params, pub, &kSha1Methods, &kSha1Methods, labelLen, label, msgLen, msg, ctLen, ct, g);
 }
 
 uint32_t husw_RSAPKCS1v21SHA1Decrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t labelLen, const uint8_t* label,
-                                     uint32_t ctLen, const uint8_t* ct, uint32_t* msgLen, uint8_t* msg,
-                                     _kc_GlobalCtx g)
+                                     uint32_t ctLen, const uint8_t* ct, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g)
 {
     return rsa_OaepDecrypt(params, priv, &kSha1Methods, &kSha1Methods, labelLen, label, ctLen, ct, msgLen, msg, g);
 }

@@ -3,6 +3,7 @@
 #define PAV_CRYPTO_PROVIDER_RSAWORK_H
 
 #include "crypto/provider/Bignum.h"
+#include "crypto/provider/ModArith.h"
 #include "crypto/provider/Rsa.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace pav::crypto::provider {
 
 // Words that may hold secrets: zero-filled when they go.
 class WipedWords {
-public:
+   public:
     explicit WipedWords(uint32_t n = 0) : m_words(n, 0) {}
     ~WipedWords() { wipe(); }
     WipedWords(const WipedWords&) = delete;
@@ -29,13 +30,13 @@ public:
             p[i] = 0;
     }
 
-private:
+   private:
     std::vector<uint32_t> m_words;
 };
 
 // Bytes that may hold secrets: zero-filled when they go.
 class WipedBytes {
-public:
+   public:
     explicit WipedBytes(uint32_t n = 0) : m_bytes(n, 0) {}
     ~WipedBytes()
     {
@@ -50,8 +51,26 @@ public:
     uint32_t size() const { return static_cast<uint32_t>(m_bytes.size()); }
     uint8_t& operator[](uint32_t i) { return m_bytes[i]; }
 
-private:
+   private:
     std::vector<uint8_t> m_bytes;
+};
+
+// Owns a modulus context for the length of one operation.
+class ModCtxHolder {
+   public:
+    explicit ModCtxHolder(_kc_GlobalCtx g) : m_g(g) {}
+    ~ModCtxHolder()
+    {
+        if (ctx)
+            rsa_ModCtxDestroy(&ctx, m_g);
+    }
+    ModCtxHolder(const ModCtxHolder&) = delete;
+    ModCtxHolder& operator=(const ModCtxHolder&) = delete;
+
+    rsa_ModCtx* ctx = nullptr;
+
+   private:
+    _kc_GlobalCtx m_g;
 };
 
 inline uint32_t roundEven(uint32_t words)

@@ -241,18 +241,18 @@ TEST(AesCcmTest, SplitPayloadGivesTheSameResult) {
     _kc_Context ctx = nullptr;
     ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmBegin(ccm.params.p, ccm.ccm, 10, nonce.data(), 33, 49, 16, &ctx, g));
     ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmAuthenticate(ctx, 33, aad.data(), g));
-    Bytes pieces(49 + 16);
+    Bytes split(49 + 16);
     size_t off = 0;
     for (size_t step : {1, 15, 16, 17}) {
-        ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmEncrypt(ctx, step, plain.data() + off, pieces.data() + off, g));
+        ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmEncrypt(ctx, step, plain.data() + off, split.data() + off, g));
         off += step;
     }
     // Associated data after the payload has begun is refused.
     EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_AuthEncCcmAuthenticate(ctx, 1, aad.data(), g));
-    EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_AuthEncCcmEncryptEnd(&ctx, 8, pieces.data() + 49, g));
+    EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_AuthEncCcmEncryptEnd(&ctx, 8, split.data() + 49, g));
     ASSERT_NE(nullptr, ctx);
-    ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmEncryptEnd(&ctx, 16, pieces.data() + 49, g));
-    EXPECT_EQ(toHex(whole), toHex(pieces));
+    ASSERT_EQ(RC_SUCCESS, husw_AuthEncCcmEncryptEnd(&ctx, 16, split.data() + 49, g));
+    EXPECT_EQ(toHex(whole), toHex(split));
 }
 
 TEST(AesCcmTest, OneShotCcmStarThroughTheAesTable) {

@@ -109,14 +109,14 @@ TEST(AesModesTest, StreamModesCarryPartialBlocksAcrossCalls) {
         Bytes whole = aesRun(params.p, k.k, mode, iv, plain, true);
         _kc_Context ctx = nullptr;
         ASSERT_EQ(RC_SUCCESS, husw_AESBeginV2(params.p, k.k, mode, 16, iv.data(), &ctx, params.g));
-        Bytes pieces(plain.size());
+        Bytes split(plain.size());
         size_t off = 0;
         for (size_t step : {1, 15, 16, 17, 3, 48}) {
-            ASSERT_EQ(RC_SUCCESS, husw_AESEncrypt(ctx, step, plain.data() + off, pieces.data() + off, params.g));
+            ASSERT_EQ(RC_SUCCESS, husw_AESEncrypt(ctx, step, plain.data() + off, split.data() + off, params.g));
             off += step;
         }
         ASSERT_EQ(RC_SUCCESS, husw_AESEnd(&ctx, params.g));
-        EXPECT_EQ(toHex(whole), toHex(pieces)) << "mode " << mode;
+        EXPECT_EQ(toHex(whole), toHex(split)) << "mode " << mode;
     }
 }
 

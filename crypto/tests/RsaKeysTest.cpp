@@ -55,8 +55,7 @@ TEST(RsaKeysTest, CrtAndExponentKeysMatchOpenSsl)
     // n and d alone give back the same primes and CRT components, the larger prime as p
     RsaComponents got = nd.get();
     Bytes p = c.p, q = c.q, dP = c.dP, dQ = c.dQ;
-    if (toHex(trimmed(p)).size() < toHex(trimmed(q)).size() ||
-        (p.size() == q.size() && toHex(p) < toHex(q))) {
+    if (toHex(trimmed(p)).size() < toHex(trimmed(q)).size() || (p.size() == q.size() && toHex(p) < toHex(q))) {
         std::swap(p, q);
         std::swap(dP, dQ);
     }
@@ -188,13 +187,11 @@ TEST(RsaKeysTest, KeyGetReportsLengthsAndRefusesSmallBuffers)
     uint32_t nLen = 10;
     Bytes n(10);
     EXPECT_EQ(RC_OUTPUT_TOO_SMALL,
-              husw_RSAKeyGetV2(s.params, s.priv, nullptr, nullptr, nullptr, &nLen, n.data(), nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, s.g));
+              husw_RSAKeyGetV2(s.params, s.priv, nullptr, nullptr, nullptr, &nLen, n.data(), nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, s.g));
     EXPECT_EQ(RC_NOTHING_REQUESTED,
-              husw_RSAKeyGetV2(s.params, nullptr, nullptr, nullptr, nullptr, &nLen, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, s.g));
+              husw_RSAKeyGetV2(s.params, nullptr, nullptr, nullptr, nullptr, &nLen, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, s.g));
 }
 
 TEST(RsaKeysTest, DestroyChecksEverythingFirst)

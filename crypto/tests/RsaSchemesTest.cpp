@@ -8,7 +8,7 @@ namespace pav::crypto::test {
 namespace {
 
 class RsaSchemesTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         m_ossl = opensslKey(1024);
@@ -78,9 +78,9 @@ protected:
     uint32_t verify(uint32_t hashAlg, const Bytes& digest, const Bytes& sig)
     {
         uint32_t result = 7;
-        EXPECT_EQ(RC_SUCCESS, husw_RSAPKCS1v15NoHashVerify(m_rsa.params, m_rsa.pub, hashAlg, uint32_t(digest.size()),
-                                                           digest.data(), uint32_t(sig.size()), sig.data(), &result,
-                                                           m_rsa.g));
+        EXPECT_EQ(RC_SUCCESS,
+                  husw_RSAPKCS1v15NoHashVerify(m_rsa.params, m_rsa.pub, hashAlg, uint32_t(digest.size()), digest.data(),
+                                               uint32_t(sig.size()), sig.data(), &result, m_rsa.g));
         return result;
     }
 
@@ -97,8 +97,8 @@ TEST_F(RsaSchemesTest, Pkcs1v15EncryptionOpensWithOpenSslCommand)
     Bytes ct(128);
     ASSERT_EQ(RC_SUCCESS, husw_RSAPKCS1v15Enc(m_rsa.params, m_rsa.pub, 117, msg.data(), &len, ct.data(), m_rsa.g));
     dir.write("ct.bin", ct);
-    ASSERT_TRUE(dir.openssl("pkeyutl -decrypt -inkey " + dir.file("key.pem") + " -in " + dir.file("ct.bin") +
-                            " -out " + dir.file("pt.bin")));
+    ASSERT_TRUE(dir.openssl("pkeyutl -decrypt -inkey " + dir.file("key.pem") + " -in " + dir.file("ct.bin") + " -out " +
+                            dir.file("pt.bin")));
     EXPECT_EQ(toHex(msg), toHex(dir.read("pt.bin")));
 
     // and the other way
@@ -216,8 +216,8 @@ TEST_F(RsaSchemesTest, OaepLengths)
     EXPECT_EQ(RC_SUCCESS, husw_RSAPKCS1v21SHA1Decrypt(m_rsa.params, m_rsa.priv, 0, nullptr, 128, ct.data(), &len,
                                                       nullptr, m_rsa.g));
     EXPECT_EQ(128u - 42, len);
-    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_RSAPKCS1v21SHA1Decrypt(m_rsa.params, m_rsa.priv, 0, nullptr, 127,
-                                                                   ct.data(), &len, msg.data(), m_rsa.g));
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_RSAPKCS1v21SHA1Decrypt(m_rsa.params, m_rsa.priv, 0, nullptr, 127, ct.data(),
+                                                                   &len, msg.data(), m_rsa.g));
     EXPECT_EQ(RC_SHARED_INFO_MISSING, husw_RSAPKCS1v21SHA1Encrypt(m_rsa.params, m_rsa.pub, 3, nullptr, 10, msg.data(),
                                                                   &len, ct.data(), m_rsa.g));
 }
@@ -226,8 +226,8 @@ TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl)
 {
     using Sign = uint32_t (*)(_kc_Params, _kc_PrivateKey, uint32_t, uint32_t, const uint8_t*, uint32_t*, uint8_t*,
                               _kc_GlobalCtx);
-    using Verify = uint32_t (*)(_kc_Params, _kc_PublicKey, uint32_t, uint32_t, const uint8_t*, uint32_t,
-                                const uint8_t*, uint32_t*, _kc_GlobalCtx);
+    using Verify = uint32_t (*)(_kc_Params, _kc_PublicKey, uint32_t, uint32_t, const uint8_t*, uint32_t, const uint8_t*,
+                                uint32_t*, _kc_GlobalCtx);
     struct {
         Sign sign;
         Verify verify;
@@ -241,7 +241,8 @@ TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl)
         SCOPED_TRACE(EVP_MD_get0_name(c.md));
         Bytes digest = digestOf(c.md, randomBytes(33)), sig(128);
         uint32_t hLen = uint32_t(digest.size()), saltLen = hLen == 64 ? 20 : hLen, len = 128, result = 7;
-        ASSERT_EQ(RC_SUCCESS, c.sign(m_rsa.params, m_rsa.priv, saltLen, hLen, digest.data(), &len, sig.data(), m_rsa.g));
+        ASSERT_EQ(RC_SUCCESS,
+                  c.sign(m_rsa.params, m_rsa.priv, saltLen, hLen, digest.data(), &len, sig.data(), m_rsa.g));
         EXPECT_TRUE(evpVerify(c.md, RSA_PKCS1_PSS_PADDING, digest, sig, int(saltLen)));
         ASSERT_EQ(RC_SUCCESS,
                   c.verify(m_rsa.params, m_rsa.pub, saltLen, hLen, digest.data(), 128, sig.data(), &result, m_rsa.g));
@@ -261,8 +262,8 @@ TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl)
 TEST_F(RsaSchemesTest, KemSecretIsBelowNAndComesBack)
 {
     uint32_t secretLen = 0, ctLen = 0;
-    EXPECT_EQ(RC_SUCCESS, husw_RSAKEMRawSecretEncrypt(m_rsa.params, m_rsa.pub, &secretLen, nullptr, &ctLen, nullptr,
-                                                      m_rsa.g));
+    EXPECT_EQ(RC_SUCCESS,
+              husw_RSAKEMRawSecretEncrypt(m_rsa.params, m_rsa.pub, &secretLen, nullptr, &ctLen, nullptr, m_rsa.g));
     EXPECT_EQ(128u, secretLen);
     EXPECT_EQ(128u, ctLen);
     Bytes secret(128), ct(128), back(128);
@@ -270,8 +271,8 @@ TEST_F(RsaSchemesTest, KemSecretIsBelowNAndComesBack)
                                                       ct.data(), m_rsa.g));
     EXPECT_LT(toHex(secret), toHex(components(m_ossl.get()).n));
     uint32_t backLen = 128;
-    ASSERT_EQ(RC_SUCCESS, husw_RSAKEMRawSecretDecrypt(m_rsa.params, m_rsa.priv, 128, ct.data(), &backLen, back.data(),
-                                                      m_rsa.g));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_RSAKEMRawSecretDecrypt(m_rsa.params, m_rsa.priv, 128, ct.data(), &backLen, back.data(), m_rsa.g));
     EXPECT_EQ(secret, back);
     EXPECT_EQ(toHex(evp(true, RSA_NO_PADDING, secret)), toHex(ct));
 }

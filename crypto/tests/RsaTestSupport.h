@@ -128,8 +128,8 @@ struct RsaSetup {
         auto len = [](const Bytes& b) { return uint32_t(b.size()); };
         auto ptr = [](const Bytes& b) { return b.empty() ? nullptr : b.data(); };
         return husw_RSAKeySet(params, len(c.e), ptr(c.e), len(c.n), ptr(c.n), len(c.d), ptr(c.d), len(c.p), ptr(c.p),
-                              len(c.q), ptr(c.q), len(c.dP), ptr(c.dP), len(c.dQ), ptr(c.dQ), len(c.qInv),
-                              ptr(c.qInv), wantPrivate ? &priv : nullptr, wantPublic ? &pub : nullptr, g);
+                              len(c.q), ptr(c.q), len(c.dP), ptr(c.dP), len(c.dQ), ptr(c.dQ), len(c.qInv), ptr(c.qInv),
+                              wantPrivate ? &priv : nullptr, wantPublic ? &pub : nullptr, g);
     }
 
     // The private key's components as octets (lengths as the key reports them).
@@ -148,8 +148,8 @@ struct RsaSetup {
                                                c.dP.data(), &lens[5], c.dQ.data(), &lens[6], c.qInv.data(), g));
         uint32_t eLen = 0;
         if (pub) {
-            husw_RSAKeyGetV2(params, nullptr, pub, &eLen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, g);
+            husw_RSAKeyGetV2(params, nullptr, pub, &eLen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, g);
             c.e.resize(eLen);
             husw_RSAKeyGetV2(params, nullptr, pub, &eLen, c.e.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, g);
@@ -169,7 +169,7 @@ inline Bytes trimmed(Bytes b)
 
 // A private folder for files handed to the `openssl` command.
 class TempDir {
-public:
+   public:
     TempDir()
     {
         char tmpl[] = "/tmp/pav-rsa-XXXXXX";
@@ -197,9 +197,12 @@ public:
         std::fclose(f);
     }
     // Runs the openssl command with the arguments; true when it exits with 0.
-    bool openssl(const std::string& args) const { return std::system(("openssl " + args + " 2>/dev/null").c_str()) == 0; }
+    bool openssl(const std::string& args) const
+    {
+        return std::system(("openssl " + args + " 2>/dev/null").c_str()) == 0;
+    }
 
-private:
+   private:
     std::string m_path;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 // Bytes that may hold secrets: zero-filled when they go.
 class Block {
-public:
+   public:
     explicit Block(uint32_t n) : m_bytes(n, 0) {}
     ~Block()
     {
@@ -22,7 +22,7 @@ public:
     uint8_t* data() { return m_bytes.data(); }
     uint8_t& operator[](uint32_t i) { return m_bytes[i]; }
 
-private:
+   private:
     std::vector<uint8_t> m_bytes;
 };
 
@@ -122,8 +122,8 @@ uint32_t pssHash(const hu_RSAHashMethods* h, uint32_t hLen, const uint8_t* mHash
 
 }  // namespace
 
-uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg,
-                                          uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
+uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
+                                          const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
                                           hu_RSAParamsGetFn paramsGet, hu_RSAPrivateOpFn privateOp, _kc_GlobalCtx g)
 {
     if (!digest)
@@ -151,9 +151,8 @@ uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv
 }
 
 uint32_t hu_UtilRSAPKCS1v15VerPadExponent(_kc_Params params, _kc_PublicKey pub, uint32_t hashAlg, uint32_t digestLen,
-                                          const uint8_t* digest, uint32_t sigLen, const uint8_t* sig,
-                                          uint32_t* result, hu_RSAParamsGetFn paramsGet, hu_RSAPublicOpFn publicOp,
-                                          _kc_GlobalCtx g)
+                                          const uint8_t* digest, uint32_t sigLen, const uint8_t* sig, uint32_t* result,
+                                          hu_RSAParamsGetFn paramsGet, hu_RSAPublicOpFn publicOp, _kc_GlobalCtx g)
 {
     if (!digest || !sig)
         return RC_INPUT_MISSING;
@@ -200,9 +199,8 @@ uint32_t hu_UtilRSAPKCS1v15NoHashVerify(_kc_Params params, _kc_PublicKey pub, ui
 
 uint32_t hu_UtilRSAPSSNoHashSign(_kc_Params params, _kc_PrivateKey priv, _kc_RNGCtx rng, hu_RSAParamsGetFn paramsGet,
                                  hu_RSAPrivateOpFn privateOp, const hu_RSAHashMethods* hash,
-                                 const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen,
-                                 uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
-                                 _kc_GlobalCtx g)
+                                 const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen, uint32_t digestLen,
+                                 const uint8_t* digest, uint32_t* sigLen, uint8_t* sig, _kc_GlobalCtx g)
 {
     if (!digest)
         return RC_INPUT_MISSING;

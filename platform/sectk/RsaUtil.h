@@ -37,14 +37,13 @@ struct hu_RSAHashMethods {
 };
 
 // Signature block 00 01 FF.. 00 DigestInfo digest, through the private operation.
-uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg,
-                                          uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
+uint32_t hu_UtilRSAPKCS1v15SigPadExponent(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
+                                          const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
                                           hu_RSAParamsGetFn paramsGet, hu_RSAPrivateOpFn privateOp, _kc_GlobalCtx g);
 // *result = 1 when the signature opens to exactly the block that the digest gives, else 0.
 uint32_t hu_UtilRSAPKCS1v15VerPadExponent(_kc_Params params, _kc_PublicKey pub, uint32_t hashAlg, uint32_t digestLen,
-                                          const uint8_t* digest, uint32_t sigLen, const uint8_t* sig,
-                                          uint32_t* result, hu_RSAParamsGetFn paramsGet, hu_RSAPublicOpFn publicOp,
-                                          _kc_GlobalCtx g);
+                                          const uint8_t* digest, uint32_t sigLen, const uint8_t* sig, uint32_t* result,
+                                          hu_RSAParamsGetFn paramsGet, hu_RSAPublicOpFn publicOp, _kc_GlobalCtx g);
 uint32_t hu_UtilRSAPKCS1v15NoHashSign(_kc_Params params, _kc_PrivateKey priv, uint32_t hashAlg, uint32_t digestLen,
                                       const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
                                       hu_RSAParamsGetFn paramsGet, hu_RSASigPadFn sigPad, _kc_GlobalCtx g);
@@ -55,9 +54,8 @@ uint32_t hu_UtilRSAPKCS1v15NoHashVerify(_kc_Params params, _kc_PublicKey pub, ui
 // EMSA-PSS with MGF1 of the same family; `digest` is the message's hash of hLen bytes.
 uint32_t hu_UtilRSAPSSNoHashSign(_kc_Params params, _kc_PrivateKey priv, _kc_RNGCtx rng, hu_RSAParamsGetFn paramsGet,
                                  hu_RSAPrivateOpFn privateOp, const hu_RSAHashMethods* hash,
-                                 const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen,
-                                 uint32_t digestLen, const uint8_t* digest, uint32_t* sigLen, uint8_t* sig,
-                                 _kc_GlobalCtx g);
+                                 const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen, uint32_t digestLen,
+                                 const uint8_t* digest, uint32_t* sigLen, uint8_t* sig, _kc_GlobalCtx g);
 uint32_t hu_UtilRSAPSSNoHashVerify(_kc_Params params, _kc_PublicKey pub, hu_RSAParamsGetFn paramsGet,
                                    hu_RSAPublicOpFn publicOp, const hu_RSAHashMethods* hash,
                                    const hu_RSAHashMethods* mgfHash, uint32_t hLen, uint32_t saltLen,
