@@ -13,14 +13,17 @@ constexpr uint32_t kModeCtr = 7;
 constexpr uint32_t kPhaseAad = 1;
 constexpr uint32_t kPhasePayload = 2;
 
-uint32_t keyTag(bool star) {
+uint32_t keyTag(bool star)
+{
     return star ? CCM_STAR_TAG_KEY : CCM_TAG_KEY;
 }
-uint32_t contextTag(bool star) {
+uint32_t contextTag(bool star)
+{
     return star ? CCM_STAR_TAG_CONTEXT : CCM_TAG_CONTEXT;
 }
 
-void freeContext(CcmContext* c, _kc_GlobalCtx g) {
+void freeContext(CcmContext* c, _kc_GlobalCtx g)
+{
     if (c->mac)
         hu_SymCipherEnd(&c->mac, g);
     if (c->ctr)
@@ -29,12 +32,14 @@ void freeContext(CcmContext* c, _kc_GlobalCtx g) {
     husw_MemFree(c, g);
 }
 
-uint32_t macBlock(CcmContext* c, const uint8_t* block, _kc_GlobalCtx g) {
+uint32_t macBlock(CcmContext* c, const uint8_t* block, _kc_GlobalCtx g)
+{
     return hu_SymCipherEncrypt(c->mac, kBlock, block, c->macValue, g);
 }
 
 // Feeds bytes to the CBC-MAC; the last 1 to 16 bytes wait in the partial block for padding.
-uint32_t macBytes(CcmContext* c, const uint8_t* data, uint32_t len, _kc_GlobalCtx g) {
+uint32_t macBytes(CcmContext* c, const uint8_t* data, uint32_t len, _kc_GlobalCtx g)
+{
     while (len > 0) {
         if (c->partialCount == kBlock) {
             if (uint32_t rc = macBlock(c, c->partial, g))
@@ -57,7 +62,8 @@ uint32_t macBytes(CcmContext* c, const uint8_t* data, uint32_t len, _kc_GlobalCt
     return RC_SUCCESS;
 }
 
-uint32_t flushPartial(CcmContext* c, _kc_GlobalCtx g) {
+uint32_t flushPartial(CcmContext* c, _kc_GlobalCtx g)
+{
     if (c->partialCount == 0)
         return RC_SUCCESS;
     husw_MemSet(c->partial + c->partialCount, 0, kBlock - c->partialCount, g);
@@ -65,7 +71,8 @@ uint32_t flushPartial(CcmContext* c, _kc_GlobalCtx g) {
     return macBlock(c, c->partial, g);
 }
 
-uint32_t enterPayload(CcmContext* c, _kc_GlobalCtx g) {
+uint32_t enterPayload(CcmContext* c, _kc_GlobalCtx g)
+{
     if (c->tagLen == 0 || c->phase != kPhaseAad)
         return RC_SUCCESS;
     c->phase = kPhasePayload;
@@ -73,7 +80,8 @@ uint32_t enterPayload(CcmContext* c, _kc_GlobalCtx g) {
 }
 
 uint32_t begin(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce, uint32_t aadLen,
-               uint32_t payloadLen, uint32_t tagLen, _kc_Context* out, _kc_GlobalCtx g) {
+               uint32_t payloadLen, uint32_t tagLen, _kc_Context* out, _kc_GlobalCtx g)
+{
     if (!star && tagLen == 0)
         return RC_LENGTH_INVALID;
     CcmKey* k = reinterpret_cast<CcmKey*>(key);
@@ -152,7 +160,8 @@ uint32_t begin(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, con
     return RC_SUCCESS;
 }
 
-uint32_t checkContext(bool star, const CcmContext* c) {
+uint32_t checkContext(bool star, const CcmContext* c)
+{
     if (c == nullptr)
         return RC_CONTEXT_MISSING;
     if (c->tag != contextTag(star))
@@ -160,7 +169,8 @@ uint32_t checkContext(bool star, const CcmContext* c) {
     return RC_SUCCESS;
 }
 
-uint32_t authenticate(bool star, _kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g) {
+uint32_t authenticate(bool star, _kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g)
+{
     CcmContext* c = reinterpret_cast<CcmContext*>(ctx);
     if (uint32_t rc = checkContext(star, c))
         return rc;
@@ -177,7 +187,8 @@ uint32_t authenticate(bool star, _kc_Context ctx, uint32_t len, const uint8_t* a
     return RC_SUCCESS;
 }
 
-uint32_t encrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+uint32_t encrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     CcmContext* c = reinterpret_cast<CcmContext*>(ctx);
     if (uint32_t rc = checkContext(star, c))
         return rc;
@@ -197,7 +208,8 @@ uint32_t encrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, ui
     return RC_SUCCESS;
 }
 
-uint32_t decrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+uint32_t decrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     CcmContext* c = reinterpret_cast<CcmContext*>(ctx);
     if (uint32_t rc = checkContext(star, c))
         return rc;
@@ -214,7 +226,8 @@ uint32_t decrypt(bool star, _kc_Context ctx, uint32_t len, const uint8_t* in, ui
 }
 
 // Completes the MAC into `tag` (16 bytes) and releases the context whatever the outcome.
-uint32_t finish(_kc_Context* ctx, uint8_t* tag, _kc_GlobalCtx g) {
+uint32_t finish(_kc_Context* ctx, uint8_t* tag, _kc_GlobalCtx g)
+{
     CcmContext* c = reinterpret_cast<CcmContext*>(*ctx);
     uint32_t rc = RC_SUCCESS;
     if (c->tagLen != 0) {
@@ -233,7 +246,8 @@ uint32_t finish(_kc_Context* ctx, uint8_t* tag, _kc_GlobalCtx g) {
     return rc;
 }
 
-uint32_t encryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, uint8_t* tagOut, _kc_GlobalCtx g) {
+uint32_t encryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, uint8_t* tagOut, _kc_GlobalCtx g)
+{
     if (ctx == nullptr)
         return RC_CONTEXT_OUT_MISSING;
     CcmContext* c = reinterpret_cast<CcmContext*>(*ctx);
@@ -249,7 +263,8 @@ uint32_t encryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, uint8_t* tagOu
     return rc;
 }
 
-uint32_t decryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, const uint8_t* received, _kc_GlobalCtx g) {
+uint32_t decryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, const uint8_t* received, _kc_GlobalCtx g)
+{
     if (ctx == nullptr)
         return RC_CONTEXT_OUT_MISSING;
     CcmContext* c = reinterpret_cast<CcmContext*>(*ctx);
@@ -275,7 +290,8 @@ uint32_t decryptEnd(bool star, _kc_Context* ctx, uint32_t tagLen, const uint8_t*
     return rc;
 }
 
-uint32_t keySet(bool star, _kc_Key aesKey, _kc_Key* out, _kc_GlobalCtx g) {
+uint32_t keySet(bool star, _kc_Key aesKey, _kc_Key* out, _kc_GlobalCtx g)
+{
     if (aesKey == nullptr)
         return RC_KEY_MISSING;
     if (out == nullptr)
@@ -290,7 +306,8 @@ uint32_t keySet(bool star, _kc_Key aesKey, _kc_Key* out, _kc_GlobalCtx g) {
     return RC_SUCCESS;
 }
 
-uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g) {
+uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g)
+{
     if (key == nullptr)
         return RC_KEY_OUT_MISSING;
     CcmKey* k = reinterpret_cast<CcmKey*>(*key);
@@ -308,32 +325,40 @@ uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g) {
 
 // The two algorithms differ only in their tags and in CCM's refusal of a tag length of 0.
 #define PAV_CCM_DEFINE(Name, star)                                                                                     \
-    uint32_t husw_AuthEnc##Name##KeySet(_kc_Params, _kc_Key aesKey, _kc_Key* key, _kc_GlobalCtx g) {                   \
+    uint32_t husw_AuthEnc##Name##KeySet(_kc_Params, _kc_Key aesKey, _kc_Key* key, _kc_GlobalCtx g)                     \
+    {                                                                                                                  \
         return keySet(star, aesKey, key, g);                                                                           \
     }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##KeyDestroy(_kc_Key* key, _kc_GlobalCtx g) {                                           \
+    uint32_t husw_AuthEnc##Name##KeyDestroy(_kc_Key* key, _kc_GlobalCtx g)                                             \
+    {                                                                                                                  \
         return keyDestroy(star, key, g);                                                                               \
     }                                                                                                                  \
     uint32_t husw_AuthEnc##Name##Begin(_kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce,        \
                                        uint32_t aadLen, uint32_t payloadLen, uint32_t tagLen, _kc_Context* ctx,        \
-                                       _kc_GlobalCtx g) {                                                              \
+                                       _kc_GlobalCtx g)                                                                \
+    {                                                                                                                  \
         return begin(star, params, key, nonceLen, nonce, aadLen, payloadLen, tagLen, ctx, g);                          \
     }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##Authenticate(_kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g) {    \
+    uint32_t husw_AuthEnc##Name##Authenticate(_kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g)      \
+    {                                                                                                                  \
         return authenticate(star, ctx, len, aad, g);                                                                   \
     }                                                                                                                  \
     uint32_t husw_AuthEnc##Name##Encrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,               \
-                                         _kc_GlobalCtx g) {                                                            \
+                                         _kc_GlobalCtx g)                                                              \
+    {                                                                                                                  \
         return encrypt(star, ctx, len, in, out, g);                                                                    \
     }                                                                                                                  \
     uint32_t husw_AuthEnc##Name##Decrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,               \
-                                         _kc_GlobalCtx g) {                                                            \
+                                         _kc_GlobalCtx g)                                                              \
+    {                                                                                                                  \
         return decrypt(star, ctx, len, in, out, g);                                                                    \
     }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##EncryptEnd(_kc_Context* ctx, uint32_t tagLen, uint8_t* tag, _kc_GlobalCtx g) {        \
+    uint32_t husw_AuthEnc##Name##EncryptEnd(_kc_Context* ctx, uint32_t tagLen, uint8_t* tag, _kc_GlobalCtx g)          \
+    {                                                                                                                  \
         return encryptEnd(star, ctx, tagLen, tag, g);                                                                  \
     }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##DecryptEnd(_kc_Context* ctx, uint32_t tagLen, const uint8_t* tag, _kc_GlobalCtx g) {  \
+    uint32_t husw_AuthEnc##Name##DecryptEnd(_kc_Context* ctx, uint32_t tagLen, const uint8_t* tag, _kc_GlobalCtx g)    \
+    {                                                                                                                  \
         return decryptEnd(star, ctx, tagLen, tag, g);                                                                  \
     }                                                                                                                  \
     static const hu_AuthEncFuncs k##Name##EncryptFuncs = {husw_AuthEnc##Name##Begin, husw_AuthEnc##Name##Authenticate, \
@@ -345,14 +370,16 @@ uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g) {
     uint32_t husw_AuthEnc##Name##EncryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,               \
                                             const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                 \
                                             uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,        \
-                                            uint8_t* out, _kc_GlobalCtx g) {                                           \
+                                            uint8_t* out, _kc_GlobalCtx g)                                             \
+    {                                                                                                                  \
         return hu_UtilAuthEncEncryptMsg(params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out,      \
                                         &k##Name##EncryptFuncs, g);                                                    \
     }                                                                                                                  \
     uint32_t husw_AuthEnc##Name##DecryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,               \
                                             const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                 \
                                             uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag,  \
-                                            uint8_t* out, _kc_GlobalCtx g) {                                           \
+                                            uint8_t* out, _kc_GlobalCtx g)                                             \
+    {                                                                                                                  \
         return hu_UtilAuthEncDecryptMsg(params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out,      \
                                         &k##Name##DecryptFuncs, g);                                                    \
     }
@@ -365,7 +392,8 @@ namespace {
 
 // One-shot CCM* on a plain AES key: a CCM* key is made around it for the call.
 template <typename Run>
-uint32_t withStarKey(_kc_Params params, _kc_Key aesKey, uint32_t tagLen, Run run, _kc_GlobalCtx g) {
+uint32_t withStarKey(_kc_Params params, _kc_Key aesKey, uint32_t tagLen, Run run, _kc_GlobalCtx g)
+{
     _kc_Key starKey = nullptr;
     if (uint32_t rc = hu_AuthEncKeySet(params, HU_AUTHENC_CCM_STAR, aesKey, &starKey, g))
         return rc;
@@ -386,7 +414,8 @@ uint32_t withStarKey(_kc_Params params, _kc_Key aesKey, uint32_t tagLen, Run run
 
 uint32_t husw_AESCCMStarAuthEncrypt(_kc_Params params, _kc_Key aesKey, uint32_t nonceLen, const uint8_t* nonce,
                                     uint32_t aadLen, const uint8_t* aad, uint32_t msgLen, const uint8_t* msg,
-                                    uint32_t tagLen, uint8_t* out, _kc_GlobalCtx g) {
+                                    uint32_t tagLen, uint8_t* out, _kc_GlobalCtx g)
+{
     if (out == nullptr)
         return RC_OUTPUT_MISSING;
     if (tagLen > 16)
@@ -405,7 +434,8 @@ uint32_t husw_AESCCMStarAuthEncrypt(_kc_Params params, _kc_Key aesKey, uint32_t 
 
 uint32_t husw_AESCCMStarAuthDecrypt(_kc_Params params, _kc_Key aesKey, uint32_t nonceLen, const uint8_t* nonce,
                                     uint32_t aadLen, const uint8_t* aad, uint32_t inLen, const uint8_t* in,
-                                    uint32_t tagLen, uint8_t* out, _kc_GlobalCtx g) {
+                                    uint32_t tagLen, uint8_t* out, _kc_GlobalCtx g)
+{
     if (inLen < tagLen)
         return RC_INPUT_LENGTH_INVALID;
     if (in == nullptr)

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr uint8_t mul(uint8_t a, uint8_t b) {
+constexpr uint8_t mul(uint8_t a, uint8_t b)
+{
     uint8_t r = 0;
     while (b) {
         if (b & 1)
@@ -17,12 +18,14 @@ constexpr uint8_t mul(uint8_t a, uint8_t b) {
     return r;
 }
 
-constexpr uint8_t rotl8(uint8_t x, int s) {
+constexpr uint8_t rotl8(uint8_t x, int s)
+{
     return static_cast<uint8_t>((x << s) | (x >> (8 - s)));
 }
 
 // Walks the multiplicative group with generator 3 (p) and its inverse (q), so each p meets its inverse.
-constexpr std::array<uint8_t, 256> makeSbox() {
+constexpr std::array<uint8_t, 256> makeSbox()
+{
     std::array<uint8_t, 256> s{};
     uint8_t p = 1, q = 1;
     do {
@@ -40,7 +43,8 @@ constexpr std::array<uint8_t, 256> makeSbox() {
 
 constexpr std::array<uint8_t, 256> kSbox = makeSbox();
 
-constexpr std::array<uint8_t, 256> makeInvSbox() {
+constexpr std::array<uint8_t, 256> makeInvSbox()
+{
     std::array<uint8_t, 256> s{};
     for (int x = 0; x < 256; ++x)
         s[kSbox[x]] = static_cast<uint8_t>(x);
@@ -49,11 +53,13 @@ constexpr std::array<uint8_t, 256> makeInvSbox() {
 
 constexpr std::array<uint8_t, 256> kInvSbox = makeInvSbox();
 
-constexpr uint32_t column(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+constexpr uint32_t column(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
     return (uint32_t(a) << 24) | (uint32_t(b) << 16) | (uint32_t(c) << 8) | d;
 }
 
-constexpr std::array<uint32_t, 256> makeEnc0() {
+constexpr std::array<uint32_t, 256> makeEnc0()
+{
     std::array<uint32_t, 256> t{};
     for (int x = 0; x < 256; ++x) {
         uint8_t s = kSbox[x];
@@ -62,7 +68,8 @@ constexpr std::array<uint32_t, 256> makeEnc0() {
     return t;
 }
 
-constexpr std::array<uint32_t, 256> makeDec0() {
+constexpr std::array<uint32_t, 256> makeDec0()
+{
     std::array<uint32_t, 256> t{};
     for (int x = 0; x < 256; ++x) {
         uint8_t s = kInvSbox[x];
@@ -77,27 +84,32 @@ constexpr std::array<uint32_t, 256> kDec0 = makeDec0();
 constexpr uint32_t kRcon[10] = {0x01000000, 0x02000000, 0x04000000, 0x08000000, 0x10000000,
                                 0x20000000, 0x40000000, 0x80000000, 0x1B000000, 0x36000000};
 
-inline uint32_t ror(uint32_t x, int s) {
+inline uint32_t ror(uint32_t x, int s)
+{
     return (x >> s) | (x << (32 - s));
 }
 
-inline uint32_t load(const uint8_t* p) {
+inline uint32_t load(const uint8_t* p)
+{
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-inline void store(uint8_t* p, uint32_t v) {
+inline void store(uint8_t* p, uint32_t v)
+{
     p[0] = static_cast<uint8_t>(v >> 24);
     p[1] = static_cast<uint8_t>(v >> 16);
     p[2] = static_cast<uint8_t>(v >> 8);
     p[3] = static_cast<uint8_t>(v);
 }
 
-inline uint32_t subWord(uint32_t w) {
+inline uint32_t subWord(uint32_t w)
+{
     return column(kSbox[w >> 24], kSbox[(w >> 16) & 0xFF], kSbox[(w >> 8) & 0xFF], kSbox[w & 0xFF]);
 }
 
 // One inner round: the column table and its rotations stand for SubBytes, ShiftRows and MixColumns.
-inline void encRound(const uint32_t* t, const uint32_t* rk, uint32_t* s) {
+inline void encRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
+{
     const uint32_t* e = aes_Enc0;
     s[0] = e[t[0] >> 24] ^ ror(e[(t[1] >> 16) & 0xFF], 8) ^ ror(e[(t[2] >> 8) & 0xFF], 16) ^ ror(e[t[3] & 0xFF], 24) ^
            rk[0];
@@ -109,7 +121,8 @@ inline void encRound(const uint32_t* t, const uint32_t* rk, uint32_t* s) {
            rk[3];
 }
 
-inline void decRound(const uint32_t* t, const uint32_t* rk, uint32_t* s) {
+inline void decRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
+{
     const uint32_t* d = aes_Dec0;
     s[0] = d[t[0] >> 24] ^ ror(d[(t[3] >> 16) & 0xFF], 8) ^ ror(d[(t[2] >> 8) & 0xFF], 16) ^ ror(d[t[1] & 0xFF], 24) ^
            rk[0];
@@ -144,7 +157,8 @@ const uint32_t aes_Dec0[256] = {
 #undef X
 };
 
-uint32_t aes_Rounds(uint32_t bits) {
+uint32_t aes_Rounds(uint32_t bits)
+{
     switch (bits) {
         case 128:
             return 10;
@@ -157,7 +171,8 @@ uint32_t aes_Rounds(uint32_t bits) {
     }
 }
 
-uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w) {
+uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w)
+{
     uint32_t rounds = aes_Rounds(bits);
     if (rounds == 0)
         return RC_KEY_LENGTH_UNSUPPORTED;
@@ -177,7 +192,8 @@ uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w) {
     return RC_SUCCESS;
 }
 
-void aes_InvertSchedule(uint32_t* w, uint32_t rounds) {
+void aes_InvertSchedule(uint32_t* w, uint32_t rounds)
+{
     for (uint32_t i = 0, j = 4 * rounds; i < j; i += 4, j -= 4) {
         for (int c = 0; c < 4; ++c) {
             uint32_t t = w[i + c];
@@ -193,7 +209,8 @@ void aes_InvertSchedule(uint32_t* w, uint32_t rounds) {
     }
 }
 
-uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out) {
+uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
+{
     const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
     const uint32_t* rk = k->schedule;
     uint32_t s[4], t[4];
@@ -217,7 +234,8 @@ uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
     return RC_SUCCESS;
 }
 
-uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out) {
+uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
+{
     const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
     const uint32_t* rk = k->schedule;
     uint32_t s[4], t[4];

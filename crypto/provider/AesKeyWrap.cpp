@@ -9,14 +9,16 @@ namespace {
 
 constexpr uint8_t kDefaultIv[8] = {0xA6, 0xA6, 0xA6, 0xA6, 0xA6, 0xA6, 0xA6, 0xA6};
 
-void xorCounter(uint8_t* a, uint64_t t) {
+void xorCounter(uint8_t* a, uint64_t t)
+{
     for (int i = 7; i >= 0; --i, t >>= 8)
         a[i] ^= static_cast<uint8_t>(t);
 }
 
 // Checks shared by both directions, in their order; returns the needed output length in `need`.
 uint32_t checkWrap(bool wrap, _kc_Params params, _kc_Key key, uint32_t inLen, const uint8_t* in, uint32_t* outLen,
-                   uint8_t* out, uint32_t* need) {
+                   uint8_t* out, uint32_t* need)
+{
     if (params == nullptr)
         return RC_PARAMS_MISSING;
     if (key == nullptr)
@@ -50,7 +52,8 @@ uint32_t checkWrap(bool wrap, _kc_Params params, _kc_Key key, uint32_t inLen, co
 }  // namespace
 
 uint32_t husw_AESKeyWrap(_kc_Params params, _kc_Key key, uint32_t inLen, const uint8_t* in, uint32_t* outLen,
-                         uint8_t* out, _kc_GlobalCtx g) {
+                         uint8_t* out, _kc_GlobalCtx g)
+{
     uint32_t need = 0;
     if (uint32_t rc = checkWrap(true, params, key, inLen, in, outLen, out, &need))
         return rc;
@@ -88,7 +91,8 @@ uint32_t husw_AESKeyWrap(_kc_Params params, _kc_Key key, uint32_t inLen, const u
 }
 
 uint32_t husw_AESKeyUnwrap(_kc_Params params, _kc_Key key, uint32_t inLen, const uint8_t* in, uint32_t* outLen,
-                           uint8_t* out, _kc_GlobalCtx g) {
+                           uint8_t* out, _kc_GlobalCtx g)
+{
     uint32_t need = 0;
     if (uint32_t rc = checkWrap(false, params, key, inLen, in, outLen, out, &need))
         return rc;

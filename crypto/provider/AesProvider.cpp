@@ -13,20 +13,24 @@ constexpr uint32_t kModeMask = 0x7F;
 constexpr uint32_t kAltCounterBit = 0x80;
 constexpr uint32_t kCtrModeWordLimit = 0x8100;
 
-bool isKeyTag(uint32_t tag) {
+bool isKeyTag(uint32_t tag)
+{
     return tag == AES_TAG_KEY_ENCRYPT || tag == AES_TAG_KEY_DECRYPT || tag == AES_TAG_KEY_BOTH;
 }
 
-bool canEncrypt(const AesKey* k) {
+bool canEncrypt(const AesKey* k)
+{
     return k->tag == AES_TAG_KEY_ENCRYPT || k->tag == AES_TAG_KEY_BOTH;
 }
-bool canDecrypt(const AesKey* k) {
+bool canDecrypt(const AesKey* k)
+{
     return k->tag == AES_TAG_KEY_DECRYPT || k->tag == AES_TAG_KEY_BOTH;
 }
 
 // Mode word checks shared by params creation and begin: unknown modes, the alternative counter
 // routine, a counter wider than a block, an XTS unit that is not whole blocks.
-uint32_t checkModeWord(uint32_t word) {
+uint32_t checkModeWord(uint32_t word)
+{
     uint32_t mode = word & kModeMask;
     if (mode > AES_MODE_XTS || (word & kAltCounterBit))
         return RC_MODE_UNSUPPORTED;
@@ -41,20 +45,24 @@ uint32_t checkModeWord(uint32_t word) {
 }
 
 // The inverse cipher serves decryption in ECB, CBC and XTS; the other modes decrypt forwards.
-bool decryptsInverse(uint32_t mode) {
+bool decryptsInverse(uint32_t mode)
+{
     return mode == AES_MODE_ECB || mode == AES_MODE_CBC || mode == AES_MODE_XTS;
 }
 
-uint32_t scheduleCount(const AesKey* k) {
+uint32_t scheduleCount(const AesKey* k)
+{
     return (k->encSchedule ? 1 : 0) + (k->decSchedule && k->decSchedule != k->encSchedule ? 1 : 0) +
            (k->tweakSchedule ? 1 : 0);
 }
 
-uint32_t bufferSize(const AesKey* k) {
+uint32_t bufferSize(const AesKey* k)
+{
     return k->bytes + scheduleCount(k) * k->scheduleWords * sizeof(uint32_t);
 }
 
-void freeKey(AesKey* k, _kc_GlobalCtx g) {
+void freeKey(AesKey* k, _kc_GlobalCtx g)
+{
     if (k->buffer) {
         husw_MemSet(k->buffer, 0, bufferSize(k), g);
         husw_MemFree(k->buffer, g);
@@ -65,7 +73,8 @@ void freeKey(AesKey* k, _kc_GlobalCtx g) {
 
 // Creates a key of `tag` from `value`, or from random bytes when `value` is null.
 uint32_t createKey(_kc_Params params, uint32_t keyBits, const uint8_t* value, uint32_t tag, _kc_Key* out,
-                   _kc_GlobalCtx g) {
+                   _kc_GlobalCtx g)
+{
     AesParams* p = reinterpret_cast<AesParams*>(params);
     if (p == nullptr)
         return RC_PARAMS_MISSING;
@@ -134,7 +143,8 @@ uint32_t createKey(_kc_Params params, uint32_t keyBits, const uint8_t* value, ui
 }
 
 uint32_t createParams(uint32_t mode, uint32_t blockBits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* out,
-                      _kc_GlobalCtx g) {
+                      _kc_GlobalCtx g)
+{
     if (out == nullptr)
         return RC_PARAMS_OUT_MISSING;
     *out = nullptr;
@@ -159,7 +169,8 @@ uint32_t createParams(uint32_t mode, uint32_t blockBits, _kc_RNGCtx rng, _kc_Yie
     return RC_SUCCESS;
 }
 
-uint32_t checkCrypt(AesContext* c, uint32_t len, const uint8_t* in, uint8_t* out) {
+uint32_t checkCrypt(AesContext* c, uint32_t len, const uint8_t* in, uint8_t* out)
+{
     if (c == nullptr)
         return RC_CONTEXT_MISSING;
     if (len != 0 && in == nullptr)
@@ -171,13 +182,15 @@ uint32_t checkCrypt(AesContext* c, uint32_t len, const uint8_t* in, uint8_t* out
     return RC_SUCCESS;
 }
 
-AesBlockKey record(const uint32_t* schedule, uint32_t rounds) {
+AesBlockKey record(const uint32_t* schedule, uint32_t rounds)
+{
     return AesBlockKey{nullptr, schedule, rounds};
 }
 
 }  // namespace
 
-uint32_t aes_PrepareDecryption(AesKey* k, bool inverse) {
+uint32_t aes_PrepareDecryption(AesKey* k, bool inverse)
+{
     if (k->decSchedule == nullptr || (k->decInverted != 0) == inverse)
         return RC_SUCCESS;
     if (inverse) {
@@ -195,16 +208,19 @@ uint32_t aes_PrepareDecryption(AesKey* k, bool inverse) {
 }
 
 uint32_t husw_AESParamsCreate(uint32_t mode, uint32_t blockBits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* params,
-                              _kc_GlobalCtx g) {
+                              _kc_GlobalCtx g)
+{
     return createParams(mode, blockBits, rng, yield, params, g);
 }
 
 uint32_t husw_AESParamsCreate_Bug8699BC(uint32_t mode, uint32_t blockBits, _kc_RNGCtx rng, _kc_YieldCtx yield,
-                                        _kc_Params* params, _kc_GlobalCtx g) {
+                                        _kc_Params* params, _kc_GlobalCtx g)
+{
     return createParams(mode | kAltCounterBit, blockBits, rng, yield, params, g);
 }
 
-uint32_t husw_AESParamsGet(_kc_Params params, uint32_t* mode, uint32_t* blockBits, _kc_GlobalCtx) {
+uint32_t husw_AESParamsGet(_kc_Params params, uint32_t* mode, uint32_t* blockBits, _kc_GlobalCtx)
+{
     const AesParams* p = reinterpret_cast<const AesParams*>(params);
     if (p == nullptr)
         return RC_PARAMS_MISSING;
@@ -219,7 +235,8 @@ uint32_t husw_AESParamsGet(_kc_Params params, uint32_t* mode, uint32_t* blockBit
     return RC_SUCCESS;
 }
 
-uint32_t husw_AESParamsDestroy(_kc_Params* params, _kc_GlobalCtx g) {
+uint32_t husw_AESParamsDestroy(_kc_Params* params, _kc_GlobalCtx g)
+{
     if (params == nullptr)
         return RC_PARAMS_OUT_MISSING;
     AesParams* p = reinterpret_cast<AesParams*>(*params);
@@ -233,35 +250,39 @@ uint32_t husw_AESParamsDestroy(_kc_Params* params, _kc_GlobalCtx g) {
     return RC_SUCCESS;
 }
 
-uint32_t husw_AESKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key, _kc_GlobalCtx g) {
+uint32_t husw_AESKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key, _kc_GlobalCtx g)
+{
     if (value == nullptr)
         return RC_INPUT_MISSING;
     return createKey(params, keyBits, value, AES_TAG_KEY_BOTH, key, g);
 }
 
-uint32_t husw_AESEncryptKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key,
-                               _kc_GlobalCtx g) {
+uint32_t husw_AESEncryptKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key, _kc_GlobalCtx g)
+{
     if (value == nullptr)
         return RC_INPUT_MISSING;
     return createKey(params, keyBits, value, AES_TAG_KEY_ENCRYPT, key, g);
 }
 
-uint32_t husw_AESDecryptKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key,
-                               _kc_GlobalCtx g) {
+uint32_t husw_AESDecryptKeySet(_kc_Params params, uint32_t keyBits, const uint8_t* value, _kc_Key* key, _kc_GlobalCtx g)
+{
     if (value == nullptr)
         return RC_INPUT_MISSING;
     return createKey(params, keyBits, value, AES_TAG_KEY_DECRYPT, key, g);
 }
 
-uint32_t husw_AESKeyGen(_kc_Params params, uint32_t keyBits, _kc_Key* key, _kc_GlobalCtx g) {
+uint32_t husw_AESKeyGen(_kc_Params params, uint32_t keyBits, _kc_Key* key, _kc_GlobalCtx g)
+{
     return createKey(params, keyBits, nullptr, AES_TAG_KEY_BOTH, key, g);
 }
 
-uint32_t husw_AESEncryptKeyGen(_kc_Params params, uint32_t keyBits, _kc_Key* key, _kc_GlobalCtx g) {
+uint32_t husw_AESEncryptKeyGen(_kc_Params params, uint32_t keyBits, _kc_Key* key, _kc_GlobalCtx g)
+{
     return createKey(params, keyBits, nullptr, AES_TAG_KEY_ENCRYPT, key, g);
 }
 
-uint32_t husw_AESKeyGet(_kc_Params, _kc_Key key, uint32_t* keyLen, uint8_t* value, _kc_GlobalCtx g) {
+uint32_t husw_AESKeyGet(_kc_Params, _kc_Key key, uint32_t* keyLen, uint8_t* value, _kc_GlobalCtx g)
+{
     const AesKey* k = reinterpret_cast<const AesKey*>(key);
     if (k == nullptr)
         return RC_KEY_MISSING;
@@ -280,7 +301,8 @@ uint32_t husw_AESKeyGet(_kc_Params, _kc_Key key, uint32_t* keyLen, uint8_t* valu
     return RC_SUCCESS;
 }
 
-uint32_t husw_AESKeyDestroy(_kc_Params params, _kc_Key* key, _kc_GlobalCtx g) {
+uint32_t husw_AESKeyDestroy(_kc_Params params, _kc_Key* key, _kc_GlobalCtx g)
+{
     const AesParams* p = reinterpret_cast<const AesParams*>(params);
     if (p == nullptr)
         return RC_PARAMS_MISSING;
@@ -299,7 +321,8 @@ uint32_t husw_AESKeyDestroy(_kc_Params params, _kc_Key* key, _kc_GlobalCtx g) {
 }
 
 uint32_t husw_AESBeginV2(_kc_Params params, _kc_Key key, uint32_t mode, uint32_t ivLen, const uint8_t* iv,
-                         _kc_Context* ctx, _kc_GlobalCtx g) {
+                         _kc_Context* ctx, _kc_GlobalCtx g)
+{
     AesParams* p = reinterpret_cast<AesParams*>(params);
     AesKey* k = reinterpret_cast<AesKey*>(key);
     if (p == nullptr)
@@ -348,11 +371,13 @@ uint32_t husw_AESBeginV2(_kc_Params params, _kc_Key key, uint32_t mode, uint32_t
 }
 
 uint32_t husw_AESBegin(_kc_Params params, _kc_Key key, uint32_t ivLen, const uint8_t* iv, _kc_Context* ctx,
-                       _kc_GlobalCtx g) {
+                       _kc_GlobalCtx g)
+{
     return husw_AESBeginV2(params, key, AES_MODE_NONE, ivLen, iv, ctx, g);
 }
 
-uint32_t husw_AESCtxReset(uint32_t ivLen, const uint8_t* iv, _kc_Context ctx, _kc_GlobalCtx g) {
+uint32_t husw_AESCtxReset(uint32_t ivLen, const uint8_t* iv, _kc_Context ctx, _kc_GlobalCtx g)
+{
     AesContext* c = reinterpret_cast<AesContext*>(ctx);
     if (c == nullptr)
         return RC_CONTEXT_MISSING;
@@ -361,7 +386,8 @@ uint32_t husw_AESCtxReset(uint32_t ivLen, const uint8_t* iv, _kc_Context ctx, _k
     return hu_UtilAESModeCtxSet(c->mode, ivLen, iv, &c->state, g);
 }
 
-uint32_t husw_AESEncrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+uint32_t husw_AESEncrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     AesContext* c = reinterpret_cast<AesContext*>(ctx);
     if (uint32_t rc = checkCrypt(c, len, in, out))
         return rc;
@@ -394,7 +420,8 @@ uint32_t husw_AESEncrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8
     }
 }
 
-uint32_t husw_AESDecrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+uint32_t husw_AESDecrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     AesContext* c = reinterpret_cast<AesContext*>(ctx);
     if (uint32_t rc = checkCrypt(c, len, in, out))
         return rc;
@@ -433,7 +460,8 @@ uint32_t husw_AESDecrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8
     }
 }
 
-uint32_t husw_AESEnd(_kc_Context* ctx, _kc_GlobalCtx g) {
+uint32_t husw_AESEnd(_kc_Context* ctx, _kc_GlobalCtx g)
+{
     if (ctx == nullptr)
         return RC_CONTEXT_OUT_MISSING;
     AesContext* c = reinterpret_cast<AesContext*>(*ctx);
@@ -448,11 +476,13 @@ uint32_t husw_AESEnd(_kc_Context* ctx, _kc_GlobalCtx g) {
 }
 
 uint32_t husw_AESEncryptMsg(_kc_Params params, _kc_Key key, uint32_t ivLen, const uint8_t* iv, uint32_t len,
-                            const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+                            const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     return hu_UtilBlockMsg(params, key, ivLen, iv, len, in, out, husw_AESBegin, husw_AESEncrypt, husw_AESEnd, g);
 }
 
 uint32_t husw_AESDecryptMsg(_kc_Params params, _kc_Key key, uint32_t ivLen, const uint8_t* iv, uint32_t len,
-                            const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
+                            const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
+{
     return hu_UtilBlockMsg(params, key, ivLen, iv, len, in, out, husw_AESBegin, husw_AESDecrypt, husw_AESEnd, g);
 }

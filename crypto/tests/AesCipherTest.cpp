@@ -21,7 +21,8 @@ const Fips197Case kFips197[] = {
 
 const char* kFips197Plain = "00112233445566778899aabbccddeeff";
 
-TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions) {
+TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions)
+{
     for (const auto& c : kFips197) {
         Bytes key = fromHex(c.key);
         uint32_t schedule[60];
@@ -37,7 +38,8 @@ TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions) {
     }
 }
 
-TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts) {
+TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts)
+{
     AesParamsHolder params(AES_MODE_ECB);
     for (const auto& c : kFips197) {
         Bytes key = fromHex(c.key);
@@ -49,7 +51,8 @@ TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts) {
     }
 }
 
-TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords) {
+TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords)
+{
     AesParamsHolder params(AES_MODE_CBC);
     struct {
         size_t bits;
@@ -66,7 +69,8 @@ TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords) {
     EXPECT_EQ(nullptr, k);
 }
 
-TEST(AesCipherTest, XtsKeysAreTwoHalves) {
+TEST(AesCipherTest, XtsKeysAreTwoHalves)
+{
     AesParamsHolder params(AES_MODE_XTS | (512 << 8));
     AesKeyHolder k256(params.p, randomBytes(32));
     EXPECT_EQ(10u, k256.key()->rounds);

@@ -43,8 +43,8 @@ inline Bytes evpCrypt(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, 
     return out;
 }
 
-// One global context per test program with the AES, CCM, RSA, hash and random generator providers registered; the provider calls
-// of the tests and the providers' own calls into the toolkit go through it.
+// One global context per test program with the AES, CCM, RSA, hash and random generator providers registered; the
+// provider calls of the tests and the providers' own calls into the toolkit go through it.
 inline _kc_GlobalCtx testGlobalCtx()
 {
     static GlobalCtxGuard st_guard;

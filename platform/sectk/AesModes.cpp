@@ -19,12 +19,14 @@ enum Mode : uint32_t {
     ModeXts = 8
 };
 
-void xorBlock(uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t n = kBlock) {
+void xorBlock(uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t n = kBlock)
+{
     for (uint32_t i = 0; i < n; ++i)
         out[i] = a[i] ^ b[i];
 }
 
-uint32_t checkBuffers(uint32_t len, const uint8_t* in, uint8_t* out) {
+uint32_t checkBuffers(uint32_t len, const uint8_t* in, uint8_t* out)
+{
     if (len != 0 && in == nullptr)
         return RC_INPUT_MISSING;
     if (len != 0 && out == nullptr)
@@ -33,7 +35,8 @@ uint32_t checkBuffers(uint32_t len, const uint8_t* in, uint8_t* out) {
 }
 
 // Adds one to the low `bits` bits of the big-endian counter block; the bits above stay.
-void incrementCounter(uint8_t* block, uint32_t bits) {
+void incrementCounter(uint8_t* block, uint32_t bits)
+{
     if (bits == 0 || bits > 128)
         bits = 128;
     int i = kBlock - 1;
@@ -49,7 +52,8 @@ void incrementCounter(uint8_t* block, uint32_t bits) {
 }
 
 // Multiplication by x in GF(2^128) with the little-endian byte order of IEEE 1619.
-void xtsDouble(uint8_t* t) {
+void xtsDouble(uint8_t* t)
+{
     unsigned carry = 0;
     for (uint32_t i = 0; i < kBlock; ++i) {
         unsigned next = t[i] >> 7;
@@ -60,7 +64,8 @@ void xtsDouble(uint8_t* t) {
         t[0] ^= 0x87;
 }
 
-void xtsNextUnit(uint8_t* unit) {
+void xtsNextUnit(uint8_t* unit)
+{
     for (uint32_t i = 0; i < kBlock; ++i) {
         if (++unit[i] != 0)
             return;
@@ -71,7 +76,8 @@ void xtsNextUnit(uint8_t* unit) {
 enum class Stream { Ofb, Ctr, CfbEncrypt, CfbDecrypt };
 
 uint32_t streamCrypt(Stream kind, hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len,
-                     const uint8_t* in, uint8_t* out) {
+                     const uint8_t* in, uint8_t* out)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     for (uint32_t i = 0; i < len; ++i) {
@@ -98,7 +104,8 @@ uint32_t streamCrypt(Stream kind, hu_AESModeState* s, hu_BlockFunc block, const 
 }
 
 uint32_t cfb8(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-              uint8_t* out) {
+              uint8_t* out)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     uint8_t ks[kBlock];
@@ -115,7 +122,8 @@ uint32_t cfb8(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const void* 
 }
 
 uint32_t xtsUnit(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const void* key, hu_BlockFunc tweakBlock,
-                 const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out) {
+                 const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out)
+{
     uint8_t t[kBlock], buf[kBlock];
     if (uint32_t rc = tweakBlock(tweakKey, s->iv, t))
         return rc;
@@ -158,7 +166,8 @@ uint32_t xtsUnit(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const voi
 }
 
 uint32_t xts(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const void* key, hu_BlockFunc tweakBlock,
-             const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out) {
+             const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     uint32_t unit = s->param;
@@ -180,7 +189,8 @@ uint32_t xts(bool encrypt, hu_AESModeState* s, hu_BlockFunc block, const void* k
 }  // namespace
 
 uint32_t hu_UtilAESModeCtxSet(uint32_t modeWord, uint32_t ivLen, const uint8_t* iv, hu_AESModeState* state,
-                              _kc_GlobalCtx) {
+                              _kc_GlobalCtx)
+{
     if (state == nullptr)
         return RC_CONTEXT_MISSING;
     uint32_t mode = modeWord & 0x7F;
@@ -203,7 +213,8 @@ uint32_t hu_UtilAESModeCtxSet(uint32_t modeWord, uint32_t ivLen, const uint8_t* 
 }
 
 uint32_t hu_UtilAESECBEncrypt(hu_AESModeState*, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx) {
+                              uint8_t* out, _kc_GlobalCtx)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     if (len % kBlock)
@@ -216,12 +227,14 @@ uint32_t hu_UtilAESECBEncrypt(hu_AESModeState*, hu_BlockFunc block, const void* 
 }
 
 uint32_t hu_UtilAESECBDecrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx g) {
+                              uint8_t* out, _kc_GlobalCtx g)
+{
     return hu_UtilAESECBEncrypt(s, block, key, len, in, out, g);
 }
 
 uint32_t hu_UtilAESCBCEncrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx) {
+                              uint8_t* out, _kc_GlobalCtx)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     if (len % kBlock)
@@ -236,7 +249,8 @@ uint32_t hu_UtilAESCBCEncrypt(hu_AESModeState* s, hu_BlockFunc block, const void
 }
 
 uint32_t hu_UtilAESCBCDecrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx) {
+                              uint8_t* out, _kc_GlobalCtx)
+{
     if (uint32_t rc = checkBuffers(len, in, out))
         return rc;
     if (len % kBlock)
@@ -253,41 +267,49 @@ uint32_t hu_UtilAESCBCDecrypt(hu_AESModeState* s, hu_BlockFunc block, const void
 }
 
 uint32_t hu_UtilAESCFB128Encrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len,
-                                 const uint8_t* in, uint8_t* out, _kc_GlobalCtx) {
+                                 const uint8_t* in, uint8_t* out, _kc_GlobalCtx)
+{
     return streamCrypt(Stream::CfbEncrypt, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESCFB128Decrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len,
-                                 const uint8_t* in, uint8_t* out, _kc_GlobalCtx) {
+                                 const uint8_t* in, uint8_t* out, _kc_GlobalCtx)
+{
     return streamCrypt(Stream::CfbDecrypt, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESOFBEncrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx) {
+                              uint8_t* out, _kc_GlobalCtx)
+{
     return streamCrypt(Stream::Ofb, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESCFB8Encrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                               uint8_t* out, _kc_GlobalCtx) {
+                               uint8_t* out, _kc_GlobalCtx)
+{
     return cfb8(true, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESCFB8Decrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                               uint8_t* out, _kc_GlobalCtx) {
+                               uint8_t* out, _kc_GlobalCtx)
+{
     return cfb8(false, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESCTREncrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, uint32_t len, const uint8_t* in,
-                              uint8_t* out, _kc_GlobalCtx) {
+                              uint8_t* out, _kc_GlobalCtx)
+{
     return streamCrypt(Stream::Ctr, s, block, key, len, in, out);
 }
 
 uint32_t hu_UtilAESXTSEncrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, hu_BlockFunc tweakBlock,
-                              const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx) {
+                              const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx)
+{
     return xts(true, s, block, key, tweakBlock, tweakKey, len, in, out);
 }
 
 uint32_t hu_UtilAESXTSDecrypt(hu_AESModeState* s, hu_BlockFunc block, const void* key, hu_BlockFunc tweakBlock,
-                              const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx) {
+                              const void* tweakKey, uint32_t len, const uint8_t* in, uint8_t* out, _kc_GlobalCtx)
+{
     return xts(false, s, block, key, tweakBlock, tweakKey, len, in, out);
 }

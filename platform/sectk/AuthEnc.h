@@ -18,16 +18,15 @@ typedef uint32_t (*hu_AuthEncAuthenticateFn)(_kc_Context ctx, uint32_t length, c
 typedef uint32_t (*hu_AuthEncCryptFn)(_kc_Context ctx, uint32_t length, const uint8_t* in, uint8_t* out,
                                       _kc_GlobalCtx g);
 typedef uint32_t (*hu_AuthEncEncryptEndFn)(_kc_Context* ctxInOut, uint32_t tagLen, uint8_t* tag, _kc_GlobalCtx g);
-typedef uint32_t (*hu_AuthEncDecryptEndFn)(_kc_Context* ctxInOut, uint32_t tagLen, const uint8_t* tag,
-                                           _kc_GlobalCtx g);
+typedef uint32_t (*hu_AuthEncDecryptEndFn)(_kc_Context* ctxInOut, uint32_t tagLen, const uint8_t* tag, _kc_GlobalCtx g);
 typedef uint32_t (*hu_AuthEncEncryptMsgFn)(_kc_Params params, uint32_t algorithm, _kc_Key key, uint32_t nonceLen,
-                                           const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,
-                                           uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,
-                                           uint8_t* out, _kc_GlobalCtx g);
+                                           const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad, uint32_t msgLen,
+                                           const uint8_t* msg, uint32_t tagLen, uint8_t* tag, uint8_t* out,
+                                           _kc_GlobalCtx g);
 typedef uint32_t (*hu_AuthEncDecryptMsgFn)(_kc_Params params, uint32_t algorithm, _kc_Key key, uint32_t nonceLen,
-                                           const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,
-                                           uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag,
-                                           uint8_t* out, _kc_GlobalCtx g);
+                                           const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad, uint32_t msgLen,
+                                           const uint8_t* msg, uint32_t tagLen, const uint8_t* tag, uint8_t* out,
+                                           _kc_GlobalCtx g);
 
 uint32_t hu_AuthEncKeySet(_kc_Params params, uint32_t algorithm, _kc_Key aesKey, _kc_Key* keyOut, _kc_GlobalCtx g);
 uint32_t hu_AuthEncKeyDestroy(uint32_t algorithm, _kc_Key* keyInOut, _kc_GlobalCtx g);

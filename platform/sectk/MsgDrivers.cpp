@@ -6,7 +6,8 @@
 
 uint32_t hu_UtilBlockMsg(_kc_Params params, _kc_Key key, uint32_t ivLen, const uint8_t* iv, uint32_t len,
                          const uint8_t* in, uint8_t* out, hu_AESBeginFn begin, hu_AESCryptFn crypt, hu_AESEndFn end,
-                         _kc_GlobalCtx g) {
+                         _kc_GlobalCtx g)
+{
     _kc_Context ctx = nullptr;
     if (uint32_t rc = begin(params, key, ivLen, iv, &ctx, g))
         return rc;
@@ -18,7 +19,8 @@ uint32_t hu_UtilBlockMsg(_kc_Params params, _kc_Key key, uint32_t ivLen, const u
 uint32_t hu_UtilAuthEncEncryptMsg(_kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce,
                                   uint32_t aadLen, const uint8_t* aad, uint32_t msgLen, const uint8_t* msg,
                                   uint32_t tagLen, uint8_t* tag, uint8_t* out, const hu_AuthEncFuncs* f,
-                                  _kc_GlobalCtx g) {
+                                  _kc_GlobalCtx g)
+{
     _kc_Context ctx = nullptr;
     if (uint32_t rc = f->begin(params, key, nonceLen, nonce, aadLen, msgLen, tagLen, &ctx, g))
         return rc;
@@ -36,7 +38,8 @@ uint32_t hu_UtilAuthEncEncryptMsg(_kc_Params params, _kc_Key key, uint32_t nonce
 uint32_t hu_UtilAuthEncDecryptMsg(_kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce,
                                   uint32_t aadLen, const uint8_t* aad, uint32_t msgLen, const uint8_t* msg,
                                   uint32_t tagLen, const uint8_t* tag, uint8_t* out, const hu_AuthEncFuncs* f,
-                                  _kc_GlobalCtx g) {
+                                  _kc_GlobalCtx g)
+{
     _kc_Context ctx = nullptr;
     if (uint32_t rc = f->begin(params, key, nonceLen, nonce, aadLen, msgLen, tagLen, &ctx, g))
         return rc;
