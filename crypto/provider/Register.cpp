@@ -119,6 +119,7 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
     rsa.keySet = HU_PROV(husw_RSAKeySet);
     rsa.keyGen = HU_PROV(husw_RSAKeyGen);
     rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
+    rsa.keyPairCopy = HU_PROV(husw_RSAKeyPairCopy);
     rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
     rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
     rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
@@ -142,8 +143,8 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
     rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
     if ((rc = hu_GlobalCtxSetProvRsaPtrs(g, &rsa)) != RC_SUCCESS)
         return rc;
-    // key-pair copy, export and import are not carried: their entries stay null
-    hu_KeyPairConversionPtrs conversion{};
+    const hu_KeyPairConversionPtrs conversion = {0, HU_PROV(husw_RSAKeyPairExportData),
+                                                 HU_PROV(husw_RSAKeyPairImportData)};
     if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS)
         return rc;
     const hu_RsaKemRawPtrs kem = {HU_PROV(husw_RSAKEMRawSecretEncrypt), HU_PROV(husw_RSAKEMRawSecretDecrypt)};

@@ -91,6 +91,15 @@ uint32_t husw_RSAKeyDestroy(_kc_Params params, _kc_PrivateKey* privInOut, _kc_Pu
 uint32_t husw_RSANSizeGet(uint32_t pLen, const uint8_t* p, uint32_t qLen, const uint8_t* q, uint32_t* bitsOut,
                           _kc_GlobalCtx g);
 
+// Key-pair copy, export and import (data format of the toolkit's utilities).
+uint32_t husw_RSAKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                             _kc_PublicKey* pubOut, _kc_GlobalCtx g);
+uint32_t husw_RSAKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* dataLen,
+                                   uint8_t* data, _kc_GlobalCtx g);
+uint32_t husw_RSAKeyPairImportData(uint32_t dataLen, const uint8_t* data, _kc_RNGCtx rng, _kc_YieldCtx yield,
+                                   _kc_Params* paramsOut, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
+                                   _kc_GlobalCtx g);
+
 // Raw operations on k-byte blocks.
 uint32_t husw_RSAPrivateEncrypt(_kc_Params params, _kc_PrivateKey priv, const uint8_t* in, uint8_t* out,
                                 _kc_GlobalCtx g);

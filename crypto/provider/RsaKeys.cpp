@@ -2,6 +2,7 @@
 #include "crypto/provider/Memory.h"
 #include "crypto/provider/ModArith.h"
 #include "crypto/provider/RsaWork.h"
+#include "platform/sectk/RsaUtil.h"
 #include "platform/sectk/resultCodes.h"
 
 using namespace pav::crypto::provider;
@@ -421,4 +422,24 @@ uint32_t husw_RSANSizeGet(uint32_t pLen, const uint8_t* p, uint32_t qLen, const 
     z_multPartial(pWords, pw.data(), qWords, qw.data(), n.size(), n.data());
     *bitsOut = bitLength(n.size(), n.data());
     return RC_SUCCESS;
+}
+
+uint32_t husw_RSAKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                             _kc_PublicKey* pubOut, _kc_GlobalCtx g)
+{
+    return hu_UtilRSAKeyPairCopy(params, priv, pub, privOut, pubOut, husw_RSAKeyGetV2, husw_RSAKeySet, g);
+}
+
+uint32_t husw_RSAKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* dataLen,
+                                   uint8_t* data, _kc_GlobalCtx g)
+{
+    return hu_UtilRSAKeyPairExportData(params, priv, pub, dataLen, data, husw_RSAParamsGet, husw_RSAKeyGetV2, g);
+}
+
+uint32_t husw_RSAKeyPairImportData(uint32_t dataLen, const uint8_t* data, _kc_RNGCtx rng, _kc_YieldCtx yield,
+                                   _kc_Params* paramsOut, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
+                                   _kc_GlobalCtx g)
+{
+    return hu_UtilRSAKeyPairImportData(dataLen, data, rng, yield, paramsOut, privOut, pubOut, husw_RSAParamsCreate,
+                                       husw_RSAKeySet, g);
 }

@@ -223,3 +223,49 @@ TEST(RsaKeysTest, ModulusSizeFromPrimes)
 
 }  // namespace
 }  // namespace pav::crypto::test
+
+namespace pav::crypto::test {
+namespace {
+
+TEST(RsaKeyPairTest, CopyExportAndImportKeepTheComponents)
+{
+    PKey ossl = opensslKey(1024);
+    RsaComponents c = components(ossl.get());
+    RsaSetup s(1024);
+    ASSERT_EQ(RC_SUCCESS, s.set(c));
+
+    _kc_PrivateKey priv = nullptr;
+    _kc_PublicKey pub = nullptr;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairCopy(s.params, s.priv, s.pub, &priv, &pub, s.g));
+    Bytes x = randomBytes(128), y(128), back(128);
+    x[0] = 0;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPublicDecrypt(s.params, pub, x.data(), y.data(), s.g));
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPrivateEncrypt(s.params, priv, y.data(), back.data(), s.g));
+    EXPECT_EQ(x, back);
+    husw_RSAKeyDestroy(s.params, &priv, &pub, s.g);
+
+    uint32_t len = 0;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairExportData(s.params, s.priv, s.pub, &len, nullptr, s.g));
+    Bytes data(len);
+    uint32_t small = len - 1;
+    EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_RSAKeyPairExportData(s.params, s.priv, s.pub, &small, data.data(), s.g));
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairExportData(s.params, s.priv, s.pub, &len, data.data(), s.g));
+
+    _kc_Params params = nullptr;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairImportData(len, data.data(), s.rng, nullptr, &params, &priv, &pub, s.g));
+    uint32_t bits = 0;
+    EXPECT_EQ(RC_SUCCESS, husw_RSAParamsGet(params, &bits, s.g));
+    EXPECT_EQ(1024u, bits);
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPrivateEncrypt(params, priv, y.data(), back.data(), s.g));
+    EXPECT_EQ(x, back);
+    husw_RSAKeyDestroy(params, &priv, &pub, s.g);
+    husw_RSAParamsDestroy(&params, s.g);
+
+    // truncated data is refused and leaves nothing behind
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
+              husw_RSAKeyPairImportData(len - 1, data.data(), s.rng, nullptr, &params, &priv, &pub, s.g));
+    EXPECT_EQ(nullptr, params);
+}
+
+}  // namespace
+}  // namespace pav::crypto::test

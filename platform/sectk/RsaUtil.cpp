@@ -1,6 +1,7 @@
 #include "platform/sectk/RsaUtil.h"
 
 #include "platform/sectk/Rng.h"
+#include "platform/sectk/RsaCalls.h"
 #include "platform/sectk/resultCodes.h"
 
 #include <cstring>
@@ -294,4 +295,137 @@ uint32_t hu_UtilRSAPSSNoHashVerify(_kc_Params params, _kc_PublicKey pub, hu_RSAP
         return rc;
     *result = sameBytes(check.data(), h, hLen) ? 1 : 0;
     return RC_SUCCESS;
+}
+
+namespace {
+
+constexpr int kComponents = 8;  // e, n, d, p, q, dP, dQ, qInv
+
+// Gets every component the keys hold into `parts` (empty for absent ones).
+uint32_t getComponents(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, hu_RSAKeyGetFn keyGet,
+                       std::vector<uint8_t> (&parts)[kComponents], _kc_GlobalCtx g)
+{
+    uint32_t lens[kComponents] = {};
+    uint32_t* l = lens;
+    // e comes only from a public key, the private parts only from a private key
+    uint32_t rc =
+        keyGet(params, priv, pub, pub ? &l[0] : nullptr, nullptr, &l[1], nullptr, priv ? &l[2] : nullptr, nullptr,
+               priv ? &l[3] : nullptr, nullptr, priv ? &l[4] : nullptr, nullptr, priv ? &l[5] : nullptr, nullptr,
+               priv ? &l[6] : nullptr, nullptr, priv ? &l[7] : nullptr, nullptr, g);
+    if (rc != RC_SUCCESS)
+        return rc;
+    for (int i = 0; i < kComponents; ++i)
+        parts[i].assign(lens[i], 0);
+    auto at = [&](int i) { return parts[i].data(); };
+    return keyGet(params, priv, pub, pub ? &l[0] : nullptr, at(0), &l[1], at(1), priv ? &l[2] : nullptr, at(2),
+                  priv ? &l[3] : nullptr, at(3), priv ? &l[4] : nullptr, at(4), priv ? &l[5] : nullptr, at(5),
+                  priv ? &l[6] : nullptr, at(6), priv ? &l[7] : nullptr, at(7), g);
+}
+
+void putLength(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (24 - 8 * i)));
+}
+
+uint32_t getLength(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void wipe(std::vector<uint8_t>& v)
+{
+    volatile uint8_t* p = v.data();
+    for (size_t i = 0; i < v.size(); ++i)
+        p[i] = 0;
+}
+
+}  // namespace
+
+uint32_t hu_UtilRSAKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* dataLen,
+                                     uint8_t* data, hu_RSAParamsGetFn paramsGet, hu_RSAKeyGetFn keyGet, _kc_GlobalCtx g)
+{
+    if (!dataLen)
+        return RC_RESULT_LENGTH_MISSING;
+    uint32_t bits = 0;
+    if (uint32_t rc = paramsGet(params, &bits, g))
+        return rc;
+    std::vector<uint8_t> parts[kComponents];
+    uint32_t rc = getComponents(params, priv, pub, keyGet, parts, g);
+    std::vector<uint8_t> out;
+    if (rc == RC_SUCCESS) {
+        putLength(out, bits);
+        for (auto& part : parts) {
+            putLength(out, uint32_t(part.size()));
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        if (!data) {
+            *dataLen = uint32_t(out.size());
+        } else if (*dataLen < out.size()) {
+            *dataLen = uint32_t(out.size());
+            rc = RC_OUTPUT_TOO_SMALL;
+        } else {
+            std::memcpy(data, out.data(), out.size());
+            *dataLen = uint32_t(out.size());
+        }
+    }
+    for (auto& part : parts)
+        wipe(part);
+    wipe(out);
+    return rc;
+}
+
+uint32_t hu_UtilRSAKeyPairImportData(uint32_t dataLen, const uint8_t* data, _kc_RNGCtx rng, _kc_YieldCtx yield,
+                                     _kc_Params* paramsOut, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
+                                     hu_RSAParamsCreateFn paramsCreate, hu_RSAKeySetFn keySet, _kc_GlobalCtx g)
+{
+    if (!data)
+        return RC_INPUT_MISSING;
+    if (!paramsOut)
+        return RC_PARAMS_OUT_MISSING;
+    *paramsOut = nullptr;
+    const uint8_t* part[kComponents] = {};
+    uint32_t len[kComponents] = {};
+    if (dataLen < 4)
+        return RC_INPUT_LENGTH_INVALID;
+    uint32_t pos = 4;
+    for (int i = 0; i < kComponents; ++i) {
+        if (dataLen - pos < 4)
+            return RC_INPUT_LENGTH_INVALID;
+        len[i] = getLength(data + pos);
+        pos += 4;
+        if (dataLen - pos < len[i])
+            return RC_INPUT_LENGTH_INVALID;
+        part[i] = len[i] ? data + pos : nullptr;
+        pos += len[i];
+    }
+    if (pos != dataLen)
+        return RC_INPUT_LENGTH_INVALID;
+    _kc_Params params = nullptr;
+    if (uint32_t rc = paramsCreate(getLength(data), rng, yield, &params, g))
+        return rc;
+    uint32_t rc = keySet(params, len[0], part[0], len[1], part[1], len[2], part[2], len[3], part[3], len[4], part[4],
+                         len[5], part[5], len[6], part[6], len[7], part[7], len[2] ? privOut : nullptr, pubOut, g);
+    if (rc != RC_SUCCESS) {
+        hu_RSAParamsDestroy(&params, g);
+        return rc;
+    }
+    *paramsOut = params;
+    return RC_SUCCESS;
+}
+
+uint32_t hu_UtilRSAKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                               _kc_PublicKey* pubOut, hu_RSAKeyGetFn keyGet, hu_RSAKeySetFn keySet, _kc_GlobalCtx g)
+{
+    std::vector<uint8_t> parts[kComponents];
+    uint32_t rc = getComponents(params, priv, pub, keyGet, parts, g);
+    if (rc == RC_SUCCESS) {
+        auto len = [&](int i) { return uint32_t(parts[i].size()); };
+        auto at = [&](int i) { return parts[i].empty() ? nullptr : parts[i].data(); };
+        rc = keySet(params, len(0), at(0), len(1), at(1), len(2), at(2), len(3), at(3), len(4), at(4), len(5), at(5),
+                    len(6), at(6), len(7), at(7), priv ? privOut : nullptr, pub ? pubOut : nullptr, g);
+    }
+    for (auto& part : parts)
+        wipe(part);
+    return rc;
 }

@@ -62,4 +62,30 @@ uint32_t hu_UtilRSAPSSNoHashVerify(_kc_Params params, _kc_PublicKey pub, hu_RSAP
                                    uint32_t digestLen, const uint8_t* digest, uint32_t sigLen, const uint8_t* sig,
                                    uint32_t* result, _kc_GlobalCtx g);
 
+// Key-pair copy, export and import over the provider's own key entries.
+typedef uint32_t (*hu_RSAKeyGetFn)(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* eLen,
+                                   uint8_t* e, uint32_t* nLen, uint8_t* n, uint32_t* dLen, uint8_t* d, uint32_t* pLen,
+                                   uint8_t* p, uint32_t* qLen, uint8_t* q, uint32_t* dPLen, uint8_t* dP,
+                                   uint32_t* dQLen, uint8_t* dQ, uint32_t* qInvLen, uint8_t* qInv, _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSAKeySetFn)(_kc_Params params, uint32_t eLen, const uint8_t* e, uint32_t nLen, const uint8_t* n,
+                                   uint32_t dLen, const uint8_t* d, uint32_t pLen, const uint8_t* p, uint32_t qLen,
+                                   const uint8_t* q, uint32_t dPLen, const uint8_t* dP, uint32_t dQLen,
+                                   const uint8_t* dQ, uint32_t qInvLen, const uint8_t* qInv, _kc_PrivateKey* privOut,
+                                   _kc_PublicKey* pubOut, _kc_GlobalCtx g);
+typedef uint32_t (*hu_RSAParamsCreateFn)(uint32_t bits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut,
+                                         _kc_GlobalCtx g);
+
+// Export data: the modulus bits as 4 octets, then e, n, d, p, q, dP, dQ, qInv, each as a 4-octet big-endian
+// length and its octets (length 0 for what the keys do not hold). A null data pointer reports the length.
+uint32_t hu_UtilRSAKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* dataLen,
+                                     uint8_t* data, hu_RSAParamsGetFn paramsGet, hu_RSAKeyGetFn keyGet,
+                                     _kc_GlobalCtx g);
+// Makes params (with the generator and yield context given) and the keys that the data holds.
+uint32_t hu_UtilRSAKeyPairImportData(uint32_t dataLen, const uint8_t* data, _kc_RNGCtx rng, _kc_YieldCtx yield,
+                                     _kc_Params* paramsOut, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
+                                     hu_RSAParamsCreateFn paramsCreate, hu_RSAKeySetFn keySet, _kc_GlobalCtx g);
+// New keys with the same components, through export and import with the given entries.
+uint32_t hu_UtilRSAKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                               _kc_PublicKey* pubOut, hu_RSAKeyGetFn keyGet, hu_RSAKeySetFn keySet, _kc_GlobalCtx g);
+
 #endif
