@@ -17,7 +17,7 @@ struct PkeyFree {
 };
 
 class RsaPaddingTest : public ::testing::Test {
-   protected:
+protected:
     RsaPaddingTest()
     {
         const uint8_t seed[20] = {1, 2, 3};
@@ -68,8 +68,7 @@ TEST_F(RsaPaddingTest, OurPaddingOpensWithOpenSsl)
         EXPECT_EQ(toHex(msg), toHex(crypt(false, RSA_PKCS1_PADDING, ct))) << msgLen;
     }
     Bytes block(k), tooLong(k - 10);
-    EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
-              hu_UtilRSAP1v15EncPad(m_rng, k - 10, tooLong.data(), k, block.data(), m_g.get()));
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, hu_UtilRSAP1v15EncPad(m_rng, k - 10, tooLong.data(), k, block.data(), m_g.get()));
     EXPECT_EQ(RC_NO_RNG, hu_UtilRSAP1v15EncPad(nullptr, 1, tooLong.data(), k, block.data(), m_g.get()));
     EXPECT_EQ(RC_INPUT_MISSING, hu_UtilRSAP1v15EncPad(m_rng, 1, nullptr, k, block.data(), m_g.get()));
     EXPECT_EQ(RC_OUTPUT_MISSING, hu_UtilRSAP1v15EncPad(m_rng, 1, tooLong.data(), k, nullptr, m_g.get()));
