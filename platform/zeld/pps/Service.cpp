@@ -211,8 +211,7 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
     case Peer::Role::Client:
         if (!object.m_server) return;
         {
-            std::string forwarded = "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame);
-            if (forwarded.size() <= zel::pps::maxFrameSize) prv_send(*object.m_server, std::move(forwarded));
+            prv_send(*object.m_server, "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame));
         }
         return;
     case Peer::Role::Plain: {
@@ -222,8 +221,6 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
         if (bad) std::cerr << "zeld: ignoring a frame that does not parse on " << object.path() << "\n";
         if (delta.empty()) return;
         std::string full = object.fullText();
-        if (full.size() > zel::pps::maxFrameSize)
-            std::cerr << "zeld: " << object.path() << " is larger than one frame\n";
         for (Peer* other : object.m_peers)
             if (other != &peer && other->m_read)
                 prv_send(*other, other->m_delta ? "@" + object.name() + "\n" + delta : full);
@@ -251,6 +248,11 @@ void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
 }
 
 void Service::prv_send(Peer& peer, std::string frame) {
+    // One read is one frame of at most maxFrameSize bytes; a longer one would reach the reader cut.
+    if (frame.size() > zel::pps::maxFrameSize) {
+        std::cerr << "zeld: dropping a frame of " << frame.size() << " bytes for " << peer.m_object->path() << "\n";
+        return;
+    }
     if (peer.m_queue.empty()) {
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) return;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -100,7 +102,13 @@ int ZeldProcess::stop() {
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A daemon that did not end cleanly (a sanitizer report, a crash) shows its log in the test's output.
+    if (code != 0) {
+        std::ifstream log(m_folder + "/zeld.log");
+        std::cerr << "zeld ended with status " << code << "; its log:\n" << log.rdbuf() << std::endl;
+    }
+    return code;
 }
 
 }  // namespace zel::testing
