@@ -19,7 +19,7 @@ class RemoteProcess;
 class ServerConnection : public Connection {
 public:
     struct SendResult {
-        enum type { Sent = 0, WriteFailed = 1, NoRecipient = 2 };
+        enum type : int { Sent = 0, WriteFailed = 1, NoRecipient = 2 };
     };
     using Clients = std::map<std::string, boost::shared_ptr<RemoteProcess>>;
 
