@@ -301,3 +301,37 @@ TEST_F(PpsConnectionTest, AnnouncedTwiceIsDisconnectedThenConnected) {
                                  "connected:\n@again.9\nmsg::x\ndat::y"));
     EXPECT_EQ(3u, server.m_events.size());
 }
+
+TEST_F(PpsConnectionTest, WriteFailureThenCloseCancelsTheReconnect) {
+    std::string const path = "/pps/services/test/writefail";
+    Server server(m_loop, path);
+    Client client(m_loop, path);
+    client.connect();
+    zel::slog::SlogCapture capture;
+    Script script;
+    script.waitFor("join", [&] { return server.clients().size() == 1 && client.m_connected == 1; })
+        .step("the daemon goes; a write fails; close before the next turn",
+              [&] {
+                  m_zeld.stop();
+                  EXPECT_FALSE(client.send(attr("msg", "x"), attr("dat", "y")));
+                  EXPECT_FALSE(client.connected());
+                  client.close();
+              },
+              [&] { return client.m_disconnected == 1; })
+        .pause(30);
+    EXPECT_EQ("", script.run(m_loop));
+    EXPECT_TRUE(capture.contains("Encountered write failure; closing to re-attempt a connection"));
+    EXPECT_TRUE(capture.contains("Reconnect cancelled by explicit close() call"));
+    for (auto const& text : capture.texts())
+        EXPECT_FALSE(text.find("orv::pps::ClientConnection[") == 0 && text.find("Failed to establish") != std::string::npos)
+            << "the closed client tried to open: " << text;
+    EXPECT_EQ(1, client.m_disconnected);
+}
+
+TEST_F(PpsConnectionTest, BroadcastWithoutClientsWritesNothing) {
+    Server server(m_loop, "/pps/services/test/alone");
+    zel::slog::SlogCapture capture;
+    EXPECT_EQ(ServerConnection::SendResult::NoRecipient, server.sendMessage(attr("msg", "x"), attr("dat", "y"), ""));
+    EXPECT_TRUE(capture.contains("No clients available to receive message"));
+    EXPECT_FALSE(capture.contains("Writing sequence"));
+}

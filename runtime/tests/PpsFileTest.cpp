@@ -176,8 +176,10 @@ TEST_F(PpsFileTest, OpenLogLineAndPrintout) {
     EXPECT_EQ("/pps/test/srv?server,cred,backlog=0", server->path());
     EXPECT_TRUE(capture.contains("orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" +
                                  std::to_string(server->fd()) + "]: Open"));
+    std::string const closed = "orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" + std::to_string(server->fd()) +
+                               "]: Closed";
     server.reset();
-    EXPECT_TRUE(capture.contains("fd=-1]: Closed") || capture.contains("]: Closed"));
+    EXPECT_TRUE(capture.contains(closed));
 }
 
 TEST_F(PpsFileTest, ReadOfAClosedObjectReportsTheEnd) {
