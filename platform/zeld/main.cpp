@@ -1,5 +1,7 @@
 // zeld: the daemon behind the platform stand-ins. One instance is one phone; its sockets live in
 // the runtime folder ($ZEL_RUNTIME_DIR). Stops on SIGTERM or SIGINT.
+// Each service is a class built on the poller and the folder, with a socket of its own there; the
+// PPS object service is the first, the transport and the keystore join it here.
 #include "platform/pps/client.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"

@@ -9,7 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <gtest/gtest.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -52,6 +53,8 @@ ZeldProcess::~ZeldProcess() {
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }
+
+void ZeldProcess::use() const { ::setenv("ZEL_RUNTIME_DIR", m_folder.c_str(), 1); }
 
 void ZeldProcess::start() {
     if (m_pid > 0) return;
@@ -103,10 +106,12 @@ int ZeldProcess::stop() {
     }
     m_pid = -1;
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // A daemon that did not end cleanly (a sanitizer report, a crash) shows its log in the test's output.
+    // A daemon that did not end cleanly (a sanitizer report, a crash) fails the test, with its log.
     if (code != 0) {
         std::ifstream log(m_folder + "/zeld.log");
-        std::cerr << "zeld ended with status " << code << "; its log:\n" << log.rdbuf() << std::endl;
+        std::ostringstream text;
+        text << log.rdbuf();
+        ADD_FAILURE() << "zeld ended with status " << code << "; its log:\n" << text.str();
     }
     return code;
 }

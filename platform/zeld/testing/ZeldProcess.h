@@ -1,5 +1,7 @@
 // Test helper: a private zeld on a temporary runtime folder, for the life of the object.
-// The constructor points ZEL_RUNTIME_DIR of this process at the folder, so PPS opens reach it.
+// The constructor points ZEL_RUNTIME_DIR of this process at the folder, so PPS opens reach it;
+// with several (several phones), use() picks the one that later opens reach. A daemon that ends
+// with a non-zero status (a sanitizer report, a crash) fails the running test.
 #ifndef ZEL_ZELD_TESTING_ZELDPROCESS_H
 #define ZEL_ZELD_TESTING_ZELDPROCESS_H
 
@@ -18,6 +20,7 @@ public:
     ZeldProcess& operator=(ZeldProcess const&) = delete;
 
     std::string const& folder() const { return m_folder; }
+    void use() const;
     pid_t pid() const { return m_pid; }
     bool running() const { return m_pid > 0; }
 

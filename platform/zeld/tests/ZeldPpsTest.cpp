@@ -155,3 +155,14 @@ TEST_F(ZeldPpsTest, SecondDaemonOnTheSameFolderRefuses) {
     EXPECT_NE(std::string::npos, out.find("status=1")) << out;
     EXPECT_TRUE(RawPeer("/pps/x/alive", O_RDWR | O_CREAT).ok());
 }
+
+TEST(ZeldPhonesTest, EachDaemonIsAPhoneOfItsOwn) {
+    zel::testing::ZeldProcess one, two;
+    one.use();
+    RawPeer writer("/pps/x/mine", O_RDWR | O_CREAT);
+    ASSERT_TRUE(writer.ok());
+    two.use();
+    EXPECT_EQ(ENOENT, RawPeer("/pps/x/mine", O_RDONLY).error());
+    one.use();
+    EXPECT_TRUE(RawPeer("/pps/x/mine", O_RDONLY).ok());
+}
