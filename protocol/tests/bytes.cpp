@@ -29,6 +29,18 @@ std::string bytes(char const* hex) {
     return out;
 }
 
+std::string tle(unsigned type, char const* payloadHex) {
+    std::string payload = bytes(payloadHex);
+    std::string out(1, static_cast<char>(type));
+    std::size_t length = payload.size();
+    std::string groups;
+    do {
+        groups.insert(groups.begin(), static_cast<char>((length & 0x7F) | (groups.empty() ? 0 : 0x80)));
+        length >>= 7;
+    } while (length);
+    return out + groups + payload;
+}
+
 std::string hex(std::string const& bytes) {
     static char const digits[] = "0123456789ABCDEF";
     std::string out;

@@ -8,6 +8,8 @@ namespace orv::test {
 
 // Blanks and "|" are ignored.
 std::string bytes(char const* hex);
+// A narrow TLE of the type around the payload, its length computed.
+std::string tle(unsigned type, char const* payloadHex);
 // Upper-case pairs separated by blanks.
 std::string hex(std::string const& bytes);
 
