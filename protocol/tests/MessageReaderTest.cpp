@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "TestMessages.h"
@@ -164,6 +165,17 @@ TEST(MessageReaderTest, EndMarkerAloneWithoutRequiredFields) {
     std::string written;
     note.serialize(written);
     EXPECT_EQ("2F 03 00 00 00", hex(written));
+}
+
+TEST(MessageReaderTest, FieldCalledLikeAnOperation) {
+    TestNote note(std::string("n"), std::string("x"));
+    EXPECT_STREQ("TestNote", note.name());
+    EXPECT_EQ("x", *note.name_());
+    std::ostringstream printed;
+    printed << note;
+    EXPECT_EQ("TestNote {\n  note: \"n\"\n  name: \"x\"\n}", printed.str());
+    EXPECT_EQ("orv::orv_im::invalid_message: TestNote: Found duplicate LTE for name field",
+              readError<TestNote>(tle(47, "00 02 82 00 61 00 02 82 00 62 00 00 00")));
 }
 
 TEST(MessageReaderTest, ValuesOfEachKind) {

@@ -61,7 +61,9 @@ class TestAll final : public MessageTle {
     ORV_IM_MESSAGE(TestAll, 99, ORV_IM_TEST_ALL_FIELDS)
 };
 
-#define ORV_IM_TEST_NOTE_FIELDS(F) F(Optional, 1, note, kind::String)
+#define ORV_IM_TEST_NOTE_FIELDS(F)          \
+    F(Optional, 1, note, kind::String)      \
+    F(Optional, 2, name_, kind::String)
 
 class TestNote final : public MessageTle {
     ORV_IM_MESSAGE(TestNote, 47, ORV_IM_TEST_NOTE_FIELDS)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -28,12 +29,17 @@ struct Field {
     using kind = Kind;
     static constexpr Presence presence = P;
     std::uint8_t tag;
-    char const* name;
+    std::string_view name;
     Member Owner::*member;
 };
 
+// A member whose name would clash with an operation of the class (a field "name" of a message) is
+// declared with a trailing "_"; its printed and reported name goes without.
 template <class Kind, Presence P, class Owner, class Member>
-constexpr Field<Owner, Kind, P, Member> field(std::uint8_t tag, char const* name, Member Owner::*member) {
+constexpr Field<Owner, Kind, P, Member> field(std::uint8_t tag, std::string_view name, Member Owner::*member) {
+    if (!name.empty() && name.back() == '_') {
+        name.remove_suffix(1);
+    }
     return {tag, name, member};
 }
 
@@ -137,11 +143,12 @@ struct FieldOps {
     template <class M>
     static void check(char const* className, F const& f, M const& member) {
         if (elementCount(member) > 65535) {
-            throw invalid_message(std::string(className) + " field " + f.name + " exceeds the max number of elements");
+            throw invalid_message(std::string(className) + " field " + std::string(f.name) +
+                                  " exceeds the max number of elements");
         }
         if constexpr (F::presence == Presence::Required && (list || shape == kind::Shape::Record)) {
             if (!present(member)) {
-                throw invalid_message(std::string(className) + " field " + f.name +
+                throw invalid_message(std::string(className) + " field " + std::string(f.name) +
                                       (list ? " is required and cannot be empty" : " is required and cannot be null"));
             }
         }
@@ -163,7 +170,8 @@ bool readField(Self& self, F const& f, bits::LteReader const& lte, char const*& 
         return false;
     }
     if (Ops::shape != kind::Shape::Repeated && seen) {
-        throw invalid_message(std::string(Self::st_className) + ": Found duplicate LTE for " + f.name + " field");
+        throw invalid_message(std::string(Self::st_className) + ": Found duplicate LTE for " + std::string(f.name) +
+                              " field");
     }
     Ops::read(self.*f.member, lte, position);
     seen = true;
