@@ -1,10 +1,16 @@
 #include "protocol/bits/varLength.h"
 
-#include "protocol/bits/hex.h"
 #include "runtime/bits/exceptions.h"
+#include "runtime/string/hex.h"
 
 namespace orv::bits {
 namespace {
+
+std::string examined(char const* bytes, std::size_t count) {
+    std::string digits;
+    string::hex::append(digits, bytes, count);
+    return digits;
+}
 
 template <class T>
 T readVarLength(char const*& position, char const* end, std::size_t maxBytes) {
@@ -12,13 +18,13 @@ T readVarLength(char const*& position, char const* end, std::size_t maxBytes) {
         throw underflow_error(1, 0);
     }
     std::size_t available = static_cast<std::size_t>(end - position);
-    std::size_t examined = available < maxBytes ? available : maxBytes;
+    std::size_t count = available < maxBytes ? available : maxBytes;
     T value = 0;
-    for (std::size_t i = 0; i < examined; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         auto byte = static_cast<unsigned char>(position[i]);
         // A value that does not fit is refused rather than cut.
         if ((value >> (8 * sizeof(T) - 7)) != 0) {
-            throw invalid_varlength_encoding(detail::hexDigits(position, i + 1));
+            throw invalid_varlength_encoding(examined(position, i + 1));
         }
         value = static_cast<T>((value << 7) | (byte & 0x7F));
         if ((byte & 0x80) == 0) {
@@ -26,7 +32,7 @@ T readVarLength(char const*& position, char const* end, std::size_t maxBytes) {
             return value;
         }
     }
-    throw invalid_varlength_encoding(detail::hexDigits(position, examined));
+    throw invalid_varlength_encoding(examined(position, count));
 }
 
 }  // namespace

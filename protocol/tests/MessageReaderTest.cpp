@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "TestMessages.h"
@@ -153,6 +154,54 @@ TEST(MessageReaderTest, ListsAndRepeatedFields) {
     EXPECT_EQ("orv::orv_im::invalid_message: TestAll: orv::bits::underflow_error: Can't extract arithmetic value "
               "from buffer. Too few bytes available=0, required=1 at offset=8",
               readError<TestAll>(tle(99, "00 03 0D 00 02 05 | 00 00 00")));
+}
+
+TEST(MessageReaderTest, EndMarkerAloneWithoutRequiredFields) {
+    std::string input = tle(47, "00 00 00");
+    char const* position = input.data();
+    TestNote note(position, input.data() + input.size());
+    EXPECT_FALSE(note.note());
+    EXPECT_EQ(input.data() + input.size(), position);
+    std::string written;
+    note.serialize(written);
+    EXPECT_EQ("2F 03 00 00 00", hex(written));
+}
+
+TEST(MessageReaderTest, FieldCalledLikeAnOperation) {
+    TestNote note(std::string("n"), std::string("x"));
+    EXPECT_STREQ("TestNote", note.name());
+    EXPECT_EQ("x", *note.name_());
+    std::ostringstream printed;
+    printed << note;
+    EXPECT_EQ("TestNote {\n  note: \"n\"\n  name: \"x\"\n}", printed.str());
+    EXPECT_EQ("orv::orv_im::invalid_message: TestNote: Found duplicate LTE for name field",
+              readError<TestNote>(tle(47, "00 02 82 00 61 00 02 82 00 62 00 00 00")));
+}
+
+TEST(MessageReaderTest, ValuesOfEachKind) {
+    std::string input = tle(99,
+                            "00 01 01 02 | 00 01 02 FE | 00 02 03 FF FE | 00 02 04 FF FF | 00 04 05 FF FF FF FF"
+                            "| 00 04 06 BF C0 00 00 | 00 05 07 8F FF FF FF 7F | 00 01 08 05 | 00 01 09 00"
+                            "| 00 02 0A 00 01 | 00 03 91 00 70 77 | 00 04 10 00 00 00 78 | 00 00 00");
+    char const* position = input.data();
+    TestAll all(position, input.data() + input.size());
+    EXPECT_TRUE(all.flag()) << "any non-zero byte is true";
+    EXPECT_EQ(254, *all.small());
+    EXPECT_EQ(-2, *all.shortValue());
+    EXPECT_EQ(65535, *all.port());
+    EXPECT_EQ(-1, all.number());
+    EXPECT_EQ(-1.5f, *all.ratio());
+    EXPECT_EQ(-1, *all.count());
+    EXPECT_EQ(5, *all.big());
+    EXPECT_EQ(bytes("00 01"), *all.blob());
+    EXPECT_EQ("pw", *all.password());
+    EXPECT_EQ(ResultCode::TemporaryServerFailure, *all.result());
+    std::string written;
+    all.serialize(written);
+    EXPECT_EQ(hex(tle(99, "00 01 01 01 | 00 01 02 FE | 00 02 03 FF FE | 00 02 04 FF FF | 00 04 05 FF FF FF FF"
+                          "| 00 04 06 BF C0 00 00 | 00 05 07 8F FF FF FF 7F | 00 01 08 05 | 00 01 09 00"
+                          "| 00 02 0A 00 01 | 00 04 10 00 00 00 78 | 00 03 91 00 70 77 | 00 00 00")),
+              hex(written));
 }
 
 TEST(MessageReaderTest, RequiredListNeedsAnElement) {

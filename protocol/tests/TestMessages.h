@@ -61,6 +61,14 @@ class TestAll final : public MessageTle {
     ORV_IM_MESSAGE(TestAll, 99, ORV_IM_TEST_ALL_FIELDS)
 };
 
+#define ORV_IM_TEST_NOTE_FIELDS(F)          \
+    F(Optional, 1, note, kind::String)      \
+    F(Optional, 2, name_, kind::String)
+
+class TestNote final : public MessageTle {
+    ORV_IM_MESSAGE(TestNote, 47, ORV_IM_TEST_NOTE_FIELDS)
+};
+
 #define ORV_IM_TEST_REQUEST_FIELDS(F)                 \
     F(Required, 1, requestId, kind::Uint32<>)         \
     F(Required, 2, item, kind::Record<TestItem>)      \

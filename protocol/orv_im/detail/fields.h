@@ -21,7 +21,9 @@
 //   Trailing  optional and last in the constructor although written where listed (pluginInfo)
 // The field constructor takes the Required and Repeated fields in writer order, then the Optional
 // ones, then the Trailing one; optional parameters default to absent. The macros leave the class
-// in private access.
+// in private access. A field whose name clashes with an operation (a message's field "name") is
+// listed as name_: accessor name_(), printed and reported as "name". A new class also gets its
+// line in protocol/fuzz/readers.cpp.
 #ifndef ORV_ORV_IM_DETAIL_FIELDS_H
 #define ORV_ORV_IM_DETAIL_FIELDS_H
 

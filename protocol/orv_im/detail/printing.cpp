@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "protocol/bits/hex.h"
 #include "runtime/string/Print.h"
+#include "runtime/string/hex.h"
 
 namespace orv::orv_im::detail {
 
@@ -15,7 +15,7 @@ std::ostream& indent(std::ostream& out, int level) {
 }
 
 std::ostream& printBytes(std::ostream& out, std::string const& bytes) {
-    return out << "len=" << bytes.size() << ", " << bits::detail::hexDigits(bytes.data(), bytes.size());
+    return out << "len=" << bytes.size() << ", " << string::hex::Bytes{bytes.data(), bytes.size()};
 }
 
 std::ostream& printEnum(std::ostream& out, std::int64_t value, EnumName const* names, std::size_t count) {
