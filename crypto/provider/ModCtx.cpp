@@ -236,17 +236,38 @@ uint32_t rsa_ModMultDispatch(const rsa_ModCtx* c, const uint32_t* a, const uint3
 
 namespace {
 
-// out = t R^-1 mod m for t (2 ke words) below m R, word by word.
-void montReduce(const rsa_ModCtx* c, std::vector<uint32_t>& t, uint32_t* out)
+// Product buffer of 2 ke + 1 words, on the stack for the sizes RSA uses.
+class ProductBuffer {
+public:
+    explicit ProductBuffer(uint32_t ke) : m_size(2 * ke + 1)
+    {
+        if (m_size > onStack)
+            m_heap.resize(m_size);
+        m_words = m_size > onStack ? m_heap.data() : m_stack;
+        m_words[m_size - 1] = 0;
+    }
+    ~ProductBuffer() { z_setToZero(m_size, m_words); }
+    ProductBuffer(ProductBuffer const&) = delete;
+    ProductBuffer& operator=(ProductBuffer const&) = delete;
+    uint32_t* get() { return m_words; }
+
+private:
+    static constexpr uint32_t onStack = 2 * 128 + 1;
+    uint32_t m_size;
+    uint32_t m_stack[onStack];
+    std::vector<uint32_t> m_heap;
+    uint32_t* m_words;
+};
+
+// out = t R^-1 mod m for t (2 ke + 1 words, the top one 0) below m R, word by word.
+void montReduce(const rsa_ModCtx* c, uint32_t* t, uint32_t* out)
 {
     const uint32_t ke = c->ke;
-    t.resize(2 * ke + 1, 0);
-    t[2 * ke] = 0;
     const uint32_t minv0 = c->minv[0];
     for (uint32_t i = 0; i < ke; ++i) {
         uint32_t q = t[i] * minv0;
         if (z_multAddWord(ke, c->m, q, &t[i]))
-            z_incrementFrom(i + ke + 1, 2 * ke + 1, t.data());
+            z_incrementFrom(i + ke + 1, 2 * ke + 1, t);
     }
     // result in t[ke .. 2ke], below 2m
     uint32_t* r = &t[ke];
@@ -259,16 +280,16 @@ void montReduce(const rsa_ModCtx* c, std::vector<uint32_t>& t, uint32_t* out)
 
 void rsa_MontMult(const rsa_ModCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* out, uint32_t*)
 {
-    std::vector<uint32_t> t(2 * c->ke + 1);
-    c->mult(c->ke, a, b, 2 * c->ke, t.data());
-    montReduce(c, t, out);
+    ProductBuffer t(c->ke);
+    c->mult(c->ke, a, b, 2 * c->ke, t.get());
+    montReduce(c, t.get(), out);
 }
 
 void rsa_MontSquare(const rsa_ModCtx* c, const uint32_t* a, uint32_t* out, uint32_t*)
 {
-    std::vector<uint32_t> t(2 * c->ke + 1);
-    c->square(c->ke, a, 2 * c->ke, t.data());
-    montReduce(c, t, out);
+    ProductBuffer t(c->ke);
+    c->square(c->ke, a, 2 * c->ke, t.get());
+    montReduce(c, t.get(), out);
 }
 
 uint32_t rsa_MontMultDispatch(const rsa_ModCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* out,
