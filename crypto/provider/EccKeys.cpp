@@ -39,7 +39,9 @@ uint32_t randomScalar(const ecc_Params* p, uint32_t* d, _kc_GlobalCtx g)
     return 0;
 }
 
-uint32_t newPrivate(const eca_CurveCtx* c, ecc_PrivateKey** out, _kc_GlobalCtx g)
+}  // namespace
+
+uint32_t ecc_PrivateKeyNew(const eca_CurveCtx* c, ecc_PrivateKey** out, _kc_GlobalCtx g)
 {
     auto* k = static_cast<ecc_PrivateKey*>(husw_MemAllocZero(sizeof(ecc_PrivateKey), g));
     if (!k)
@@ -55,7 +57,7 @@ uint32_t newPrivate(const eca_CurveCtx* c, ecc_PrivateKey** out, _kc_GlobalCtx g
     return 0;
 }
 
-uint32_t newPublic(const eca_CurveCtx* c, ecc_PublicKey** out, _kc_GlobalCtx g)
+uint32_t ecc_PublicKeyNew(const eca_CurveCtx* c, ecc_PublicKey** out, _kc_GlobalCtx g)
 {
     auto* k = static_cast<ecc_PublicKey*>(husw_MemAllocZero(sizeof(ecc_PublicKey), g));
     if (!k)
@@ -69,8 +71,6 @@ uint32_t newPublic(const eca_CurveCtx* c, ecc_PublicKey** out, _kc_GlobalCtx g)
     *out = k;
     return 0;
 }
-
-}  // namespace
 
 void ecc_KeysFree(_kc_PrivateKey* privInOut, _kc_PublicKey* pubInOut, const eca_CurveCtx* c, _kc_GlobalCtx g)
 {
@@ -126,7 +126,7 @@ uint32_t ecc_KeyGenOrSet(_kc_Params params, uint32_t privLen, const uint8_t* pri
     };
     if (privOut) {
         ecc_PrivateKey* k = nullptr;
-        rc = newPrivate(c, &k, g);
+        rc = ecc_PrivateKeyNew(c, &k, g);
         if (!rc) {
             priv = reinterpret_cast<_kc_PrivateKey>(k);
             rc = scalarFromValueOrRandom(k->d);
@@ -135,7 +135,7 @@ uint32_t ecc_KeyGenOrSet(_kc_Params params, uint32_t privLen, const uint8_t* pri
     }
     if (!rc && pubOut) {
         ecc_PublicKey* k = nullptr;
-        rc = newPublic(c, &k, g);
+        rc = ecc_PublicKeyNew(c, &k, g);
         if (!rc) {
             pub = reinterpret_cast<_kc_PublicKey>(k);
             if (pubValue) {

@@ -1,10 +1,24 @@
 #include "crypto/provider/Register.h"
 
 #include "crypto/provider/AnsiRng.h"
+#include "crypto/provider/EccParams.h"
+#include "crypto/provider/EccSchemes.h"
 #include "crypto/provider/Sha.h"
+#include "platform/sectk/Ecc.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
 #include "platform/sectk/resultCodes.h"
+
+namespace {
+
+// Table entries are stored untyped; the toolkit casts them back to the entry's own signature.
+template <typename Fn>
+hu_ProvFn prov(Fn fn)
+{
+    return reinterpret_cast<hu_ProvFn>(fn);
+}
+
+}  // namespace
 
 // The AES, CCM, ECC and RSA tables are built here in their final shape; entries of providers that this
 // build does not carry stay null, and the toolkit answers calls to them with RC_PROVIDER_MISSING.
@@ -54,10 +68,50 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     ecc.version = HU_TABLE_VERSION;
+    ecc.paramsGet = prov(husw_ECCParamsGet);
+    ecc.paramsModeSet = prov(husw_ECCParamsModeSet);
+    ecc.paramsModeGet = prov(husw_ECCParamsModeGet);
+    ecc.paramsDestroy = prov(husw_ECCParamsDestroy);
+    ecc.keyGen = prov(husw_ECCKeyGen);
+    ecc.keySet = prov(husw_ECCKeySet);
+    ecc.keyGet = prov(husw_ECCKeyGet);
+    ecc.keyExpand = prov(husw_ECCKeyExpand);
+    ecc.keyDestroy = prov(husw_ECCKeyDestroy);
+    ecc.ecdsaNoHashSign = prov(husw_ECDSANoHashSign);
+    ecc.ecdsaNoHashVerify = prov(husw_ECDSANoHashVerify);
+    ecc.ecdhCofacRawSharedGen = prov(husw_ECDHCofacRawSharedGen);
+    ecc.ecdhRawSharedGen = prov(husw_ECDHRawSharedGen);
+    ecc.ecdhCofacSharedGen = prov(husw_ECDHCofacSharedGen);
+    ecc.ecdhKdfIeeeSharedGen = prov(husw_ECDHKDFIEEESharedGen);
+    ecc.ecdhSharedGen = prov(husw_ECDHSharedGen);
+    ecc.ecmqvSharedGen = prov(husw_ECMQVSharedGen);
+    ecc.ecmqvRawSharedGen = prov(husw_ECMQVRawSharedGen);
+    ecc.eciesEncrypt = prov(husw_ECIESEncrypt);
+    ecc.eciesDecrypt = prov(husw_ECIESDecrypt);
+    ecc.ecqvPubKeyReconstGen = prov(husw_ECQVPubKeyReconstGen);
+    ecc.ecqvPriKeyReconstGen = prov(husw_ECQVPriKeyReconstGen);
+    ecc.ecqvPriKeyDerive = prov(husw_ECQVPriKeyDerive);
+    ecc.ecqvPriKeyValidate = prov(husw_ECQVPriKeyValidate);
+    ecc.ecqvPubKeyConv = prov(husw_ECQVPubKeyConv);
     if ((rc = hu_GlobalCtxSetProvEccPtrs(g, &ecc)) != RC_SUCCESS)
         return rc;
     hu_KeyPairConversionPtrs conversion{};
-    return hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion);
+    conversion.exportData = prov(husw_ECCKeyPairExportData);
+    conversion.importData = prov(husw_ECCKeyPairImportData);
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS)
+        return rc;
+    hu_EcnrPtrs ecnr{};
+    if ((rc = hu_GlobalCtxGetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+        return rc;
+    ecnr.noHashSign = prov(husw_ECNRNoHashSign);
+    ecnr.noHashVerify = prov(husw_ECNRNoHashVerify);
+    if ((rc = hu_GlobalCtxSetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+        return rc;
+    hu_EcdhPtrs ecdh{};
+    if ((rc = hu_GlobalCtxGetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
+        return rc;
+    ecdh.cofacRawXYSharedGen = prov(husw_ECDHCofacRawXYSharedGen);
+    return hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh);
 }
 
 uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
@@ -68,6 +122,7 @@ uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
     uint32_t rc = hu_GlobalCtxGetProvEccPtrs(g, &ecc);
     if (rc != RC_SUCCESS)
         return rc;
+    ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = prov(husw_ECCsecp160r1_2ParamsCreate);
     return hu_GlobalCtxSetProvEccPtrs(g, &ecc);
 }
 
