@@ -1,10 +1,13 @@
 #include "crypto/provider/ModArith.h"
 
 #include "crypto/provider/Memory.h"
+#include "crypto/provider/WordBuffer.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
 
 #include <vector>
+
+using pav::crypto::provider::WordBuffer;
 
 namespace {
 
@@ -38,7 +41,7 @@ void remainder(uint32_t n, const uint32_t* x, uint32_t k, const uint32_t* m, uin
     }
     const uint64_t b = uint64_t(1) << 32;
     const int s = __builtin_clz(m[k - 1]);
-    std::vector<uint32_t> v(k), u(n + 1);
+    WordBuffer v(k), u(n + 1);
     for (uint32_t i = k - 1; i > 0; --i)
         v[i] = (m[i] << s) | (s ? uint32_t(uint64_t(m[i - 1]) >> (32 - s)) : 0);
     v[0] = m[0] << s;
@@ -171,17 +174,16 @@ uint32_t rsa_ModReduce(const rsa_ModCtx* c, uint32_t n, uint32_t* x, uint32_t*, 
 {
     if (c->k == 1 && n > 2)
         return RC_LENGTH_INVALID;
-    std::vector<uint32_t> r(c->k);
-    remainder(n, x, c->k, c->m, r.data());
+    WordBuffer r(c->k);
+    remainder(n, x, c->k, c->m, r.get());
     z_setToZero(n, x);
-    z_copy(n < c->k ? n : c->k, r.data(), x);
+    z_copy(n < c->k ? n : c->k, r.get(), x);
     return RC_SUCCESS;
 }
 
 uint32_t rsa_ModReduceLong(const rsa_ModCtx* c, uint32_t n, uint32_t* x, uint32_t* scratch, _kc_GlobalCtx g)
 {
     // fold the words above k + 1 down with W = 2^(32(k+1)) mod m: x = low + top * W * 2^(32 (i - k - 1))
-    std::vector<uint32_t> acc(n + 1, 0);
     for (uint32_t i = n; i-- > c->k + 1;) {
         uint32_t top = x[i];
         if (!top)
@@ -208,21 +210,21 @@ uint32_t rsa_ModReduceLongDispatch(const rsa_ModCtx* c, uint32_t n, uint32_t* x,
 uint32_t rsa_ModMult(const rsa_ModCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* out, uint32_t* scratch,
                      _kc_GlobalCtx g)
 {
-    std::vector<uint32_t> t(2 * c->ke);
-    c->mult(c->ke, a, b, 2 * c->ke, t.data());
-    uint32_t rc = rsa_ModReduceLongDispatch(c, 2 * c->ke, t.data(), scratch, g);
+    WordBuffer t(2 * c->ke);
+    c->mult(c->ke, a, b, 2 * c->ke, t.get());
+    uint32_t rc = rsa_ModReduceLongDispatch(c, 2 * c->ke, t.get(), scratch, g);
     if (rc == RC_SUCCESS)
-        z_copy(c->ke, t.data(), out);
+        z_copy(c->ke, t.get(), out);
     return rc;
 }
 
 uint32_t rsa_ModSquare(const rsa_ModCtx* c, const uint32_t* a, uint32_t* out, uint32_t* scratch, _kc_GlobalCtx g)
 {
-    std::vector<uint32_t> t(2 * c->ke);
-    c->square(c->ke, a, 2 * c->ke, t.data());
-    uint32_t rc = rsa_ModReduceLongDispatch(c, 2 * c->ke, t.data(), scratch, g);
+    WordBuffer t(2 * c->ke);
+    c->square(c->ke, a, 2 * c->ke, t.get());
+    uint32_t rc = rsa_ModReduceLongDispatch(c, 2 * c->ke, t.get(), scratch, g);
     if (rc == RC_SUCCESS)
-        z_copy(c->ke, t.data(), out);
+        z_copy(c->ke, t.get(), out);
     return rc;
 }
 
@@ -235,29 +237,6 @@ uint32_t rsa_ModMultDispatch(const rsa_ModCtx* c, const uint32_t* a, const uint3
 }
 
 namespace {
-
-// Product buffer of 2 ke + 1 words, on the stack for the sizes RSA uses.
-class ProductBuffer {
-public:
-    explicit ProductBuffer(uint32_t ke) : m_size(2 * ke + 1)
-    {
-        if (m_size > onStack)
-            m_heap.resize(m_size);
-        m_words = m_size > onStack ? m_heap.data() : m_stack;
-        m_words[m_size - 1] = 0;
-    }
-    ~ProductBuffer() { z_setToZero(m_size, m_words); }
-    ProductBuffer(ProductBuffer const&) = delete;
-    ProductBuffer& operator=(ProductBuffer const&) = delete;
-    uint32_t* get() { return m_words; }
-
-private:
-    static constexpr uint32_t onStack = 2 * 128 + 1;
-    uint32_t m_size;
-    uint32_t m_stack[onStack];
-    std::vector<uint32_t> m_heap;
-    uint32_t* m_words;
-};
 
 // out = t R^-1 mod m for t (2 ke + 1 words, the top one 0) below m R, word by word.
 void montReduce(const rsa_ModCtx* c, uint32_t* t, uint32_t* out)
@@ -280,14 +259,14 @@ void montReduce(const rsa_ModCtx* c, uint32_t* t, uint32_t* out)
 
 void rsa_MontMult(const rsa_ModCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* out, uint32_t*)
 {
-    ProductBuffer t(c->ke);
+    WordBuffer t(2 * c->ke + 1);
     c->mult(c->ke, a, b, 2 * c->ke, t.get());
     montReduce(c, t.get(), out);
 }
 
 void rsa_MontSquare(const rsa_ModCtx* c, const uint32_t* a, uint32_t* out, uint32_t*)
 {
-    ProductBuffer t(c->ke);
+    WordBuffer t(2 * c->ke + 1);
     c->square(c->ke, a, 2 * c->ke, t.get());
     montReduce(c, t.get(), out);
 }

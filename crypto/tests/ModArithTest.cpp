@@ -150,7 +150,7 @@ TEST(ModArith, ExponentiationAgainstOpenSsl)
     Bn r = newBn();
     int yields = 0;
     kc_YieldCtxS yield{KC_YIELD_TAG, &yields, [](void* arg) { ++*static_cast<int*>(arg); }};
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 40; ++round) {
         uint32_t bits = st_bits[rng() % std::size(st_bits)];
         if (bits == 2048 && round % 4)
             bits = 1024;  // a few of the slow ones

@@ -4,8 +4,35 @@
 #include "platform/sectk/Memory.h"
 #include "platform/sectk/resultCodes.h"
 
+#include <atomic>
 #include <cerrno>
 #include <sys/random.h>
+
+namespace {
+
+uint32_t systemSeed(uint8_t* seed, uint32_t length)
+{
+    uint32_t done = 0;
+    while (done < length) {
+        ssize_t got = getrandom(seed + done, length - done, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return RC_SEED_FAILED;
+        }
+        done += static_cast<uint32_t>(got);
+    }
+    return RC_SUCCESS;
+}
+
+std::atomic<hu_SeedSourceFn> st_seedSource{&systemSeed};
+
+}  // namespace
+
+void hu_SetSeedSource(hu_SeedSourceFn source)
+{
+    st_seedSource = source ? source : &systemSeed;
+}
 
 uint32_t hu_SeedFromSystem(uint32_t* seedLenInOut, uint8_t* seed, _kc_GlobalCtx globalCtx)
 {
@@ -15,18 +42,7 @@ uint32_t hu_SeedFromSystem(uint32_t* seedLenInOut, uint8_t* seed, _kc_GlobalCtx 
         return RC_OUTPUT_LENGTH_MISSING;
     if (!seed)
         return RC_OUTPUT_MISSING;
-    uint32_t done = 0;
-    while (done < *seedLenInOut) {
-        ssize_t got = getrandom(seed + done, *seedLenInOut - done, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return RC_SEED_FAILED;
-        }
-        done += static_cast<uint32_t>(got);
-    }
-    *seedLenInOut = done;
-    return RC_SUCCESS;
+    return st_seedSource.load()(seed, *seedLenInOut);
 }
 
 uint32_t hu_RngCreate(uint32_t seedLen, const uint8_t* seed, hu_RngInputFn callback, void* callbackArg, void* extra,

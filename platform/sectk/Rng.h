@@ -17,6 +17,11 @@ struct hu_RngObject {
     uint32_t reserved[2];
 };
 
+// The entropy source behind hu_SeedFromSystem (getrandom() unless replaced); tests replace it to make
+// seeding fail. Null restores the default.
+typedef uint32_t (*hu_SeedSourceFn)(uint8_t* seed, uint32_t length);
+void hu_SetSeedSource(hu_SeedSourceFn source);
+
 // Fills *seedLenInOut bytes from the system's entropy source and writes back how many it produced.
 uint32_t hu_SeedFromSystem(uint32_t* seedLenInOut, uint8_t* seed, _kc_GlobalCtx globalCtx);
 

@@ -41,5 +41,7 @@ constexpr uint32_t RC_NOT_INVERTIBLE = 0xFB01;
 constexpr uint32_t RC_MODULUS_EVEN = 0xFB02;
 constexpr uint32_t RC_PRIME_NOT_FOUND = 0xFE01;
 constexpr uint32_t RC_SHIFT_ZERO = 0xFE02;
+// Every padding or label failure of an RSA decryption.
+constexpr uint32_t RC_DECODING_FAILED = 0xF702;
 
 #endif

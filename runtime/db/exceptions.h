@@ -14,6 +14,14 @@ struct exception : virtual std::runtime_error {
 struct db_error : virtual exception {
     db_error() : std::runtime_error("orv::db::db_error") {}
     explicit db_error(std::string const& message) : std::runtime_error("orv::db::db_error: " + message) {}
+    // With the SQLite result code behind the failure, so callers can tell a busy file from a broken one.
+    db_error(std::string const& message, int resultCode)
+        : std::runtime_error("orv::db::db_error: " + message), m_resultCode(resultCode) {}
+    // The SQLite result code, 0 when the failure did not come from SQLite.
+    int resultCode() const { return m_resultCode; }
+
+private:
+    int m_resultCode = 0;
 };
 
 struct db_value_error : virtual db_error {

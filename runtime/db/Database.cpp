@@ -1,0 +1,260 @@
+#include "runtime/db/Database.h"
+
+#include "runtime/db/Executor.h"
+#include "runtime/db/Statement.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+#include "runtime/os/retry.h"
+#include "runtime/os/sha1Hex.h"
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv::db {
+
+namespace {
+
+char const st_recovery[] = "; recovery requires truncation of the existing database";
+char const st_createSchema[] =
+    "create table _schema_ (hash text not null);"
+    "insert into _schema_ (hash) values ('da39a3ee5e6b4b0d3255bfef95601890afd80709');";
+
+void closeHandle(sqlite3* handle) {
+    int result = sqlite3_close(handle);
+    if (result != SQLITE_OK)
+        ORV_LOG(2) << "orv::db::detail::Database: Error closing database handle; code=" << result;
+}
+
+std::string hashOfVersion(char const* const* scripts, std::size_t version) {
+    std::string hash;
+    os::sha1Hex(hash, scripts, version + 1);
+    return hash;
+}
+
+// Raised past the schema check's own recovery, to the caller.
+struct transient_failure : virtual db_error {
+    transient_failure(std::string const& message, int resultCode)
+        : std::runtime_error("orv::db::db_error: " + message), db_error(message, resultCode) {}
+};
+
+}  // namespace
+
+char const* const Database::st_schemaTable = "_schema_";
+
+bool isTransient(int resultCode) {
+    switch (resultCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Database::Database(Sqlite3&, std::string const& path, Options options) : m_path(path) {
+    prv_open(options);
+    prv_enableForeignKeys();
+}
+
+Database::Database(Sqlite3&, std::string const& path, char const* const* scripts, std::size_t count,
+                   Options options)
+    : m_path(path) {
+    if (!prv_openAndPatch(scripts, count, options)) {
+        ORV_LOG(2) << "orv::db::Database: Couldn't successfully patch database to current version; truncating existing "
+                      "database file="
+                   << m_path << " to recreate";
+        m_handle.reset();
+        os::retryTimed("truncate", [this] { return ::truncate(m_path.c_str(), 0); });
+        if (!prv_openAndPatch(scripts, count, options)) {
+            ORV_LOG(2) << "orv::db::Database: Can't recreate database in file=" << m_path
+                       << " from scratch after patching failed";
+            throw db_error("Failure while attempting to recover from patching failure.");
+        }
+    }
+    prv_enableForeignKeys();
+}
+
+void Database::prv_open(Options options) {
+    ORV_LOG(5) << "orv::db::Database: Checking for existing database file [" << m_path << "].";
+    struct stat info {};
+    bool exists = ::stat(m_path.c_str(), &info) == 0;
+    if (!exists) ORV_LOG(5) << "orv::db::Database: Database file [" << m_path << "] does not exist; will be created";
+    ORV_LOG(5) << "orv::db::Database: Opening " << (exists ? "" : "(and creating) ") << "database file [" << m_path
+               << "].";
+
+    sqlite3* handle = nullptr;
+    int result = sqlite3_open_v2(m_path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    m_handle.reset(handle, &closeHandle);
+    if (result != SQLITE_OK) {
+        ORV_LOG(2) << "orv::db::Database: Error opening database file [" << m_path << "]; code=" << result
+                   << "; message: " << (handle ? sqlite3_errmsg(handle) : "<none>");
+        throw db_error("Unable to open database file", result);
+    }
+
+    result = sqlite3_extended_result_codes(handle, 1);
+    if (result != SQLITE_OK)
+        ORV_LOG(3) << "orv::db::Database: Can't enable extended error codes; result=" << result << ": "
+                   << sqlite3_errmsg(handle);
+    if (options.isPrivate) {
+        prv_pragma("locking_mode", "exclusive");
+        ORV_LOG(5) << "orv::db::Database: Optimizations tuned for private use";
+    } else {
+        ORV_LOG(5) << "orv::db::Database: Enabling busy wait of " << st_busyTimeoutMs << " milliseconds";
+        result = sqlite3_busy_timeout(handle, st_busyTimeoutMs);
+        if (result != SQLITE_OK) {
+            ORV_LOG(2) << "orv::db::Database: Error enabling busy wait of " << st_busyTimeoutMs
+                       << "milliseconds; code=" << result << "; message: " << sqlite3_errmsg(handle);
+            throw db_error("Couldn't enable busy wait", result);
+        }
+    }
+    prv_pragma("journal_mode", "truncate");
+    if (options.tempStoreInMemory) {
+        ORV_LOG(5) << "orv::db::Database: Setting SQLite3 temp storage to in-memory";
+        prv_pragma("temp_store", "memory");
+    }
+}
+
+void Database::prv_pragma(std::string const& name, std::string const& value) {
+    std::string const text = "pragma " + name + "=" + value;
+    int result = sqlite3_exec(m_handle.get(), text.c_str(), nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        ORV_LOG(2) << "orv::db::Database: Error issuing \"" << text << "\"; code=" << result
+                   << "; message: " << sqlite3_errmsg(m_handle.get());
+        throw db_error("Couldn't issue config pragma", result);
+    }
+}
+
+void Database::prv_enableForeignKeys() {
+    ORV_LOG(5) << "orv::db::Database: Enabling foreign key constraints";
+    prv_pragma("foreign_keys", "1");
+    ORV_LOG(5) << "orv::db::Database: Prepared statement parameter limit is "
+               << sqlite3_limit(m_handle.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void Database::prv_transient(int resultCode) {
+    ORV_LOG(2) << "orv::db::Database: Leaving database file=" << m_path
+               << " as it is after a transient failure; result=" << resultCode;
+    throw transient_failure("Transient failure while checking schema of database file=" + m_path, resultCode);
+}
+
+bool Database::prv_openAndPatch(char const* const* scripts, std::size_t count, Options options) {
+    if (count == 0) throw db_error("Patches for " + m_path + " has invalid count=" + std::to_string(count));
+    try {
+        prv_open(options);
+        return prv_patch(scripts, count);
+    } catch (transient_failure const&) {
+        throw;
+    } catch (db_error const& e) {
+        ORV_LOG(2) << "orv::db::Database: Error issuing command to check or update schema version of database file="
+                   << m_path << "; reason: " << e.what();
+        // A busy or unreadable file says nothing about its schema; emptying it would lose the user's data.
+        if (isTransient(e.resultCode())) prv_transient(e.resultCode());
+        return false;
+    }
+}
+
+bool Database::prv_patch(char const* const* scripts, std::size_t count) {
+    std::int64_t const target = static_cast<std::int64_t>(count) - 1;
+    std::int64_t version = userVersion();
+    ORV_LOG(5) << "orv::db::Database: Database file=" << m_path << " has schema version " << version;
+    if (version < 0) {
+        ORV_LOG(2) << "orv::db::Database: Database file=" << m_path << " version " << version
+                   << " indicates previous patch failed or was interrupted" << st_recovery;
+        return false;
+    }
+    if (version > target) {
+        ORV_LOG(2) << "orv::db::Database: Database file=" << m_path << " version " << version
+                   << " is newer than target version " << target << "; presuming downgrade situation" << st_recovery;
+        return false;
+    }
+    sqlite3* handle = m_handle.get();
+    if (version == 0) {
+        ORV_LOG(6) << "orv::db::Database: Creating \"" << st_schemaTable << "\" table since (new) database has version "
+                   << 0;
+        int result = sqlite3_exec(handle, st_createSchema, nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) {
+            ORV_LOG(2) << "orv::db::Database: Error creating \"" << st_schemaTable << "\" table in file=" << m_path
+                       << " version " << 0 << "; result=" << result << ": " << sqlite3_errmsg(handle) << st_recovery;
+            if (isTransient(result)) prv_transient(result);
+            return false;
+        }
+    }
+
+    std::string stored;
+    {
+        Statement select(*this, "select hash from _schema_;");
+        Executor executor(select);
+        stored = executor.requireRow().getString();
+    }
+    ORV_LOG(5) << "orv::db::Database: Database file=" << m_path << " has stored hash " << stored;
+
+    std::string expected = hashOfVersion(scripts, static_cast<std::size_t>(version));
+    if (version == target) {
+        if (stored == expected) {
+            ORV_LOG(5) << "orv::db::Database: Database file=" << m_path << " version " << version
+                       << " is current and schema hash " << stored << " matches current";
+            return true;
+        }
+        ORV_LOG(2) << "orv::db::Database: Database file=" << m_path << " version " << version
+                   << " is current, but database hash " << stored << " doesn't match current hash " << expected
+                   << st_recovery;
+        return false;
+    }
+    if (stored != expected) {
+        ORV_LOG(2) << "orv::db::Database: Database file=" << m_path << " version " << version
+                   << " is older than target version " << target << ", but database hash " << stored
+                   << " doesn't match that version's expected hash " << expected << st_recovery;
+        return false;
+    }
+    for (std::int64_t w = version + 1; w <= target; ++w) {
+        ORV_LOG(5) << "orv::db::Database: Patching file=" << m_path << " from version " << (w - 1) << " to " << w;
+        int result = sqlite3_exec(handle, scripts[w], nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) {
+            ORV_LOG(2) << "orv::db::Database: Error patching file=" << m_path << " from version " << (w - 1) << " to "
+                       << w << "; result=" << result << ": " << sqlite3_errmsg(handle);
+            if (isTransient(result)) prv_transient(result);
+            return false;
+        }
+        std::int64_t found = userVersion();
+        if (found != w) {
+            ORV_LOG(2) << "orv::db::Database: After applying patch to file=" << m_path << ", database was version "
+                       << found << "; expected " << w;
+            return false;
+        }
+        std::string hash = hashOfVersion(scripts, static_cast<std::size_t>(w));
+        Statement update(*this, "update _schema_ set hash = @h;");
+        Executor(update).bindString("@h", hash).run();
+        ORV_LOG(5) << "orv::db::Database: Updated database file=" << m_path << " schema to version " << w
+                   << " with hash " << hash;
+    }
+    return true;
+}
+
+std::int64_t Database::lastInsertRowId() const {
+    sqlite3_int64 id = sqlite3_last_insert_rowid(m_handle.get());
+    if (id == 0) throw db_error("Error retrieving last insert rowid: no rows have been inserted");
+    return id;
+}
+
+bool Database::isAutocommit() const { return sqlite3_get_autocommit(m_handle.get()) != 0; }
+
+std::string Database::errorMessage() const { return sqlite3_errmsg(m_handle.get()); }
+
+std::int64_t Database::userVersion() {
+    Statement statement(*this, "pragma user_version;");
+    Executor executor(statement);
+    return executor.requireRow().getInt64();
+}
+
+}  // namespace orv::db

@@ -1,0 +1,60 @@
+// One SQLite connection, optionally kept at a versioned schema by numbered patch scripts.
+#ifndef ORV_DB_DATABASE_H
+#define ORV_DB_DATABASE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace orv::db {
+
+class Sqlite3;
+
+class Database {
+public:
+    struct Options {
+        // Used by this process only: exclusive locking instead of a busy wait.
+        bool isPrivate = false;
+        // Temporary tables and indices in memory.
+        bool tempStoreInMemory = false;
+    };
+
+    // scripts[0] is "" (version 0); scripts[v] turns version v-1 into v; the target is count-1.
+    // A file that cannot be brought to the target is emptied and rebuilt; a transient failure
+    // (busy, locked, I/O, cannot open) is raised instead and the file is left as it is.
+    Database(Sqlite3& library, std::string const& path, char const* const* scripts, std::size_t count,
+             Options options);
+    Database(Sqlite3& library, std::string const& path, Options options);
+
+    std::int64_t lastInsertRowId() const;
+    bool isAutocommit() const;
+    std::string errorMessage() const;
+    std::int64_t userVersion();
+
+    sqlite3* handle() const { return m_handle.get(); }
+    std::string const& path() const { return m_path; }
+
+    static constexpr int st_busyTimeoutMs = 20;
+    static char const* const st_schemaTable;
+
+private:
+    void prv_open(Options options);
+    void prv_pragma(std::string const& name, std::string const& value);
+    void prv_enableForeignKeys();
+    bool prv_openAndPatch(char const* const* scripts, std::size_t count, Options options);
+    bool prv_patch(char const* const* scripts, std::size_t count);
+    [[noreturn]] void prv_transient(int resultCode);
+
+    std::shared_ptr<sqlite3> m_handle;
+    std::string m_path;
+};
+
+// Busy, locked, I/O, cannot open, out of memory or disk, read-only: says nothing about the file's content.
+bool isTransient(int resultCode);
+
+}  // namespace orv::db
+
+#endif

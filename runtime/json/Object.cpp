@@ -1,0 +1,22 @@
+#include "runtime/json/Object.h"
+
+namespace orv::json {
+
+Object::Object(std::string& output) : Container(output) { m_output->push_back('{'); }
+
+Object::Object(Object& parent, std::string_view key) : Container(parent.output()) {
+    parent.writeKey(key);
+    m_output->push_back('{');
+}
+
+Object::~Object() { m_output->push_back('}'); }
+
+void Object::writeKey(std::string_view key) {
+    separate();
+    writeString(*m_output, key);
+    m_output->push_back(':');
+}
+
+Array Object::beginArray(std::string_view key) { return Array(*this, key); }
+
+}  // namespace orv::json

@@ -1,0 +1,21 @@
+// The one JSON string escaping of the services.
+#ifndef ORV_JSON_ESCAPE_H
+#define ORV_JSON_ESCAPE_H
+
+#include <string>
+#include <string_view>
+
+namespace orv::json {
+
+// Appends the text with quote, backslash and control bytes escaped; UTF-8 bytes pass unchanged.
+void escape(std::string& out, std::string_view text);
+
+// A double quote, the escaped text, a double quote.
+void writeString(std::string& out, std::string_view text);
+
+// The literal null.
+void writeNull(std::string& out);
+
+}  // namespace orv::json
+
+#endif

@@ -1,0 +1,239 @@
+#include "runtime/json/parser/detail/Parser.h"
+
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/string/hex.h"
+#include "runtime/string/utf8.h"
+
+#include <cstring>
+
+namespace orv::json::parser::detail {
+
+namespace {
+
+bool endsToken(char c) { return isWhitespace(c) || std::strchr("{}[],:\"", c) != nullptr; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool isWhitespace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool Parser::isNumber(char const* p, char const* end) {
+    if (p != end && *p == '-') ++p;
+    if (p == end) return false;
+    if (*p == '0') {
+        ++p;
+    } else if (*p >= '1' && *p <= '9') {
+        while (p != end && isDigit(*p)) ++p;
+    } else {
+        return false;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        if (p == end || !isDigit(*p)) return false;
+        while (p != end && isDigit(*p)) ++p;
+    }
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !isDigit(*p)) return false;
+        while (p != end && isDigit(*p)) ++p;
+    }
+    return p == end;
+}
+
+void Parser::prv_fail(std::string const& message) const {
+    std::string_view input(m_start, static_cast<std::size_t>(m_end - m_start));
+    throw invalid_json(message, input, static_cast<std::size_t>(m_current - m_start));
+}
+
+char Parser::prv_peek() const {
+    if (m_current == m_end) prv_fail("premature end of input");
+    return *m_current;
+}
+
+void Parser::prv_skipWhitespace() {
+    while (m_current != m_end && isWhitespace(*m_current)) ++m_current;
+}
+
+void Parser::prv_expect(char c) {
+    if (prv_peek() != c) prv_fail(std::string("expected '") + c + "'");
+    ++m_current;
+}
+
+void Parser::prv_finish() {
+    prv_skipWhitespace();
+    if (m_current != m_end) prv_fail("trailing non-whitespace");
+}
+
+void Parser::document(Value& value) {
+    prv_skipWhitespace();
+    prv_value(value, nullptr, 0);
+    prv_finish();
+}
+
+void Parser::bareObject(Object& object) {
+    prv_skipWhitespace();
+    prv_object(object, nullptr, 0);
+    prv_finish();
+}
+
+void Parser::bareArray(Array& array) {
+    prv_skipWhitespace();
+    prv_array(array, nullptr, 0);
+    prv_finish();
+}
+
+void Parser::bareScalar(Scalar& scalar) {
+    prv_skipWhitespace();
+    prv_peek();
+    prv_scalar(scalar);
+    prv_finish();
+}
+
+void Parser::prv_value(Value& value, Value const* parent, std::size_t depth) {
+    char c = prv_peek();
+    if (c == '[') {
+        Array& array = value.m_node.emplace<Array>();
+        array.m_parent = parent;
+        array.m_self = &value;
+        prv_array(array, &value, depth);
+    } else if (c == '{') {
+        Object& object = value.m_node.emplace<Object>();
+        object.m_parent = parent;
+        object.m_self = &value;
+        prv_object(object, &value, depth);
+    } else {
+        Scalar& scalar = value.m_node.emplace<Scalar>();
+        scalar.m_parent = parent;
+        scalar.m_self = &value;
+        prv_scalar(scalar);
+    }
+}
+
+void Parser::prv_array(Array& array, Value const* holder, std::size_t depth) {
+    if (prv_peek() == '[' && depth >= st_maxDepth)
+        prv_fail("nesting deeper than " + std::to_string(st_maxDepth) + " levels");
+    prv_expect('[');
+    prv_skipWhitespace();
+    if (prv_peek() == ']') {
+        ++m_current;
+        return;
+    }
+    for (;;) {
+        // Appended before it is parsed, so that a failure inside frees it with the array.
+        array.m_elements.emplace_back(new Value(Value::Empty{}));
+        prv_value(*array.m_elements.back(), holder, depth + 1);
+        prv_skipWhitespace();
+        char c = prv_peek();
+        if (c == ']') {
+            ++m_current;
+            return;
+        }
+        if (c != ',') prv_fail("array expected ',' or ']'");
+        ++m_current;
+        prv_skipWhitespace();
+    }
+}
+
+void Parser::prv_object(Object& object, Value const* holder, std::size_t depth) {
+    if (prv_peek() == '{' && depth >= st_maxDepth)
+        prv_fail("nesting deeper than " + std::to_string(st_maxDepth) + " levels");
+    prv_expect('{');
+    prv_skipWhitespace();
+    if (prv_peek() == '}') {
+        ++m_current;
+        return;
+    }
+    for (;;) {
+        if (prv_peek() != '"') prv_fail("object expected '\"'");
+        ++m_current;
+        Object::Member member;
+        prv_string(member.key);
+        prv_peek();
+        ++m_current;
+        prv_skipWhitespace();
+        prv_expect(':');
+        prv_skipWhitespace();
+        object.m_members.push_back(std::move(member));
+        object.m_members.back().value.reset(new Value(Value::Empty{}));
+        prv_value(*object.m_members.back().value, holder, depth + 1);
+        prv_skipWhitespace();
+        char c = prv_peek();
+        if (c == '}') {
+            ++m_current;
+            return;
+        }
+        if (c != ',') prv_fail("object expected ',' or '}'");
+        ++m_current;
+        prv_skipWhitespace();
+    }
+}
+
+void Parser::prv_scalar(Scalar& scalar) {
+    if (*m_current == '"') {
+        ++m_current;
+        prv_string(scalar.m_text);
+        prv_peek();
+        ++m_current;
+        scalar.m_type = Scalar::String;
+        return;
+    }
+    char const* begin = m_current;
+    while (m_current != m_end && !endsToken(*m_current)) ++m_current;
+    std::string token(begin, m_current);
+    bool ok;
+    Scalar::Type type;
+    switch (token.empty() ? '\0' : token[0]) {
+    case 't': ok = token == "true"; type = Scalar::Boolean; break;
+    case 'f': ok = token == "false"; type = Scalar::Boolean; break;
+    case 'n': ok = token == "null"; type = Scalar::Null; break;
+    default: ok = isNumber(token.data(), token.data() + token.size()); type = Scalar::Number; break;
+    }
+    if (!ok) prv_fail("illegal scalar value \"" + token + "\"");
+    scalar.m_text = std::move(token);
+    scalar.m_type = type;
+}
+
+void Parser::prv_string(std::string& out) {
+    for (;;) {
+        char const* run = m_current;
+        while (m_current != m_end && *m_current != '\\' && *m_current != '"') ++m_current;
+        out.append(run, m_current);
+        if (m_current == m_end || *m_current == '"') return;
+        ++m_current;  // the backslash
+        if (m_current == m_end) {
+            out.push_back('\\');
+            return;
+        }
+        char c = *m_current++;
+        switch (c) {
+        case 'b': out.push_back('\x08'); break;
+        case 'f': out.push_back('\x0C'); break;
+        case 'n': out.push_back('\x0A'); break;
+        case 'r': out.push_back('\x0D'); break;
+        case 't': out.push_back('\x09'); break;
+        case 'u': {
+            std::uint16_t unit = 0;
+            if (m_end - m_current < 4 || !string::hex::parseUnit(m_current, unit)) {
+                out.push_back('u');
+                break;
+            }
+            m_current += 4;
+            std::uint32_t cp = unit;
+            std::uint16_t low = 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF && m_end - m_current >= 6 && m_current[0] == '\\' &&
+                m_current[1] == 'u' && string::hex::parseUnit(m_current + 2, low) && low >= 0xDC00 && low <= 0xDFFF) {
+                cp = ((unit - 0xD800u) << 10) + (low - 0xDC00u) + 0x10000u;
+                m_current += 6;
+            }
+            string::utf8::append(out, cp);
+            break;
+        }
+        default: out.push_back(c); break;
+        }
+    }
+}
+
+}  // namespace orv::json::parser::detail

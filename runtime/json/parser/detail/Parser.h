@@ -1,0 +1,56 @@
+// The JSON grammar: a cursor over the text that fills parsed nodes in place.
+#ifndef ORV_JSON_PARSER_DETAIL_PARSER_H
+#define ORV_JSON_PARSER_DETAIL_PARSER_H
+
+#include <cstddef>
+#include <string>
+
+namespace orv::json::parser {
+
+class Value;
+class Object;
+class Array;
+class Scalar;
+
+namespace detail {
+
+class Parser {
+public:
+    // Deeper nesting is refused so that hostile input cannot exhaust the stack.
+    static constexpr std::size_t st_maxDepth = 512;
+
+    Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {}
+
+    // Each parses the whole text; only whitespace may follow the item.
+    void document(Value& value);
+    void bareObject(Object& object);
+    void bareArray(Array& array);
+    void bareScalar(Scalar& scalar);
+
+    // Reads a number token's grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([Ee][+-]?[0-9]+)?
+    static bool isNumber(char const* begin, char const* end);
+
+private:
+    [[noreturn]] void prv_fail(std::string const& message) const;
+    char prv_peek() const;
+    void prv_skipWhitespace();
+    void prv_expect(char c);
+    void prv_finish();
+
+    void prv_value(Value& value, Value const* parent, std::size_t depth);
+    void prv_array(Array& array, Value const* holder, std::size_t depth);
+    void prv_object(Object& object, Value const* holder, std::size_t depth);
+    void prv_scalar(Scalar& scalar);
+    void prv_string(std::string& out);
+
+    char const* m_current;
+    char const* m_end;
+    char const* m_start;
+};
+
+bool isWhitespace(char c);
+
+}  // namespace detail
+}  // namespace orv::json::parser
+
+#endif

@@ -1,0 +1,39 @@
+// A set-up SQLite library and a private folder for database files.
+#ifndef ORV_RUNTIME_TESTS_DBFIXTURE_H
+#define ORV_RUNTIME_TESTS_DBFIXTURE_H
+
+#include "runtime/db/Database.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Sqlite3.h"
+#include "runtime/db/Statement.h"
+#include "runtime/tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orv::test {
+
+class DbFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<db::Database> openPlain(std::string const& name = "plain.db") {
+        return std::make_unique<db::Database>(m_library, m_dir.file(name), db::Database::Options{});
+    }
+    // Runs one statement that needs no parameters and returns no rows.
+    static void exec(db::Database& database, std::string const& sql) {
+        db::Statement statement(database, sql);
+        db::Executor(statement).run();
+    }
+    static std::int64_t count(db::Database& database, std::string const& table) {
+        db::Statement statement(database, "select count(*) from " + table + ";");
+        db::Executor executor(statement);
+        return executor.requireRow().getInt64();
+    }
+
+    TempDir m_dir;
+    db::Sqlite3 m_library;
+};
+
+}  // namespace orv::test
+
+#endif
