@@ -51,6 +51,17 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
                            uint32_t info2Len, const uint8_t* info2, uint32_t ctLen, const uint8_t* ct,
                            uint32_t* msgLenInOut, uint8_t* msg, _kc_GlobalCtx g);
 
+// ECIES, configurable form: the toolkit's KDF (kdfId) and MAC (macId), variant 0, 1 (R in the KDF input,
+// label length in the MAC) or 2 (XOR key first); ciphertext R || C || T.
+uint32_t husw_ECIESKDFXOREncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t variant, uint32_t cofactorFlag,
+                                 uint32_t macId, uint32_t info2Len, const uint8_t* info2, uint32_t kdfId,
+                                 uint32_t info1Len, const uint8_t* info1, uint32_t msgLen, const uint8_t* msg,
+                                 uint32_t* ctLenInOut, uint8_t* ct, _kc_GlobalCtx g);
+uint32_t husw_ECIESKDFXORDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t variant, uint32_t cofactorFlag,
+                                 uint32_t macId, uint32_t info2Len, const uint8_t* info2, uint32_t kdfId,
+                                 uint32_t info1Len, const uint8_t* info1, uint32_t ctLen, const uint8_t* ct,
+                                 uint32_t* msgLenInOut, uint8_t* msg, _kc_GlobalCtx g);
+
 // Implicit certificates (SEC 4 ECQV).
 uint32_t husw_ECQVPubKeyReconstGen(_kc_Params params, _kc_PublicKey A, _kc_PublicKey B, _kc_PublicKey* out,
                                    _kc_GlobalCtx g);

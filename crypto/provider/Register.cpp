@@ -111,7 +111,14 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
     if ((rc = hu_GlobalCtxGetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
         return rc;
     ecdh.cofacRawXYSharedGen = prov(husw_ECDHCofacRawXYSharedGen);
-    return hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh);
+    if ((rc = hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
+        return rc;
+    hu_EciesPtrs ecies{};
+    if ((rc = hu_GlobalCtxGetProvEciesPtrs(g, &ecies)) != RC_SUCCESS)
+        return rc;
+    ecies.kdfXorEncrypt = prov(husw_ECIESKDFXOREncrypt);
+    ecies.kdfXorDecrypt = prov(husw_ECIESKDFXORDecrypt);
+    return hu_GlobalCtxSetProvEciesPtrs(g, &ecies);
 }
 
 uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
