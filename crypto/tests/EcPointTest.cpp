@@ -77,6 +77,15 @@ TEST_F(EcPointTest, AffineAdditionCases)
     EXPECT_EQ(g3, canonical(Q));
 }
 
+TEST_F(EcPointTest, DoublingAPointWithYZero)
+{
+    // secp160r1 has no point of order 2; the formula's special case is checked on a bare (x, 0).
+    eca_Point* P = o.newPoint({Words{5, 0, 0, 0, 0}, Words(5, 0)});
+    eca_Point* R = o.newPoint(G());
+    eca_fpDouble(o.curve(), P, R);
+    EXPECT_EQ(infinity, canonical(R));
+}
+
 TEST_F(EcPointTest, InfinityTest)
 {
     eca_Point* inf = o.newPoint(infinity);

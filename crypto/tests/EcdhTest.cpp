@@ -1,7 +1,9 @@
 #include "crypto/provider/Sha.h"
 #include "crypto/tests/EccFixture.h"
 
+#include <openssl/ec.h>
 #include <openssl/kdf.h>
+#include <openssl/obj_mac.h>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,54 @@ TEST_F(EcdhTest, WrappedAgreementIsKdfOfRawSecret)
     ASSERT_EQ(RC_SUCCESS, husw_ECDHKDFIEEESharedGen(params(), a.first, b.second, 1, info.data(), 20, k1.data(), g()));
     EVP_Digest(joined.data(), joined.size(), k1expected.data(), nullptr, EVP_sha1(), nullptr);
     EXPECT_EQ(toHex(k1expected), toHex(k1));
+}
+
+// ECMQV primitive by OpenSSL's arithmetic: s = d2 + avf(Q2) d1, Z = x(s (Q2' + avf(Q2') Q1')) (cofactor 1).
+TEST_F(EcdhTest, MqvMatchesTheStandardPrimitive)
+{
+    EC_GROUP* group = EC_GROUP_new_by_curve_name(NID_secp160r1);
+    BN_CTX* bn = BN_CTX_new();
+    auto point = [&](Bytes const& uncompressed) {
+        EC_POINT* P = EC_POINT_new(group);
+        EC_POINT_oct2point(group, P, uncompressed.data(), uncompressed.size(), bn);
+        return P;
+    };
+    auto avf = [&](Bytes const& uncompressed) {
+        BIGNUM* x = BN_bin2bn(uncompressed.data() + 1, 20, nullptr);
+        BN_mask_bits(x, 81);
+        BN_set_bit(x, 81);
+        return x;
+    };
+    auto s1 = generate(), e1 = generate(), s2 = generate(), e2 = generate();
+    Bytes z(20);
+    uint32_t len = 20;
+    ASSERT_EQ(RC_SUCCESS, husw_ECMQVRawSharedGen(params(), s1.first, e1.first, e1.second, s2.second, e2.second, &len,
+                                                 z.data(), g()));
+    Bytes d1 = privateValue(s1.first), d2 = privateValue(e1.first);
+    BIGNUM* s = BN_new();
+    BIGNUM* a = avf(publicValue(e1.second));
+    BIGNUM* bd1 = BN_bin2bn(d1.data(), 21, nullptr);
+    BIGNUM* bd2 = BN_bin2bn(d2.data(), 21, nullptr);
+    BN_mod_mul(s, a, bd1, EC_GROUP_get0_order(group), bn);
+    BN_mod_add(s, s, bd2, EC_GROUP_get0_order(group), bn);
+    EC_POINT* peerE = point(publicValue(e2.second));
+    EC_POINT* peerS = point(publicValue(s2.second));
+    BIGNUM* b = avf(publicValue(e2.second));
+    EC_POINT* sum = EC_POINT_new(group);
+    EC_POINT_mul(group, sum, nullptr, peerS, b, bn);
+    EC_POINT_add(group, sum, sum, peerE, bn);
+    EC_POINT_mul(group, sum, nullptr, sum, s, bn);
+    BIGNUM* x = BN_new();
+    EC_POINT_get_affine_coordinates(group, sum, x, nullptr, bn);
+    Bytes expected(20);
+    BN_bn2binpad(x, expected.data(), 20);
+    EXPECT_EQ(toHex(expected), toHex(z));
+    for (BIGNUM* v : {s, a, b, x, bd1, bd2})
+        BN_free(v);
+    for (EC_POINT* P : {peerE, peerS, sum})
+        EC_POINT_free(P);
+    BN_CTX_free(bn);
+    EC_GROUP_free(group);
 }
 
 TEST_F(EcdhTest, MqvBothPartiesAgree)

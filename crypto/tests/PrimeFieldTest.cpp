@@ -124,6 +124,24 @@ TEST_F(PrimeFieldTest, SizeReductionOfExtremeValues)
     }
 }
 
+TEST_F(PrimeFieldTest, WordReductionFoldsTheOverflowWord)
+{
+    for (const fp_FieldCtx* f : {P, N}) {
+        const size_t n = size_t(f->words);
+        for (int round = 0; round < 50; ++round) {
+            Words t = randomWords(rng, n + 1);
+            Bn v = toBn(t);
+            Words expected = reduce(f, v.get());
+            if (f == P)
+                fp_WordRed160a(f, t.data());
+            else
+                fp_WordRedGen(f, t.data());
+            t.resize(n);
+            ASSERT_EQ(expected, canonical(f, t));
+        }
+    }
+}
+
 TEST_F(PrimeFieldTest, SquareRoot)
 {
     Words four = {4, 0, 0, 0, 0}, r(5), sq(5);
