@@ -5,6 +5,7 @@
 #include "crypto/provider/Memory.h"
 #include "crypto/provider/OctetString.h"
 #include "crypto/provider/eccResultCodes.h"
+#include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
 
 uint32_t ecc_PointNew(const eca_CurveCtx* c, eca_Point** out, _kc_GlobalCtx g)
@@ -35,20 +36,26 @@ uint32_t ecc_PointFree(const eca_CurveCtx* c, eca_Point** inOut, _kc_GlobalCtx g
     return 0;
 }
 
-// The toolkit stand-in offers no override slots for point arithmetic, so the curve's own operations run.
-uint32_t ecc_PointAdd(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R, _kc_GlobalCtx)
+// The platform may replace each of the three operations through the global context.
+uint32_t ecc_PointAdd(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R, _kc_GlobalCtx g)
 {
+    if (g && g->eccArith.pointAdd)
+        return g->eccArith.pointAdd(c, P, Q, R, g);
     return c->add(c, P, Q, R);
 }
 
 uint32_t ecc_PointMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)
 {
+    if (g && g->eccArith.pointMult)
+        return g->eccArith.pointMult(c, k, P, R, g);
     return P->multiply(c, k, P, R, g);
 }
 
 uint32_t ecc_PointLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
                           eca_Point* P2, eca_Point* R, uint32_t* x, _kc_GlobalCtx g)
 {
+    if (g && g->eccArith.pointLinMult)
+        return g->eccArith.pointLinMult(c, k1, P1, k2, P2, R, x, g);
     return c->linMultX(c, k1, P1, k2, P2, R, x, g);
 }
 

@@ -1,5 +1,6 @@
 #include "crypto/provider/EccPoint.h"
 #include "crypto/tests/EccFixture.h"
+#include "platform/sectk/GlobalCtx.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,33 @@ TEST_F(EccKeysTest, ExpandedKeyMultipliesTheSame)
     ASSERT_EQ(RC_SUCCESS, husw_ECDHRawSharedGen(params(), other.first, k.second, &len, after.data(), g()));
     EXPECT_EQ(toHex(before), toHex(after));
     EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECCKeyExpand(params(), 0, nullptr, g()));
+}
+
+int st_multCalls = 0;
+
+uint32_t countingMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)
+{
+    ++st_multCalls;
+    return P->multiply(c, k, P, R, g);
+}
+
+TEST_F(EccKeysTest, PlatformMayReplacePointMultiplication)
+{
+    auto a = generate(), b = generate();
+    hu_EccArithOverrides overrides{};
+    overrides.pointMult = countingMult;
+    ASSERT_EQ(RC_SUCCESS, hu_GlobalCtxSetEccArithPtrs(g(), &overrides));
+    st_multCalls = 0;
+    Bytes z(20);
+    uint32_t len = 20;
+    ASSERT_EQ(RC_SUCCESS, husw_ECDHRawSharedGen(params(), a.first, b.second, &len, z.data(), g()));
+    EXPECT_EQ(1, st_multCalls);
+    overrides.pointMult = nullptr;
+    ASSERT_EQ(RC_SUCCESS, hu_GlobalCtxSetEccArithPtrs(g(), &overrides));
+    Bytes again(20);
+    ASSERT_EQ(RC_SUCCESS, husw_ECDHRawSharedGen(params(), a.first, b.second, &len, again.data(), g()));
+    EXPECT_EQ(1, st_multCalls);
+    EXPECT_EQ(toHex(z), toHex(again));
 }
 
 }  // namespace
