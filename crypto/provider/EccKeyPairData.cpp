@@ -25,6 +25,12 @@ uint32_t getBE(const uint8_t* in, int bytes)
 
 }  // namespace
 
+uint32_t husw_ECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                             _kc_PublicKey* pubOut, _kc_GlobalCtx g)
+{
+    return hu_UtilECCKeyPairCopy(params, priv, pub, privOut, pubOut, husw_ECCKeyGet, husw_ECCKeySet, g);
+}
+
 uint32_t husw_ECCKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* lenInOut,
                                    uint8_t* buf, _kc_GlobalCtx g)
 {

@@ -56,6 +56,8 @@ uint32_t husw_ECCKeyGet(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pu
                         uint8_t* privBuf, uint32_t* pubLenInOut, uint8_t* pubBuf, _kc_GlobalCtx g);
 uint32_t husw_ECCKeyDestroy(_kc_Params params, _kc_PrivateKey* privInOut, _kc_PublicKey* pubInOut, _kc_GlobalCtx g);
 uint32_t husw_ECCKeyExpand(_kc_Params params, uint32_t ignored, _kc_PublicKey pub, _kc_GlobalCtx g);
+uint32_t husw_ECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                             _kc_PublicKey* pubOut, _kc_GlobalCtx g);
 uint32_t husw_ECCKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* lenInOut,
                                    uint8_t* buf, _kc_GlobalCtx g);
 uint32_t husw_ECCKeyPairImportData(uint32_t length, const uint8_t* data, _kc_RNGCtx rng, _kc_YieldCtx yield,

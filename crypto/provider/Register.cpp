@@ -76,6 +76,7 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
     ecc.keySet = prov(husw_ECCKeySet);
     ecc.keyGet = prov(husw_ECCKeyGet);
     ecc.keyExpand = prov(husw_ECCKeyExpand);
+    ecc.keyPairCopy = prov(husw_ECCKeyPairCopy);
     ecc.keyDestroy = prov(husw_ECCKeyDestroy);
     ecc.ecdsaNoHashSign = prov(husw_ECDSANoHashSign);
     ecc.ecdsaNoHashVerify = prov(husw_ECDSANoHashVerify);

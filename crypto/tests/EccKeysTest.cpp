@@ -259,6 +259,22 @@ TEST_F(EccKeysTest, ExpandedKeyMultipliesTheSame)
     EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECCKeyExpand(params(), 0, nullptr, g()));
 }
 
+TEST_F(EccKeysTest, KeyPairCopyHoldsTheSameValues)
+{
+    auto k = generate();
+    _kc_PrivateKey k2 = nullptr;
+    _kc_PublicKey q2 = nullptr;
+    ASSERT_EQ(RC_SUCCESS, husw_ECCKeyPairCopy(params(), k.first, k.second, &k2, &q2, g()));
+    EXPECT_NE(k.first, k2);
+    EXPECT_EQ(toHex(privateValue(k.first)), toHex(privateValue(k2)));
+    EXPECT_EQ(toHex(publicValue(k.second)), toHex(publicValue(q2)));
+    husw_ECCKeyDestroy(params(), &k2, &q2, g());
+    ASSERT_EQ(RC_SUCCESS, husw_ECCKeyPairCopy(params(), nullptr, k.second, &k2, &q2, g()));
+    EXPECT_EQ(nullptr, k2);
+    EXPECT_EQ(toHex(publicValue(k.second)), toHex(publicValue(q2)));
+    husw_ECCKeyDestroy(params(), nullptr, &q2, g());
+}
+
 int st_multCalls = 0;
 
 uint32_t countingMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)

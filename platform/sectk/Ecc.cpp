@@ -3,7 +3,9 @@
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -98,4 +100,23 @@ uint32_t hu_ECDHCofacRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_Pu
                                   uint32_t* secretLenInOut, uint8_t* secret, _kc_GlobalCtx g)
 {
     HU_ECC_DISPATCH(ecdhCofacRawSharedGen, hu_EcdhRawSharedGenFn, params, priv, pub, secretLenInOut, secret)
+}
+
+uint32_t hu_UtilECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                               _kc_PublicKey* pubOut, hu_EccKeyGetFn keyGet, hu_EccKeySetFn keySet, _kc_GlobalCtx g)
+{
+    if (!keyGet || !keySet)
+        return RC_PROVIDER_MISSING;
+    uint32_t privLen = 0, pubLen = 0;
+    uint32_t rc = keyGet(params, priv, pub, priv ? &privLen : nullptr, nullptr, pub ? &pubLen : nullptr, nullptr, g);
+    if (rc)
+        return rc;
+    std::vector<uint8_t> privValue(privLen), pubValue(pubLen);
+    rc = keyGet(params, priv, pub, priv ? &privLen : nullptr, privValue.data(), pub ? &pubLen : nullptr,
+                pubValue.data(), g);
+    if (!rc)
+        rc = keySet(params, privLen, priv ? privValue.data() : nullptr, pubLen, pub ? pubValue.data() : nullptr,
+                    priv ? privOut : nullptr, pub ? pubOut : nullptr, g);
+    std::fill(privValue.begin(), privValue.end(), 0);
+    return rc;
 }

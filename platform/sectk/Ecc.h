@@ -24,6 +24,13 @@ typedef uint32_t (*hu_EccKeyDestroyFn)(_kc_Params params, _kc_PrivateKey* privIn
 typedef uint32_t (*hu_EcdhRawSharedGenFn)(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub,
                                           uint32_t* secretLenInOut, uint8_t* secret, _kc_GlobalCtx g);
 
+typedef uint32_t (*hu_EccKeyGetFn)(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* privLenInOut,
+                                   uint8_t* privBuf, uint32_t* pubLenInOut, uint8_t* pubBuf, _kc_GlobalCtx g);
+
+// New keys with the same values as the given ones (either may be null), through the given get and set entries.
+uint32_t hu_UtilECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
+                               _kc_PublicKey* pubOut, hu_EccKeyGetFn keyGet, hu_EccKeySetFn keySet, _kc_GlobalCtx g);
+
 uint32_t hu_ECCParamsCreate(uint32_t curveId, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut,
                             _kc_GlobalCtx g);
 uint32_t hu_ECCParamsDestroy(_kc_Params* paramsInOut, _kc_GlobalCtx g);
