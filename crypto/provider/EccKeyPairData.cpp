@@ -34,6 +34,8 @@ uint32_t husw_ECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicK
 uint32_t husw_ECCKeyPairExportData(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* lenInOut,
                                    uint8_t* buf, _kc_GlobalCtx g)
 {
+    if (!priv && !pub)
+        return RC_NOTHING_REQUESTED;
     uint32_t curveId = 0;
     uint32_t rc = hu_ECCParamsInfo(params, &curveId, g);
     if (rc)

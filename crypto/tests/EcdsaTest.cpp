@@ -101,6 +101,23 @@ TEST_F(EcdsaTest, OurSignaturesVerifyUnderOpenSslAndTheirsUnderOurs)
     }
 }
 
+TEST_F(EcdsaTest, ExpandedPublicKeyVerifiesTheSame)
+{
+    auto k = generate();
+    std::vector<std::pair<Bytes, Signature>> signed_;
+    for (int round = 0; round < 3; ++round) {
+        Bytes digest = randomBytes(m_random, 20);
+        signed_.emplace_back(digest, sign(k.first, digest));
+    }
+    ASSERT_EQ(RC_SUCCESS, husw_ECCKeyExpand(params(), 0, k.second, g()));
+    for (auto const& [digest, sig] : signed_) {
+        EXPECT_EQ(std::make_pair(RC_SUCCESS, 1u), verify(k.second, digest, sig));
+        Bytes other = digest;
+        other[0] ^= 1;
+        EXPECT_EQ(std::make_pair(RC_SUCCESS, 0u), verify(k.second, other, sig));
+    }
+}
+
 TEST_F(EcdsaTest, ChangedDigestIsAValidNo)
 {
     auto k = generate();
