@@ -9,6 +9,9 @@
 // value does not fit.
 uint32_t z_ConvertToOS(uint32_t pad, uint32_t nWords, const uint32_t* words, uint32_t length, uint8_t* out);
 
+// Exactly outLen bytes with leading zeros; RC_OUTPUT_TOO_SMALL when the value needs more.
+uint32_t z_ConvertToOS(uint32_t words, const uint32_t* in, uint32_t outLen, uint8_t* out);
+
 // Reads big-endian octets of any length into nWords words, zeroing the words above the value.
 // More significant bytes than the words hold: RC_VALUE_TOO_LONG, words untouched.
 uint32_t z_ConvertFromOS(uint32_t length, const uint8_t* octets, uint32_t nWords, uint32_t* words);

@@ -1,39 +1,63 @@
 #include "crypto/provider/Register.h"
 
+#include "crypto/provider/Aes.h"
 #include "crypto/provider/AnsiRng.h"
+#include "crypto/provider/Ccm.h"
 #include "crypto/provider/EccParams.h"
 #include "crypto/provider/EccSchemes.h"
+#include "crypto/provider/Rsa.h"
 #include "crypto/provider/Sha.h"
 #include "platform/sectk/Ecc.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
 #include "platform/sectk/resultCodes.h"
 
-namespace {
-
-// Table entries are stored untyped; the toolkit casts them back to the entry's own signature.
-template <typename Fn>
-hu_ProvFn prov(Fn fn)
-{
-    return reinterpret_cast<hu_ProvFn>(fn);
-}
-
-}  // namespace
-
 // The AES, CCM, ECC and RSA tables are built here in their final shape; entries of providers that this
 // build does not carry stay null, and the toolkit answers calls to them with RC_PROVIDER_MISSING.
+
+// Table entries are stored untyped; the toolkit casts them back to the entry's type when it calls.
+#define HU_PROV(fn) reinterpret_cast<hu_ProvFn>(&fn)
+#define HU_CCM_TABLE(Name)                                                                                    \
+    {                                                                                                         \
+        HU_TABLE_VERSION, HU_PROV(husw_AuthEnc##Name##KeySet), HU_PROV(husw_AuthEnc##Name##KeyDestroy),       \
+            HU_PROV(husw_AuthEnc##Name##Begin), HU_PROV(husw_AuthEnc##Name##Authenticate),                    \
+            HU_PROV(husw_AuthEnc##Name##Encrypt), HU_PROV(husw_AuthEnc##Name##Decrypt),                       \
+            HU_PROV(husw_AuthEnc##Name##EncryptEnd), HU_PROV(husw_AuthEnc##Name##DecryptEnd),                 \
+            HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)                  \
+    }
 
 uint32_t husw_RegisterAES(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_SymCipherAesPtrs aes{};
-    aes.version = HU_TABLE_VERSION;
+    const hu_SymCipherAesPtrs aes = {
+        HU_TABLE_VERSION,
+        HU_PROV(husw_AESEncrypt),
+        HU_PROV(husw_AESDecrypt),
+        HU_PROV(husw_AESEnd),
+        HU_PROV(husw_AESKeyDestroy),
+        HU_PROV(husw_AESParamsDestroy),
+        HU_PROV(husw_AESBegin),
+        HU_PROV(husw_AESBeginV2),
+        HU_PROV(husw_AESEncryptMsg),
+        HU_PROV(husw_AESDecryptMsg),
+        HU_PROV(husw_AESParamsCreate),
+        HU_PROV(husw_AESParamsGet),
+        HU_PROV(husw_AESKeyGen),
+        HU_PROV(husw_AESKeySet),
+        HU_PROV(husw_AESKeyGet),
+        HU_PROV(husw_AESKeyWrap),
+        HU_PROV(husw_AESKeyUnwrap),
+        HU_PROV(husw_AESCCMStarAuthEncrypt),
+        HU_PROV(husw_AESCCMStarAuthDecrypt),
+        HU_PROV(husw_AESEncryptKeyGen),
+        HU_PROV(husw_AESEncryptKeySet),
+        HU_PROV(husw_AESDecryptKeySet),
+    };
     uint32_t rc = hu_GlobalCtxSetProvSymCipherAesPtrs(g, &aes);
     if (rc != RC_SUCCESS)
         return rc;
-    hu_AesCtxResetPtrs reset{};
-    reset.version = HU_TABLE_VERSION;
+    const hu_AesCtxResetPtrs reset = {HU_TABLE_VERSION, HU_PROV(husw_AESCtxReset)};
     if ((rc = hu_GlobalCtxSetProvAesCtxResetPtrs(g, &reset)) != RC_SUCCESS)
         return rc;
     if ((rc = husw_RegisterAESCCM(g)) != RC_SUCCESS)
@@ -45,8 +69,7 @@ uint32_t husw_RegisterAESCCM(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccm{};
-    ccm.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccm = HU_CCM_TABLE(Ccm);
     return hu_GlobalCtxSetProvAuthEncCcmPtrs(g, &ccm);
 }
 
@@ -54,8 +77,7 @@ uint32_t husw_RegisterAESCCMStar(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccmStar{};
-    ccmStar.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccmStar = HU_CCM_TABLE(CcmStar);
     return hu_GlobalCtxSetProvAuthEncCcmStarPtrs(g, &ccmStar);
 }
 
@@ -68,57 +90,57 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     ecc.version = HU_TABLE_VERSION;
-    ecc.paramsGet = prov(husw_ECCParamsGet);
-    ecc.paramsModeSet = prov(husw_ECCParamsModeSet);
-    ecc.paramsModeGet = prov(husw_ECCParamsModeGet);
-    ecc.paramsDestroy = prov(husw_ECCParamsDestroy);
-    ecc.keyGen = prov(husw_ECCKeyGen);
-    ecc.keySet = prov(husw_ECCKeySet);
-    ecc.keyGet = prov(husw_ECCKeyGet);
-    ecc.keyExpand = prov(husw_ECCKeyExpand);
-    ecc.keyPairCopy = prov(husw_ECCKeyPairCopy);
-    ecc.keyDestroy = prov(husw_ECCKeyDestroy);
-    ecc.ecdsaNoHashSign = prov(husw_ECDSANoHashSign);
-    ecc.ecdsaNoHashVerify = prov(husw_ECDSANoHashVerify);
-    ecc.ecdhCofacRawSharedGen = prov(husw_ECDHCofacRawSharedGen);
-    ecc.ecdhRawSharedGen = prov(husw_ECDHRawSharedGen);
-    ecc.ecdhCofacSharedGen = prov(husw_ECDHCofacSharedGen);
-    ecc.ecdhKdfIeeeSharedGen = prov(husw_ECDHKDFIEEESharedGen);
-    ecc.ecdhSharedGen = prov(husw_ECDHSharedGen);
-    ecc.ecmqvSharedGen = prov(husw_ECMQVSharedGen);
-    ecc.ecmqvRawSharedGen = prov(husw_ECMQVRawSharedGen);
-    ecc.eciesEncrypt = prov(husw_ECIESEncrypt);
-    ecc.eciesDecrypt = prov(husw_ECIESDecrypt);
-    ecc.ecqvPubKeyReconstGen = prov(husw_ECQVPubKeyReconstGen);
-    ecc.ecqvPriKeyReconstGen = prov(husw_ECQVPriKeyReconstGen);
-    ecc.ecqvPriKeyDerive = prov(husw_ECQVPriKeyDerive);
-    ecc.ecqvPriKeyValidate = prov(husw_ECQVPriKeyValidate);
-    ecc.ecqvPubKeyConv = prov(husw_ECQVPubKeyConv);
+    ecc.paramsGet = HU_PROV(husw_ECCParamsGet);
+    ecc.paramsModeSet = HU_PROV(husw_ECCParamsModeSet);
+    ecc.paramsModeGet = HU_PROV(husw_ECCParamsModeGet);
+    ecc.paramsDestroy = HU_PROV(husw_ECCParamsDestroy);
+    ecc.keyGen = HU_PROV(husw_ECCKeyGen);
+    ecc.keySet = HU_PROV(husw_ECCKeySet);
+    ecc.keyGet = HU_PROV(husw_ECCKeyGet);
+    ecc.keyExpand = HU_PROV(husw_ECCKeyExpand);
+    ecc.keyPairCopy = HU_PROV(husw_ECCKeyPairCopy);
+    ecc.keyDestroy = HU_PROV(husw_ECCKeyDestroy);
+    ecc.ecdsaNoHashSign = HU_PROV(husw_ECDSANoHashSign);
+    ecc.ecdsaNoHashVerify = HU_PROV(husw_ECDSANoHashVerify);
+    ecc.ecdhCofacRawSharedGen = HU_PROV(husw_ECDHCofacRawSharedGen);
+    ecc.ecdhRawSharedGen = HU_PROV(husw_ECDHRawSharedGen);
+    ecc.ecdhCofacSharedGen = HU_PROV(husw_ECDHCofacSharedGen);
+    ecc.ecdhKdfIeeeSharedGen = HU_PROV(husw_ECDHKDFIEEESharedGen);
+    ecc.ecdhSharedGen = HU_PROV(husw_ECDHSharedGen);
+    ecc.ecmqvSharedGen = HU_PROV(husw_ECMQVSharedGen);
+    ecc.ecmqvRawSharedGen = HU_PROV(husw_ECMQVRawSharedGen);
+    ecc.eciesEncrypt = HU_PROV(husw_ECIESEncrypt);
+    ecc.eciesDecrypt = HU_PROV(husw_ECIESDecrypt);
+    ecc.ecqvPubKeyReconstGen = HU_PROV(husw_ECQVPubKeyReconstGen);
+    ecc.ecqvPriKeyReconstGen = HU_PROV(husw_ECQVPriKeyReconstGen);
+    ecc.ecqvPriKeyDerive = HU_PROV(husw_ECQVPriKeyDerive);
+    ecc.ecqvPriKeyValidate = HU_PROV(husw_ECQVPriKeyValidate);
+    ecc.ecqvPubKeyConv = HU_PROV(husw_ECQVPubKeyConv);
     if ((rc = hu_GlobalCtxSetProvEccPtrs(g, &ecc)) != RC_SUCCESS)
         return rc;
     hu_KeyPairConversionPtrs conversion{};
-    conversion.exportData = prov(husw_ECCKeyPairExportData);
-    conversion.importData = prov(husw_ECCKeyPairImportData);
+    conversion.exportData = HU_PROV(husw_ECCKeyPairExportData);
+    conversion.importData = HU_PROV(husw_ECCKeyPairImportData);
     if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS)
         return rc;
     hu_EcnrPtrs ecnr{};
     if ((rc = hu_GlobalCtxGetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
         return rc;
-    ecnr.noHashSign = prov(husw_ECNRNoHashSign);
-    ecnr.noHashVerify = prov(husw_ECNRNoHashVerify);
+    ecnr.noHashSign = HU_PROV(husw_ECNRNoHashSign);
+    ecnr.noHashVerify = HU_PROV(husw_ECNRNoHashVerify);
     if ((rc = hu_GlobalCtxSetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
         return rc;
     hu_EcdhPtrs ecdh{};
     if ((rc = hu_GlobalCtxGetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
         return rc;
-    ecdh.cofacRawXYSharedGen = prov(husw_ECDHCofacRawXYSharedGen);
+    ecdh.cofacRawXYSharedGen = HU_PROV(husw_ECDHCofacRawXYSharedGen);
     if ((rc = hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
         return rc;
     hu_EciesPtrs ecies{};
     if ((rc = hu_GlobalCtxGetProvEciesPtrs(g, &ecies)) != RC_SUCCESS)
         return rc;
-    ecies.kdfXorEncrypt = prov(husw_ECIESKDFXOREncrypt);
-    ecies.kdfXorDecrypt = prov(husw_ECIESKDFXORDecrypt);
+    ecies.kdfXorEncrypt = HU_PROV(husw_ECIESKDFXOREncrypt);
+    ecies.kdfXorDecrypt = HU_PROV(husw_ECIESKDFXORDecrypt);
     return hu_GlobalCtxSetProvEciesPtrs(g, &ecies);
 }
 
@@ -130,7 +152,7 @@ uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
     uint32_t rc = hu_GlobalCtxGetProvEccPtrs(g, &ecc);
     if (rc != RC_SUCCESS)
         return rc;
-    ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = prov(husw_ECCsecp160r1_2ParamsCreate);
+    ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = HU_PROV(husw_ECCsecp160r1_2ParamsCreate);
     return hu_GlobalCtxSetProvEccPtrs(g, &ecc);
 }
 
@@ -143,10 +165,45 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     rsa.version = HU_TABLE_VERSION;
+    rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
+    rsa.paramsGet = HU_PROV(husw_RSAParamsGet);
+    rsa.paramsDestroy = HU_PROV(husw_RSAParamsDestroy);
+    rsa.keySet = HU_PROV(husw_RSAKeySet);
+    rsa.keyGen = HU_PROV(husw_RSAKeyGen);
+    rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
+    rsa.keyPairCopy = HU_PROV(husw_RSAKeyPairCopy);
+    rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
+    rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
+    rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
+    rsa.pkcs1v15NoHashSign = HU_PROV(husw_RSAPKCS1v15NoHashSign);
+    rsa.pkcs1v15NoHashVerify = HU_PROV(husw_RSAPKCS1v15NoHashVerify);
+    rsa.pkcs1v15SigPadExponent = HU_PROV(husw_RSAPKCS1v15SigPadExponent);
+    rsa.pkcs1v15VerPadExponent = HU_PROV(husw_RSAPKCS1v15VerPadExponent);
+    rsa.pkcs1v15Enc = HU_PROV(husw_RSAPKCS1v15Enc);
+    rsa.pkcs1v15Dec = HU_PROV(husw_RSAPKCS1v15Dec);
+    const hu_ProvFn pssSign[] = {HU_PROV(husw_RSAPSSSha1NoHashSign), HU_PROV(husw_RSAPSSSha224NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha256NoHashSign), HU_PROV(husw_RSAPSSSha384NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha512NoHashSign)};
+    const hu_ProvFn pssVerify[] = {HU_PROV(husw_RSAPSSSha1NoHashVerify), HU_PROV(husw_RSAPSSSha224NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha256NoHashVerify), HU_PROV(husw_RSAPSSSha384NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha512NoHashVerify)};
+    for (unsigned i = 0; i < 5; ++i) {
+        rsa.pssNoHashSign[i] = pssSign[i];
+        rsa.pssNoHashVerify[i] = pssVerify[i];
+    }
+    rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
+    rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
     if ((rc = hu_GlobalCtxSetProvRsaPtrs(g, &rsa)) != RC_SUCCESS)
         return rc;
-    hu_KeyPairConversionPtrs conversion{};
-    return hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion);
+    const hu_KeyPairConversionPtrs conversion = {0, HU_PROV(husw_RSAKeyPairExportData),
+                                                 HU_PROV(husw_RSAKeyPairImportData)};
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaKemRawPtrs kem = {HU_PROV(husw_RSAKEMRawSecretEncrypt), HU_PROV(husw_RSAKEMRawSecretDecrypt)};
+    if ((rc = hu_GlobalCtxSetRSAKEMRawPtrs(g, &kem)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaNSizeGetPtrs nSize = {HU_PROV(husw_RSANSizeGet)};
+    return hu_GlobalCtxSetRSANSizeGetPtrs(g, &nSize);
 }
 
 uint32_t husw_RegisterSHA1(_kc_GlobalCtx g)

@@ -2,22 +2,16 @@
 #ifndef PAV_CRYPTO_PROVIDER_ECCRESULTCODES_H
 #define PAV_CRYPTO_PROVIDER_ECCRESULTCODES_H
 
+#include "platform/sectk/resultCodes.h"
+
 #include <cstdint>
 
-constexpr uint32_t RC_PRIVATE_KEY_MISSING = 0xE111;
-constexpr uint32_t RC_PRIVATE_KEY_INVALID = 0xE112;
 constexpr uint32_t RC_PRIVATE_VALUE_MISSING = 0xE113;
 constexpr uint32_t RC_PRIVATE_LENGTH_INVALID = 0xE114;
-constexpr uint32_t RC_PUBLIC_KEY_MISSING = 0xE115;
-constexpr uint32_t RC_PUBLIC_KEY_INVALID = 0xE116;
 constexpr uint32_t RC_PUBLIC_VALUE_MISSING = 0xE117;
 constexpr uint32_t RC_PUBLIC_LENGTH_INVALID = 0xE118;
-constexpr uint32_t RC_NOTHING_REQUESTED = 0xE119;
 constexpr uint32_t RC_INPUT_TOO_SHORT = 0xE11B;
-constexpr uint32_t RC_VALUE_OUT_MISSING = 0xE11F;
-constexpr uint32_t RC_SHARED_INFO_MISSING = 0xE124;
 constexpr uint32_t RC_OUTPUT_BUFFER_MISSING = 0xE127;
-constexpr uint32_t RC_VALUE_TOO_LONG = 0xE12A;
 
 // Second key slots of the agreement and implicit-certificate functions.
 constexpr uint32_t RC_EPHEMERAL_PRIVATE_KEY_MISSING = 0xE201;
@@ -47,7 +41,6 @@ constexpr uint32_t RC_PRIVATE_KEY_ZERO = 0xF006;
 constexpr uint32_t RC_MAC_MISMATCH = 0xF501;
 constexpr uint32_t RC_SHARED_SECRET_INFINITY = 0xF502;
 constexpr uint32_t RC_SIGNATURE_INVALID = 0xF503;
-constexpr uint32_t RC_NO_SQUARE_ROOT = 0xFC01;
 constexpr uint32_t RC_POINT_AT_INFINITY = 0xFF00;
 constexpr uint32_t RC_CURVE_UNSUPPORTED = 0xFFFE;
 constexpr uint32_t RC_ENCODING_FAILED = 0xFFFF;
