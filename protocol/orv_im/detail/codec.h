@@ -1,0 +1,312 @@
+// Reading, writing, printing and checking of every message and record class, walked over the
+// class's field table. Included by the classes' .cpp files only (see fields.h).
+#ifndef ORV_ORV_IM_DETAIL_CODEC_H
+#define ORV_ORV_IM_DETAIL_CODEC_H
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "protocol/bits/LteReader.h"
+#include "protocol/bits/LteWriter.h"
+#include "protocol/bits/TleReader.h"
+#include "protocol/bits/TleWriter.h"
+#include "protocol/orv_im/detail/codecs.h"
+#include "protocol/orv_im/detail/fields.h"
+#include "protocol/orv_im/detail/printing.h"
+#include "protocol/orv_im/exceptions.h"
+#include "runtime/bits/exceptions.h"
+
+namespace orv::orv_im::detail {
+
+// One entry of a class's field table.
+template <class Owner, class Kind, Presence P, class Member>
+struct Field {
+    using kind = Kind;
+    static constexpr Presence presence = P;
+    std::uint8_t tag;
+    std::string_view name;
+    Member Owner::*member;
+};
+
+// A member whose name would clash with an operation of the class (a field "name" of a message) is
+// declared with a trailing "_"; its printed and reported name goes without.
+template <class Kind, Presence P, class Owner, class Member>
+constexpr Field<Owner, Kind, P, Member> field(std::uint8_t tag, std::string_view name, Member Owner::*member) {
+    if (!name.empty() && name.back() == '_') {
+        name.remove_suffix(1);
+    }
+    return {tag, name, member};
+}
+
+template <class T>
+std::size_t elementCount(T const&) {
+    return 0;
+}
+template <class T>
+std::size_t elementCount(std::vector<T> const& values) {
+    return values.size();
+}
+
+// Everything about one field that depends on its shape and presence.
+template <class F>
+struct FieldOps {
+    using Kind = typename F::kind;
+    using C = Codec<Kind>;
+    static constexpr kind::Shape shape = Kind::shape;
+    static constexpr bool list = shape == kind::Shape::Packed || shape == kind::Shape::Repeated;
+
+    static bool matches(F const& f, std::uint8_t type) {
+        return type == f.tag || (AcceptsBothTags<Kind>::value && type == (f.tag | 0x80));
+    }
+
+    template <class M>
+    static void read(M& member, bits::LteReader const& lte, char const*& position) {
+        if constexpr (shape == kind::Shape::Packed) {
+            C::read(lte, position, member);
+        } else if constexpr (shape == kind::Shape::Repeated) {
+            member.push_back(C::read(lte, position));
+        } else if constexpr (AbsentWhenEmpty<Kind>::value) {
+            auto value = C::read(lte, position);
+            if (lte.length != 0) {
+                member = std::move(value);
+            }
+        } else {
+            member = C::read(lte, position);
+        }
+    }
+
+    template <class M>
+    static bool present(M const& member) {
+        if constexpr (list) {
+            return !member.empty();
+        } else if constexpr (shape == kind::Shape::Record) {
+            return member != nullptr;
+        } else if constexpr (F::presence == Presence::Required) {
+            return true;
+        } else {
+            return static_cast<bool>(member);
+        }
+    }
+
+    template <class M>
+    static decltype(auto) value(M const& member) {
+        if constexpr (shape == kind::Shape::Scalar && F::presence != Presence::Required) {
+            return *member;
+        } else {
+            return (member);
+        }
+    }
+
+    template <class M>
+    static void write(F const& f, M const& member, std::string& buffer) {
+        if (!present(member)) {
+            return;
+        }
+        if constexpr (shape == kind::Shape::Repeated) {
+            for (auto const& element : member) {
+                C::write(f.tag, element, buffer);
+            }
+        } else {
+            C::write(f.tag, value(member), buffer);
+        }
+    }
+
+    template <class M>
+    static void print(std::ostream& out, F const& f, M const& member, int level) {
+        if (!present(member)) {
+            return;
+        }
+        indent(out, level + 1) << f.name << ": ";
+        if constexpr (list) {
+            out << "[\n";
+            bool first = true;
+            for (auto const& element : member) {
+                if (!first) {
+                    out << ",\n";
+                }
+                first = false;
+                C::print(indent(out, level + 2), element, level + 2);
+            }
+            out << '\n';
+            indent(out, level + 1) << "]\n";
+        } else {
+            C::print(out, value(member), level + 1);
+            out << '\n';
+        }
+    }
+
+    template <class M>
+    static void check(char const* className, F const& f, M const& member) {
+        if (elementCount(member) > 65535) {
+            throw invalid_message(std::string(className) + " field " + std::string(f.name) +
+                                  " exceeds the max number of elements");
+        }
+        if constexpr (F::presence == Presence::Required && (list || shape == kind::Shape::Record)) {
+            if (!present(member)) {
+                throw invalid_message(std::string(className) + " field " + std::string(f.name) +
+                                      (list ? " is required and cannot be empty" : " is required and cannot be null"));
+            }
+        }
+    }
+};
+
+template <class Self>
+constexpr bool isRecord = !std::is_base_of<TaggedTle, Self>::value;
+
+template <class Self>
+constexpr bits::TleForm formOf() {
+    return std::is_base_of<SubMessageTle, Self>::value ? bits::TleForm::Wide : bits::TleForm::Narrow;
+}
+
+template <class Self, class F>
+bool readField(Self& self, F const& f, bits::LteReader const& lte, char const*& position, bool& seen) {
+    using Ops = FieldOps<F>;
+    if (!Ops::matches(f, lte.type)) {
+        return false;
+    }
+    if (Ops::shape != kind::Shape::Repeated && seen) {
+        throw invalid_message(std::string(Self::st_className) + ": Found duplicate LTE for " + std::string(f.name) +
+                              " field");
+    }
+    Ops::read(self.*f.member, lte, position);
+    seen = true;
+    return true;
+}
+
+template <class Self, class Fields, std::size_t... I>
+bool readAnyField(Self& self, Fields const& fields, bits::LteReader const& lte, char const*& position, bool* seen,
+                  std::index_sequence<I...>) {
+    return (readField(self, std::get<I>(fields), lte, position, seen[I]) || ...);
+}
+
+template <class Self, class Fields, std::size_t... I>
+void checkMissing(Self const& self, Fields const& fields, bool const* seen, std::index_sequence<I...>) {
+    std::string missing;
+    auto note = [&](auto const& f, bool wasSeen) {
+        using F = std::decay_t<decltype(f)>;
+        using Ops = FieldOps<F>;
+        if constexpr (F::presence == Presence::Required) {
+            if (!wasSeen || (Ops::list && !Ops::present(self.*f.member))) {
+                missing += ' ';
+                missing += f.name;
+            }
+        }
+    };
+    (note(std::get<I>(fields), seen[I]), ...);
+    if (!missing.empty()) {
+        throw invalid_message(std::string(Self::st_className) + " missing required field(s):" + missing);
+    }
+}
+
+// The reader of every class: a message's TLE with type check and end marker, or a record's run of
+// fields up to end. Leaves position at the end of what was read; unchanged on failure.
+template <class Self, class Fields>
+void readObject(Self& self, Fields const& fields, char const*& position, char const* end) {
+    constexpr std::size_t count = std::tuple_size<Fields>::value;
+    auto indices = std::make_index_sequence<count>();
+    bool seen[count > 0 ? count : 1] = {};
+    char const* start = position;
+    char const* current = position;
+    char const* payloadEnd = end;
+    bool endMarker = false;
+    try {
+        if constexpr (!isRecord<Self>) {
+            bits::TleReader tle(current, end, formOf<Self>());
+            if (tle.type != Self::st_typeCode) {
+                throw invalid_message(std::string(Self::st_className) + " type incorrect got " +
+                                      std::to_string(tle.type) + " expected " + std::to_string(Self::st_typeCode));
+            }
+            payloadEnd = tle.payloadEnd;
+        }
+        while (current != payloadEnd) {
+            char const* fieldStart = current;
+            bits::LteReader lte(current, payloadEnd);
+            if (!isRecord<Self> && lte.type == 0) {
+                auto offset = static_cast<std::size_t>(fieldStart - start);
+                if (lte.length != 0) {
+                    throw invalid_message(Self::st_className, "Invalid TLE end marker: LTE size is not zero", offset);
+                }
+                if (current != payloadEnd) {
+                    throw invalid_message(Self::st_className, "TLE end marker found before end of TLE", offset);
+                }
+                endMarker = true;
+            } else if (!readAnyField(self, fields, lte, current, seen, indices)) {
+                current = lte.payloadEnd;
+            }
+        }
+    } catch (bits::exception const& e) {
+        throw invalid_message(Self::st_className, e.what(), static_cast<std::size_t>(current - start));
+    } catch (bits::protocol::exception const& e) {
+        throw invalid_message(Self::st_className, e.what(), static_cast<std::size_t>(current - start));
+    }
+    if (!isRecord<Self> && !endMarker) {
+        throw invalid_message(std::string(Self::st_className) + " does not contain a TLE end marker");
+    }
+    checkMissing(self, fields, seen, indices);
+    position = payloadEnd;
+}
+
+template <class Self, class Fields>
+void writeObject(Self const& self, Fields const& fields, std::string& buffer) {
+    auto writeFields = [&] {
+        std::apply([&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::write(f, self.*f.member, buffer), ...); },
+                   fields);
+    };
+    try {
+        if constexpr (isRecord<Self>) {
+            writeFields();
+        } else {
+            bits::TleWriter tle(Self::st_typeCode, buffer, formOf<Self>());
+            writeFields();
+            bits::LteWriter endMarker(0, buffer);
+            endMarker.finish();
+            tle.finish();
+        }
+    } catch (bits::exception const& e) {
+        throw invalid_message(std::string("Could not write ") + Self::st_className + ": " + e.what());
+    } catch (bits::protocol::exception const& e) {
+        throw invalid_message(std::string("Could not write ") + Self::st_className + ": " + e.what());
+    }
+}
+
+template <class Self, class Fields>
+std::ostream& printObject(Self const& self, Fields const& fields, std::ostream& out, int level) {
+    if (!isRecord<Self> && level == 0) {
+        out << Self::st_className << ' ';
+    }
+    out << "{\n";
+    std::apply([&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::print(out, f, self.*f.member, level), ...); },
+               fields);
+    return indent(out, level) << '}';
+}
+
+template <class Self, class Fields>
+void checkObject(Self const& self, Fields const& fields) {
+    std::apply(
+        [&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::check(Self::st_className, f, self.*f.member), ...); },
+        fields);
+}
+
+}  // namespace orv::orv_im::detail
+
+// The out-of-line members of a class declared with ORV_IM_MESSAGE, ORV_IM_RECORD and the like.
+#define ORV_IM_DEFINE(Name, FIELDS)                                                                     \
+    auto Name::prv_fields() {                                                                           \
+        using Self = Name;                                                                              \
+        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~ FIELDS(ORV_IM_DETAIL_FIELD)));                \
+    }                                                                                                   \
+    Name::Name(char const*& position, char const* end) {                                               \
+        ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                          \
+    }                                                                                                   \
+    void Name::prv_check() const { ::orv::orv_im::detail::checkObject(*this, prv_fields()); }           \
+    std::ostream& Name::print(std::ostream& out, int level) const {                                     \
+        return ::orv::orv_im::detail::printObject(*this, prv_fields(), out, level);                     \
+    }                                                                                                   \
+    void Name::serialize(std::string& buffer) const { ::orv::orv_im::detail::writeObject(*this, prv_fields(), buffer); }
+
+#endif

@@ -1,0 +1,240 @@
+// Value codecs of the field kinds: read a value from the start of its LTE's payload, write the
+// whole LTE, print the value. Used by codec.h.
+#ifndef ORV_ORV_IM_DETAIL_CODECS_H
+#define ORV_ORV_IM_DETAIL_CODECS_H
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "protocol/bits/LteReader.h"
+#include "protocol/bits/LteWriter.h"
+#include "protocol/bits/integers.h"
+#include "protocol/bits/protocol/strings.h"
+#include "protocol/bits/varLength.h"
+#include "protocol/orv_im/detail/printing.h"
+#include "protocol/orv_im/kind/kinds.h"
+
+namespace orv::orv_im::detail {
+
+constexpr auto BE = bits::ByteOrder::BigEndian;
+
+template <class T, class W>
+T fromWire(W wire) {
+    if constexpr (std::is_enum<T>::value) {
+        return static_cast<T>(static_cast<std::underlying_type_t<T>>(wire));
+    } else {
+        return static_cast<T>(wire);
+    }
+}
+
+template <class W, class T>
+W toWire(T value) {
+    if constexpr (std::is_enum<T>::value) {
+        return static_cast<W>(static_cast<std::underlying_type_t<T>>(value));
+    } else {
+        return static_cast<W>(value);
+    }
+}
+
+// Numbers print signed in decimal; enumerations by their stream operator.
+template <class T>
+void printNumber(std::ostream& out, T value) {
+    if constexpr (std::is_enum<T>::value) {
+        out << value;
+    } else if constexpr (sizeof(T) == 1) {
+        out << static_cast<int>(value);
+    } else {
+        out << value;
+    }
+}
+
+// Value codecs: read from the start of the LTE's payload, write the whole LTE, print the value.
+template <class Kind>
+struct Codec;
+
+template <class T, class W, W (*extract)(char const*&, char const*, bits::ByteOrder),
+          void (*append)(W, std::string&, bits::ByteOrder)>
+struct FixedCodec {
+    static T read(bits::LteReader const& lte, char const*& position) {
+        return fromWire<T>(extract(position, lte.payloadEnd, BE));
+    }
+    static void write(std::uint8_t tag, T value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        append(toWire<W>(value), buffer, BE);
+        lte.finish();
+    }
+    static void print(std::ostream& out, T value, int) { printNumber(out, value); }
+};
+
+template <class T>
+struct Codec<kind::Int16<T>>
+    : FixedCodec<T, std::int16_t, bits::extractInt16, bits::appendInt16> {};
+template <>
+struct Codec<kind::Uint16> : FixedCodec<std::uint16_t, std::uint16_t, bits::extractUint16, bits::appendUint16> {};
+template <class T>
+struct Codec<kind::Uint32<T>> : FixedCodec<T, std::uint32_t, bits::extractUint32, bits::appendUint32> {};
+
+template <>
+struct Codec<kind::Uint8> {
+    static std::uint8_t read(bits::LteReader const& lte, char const*& position) {
+        return bits::extractUint8(position, lte.payloadEnd);
+    }
+    static void write(std::uint8_t tag, std::uint8_t value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        buffer += static_cast<char>(value);
+        lte.finish();
+    }
+    static void print(std::ostream& out, std::uint8_t value, int) { out << static_cast<unsigned>(value); }
+};
+
+template <>
+struct Codec<kind::Bool> {
+    static bool read(bits::LteReader const& lte, char const*& position) {
+        return bits::extractUint8(position, lte.payloadEnd) != 0;
+    }
+    static void write(std::uint8_t tag, bool value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        buffer += value ? '\x01' : '\x00';
+        lte.finish();
+    }
+    static void print(std::ostream& out, bool value, int) { out << (value ? "true" : "false"); }
+};
+
+template <>
+struct Codec<kind::Float> {
+    static float read(bits::LteReader const& lte, char const*& position) {
+        return bits::readFloat(position, lte.payloadEnd, BE);
+    }
+    static void write(std::uint8_t tag, float value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        bits::appendFloat(value, buffer, BE);
+        lte.finish();
+    }
+    static void print(std::ostream& out, float value, int) { out << static_cast<double>(value); }
+};
+
+template <class T, class W, W (*readVar)(char const*&, char const*)>
+struct VarCodec {
+    static T readOne(char const*& position, char const* end) { return fromWire<T>(readVar(position, end)); }
+    static T read(bits::LteReader const& lte, char const*& position) { return readOne(position, lte.payloadEnd); }
+    static void writeOne(T value, std::string& buffer) {
+        bits::appendVarLength64(toWire<W>(value), buffer);
+    }
+    static void write(std::uint8_t tag, T value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        writeOne(value, buffer);
+        lte.finish();
+    }
+    static void print(std::ostream& out, T value, int) { printNumber(out, value); }
+};
+
+template <class T>
+struct Codec<kind::Varint32<T>> : VarCodec<T, std::uint32_t, bits::readVarLength32> {};
+template <class T>
+struct Codec<kind::Varint64<T>> : VarCodec<T, std::uint64_t, bits::readVarLength64> {};
+
+template <>
+struct Codec<kind::String> {
+    static constexpr bool bothTags = true;
+    static std::string read(bits::LteReader const& lte, char const*& position) {
+        std::string text;
+        bits::protocol::readString(lte, text);
+        position = lte.payloadEnd;
+        return text;
+    }
+    static void write(std::uint8_t tag, std::string const& value, std::string& buffer) {
+        bits::LteWriter lte(value.empty() ? tag : static_cast<std::uint8_t>(tag | 0x80), buffer);
+        buffer += '\0';
+        buffer += value;
+        lte.finish();
+    }
+    static void print(std::ostream& out, std::string const& value, int) { out << '"' << value << '"'; }
+};
+
+template <>
+struct Codec<kind::Bytes> {
+    static constexpr bool absentWhenEmpty = true;
+    static std::string read(bits::LteReader const& lte, char const*& position) {
+        position = lte.payloadEnd;
+        return std::string(lte.payloadBegin, lte.payloadEnd);
+    }
+    static void write(std::uint8_t tag, std::string const& value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        buffer += value;
+        lte.finish();
+    }
+    static void print(std::ostream& out, std::string const& value, int) { printBytes(out, value); }
+};
+
+template <class R>
+struct Codec<kind::Record<R>> {
+    static std::unique_ptr<R> read(bits::LteReader const& lte, char const*& position) {
+        char const* begin = lte.payloadBegin;
+        auto record = std::make_unique<R>(begin, lte.payloadEnd);
+        position = lte.payloadEnd;
+        return record;
+    }
+    static void write(std::uint8_t tag, std::unique_ptr<R> const& value, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        value->serialize(buffer);
+        lte.finish();
+    }
+    static void print(std::ostream& out, std::unique_ptr<R> const& value, int level) { value->print(out, level); }
+};
+
+template <class R>
+struct Codec<kind::RecordList<R>> : Codec<kind::Record<R>> {};
+
+template <>
+struct Codec<kind::StringList> : Codec<kind::String> {};
+
+template <class T, class Element>
+struct PackedCodec {
+    using element = Codec<Element>;
+    static void read(bits::LteReader const& lte, char const*& position, std::vector<T>& values) {
+        std::uint16_t count = bits::extractUint16(position, lte.payloadEnd, BE);
+        for (std::uint16_t i = 0; i < count; ++i) {
+            values.push_back(element::readOne(position, lte.payloadEnd));
+        }
+    }
+    static void write(std::uint8_t tag, std::vector<T> const& values, std::string& buffer) {
+        bits::LteWriter lte(tag, buffer);
+        bits::appendUint16(static_cast<std::uint16_t>(values.size()), buffer, BE);
+        for (T const& value : values) {
+            element::writeOne(value, buffer);
+        }
+        lte.finish();
+    }
+    static void print(std::ostream& out, T value, int level) { element::print(out, value, level); }
+};
+
+template <class T>
+struct Codec<kind::Varint32List<T>> : PackedCodec<T, kind::Varint32<T>> {};
+template <class T>
+struct Codec<kind::Varint64List<T>> : PackedCodec<T, kind::Varint64<T>> {};
+
+template <class K>
+struct Codec<kind::Hidden<K>> : Codec<K> {
+    template <class V>
+    static void print(std::ostream& out, V const& value, int) {
+        out << "<hidden len=" << value.size() << '>';
+    }
+};
+
+template <class Kind, class = void>
+struct AcceptsBothTags : std::false_type {};
+template <class Kind>
+struct AcceptsBothTags<Kind, std::void_t<decltype(Codec<Kind>::bothTags)>> : std::true_type {};
+
+template <class Kind, class = void>
+struct AbsentWhenEmpty : std::false_type {};
+template <class Kind>
+struct AbsentWhenEmpty<Kind, std::void_t<decltype(Codec<Kind>::absentWhenEmpty)>> : std::true_type {};
+
+}  // namespace orv::orv_im::detail
+
+#endif
