@@ -7,6 +7,7 @@
 #include "runtime/json/Array.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <boost/optional/optional_io.hpp>
 
 #include <string>
 
