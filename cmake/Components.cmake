@@ -21,6 +21,9 @@ function(pav_add_tests name)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # gtest_discover_tests keeps only the first entry of the ENVIRONMENT list below, so the folders
+  # are also compiled in.
+  target_compile_definitions(${name} PRIVATE PAV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAV_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "LANG=C;PAV_BUILD_DIR=${CMAKE_BINARY_DIR};PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

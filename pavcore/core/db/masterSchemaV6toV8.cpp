@@ -271,6 +271,7 @@ char const* const script7 =
 
 char const* const script8 =
     "pragma user_version = -1;\n"
+    "pragma foreign_keys = 1;\n"
     "pragma foreign_keys = 0;\n"
     PAV_MASTER_CHANNELS_TABLE("ChannelsNew", "real")
     "insert into ChannelsNew (" PAV_MASTER_CHANNEL_COLUMNS_BEFORE_COORDINATES ",\n"

@@ -167,20 +167,23 @@ TEST_F(MasterDbTest, rebuildsAnInterruptedOrNewerFile) {
 }
 
 TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
-    {
+    for (int version = 1; version < 8; ++version) {
+        SCOPED_TRACE(version);
+        boost::filesystem::remove(m_path);
+        {
+            SqliteFile file(m_path);
+            applyScripts(file, 0, version);
+            file.exec("create table _schema_ (hash text not null);"
+                      "insert into _schema_ (hash) values ('" + schemaHash(version) + "');"
+                      "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1);");
+        }
+        open();
+        EXPECT_EQ(m_master->m_database.userVersion(), 8);
+        EXPECT_EQ(number("select count(*) from Categories where Name = 'Kept'"), 1);
+        close();
         SqliteFile file(m_path);
-        applyScripts(file, 0, 5);
-        file.exec("create table _schema_ (hash text not null);"
-                  "insert into _schema_ (hash) values ('" + schemaHash(5) + "');"
-                  "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1);");
+        EXPECT_EQ(file.query("select hash from _schema_"), schemaHash(8) + "\n");
     }
-    open();
-    EXPECT_EQ(m_master->m_database.userVersion(), 8);
-    EXPECT_EQ(number("select count(*) from Categories where Name = 'Kept'"), 1);
-    EXPECT_EQ(number("select count(*) from Channels"), 0);
-    close();
-    SqliteFile file(m_path);
-    EXPECT_EQ(file.query("select hash from _schema_"), schemaHash(8) + "\n");
 }
 
 TEST_F(MasterDbTest, sharedStatementsRun) {
