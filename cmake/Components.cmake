@@ -21,12 +21,12 @@ function(pav_add_tests name)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  # gtest_discover_tests keeps only the first entry of the ENVIRONMENT list below, so the folders
-  # are also compiled in.
-  target_compile_definitions(${name} PRIVATE PAV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAV_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  # Tests run in this folder and find the checkout through this file (see testing/TestPaths.h);
+  # compiled-in paths would defeat ccache across checkouts.
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "LANG=C;PAV_BUILD_DIR=${CMAKE_BINARY_DIR};PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "LANG=C")
 endfunction()
 
 # pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off

@@ -1,6 +1,9 @@
 #include "crypto/provider/Register.h"
 
+#include "crypto/provider/Aes.h"
 #include "crypto/provider/AnsiRng.h"
+#include "crypto/provider/Ccm.h"
+#include "crypto/provider/Rsa.h"
 #include "crypto/provider/Sha.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
@@ -9,17 +12,49 @@
 // The AES, CCM, ECC and RSA tables are built here in their final shape; entries of providers that this
 // build does not carry stay null, and the toolkit answers calls to them with RC_PROVIDER_MISSING.
 
+// Table entries are stored untyped; the toolkit casts them back to the entry's type when it calls.
+#define HU_PROV(fn) reinterpret_cast<hu_ProvFn>(&fn)
+#define HU_CCM_TABLE(Name)                                                                                    \
+    {                                                                                                         \
+        HU_TABLE_VERSION, HU_PROV(husw_AuthEnc##Name##KeySet), HU_PROV(husw_AuthEnc##Name##KeyDestroy),       \
+            HU_PROV(husw_AuthEnc##Name##Begin), HU_PROV(husw_AuthEnc##Name##Authenticate),                    \
+            HU_PROV(husw_AuthEnc##Name##Encrypt), HU_PROV(husw_AuthEnc##Name##Decrypt),                       \
+            HU_PROV(husw_AuthEnc##Name##EncryptEnd), HU_PROV(husw_AuthEnc##Name##DecryptEnd),                 \
+            HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)                  \
+    }
+
 uint32_t husw_RegisterAES(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_SymCipherAesPtrs aes{};
-    aes.version = HU_TABLE_VERSION;
+    const hu_SymCipherAesPtrs aes = {
+        HU_TABLE_VERSION,
+        HU_PROV(husw_AESEncrypt),
+        HU_PROV(husw_AESDecrypt),
+        HU_PROV(husw_AESEnd),
+        HU_PROV(husw_AESKeyDestroy),
+        HU_PROV(husw_AESParamsDestroy),
+        HU_PROV(husw_AESBegin),
+        HU_PROV(husw_AESBeginV2),
+        HU_PROV(husw_AESEncryptMsg),
+        HU_PROV(husw_AESDecryptMsg),
+        HU_PROV(husw_AESParamsCreate),
+        HU_PROV(husw_AESParamsGet),
+        HU_PROV(husw_AESKeyGen),
+        HU_PROV(husw_AESKeySet),
+        HU_PROV(husw_AESKeyGet),
+        HU_PROV(husw_AESKeyWrap),
+        HU_PROV(husw_AESKeyUnwrap),
+        HU_PROV(husw_AESCCMStarAuthEncrypt),
+        HU_PROV(husw_AESCCMStarAuthDecrypt),
+        HU_PROV(husw_AESEncryptKeyGen),
+        HU_PROV(husw_AESEncryptKeySet),
+        HU_PROV(husw_AESDecryptKeySet),
+    };
     uint32_t rc = hu_GlobalCtxSetProvSymCipherAesPtrs(g, &aes);
     if (rc != RC_SUCCESS)
         return rc;
-    hu_AesCtxResetPtrs reset{};
-    reset.version = HU_TABLE_VERSION;
+    const hu_AesCtxResetPtrs reset = {HU_TABLE_VERSION, HU_PROV(husw_AESCtxReset)};
     if ((rc = hu_GlobalCtxSetProvAesCtxResetPtrs(g, &reset)) != RC_SUCCESS)
         return rc;
     if ((rc = husw_RegisterAESCCM(g)) != RC_SUCCESS)
@@ -31,8 +66,7 @@ uint32_t husw_RegisterAESCCM(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccm{};
-    ccm.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccm = HU_CCM_TABLE(Ccm);
     return hu_GlobalCtxSetProvAuthEncCcmPtrs(g, &ccm);
 }
 
@@ -40,8 +74,7 @@ uint32_t husw_RegisterAESCCMStar(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_AuthEncCcmPtrs ccmStar{};
-    ccmStar.version = HU_TABLE_VERSION;
+    const hu_AuthEncCcmPtrs ccmStar = HU_CCM_TABLE(CcmStar);
     return hu_GlobalCtxSetProvAuthEncCcmStarPtrs(g, &ccmStar);
 }
 
@@ -80,10 +113,45 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     rsa.version = HU_TABLE_VERSION;
+    rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
+    rsa.paramsGet = HU_PROV(husw_RSAParamsGet);
+    rsa.paramsDestroy = HU_PROV(husw_RSAParamsDestroy);
+    rsa.keySet = HU_PROV(husw_RSAKeySet);
+    rsa.keyGen = HU_PROV(husw_RSAKeyGen);
+    rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
+    rsa.keyPairCopy = HU_PROV(husw_RSAKeyPairCopy);
+    rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
+    rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
+    rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
+    rsa.pkcs1v15NoHashSign = HU_PROV(husw_RSAPKCS1v15NoHashSign);
+    rsa.pkcs1v15NoHashVerify = HU_PROV(husw_RSAPKCS1v15NoHashVerify);
+    rsa.pkcs1v15SigPadExponent = HU_PROV(husw_RSAPKCS1v15SigPadExponent);
+    rsa.pkcs1v15VerPadExponent = HU_PROV(husw_RSAPKCS1v15VerPadExponent);
+    rsa.pkcs1v15Enc = HU_PROV(husw_RSAPKCS1v15Enc);
+    rsa.pkcs1v15Dec = HU_PROV(husw_RSAPKCS1v15Dec);
+    const hu_ProvFn pssSign[] = {HU_PROV(husw_RSAPSSSha1NoHashSign), HU_PROV(husw_RSAPSSSha224NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha256NoHashSign), HU_PROV(husw_RSAPSSSha384NoHashSign),
+                                 HU_PROV(husw_RSAPSSSha512NoHashSign)};
+    const hu_ProvFn pssVerify[] = {HU_PROV(husw_RSAPSSSha1NoHashVerify), HU_PROV(husw_RSAPSSSha224NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha256NoHashVerify), HU_PROV(husw_RSAPSSSha384NoHashVerify),
+                                   HU_PROV(husw_RSAPSSSha512NoHashVerify)};
+    for (unsigned i = 0; i < 5; ++i) {
+        rsa.pssNoHashSign[i] = pssSign[i];
+        rsa.pssNoHashVerify[i] = pssVerify[i];
+    }
+    rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
+    rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
     if ((rc = hu_GlobalCtxSetProvRsaPtrs(g, &rsa)) != RC_SUCCESS)
         return rc;
-    hu_KeyPairConversionPtrs conversion{};
-    return hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion);
+    const hu_KeyPairConversionPtrs conversion = {0, HU_PROV(husw_RSAKeyPairExportData),
+                                                 HU_PROV(husw_RSAKeyPairImportData)};
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaKemRawPtrs kem = {HU_PROV(husw_RSAKEMRawSecretEncrypt), HU_PROV(husw_RSAKEMRawSecretDecrypt)};
+    if ((rc = hu_GlobalCtxSetRSAKEMRawPtrs(g, &kem)) != RC_SUCCESS)
+        return rc;
+    const hu_RsaNSizeGetPtrs nSize = {HU_PROV(husw_RSANSizeGet)};
+    return hu_GlobalCtxSetRSANSizeGetPtrs(g, &nSize);
 }
 
 uint32_t husw_RegisterSHA1(_kc_GlobalCtx g)

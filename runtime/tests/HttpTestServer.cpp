@@ -1,3 +1,4 @@
+#include "testing/TestPaths.h"
 #include "runtime/tests/HttpTestServer.h"
 
 #include <cerrno>
@@ -16,8 +17,7 @@ namespace orv::test {
 namespace {
 
 std::string sourceDir() {
-    char const* dir = std::getenv("PAV_SOURCE_DIR");
-    return dir && *dir ? dir : PAV_SOURCE_DIR;
+    return pav::testing::sourceDir();
 }
 
 void run(std::string const& command) {
