@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bytes.h"
+#include "protocol/bits/varLength.h"
+#include "runtime/bits/exceptions.h"
+
+namespace orv::bits {
+namespace {
+
+using test::bytes;
+using test::hex;
+
+struct Bad {
+    char const* input;
+    bool wide;
+    char const* what;
+};
+
+TEST(VarLengthTest, ReadingRefusesTruncatedAndOverlongInput) {
+    Bad const cases[] = {
+        {"", false, "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
+                    "available=0, required=1"},
+        {"80 80 80 80 80 00", false, "orv::bits::invalid_varlength_encoding: 0x8080808080"},
+        {"FF FF", false, "orv::bits::invalid_varlength_encoding: 0xffff"},
+        {"80 80 80 80 80 80 80 80 80 80 00", true, "orv::bits::invalid_varlength_encoding: 0x80808080808080808080"},
+        // Values wider than the result are refused instead of losing their top bits.
+        {"90 80 80 80 00", false, "orv::bits::invalid_varlength_encoding: 0x9080808000"},
+        {"82 80 80 80 80 80 80 80 80 00", true, "orv::bits::invalid_varlength_encoding: 0x82808080808080808000"},
+    };
+    for (Bad const& c : cases) {
+        std::string input = bytes(c.input);
+        char const* position = input.data();
+        try {
+            if (c.wide) {
+                readVarLength64(position, input.data() + input.size());
+            } else {
+                readVarLength32(position, input.data() + input.size());
+            }
+            ADD_FAILURE() << c.input;
+        } catch (exception const& e) {
+            EXPECT_EQ(c.what, std::string(e.what())) << c.input;
+            EXPECT_EQ(input.data(), position) << c.input;
+        }
+    }
+}
+
+TEST(VarLengthTest, ReadingAcceptsLeadingEmptyGroupsAndStopsAtTheLastByte) {
+    std::string input = bytes("80 05 7F");
+    char const* position = input.data();
+    EXPECT_EQ(5u, readVarLength32(position, input.data() + input.size()));
+    EXPECT_EQ(input.data() + 2, position);
+    // The largest values that fit.
+    input = bytes("8F FF FF FF 7F");
+    position = input.data();
+    EXPECT_EQ(4294967295u, readVarLength32(position, input.data() + input.size()));
+    input = bytes("81 FF FF FF FF FF FF FF FF 7F");
+    position = input.data();
+    EXPECT_EQ(UINT64_MAX, readVarLength64(position, input.data() + input.size()));
+}
+
+TEST(VarLengthTest, PutWritesTheGivenNumberOfGroups) {
+    std::string buffer(7, 'x');
+    putVarLength32(4294967295u, buffer, 1, 5);
+    EXPECT_EQ("78 8F FF FF FF 7F 78", hex(buffer));
+    char const* position = buffer.data() + 1;
+    EXPECT_EQ(4294967295u, readVarLength32(position, buffer.data() + buffer.size()));
+    putVarLength64(5, buffer, 0, 2);
+    EXPECT_EQ("80 05 FF FF FF 7F 78", hex(buffer));
+}
+
+TEST(VarLengthTest, PutPastTheEndOverflows) {
+    std::string buffer(4, '\0');
+    try {
+        putVarLength32(1, buffer, 2, 3);
+        FAIL();
+    } catch (overflow_error const& e) {
+        EXPECT_STREQ("orv::bits::overflow_error: Can't insert arithmetic value at pos=2. The bytes required=3 exceeds "
+                     "the bounds of the buffer, size=4",
+                     e.what());
+    }
+    EXPECT_EQ(std::string(4, '\0'), buffer);
+}
+
+TEST(VarLengthTest, SizeIsTheFewestGroups) {
+    std::pair<std::uint64_t, std::size_t> const cases[] = {
+        {0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {4294967295u, 5}, {UINT64_MAX, 10}};
+    for (auto const& c : cases) {
+        EXPECT_EQ(c.second, varLengthSize(c.first)) << c.first;
+    }
+}
+
+}  // namespace
+}  // namespace orv::bits
