@@ -3,7 +3,6 @@
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/bindOptional.h"
-#include "pavcore/core/data/detail/channelOwnerUser.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -37,8 +36,6 @@ using Fields = Channel::Fields;
 
 // The local user's id (the profile's user).
 std::int64_t const st_localUserId = 0;
-// The JSON key of a user's Uri.
-std::string const st_userUriKey = "uri";
 
 char const* const st_statusNames[] = {"Created", "Pending", "Failed", "Remote"};
 char const* const st_errorNames[] = {"NetworkFailure", "ImageTooLarge", "ImageInvalidPath", "AuthorizationFailure"};
@@ -153,6 +150,19 @@ std::string describe(Fields const& fields) {
         return "id=" + std::to_string(*fields.id());
     }
     return "channelId=" + fields.externalId().value_or(std::string());
+}
+
+// The user that stands for the owner of a channel the local user doesn't own: found or made by
+// its channel identity. Handed to out when given.
+std::int64_t channelOwnerUser(db::MasterDb& database, std::int64_t channelId, std::unique_ptr<User>* out) {
+    User::Fields fields;
+    fields.channelId = channelId;
+    auto user = std::make_unique<User>(database, fields, User::Match{true, true});
+    std::int64_t const id = user->id();
+    if (out) {
+        *out = std::move(user);
+    }
+    return id;
 }
 
 std::unique_ptr<orv::db::Transaction> beginIfNone(db::MasterDb& database) {
@@ -281,7 +291,7 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
         if (ownerMarked && fields.isOwner()) {
             m_ownerId = st_localUserId;
         } else {
-            m_ownerId = detail::channelOwnerUser(database, *m_id, ownerUser ? &made : nullptr);
+            m_ownerId = channelOwnerUser(database, *m_id, ownerUser ? &made : nullptr);
         }
         {
             orv::db::Statement update(database.m_database, "update Channels set   OwnerId = @ownerId where   ChannelId = @id");
@@ -340,14 +350,14 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
         if (fields.isSet(Fields::IsOwnerAttribute)) {
             bool const wasOwner = current.isOwner();
             if (wasOwner && !fields.isOwner()) {
-                newOwnerId = detail::channelOwnerUser(database, *current.id(), ownerUser);
+                newOwnerId = channelOwnerUser(database, *current.id(), ownerUser);
             } else if (!wasOwner && fields.isOwner() && current.ownerId()) {
                 std::int64_t const previous = *current.ownerId();
-                if (!detail::removeChannelOwnerUser(database, previous)) {
+                if (!User::removeIfUnreferenced(database, previous)) {
                     ORV_LOG(4) << "pav::data::Channel: Failed to remove channel owner's User record for ownerId="
                                << previous << " channelId=" << current.externalId().value_or(std::string());
                 } else if (removedUser) {
-                    removedUser->emplace(st_userUriKey, Uri(Uri::Type::User, static_cast<long long>(previous)));
+                    removedUser->emplace(User::uriKey, Uri(Uri::Type::User, static_cast<long long>(previous)));
                 }
                 newOwnerId = st_localUserId;
             }

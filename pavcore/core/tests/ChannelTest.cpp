@@ -95,8 +95,14 @@ TEST_F(ChannelTest, ownedChannelBelongsToTheLocalUser) {
 TEST_F(ChannelTest, followedChannelGetsAnOwnerUser) {
     Fields fields = subscribed("Chan1");
     fields.setDisplayName(std::string("Theirs"));
-    Channel const channel(database(), fields, nullptr);
+    std::unique_ptr<User> owner;
+    Channel const channel(database(), fields, &owner);
     ASSERT_TRUE(channel.ownerId());
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->id(), *channel.ownerId());
+    EXPECT_TRUE(owner->created());
+    EXPECT_EQ(owner->channelId(), channel.id());
+    EXPECT_EQ(owner->displayName(), "Theirs");
     EXPECT_NE(*channel.ownerId(), 0);
     EXPECT_FALSE(channel.isOwner());
     EXPECT_EQ(usersFor(*channel.id()), 1);
@@ -362,9 +368,12 @@ TEST_F(ChannelTest, ownershipMovesBetweenLocalUserAndOwnerRecord) {
     Fields release;
     release.setId(id);
     release.setIsOwner(false);
-    ASSERT_TRUE(Channel::apply(database(), release));
+    std::unique_ptr<User> made;
+    ASSERT_TRUE(Channel::apply(database(), release, &made));
     long long const ownerUser = ownerOf(id);
     EXPECT_NE(ownerUser, 0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->id(), ownerUser);
     EXPECT_EQ(usersFor(id), 1);
     EXPECT_FALSE(Channel::isOwnedByLocalUser(database(), "Own"));
 
