@@ -1,6 +1,7 @@
 #include "pavcore/core/data/ChannelInvitation.h"
 
 #include "pavcore/core/data/Uri.h"
+#include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/bindOptional.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -11,6 +12,7 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/log/SlogHelper.h"
+#include "protocol/orv_im/Address.h"
 #include "runtime/string/Print.h"
 
 #include <ctime>
@@ -134,6 +136,50 @@ bool ChannelInvitation::loadAllIncoming(db::MasterDb& database, std::string cons
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << "pav::data::ChannelInvitation::loadAllIncoming: Error retrieving ChannelInvitation: "
                    << "channelId=" << externalChannelId << " " << e.what();
+        return false;
+    }
+}
+
+namespace {
+
+// The chat address of a participant: that of its user.
+orv::orv_im::Address participantAddress(db::MasterDb& database, std::int64_t participantId) {
+    std::int64_t userId = 0;
+    {
+        orv::db::Executor executor(database.m_participantLookupById);
+        executor.bindInt64("@id", participantId);
+        if (!executor.nextRow()) {
+            throw orv::db::db_error("No participant found for id=" + std::to_string(participantId));
+        }
+        executor.getInt64();
+        userId = executor.getInt64();
+    }
+    return User(database, userId).address();
+}
+
+}  // namespace
+
+bool ChannelInvitation::loadIncomingWithSenders(db::MasterDb& database, std::string const& externalChannelId,
+                                                std::vector<WithSender>& invitations) {
+    invitations.clear();
+    try {
+        orv::db::Statement statement(
+            database.m_database,
+            "select  CI.ChannelInvitationId, CI.ExternalId, CI.ExternalChannelId, CI.Caption, CI.Timestamp, "
+            "CI.Incoming,  CI.IsRead,  CI.Status, P.ParticipantId from  ChannelInvitations CI  join TextMessages T on "
+            "(CI.ChannelInvitationId = T.ChannelInvitationId)  join Participants P on (T.ParticipantId = "
+            "P.ParticipantId) where  CI.ExternalChannelId = @externalChannelId and  CI.Incoming = 1");
+        orv::db::Executor executor(statement);
+        executor.bindString("@externalChannelId", externalChannelId);
+        while (executor.nextRow()) {
+            auto invitation = std::make_shared<ChannelInvitation>(database, executor);
+            std::int64_t const participantId = executor.getInt64();
+            invitations.emplace_back(std::move(invitation), participantAddress(database, participantId));
+        }
+        return true;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << "pav::data::ChannelInvitation:: Error retrieving incoming channel invitations for channelId="
+                   << externalChannelId << "; " << e.what();
         return false;
     }
 }

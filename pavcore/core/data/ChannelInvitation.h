@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::db {
@@ -15,6 +17,10 @@ class Executor;
 
 namespace orv::json {
 class Array;
+}
+
+namespace orv::orv_im {
+class Address;
 }
 
 namespace orv::json::parser {
@@ -58,6 +64,11 @@ public:
     static bool loadAll(db::MasterDb& database, std::vector<ChannelInvitation>& invitations);
     static bool loadAllIncoming(db::MasterDb& database, std::string const& externalChannelId,
                                 std::vector<ChannelInvitation>& invitations);
+    // Every received invitation to the channel with the chat address of its sender; invitations
+    // whose chat message is gone are left out. Shared, so a caller can keep them while it waits.
+    using WithSender = std::pair<std::shared_ptr<ChannelInvitation>, orv::orv_im::Address>;
+    static bool loadIncomingWithSenders(db::MasterDb& database, std::string const& externalChannelId,
+                                        std::vector<WithSender>& invitations);
     static bool update(db::MasterDb& database, Update const& update);
     static bool remove(db::MasterDb& database, std::int64_t id);
 

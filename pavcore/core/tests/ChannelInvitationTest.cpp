@@ -3,6 +3,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/ChannelFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "protocol/orv_im/Address.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -82,6 +83,42 @@ TEST_F(ChannelInvitationTest, listsAndUpdates) {
     EXPECT_TRUE(ChannelInvitation::remove(database(), b.id()));
     ASSERT_TRUE(ChannelInvitation::loadAll(database(), all));
     EXPECT_EQ(all.size(), 2u);
+}
+
+TEST_F(ChannelInvitationTest, incomingWithTheirSenders) {
+    ChannelInvitation const received(database(), "Chan", 1, std::string("hi"), true);
+    ChannelInvitation const sent(database(), "Chan", 2, boost::none, false);
+    ChannelInvitation const withoutMessage(database(), "Chan", 3, boost::none, true);
+    ChannelInvitation const elsewhere(database(), "Other", 4, boost::none, true);
+    exec("insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
+         " values (5, 77, 0, 'Bob', '', '', '', 0)");
+    exec("insert into UserPins (UserId, Pin) values (5, '2a3b4c5d')");
+    exec("insert into Conversations (ConversationId, UriId, ExternalId, IsPrivate, Subject, IsSubjectDirty,"
+         " IsConference, MessageCount, MessageOrdinal, MessageTimestamp, Timestamp)"
+         " values (1, 'u1', 'e1', 0, '', 0, 0, 0, 0, 0, 0)");
+    exec("insert into Participants (ParticipantId, ConversationId, UserId, IsActive, IsInitial, Timestamp)"
+         " values (1, 1, 5, 1, 1, 0), (2, 1, 0, 1, 1, 0)");
+    std::string const message = "insert into TextMessages (Ordinal, PacketId, ConversationId, ParticipantId, Type,"
+                                " IsInbound, State, Timestamp, Content, ChannelInvitationId) values ";
+    exec(message + "(1, 0, 1, 1, 0, 1, 4, 0, '', " + std::to_string(received.id()) + ")");
+    exec(message + "(2, 0, 1, 2, 0, 0, 4, 0, '', " + std::to_string(sent.id()) + ")");
+    exec(message + "(3, 0, 1, 1, 0, 1, 4, 0, '', " + std::to_string(elsewhere.id()) + ")");
+
+    std::vector<ChannelInvitation::WithSender> pairs;
+    ASSERT_TRUE(ChannelInvitation::loadIncomingWithSenders(database(), "Chan", pairs));
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first->id(), received.id());
+    EXPECT_EQ(pairs[0].first->caption(), std::string("hi"));
+    EXPECT_EQ(pairs[0].second.text(), "77/2a3b4c5d");
+
+    // A message whose participant's user is gone.
+    exec("pragma foreign_keys = 0");
+    exec("delete from Users where UserId = 5");
+    exec("pragma foreign_keys = 1");
+    zel::slog::SlogCapture capture;
+    EXPECT_FALSE(ChannelInvitation::loadIncomingWithSenders(database(), "Chan", pairs));
+    EXPECT_TRUE(capture.contains(
+        "pav::data::ChannelInvitation:: Error retrieving incoming channel invitations for channelId=Chan; "));
 }
 
 TEST(ChannelJoinReasonTest, namesByIndex) {
