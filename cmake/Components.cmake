@@ -24,9 +24,13 @@ function(pav_add_tests name)
   # Tests run in this folder and find the checkout through this file (see testing/TestPaths.h);
   # compiled-in paths would defeat ccache across checkouts.
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "LANG=C")
+  # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
+  math(EXPR last "${PAV_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}.${shard} PROPERTIES
+      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${PAV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off

@@ -2,6 +2,9 @@
 
 #include "runtime/string/substring.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace orv::string::uri {
 
 namespace {
@@ -9,13 +12,6 @@ namespace {
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 char const st_digits[] = "0123456789abcdef";
@@ -37,22 +33,37 @@ void encode(std::string& out, std::string const& input, std::string::size_type p
     }
 }
 
+std::uint8_t hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return std::uint8_t(c - '0');
+    if (c >= 'a' && c <= 'f') return std::uint8_t(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return std::uint8_t(c - 'A' + 10);
+    return 99;
+}
+
 bool decodeRange(std::string& out, char const* begin, char const* end) {
-    for (char const* p = begin; p != end; ++p) {
-        if (*p == '+') {
-            out.push_back(' ');
-            continue;
-        }
-        if (*p == '%' && end - p > 2) {
-            int high = digitValue(p[1]);
-            int low = digitValue(p[2]);
-            if (high >= 0 && low >= 0) {
-                out.push_back(static_cast<char>((high << 4) | low));
-                p += 2;
+    std::size_t const n = std::size_t(end - begin);
+    if (out.size() + n >= out.max_size()) throw std::bad_alloc();
+    try {
+        // Decoding never lengthens the text: the appends below never reallocate.
+        out.reserve(out.size() + n);
+        for (char const* p = begin; p != end; ++p) {
+            if (*p == '+') {
+                out.push_back(' ');
                 continue;
             }
+            if (*p == '%' && end - p > 2) {
+                std::uint8_t high = hexDigitValue(p[1]);
+                std::uint8_t low = hexDigitValue(p[2]);
+                if (high <= 15 && low <= 15) {
+                    out.push_back(static_cast<char>((high << 4) | low));
+                    p += 2;
+                    continue;
+                }
+            }
+            out.push_back(*p);
         }
-        out.push_back(*p);
+    } catch (std::length_error const&) {
+        throw std::bad_alloc();
     }
     return true;
 }

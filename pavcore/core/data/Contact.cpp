@@ -75,7 +75,7 @@ Contact::Contact(db::MasterDb& database, orv::json::parser::Object const& object
     try {
         uri = Uri(object, key, Uri::Type::User);
     } catch (invalid_uri const& e) {
-        throw orv::json::parser::exception(std::string("Error retrieving contact from User uri: ") + e.what());
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: Error retrieving contact from User uri: ") + e.what());
     }
     prv_loadByUserId(uri.intValue());
 }

@@ -163,7 +163,12 @@ Contact::Contact(db::MasterDb& database, Invitation const& invitation, orv::pin:
     boost::optional<RemovedUri> removedUser;
     if (Invitation::remove(database, invitation.id, removedUser)) {
         changes.removedInvitations.emplace_back(invitation.id, false);
-        if (removedUser) changes.removedUsers.push_back(*removedUser);
+        if (removedUser) {
+            changes.removedUsers.push_back(*removedUser);
+        } else if (invitationUser->id() != m_user->id() && invitationUser->removeIfUnreferenced()) {
+            // Moving the account id already dropped the invitation; its user must not linger.
+            changes.removedUsers.emplace_back(User::uriKey, invitationUser->uri());
+        }
     } else {
         ORV_LOG(3) << *this << ": Failed to remove completed " << invitation
                    << "; the invitation will remain until explicitly deleted by the end user.";

@@ -120,10 +120,10 @@ User::User(db::MasterDb& database, orv::json::parser::Object const& request)
     try {
         uri = Uri::parse(text);
     } catch (invalid_uri const& e) {
-        throw orv::json::parser::exception(std::string("Error retrieving user by URI; reason: ") + e.what());
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: Error retrieving user by URI; reason: ") + e.what());
     }
     if (uri.type() != Uri::Type::User) {
-        throw orv::json::parser::exception("Error retrieving user by uri=" + uri.text() +
+        throw orv::json::parser::exception("orv::json::parser::exception: Error retrieving user by uri=" + uri.text() +
                                            "; uri does not identify a supported user type");
     }
     prv_loadById(uri.intValue());
@@ -259,6 +259,17 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
     m_isIgnored = fields.isIgnored.value_or(false);
 
     orv::db::Database& database = m_database->m_database;
+    // Read before the insert: the foreign key would refuse a missing channel less clearly.
+    boost::optional<std::string> channelName;
+    if (m_channelId) {
+        orv::db::Statement select(database, "select DisplayName from Channels where ChannelId = @channelId;");
+        orv::db::Executor executor(select);
+        executor.bindInt64("@channelId", *m_channelId);
+        if (!executor.nextRow()) {
+            throw orv::db::db_error("No Channel with id=" + std::to_string(*m_channelId));
+        }
+        channelName = executor.getOptionalString().value_or(std::string());
+    }
     {
         orv::db::Statement insert(
             database,
@@ -283,16 +294,9 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
     }
     m_id = database.lastInsertRowId();
     m_uri = Uri(Uri::Type::User, m_id);
+    // A channel's user shows the channel's current name.
+    if (channelName) m_displayName = *channelName;
 
-    if (m_channelId) {
-        orv::db::Statement select(database, "select DisplayName from Channels where ChannelId = @channelId;");
-        orv::db::Executor executor(select);
-        executor.bindInt64("@channelId", *m_channelId);
-        if (!executor.nextRow()) {
-            throw orv::db::db_error("No Channel with id=" + std::to_string(*m_channelId));
-        }
-        m_displayName = executor.getOptionalString().value_or(std::string());
-    }
     if (takeIdentities) {
         orv::db::Statement insert(database, "insert into UserPins (UserId, Pin) values (@userId, @pin);");
         for (auto const& pin : fields.pins) {

@@ -542,7 +542,7 @@ bool User::updateFromJson(db::MasterDb& database, orv::json::parser::Object cons
         try {
             uri = Uri::parse(request.get(uriKey).asString());
         } catch (invalid_uri const& e) {
-            throw orv::json::parser::exception(std::string("Invalid URI in JSON user object; ") + e.what());
+            throw orv::json::parser::exception(std::string("orv::json::parser::exception: Invalid URI in JSON user object; ") + e.what());
         }
         if (uri.type() != Uri::Type::User) {
             ORV_LOG(3) << className << ": Invalid URI=" << uri << " for change request.";

@@ -1,0 +1,70 @@
+#include "platform/pps/client.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zel {
+
+std::string runtimeDir() {
+    if (char const* dir = std::getenv("ZEL_RUNTIME_DIR"); dir && *dir) return dir;
+    if (char const* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) return std::string(dir) + "/zel";
+    return "/tmp/zel-" + std::to_string(getuid());
+}
+
+namespace pps {
+
+std::string socketPath() { return runtimeDir() + "/" + socketName; }
+
+int open(char const* path, int flags, unsigned mode) {
+    std::string const socket = socketPath();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    auto fail = [fd](int code) {
+        ::close(fd);
+        errno = code;
+        return -1;
+    };
+    int rc;
+    do {
+        rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) return fail(errno == ENOENT ? ECONNREFUSED : errno);
+
+    // The request: "open", the path with its options, the flags and the mode, one per line.
+    std::string const request =
+        "open\n" + std::string(path) + "\n" + std::to_string(flags) + "\n" + std::to_string(mode) + "\n";
+    ssize_t n;
+    do {
+        n = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return fail(errno);
+
+    // The answer: "0" or the errno value of the refusal.
+    char answer[32];
+    do {
+        n = ::recv(fd, answer, sizeof answer - 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return fail(errno);
+    if (n == 0) return fail(ECONNRESET);
+    answer[n] = '\0';
+    int const code = std::atoi(answer);
+    if (code != 0) return fail(code);
+    return fd;
+}
+
+}  // namespace pps
+}  // namespace zel

@@ -1,0 +1,57 @@
+// zeld: the daemon behind the platform stand-ins. One instance is one phone; its sockets live in
+// the runtime folder ($ZEL_RUNTIME_DIR). Stops on SIGTERM or SIGINT.
+// Each service is a class built on the poller and the folder, with a socket of its own there; the
+// PPS object service is the first, the transport and the keystore join it here.
+#include "platform/pps/client.h"
+#include "platform/zeld/Poller.h"
+#include "platform/zeld/pps/Service.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Creates the folder and its parents; the last one private to the user.
+bool makeFolder(std::string const& folder) {
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0755);
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string const folder = zel::runtimeDir();
+    if (!makeFolder(folder)) {
+        std::cerr << "zeld: can't create " << folder << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+
+    try {
+        zel::zeld::Poller poller;
+        poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
+        zel::zeld::pps::Service pps(poller, folder);
+        std::cerr << "zeld: ready in " << folder << std::endl;
+        bool ok = poller.run();
+        std::cerr << "zeld: stopped" << std::endl;
+        ::close(signalFd);
+        return ok ? 0 : 1;
+    } catch (std::exception const& e) {
+        std::cerr << "zeld: " << e.what() << "\n";
+        return 1;
+    }
+}

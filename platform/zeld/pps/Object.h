@@ -1,0 +1,66 @@
+// One PPS object kept by zeld: its attributes, owner, mode and the connections attached to it.
+#ifndef ZEL_ZELD_PPS_OBJECT_H
+#define ZEL_ZELD_PPS_OBJECT_H
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zel::zeld::pps {
+
+class Peer;
+
+struct Attribute {
+    std::string name;
+    std::string encoding;
+    std::string value;
+    bool noPersist = false;
+    bool listItem = false;
+
+    bool operator==(Attribute const& other) const;
+};
+
+// "[n]", "[i]", "[ni]" or nothing, then name:encoding:value and a newline.
+void appendLine(std::string& out, Attribute const& attribute);
+
+class Object {
+public:
+    Object(std::string path, unsigned mode, uid_t uid, gid_t gid);
+
+    std::string const& path() const { return m_path; }
+    std::string const& name() const { return m_name; }
+    unsigned mode() const { return m_mode; }
+    uid_t uid() const { return m_uid; }
+    gid_t gid() const { return m_gid; }
+    std::vector<Attribute> const& attributes() const { return m_attributes; }
+
+    // "@name\n" and one line per attribute.
+    std::string fullText() const;
+    // Applies the attribute lines of a written frame (object lines are skipped) and returns the lines
+    // that changed the object, deletions as "-name::"; empty when nothing changed. A frame with a
+    // line that does not parse changes nothing and sets bad.
+    std::string apply(std::string const& frame, bool& bad);
+    // Drops every attribute; false when there were none.
+    bool truncate();
+
+    // Read, write access for the credentials by the owner, group and other bits.
+    bool allows(uid_t uid, std::vector<gid_t> const& groups, bool read, bool write) const;
+
+    // Server mode: set once a server opened the object; the server, while attached.
+    bool m_serverMode = false;
+    Peer* m_server = nullptr;
+    // Every other connection on the object, in the order they came.
+    std::vector<Peer*> m_peers;
+
+private:
+    std::string m_path;
+    std::string m_name;
+    unsigned m_mode;
+    uid_t m_uid;
+    gid_t m_gid;
+    std::vector<Attribute> m_attributes;
+};
+
+}  // namespace zel::zeld::pps
+
+#endif

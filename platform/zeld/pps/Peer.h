@@ -1,0 +1,42 @@
+// One connection to the PPS service: its role on its object and the frames waiting to be sent.
+#ifndef ZEL_ZELD_PPS_PEER_H
+#define ZEL_ZELD_PPS_PEER_H
+
+#include <deque>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zel::zeld::pps {
+
+class Object;
+
+class Peer {
+public:
+    enum class Role { Opening, Plain, Server, Client };
+
+    explicit Peer(int fd) : m_fd(fd) {}
+    ~Peer();
+    Peer(Peer const&) = delete;
+    Peer& operator=(Peer const&) = delete;
+
+    int m_fd;
+    Role m_role = Role::Opening;
+    Object* m_object = nullptr;
+    bool m_read = false;
+    bool m_write = false;
+    bool m_delta = false;
+    bool m_cred = false;
+    // Most frames kept for a peer that does not read; then the queue is purged.
+    std::size_t m_backlog = 0;
+    std::string m_clientId;
+    pid_t m_pid = 0;
+    uid_t m_uid = 0;
+    // The primary group first, then the supplementary ones.
+    std::vector<gid_t> m_groups;
+    std::deque<std::string> m_queue;
+};
+
+}  // namespace zel::zeld::pps
+
+#endif

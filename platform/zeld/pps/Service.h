@@ -1,0 +1,55 @@
+// The PPS object service of zeld: a SOCK_SEQPACKET listener under the runtime folder, objects in
+// memory for the daemon's lifetime, plain, delta and server-mode connections.
+#ifndef ZEL_ZELD_PPS_SERVICE_H
+#define ZEL_ZELD_PPS_SERVICE_H
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zel::zeld {
+class Poller;
+}
+
+namespace zel::zeld::pps {
+
+class Object;
+class Peer;
+struct OpenRequest;
+
+class Service {
+public:
+    // Backlog of a connection opened without one, in frames.
+    static constexpr std::size_t defaultBacklog = 4096;
+
+    // Binds "pps.sock" in the folder; throws std::runtime_error when it cannot, or when another
+    // daemon answers there.
+    Service(Poller& poller, std::string const& folder);
+    ~Service();
+    Service(Service const&) = delete;
+    Service& operator=(Service const&) = delete;
+
+private:
+    void prv_accept();
+    void prv_handle(int fd, short revents);
+    void prv_receive(Peer& peer);
+    int prv_open(Peer& peer, OpenRequest const& request);
+    void prv_attach(Peer& peer, Object& object, OpenRequest const& request);
+    void prv_written(Peer& peer, std::string const& frame);
+    void prv_serverWrote(Peer& peer, std::string const& frame);
+    void prv_send(Peer& peer, std::string frame);
+    void prv_flush(Peer& peer);
+    void prv_drop(int fd);
+    std::string prv_announcement(Peer const& client) const;
+
+    Poller& m_poller;
+    std::string m_socketPath;
+    int m_listenFd = -1;
+    unsigned long m_nextClientId = 1;
+    std::map<std::string, std::unique_ptr<Object>> m_objects;
+    std::map<int, std::unique_ptr<Peer>> m_peers;
+};
+
+}  // namespace zel::zeld::pps
+
+#endif

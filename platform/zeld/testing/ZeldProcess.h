@@ -1,0 +1,46 @@
+// Test helper: a private zeld on a temporary runtime folder, for the life of the object.
+// The constructor points ZEL_RUNTIME_DIR of this process at the folder, so PPS opens reach it;
+// with several (several phones), use() picks the one that later opens reach. A daemon that ends
+// with a non-zero status (a sanitizer report, a crash) fails the running test.
+#ifndef ZEL_ZELD_TESTING_ZELDPROCESS_H
+#define ZEL_ZELD_TESTING_ZELDPROCESS_H
+
+#include <string>
+#include <sys/types.h>
+
+namespace zel::testing {
+
+class ZeldProcess {
+public:
+    // Starts zeld and waits until it answers; throws std::runtime_error when it does not.
+    ZeldProcess();
+    // Stops zeld and removes the folder.
+    ~ZeldProcess();
+    ZeldProcess(ZeldProcess const&) = delete;
+    ZeldProcess& operator=(ZeldProcess const&) = delete;
+
+    std::string const& folder() const { return m_folder; }
+    void use() const;
+    pid_t pid() const { return m_pid; }
+    bool running() const { return m_pid > 0; }
+
+    void start();
+    // SIGTERM and wait; returns the exit status (-1 when it was not running or died of a signal).
+    int stop();
+    void restart() {
+        stop();
+        start();
+    }
+
+    // The zeld program and the zelpps command-line client that the build made.
+    static std::string zeldPath();
+    static std::string zelppsPath();
+
+private:
+    std::string m_folder;
+    pid_t m_pid = -1;
+};
+
+}  // namespace zel::testing
+
+#endif

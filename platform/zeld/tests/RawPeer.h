@@ -1,0 +1,50 @@
+// Test helper: a PPS connection driven by hand, one packet per frame.
+#ifndef ZEL_ZELD_TESTS_RAWPEER_H
+#define ZEL_ZELD_TESTS_RAWPEER_H
+
+#include "platform/pps/client.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zel::test {
+
+class RawPeer {
+public:
+    RawPeer(std::string const& path, int flags, unsigned mode = 0644)
+        : m_fd(zel::pps::open(path.c_str(), flags, mode)), m_errno(m_fd < 0 ? errno : 0) {}
+    ~RawPeer() { close(); }
+    RawPeer(RawPeer const&) = delete;
+    RawPeer& operator=(RawPeer const&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    int error() const { return m_errno; }
+    int fd() const { return m_fd; }
+    void close() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    bool write(std::string const& frame) {
+        return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+    }
+    // The next frame, or "<none>" when nothing arrives in time, "<end>" when the daemon closed.
+    std::string read(int timeoutMs = 2000) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1) return "<none>";
+        static char buffer[zel::pps::maxFrameSize + 1];
+        ssize_t n = ::recv(m_fd, buffer, zel::pps::maxFrameSize, 0);
+        if (n <= 0) return "<end>";
+        return std::string(buffer, std::size_t(n));
+    }
+
+private:
+    int m_fd;
+    int m_errno;
+};
+
+}  // namespace zel::test
+
+#endif

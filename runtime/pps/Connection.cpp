@@ -1,0 +1,194 @@
+#include "runtime/pps/Connection.h"
+
+#include "runtime/io/AsyncLoop.h"
+#include "runtime/io/TimerTask.h"
+#include "runtime/log/SlogHelper.h"
+#include "runtime/pps/Object.h"
+#include "runtime/pps/exceptions.h"
+
+#include <boost/weak_ptr.hpp>
+#include <ostream>
+
+#define CONNECTION_LOG(severity) ORV_LOG(severity) << *this << ": "
+
+namespace orv::pps {
+
+namespace {
+
+// A loop task of a connection: does nothing once the connection is gone.
+struct IfNotExpired {
+    boost::weak_ptr<Connection> connection;
+    void (Connection::*work)();
+    void operator()() const {
+        if (boost::shared_ptr<Connection> alive = connection.lock()) (alive.get()->*work)();
+    }
+};
+
+void noDelete(Connection*) {}
+
+}  // namespace
+
+Connection::Connection(io::AsyncLoop& loop, Path const& path, File::Mode::type mode,
+                       os::Permissions const& permissions, ConnectionOptions const& options)
+    : m_self(this, noDelete),
+      m_path(path),
+      m_mode(mode),
+      m_permissions(permissions),
+      m_options(options),
+      m_loop(loop),
+      m_retryDelay(boost::posix_time::seconds(60)),
+      m_frameLogLevel(7),
+      m_wantConnected(false) {}
+
+Connection::~Connection() {
+    if (m_file) m_loop.unmonitor(m_file->fd());
+    if (m_retryTimer) m_retryTimer->m_cancelled = true;
+    m_file.reset();
+    m_self.reset();
+}
+
+void Connection::prv_post(char const* name, void (Connection::*work)()) {
+    m_loop.scheduleOnce(IfNotExpired{m_self, work}, name, boost::posix_time::milliseconds(0));
+}
+
+bool Connection::connect() {
+    m_wantConnected = true;
+    if (m_file) {
+        CONNECTION_LOG(6) << "Won't connect again when already connected";
+        return true;
+    }
+    try {
+        m_file = std::make_unique<File>(m_path, m_mode, m_permissions, m_options);
+    } catch (open_error const& e) {
+        CONNECTION_LOG(2) << "Failed to establish connection; will retry: " << e.what();
+        if (!m_retryTimer) {
+            m_retryTimer = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
+                IfNotExpired{m_self, &Connection::prv_attemptConnect}, "connect_retry", m_retryDelay, true, false,
+                io::TimePoint::now()));
+            m_loop.schedule(m_retryTimer);
+        }
+        return true;
+    }
+    m_file->setFrameLogLevel(m_frameLogLevel);
+    if (m_retryTimer) {
+        CONNECTION_LOG(6) << "Cancelling retry timer on successful open";
+        m_retryTimer->m_cancelled = true;
+        m_retryTimer.reset();
+    }
+    boost::weak_ptr<Connection> weak = m_self;
+    m_loop.monitor(m_file->fd(), io::Event::Read, [weak](io::Event::type events) {
+        if (boost::shared_ptr<Connection> alive = weak.lock()) alive->prv_handleEvents(events);
+    });
+    prv_post("transport_connected", &Connection::onConnected);
+    CONNECTION_LOG(5) << "Connected";
+    return true;
+}
+
+void Connection::prv_attemptConnect() {
+    if (m_file || !m_wantConnected) return;
+    CONNECTION_LOG(6) << "Attempting to connect";
+    connect();
+}
+
+void Connection::prv_handleEvents(io::Event::type events) {
+    CONNECTION_LOG(7) << "Handling event(s)=" << events;
+    if (events & ~io::Event::Read) {
+        CONNECTION_LOG(3) << "Closing since received failure event(s)=" << events;
+        reconnect();
+        return;
+    }
+    std::uint32_t count = 0;
+    // A handler may destroy the connection; nothing is touched after that.
+    boost::weak_ptr<Connection> weak = m_self;
+    while (m_file && count < m_options.readsPerSpin) {
+        std::unique_ptr<Object> object = m_file->read(io::readBuffer, io::readBufferSize);
+        if (!object) return;
+        if (object->m_state == Object::State::DeltaBufferPurged)
+            onDeltaBufferPurged(*object);
+        else
+            onObject(*object);
+        if (weak.expired()) return;
+        ++count;
+    }
+    if (count == m_options.readsPerSpin) CONNECTION_LOG(7) << "Read limit of " << count << " frames per spin";
+}
+
+void Connection::prv_closeFile() {
+    m_loop.unmonitor(m_file->fd());
+    m_file.reset();
+    CONNECTION_LOG(5) << "Closed";
+}
+
+bool Connection::write(Object const& object) {
+    if (!m_file) {
+        CONNECTION_LOG(3) << "Can't write when not connected";
+        return false;
+    }
+    if (m_file->write(object)) return true;
+    // A refused attribute is the caller's fault, not the connection's: nothing was written.
+    if (errno == EINVAL) return false;
+    CONNECTION_LOG(3) << "Encountered write failure; closing " << "to re-attempt a connection";
+    prv_closeFile();
+    prv_post("reconnect_after_disconnect", &Connection::prv_reconnectAfterDisconnect);
+    return false;
+}
+
+void Connection::prv_reconnectAfterDisconnect() {
+    onDisconnected();
+    if (m_wantConnected) {
+        CONNECTION_LOG(6) << "Reconnecting after transport disconnected callback fired";
+        connect();
+    } else {
+        CONNECTION_LOG(6) << "Reconnect cancelled by explicit close() call";
+    }
+}
+
+void Connection::close() {
+    m_wantConnected = false;
+    if (m_retryTimer) {
+        m_retryTimer->m_cancelled = true;
+        m_retryTimer.reset();
+    }
+    if (m_file) {
+        prv_closeFile();
+        prv_post("transport_disconnected", &Connection::onDisconnected);
+    } else {
+        CONNECTION_LOG(6) << "Won't close again when already closed";
+    }
+}
+
+void Connection::reconnect() {
+    if (m_file) prv_closeFile();
+    onDisconnected();
+    connect();
+}
+
+void Connection::setFrameLogLevel(int level) {
+    m_frameLogLevel = level;
+    if (m_file) m_file->setFrameLogLevel(level);
+}
+
+void Connection::onDeltaBufferPurged(Object const&) { CONNECTION_LOG(4) << "Delta buffer purged"; }
+
+void Connection::pro_printDetails(std::ostream& out) const {
+    out << static_cast<void const*>(this) << " ";
+    if (m_file) {
+        printQuotedPath(out, m_file->path());
+        out << " fd=" << m_file->fd();
+    } else {
+        printQuotedPath(out, m_path.path());
+    }
+}
+
+void Connection::print(std::ostream& out) const {
+    out << "orv::pps::Connection[";
+    pro_printDetails(out);
+    out << "]";
+}
+
+std::ostream& operator<<(std::ostream& out, Connection const& connection) {
+    connection.print(out);
+    return out;
+}
+
+}  // namespace orv::pps

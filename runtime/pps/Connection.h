@@ -1,0 +1,85 @@
+// A PPS object kept open on the event loop: frames to a handler, re-opened whenever it fails.
+#ifndef ORV_PPS_CONNECTION_H
+#define ORV_PPS_CONNECTION_H
+
+#include "runtime/io/Event.h"
+#include "runtime/os/Permissions.h"
+#include "runtime/pps/ConnectionOptions.h"
+#include "runtime/pps/File.h"
+#include "runtime/pps/Path.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/shared_ptr.hpp>
+#include <iosfwd>
+#include <memory>
+
+namespace orv::io {
+class AsyncLoop;
+class TimerTask;
+}  // namespace orv::io
+
+namespace orv::pps {
+
+class Object;
+
+class Connection {
+public:
+    Connection(io::AsyncLoop& loop, Path const& path, File::Mode::type mode, os::Permissions const& permissions,
+               ConnectionOptions const& options);
+    virtual ~Connection();
+    Connection(Connection const&) = delete;
+    Connection& operator=(Connection const&) = delete;
+
+    // Wants the connection and opens it now, or arms the retry timer; always true.
+    bool connect();
+    // Stops wanting the connection and closes it.
+    void close();
+    // One frame; false when not connected or when the write failed (the file is then re-opened).
+    bool write(Object const& object);
+    // Closes the file if open, calls onDisconnected at once, then connect.
+    void reconnect();
+    void setFrameLogLevel(int level);
+    // Time between open attempts (60 s); tests shorten it.
+    void setRetryDelay(boost::posix_time::time_duration const& delay) { m_retryDelay = delay; }
+
+    bool connected() const { return m_file != nullptr; }
+    Path const& path() const { return m_path; }
+
+    // "orv::pps::Connection[" + details + "]"; derived classes print their own name.
+    virtual void print(std::ostream& out) const;
+
+protected:
+    virtual void onDeltaBufferPurged(Object const& object);
+    virtual void onObject(Object const& object) = 0;
+    virtual void onConnected() {}
+    virtual void onDisconnected() {}
+
+    // The object's address, then the open file's quoted path and descriptor, or the quoted path.
+    void pro_printDetails(std::ostream& out) const;
+    io::AsyncLoop& pro_loop() const { return m_loop; }
+
+private:
+    void prv_attemptConnect();
+    void prv_handleEvents(io::Event::type events);
+    void prv_closeFile();
+    void prv_post(char const* name, void (Connection::*work)());
+    void prv_reconnectAfterDisconnect();
+
+    boost::shared_ptr<Connection> m_self;
+    Path m_path;
+    File::Mode::type m_mode;
+    os::Permissions m_permissions;
+    ConnectionOptions m_options;
+    std::unique_ptr<File> m_file;
+    io::AsyncLoop& m_loop;
+    boost::posix_time::time_duration m_retryDelay;
+    boost::shared_ptr<io::TimerTask> m_retryTimer;
+    int m_frameLogLevel;
+    bool m_wantConnected;
+};
+
+std::ostream& operator<<(std::ostream& out, Connection const& connection);
+
+}  // namespace orv::pps
+
+#endif

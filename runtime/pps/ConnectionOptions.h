@@ -1,0 +1,20 @@
+// Open options of a PPS object file and its connection.
+#ifndef ORV_PPS_CONNECTIONOPTIONS_H
+#define ORV_PPS_CONNECTIONOPTIONS_H
+
+#include <cstdint>
+
+namespace orv::pps {
+
+struct ConnectionOptions {
+    // The count after "backlog=" in the open options.
+    std::uint32_t deltaBufferSize = 0;
+    // A created object whose permissions can't be applied is logged and kept.
+    bool ignorePermissionErrors = false;
+    // Most frames a connection reads per loop turn (at least 1).
+    std::uint32_t readsPerSpin = 1;
+};
+
+}  // namespace orv::pps
+
+#endif

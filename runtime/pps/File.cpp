@@ -1,0 +1,176 @@
+#include "runtime/pps/File.h"
+
+#include "platform/pps/client.h"
+#include "runtime/log/SlogHelper.h"
+#include "runtime/os/Permissions.h"
+#include "runtime/os/retry.h"
+#include "runtime/pps/Object.h"
+#include "runtime/pps/Path.h"
+#include "runtime/pps/detail/assemble.h"
+#include "runtime/pps/exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#define FILE_LOG(severity) ORV_LOG(severity) << *this << ": "
+
+namespace orv::pps {
+
+namespace {
+
+struct ModeEntry {
+    File::Mode::type mode;
+    int flags;
+    char const* options;  // followed by the backlog count; null for none
+};
+
+constexpr ModeEntry modes[] = {
+    {File::Mode::Read, O_RDONLY, nullptr},
+    {File::Mode::ReadDelta, O_RDONLY, "?delta,backlog="},
+    {File::Mode::ReadWrite, O_RDWR | O_CREAT, nullptr},
+    {File::Mode::ReadWriteDelta, O_RDWR | O_CREAT, "?delta,backlog="},
+    {File::Mode::Client, O_RDWR, "?backlog="},
+    {File::Mode::Server, O_RDWR | O_CREAT, "?server,cred,backlog="},
+};
+
+ModeEntry const& modeEntry(File::Mode::type mode) {
+    for (auto const& entry : modes)
+        if (entry.mode == mode) return entry;
+    throw open_error(EINVAL);
+}
+
+}  // namespace
+
+File::File(Path const& path, Mode::type mode, os::Permissions const& permissions, ConnectionOptions const& options)
+    : m_mode(mode), m_name(path.name()), m_path(path.path()), m_fd(-1), m_frameLogLevel(7) {
+    ModeEntry const& entry = modeEntry(mode);
+    if (entry.options) m_path += entry.options + std::to_string(options.deltaBufferSize);
+
+    // The object is a zeld connection; every other call on the descriptor is the plain POSIX one.
+    bool const create = entry.flags & O_CREAT;
+    m_fd = os::retryTimed(create ? "open with mode" : "open", [&] {
+        return zel::pps::open(m_path.c_str(), entry.flags | O_CLOEXEC, create ? permissions.m_mode : 0);
+    });
+    if (m_fd < 0) throw open_error(m_path, errno);
+
+    if (create && !permissions.apply(m_fd)) {
+        if (options.ignorePermissionErrors) {
+            FILE_LOG(6) << "Can't set permissions for " << m_path << "; ignoring";
+        } else {
+            int code = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            throw open_error(m_path + ": Can't set permissions", code);
+        }
+    }
+    FILE_LOG(6) << "Open";
+}
+
+File::~File() { prv_close(); }
+
+void File::prv_close() {
+    if (m_fd < 0) return;
+    int rc = os::retryTimed("close", [&] { return ::close(m_fd); });
+    if (rc == 0)
+        FILE_LOG(6) << "Closed";
+    else
+        FILE_LOG(4) << "Error reported by close(): " << std::strerror(errno);
+    m_fd = -1;
+}
+
+bool File::write(Object const& object) {
+    for (auto const& attribute : object.m_attributes) {
+        if (!attribute->isValid() || !attribute->isWritable()) {
+            errno = EINVAL;
+            return false;
+        }
+    }
+    std::string text;
+    object.write(text, false);
+    if (text.size() > maxFrameSize) {
+        FILE_LOG(2) << "Unable to write frame (size=" << text.size() << " bytes). It exceeds the maximum possible size "
+                    << "for a single frame";
+        errno = EFBIG;
+        return false;
+    }
+    FILE_LOG(m_frameLogLevel) << "Writing sequence:\n" << text;
+    // A socket to zeld: a vanished daemon must give EPIPE, not SIGPIPE.
+    ssize_t n = os::retryTimed("write", [&] { return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL); });
+    if (n < 0 && errno == ENOTSOCK) n = os::retryTimed("write", [&] { return ::write(m_fd, text.data(), text.size()); });
+    if (n < 0) {
+        int code = errno;
+        FILE_LOG(2) << "write() " << text.size() << " bytes failed: " << std::strerror(code);
+        errno = code;
+        return false;
+    }
+    if (std::size_t(n) < text.size()) {
+        FILE_LOG(2) << "Failed to write entire sequence of " << "bytes. Wrote " << n << " bytes of " << text.size()
+                    << " byte sequence";
+        errno = EIO;
+        return false;
+    }
+    FILE_LOG(6) << "Wrote " << n << " bytes";
+    errno = 0;
+    return true;
+}
+
+std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
+    if (size < minBufferSize) {
+        FILE_LOG(2) << "Can't read into buffer of size=" << size << " < minBufferSize=" << minBufferSize;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    ssize_t n = os::retryTimed("read", [&] { return ::read(m_fd, buffer, maxFrameSize); });
+    if (n < 0) {
+        int code = errno;
+        FILE_LOG(4) << "read() failed: " << std::strerror(code);
+        errno = code ? code : EIO;
+        return nullptr;
+    }
+    if (n == 0) {
+        FILE_LOG(7) << "read() returned 0 (no more frames)";
+        errno = 0;
+        return nullptr;
+    }
+    FILE_LOG(m_frameLogLevel) << "Assembling frame from " << n << " byte sequence read:\n"
+                              << std::string(buffer, std::size_t(n));
+    buffer[n] = '\0';
+    std::unique_ptr<Object> object;
+    if (m_mode == Mode::Server)
+        object = detail::assembleServerFrame(buffer);
+    else if (m_mode == Mode::Client)
+        object = detail::assembleClientFrame(buffer);
+    else
+        object = detail::assemble(buffer, false);
+    if (!object) {
+        FILE_LOG(2) << "Failed to assemble frame from sequence read";
+        errno = EIO;
+    }
+    return object;
+}
+
+std::unique_ptr<Object> File::read() {
+    auto buffer = std::make_unique<char[]>(minBufferSize);
+    return read(buffer.get(), minBufferSize);
+}
+
+std::ostream& printQuotedPath(std::ostream& out, std::string const& path) {
+    out << '"';
+    for (char c : path) {
+        if (c == '"' || c == '&') out << '&';
+        out << c;
+    }
+    return out << '"';
+}
+
+std::ostream& operator<<(std::ostream& out, File const& file) {
+    out << "orv::pps::File[";
+    printQuotedPath(out, file.path());
+    return out << " fd=" << file.fd() << "]";
+}
+
+}  // namespace orv::pps
