@@ -14,7 +14,7 @@ namespace orv::orv_im {
     F(Required, 4, memberRegistrationId, kind::Varint64<>)               \
     F(Required, 5, registrationId, kind::Varint64<>)                     \
     F(Required, 6, encryptedRegistrationKey, kind::Hidden<kind::String>) \
-    F(Optional, 7, invitation, kind::String)
+    F(Optional, 7, invitation, kind::Hidden<kind::String>)
 
 class SharedGroupPinUpdateResponse final : public MessageTle {
     ORV_IM_MESSAGE(SharedGroupPinUpdateResponse, 106, ORV_IM_SHARED_GROUP_PIN_UPDATE_RESPONSE_FIELDS)

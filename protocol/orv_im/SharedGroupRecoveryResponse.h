@@ -9,9 +9,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_RECOVERY_RESPONSE_FIELDS(F) \
-    F(Required, 1, resultCode, kind::Uint32<>)       \
-    F(Required, 2, group, kind::Record<SharedGroup>) \
-    F(Optional, 3, invitation, kind::String)         \
+    F(Required, 1, resultCode, kind::Uint32<>)             \
+    F(Required, 2, group, kind::Record<SharedGroup>)       \
+    F(Optional, 3, invitation, kind::Hidden<kind::String>) \
     F(Optional, 4, requestId, kind::Uint32<>)
 
 class SharedGroupRecoveryResponse final : public MessageTle {

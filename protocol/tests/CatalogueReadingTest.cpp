@@ -263,6 +263,7 @@ TEST(CatalogueReadingTest, SharedGroups) {
     EXPECT_EQ(2, answer->resultCode());
     ASSERT_TRUE(answer->invitation());
     EXPECT_EQ("", *answer->invitation());
+    EXPECT_NE(std::string::npos, printed(*answer).find("  invitation: <hidden len=0>\n")) << "it lets a device join";
 
     auto access = readAll<SharedGroupAccessResponse>(
         tle(56, "00 04 82 00 41 3A 42 |" U32("04", "00") "|" U32("05", "09") "|" END));
