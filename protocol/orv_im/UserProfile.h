@@ -1,4 +1,4 @@
-// Parts of the user's profile kept on the server.
+// The user's profile as the server keeps it: names, password and display image.
 #ifndef ORV_ORV_IM_USERPROFILE_H
 #define ORV_ORV_IM_USERPROFILE_H
 

@@ -1,4 +1,4 @@
-// Sends profile parts to the server or asks for the stored ones.
+// Sends profile fields to the server or asks for the stored ones.
 // Shares type code 77 with UserProfileResponse: the direction tells them apart.
 #ifndef ORV_ORV_IM_USERPROFILEREQUEST_H
 #define ORV_ORV_IM_USERPROFILEREQUEST_H
