@@ -26,6 +26,9 @@ public:
     KcResource& operator=(KcResource const&) = delete;
 
     T get() const { return m_handle; }
+    // For a toolkit call that ends the object early and nulls the handle (a hash end with a digest);
+    // the destroyer then sees the null handle.
+    T* address() { return &m_handle; }
 
 private:
     T m_handle;
