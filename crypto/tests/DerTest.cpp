@@ -50,17 +50,23 @@ TEST(Der, MalformedKeysAreRefusedQuietly)
     EXPECT_TRUE(capture.texts().empty());
 }
 
+// One CA and server certificate for the suite: 2048-bit keys take a while.
+TestPki const& pki()
+{
+    static TestPki const instance;
+    return instance;
+}
+
 TEST(Der, CertificateKeyAndSerial)
 {
-    TestPki pki;
-    std::string const& der = pki.serverDer;
+    std::string const& der = pki().serverDer;
     std::string publicKey;
     ASSERT_TRUE(publicKeyFromCertificate(der.data(), der.size(), publicKey));
-    EXPECT_EQ(pkcs1Der(pki.serverKey.get()), publicKey);
+    EXPECT_EQ(pkcs1Der(pki().serverKey.get()), publicKey);
 
     std::string n, e;
     ASSERT_TRUE(rsaPublicKeyFromCertificate(der.data(), der.size(), n, e));
-    EXPECT_EQ(bnParam(pki.serverKey.get(), OSSL_PKEY_PARAM_RSA_N), n);
+    EXPECT_EQ(bnParam(pki().serverKey.get(), OSSL_PKEY_PARAM_RSA_N), n);
     EXPECT_EQ(256u, n.size());
 
     std::string serial;
@@ -84,8 +90,7 @@ TEST(Der, HighSerialHasNoSignByte)
 
 TEST(Der, TruncatedCertificateIsRefused)
 {
-    TestPki pki;
-    std::string der = pki.serverDer.substr(0, pki.serverDer.size() - 10);
+    std::string der = pki().serverDer.substr(0, pki().serverDer.size() - 10);
     std::string out, n, e;
     EXPECT_FALSE(publicKeyFromCertificate(der.data(), der.size(), out));
     EXPECT_FALSE(rsaPublicKeyFromCertificate(der.data(), der.size(), n, e));
