@@ -1,0 +1,253 @@
+#include "testing/server/ServerPeer.h"
+
+#include "runtime/io/AsyncLoop.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace pav::testing::server {
+
+namespace {
+
+using zel::wmio::peer::Packet;
+
+// Larger than any packet zeld sends (a datagram plus its fields).
+constexpr std::size_t bufferSize = 1 << 17;
+
+std::string makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "serverpeer.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+    return pattern;
+}
+
+}  // namespace
+
+ServerPeer::ServerPeer(orv::io::AsyncLoop& loop) : m_loop(loop), m_folder(makeFolder()), m_buffer(bufferSize) {
+    m_path = m_folder + "/peer.sock";
+    ::setenv(zel::wmio::peer::environmentName, m_path.c_str(), 1);
+    listen();
+}
+
+ServerPeer::ServerPeer(orv::io::AsyncLoop& loop, std::string socketPath)
+    : m_loop(loop), m_path(std::move(socketPath)), m_buffer(bufferSize) {
+    listen();
+}
+
+ServerPeer::~ServerPeer() {
+    disconnect();
+    if (!m_folder.empty()) {
+        char const* current = std::getenv(zel::wmio::peer::environmentName);
+        if (current && m_path == current) ::unsetenv(zel::wmio::peer::environmentName);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+void ServerPeer::listen() {
+    if (m_listenFd >= 0) return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (m_path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + m_path);
+    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
+    ::unlink(m_path.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, 16) < 0) {
+        std::string const error = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("listen on " + m_path + ": " + error);
+    }
+    m_listenFd = fd;
+    m_loop.monitor(m_listenFd, orv::io::Event::Read, [this](orv::io::Event::type) { prv_accept(); });
+}
+
+void ServerPeer::disconnect() {
+    std::vector<int> fds;
+    for (auto const& [fd, pin] : m_connections) fds.push_back(fd);
+    for (int fd : fds) prv_closeConnection(fd);
+    if (m_listenFd >= 0) {
+        m_loop.unmonitor(m_listenFd);
+        ::close(m_listenFd);
+        ::unlink(m_path.c_str());
+        m_listenFd = -1;
+    }
+}
+
+std::set<std::string> ServerPeer::pins() const {
+    std::set<std::string> out;
+    for (auto const& [fd, pin] : m_connections)
+        if (!pin.empty()) out.insert(pin);
+    return out;
+}
+
+void ServerPeer::respond(std::uint32_t requestType, Responder responder) {
+    m_responders[requestType] = std::move(responder);
+}
+
+std::string ServerPeer::deliver(std::string const& pin, std::string const& cid, std::string const& payload,
+                                std::string const& addr, std::string const& qual) {
+    int fd = prv_connectionOf(pin);
+    if (fd < 0) return "";
+    std::string ref = std::to_string(m_nextRef++);
+    if (!prv_send(fd, Packet{"deliver", {{"ref", ref}, {"cid", cid}, {"addr", addr}, {"qual", qual}}, payload}))
+        return "";
+    return ref;
+}
+
+bool ServerPeer::report(Entry const& sent, Report const& report) {
+    if (m_connections.count(sent.connection) == 0) return false;
+    return prv_send(sent.connection, Packet{"report",
+                                            {{"ref", sent.field("ref")},
+                                             {"status", std::to_string(report.status)},
+                                             {"error", std::to_string(report.code)}},
+                                            report.text});
+}
+
+bool ServerPeer::status(std::string const& pin, std::string const& text) {
+    int fd = prv_connectionOf(pin);
+    return fd >= 0 && prv_send(fd, Packet{"status", {{"rcp", text}}, ""});
+}
+
+std::string ServerPeer::answerTo(std::string const& ref) const {
+    auto it = m_answers.find(ref);
+    return it == m_answers.end() ? std::string() : it->second;
+}
+
+void ServerPeer::prv_accept() {
+    for (;;) {
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        m_connections[fd] = "";
+        m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
+    }
+}
+
+void ServerPeer::prv_readable(int fd) {
+    for (;;) {
+        ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n <= 0) {
+            prv_closeConnection(fd);
+            return;
+        }
+        Packet packet;
+        if (zel::wmio::peer::decode(std::string(m_buffer.data(), std::size_t(n)), packet))
+            prv_received(fd, std::move(packet));
+        // Received may have closed the connection (a hook that disconnects).
+        if (m_connections.count(fd) == 0) return;
+    }
+}
+
+void ServerPeer::prv_closeConnection(int fd) {
+    Entry gone;
+    gone.connection = fd;
+    gone.pin = m_connections[fd];
+    gone.packet.verb = "gone";
+    m_loop.unmonitor(fd);
+    ::close(fd);
+    m_connections.erase(fd);
+    // Forwards from this phone can no longer be reported.
+    for (auto it = m_forwards.begin(); it != m_forwards.end();)
+        it = it->second.connection == fd ? m_forwards.erase(it) : std::next(it);
+    prv_journal(std::move(gone));
+}
+
+void ServerPeer::prv_received(int fd, Packet packet) {
+    if (packet.verb == "hello") m_connections[fd] = packet.field("pin");
+    Entry entry;
+    entry.connection = fd;
+    entry.pin = m_connections[fd];
+    if (packet.verb == "send" && packet.field("cid") == "ORV_IM") entry.orvIm = OrvImFrame::decode(packet.payload);
+    entry.packet = std::move(packet);
+    Entry const& added = prv_journal(std::move(entry));
+    // The journal may grow while the entry is handled.
+    Entry const copy = added;
+    if (copy.verb() == "send") prv_onSend(copy);
+    if (copy.verb() == "answer") prv_onAnswer(copy);
+}
+
+void ServerPeer::prv_onSend(Entry const& entry) {
+    if (m_sendHook && m_sendHook(entry)) return;
+    if (!entry.to().empty()) {
+        if (m_forwarding) prv_forward(entry);
+        return;
+    }
+    if (!entry.orvIm || !entry.orvIm->valid) return;
+    auto responder = m_responders.find(entry.orvIm->messageType);
+    if (responder == m_responders.end()) return;
+    std::string const response = responder->second(entry);
+    if (entry.field("report") == "1") report(entry, Report::Delivered());
+    if (!response.empty()) deliver(entry.pin, "ORV_IM", response);
+}
+
+void ServerPeer::prv_forward(Entry const& entry) {
+    std::string const key = std::to_string(entry.connection) + "/" + entry.field("ref");
+    Forward& forward = m_forwards[key];
+    forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};
+    for (auto const& pin : entry.to()) {
+        std::string ref = deliver(pin, entry.cid(), entry.payload(), entry.field("addr"), entry.pin);
+        if (ref.empty()) {
+            if (forward.result.status != Report::error) forward.result = Report::Error(Report::invalidPin);
+            continue;
+        }
+        m_forwardOf[ref] = key;
+        ++forward.waiting;
+    }
+    prv_finishForward(key);
+}
+
+void ServerPeer::prv_onAnswer(Entry const& entry) {
+    std::string const ref = entry.field("ref");
+    m_answers[ref] = entry.field("result");
+    auto of = m_forwardOf.find(ref);
+    if (of == m_forwardOf.end()) return;
+    std::string const key = of->second;
+    m_forwardOf.erase(of);
+    auto forward = m_forwards.find(key);
+    if (forward == m_forwards.end()) return;
+    --forward->second.waiting;
+    if (entry.field("result") != "delivered" && forward->second.result.status != Report::error)
+        forward->second.result = Report::Error(Report::refused);
+    prv_finishForward(key);
+}
+
+void ServerPeer::prv_finishForward(std::string const& key) {
+    auto it = m_forwards.find(key);
+    if (it == m_forwards.end() || it->second.waiting > 0) return;
+    Forward const forward = it->second;
+    m_forwards.erase(it);
+    if (!forward.wantsReport || m_connections.count(forward.connection) == 0) return;
+    prv_send(forward.connection, Packet{"report",
+                                        {{"ref", forward.ref},
+                                         {"status", std::to_string(forward.result.status)},
+                                         {"error", std::to_string(forward.result.code)}},
+                                        forward.result.text});
+}
+
+bool ServerPeer::prv_send(int fd, Packet const& packet) {
+    std::string const text = zel::wmio::peer::encode(packet);
+    ssize_t n;
+    do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n == ssize_t(text.size());
+}
+
+int ServerPeer::prv_connectionOf(std::string const& pin) const {
+    if (pin.empty()) return -1;
+    for (auto const& [fd, p] : m_connections)
+        if (p == pin) return fd;
+    return -1;
+}
+
+Entry const& ServerPeer::prv_journal(Entry entry) {
+    Entry const& added = m_journal.add(std::move(entry));
+    if (m_observer) m_observer(added);
+    return added;
+}
+
+}  // namespace pav::testing::server

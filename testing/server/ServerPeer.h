@@ -1,0 +1,120 @@
+// The server side of one or more zeld phones, for tests: the network peer of their transports
+// (platform/wmio/peer.h). It journals every packet the phones send, decodes ORV_IM frames,
+// forwards datagrams addressed to PINs it knows, answers ORV_IM requests through responders, and
+// lets the test send any datagram, report or status. It runs on the caller's loop.
+#ifndef PAV_TESTING_SERVER_SERVERPEER_H
+#define PAV_TESTING_SERVER_SERVERPEER_H
+
+#include "testing/server/Journal.h"
+#include "testing/server/Report.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+}
+
+namespace pav::testing::server {
+
+class ServerPeer {
+public:
+    // A hook for "send" packets, called before the peer's own handling; true: handled, the peer
+    // does nothing more with it.
+    using SendHook = std::function<bool(Entry const&)>;
+    // Makes the ORV_IM frame that answers a request; "" answers nothing.
+    using Responder = std::function<std::string(Entry const&)>;
+
+    // Listens on a socket in a private folder and points $ZEL_WMIO_PEER at it, so that zelds
+    // started afterwards attach to this peer.
+    explicit ServerPeer(orv::io::AsyncLoop& loop);
+    // Listens on the given socket path; the environment is left alone.
+    ServerPeer(orv::io::AsyncLoop& loop, std::string socketPath);
+    ~ServerPeer();
+    ServerPeer(ServerPeer const&) = delete;
+    ServerPeer& operator=(ServerPeer const&) = delete;
+
+    std::string const& path() const { return m_path; }
+
+    // Accepts phones (again, after disconnect()).
+    void listen();
+    // Hangs up on every phone and stops listening: the network is gone for them.
+    void disconnect();
+    bool listening() const { return m_listenFd >= 0; }
+    bool connected(std::string const& pin) const { return prv_connectionOf(pin) >= 0; }
+    std::set<std::string> pins() const;
+
+    // Forwarding of datagrams addressed to PINs (on by default): the destination phones get them
+    // with the sender's PIN as source qualifier; the sender gets one report once every
+    // destination answered (delivered, or an error: unknown PIN 144, not taken 1).
+    void setForwarding(bool on) { m_forwarding = on; }
+    void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
+    // Answers ORV_IM datagrams to the server that carry the message type: the frame made by the
+    // responder goes back to the sender's ORV_IM socket, and the request is reported delivered.
+    void respond(std::uint32_t requestType, Responder responder);
+    void clearResponders() { m_responders.clear(); }
+
+    // Sends a datagram to the socket of the phone bound to cid, from addr/qual; returns the
+    // reference of the datagram ("" when no phone has the PIN). Its answer lands in the journal.
+    std::string deliver(std::string const& pin, std::string const& cid, std::string const& payload,
+                        std::string const& addr = "srv", std::string const& qual = "");
+    // The report of a "send" entry. False when the phone is gone.
+    bool report(Entry const& sent, Report const& report);
+    // Sets "rcp_status" of the phone's transport status object.
+    bool status(std::string const& pin, std::string const& text);
+    // The answer the phone gave to the datagram with that reference: "delivered", "notdelivered",
+    // or "" while none came.
+    std::string answerTo(std::string const& ref) const;
+
+    Journal& journal() { return m_journal; }
+    Journal const& journal() const { return m_journal; }
+    // Called for every journal entry as it is added (the driver program prints them).
+    void setObserver(std::function<void(Entry const&)> observer) { m_observer = std::move(observer); }
+
+private:
+    // A forwarded datagram: the sender's datagram and what its destinations answered.
+    struct Forward {
+        int connection;
+        std::string ref;
+        bool wantsReport;
+        std::size_t waiting;
+        Report result;
+    };
+
+    void prv_listen();
+    void prv_accept();
+    void prv_readable(int fd);
+    void prv_closeConnection(int fd);
+    void prv_received(int fd, zel::wmio::peer::Packet packet);
+    void prv_onSend(Entry const& entry);
+    void prv_forward(Entry const& entry);
+    void prv_onAnswer(Entry const& entry);
+    void prv_finishForward(std::string const& key);
+    bool prv_send(int fd, zel::wmio::peer::Packet const& packet);
+    int prv_connectionOf(std::string const& pin) const;
+    Entry const& prv_journal(Entry entry);
+
+    orv::io::AsyncLoop& m_loop;
+    std::string m_folder;  // private folder, removed at the end; empty for a given path
+    std::string m_path;
+    int m_listenFd = -1;
+    std::map<int, std::string> m_connections;  // fd -> PIN
+    bool m_forwarding = true;
+    SendHook m_sendHook;
+    std::map<std::uint32_t, Responder> m_responders;
+    std::function<void(Entry const&)> m_observer;
+    Journal m_journal;
+    std::uint64_t m_nextRef = 1;
+    std::map<std::string, std::string> m_answers;       // our ref -> answer
+    std::map<std::string, std::string> m_forwardOf;     // our ref -> forward key
+    std::map<std::string, Forward> m_forwards;          // "fd/ref" of the sender -> state
+    std::vector<char> m_buffer;
+};
+
+}  // namespace pav::testing::server
+
+#endif

@@ -1,0 +1,216 @@
+// Two zeld phones attached to the server peer: forwarding by PIN with delivery reports, server
+// datagrams and reports scripted by the test, and the transport going down and up with the peer.
+#include "testing/server/ServerPeer.h"
+
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/MessageIn.h"
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/wmio/Socket.h"
+#include "protocol/qmt/wmio/WmioStatusMonitor.h"
+#include "runtime/tests/LoopRunner.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using orv::qmt::DeliveryInfo;
+using orv::qmt::Endpoint;
+using orv::qmt::MessageIn;
+using orv::qmt::MessageOut;
+using orv::qmt::ReceiveResult;
+using orv::qmt::SendResult;
+using orv::qmt::wmio::Socket;
+using orv::qmt::wmio::WmioState;
+using orv::qmt::wmio::WmioStatusMonitor;
+using orv::test::Script;
+using pav::testing::server::Entry;
+using pav::testing::server::Report;
+using pav::testing::server::ServerPeer;
+
+namespace {
+
+std::string const pinA = "2A0000A1";
+std::string const pinB = "2A0000B2";
+
+zel::testing::ZeldProcess* startPhone(std::string const& pin) {
+    ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
+    auto* zeld = new zel::testing::ZeldProcess;
+    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+    return zeld;
+}
+
+// One phone as a test sees it: its zeld, its ORV_IM transport socket, what came in and the reports.
+struct Phone {
+    Phone(orv::io::AsyncLoop& loop, std::string pin) : pin(std::move(pin)), zeld(startPhone(this->pin)) {
+        Socket::Config config;
+        // The test re-opens the socket itself: with two phones in one process the socket's own
+        // timer could reach the other phone's zeld.
+        config.reopenDelay = boost::posix_time::hours(1);
+        config.reportText = true;
+        config.deliveryFunction = [this](DeliveryInfo const& info) { reports.push_back(info); };
+        socket = std::make_unique<Socket>(loop, "ORV_IM", [this](MessageIn const& m) {
+            std::string payload(m.data, m.size);
+            inbound.push_back({payload, m.from});
+            return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
+        }, config);
+        zeld->use();
+        monitor = std::make_unique<WmioStatusMonitor>(loop, [this](WmioState::type s) { changes.push_back(s); },
+                                                      zel::wmio::peer::statusPath);
+    }
+    bool open() {
+        zeld->use();
+        return socket->open();
+    }
+    SendResult::type send(std::string const& toPin, std::uint32_t id, std::string const& payload) {
+        return socket->send(MessageOut(Endpoint("guid-" + pin, toPin), id, payload.data(),
+                                       std::uint32_t(payload.size()), true, std::string("WMP2P")));
+    }
+
+    struct Inbound {
+        std::string payload;
+        Endpoint from;
+    };
+    std::string pin;
+    std::unique_ptr<zel::testing::ZeldProcess> zeld;
+    std::unique_ptr<Socket> socket;
+    std::unique_ptr<WmioStatusMonitor> monitor;
+    std::vector<Inbound> inbound;
+    std::vector<DeliveryInfo> reports;
+    std::vector<WmioState::type> changes;
+};
+
+class TwoPhonesTest : public ::testing::Test {
+protected:
+    TwoPhonesTest() : m_peer(m_loop), m_a(m_loop, pinA), m_b(m_loop, pinB) {}
+
+    Script opened() {
+        Script script;
+        script.step("open", [&] {
+            ASSERT_TRUE(m_a.open());
+            ASSERT_TRUE(m_b.open());
+        }, [&] { return m_peer.connected(pinA) && m_peer.connected(pinB) && m_a.monitor->isConnected() &&
+                   m_b.monitor->isConnected();
+        });
+        return script;
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer;  // before the phones: their zelds find it through the environment
+    Phone m_a;
+    Phone m_b;
+};
+
+}  // namespace
+
+TEST_F(TwoPhonesTest, EachPhoneReachesTheOtherByPinWithItsPinAsSource) {
+    std::string failed = opened()
+        .step("send", [&] {
+            EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 1, "hello B"));
+            EXPECT_EQ(SendResult::Ok, m_b.send(pinA, 2, "hello A"));
+        }, [&] { return m_a.reports.size() == 1 && m_b.reports.size() == 1; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    ASSERT_EQ(1u, m_b.inbound.size());
+    EXPECT_EQ("hello B", m_b.inbound[0].payload);
+    EXPECT_EQ(pinA, m_b.inbound[0].from.qual);
+    EXPECT_EQ("guid-" + pinA, m_b.inbound[0].from.addr);
+    ASSERT_EQ(1u, m_a.inbound.size());
+    EXPECT_EQ("hello A", m_a.inbound[0].payload);
+    EXPECT_EQ(pinB, m_a.inbound[0].from.qual);
+    EXPECT_EQ(1u, m_a.reports[0].messageId);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[0].type);
+    EXPECT_EQ(2u, m_b.reports[0].messageId);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_b.reports[0].type);
+
+    auto const sends = m_peer.journal().sends("ORV_IM", pinA);
+    ASSERT_EQ(1u, sends.size());
+    EXPECT_EQ(std::vector<std::string>{pinB}, sends[0].to());
+    EXPECT_EQ("hello B", sends[0].payload());
+    EXPECT_EQ("WMP2P", sends[0].field("key"));
+    ASSERT_TRUE(sends[0].orvIm);
+    EXPECT_FALSE(sends[0].orvIm->valid);  // not a frame of the protocol
+    EXPECT_EQ(2u, m_peer.journal().withVerb("answer").size());
+}
+
+TEST_F(TwoPhonesTest, ErrorsReachTheSender) {
+    struct Case {
+        char const* to;
+        char const* payload;
+        DeliveryInfo::Code code;
+    } const cases[] = {
+        {"2A0000FF", "to nobody", DeliveryInfo::InvalidPin},
+        {pinB.c_str(), "refuse", DeliveryInfo::Refused},
+    };
+    std::string failed = opened()
+        .step("send", [&] {
+            for (std::size_t i = 0; i < std::size(cases); ++i)
+                EXPECT_EQ(SendResult::Ok, m_a.send(cases[i].to, std::uint32_t(10 + i), cases[i].payload));
+        }, [&] { return m_a.reports.size() == std::size(cases); })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].payload);
+        auto const& report = m_a.reports[i].messageId == 10 + i ? m_a.reports[i] : m_a.reports[1 - i];
+        EXPECT_EQ(DeliveryInfo::Error, report.type);
+        EXPECT_EQ(cases[i].code, report.code);
+    }
+}
+
+TEST_F(TwoPhonesTest, TheTestAnswersAsTheServer) {
+    std::string ref;
+    std::string failed = opened()
+        .step("to the server", [&] { EXPECT_EQ(SendResult::Ok, m_a.send("", 7, "request")); },
+              [&] { return m_peer.journal().sends("ORV_IM", pinA).size() == 1; })
+        .step("acknowledged, then an error", [&] {
+            Entry const sent = m_peer.journal().sends("ORV_IM", pinA)[0];
+            EXPECT_TRUE(sent.to().empty());
+            EXPECT_TRUE(m_peer.report(sent, Report::Acknowledged()));
+            EXPECT_TRUE(m_peer.report(sent, Report::Error(48, "one\"two")));
+        }, [&] { return m_a.reports.size() == 2; })
+        .step("server datagram", [&] { ref = m_peer.deliver(pinB, "ORV_IM", "from the server"); },
+              [&] { return !m_peer.answerTo(ref).empty(); })
+        .step("to a socket nobody bound", [&] { ref = m_peer.deliver(pinB, "CMIME", "invitation"); },
+              [&] { return !m_peer.answerTo(ref).empty(); })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(DeliveryInfo::Acked, m_a.reports[0].type);
+    EXPECT_EQ(DeliveryInfo::Error, m_a.reports[1].type);
+    EXPECT_EQ(DeliveryInfo::FailureAtService, m_a.reports[1].code);
+    EXPECT_EQ((std::vector<std::string>{"one", "two"}), m_a.reports[1].details);
+    ASSERT_EQ(1u, m_b.inbound.size());
+    EXPECT_EQ("from the server", m_b.inbound[0].payload);
+    EXPECT_EQ("srv", m_b.inbound[0].from.addr);
+    EXPECT_EQ("notdelivered", m_peer.answerTo(ref));
+    EXPECT_EQ("", m_peer.deliver("2A0000FF", "ORV_IM", "nobody"));
+}
+
+TEST_F(TwoPhonesTest, TheTransportFollowsThePeer) {
+    std::string failed = opened()
+        .step("peer goes away", [&] {
+            m_a.changes.clear();
+            m_b.changes.clear();
+            m_peer.disconnect();
+        },
+              [&] { return !m_a.monitor->isConnected() && !m_b.monitor->isConnected(); })
+        .step("no network", [&] { EXPECT_NE(SendResult::Ok, m_a.send(pinB, 1, "lost")); })
+        .step("peer returns", [&] {
+            m_peer.listen();
+            // The phones re-open their sockets, as their owners do when zeld drops them.
+            ASSERT_TRUE(m_a.open());
+            ASSERT_TRUE(m_b.open());
+        }, [&] {
+            return m_a.monitor->isConnected() && m_b.monitor->isConnected() && m_peer.connected(pinA) &&
+                   m_peer.connected(pinB);
+        })
+        .step("again", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 2, "back")); },
+              [&] { return m_a.reports.size() == 1; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    for (Phone const* phone : {&m_a, &m_b})
+        EXPECT_EQ((std::vector<WmioState::type>{WmioState::Disconnected, WmioState::Connected}), phone->changes) << phone->pin;
+    EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[0].type);
+    ASSERT_EQ(1u, m_b.inbound.size());
+    EXPECT_EQ("back", m_b.inbound[0].payload);
+    EXPECT_EQ(2u, m_peer.journal().withVerb("gone").size());
+}
