@@ -180,9 +180,9 @@ void ServerPeer::prv_onSend(Entry const& entry) {
     if (!entry.orvIm || !entry.orvIm->valid) return;
     auto responder = m_responders.find(entry.orvIm->messageType);
     if (responder == m_responders.end()) return;
-    std::string const response = responder->second(entry);
+    std::vector<std::string> const frames = responder->second(entry);
     if (entry.field("report") == "1") report(entry, Report::Delivered());
-    if (!response.empty()) deliver(entry.pin, "ORV_IM", response);
+    for (auto const& frame : frames) deliver(entry.pin, "ORV_IM", frame);
 }
 
 void ServerPeer::prv_forward(Entry const& entry) {

@@ -26,8 +26,8 @@ public:
     // A hook for "send" packets, called before the peer's own handling; true: handled, the peer
     // does nothing more with it.
     using SendHook = std::function<bool(Entry const&)>;
-    // Makes the ORV_IM frame that answers a request; "" answers nothing.
-    using Responder = std::function<std::string(Entry const&)>;
+    // Makes the ORV_IM frames that answer a request, in order; none answers nothing.
+    using Responder = std::function<std::vector<std::string>(Entry const&)>;
 
     // Listens on a socket in a private folder and points $ZEL_WMIO_PEER at it, so that zelds
     // started afterwards attach to this peer.
@@ -53,8 +53,8 @@ public:
     // destination answered (delivered, or an error: unknown PIN 144, not taken 1).
     void setForwarding(bool on) { m_forwarding = on; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
-    // Answers ORV_IM datagrams to the server that carry the message type: the frame made by the
-    // responder goes back to the sender's ORV_IM socket, and the request is reported delivered.
+    // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
+    // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
     void respond(std::uint32_t requestType, Responder responder);
     void clearResponders() { m_responders.clear(); }
 

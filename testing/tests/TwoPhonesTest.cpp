@@ -1,6 +1,7 @@
 // Two zeld phones attached to the server peer: forwarding by PIN with delivery reports, server
 // datagrams and reports scripted by the test, and the transport going down and up with the peer.
 #include "testing/server/ServerPeer.h"
+#include "testing/tests/Phone.h"
 
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -20,65 +21,18 @@ using orv::qmt::MessageIn;
 using orv::qmt::MessageOut;
 using orv::qmt::ReceiveResult;
 using orv::qmt::SendResult;
-using orv::qmt::wmio::Socket;
 using orv::qmt::wmio::WmioState;
 using orv::qmt::wmio::WmioStatusMonitor;
 using orv::test::Script;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
+using pav::testing::test::Phone;
 
 namespace {
 
 std::string const pinA = "2A0000A1";
 std::string const pinB = "2A0000B2";
-
-zel::testing::ZeldProcess* startPhone(std::string const& pin) {
-    ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-    auto* zeld = new zel::testing::ZeldProcess;
-    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-    return zeld;
-}
-
-// One phone as a test sees it: its zeld, its ORV_IM transport socket, what came in and the reports.
-struct Phone {
-    Phone(orv::io::AsyncLoop& loop, std::string pin) : pin(std::move(pin)), zeld(startPhone(this->pin)) {
-        Socket::Config config;
-        // The test re-opens the socket itself: with two phones in one process the socket's own
-        // timer could reach the other phone's zeld.
-        config.reopenDelay = boost::posix_time::hours(1);
-        config.reportText = true;
-        config.deliveryFunction = [this](DeliveryInfo const& info) { reports.push_back(info); };
-        socket = std::make_unique<Socket>(loop, "ORV_IM", [this](MessageIn const& m) {
-            std::string payload(m.data, m.size);
-            inbound.push_back({payload, m.from});
-            return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
-        }, config);
-        zeld->use();
-        monitor = std::make_unique<WmioStatusMonitor>(loop, [this](WmioState::type s) { changes.push_back(s); },
-                                                      zel::wmio::peer::statusPath);
-    }
-    bool open() {
-        zeld->use();
-        return socket->open();
-    }
-    SendResult::type send(std::string const& toPin, std::uint32_t id, std::string const& payload) {
-        return socket->send(MessageOut(Endpoint("guid-" + pin, toPin), id, payload.data(),
-                                       std::uint32_t(payload.size()), true, std::string("WMP2P")));
-    }
-
-    struct Inbound {
-        std::string payload;
-        Endpoint from;
-    };
-    std::string pin;
-    std::unique_ptr<zel::testing::ZeldProcess> zeld;
-    std::unique_ptr<Socket> socket;
-    std::unique_ptr<WmioStatusMonitor> monitor;
-    std::vector<Inbound> inbound;
-    std::vector<DeliveryInfo> reports;
-    std::vector<WmioState::type> changes;
-};
 
 class TwoPhonesTest : public ::testing::Test {
 protected:

@@ -1,0 +1,81 @@
+#include "testing/server/Canned.h"
+
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ClientVersion.h"
+#include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/EmailAuthenticationRequest.h"
+#include "protocol/orv_im/EmailAuthenticationResponse.h"
+#include "protocol/orv_im/NewRegistrationRequest.h"
+#include "protocol/orv_im/ReRegistrationRequest.h"
+#include "protocol/orv_im/RecoveryRegistrationRequest.h"
+#include "protocol/orv_im/RegistrationResponse.h"
+#include "protocol/orv_im/Serializer.h"
+#include "testing/server/ServerPeer.h"
+
+#include <stdexcept>
+
+namespace pav::testing::server::canned {
+
+namespace {
+
+namespace im = orv::orv_im;
+
+// The request read from the entry's frame body.
+template <class Request>
+Request requestOf(Entry const& entry) {
+    char const* position = entry.orvIm->body.data();
+    return Request(position, position + entry.orvIm->body.size());
+}
+
+template <class Request>
+void answerRegistration(ServerPeer& peer, std::int64_t registrationId) {
+    peer.respond(Request::st_typeCode, [registrationId](Entry const& entry) {
+        Request const request = requestOf<Request>(entry);
+        return std::vector<std::string>{
+            frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId))};
+    });
+}
+
+}  // namespace
+
+std::string frameOf(im::MessageTle const& message) {
+    std::string frame;
+    if (!im::Serializer(im::ClientVersion::Version7_0, boost::none).serialize(message, frame, false))
+        throw std::runtime_error("pav::testing::server::canned: can't serialize a response");
+    return frame;
+}
+
+void registration(ServerPeer& peer, std::int64_t registrationId) {
+    answerRegistration<im::NewRegistrationRequest>(peer, registrationId);
+    answerRegistration<im::ReRegistrationRequest>(peer, registrationId);
+    answerRegistration<im::RecoveryRegistrationRequest>(peer, registrationId);
+}
+
+void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
+    peer.respond(im::EmailAuthenticationRequest::st_typeCode, [registrationId](Entry const& entry) {
+        auto const request = requestOf<im::EmailAuthenticationRequest>(entry);
+        return std::vector<std::string>{frameOf(im::EmailAuthenticationResponse(
+            request.action(), im::ResultCode::Ok, request.encryptedEmailAddress(), request.requestId(), registrationId))};
+    });
+}
+
+void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Categories categories) {
+    peer.respond(im::ContactListUpdateRequest::st_typeCode, [=](Entry const& entry) {
+        auto const request = requestOf<im::ContactListUpdateRequest>(entry);
+        std::vector<std::string> frames;
+        if (request.lastModifiedVersion() && *request.lastModifiedVersion() == version) {
+            frames.push_back(frameOf(im::ContactListUpdate({}, request.requestId(), boost::none, boost::none, boost::none,
+                                                           false, version, boost::none, request.requestType(),
+                                                           boost::none, boost::none, im::ResultCode::Ok)));
+            return frames;
+        }
+        for (std::size_t part = 0; part < parts; ++part)
+            frames.push_back(frameOf(im::ContactListUpdate(
+                categories(part), request.requestId(), boost::none, boost::none, std::uint32_t(part + 1), false,
+                version, boost::none, request.requestType(), std::uint32_t(parts), boost::none, im::ResultCode::Ok)));
+        return frames;
+    });
+}
+
+}  // namespace pav::testing::server::canned

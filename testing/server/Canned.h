@@ -1,0 +1,46 @@
+// Canned server behaviours a test switches on: responders of the server peer that answer the
+// phone's request message with the server's response message. They work at the protocol level:
+// the fields the phone sent are echoed, nothing is decrypted or checked.
+#ifndef PAV_TESTING_SERVER_CANNED_H
+#define PAV_TESTING_SERVER_CANNED_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::orv_im {
+class Category;
+class MessageTle;
+}  // namespace orv::orv_im
+
+namespace pav::testing::server {
+
+class ServerPeer;
+
+namespace canned {
+
+// The frame the server sends for one message (no header, no packet info).
+std::string frameOf(orv::orv_im::MessageTle const& message);
+
+// New, re- and recovery registration requests get a RegistrationResponse with result Ok, the
+// request's id and the registration id.
+void registration(ServerPeer& peer, std::int64_t registrationId);
+// E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
+// and encrypted address.
+void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);
+
+// The categories of one part (0-based) of the contact list.
+using Categories = std::function<std::vector<std::unique_ptr<orv::orv_im::Category>>(std::size_t part)>;
+// Contact-list requests of a phone whose list is at another version get the list in parts
+// ContactListUpdate frames (serialId 1..parts of serialTotal, lastModifiedVersion = version);
+// a phone already at the version gets one ContactListUpdate without categories. Calling it again
+// serves the next version.
+void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Categories categories);
+
+}  // namespace canned
+}  // namespace pav::testing::server
+
+#endif

@@ -1,0 +1,123 @@
+// The canned server behaviours against a phone: requests sent through its transport socket come
+// back answered with the server's response frames.
+#include "testing/server/Canned.h"
+#include "testing/server/ServerPeer.h"
+#include "testing/tests/Phone.h"
+
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/EmailAuthenticationRequest.h"
+#include "protocol/orv_im/EmailAuthenticationResponse.h"
+#include "protocol/orv_im/Message.h"
+#include "protocol/orv_im/NewRegistrationRequest.h"
+#include "protocol/orv_im/RegistrationResponse.h"
+#include "runtime/tests/LoopRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace im = orv::orv_im;
+using orv::test::Script;
+using pav::testing::server::OrvImFrame;
+using pav::testing::server::ServerPeer;
+using pav::testing::test::DeliveryInfo;
+using pav::testing::test::Phone;
+using pav::testing::test::SendResult;
+namespace canned = pav::testing::server::canned;
+
+namespace {
+
+std::string const pin = "2A0000C3";
+
+class CannedTest : public ::testing::Test {
+protected:
+    CannedTest() : m_peer(m_loop), m_phone(m_loop, pin) {}
+
+    // Sends each request to the server and waits for the given number of frames back.
+    std::vector<OrvImFrame> exchange(std::vector<std::string> const& requests, std::size_t answers) {
+        std::string failed = Script()
+            .step("open", [&] { ASSERT_TRUE(m_phone.open()); }, [&] { return m_peer.connected(pin); })
+            .step("requests", [&] {
+                for (std::size_t i = 0; i < requests.size(); ++i)
+                    EXPECT_EQ(SendResult::Ok, m_phone.send("", std::uint32_t(i + 1), requests[i]));
+            }, [&] { return m_phone.inbound.size() == answers && m_phone.reports.size() == requests.size(); })
+            .pause(20)
+            .run(m_loop);
+        EXPECT_EQ("", failed);
+        EXPECT_EQ(answers, m_phone.inbound.size());
+        for (auto const& report : m_phone.reports) EXPECT_EQ(DeliveryInfo::Delivered, report.type);
+        std::vector<OrvImFrame> frames;
+        for (auto const& in : m_phone.inbound) {
+            frames.push_back(OrvImFrame::decode(in.payload));
+            EXPECT_TRUE(frames.back().valid) << frames.back().error;
+            EXPECT_EQ("srv", in.from.addr);
+        }
+        return frames;
+    }
+
+    template <class Message>
+    static Message read(OrvImFrame const& frame) {
+        EXPECT_EQ(Message::st_typeCode, frame.messageType);
+        char const* position = frame.body.data();
+        return Message(position, position + frame.body.size());
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer;
+    Phone m_phone;
+};
+
+}  // namespace
+
+TEST_F(CannedTest, RegistrationAndEmailAuthentication) {
+    canned::registration(m_peer, 4242);
+    canned::emailAuthentication(m_peer, 4242);
+    auto frames = exchange({canned::frameOf(im::NewRegistrationRequest(im::ClientVersion::Version7_0, "pin", "Ann", 3,
+                                                                       "310260", "secret", 17)),
+                            canned::frameOf(im::EmailAuthenticationRequest(im::EmailAuthenticationAction::CheckPresence,
+                                                                           "pin", "mail", 18))},
+                           2);
+    ASSERT_EQ(2u, frames.size());
+    auto const registration = read<im::RegistrationResponse>(frames[0]);
+    EXPECT_EQ(im::ResultCode::Ok, registration.resultCode());
+    EXPECT_EQ(17u, registration.requestId());
+    EXPECT_EQ(4242, *registration.registrationId());
+    auto const authentication = read<im::EmailAuthenticationResponse>(frames[1]);
+    EXPECT_EQ(im::EmailAuthenticationAction::CheckPresence, authentication.action());
+    EXPECT_EQ("mail", authentication.encryptedEmailAddress());
+    EXPECT_EQ(18u, authentication.requestId());
+
+    auto const requests = m_peer.journal().orvIm(im::NewRegistrationRequest::st_typeCode);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(pin, requests[0].pin);
+}
+
+TEST_F(CannedTest, ContactListInPartsThenUpToDate) {
+    canned::contactList(m_peer, 3, 2, [](std::size_t part) {
+        std::vector<std::unique_ptr<im::Category>> categories;
+        categories.push_back(std::make_unique<im::Category>(std::uint32_t(part + 1), "part" + std::to_string(part),
+                                                            im::CategoryType::Personal,
+                                                            std::vector<std::unique_ptr<im::Contact>>()));
+        return categories;
+    });
+    auto request = [](std::uint32_t requestId, std::uint32_t version) {
+        return canned::frameOf(im::ContactListUpdateRequest(im::ContactListUpdateRequestType::GetContactList, requestId,
+                                                            boost::none, boost::none, version));
+    };
+    auto frames = exchange({request(5, 1), request(6, 3)}, 3);
+    ASSERT_EQ(3u, frames.size());
+    for (std::uint32_t part = 0; part < 2; ++part) {
+        SCOPED_TRACE(part);
+        auto const update = read<im::ContactListUpdate>(frames[part]);
+        EXPECT_EQ(5u, update.requestId());
+        EXPECT_EQ(part + 1, *update.serialId());
+        EXPECT_EQ(2u, *update.serialTotal());
+        EXPECT_EQ(3u, *update.lastModifiedVersion());
+        ASSERT_EQ(1u, update.categories().size());
+        EXPECT_EQ("part" + std::to_string(part), update.categories()[0]->name());
+    }
+    auto const current = read<im::ContactListUpdate>(frames[2]);
+    EXPECT_EQ(6u, current.requestId());
+    EXPECT_TRUE(current.categories().empty());
+    EXPECT_FALSE(current.serialTotal());
+}
