@@ -20,6 +20,8 @@ void append(std::string& out, std::uint32_t codePoint);
 
 // The position after the first n characters; no validation, continuation bytes never start one.
 char const* advance(char const* begin, char const* end, std::size_t n);
+// The end of the longest prefix of at most n characters; a character is never split.
+inline char const* truncate(char const* begin, char const* end, std::size_t n) { return advance(begin, end, n); }
 
 }  // namespace orv::string::utf8
 

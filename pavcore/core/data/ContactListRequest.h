@@ -1,0 +1,88 @@
+// One pending change of the contact list that the server must learn; a persistent queue with at
+// most one request in flight (the head, smallest Id).
+#ifndef PAV_DATA_CONTACTLISTREQUEST_H
+#define PAV_DATA_CONTACTLISTREQUEST_H
+
+#include "runtime/pin/Pin.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace pav::db {
+class MasterDb;
+}
+
+namespace pav::data {
+
+class ContactListRequest {
+public:
+    struct Type {
+        enum type : std::int32_t {
+            Add = 0,
+            Update = 1,
+            Move = 2,
+            Remove = 3,
+            RemoveOnce = 4,
+            Restore = 5,
+            Version = 6,
+            TransactionLog = 7,
+        };
+    };
+
+    // The four contact operations need the caller's transaction.
+    static void addAdd(db::MasterDb& database, std::int64_t contactId);
+    static void addUpdate(db::MasterDb& database, std::int64_t contactId,
+                          boost::optional<std::int64_t> const& oldRegistrationId);
+    static void addMove(db::MasterDb& database, std::int64_t contactId);
+    // Left out while an Add of the contact is still unsent (it goes with the contact row); after
+    // a sent Add the Remove follows it, so the server does not keep the contact.
+    static void addRemove(db::MasterDb& database, std::int64_t contactId);
+    static void addRemoveOnce(db::MasterDb& database, std::string const& serverPin,
+                              boost::optional<std::int64_t> const& registrationId, std::int32_t categoryId);
+    static void addForCategory(db::MasterDb& database, std::int64_t categoryId, Type::type type);
+    // Special requests go to the front of the queue.
+    static bool addRestore(db::MasterDb& database);
+    static bool addVersion(db::MasterDb& database);
+    static bool addTransactionLog(db::MasterDb& database, std::int32_t version);
+
+    // The head when in flight / when not.
+    static boost::optional<ContactListRequest> loadFirst(db::MasterDb& database);
+    static boost::optional<ContactListRequest> loadFirstUnsent(db::MasterDb& database);
+    static bool isEmpty(db::MasterDb& database);
+    static bool setRequestId(db::MasterDb& database, std::int64_t id, std::int32_t requestId);
+    static bool clearRequestId(db::MasterDb& database, std::int32_t requestId);
+    static bool removeByRequestId(db::MasterDb& database, std::int32_t requestId);
+    static bool remove(db::MasterDb& database, std::int64_t id);
+    static bool removeForContact(db::MasterDb& database, std::int64_t contactId, orv::pin::Pin const& pin);
+    static bool removeAll(db::MasterDb& database);
+    static void setInviteMethod(db::MasterDb& database, std::int64_t contactId, std::int32_t inviteMethod);
+
+    std::int64_t id = 0;
+    boost::optional<std::int64_t> contactId;
+    Type::type type = Type::Add;
+    boost::optional<orv::pin::Pin> pin;
+    boost::optional<std::string> serverPin;
+    boost::optional<std::int64_t> registrationId;
+    boost::optional<std::int64_t> oldRegistrationId;
+    boost::optional<std::int64_t> categoryId;
+    boost::optional<std::int32_t> requestId;
+    boost::optional<std::int32_t> version;
+    // An orv::orv_im InviteMethod value: 1 Pin, 2 Barcode, 3 Email, 4 Nfc.
+    boost::optional<std::int32_t> inviteMethod;
+
+private:
+    static void prv_insert(db::MasterDb& database, std::int64_t contactId, Type::type type,
+                           boost::optional<std::int64_t> const& oldRegistrationId);
+    static bool prv_addSpecial(db::MasterDb& database, Type::type type, boost::optional<std::int32_t> const& version);
+    static boost::optional<ContactListRequest> prv_loadHead(db::MasterDb& database, bool inFlight);
+};
+
+std::ostream& operator<<(std::ostream& out, ContactListRequest::Type::type type);
+std::ostream& operator<<(std::ostream& out, ContactListRequest const& request);
+
+}  // namespace pav::data
+
+#endif
