@@ -37,8 +37,11 @@ std::string const contactWithUserForm = selectColumns +
                                         "  P.ContactAppId,   C.UserId from  ContactApps P   join Contacts C     on "
                                         "(P.ContactId = C.ContactId) " +
                                         joinApps;
-std::string const localShownRegistered =
-    localForm + ProfileApp::registeredCondition + "  and P.AppBoxVersion is not null ";
+// Built on first use: the condition is a static of another unit.
+std::string const& localShownRegistered() {
+    static std::string const st_sql = localForm + ProfileApp::registeredCondition + "  and P.AppBoxVersion is not null ";
+    return st_sql;
+}
 
 std::string printVersion(boost::optional<std::uint64_t> const& version) {
     return version ? std::to_string(*version) : std::string("none");
@@ -112,7 +115,7 @@ namespace {
 // The local user's shown boxes of registered applications that the filter accepts.
 void appendLocal(db::MasterDb& database, AppBox::Filter const& filter, AppBox::List& boxes,
                  std::function<AppBox*(orv::db::Executor&)> const& make) {
-    orv::db::Statement select(database.m_database, localShownRegistered);
+    orv::db::Statement select(database.m_database, localShownRegistered());
     orv::db::Executor executor(select);
     executor.bindUInt("@now", static_cast<std::uint32_t>(detail::nowSeconds()));
     while (executor.nextRow()) {
