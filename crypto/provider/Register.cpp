@@ -3,8 +3,11 @@
 #include "crypto/provider/Aes.h"
 #include "crypto/provider/AnsiRng.h"
 #include "crypto/provider/Ccm.h"
+#include "crypto/provider/EccParams.h"
+#include "crypto/provider/EccSchemes.h"
 #include "crypto/provider/Rsa.h"
 #include "crypto/provider/Sha.h"
+#include "platform/sectk/Ecc.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Util.h"
 #include "platform/sectk/resultCodes.h"
@@ -87,10 +90,58 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
     if (rc != RC_SUCCESS)
         return rc;
     ecc.version = HU_TABLE_VERSION;
+    ecc.paramsGet = HU_PROV(husw_ECCParamsGet);
+    ecc.paramsModeSet = HU_PROV(husw_ECCParamsModeSet);
+    ecc.paramsModeGet = HU_PROV(husw_ECCParamsModeGet);
+    ecc.paramsDestroy = HU_PROV(husw_ECCParamsDestroy);
+    ecc.keyGen = HU_PROV(husw_ECCKeyGen);
+    ecc.keySet = HU_PROV(husw_ECCKeySet);
+    ecc.keyGet = HU_PROV(husw_ECCKeyGet);
+    ecc.keyExpand = HU_PROV(husw_ECCKeyExpand);
+    ecc.keyPairCopy = HU_PROV(husw_ECCKeyPairCopy);
+    ecc.keyDestroy = HU_PROV(husw_ECCKeyDestroy);
+    ecc.ecdsaNoHashSign = HU_PROV(husw_ECDSANoHashSign);
+    ecc.ecdsaNoHashVerify = HU_PROV(husw_ECDSANoHashVerify);
+    ecc.ecdhCofacRawSharedGen = HU_PROV(husw_ECDHCofacRawSharedGen);
+    ecc.ecdhRawSharedGen = HU_PROV(husw_ECDHRawSharedGen);
+    ecc.ecdhCofacSharedGen = HU_PROV(husw_ECDHCofacSharedGen);
+    ecc.ecdhKdfIeeeSharedGen = HU_PROV(husw_ECDHKDFIEEESharedGen);
+    ecc.ecdhSharedGen = HU_PROV(husw_ECDHSharedGen);
+    ecc.ecmqvSharedGen = HU_PROV(husw_ECMQVSharedGen);
+    ecc.ecmqvRawSharedGen = HU_PROV(husw_ECMQVRawSharedGen);
+    ecc.eciesEncrypt = HU_PROV(husw_ECIESEncrypt);
+    ecc.eciesDecrypt = HU_PROV(husw_ECIESDecrypt);
+    ecc.ecqvPubKeyReconstGen = HU_PROV(husw_ECQVPubKeyReconstGen);
+    ecc.ecqvPriKeyReconstGen = HU_PROV(husw_ECQVPriKeyReconstGen);
+    ecc.ecqvPriKeyDerive = HU_PROV(husw_ECQVPriKeyDerive);
+    ecc.ecqvPriKeyValidate = HU_PROV(husw_ECQVPriKeyValidate);
+    ecc.ecqvPubKeyConv = HU_PROV(husw_ECQVPubKeyConv);
     if ((rc = hu_GlobalCtxSetProvEccPtrs(g, &ecc)) != RC_SUCCESS)
         return rc;
     hu_KeyPairConversionPtrs conversion{};
-    return hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion);
+    conversion.exportData = HU_PROV(husw_ECCKeyPairExportData);
+    conversion.importData = HU_PROV(husw_ECCKeyPairImportData);
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS)
+        return rc;
+    hu_EcnrPtrs ecnr{};
+    if ((rc = hu_GlobalCtxGetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+        return rc;
+    ecnr.noHashSign = HU_PROV(husw_ECNRNoHashSign);
+    ecnr.noHashVerify = HU_PROV(husw_ECNRNoHashVerify);
+    if ((rc = hu_GlobalCtxSetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+        return rc;
+    hu_EcdhPtrs ecdh{};
+    if ((rc = hu_GlobalCtxGetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
+        return rc;
+    ecdh.cofacRawXYSharedGen = HU_PROV(husw_ECDHCofacRawXYSharedGen);
+    if ((rc = hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
+        return rc;
+    hu_EciesPtrs ecies{};
+    if ((rc = hu_GlobalCtxGetProvEciesPtrs(g, &ecies)) != RC_SUCCESS)
+        return rc;
+    ecies.kdfXorEncrypt = HU_PROV(husw_ECIESKDFXOREncrypt);
+    ecies.kdfXorDecrypt = HU_PROV(husw_ECIESKDFXORDecrypt);
+    return hu_GlobalCtxSetProvEciesPtrs(g, &ecies);
 }
 
 uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
@@ -101,6 +152,7 @@ uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
     uint32_t rc = hu_GlobalCtxGetProvEccPtrs(g, &ecc);
     if (rc != RC_SUCCESS)
         return rc;
+    ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = HU_PROV(husw_ECCsecp160r1_2ParamsCreate);
     return hu_GlobalCtxSetProvEccPtrs(g, &ecc);
 }
 

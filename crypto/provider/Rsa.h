@@ -3,6 +3,8 @@
 #ifndef PAV_CRYPTO_PROVIDER_RSA_H
 #define PAV_CRYPTO_PROVIDER_RSA_H
 
+#include "crypto/provider/OctetString.h"
+#include "platform/sectk/resultCodes.h"
 #include "platform/sectk/types.h"
 
 struct hash_Methods;
@@ -12,17 +14,9 @@ constexpr uint32_t RSA_PUBLIC_KEY_TAG = 0x0104;
 constexpr uint32_t RSA_PRIVATE_KEY_TAG = 0x0105;
 
 // Result codes of the RSA provider, beyond the toolkit's common ones.
-constexpr uint32_t RC_PRIVATE_KEY_MISSING = 0xE111;
-constexpr uint32_t RC_PRIVATE_KEY_INVALID = 0xE112;
-constexpr uint32_t RC_PUBLIC_KEY_MISSING = 0xE115;
-constexpr uint32_t RC_PUBLIC_KEY_INVALID = 0xE116;
-constexpr uint32_t RC_NOTHING_REQUESTED = 0xE119;
-constexpr uint32_t RC_VALUE_OUT_MISSING = 0xE11F;
-constexpr uint32_t RC_SHARED_INFO_MISSING = 0xE124;
 constexpr uint32_t RC_HASH_METHODS_MISSING = 0xE12B;
 constexpr uint32_t RC_MODULUS_SIZE_MISMATCH = 0xE704;
 constexpr uint32_t RC_EXPONENT_TOO_LONG = 0xE706;
-constexpr uint32_t RC_NO_SQUARE_ROOT = 0xFC01;
 
 constexpr uint32_t RSA_MIN_BITS = 512;
 
@@ -177,7 +171,5 @@ constexpr uint32_t PRM_SMALL_PRIMES = 2048;
 
 // Big-endian octets and word arrays: the octets are taken whole (leading zeros allowed); the output
 // has exactly outLen bytes, RC_OUTPUT_TOO_SMALL when the value needs more.
-uint32_t z_ConvertFromOS(uint32_t len, const uint8_t* os, uint32_t words, uint32_t* out);
-uint32_t z_ConvertToOS(uint32_t words, const uint32_t* in, uint32_t outLen, uint8_t* out);
 
 #endif

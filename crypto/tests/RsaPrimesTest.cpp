@@ -96,7 +96,8 @@ TEST(RsaPrimesTest, OctetStringConversions)
     EXPECT_EQ("00000102030405", toHex(out));
     Bytes small(4);
     EXPECT_EQ(RC_OUTPUT_TOO_SMALL, z_ConvertToOS(3, w, 4, small.data()));
-    EXPECT_EQ(RC_INPUT_INVALID, z_ConvertFromOS(5, fromHex("0102030405").data(), 1, w));
+    EXPECT_EQ(RC_VALUE_TOO_LONG, z_ConvertFromOS(5, fromHex("0102030405").data(), 1, w));
+    EXPECT_EQ(0x02030405u, w[0]);  // untouched
     ASSERT_EQ(RC_SUCCESS, z_ConvertFromOS(6, fromHex("000002030405").data(), 1, w));
     EXPECT_EQ(0x02030405u, w[0]);
 }

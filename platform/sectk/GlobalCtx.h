@@ -5,6 +5,16 @@
 #include "platform/sectk/ProviderTables.h"
 
 struct rsa_ModCtx;
+struct eca_CurveCtx;
+struct eca_Point;
+
+// Platform replacements of elliptic-curve point operations; an empty slot runs the curve's own code.
+struct hu_EccArithOverrides {
+    uint32_t (*pointAdd)(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R, _kc_GlobalCtx g);
+    uint32_t (*pointMult)(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g);
+    uint32_t (*pointLinMult)(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
+                             eca_Point* P2, eca_Point* R, uint32_t* x, _kc_GlobalCtx g);
+};
 
 // Platform replacements of modular operations; an empty slot runs the provider's own code.
 struct hu_ModArithOverrides {
@@ -43,6 +53,7 @@ struct kc_GlobalCtxS {
     hu_RsaKemRawPtrs rsaKemRaw;
     hu_RsaNSizeGetPtrs rsaNSizeGet;
     hu_ModArithOverrides modArith;
+    hu_EccArithOverrides eccArith;
 };
 
 // A context with empty tables, memory functions on the global context itself.
@@ -76,7 +87,8 @@ void* hu_GlobalCtxMemCtx(_kc_GlobalCtx globalCtx);
     X(ProvKeyPairConversionRsa, hu_KeyPairConversionPtrs, rsaKeyPairConversion) \
     X(RSAKEMRaw, hu_RsaKemRawPtrs, rsaKemRaw)               \
     X(RSANSizeGet, hu_RsaNSizeGetPtrs, rsaNSizeGet)         \
-    X(ModArith, hu_ModArithOverrides, modArith)
+    X(ModArith, hu_ModArithOverrides, modArith)            \
+    X(EccArith, hu_EccArithOverrides, eccArith)
 
 #define HU_DECLARE_TABLE(name, type, field)                                        \
     uint32_t hu_GlobalCtxSet##name##Ptrs(_kc_GlobalCtx globalCtx, const type* table); \

@@ -44,4 +44,16 @@ constexpr uint32_t RC_SHIFT_ZERO = 0xFE02;
 // Every padding or label failure of an RSA decryption.
 constexpr uint32_t RC_DECODING_FAILED = 0xF702;
 
+// Key slots and outputs shared by the public-key providers.
+constexpr uint32_t RC_PRIVATE_KEY_MISSING = 0xE111;
+constexpr uint32_t RC_PRIVATE_KEY_INVALID = 0xE112;
+constexpr uint32_t RC_PUBLIC_KEY_MISSING = 0xE115;
+constexpr uint32_t RC_PUBLIC_KEY_INVALID = 0xE116;
+constexpr uint32_t RC_NOTHING_REQUESTED = 0xE119;
+constexpr uint32_t RC_VALUE_OUT_MISSING = 0xE11F;
+constexpr uint32_t RC_SHARED_INFO_MISSING = 0xE124;
+constexpr uint32_t RC_NO_SQUARE_ROOT = 0xFC01;
+// An octet string with more significant bytes than the words it is read into.
+constexpr uint32_t RC_VALUE_TOO_LONG = 0xE12A;
+
 #endif

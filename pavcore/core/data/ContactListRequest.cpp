@@ -236,6 +236,14 @@ boost::optional<ContactListRequest> ContactListRequest::loadFirstUnsent(db::Mast
     return prv_loadHead(database, false);
 }
 
+bool ContactListRequest::sendNext(db::MasterDb& database, Sender& sender) {
+    if (loadFirst(database)) return false;
+    boost::optional<ContactListRequest> head = loadFirstUnsent(database);
+    if (!head) return false;
+    boost::optional<std::int32_t> requestId = sender.send(*head);
+    return requestId && setRequestId(database, head->id, *requestId);
+}
+
 bool ContactListRequest::isEmpty(db::MasterDb& database) {
     try {
         orv::db::Statement select(connection(database), "select 1 from ContactListRequests limit 1;");

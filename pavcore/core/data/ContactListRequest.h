@@ -32,6 +32,17 @@ public:
         };
     };
 
+    // Builds and sends the server message of a request (the server link); the server's request
+    // id, or none when nothing could be sent.
+    class Sender {
+    public:
+        virtual ~Sender() = default;
+        virtual boost::optional<std::int32_t> send(ContactListRequest const& request) = 0;
+    };
+
+    // Sends the head of the queue unless a request is in flight; true when one went out.
+    static bool sendNext(db::MasterDb& database, Sender& sender);
+
     // The four contact operations need the caller's transaction.
     static void addAdd(db::MasterDb& database, std::int64_t contactId);
     static void addUpdate(db::MasterDb& database, std::int64_t contactId,

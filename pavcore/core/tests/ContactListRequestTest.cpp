@@ -203,6 +203,41 @@ TEST_F(ContactListRequestTest, bookkeeping) {
     EXPECT_TRUE(ContactListRequest::isEmpty(database()));
 }
 
+// Records what the server link would send and answers with increasing request ids.
+class RecordingSender : public ContactListRequest::Sender {
+public:
+    boost::optional<std::int32_t> send(ContactListRequest const& request) override {
+        std::ostringstream out;
+        out << request;
+        sent.push_back(out.str());
+        return ++m_nextId;
+    }
+    std::vector<std::string> sent;
+
+private:
+    std::int32_t m_nextId = 100;
+};
+
+TEST_F(ContactListRequestTest, oneRequestIsWithTheServerAtATime) {
+    inTransaction([&] {
+        ContactListRequest::addAdd(database(), m_contact);
+        ContactListRequest::addMove(database(), m_contact);
+    });
+    RecordingSender sender;
+    EXPECT_TRUE(ContactListRequest::sendNext(database(), sender));
+    EXPECT_FALSE(ContactListRequest::sendNext(database(), sender));
+    EXPECT_EQ(sender.sent, std::vector<std::string>{"pav::data::ContactListRequest[type=Add]"});
+    // The server refused: the head goes out again.
+    EXPECT_TRUE(ContactListRequest::clearRequestId(database(), 101));
+    EXPECT_TRUE(ContactListRequest::sendNext(database(), sender));
+    EXPECT_TRUE(ContactListRequest::removeByRequestId(database(), 102));
+    EXPECT_TRUE(ContactListRequest::sendNext(database(), sender));
+    EXPECT_TRUE(ContactListRequest::removeByRequestId(database(), 103));
+    EXPECT_FALSE(ContactListRequest::sendNext(database(), sender));
+    EXPECT_EQ(sender.sent.back(), "pav::data::ContactListRequest[type=Move]");
+    EXPECT_EQ(sender.sent.size(), 3u);
+}
+
 TEST_F(ContactListRequestTest, failuresAreLoggedAndReported) {
     zel::slog::SlogCapture capture;
     exec("drop table ContactListRequests");

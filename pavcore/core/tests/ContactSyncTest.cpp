@@ -1,5 +1,6 @@
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/UserFieldsUpdate.h"
 #include "pavcore/core/tests/StoreFixture.h"
@@ -162,6 +163,24 @@ TEST_F(ContactSyncTest, anInvitationResolvedByRegistrationIdMovesTheInvitationUs
     EXPECT_EQ(changes.removedUsers[0].uri, invitation.user().uri());
 }
 
+TEST_F(ContactSyncTest, anInvitationWhosePinNobodyHoldsGivesItToTheInvitationsUser) {
+    Invitation invitation = Invitation::createOutboundEmail(database(), "e@x", 1, "me@x", 3, "", "", "", "pub",
+                                                            "priv", 2, "Em");
+    CollateralChanges changes;
+    bool created = false;
+    Contact contact(database(), invitation, Pin("000000e1"), boost::none, boost::none, boost::none, "key", "password",
+                    2, created, changes);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(contact.user().id(), invitation.user().id());
+    EXPECT_EQ(contact.user().pins(), std::set<Pin>{Pin("000000e1")});
+    EXPECT_EQ(contact.user().email(), std::string("e@x"));
+    EXPECT_EQ(contact.user().displayName(), "000000e1");
+    EXPECT_EQ(contact.categoryId, 2);
+    EXPECT_EQ(changes.addedPinToUsers.size(), 1u);
+    EXPECT_EQ(count("Invitations"), 0);
+    EXPECT_TRUE(changes.removedUsers.empty());
+}
+
 TEST_F(ContactSyncTest, anInvitationWithoutRegistrationIdClearsTheUsersRegistrationId) {
     long long const known = addUser("88", {"00000088"});
     Invitation invitation = Invitation::createOutboundPin(database(), Pin("00000088"), 9, "", "", "pub", "priv",
@@ -187,6 +206,30 @@ TEST_F(ContactSyncTest, replacingPinsRecordsRemoveAndAddUnlessAnAddIsPending) {
     EXPECT_EQ(count("ContactListRequests", "Type = 3"), 0);
     EXPECT_EQ(count("ContactListRequests", "Type = 0"), 2);
     EXPECT_EQ(contact.user().pins(), std::set<Pin>{Pin("00000055")});
+}
+
+TEST_F(ContactSyncTest, removingAContactWhoseAddIsWithTheServerTellsTheServer) {
+    struct Sender : data::ContactListRequest::Sender {
+        boost::optional<std::int32_t> send(data::ContactListRequest const&) override { return 21; }
+    } sender;
+    for (bool sent : {false, true}) {
+        SCOPED_TRACE(sent ? "Add sent" : "Add unsent");
+        exec("delete from ContactListRequests");
+        CollateralChanges changes;
+        bool created = false;
+        Contact contact = fromAddress(sent ? "501/00000051" : "500/00000050", 1, changes, created);
+        ASSERT_TRUE(created);
+        if (sent) ASSERT_TRUE(data::ContactListRequest::sendNext(database(), sender));
+        CollateralChanges removal;
+        contact.remove(removal, false, true, true);
+        EXPECT_EQ(count("Contacts"), 0);
+        if (sent) {
+            EXPECT_EQ(count("ContactListRequests", "Type = 0 and RequestId = 21"), 1);
+            EXPECT_EQ(count("ContactListRequests", "Type = 3 and RegistrationId = 501 and Pin = '00000051'"), 1);
+        } else {
+            EXPECT_TRUE(data::ContactListRequest::isEmpty(database()));
+        }
+    }
 }
 
 TEST_F(ContactSyncTest, changeInfoAppliesNameAndVersion) {

@@ -3,6 +3,7 @@
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/StoreFixture.h"
+#include "platform/slog/SlogCapture.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
@@ -210,6 +211,23 @@ TEST_F(ContactTest, removeHandsTheContactToItsUser) {
     data::CollateralChanges again;
     contact.remove(again, false, true, false);
     EXPECT_TRUE(again.empty());
+}
+
+TEST_F(ContactTest, keysAndPasswordsNeverReachTheLog) {
+    zel::slog::SlogCapture capture;
+    orv::log::detail::setThreshold(7);
+    Contact contact(database(), m_user);
+    data::CollateralChanges changes;
+    ASSERT_TRUE(contact.setRegistrationPassword(std::string("pw-hunter2"), 9, changes));
+    ASSERT_TRUE(Contact::setEncryptedEncryptionKey(database(), m_contact, "key-topsecret"));
+    ASSERT_TRUE(Contact::setKeyExchangeRequest(database(), m_contact, {1, "private-topsecret"}));
+    bool created = false;
+    Contact synced(database(), orv::orv_im::Address("9/00000005"), boost::none, boost::none, boost::none,
+                   boost::none, "key-synced", "pw-synced", 1, created, changes);
+    ASSERT_FALSE(capture.texts().empty());
+    for (char const* secret : {"hunter2", "topsecret", "key-synced", "pw-synced"}) {
+        EXPECT_FALSE(capture.contains(secret)) << secret;
+    }
 }
 
 }  // namespace

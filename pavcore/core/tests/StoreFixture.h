@@ -6,6 +6,8 @@
 #include "pavcore/core/tests/MasterDbFixture.h"
 #include "runtime/json/Object.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <initializer_list>
 #include <string>
 
@@ -17,6 +19,16 @@ protected:
     static constexpr char const* localPin = "0a0b0c0d";
 
     void SetUp() override {
+        // Building the schema takes a while; every test starts from a copy of one fresh file.
+        static TempDir templateDir;
+        static std::string const templatePath = templateDir.file("template.db");
+        if (!boost::filesystem::exists(templatePath)) {
+            open();
+            close();
+            boost::filesystem::copy_file(m_path, templatePath);
+        } else {
+            boost::filesystem::copy_file(templatePath, m_path);
+        }
         open();
         exec(std::string("update Profile set Pin = '") + localPin + "'");
         exec(std::string("insert into UserPins (UserId, Pin) values (0, '") + localPin + "')");

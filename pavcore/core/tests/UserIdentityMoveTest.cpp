@@ -235,6 +235,36 @@ TEST_F(UserIdentityMoveTest, applyWritesOnlyGivenValues) {
               "Dee/1792");
 }
 
+TEST_F(UserIdentityMoveTest, applyRefusals) {
+    addChannel(4, "'Ch'");
+    User::Fields channel;
+    channel.channelId = 4;
+    User channelUser(database(), channel, User::Match{false, true});
+    User::Fields jid;
+    jid.setJid("owner@x");
+    channelUser.apply(jid);
+    EXPECT_EQ(channelUser.jid(), "owner@x");
+    User::Fields name;
+    name.setDisplayName("No");
+    try {
+        channelUser.apply(name);
+        FAIL();
+    } catch (orv::db::db_error const& e) {
+        EXPECT_STREQ(e.what(),
+                     "orv::db::db_error: Cannot update a non-identity value besides JID for a user with a "
+                     "channelIdIdent; pav::data::User::Fields[dn=No]");
+    }
+    long long const id = addUser("null", {"00000001"});
+    User gone(database(), id);
+    exec("delete from Users where UserId = " + std::to_string(id));
+    try {
+        gone.apply(name);
+        FAIL();
+    } catch (orv::db::db_error const& e) {
+        EXPECT_STREQ(e.what(), "orv::db::db_error: Failed to apply update; reason: user does not exist");
+    }
+}
+
 TEST_F(UserIdentityMoveTest, deletingAContactWithIgnoreKeepsTheUserMarked) {
     for (bool ignore : {true, false}) {
         SCOPED_TRACE(ignore ? "ignore" : "remove");

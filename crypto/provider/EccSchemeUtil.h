@@ -1,0 +1,37 @@
+// Helpers shared by the elliptic-curve scheme functions (internal to the provider).
+#ifndef PAV_CRYPTO_PROVIDER_ECCSCHEMEUTIL_H
+#define PAV_CRYPTO_PROVIDER_ECCSCHEMEUTIL_H
+
+#include "crypto/provider/EccParams.h"
+#include "crypto/provider/HashMethods.h"
+
+// SHA-1 through the provider's own functions.
+const hash_Methods* ecc_Sha1Methods();
+
+// A point object that frees itself; valid() false when the allocation failed.
+class ecc_TempPoint {
+public:
+    ecc_TempPoint(const eca_CurveCtx* c, _kc_GlobalCtx g);
+    ~ecc_TempPoint();
+    ecc_TempPoint(ecc_TempPoint const&) = delete;
+    ecc_TempPoint& operator=(ecc_TempPoint const&) = delete;
+    bool valid() const { return m_point != nullptr; }
+    eca_Point* get() const { return m_point; }
+
+private:
+    const eca_CurveCtx* m_c;
+    _kc_GlobalCtx m_g;
+    eca_Point* m_point = nullptr;
+};
+
+// A digest (or other octet string) as a scalar: cut to its leftmost bits bits when longer, then mod n.
+void ecc_DigestToScalar(const eca_CurveCtx* c, uint32_t bits, uint32_t len, const uint8_t* digest, uint32_t* e);
+
+// r = a b mod n and r = a + b mod n, fully reduced, in the order field.
+void ecc_OrderMul(const eca_CurveCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* r);
+void ecc_OrderAdd(const eca_CurveCtx* c, const uint32_t* a, const uint32_t* b, uint32_t* r);
+
+// Zeroes scalar temporaries in a way the compiler keeps.
+void ecc_Wipe(void* p, uint32_t bytes);
+
+#endif
