@@ -44,6 +44,62 @@
 #include "protocol/orv_im/TextMessageReceipt.h"
 #include "protocol/orv_im/WmidAuthenticationRequest.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
+#include "protocol/orv_im/AppBox.h"
+#include "protocol/orv_im/AppBoxItem.h"
+#include "protocol/orv_im/AppBoxItemIcon.h"
+#include "protocol/orv_im/AppBoxItemIconRequest.h"
+#include "protocol/orv_im/AppBoxItemIconResponse.h"
+#include "protocol/orv_im/AppBoxState.h"
+#include "protocol/orv_im/AppBoxUpdateRequest.h"
+#include "protocol/orv_im/AppBoxUpdateResponse.h"
+#include "protocol/orv_im/AppIcon.h"
+#include "protocol/orv_im/AppIconRequest.h"
+#include "protocol/orv_im/AppIconResponse.h"
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ChangeInfoBlob.h"
+#include "protocol/orv_im/Contact.h"
+#include "protocol/orv_im/ContactKeyExchange.h"
+#include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/ContactVerification.h"
+#include "protocol/orv_im/DeleteContactBlob.h"
+#include "protocol/orv_im/DisplayImageRequest.h"
+#include "protocol/orv_im/DisplayImageUpdate.h"
+#include "protocol/orv_im/InviteAcceptedDataBlob.h"
+#include "protocol/orv_im/NotificationDataBlob.h"
+#include "protocol/orv_im/PlatformAbuseReport.h"
+#include "protocol/orv_im/PlatformControlMultiRequest.h"
+#include "protocol/orv_im/PlatformControlMultiResponse.h"
+#include "protocol/orv_im/PlatformControlRequest.h"
+#include "protocol/orv_im/PlatformControlResponse.h"
+#include "protocol/orv_im/PlatformNotification.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PlatformUnregistrationRequest.h"
+#include "protocol/orv_im/PlatformUnregistrationResponse.h"
+#include "protocol/orv_im/QmAddressInfo.h"
+#include "protocol/orv_im/QmBusinessInfo.h"
+#include "protocol/orv_im/QmLocation.h"
+#include "protocol/orv_im/QmQualifiedCoordinates.h"
+#include "protocol/orv_im/SetDisplayImage.h"
+#include "protocol/orv_im/SetDisplayImageResponse.h"
+#include "protocol/orv_im/SharedGroup.h"
+#include "protocol/orv_im/SharedGroupAccessRequest.h"
+#include "protocol/orv_im/SharedGroupAccessResponse.h"
+#include "protocol/orv_im/SharedGroupMembership.h"
+#include "protocol/orv_im/SharedGroupMembershipRequest.h"
+#include "protocol/orv_im/SharedGroupMembershipResponse.h"
+#include "protocol/orv_im/SharedGroupPinUpdateRequest.h"
+#include "protocol/orv_im/SharedGroupPinUpdateResponse.h"
+#include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
+#include "protocol/orv_im/SharedGroupRecoveryRequest.h"
+#include "protocol/orv_im/SharedGroupRecoveryResponse.h"
+#include "protocol/orv_im/SharedGroupUpdateRequest.h"
+#include "protocol/orv_im/SharedGroupUpdateResponse.h"
+#include "protocol/orv_im/UserProfile.h"
+#include "protocol/orv_im/UserProfileRequest.h"
+#include "protocol/orv_im/UserProfileResponse.h"
 
 namespace orv::fuzz {
 
@@ -91,18 +147,74 @@ Reader const messageReaders[] = {
     reader<ChannelInvitationBlob>(),
     reader<ChannelInvitationAcceptedBlob>(),
     reader<GroupMemberPublicKeyBlob>(),
+    reader<ContactListUpdate>(),
+    reader<ContactListUpdateRequest>(),
+    reader<ContactListUpdateResponse>(),
+    reader<DeleteContactBlob>(),
+    reader<ChangeInfoBlob>(),
+    reader<ContactVerification>(),
+    reader<ContactKeyExchange>(),
+    reader<InviteAcceptedDataBlob>(),
+    reader<UserProfileRequest>(),
+    reader<UserProfileResponse>(),
+    reader<SetDisplayImage>(),
+    reader<SetDisplayImageResponse>(),
+    reader<DisplayImageRequest>(),
+    reader<DisplayImageUpdate>(),
+    reader<NotificationDataBlob>(),
+    reader<PlatformRegistrationRequest>(),
+    reader<PlatformRegistrationResponse>(),
+    reader<PlatformUnregistrationRequest>(),
+    reader<PlatformUnregistrationResponse>(),
+    reader<PlatformControlRequest>(),
+    reader<PlatformControlResponse>(),
+    reader<PlatformControlMultiRequest>(),
+    reader<PlatformControlMultiResponse>(),
+    reader<PlatformNotification>(),
+    reader<PlatformAbuseReport>(),
+    reader<AppBoxUpdateRequest>(),
+    reader<AppBoxUpdateResponse>(),
+    reader<AppBoxItemIconRequest>(),
+    reader<AppBoxItemIconResponse>(),
+    reader<SharedGroupAccessRequest>(),
+    reader<SharedGroupAccessResponse>(),
+    reader<SharedGroupUpdateRequest>(),
+    reader<SharedGroupUpdateResponse>(),
+    reader<SharedGroupRecoveryRequest>(),
+    reader<SharedGroupRecoveryResponse>(),
+    reader<SharedGroupPinUpdateRequest>(),
+    reader<SharedGroupPinUpdateResponse>(),
+    reader<SharedGroupMembershipRequest>(),
+    reader<SharedGroupMembershipResponse>(),
+    reader<SharedGroupRecoveryPeerHandshake>(),
 };
 std::size_t const messageReaderCount = sizeof messageReaders / sizeof messageReaders[0];
 
-// The sub-message classes join here.
-Reader const subMessageReaders[] = {{0, nullptr}};
-std::size_t const subMessageReaderCount = 0;
+Reader const subMessageReaders[] = {
+    reader<AppIconRequest>(),
+    reader<AppIconResponse>(),
+};
+std::size_t const subMessageReaderCount = sizeof subMessageReaders / sizeof subMessageReaders[0];
 
 Check const recordReaders[] = {
     check<PacketHeaderData>, check<PlatformInfo>, check<PluginInfo>, check<PluginInfoCommand>,
     check<PluginInfoCommandResponse>, check<PluginState>,
     check<FileSlice>,
     check<DeviceProfile>,
+    check<Contact>,
+    check<Category>,
+    check<UserProfile>,
+    check<QmAddressInfo>,
+    check<QmQualifiedCoordinates>,
+    check<QmBusinessInfo>,
+    check<QmLocation>,
+    check<AppBoxState>,
+    check<AppBoxItem>,
+    check<AppBox>,
+    check<AppBoxItemIcon>,
+    check<AppIcon>,
+    check<SharedGroupMembership>,
+    check<SharedGroup>,
 };
 std::size_t const recordReaderCount = sizeof recordReaders / sizeof recordReaders[0];
 
