@@ -7,6 +7,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -122,6 +123,13 @@ TEST_F(AppBoxItemTest, UnknownApplicationOrRegistrationStoresNothing) {
         EXPECT_STREQ("pav::data::not_found: Can not load ProfileApp pcid=31", e.what());
     }
     EXPECT_EQ(0, count("ProfileAppBoxItems"));
+}
+
+TEST_F(AppBoxItemTest, FailedLocalStoreRollsBackNumberingAndPicture) {
+    exec("create trigger NoItems before insert on ProfileAppBoxItems begin select raise(abort, 'full'); end");
+    EXPECT_THROW(AppBoxItem(database(), 30, "t", 6, boost::none), orv::db::db_error);
+    EXPECT_EQ(1, count("ProfileApps", "LastAppBoxItemExternalId = 0 and AppBoxVersion is null"));
+    EXPECT_EQ(0, count("AppBoxItemIcons"));
 }
 
 TEST_F(AppBoxItemTest, UnknownPictureNumberCreatesAnEmptyEntry) {
