@@ -40,6 +40,14 @@ private:
     uint32_t m_code;
 };
 
+// An encrypted PIN could not be opened or was not a PIN.
+struct pin_encryption_error : virtual exception {
+    explicit pin_encryption_error(std::string const& message)
+        : std::runtime_error("pav::crypto::pin_encryption_error: " + message)
+    {
+    }
+};
+
 }  // namespace pav::crypto
 
 #endif

@@ -6,13 +6,15 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/db/Statement.h"
-#include "runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace orv::test {
+
+using pav::testing::TempDir;
 
 class DbFixture : public ::testing::Test {
 protected:

@@ -86,19 +86,8 @@ std::string HttpTestServer::url(std::string const& path) const {
     return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-TempDir::TempDir() {
-    char const* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orv-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = buffer.data();
-}
-
-TempDir::~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-
 TestCa::TestCa() {
-    std::string d = "'" + m_dir.path() + "'";
+    std::string d = "'" + m_dir.str() + "'";
     std::string quiet = " >/dev/null 2>&1";
     std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
     for (char const* name : {"ca", "other"}) {

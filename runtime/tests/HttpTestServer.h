@@ -2,6 +2,8 @@
 #ifndef ORV_RUNTIME_TESTS_HTTPTESTSERVER_H
 #define ORV_RUNTIME_TESTS_HTTPTESTSERVER_H
 
+#include "testing/TempDir.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -28,31 +30,18 @@ private:
     bool m_tls;
 };
 
-// A scratch folder removed with its content at destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(TempDir const&) = delete;
-    TempDir& operator=(TempDir const&) = delete;
-    std::string const& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // Two test CAs made with the openssl command, and a server certificate for 127.0.0.1 signed by the first.
 // caDir() and otherCaDir() are hashed CA directories for libcurl's CA path.
 class TestCa {
 public:
     TestCa();
-    std::string caDir() const { return m_dir.path() + "/ca"; }
-    std::string otherCaDir() const { return m_dir.path() + "/other"; }
-    std::string certificate() const { return m_dir.path() + "/server.pem"; }
-    std::string key() const { return m_dir.path() + "/server.key"; }
+    std::string caDir() const { return m_dir.file("ca"); }
+    std::string otherCaDir() const { return m_dir.file("other"); }
+    std::string certificate() const { return m_dir.file("server.pem"); }
+    std::string key() const { return m_dir.file("server.key"); }
 
 private:
-    TempDir m_dir;
+    pav::testing::TempDir m_dir;
 };
 
 }  // namespace orv::test

@@ -2,26 +2,26 @@
 #include "runtime/db/exceptions.h"
 
 #include "platform/slog/SlogCapture.h"
-#include "runtime/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 TEST(Sqlite3Test, SetsUpAndShutsDownTheLibrary) {
-    orv::test::TempDir dir;
+    pav::testing::TempDir dir;
     zel::slog::SlogCapture capture;
     {
-        orv::db::Sqlite3 library{boost::filesystem::path(dir.path())};
+        orv::db::Sqlite3 library{dir.path()};
         ASSERT_NE(nullptr, sqlite3_temp_directory);
-        EXPECT_EQ(dir.path(), sqlite3_temp_directory);
+        EXPECT_EQ(dir.str(), sqlite3_temp_directory);
         EXPECT_EQ(65536, sqlite3_soft_heap_limit64(-1));
     }
     EXPECT_EQ(nullptr, sqlite3_temp_directory);
     auto texts = capture.texts();
     std::vector<std::string> expected = {
         "orv::db::Sqlite3: Initializing...",
-        "orv::db::Sqlite3: Configuring scratch space using directory \"" + dir.path() + "\"",
+        "orv::db::Sqlite3: Configuring scratch space using directory \"" + dir.str() + "\"",
         "orv::db::Sqlite3: Soft heap limit set to 65536 bytes",
         std::string("orv::db::Sqlite3: Initialization complete for SQLite v") + sqlite3_libversion() + ".",
         "orv::db::Sqlite3: Shutting down.",

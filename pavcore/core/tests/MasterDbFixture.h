@@ -4,7 +4,7 @@
 #define PAV_CORE_TESTS_MASTERDBFIXTURE_H
 
 #include "pavcore/core/db/MasterDb.h"
-#include "pavcore/core/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/db/Statement.h"
@@ -16,6 +16,8 @@
 #include <memory>
 
 namespace pav::test {
+
+using pav::testing::TempDir;
 
 // The plain-library views of other tests may have initialised SQLite on their own; the
 // library object configures it afresh.

@@ -5,11 +5,13 @@
 #define PAV_CORE_TESTS_MASTERSCHEMAFIXTURE_H
 
 #include "pavcore/core/tests/MasterSchemaFiles.h"
-#include "pavcore/core/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 namespace pav::test {
+
+using pav::testing::TempDir;
 
 inline char const* const contactColumns =
     "ContactId, UserId, ServerPin, PersonalMessage, PersonalMessagePcid, PersonalMessageTimestamp,"

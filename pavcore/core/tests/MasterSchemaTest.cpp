@@ -1,6 +1,6 @@
 // The master schema at version 8 as a new file has it.
 #include "pavcore/core/tests/MasterSchemaFiles.h"
-#include "pavcore/core/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <sstream>
 
 namespace pav::test {
+
+using pav::testing::TempDir;
 namespace {
 
 class MasterSchemaTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 #include "pavcore/core/tests/MasterSchemaFixture.h"
 
 namespace pav::test {
+
+using pav::testing::TempDir;
 namespace {
 
 // Rows that a file of the given version can hold, chosen to meet each script's carrying rules.

@@ -13,6 +13,8 @@
 
 namespace pav::test {
 
+using pav::testing::TempDir;
+
 class StoreFixture : public MasterDbFixture {
 protected:
     // The phone's own PIN.
