@@ -4,7 +4,9 @@
 // PPS object service is the first, the transport and the keystore join it here.
 #include "platform/pps/client.h"
 #include "platform/zeld/Poller.h"
+#include "platform/zeld/keystore/Service.h"
 #include "platform/zeld/pps/Service.h"
+#include "platform/zeld/wmio/Service.h"
 
 #include <cerrno>
 #include <csignal>
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         zel::zeld::Poller poller;
         poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
         zel::zeld::pps::Service pps(poller, folder);
+        zel::zeld::keystore::Service keystore(poller, folder);
+        zel::zeld::wmio::Service wmio(poller, pps, folder);
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;

@@ -231,6 +231,19 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
     }
 }
 
+void Service::publish(std::string const& path, std::string const& lines) {
+    auto it = m_objects.find(path);
+    if (it == m_objects.end())
+        it = m_objects.emplace(path, std::make_unique<Object>(path, 0644, ::getuid(), ::getgid())).first;
+    Object& object = *it->second;
+    bool bad = false;
+    std::string delta = object.apply(lines, bad);
+    if (delta.empty()) return;
+    std::string full = object.fullText();
+    for (Peer* other : object.m_peers)
+        if (other->m_read) prv_send(*other, other->m_delta ? "@" + object.name() + "\n" + delta : full);
+}
+
 void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
     Object& object = *peer.m_object;
     std::string objectLine;

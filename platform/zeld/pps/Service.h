@@ -29,6 +29,10 @@ public:
     Service(Service const&) = delete;
     Service& operator=(Service const&) = delete;
 
+    // Writes attribute lines into an object of the daemon's own (created 0644 when absent), as a
+    // writer would: its readers see the change.
+    void publish(std::string const& path, std::string const& lines);
+
 private:
     void prv_accept();
     void prv_handle(int fd, short revents);

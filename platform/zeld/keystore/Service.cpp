@@ -1,0 +1,93 @@
+#include "platform/zeld/keystore/Service.h"
+
+#include "platform/wmio/keystore.h"
+#include "platform/zeld/Poller.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zel::zeld::keystore {
+
+namespace {
+
+// The key id inside key material: the text after the type byte, up to its zero.
+std::string keyIdOf(std::string const& material) {
+    if (material.size() < 2) return {};
+    auto end = material.find('\0', 1);
+    return end == std::string::npos ? std::string() : material.substr(1, end - 1);
+}
+
+}  // namespace
+
+Service::Service(Poller& poller, std::string const& folder) : m_poller(poller), m_socketPath(folder + "/keystore.sock") {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (m_socketPath.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + m_socketPath);
+    std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+    ::unlink(m_socketPath.c_str());
+    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+        ::listen(m_listenFd, 16) < 0) {
+        std::string error = "bind " + m_socketPath + ": " + std::strerror(errno);
+        if (m_listenFd >= 0) ::close(m_listenFd);
+        throw std::runtime_error(error);
+    }
+    m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
+}
+
+Service::~Service() {
+    m_poller.remove(m_listenFd);
+    ::close(m_listenFd);
+    ::unlink(m_socketPath.c_str());
+}
+
+int Service::handle(std::string const& request) {
+    auto eol = request.find('\n');
+    if (eol == std::string::npos) return zel::keystore::resultBadKey;
+    std::string const verb = request.substr(0, eol);
+    std::string const rest = request.substr(eol + 1);
+    if (verb == "remove") {
+        bool found = false;
+        for (auto it = m_keys.begin(); it != m_keys.end();) {
+            if (keyIdOf(it->second) == rest) {
+                it = m_keys.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        return found ? zel::keystore::resultOk : zel::keystore::resultNotFound;
+    }
+    if (verb == "add") {
+        auto nameEnd = rest.find('\n');
+        if (nameEnd == std::string::npos || nameEnd == 0) return zel::keystore::resultBadKey;
+        std::string material = rest.substr(nameEnd + 1);
+        if (keyIdOf(material).empty()) return zel::keystore::resultBadKey;
+        m_keys[rest.substr(0, nameEnd)] = std::move(material);
+        return zel::keystore::resultOk;
+    }
+    return zel::keystore::resultBadKey;
+}
+
+void Service::prv_accept() {
+    // Requests are small and answered at once; the caller waits for its answer.
+    for (;;) {
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        char buffer[8192];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            int answer = handle(std::string(buffer, std::size_t(n)));
+            ::send(fd, &answer, sizeof answer, MSG_NOSIGNAL);
+        }
+        ::close(fd);
+    }
+}
+
+}  // namespace zel::zeld::keystore

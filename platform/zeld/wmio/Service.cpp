@@ -1,0 +1,373 @@
+#include "platform/zeld/wmio/Service.h"
+
+#include "platform/wmio/detail/control.h"
+#include "platform/wmio/wmio.h"
+#include "platform/zeld/Poller.h"
+#include "platform/zeld/pps/Service.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zel::zeld::wmio {
+
+namespace peer = zel::wmio::peer;
+namespace detail = zel::wmio::detail;
+
+struct Service::Socket {
+    int control = -1;
+    int data = -1;
+    int reports = -1;
+    std::string cid;
+    std::string keyId;
+    // Groups by their addr/qual items: the members' qual items (PINs).
+    std::map<std::string, std::vector<std::string>> groups;
+    // Received datagrams waiting for their answer: datagram id -> the peer's ref.
+    std::map<std::uint32_t, std::string> unanswered;
+    std::uint32_t nextId = 1;
+
+    ~Socket() {
+        for (int fd : {control, data, reports})
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+bool bindAddress(sockaddr_un& address, std::string const& path) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string text(char const* item) { return item ? item : ""; }
+
+std::string groupKey(std::string const& block) {
+    auto const* bytes = reinterpret_cast<unsigned char const*>(block.data());
+    auto length = std::uint32_t(block.size());
+    return text(sockaddr_qmt_addr(bytes, length)) + "/" + text(sockaddr_qmt_qual(bytes, length));
+}
+
+bool validBlock(std::string const& block) {
+    return block.size() > zel::wmio::addressHeaderLength && std::size_t(std::uint8_t(block[0])) == block.size() &&
+           std::uint8_t(block[1]) == zel::wmio::familyQmt;
+}
+
+}  // namespace
+
+Service::Service(Poller& poller, pps::Service& pps, std::string const& folder)
+    : m_poller(poller), m_pps(pps), m_socketPath(folder + "/" + zel::wmio::socketName) {
+    if (char const* path = std::getenv(peer::environmentName)) m_peerPath = path;
+    sockaddr_un address;
+    if (!bindAddress(address, m_socketPath)) throw std::runtime_error("socket path too long: " + m_socketPath);
+    ::unlink(m_socketPath.c_str());
+    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+        ::listen(m_listenFd, 128) < 0) {
+        std::string error = "bind " + m_socketPath + ": " + std::strerror(errno);
+        if (m_listenFd >= 0) ::close(m_listenFd);
+        throw std::runtime_error(error);
+    }
+    m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
+    if (!prv_connectPeer()) prv_status(peer::disconnectedText);
+}
+
+Service::~Service() {
+    m_poller.remove(m_listenFd);
+    for (auto const& [fd, socket] : m_sockets) m_poller.remove(fd);
+    m_sockets.clear();
+    if (m_peerFd >= 0) {
+        m_poller.remove(m_peerFd);
+        ::close(m_peerFd);
+    }
+    ::close(m_listenFd);
+    ::unlink(m_socketPath.c_str());
+}
+
+void Service::prv_status(std::string const& value) {
+    m_pps.publish(peer::statusPath, "rcp_status::" + value + "\n");
+}
+
+void Service::prv_accept() {
+    for (;;) {
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        auto socket = std::make_unique<Socket>();
+        socket->control = fd;
+        m_sockets[fd] = std::move(socket);
+        m_poller.add(fd, POLLIN, [this, fd](short) { prv_request(fd); });
+    }
+}
+
+void Service::prv_request(int control) {
+    auto it = m_sockets.find(control);
+    if (it == m_sockets.end()) return;
+    static char buffer[65536 + 1024];
+    iovec vector{buffer, sizeof buffer};
+    char space[CMSG_SPACE(2 * sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = space;
+    message.msg_controllen = sizeof space;
+    ssize_t n = ::recvmsg(control, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    int fds[2] = {-1, -1};
+    int fdCount = 0;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        int count = int((header->cmsg_len - CMSG_LEN(0)) / sizeof(int));
+        for (int i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            if (fdCount < 2) fds[fdCount++] = fd;
+            else ::close(fd);
+        }
+    }
+    if (n <= 0) {
+        for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
+        prv_drop(control);
+        return;
+    }
+    int code = prv_handle(*it->second, std::string(buffer, std::size_t(n)), fds, fdCount);
+    std::uint32_t answer = std::uint32_t(code);
+    ::send(control, &answer, sizeof answer, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+int Service::prv_handle(Socket& socket, std::string const& packet, int const* fds, int fdCount) {
+    char const op = packet[0];
+    std::string const body = packet.substr(1);
+    if (op == detail::opOpen) {
+        if (fdCount != 2 || socket.data >= 0) {
+            for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
+            return EINVAL;
+        }
+        socket.data = fds[0];
+        socket.reports = fds[1];
+        if (m_peerFd < 0) prv_connectPeer();
+        return 0;
+    }
+    for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
+    if (socket.data < 0) return EBADF;
+    switch (op) {
+    case detail::opBind: {
+        if (!validBlock(body)) return EINVAL;
+        char const* cid = sockaddr_qmt_cid(reinterpret_cast<unsigned char const*>(body.data()), std::uint32_t(body.size()));
+        if (!cid || !*cid) return EINVAL;
+        socket.cid = cid;
+        return 0;
+    }
+    case detail::opSend:
+        return prv_send(socket, body);
+    case detail::opKeyId:
+        socket.keyId = body;
+        return 0;
+    case detail::opCreateGroup:
+        if (!validBlock(body)) return EINVAL;
+        socket.groups[groupKey(body)];
+        return 0;
+    case detail::opDeleteGroup:
+        if (!validBlock(body)) return EINVAL;
+        return socket.groups.erase(groupKey(body)) ? 0 : zel::wmio::errorNoGroup;
+    case detail::opAddToGroup: {
+        std::uint32_t groupLength, memberLength;
+        if (!detail::readUint32(body, 0, groupLength) || !detail::readUint32(body, 4, memberLength) ||
+            body.size() != 8 + std::size_t(groupLength) + memberLength)
+            return EINVAL;
+        std::string group = body.substr(8, groupLength);
+        std::string member = body.substr(8 + groupLength);
+        if (!validBlock(group) || !validBlock(member)) return EINVAL;
+        auto it = socket.groups.find(groupKey(group));
+        if (it == socket.groups.end()) return zel::wmio::errorNoGroup;
+        char const* pin = sockaddr_qmt_qual(reinterpret_cast<unsigned char const*>(member.data()), memberLength);
+        if (!pin || !*pin) return EINVAL;
+        it->second.push_back(pin);
+        return 0;
+    }
+    case detail::opAccept: {
+        std::uint32_t id, status;
+        if (!detail::readUint32(body, 0, id) || !detail::readUint32(body, 4, status)) return EINVAL;
+        if (status != std::uint32_t(zel::wmio::acceptDelivered) && status != std::uint32_t(zel::wmio::acceptNotDelivered))
+            return EINVAL;
+        auto it = socket.unanswered.find(id);
+        if (it == socket.unanswered.end()) return zel::wmio::errorNotOutstanding;
+        peer::Packet answer{"answer", {{"ref", it->second},
+                                       {"result", status == std::uint32_t(zel::wmio::acceptDelivered) ? "delivered" : "notdelivered"}},
+                            {}};
+        socket.unanswered.erase(it);
+        prv_toPeer(answer);
+        return 0;
+    }
+    default:
+        return EINVAL;
+    }
+}
+
+int Service::prv_send(Socket& socket, std::string const& body) {
+    std::uint32_t length;
+    if (!detail::readUint32(body, 0, length) || body.size() < 4 + std::size_t(length)) return EINVAL;
+    std::string const block = body.substr(4, length);
+    if (!validBlock(block)) return EINVAL;
+    if (socket.cid.empty()) return zel::wmio::errorNoService;
+    auto const* bytes = reinterpret_cast<unsigned char const*>(block.data());
+    std::uint32_t id;
+    std::memcpy(&id, bytes + 4, 4);
+    std::uint8_t const flags = bytes[3];
+    std::string to;
+    if (flags & 1) {
+        auto it = socket.groups.find(groupKey(block));
+        if (it == socket.groups.end()) return zel::wmio::errorNoGroup;
+        for (auto const& pin : it->second) to += (to.empty() ? "" : ",") + pin;
+    } else {
+        to = text(sockaddr_qmt_qual(bytes, length));
+    }
+    if (m_peerFd < 0 && !prv_connectPeer()) return zel::wmio::errorNotConnected;
+    bool const report = flags & 2;
+    std::uint32_t const ref = m_nextRef++;
+    peer::Packet packet{"send",
+                        {{"ref", std::to_string(ref)},
+                         {"cid", socket.cid},
+                         {"addr", text(sockaddr_qmt_addr(bytes, length))},
+                         {"to", to},
+                         {"key", socket.keyId},
+                         {"report", report ? "1" : "0"}},
+                        body.substr(4 + length)};
+    if (!prv_toPeer(packet)) return zel::wmio::errorNotConnected;
+    if (report) m_sent[ref] = Sent{socket.control, id, true};
+    return 0;
+}
+
+void Service::prv_drop(int control) {
+    auto it = m_sockets.find(control);
+    if (it == m_sockets.end()) return;
+    m_poller.remove(control);
+    for (auto sent = m_sent.begin(); sent != m_sent.end();)
+        sent = sent->second.control == control ? m_sent.erase(sent) : std::next(sent);
+    // Datagrams that were never answered count as not delivered.
+    for (auto const& [id, ref] : it->second->unanswered) prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+    m_sockets.erase(it);
+}
+
+bool Service::prv_connectPeer() {
+    if (m_peerPath.empty()) return false;
+    sockaddr_un address;
+    if (!bindAddress(address, m_peerPath)) return false;
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
+        ::close(fd);
+        return false;
+    }
+    m_peerFd = fd;
+    m_poller.add(fd, POLLIN, [this](short) { prv_peerReadable(); });
+    char const* pin = std::getenv(peer::pinEnvironmentName);
+    prv_toPeer({"hello", {{"pin", pin ? pin : ""}}, {}});
+    std::cerr << "zeld: wmio: connected to the network peer " << m_peerPath << std::endl;
+    prv_status(peer::connectedText);
+    return true;
+}
+
+bool Service::prv_toPeer(peer::Packet const& packet) {
+    if (m_peerFd < 0) return false;
+    std::string text = peer::encode(packet);
+    // Blocking: the peer reads what it is sent; a peer that stops reading stalls this phone only.
+    ssize_t n;
+    do n = ::send(m_peerFd, text.data(), text.size(), MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n == ssize_t(text.size());
+}
+
+void Service::prv_peerReadable() {
+    static char buffer[65536 + 4096];
+    ssize_t n = ::recv(m_peerFd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n <= 0) {
+        prv_peerGone();
+        return;
+    }
+    peer::Packet packet;
+    if (!peer::decode(std::string(buffer, std::size_t(n)), packet)) {
+        std::cerr << "zeld: wmio: ignoring a packet of the peer that does not parse" << std::endl;
+        return;
+    }
+    prv_fromPeer(packet);
+}
+
+void Service::prv_peerGone() {
+    std::cerr << "zeld: wmio: the network peer went away" << std::endl;
+    m_poller.remove(m_peerFd);
+    ::close(m_peerFd);
+    m_peerFd = -1;
+    m_sent.clear();
+    prv_status(peer::disconnectedText);
+    // Every socket is dropped so that its owner re-opens it.
+    std::vector<int> controls;
+    for (auto const& [fd, socket] : m_sockets) controls.push_back(fd);
+    for (int fd : controls) {
+        m_poller.remove(fd);
+        m_sockets.erase(fd);
+    }
+}
+
+void Service::prv_fromPeer(peer::Packet const& packet) {
+    if (packet.verb == "status") {
+        prv_status(packet.field("rcp"));
+        return;
+    }
+    if (packet.verb == "report") {
+        auto it = m_sent.find(std::uint32_t(std::strtoul(packet.field("ref").c_str(), nullptr, 10)));
+        if (it == m_sent.end()) return;
+        Sent const sent = it->second;
+        m_sent.erase(it);
+        auto socket = m_sockets.find(sent.control);
+        if (socket == m_sockets.end()) return;
+        std::string record;
+        detail::appendUint32(record, sent.id);
+        detail::appendUint32(record, std::uint32_t(std::strtoul(packet.field("status").c_str(), nullptr, 10)));
+        detail::appendUint32(record, std::uint32_t(std::strtol(packet.field("error").c_str(), nullptr, 10)));
+        record += packet.payload;
+        ::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        return;
+    }
+    if (packet.verb != "deliver") return;
+    std::string const ref = packet.field("ref");
+    std::string const cid = packet.field("cid");
+    Socket* target = nullptr;
+    for (auto const& [fd, socket] : m_sockets)
+        if (socket->cid == cid && socket->data >= 0) target = socket.get();  // the latest bound socket
+    if (!target) {
+        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+        return;
+    }
+    std::string const addr = packet.field("addr");
+    std::string const qual = packet.field("qual");
+    std::uint32_t length = 0;
+    unsigned char* block = make_sockaddr_qmt_x(&length, cid.c_str(), cid.size(), addr.empty() ? nullptr : addr.c_str(),
+                                               addr.size(), qual.empty() ? nullptr : qual.c_str(), qual.size());
+    if (!block) {
+        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+        return;
+    }
+    std::uint32_t const id = target->nextId++;
+    std::memcpy(block + 4, &id, 4);
+    std::string datagram;
+    detail::appendUint32(datagram, length);
+    datagram.append(reinterpret_cast<char const*>(block), length);
+    free_sockaddr_qmt(block);
+    datagram += packet.payload;
+    if (::send(target->data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(datagram.size())) {
+        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+        return;
+    }
+    target->unanswered[id] = ref;
+}
+
+}  // namespace zel::zeld::wmio

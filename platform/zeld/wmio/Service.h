@@ -1,0 +1,64 @@
+// The wmio transport service of zeld: transport sockets of the phone's processes (wmio.sock), and
+// the connection to the network peer (platform/wmio/peer.h) that carries their datagrams.
+#ifndef ZEL_ZELD_WMIO_SERVICE_H
+#define ZEL_ZELD_WMIO_SERVICE_H
+
+#include "platform/wmio/peer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zel::zeld {
+class Poller;
+}
+namespace zel::zeld::pps {
+class Service;
+}
+
+namespace zel::zeld::wmio {
+
+class Service {
+public:
+    // Binds "wmio.sock" in the folder; throws std::runtime_error when it cannot.
+    Service(Poller& poller, pps::Service& pps, std::string const& folder);
+    ~Service();
+    Service(Service const&) = delete;
+    Service& operator=(Service const&) = delete;
+
+private:
+    struct Socket;
+    struct Sent {
+        int control;
+        std::uint32_t id;
+        bool report;
+    };
+
+    void prv_accept();
+    void prv_request(int control);
+    int prv_handle(Socket& socket, std::string const& packet, int const* fds, int fdCount);
+    int prv_send(Socket& socket, std::string const& body);
+    void prv_drop(int control);
+    bool prv_connectPeer();
+    void prv_peerReadable();
+    void prv_peerGone();
+    void prv_fromPeer(zel::wmio::peer::Packet const& packet);
+    bool prv_toPeer(zel::wmio::peer::Packet const& packet);
+    void prv_status(std::string const& text);
+
+    Poller& m_poller;
+    pps::Service& m_pps;
+    std::string m_socketPath;
+    std::string m_peerPath;
+    int m_listenFd = -1;
+    int m_peerFd = -1;
+    std::uint32_t m_nextRef = 1;
+    std::map<int, std::unique_ptr<Socket>> m_sockets;
+    std::map<std::uint32_t, Sent> m_sent;
+};
+
+}  // namespace zel::zeld::wmio
+
+#endif
