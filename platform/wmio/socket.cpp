@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zel::wmio {
 
@@ -207,9 +208,11 @@ int ioctl(int fd, unsigned long requestCode, void* argument) {
         return -1;
     }
     if (requestCode == ioctlDestsWait) {
-        char buffer[65536];
+        // On the heap: the waiting thread may have a small stack.
+        std::vector<char> storage(65536);
+        char* buffer = storage.data();
         ssize_t n;
-        do n = ::recv(channels->reports, buffer, sizeof buffer, 0);
+        do n = ::recv(channels->reports, buffer, storage.size(), 0);
         while (n < 0 && errno == EINTR);
         if (n <= 0 || n < 12) {
             if (n >= 0) errno = EPIPE;

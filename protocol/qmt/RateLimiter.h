@@ -1,0 +1,110 @@
+// Keeps the datagrams awaiting a delivery report below a window that adapts to the server: the
+// window shrinks on every report that fails to arrive in time and grows on every report. What
+// can't go out at once waits in a bounded queue; temporary failures back off, doubling the delay.
+#ifndef ORV_QMT_RATELIMITER_H
+#define ORV_QMT_RATELIMITER_H
+
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/SendResult.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+class TimerTask;
+}  // namespace orv::io
+
+namespace orv::qmt {
+
+struct DeliveryInfo;
+
+class RateLimiter {
+public:
+    struct SendResult {
+        enum type : std::uint32_t { Sent = 0, Queued = 1, QueueFull = 2, PermanentFailure = 3 };
+    };
+    struct DequeueReason {
+        enum type : std::uint32_t { Sent = 0, PermanentFailure = 1 };
+    };
+    using DequeueFunction = boost::function<void(MessageOut const&, DequeueReason::type)>;
+    using SendFunction = boost::function<qmt::SendResult::type(MessageOut const&)>;
+
+    struct Config {
+        std::uint32_t maxQueueSize = 1000;
+        std::uint32_t maxQueueByteSize = 2097152;
+        std::uint32_t maxWindowSize = 10;
+        boost::posix_time::time_duration windowTimeout = boost::posix_time::seconds(5);
+        boost::posix_time::time_duration initialBackoff = boost::posix_time::seconds(30);
+        boost::posix_time::time_duration maxBackoff = boost::posix_time::hours(1);
+    };
+
+    struct QueuedMessage {
+        std::string payload;
+        MessageOut message;  // data points into payload
+        DequeueFunction dequeueFunction;
+    };
+
+    RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, Config const& config);
+    ~RateLimiter();
+    RateLimiter(RateLimiter const&) = delete;
+    RateLimiter& operator=(RateLimiter const&) = delete;
+
+    SendResult::type send(MessageOut const& message, DequeueFunction const& dequeueFunction, bool allowQueue);
+    void sendFromQueue();
+    void deliveryInfo(DeliveryInfo const& report);
+
+    std::size_t outstanding() const { return m_window.size(); }
+    std::uint32_t windowSize() const { return m_windowSize; }
+    std::size_t queueLength() const { return m_queue.size(); }
+    std::uint32_t queuedBytes() const { return m_queuedBytes; }
+    bool backingOff() const { return bool(m_backoffTimer); }
+
+    void print(std::ostream& out) const;
+
+private:
+    enum class Outcome { Done, TemporaryFailure };
+    using Dequeued = std::vector<std::pair<boost::shared_ptr<QueuedMessage>, DequeueReason::type>>;
+
+    SendResult::type prv_enqueue(MessageOut const& message, DequeueFunction const& dequeueFunction, bool allowQueue);
+    void prv_takeSlot(MessageOut const& message);
+    Outcome prv_drain(Dequeued& dequeued, std::uint32_t& sent);
+    void prv_dequeueFront(Dequeued& dequeued, DequeueReason::type reason);
+    void prv_invoke(Dequeued& dequeued);
+    void prv_fill(char const* reason);
+    void prv_slotExpired(std::uint32_t id);
+    void prv_startBackoff();
+    void prv_backoffExpired(boost::posix_time::time_duration delay);
+    void prv_scheduleBackoff(boost::posix_time::time_duration delay);
+
+    io::AsyncLoop& m_loop;
+    std::uint32_t m_maxQueueSize;
+    std::uint32_t m_maxQueueByteSize;
+    std::uint32_t m_maxWindowSize;
+    boost::posix_time::time_duration m_windowTimeout;
+    boost::posix_time::time_duration m_initialBackoff;
+    boost::posix_time::time_duration m_maxBackoff;
+    SendFunction m_sendFunction;
+    std::deque<std::unique_ptr<QueuedMessage>> m_queue;
+    std::uint32_t m_queuedBytes;
+    std::map<std::uint32_t, boost::shared_ptr<io::TimerTask>> m_window;
+    std::uint32_t m_windowSize;
+    boost::shared_ptr<io::TimerTask> m_backoffTimer;
+};
+
+std::ostream& operator<<(std::ostream& out, RateLimiter const& limiter);
+std::ostream& operator<<(std::ostream& out, RateLimiter::SendResult::type result);
+std::ostream& operator<<(std::ostream& out, RateLimiter::DequeueReason::type reason);
+
+}  // namespace orv::qmt
+
+#endif

@@ -1,0 +1,107 @@
+// One reliable-datagram socket of the transport, bound to one content type, with its
+// acknowledgement thread when the owner wants delivery reports. Failures close it and re-open it
+// after a delay; the owner never manages its life after open().
+#ifndef ORV_QMT_WMIO_SOCKET_H
+#define ORV_QMT_WMIO_SOCKET_H
+
+#include "protocol/qmt/ReceiveResult.h"
+#include "protocol/qmt/SendResult.h"
+#include "runtime/io/Event.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/function.hpp>
+#include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <iosfwd>
+#include <pthread.h>
+#include <string>
+
+namespace orv::io {
+class AsyncLoop;
+}
+
+namespace orv::qmt {
+struct DeliveryInfo;
+struct MessageIn;
+struct MessageOut;
+}  // namespace orv::qmt
+
+namespace orv::qmt::wmio {
+
+class Socket {
+public:
+    using ReceiveFunction = boost::function<ReceiveResult::type(MessageIn const&)>;
+    using DeliveryFunction = boost::function<void(DeliveryInfo const&)>;
+
+    struct Config {
+        DeliveryFunction deliveryFunction;
+        std::uint32_t receiveBufferSize = 131072;
+        std::uint32_t sendBufferSize = 65536;
+        std::uint32_t maxMessagesPerSpin = 1;
+        boost::posix_time::time_duration reopenDelay = boost::posix_time::seconds(60);
+        bool reportText = false;
+        bool reusePort = false;
+    };
+
+    // Size of a record on the acknowledgement pipe: the status record and the text length.
+    static constexpr std::size_t pipeRecordSize = 40;
+
+    Socket(io::AsyncLoop& loop, std::string const& name, ReceiveFunction const& receiveFunction, Config const& config);
+    virtual ~Socket();
+    Socket(Socket const&) = delete;
+    Socket& operator=(Socket const&) = delete;
+
+    bool open();
+    SendResult::type send(MessageOut const& message);
+    // Answers the datagram being received; false when there is none (or the answer failed).
+    bool ack(ReceiveResult::type result);
+
+    bool isOpen() const { return m_fd >= 0; }
+    std::string const& name() const { return m_name; }
+
+private:
+    bool prv_openSequence();
+    bool prv_setBufferSize(char const* label, int option, std::uint32_t size);
+    bool prv_startAckThread();
+    void prv_close();
+    void prv_closeAndReopen();
+    void prv_reopen();
+    void prv_socketEvents(io::Event::type events);
+    void prv_pipeEvents(io::Event::type events);
+    void prv_receive();
+    bool prv_accept(std::uint32_t id, ReceiveResult::type result);
+    bool prv_setKeyId(MessageOut const& message);
+
+    io::AsyncLoop& m_loop;
+    std::string m_name;
+    ReceiveFunction m_receiveFunction;
+    DeliveryFunction m_deliveryFunction;
+    std::uint32_t m_receiveBufferSize;
+    std::uint32_t m_sendBufferSize;
+    std::uint32_t m_maxMessagesPerSpin;
+    boost::posix_time::time_duration m_reopenDelay;
+    bool m_reportText;
+    bool m_reusePort;
+    int m_fd;
+    boost::optional<std::string> m_keyId;
+    int m_pipeFd;
+    boost::optional<pthread_t> m_thread;
+    // The delivery record being read from the pipe.
+    unsigned char m_record[pipeRecordSize];
+    std::size_t m_recordRead;
+    std::string m_text;
+    std::size_t m_textRead;
+    bool m_unacked;
+    std::uint32_t m_unackedId;
+    bool m_wantOpen;
+    // Scheduled tasks hold a weak reference: they do nothing once the socket is gone.
+    boost::shared_ptr<Socket> m_self;
+};
+
+// "orv::qmt::wmio::Socket[" + name + "]"
+std::ostream& operator<<(std::ostream& out, Socket const& socket);
+
+}  // namespace orv::qmt::wmio
+
+#endif

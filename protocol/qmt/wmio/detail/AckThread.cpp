@@ -1,0 +1,51 @@
+#include "protocol/qmt/wmio/detail/AckThread.h"
+
+#include "platform/wmio/wmio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace orv::qmt::wmio::detail {
+
+namespace {
+
+bool writeAll(int fd, void const* data, std::size_t size) {
+    ssize_t n;
+    do n = ::write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    return n == ssize_t(size);
+}
+
+}  // namespace
+
+std::size_t ackThreadStackSize() {
+    // 64 KiB covers the wait and the sanitizers' needs; never below what the platform accepts.
+    return std::max<std::size_t>(PTHREAD_STACK_MIN, 64 * 1024);
+}
+
+void* ackThreadMain(void* raw) {
+    std::unique_ptr<AckThreadArgument> argument(static_cast<AckThreadArgument*>(raw));
+    ::pthread_setname_np(::pthread_self(), argument->threadName.substr(0, 15).c_str());
+    for (;;) {
+        sockrdm_dests record{};
+        if (sockrdm_dests_wait(argument->fd, &record) != 0) break;
+        std::uint32_t textLength = argument->reportText && record.text ? std::uint32_t(std::strlen(record.text)) : 0;
+        unsigned char buffer[40] = {};
+        std::memcpy(buffer, &record, sockrdm_dests_size);
+        std::memset(buffer + 32, 0, 4);  // the text pointer means nothing to the reader
+        std::memcpy(buffer + 36, &textLength, 4);
+        bool ok = writeAll(argument->pipeWriteFd, buffer, sizeof buffer) &&
+                  (textLength == 0 || writeAll(argument->pipeWriteFd, record.text, textLength));
+        sockrdm_dests_free(&record);
+        if (!ok) break;
+    }
+    ::close(argument->pipeWriteFd);
+    return nullptr;
+}
+
+}  // namespace orv::qmt::wmio::detail
