@@ -22,8 +22,8 @@
 //   report   ref status error
 //                           the fate of zeld's datagram ref: status 5 delivered, 6 acknowledged,
 //                           anything else an error with the service's error code; payload: the
-//                           report text (may be empty). Reports for datagrams sent without "report"
-//                           are dropped
+//                           report text (may be empty). An acknowledgement may be followed by a
+//                           final report; reports for datagrams sent without "report" are dropped
 //   status   rcp            the text of "rcp_status" in /pps/services/wmio/status
 // zeld publishes "0x03 connected" on connection and "0x01 disconnected" when the peer goes away;
 // then it also drops every transport socket, so their owners re-open them.

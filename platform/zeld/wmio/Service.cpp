@@ -326,12 +326,14 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         auto it = m_sent.find(std::uint32_t(std::strtoul(packet.field("ref").c_str(), nullptr, 10)));
         if (it == m_sent.end()) return;
         Sent const sent = it->second;
-        m_sent.erase(it);
+        std::uint32_t const status = std::uint32_t(std::strtoul(packet.field("status").c_str(), nullptr, 10));
+        // An acknowledgement may be followed by the final report.
+        if (status != zel::wmio::statusAcked) m_sent.erase(it);
         auto socket = m_sockets.find(sent.control);
         if (socket == m_sockets.end()) return;
         std::string record;
         detail::appendUint32(record, sent.id);
-        detail::appendUint32(record, std::uint32_t(std::strtoul(packet.field("status").c_str(), nullptr, 10)));
+        detail::appendUint32(record, status);
         detail::appendUint32(record, std::uint32_t(std::strtol(packet.field("error").c_str(), nullptr, 10)));
         record += packet.payload;
         ::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL);

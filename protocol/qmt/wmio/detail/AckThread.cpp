@@ -24,8 +24,8 @@ bool writeAll(int fd, void const* data, std::size_t size) {
 }  // namespace
 
 std::size_t ackThreadStackSize() {
-    // 64 KiB covers the wait and the sanitizers' needs; never below what the platform accepts.
-    return std::max<std::size_t>(PTHREAD_STACK_MIN, 64 * 1024);
+    // 256 KiB: the wait is shallow, but the thread-local storage of sanitized builds comes out of it too.
+    return std::max<std::size_t>(PTHREAD_STACK_MIN, 256 * 1024);
 }
 
 void* ackThreadMain(void* raw) {

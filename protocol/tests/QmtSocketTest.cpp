@@ -1,0 +1,294 @@
+// The transport socket against a real zeld and a scripted network peer.
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/MessageIn.h"
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/wmio/Socket.h"
+
+#include "ScriptedPeer.h"
+#include "platform/slog/SlogCapture.h"
+#include "platform/wmio/keyIds.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "runtime/tests/LoopRunner.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <thread>
+
+using orv::qmt::DeliveryInfo;
+using orv::qmt::Endpoint;
+using orv::qmt::Flags;
+using orv::qmt::MessageIn;
+using orv::qmt::MessageOut;
+using orv::qmt::ReceiveResult;
+using orv::qmt::SendResult;
+using orv::qmt::wmio::Socket;
+using orv::test::Script;
+using zel::wmio::peer::Packet;
+
+namespace {
+
+struct Inbound {
+    std::uint32_t id;
+    std::string payload;
+    Endpoint from;
+};
+
+class QmtSocketTest : public ::testing::Test {
+protected:
+    QmtSocketTest() : m_peer(m_loop) {}
+
+    std::unique_ptr<Socket> makeSocket(std::string const& name, bool withReports,
+                                       std::function<ReceiveResult::type(MessageIn const&)> receive = {}) {
+        Socket::Config config;
+        config.reopenDelay = boost::posix_time::milliseconds(100);
+        config.reportText = true;
+        if (withReports) {
+            config.deliveryFunction = [this](DeliveryInfo const& info) {
+                m_reports.push_back(info);
+                m_reportThreads.push_back(std::this_thread::get_id());
+            };
+        }
+        if (!receive) receive = [this](MessageIn const& message) {
+            m_inbound.push_back(Inbound{message.id, std::string(message.data, message.size), message.from});
+            return ReceiveResult::Delivered;
+        };
+        return std::make_unique<Socket>(m_loop, name, receive, config);
+    }
+
+    std::vector<orv::test::ScriptedPeer::Received> sends() const { return m_peer.withVerb("send"); }
+    std::vector<orv::test::ScriptedPeer::Received> answers() const { return m_peer.withVerb("answer"); }
+
+    orv::io::AsyncLoop m_loop;
+    orv::test::ScriptedPeer m_peer;  // before zeld: zeld finds it through the environment
+    zel::testing::ZeldProcess m_zeld;
+    std::vector<Inbound> m_inbound;
+    std::vector<DeliveryInfo> m_reports;
+    std::vector<std::thread::id> m_reportThreads;
+};
+
+Packet deliver(std::string ref, std::string cid, std::string addr, std::string qual, std::string payload) {
+    return Packet{"deliver", {{"ref", ref}, {"cid", cid}, {"addr", addr}, {"qual", qual}}, payload};
+}
+
+}  // namespace
+
+TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
+    zel::slog::SlogCapture log;
+    auto socket = makeSocket("ORV_IM", true);
+    std::string const payload("\x01\x00\x02hello", 8);
+    std::vector<SendResult::type> results;
+    auto send = [&](std::vector<std::string> pins, Flags::type flags, boost::optional<std::string> key) {
+        MessageOut message;
+        message.id = std::uint32_t(results.size() + 1);
+        message.data = payload.data();
+        message.size = std::uint32_t(payload.size());
+        message.addr = "guid-1";
+        message.pins = std::move(pins);
+        message.flags = flags;
+        message.keyId = std::move(key);
+        results.push_back(socket->send(message));
+    };
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("one pin", [&] { send({"2100000A"}, Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
+              [&] { return sends().size() == 1; })
+        .step("group", [&] { send({"2100000A", "2100000B"}, Flags::Multicast | Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
+              [&] { return sends().size() == 2; })
+        .step("one-pin multicast", [&] { send({"2100000C"}, Flags::Multicast, std::string(zel::wmio::keyId::ep2p)); },
+              [&] { return sends().size() == 3; })
+        .step("server, no key", [&] { send({}, Flags::Zero, boost::none); }, [&] { return sends().size() == 4; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(std::vector<SendResult::type>(4, SendResult::Ok), results);
+    auto const s = sends();
+    struct Expected {
+        char const* to;
+        char const* key;
+        char const* report;
+    } const expected[] = {{"2100000A", "WMSRV", "1"}, {"2100000A,2100000B", "WMSRV", "1"}, {"2100000C", "WMP2P", "0"}, {"", "", "0"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ("ORV_IM", s[i].packet.field("cid"));
+        EXPECT_EQ("guid-1", s[i].packet.field("addr"));
+        EXPECT_EQ(expected[i].to, s[i].packet.field("to"));
+        EXPECT_EQ(expected[i].key, s[i].packet.field("key"));
+        EXPECT_EQ(expected[i].report, s[i].packet.field("report"));
+        EXPECT_EQ(payload, s[i].packet.payload);
+    }
+    // Set for the first, kept for the group, changed to ep2p, cleared.
+    auto texts = log.texts();
+    EXPECT_EQ(3, std::count(texts.begin(), texts.end(), "orv::qmt::wmio::Socket[ORV_IM]: Changed QMT key id"));
+}
+
+TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
+    int calls = 0;
+    std::unique_ptr<Socket> socket;
+    socket = makeSocket("ORV_IM", false, [&](MessageIn const& message) {
+        m_inbound.push_back(Inbound{message.id, std::string(message.data, message.size), message.from});
+        ++calls;
+        if (calls == 2) return ReceiveResult::NotDelivered;
+        if (calls == 3) {
+            // Answered by the function itself: accepted once, with its own choice.
+            EXPECT_TRUE(socket->ack(ReceiveResult::NotDelivered));
+            EXPECT_FALSE(socket->ack(ReceiveResult::Delivered));
+        }
+        return ReceiveResult::Delivered;
+    });
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("deliver", [&] {
+            for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", i == 1 ? "" : "2100000F", "payload" + std::to_string(i)));
+            m_peer.sendAll(deliver("4", "CMIME", "srv", "", "nobody"));
+        }, [&] { return answers().size() == 4; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    ASSERT_EQ(3u, m_inbound.size());
+    EXPECT_EQ("payload1", m_inbound[0].payload);
+    EXPECT_EQ(Endpoint("srv", ""), m_inbound[0].from);
+    EXPECT_EQ(Endpoint("srv", "2100000F"), m_inbound[1].from);
+    EXPECT_NE(m_inbound[0].id, m_inbound[1].id);
+    std::map<std::string, std::string> results;
+    for (auto const& a : answers()) results[a.packet.field("ref")] = a.packet.field("result");
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {"1", "delivered"}, {"2", "notdelivered"}, {"3", "notdelivered"}, {"4", "notdelivered"}}),
+              results);
+    EXPECT_FALSE(socket->ack(ReceiveResult::Delivered));
+}
+
+TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDetails) {
+    auto socket = makeSocket("ORV_IM", true);
+    m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
+        std::string const ref = r.packet.field("ref");
+        std::string const body = r.packet.payload;
+        if (body == "one") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "6"}, {"error", "0"}}, ""});
+        if (body == "one") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "5"}, {"error", "0"}}, "\"a\" \"b\""});
+        if (body == "two") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "7"}, {"error", "200"}}, ""});
+        if (body == "three") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "9"}, {"error", "144"}}, std::string(300, 'x')});
+    };
+    std::string const bodies[] = {"one", "two", "three"};
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("send", [&] {
+            std::uint32_t id = 40;
+            for (auto const& body : bodies)
+                EXPECT_EQ(SendResult::Ok, socket->send(MessageOut(Endpoint("srv", ""), ++id, body.data(), std::uint32_t(body.size()), true, boost::none)));
+        }, [&] { return m_reports.size() == 4; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    for (auto const& id : m_reportThreads) EXPECT_EQ(std::this_thread::get_id(), id);
+    EXPECT_EQ(41u, m_reports[0].messageId);
+    EXPECT_EQ(DeliveryInfo::Acked, m_reports[0].type);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_reports[1].type);
+    EXPECT_EQ((std::vector<std::string>{"", "a", " ", "b", ""}), m_reports[1].details);
+    EXPECT_EQ(DeliveryInfo::Error, m_reports[2].type);
+    EXPECT_EQ(DeliveryInfo::GeneralFailure, m_reports[2].code);
+    std::ostringstream printed;
+    printed << m_reports[2];
+    EXPECT_EQ("orv::qmt::DeliveryInfo[42 Error GeneralFailure[code=0xc8]]", printed.str());
+    EXPECT_EQ(DeliveryInfo::InvalidPin, m_reports[3].code);
+    ASSERT_EQ(1u, m_reports[3].details.size());
+    EXPECT_EQ(std::string(300, 'x'), m_reports[3].details[0]);
+}
+
+TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {
+    zel::slog::SlogCapture log;
+    auto socket = makeSocket("ORV_IM", true);
+    std::string const body = "x";
+    MessageOut const message(Endpoint("srv", ""), 1, body.data(), 1, true, boost::none);
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+        .step("send while closed", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
+        .step("peer back", [&] { m_peer.listen(); }, [&] { return socket->isOpen() && m_peer.connections() == 1; })
+        .step("send again", [&] { EXPECT_EQ(SendResult::Ok, socket->send(message)); }, [&] { return sends().size() == 1; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Attempting to re-open after failure"));
+    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Not open; can't send orv::qmt::MessageOut[id=1 size=1 to=srv DeliveryInfo]"));
+}
+
+TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
+    zel::slog::SlogCapture log;
+    auto socket = makeSocket("CMIME", false);
+    std::string const body = "x";
+    MessageOut multicast(Endpoint("g", ""), 7, body.data(), 1, false, boost::none);
+    multicast.flags = Flags::Multicast;
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("no pins", [&] { EXPECT_EQ(SendResult::PermanentFailure, socket->send(multicast)); })
+        .step("peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+        .step("reopened without a network", {}, [&] { return socket->isOpen(); })
+        .step("no network", [&] {
+            EXPECT_EQ(SendResult::TemporaryFailure, socket->send(MessageOut(Endpoint("srv", "1"), 8, body.data(), 1, false, boost::none)));
+            EXPECT_TRUE(socket->isOpen());
+        })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[CMIME]: Can't multicast orv::qmt::MessageOut[id=7 size=1 to=g] to zero PINs"));
+    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[CMIME]: TemporaryFailure sending orv::qmt::MessageOut[id=8 size=1 to=srv/1]: WMIO returned error: "));
+}
+
+TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
+    orv::io::AsyncLoop loop;
+    orv::test::ScriptedPeer server(loop);
+    ::setenv(zel::wmio::peer::pinEnvironmentName, "2A000001", 1);
+    zel::testing::ZeldProcess phoneA;
+    ::setenv(zel::wmio::peer::pinEnvironmentName, "2A000002", 1);
+    zel::testing::ZeldProcess phoneB;
+    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+    // The server forwards each datagram to the phones it knows by PIN, and reports the answer.
+    std::map<std::string, std::pair<int, std::string>> forwarded;  // ref at B -> (A's connection, A's ref)
+    int nextRef = 100;
+    server.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
+        std::string to = r.packet.field("to");
+        std::stringstream pins(to);
+        std::string pin;
+        while (std::getline(pins, pin, ',')) {
+            int connection = server.connectionOf(pin);
+            std::string ref = std::to_string(nextRef++);
+            forwarded[ref] = {r.connection, r.packet.field("ref")};
+            server.send(connection, deliver(ref, r.packet.field("cid"), r.packet.field("addr"), "2A000001", r.packet.payload));
+        }
+    };
+    std::vector<DeliveryInfo> reports;
+    std::vector<std::string> received;
+    Socket::Config config;
+    config.deliveryFunction = [&](DeliveryInfo const& info) { reports.push_back(info); };
+    phoneA.use();
+    Socket a(loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config);
+    Socket::Config plain;
+    Socket* bPointer = nullptr;
+    phoneB.use();
+    Socket b(loop, "ORV_IM", [&](MessageIn const& m) {
+        received.push_back(std::string(m.data, m.size) + " from " + m.from.qual);
+        return received.size() == 1 ? ReceiveResult::Delivered : ReceiveResult::NotDelivered;
+    }, plain);
+    bPointer = &b;
+    std::string failed = Script()
+        .step("open", [&] {
+            phoneA.use();
+            ASSERT_TRUE(a.open());
+            phoneB.use();
+            ASSERT_TRUE(bPointer->open());
+        }, [&] { return server.connectionOf("2A000001") >= 0 && server.connectionOf("2A000002") >= 0; })
+        .step("send twice", [&] {
+            std::string const one = "hi", two = "again";
+            EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 1, one.data(), 2, true, std::string("WMP2P"))));
+            EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 2, two.data(), 5, true, std::string("WMP2P"))));
+        }, [&] { return server.withVerb("answer").size() == 2; })
+        .step("report", [&] {
+            for (auto const& r : server.withVerb("answer")) {
+                auto const& [connection, ref] = forwarded[r.packet.field("ref")];
+                bool delivered = r.packet.field("result") == "delivered";
+                server.send(connection, Packet{"report", {{"ref", ref}, {"status", delivered ? "5" : "7"}, {"error", delivered ? "0" : "144"}}, ""});
+            }
+        }, [&] { return reports.size() == 2; })
+        .run(loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"hi from 2A000001", "again from 2A000001"}), received);
+    EXPECT_EQ(1u, reports[0].messageId);
+    EXPECT_EQ(DeliveryInfo::Delivered, reports[0].type);
+    EXPECT_EQ(2u, reports[1].messageId);
+    EXPECT_EQ(DeliveryInfo::InvalidPin, reports[1].code);
+}
