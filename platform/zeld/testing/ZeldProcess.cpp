@@ -1,6 +1,9 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 
 #include "platform/pps/client.h"
+#include "platform/wmio/wmio.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <chrono>
@@ -82,9 +85,11 @@ void ZeldProcess::start() {
     }
     ::close(logFd);
     m_pid = pid;
-    std::string const socket = m_folder + "/" + zel::pps::socketName;
+    // Every service of the daemon listens before the test goes on.
+    std::string const sockets[] = {m_folder + "/" + zel::pps::socketName, m_folder + "/" + zel::wmio::socketName,
+                                   m_folder + "/keystore.sock"};
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answers(socket)) {
+    while (!std::all_of(std::begin(sockets), std::end(sockets), answers)) {
         int status;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
