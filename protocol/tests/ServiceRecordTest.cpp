@@ -64,12 +64,18 @@ TEST(ServiceRecordTest, CreateWritesTheFourAttributes) {
     orv::os::Permissions const permissions(0644, ::getuid(), ::getgid());
     EXPECT_EQ(0, record::create("ORV_IM", "guid-1", 2, 2, permissions, record::directory));
     EXPECT_TRUE(log.contains("orv::qmt::service_record: Created /pps/services/wmio/sb/srs/ORV_IM.guid-1"));
-    int fd = zel::pps::open("/pps/services/wmio/sb/srs/ORV_IM.guid-1", O_RDONLY);
-    ASSERT_GE(fd, 0);
-    char buffer[1024];
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    EXPECT_EQ("@ORV_IM.guid-1\ncid::ORV_IM\ncm:n:2\nem:n:2\nsuid::guid-1\n", std::string(buffer, n > 0 ? n : 0));
+    // The daemon takes the writer's frame in its own time: read until it has.
+    std::string text;
+    for (int attempt = 0; attempt < 500 && text.find("suid") == std::string::npos; ++attempt) {
+        if (attempt) ::usleep(2000);
+        int fd = zel::pps::open("/pps/services/wmio/sb/srs/ORV_IM.guid-1", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        char buffer[1024];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        text.assign(buffer, n > 0 ? std::size_t(n) : 0);
+    }
+    EXPECT_EQ("@ORV_IM.guid-1\ncid::ORV_IM\ncm:n:2\nem:n:2\nsuid::guid-1\n", text);
     EXPECT_EQ(EINVAL, record::create("ORV_IM", "guid", 1, 1, permissions, "relative/"));
 }
 
