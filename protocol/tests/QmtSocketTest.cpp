@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 using orv::qmt::DeliveryInfo;
 using orv::qmt::Endpoint;
@@ -39,10 +40,12 @@ protected:
     QmtSocketTest() : m_peer(m_loop) {}
 
     std::unique_ptr<Socket> makeSocket(std::string const& name, bool withReports,
-                                       std::function<ReceiveResult::type(MessageIn const&)> receive = {}) {
+                                       std::function<ReceiveResult::type(MessageIn const&)> receive = {},
+                                       bool reportText = true, std::uint32_t perSpin = 1) {
         Socket::Config config;
         config.reopenDelay = boost::posix_time::milliseconds(100);
-        config.reportText = true;
+        config.reportText = reportText;
+        config.maxMessagesPerSpin = perSpin;
         if (withReports) {
             config.deliveryFunction = [this](DeliveryInfo const& info) {
                 m_reports.push_back(info);
@@ -189,6 +192,38 @@ TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDet
     EXPECT_EQ(DeliveryInfo::InvalidPin, m_reports[3].code);
     ASSERT_EQ(1u, m_reports[3].details.size());
     EXPECT_EQ(std::string(300, 'x'), m_reports[3].details[0]);
+}
+
+TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
+    auto socket = makeSocket("ORV_IM", true, {}, false);
+    m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
+        m_peer.send(r.connection, Packet{"report", {{"ref", r.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, "\"a\""});
+    };
+    std::string const body = "x";
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("send", [&] { socket->send(MessageOut(Endpoint("srv", ""), 5, body.data(), 1, true, boost::none)); },
+              [&] { return m_reports.size() == 1; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_reports[0].type);
+    EXPECT_TRUE(m_reports[0].details.empty());
+}
+
+TEST_F(QmtSocketTest, DatagramsPerReadableEventAreBounded) {
+    zel::slog::SlogCapture log;
+    auto socket = makeSocket("ORV_IM", false, {}, true, 2);
+    std::string failed = Script()
+        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+        .step("deliver three", [&] {
+            for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", "", "d"));
+            // All three wait in the socket before the loop looks again.
+            ::usleep(200000);
+        }, [&] { return answers().size() == 3; })
+        .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(3u, m_inbound.size());
+    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Processed 2 messages this spin"));
 }
 
 TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {

@@ -8,6 +8,7 @@
 #include "protocol/qmt/wmio/detail/AckThread.h"
 #include "protocol/qmt/wmio/detail/Group.h"
 #include "protocol/qmt/wmio/detail/QmtAddress.h"
+#include "protocol/qmt/wmio/detail/sendErrors.h"
 #include "protocol/qmt/wmio/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
@@ -34,37 +35,6 @@ namespace orv::qmt::wmio {
 namespace {
 
 void noDelete(Socket*) {}
-
-// How a failed sendto is reported: by errno.
-struct SendErrorRow {
-    int error;
-    SendResult::type result;
-    bool close;
-    int severity;
-    char const* suffix;
-};
-
-SendErrorRow const sendErrors[] = {
-    {EAGAIN, SendResult::TemporaryFailure, false, 3, ""},
-    {80, SendResult::TemporaryFailure, false, 3, ""},
-    {250, SendResult::TemporaryFailure, false, 3, ""},
-    {251, SendResult::TemporaryFailure, false, 3, ""},
-    {255, SendResult::TemporaryFailure, false, 3, ""},
-    {265, SendResult::TemporaryFailure, false, 3, ""},
-    {239, SendResult::PermanentFailure, false, 2, ""},
-    {240, SendResult::PermanentFailure, false, 2, ""},
-    {256, SendResult::PermanentFailure, false, 2, ""},
-    {EINVAL, SendResult::PermanentFailure, true, 2, ""},
-    {6, SendResult::PermanentFailure, true, 2, " (Perhaps a service record is missing?)"},
-};
-SendErrorRow const unknownSendError{0, SendResult::PermanentFailure, true, 2,
-                                    " (unknown errno treated as PermanentFailure)"};
-
-SendErrorRow const& sendErrorRow(int error) {
-    for (auto const& row : sendErrors)
-        if (row.error == error) return row;
-    return unknownSendError;
-}
 
 struct IfAlive {
     boost::weak_ptr<Socket> socket;
@@ -507,7 +477,7 @@ SendResult::type Socket::send(MessageOut const& message) {
         SOCKET_LOG(3) << SendResult::PermanentFailure << " sending " << message << ": only wrote " << n << " bytes";
         return SendResult::PermanentFailure;
     }
-    SendErrorRow const& row = sendErrorRow(error);
+    detail::SendErrorRow const& row = detail::sendErrorRow(error);
     SOCKET_LOG(row.severity) << row.result << " sending " << message << (row.close ? "; closing socket: " : ": ")
                              << "WMIO returned error: " << std::strerror(error) << row.suffix;
     if (row.close) prv_closeAndReopen();
