@@ -111,6 +111,9 @@ void Service::prv_handle(int fd, short revents) {
 void Service::prv_receive(Peer& peer) {
     static char buffer[zel::pps::maxFrameSize + 1];
     ssize_t n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
+    // A writer that closes without reading what it was sent resets the connection; the reset is
+    // reported once, ahead of the frames it wrote before closing, which are still to be read.
+    if (n < 0 && errno == ECONNRESET) n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
     if (n < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) prv_drop(peer.m_fd);
         return;
