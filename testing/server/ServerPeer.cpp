@@ -89,6 +89,10 @@ void ServerPeer::respond(std::uint32_t requestType, Responder responder) {
     m_responders[requestType] = std::move(responder);
 }
 
+void ServerPeer::respondContent(std::string const& cid, Responder responder) {
+    m_contentResponders[cid] = std::move(responder);
+}
+
 std::string ServerPeer::deliver(std::string const& pin, std::string const& cid, std::string const& payload,
                                 std::string const& addr, std::string const& qual) {
     int fd = prv_connectionOf(pin);
@@ -177,12 +181,19 @@ void ServerPeer::prv_onSend(Entry const& entry) {
         if (m_forwarding) prv_forward(entry);
         return;
     }
+    if (auto content = m_contentResponders.find(entry.cid()); content != m_contentResponders.end()) {
+        prv_answer(entry, content->second);
+        return;
+    }
     if (!entry.orvIm || !entry.orvIm->valid) return;
     auto responder = m_responders.find(entry.orvIm->messageType);
-    if (responder == m_responders.end()) return;
-    std::vector<std::string> const frames = responder->second(entry);
+    if (responder != m_responders.end()) prv_answer(entry, responder->second);
+}
+
+void ServerPeer::prv_answer(Entry const& entry, Responder const& responder) {
+    std::vector<std::string> const frames = responder(entry);
     if (entry.field("report") == "1") report(entry, Report::Delivered());
-    for (auto const& frame : frames) deliver(entry.pin, "ORV_IM", frame);
+    for (auto const& frame : frames) deliver(entry.pin, entry.cid(), frame);
 }
 
 void ServerPeer::prv_forward(Entry const& entry) {

@@ -56,7 +56,13 @@ public:
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
     // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
     void respond(std::uint32_t requestType, Responder responder);
-    void clearResponders() { m_responders.clear(); }
+    // The same for every datagram of another content type (KEYNEGO...) sent to the server; the
+    // frames go back on that content type.
+    void respondContent(std::string const& cid, Responder responder);
+    void clearResponders() {
+        m_responders.clear();
+        m_contentResponders.clear();
+    }
 
     // Sends a datagram to the socket of the phone bound to cid, from addr/qual; returns the
     // reference of the datagram ("" when no phone has the PIN). Its answer lands in the journal.
@@ -92,6 +98,7 @@ private:
     void prv_received(int fd, zel::wmio::peer::Packet packet);
     void prv_onSend(Entry const& entry);
     void prv_forward(Entry const& entry);
+    void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
     void prv_finishForward(std::string const& key);
     bool prv_send(int fd, zel::wmio::peer::Packet const& packet);
@@ -106,6 +113,7 @@ private:
     bool m_forwarding = true;
     SendHook m_sendHook;
     std::map<std::uint32_t, Responder> m_responders;
+    std::map<std::string, Responder> m_contentResponders;
     std::function<void(Entry const&)> m_observer;
     Journal m_journal;
     std::uint64_t m_nextRef = 1;

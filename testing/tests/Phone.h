@@ -37,14 +37,16 @@ inline zel::testing::ZeldProcess* startPhone(std::string const& pin) {
 
 // One phone as a test sees it: its zeld, its ORV_IM transport socket, what came in and the reports.
 struct Phone {
-    Phone(orv::io::AsyncLoop& loop, std::string pin) : pin(std::move(pin)), zeld(startPhone(this->pin)) {
+    // The socket is bound to cid.
+    Phone(orv::io::AsyncLoop& loop, std::string pin, std::string const& cid = "ORV_IM")
+        : pin(std::move(pin)), zeld(startPhone(this->pin)) {
         Socket::Config config;
         // The test re-opens the socket itself: with two phones in one process the socket's own
         // timer could reach the other phone's zeld.
         config.reopenDelay = boost::posix_time::hours(1);
         config.reportText = true;
         config.deliveryFunction = [this](DeliveryInfo const& info) { reports.push_back(info); };
-        socket = std::make_unique<Socket>(loop, "ORV_IM", [this](MessageIn const& m) {
+        socket = std::make_unique<Socket>(loop, cid, [this](MessageIn const& m) {
             std::string payload(m.data, m.size);
             inbound.push_back({payload, m.from});
             return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
