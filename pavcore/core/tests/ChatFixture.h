@@ -36,10 +36,12 @@ protected:
     std::unique_ptr<data::Participant> local(data::Conversation const& conversation) {
         return std::make_unique<data::Participant>(data::Participant::addLocalUser(database(), conversation));
     }
+    int m_nextExternalId = 0;
     data::TextMessage text(data::Conversation const& conversation, data::Participant const& writer,
-                           std::string const& content = "hi", bool inbound = true, std::int64_t externalId = 1) {
+                           std::string const& content = "hi", bool inbound = true, std::int64_t externalId = 0) {
+        // External ids are unique per writer and conversation.
         return data::TextMessage(database(), conversation, writer, inbound, data::TextMessage::Type::Text, content,
-                                 externalId);
+                                 externalId ? externalId : 100000 + ++m_nextExternalId);
     }
 };
 
