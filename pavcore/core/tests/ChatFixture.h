@@ -37,7 +37,7 @@ protected:
         return std::make_unique<data::Participant>(data::Participant::addLocalUser(database(), conversation));
     }
     int m_nextExternalId = 0;
-    data::TextMessage text(data::Conversation const& conversation, data::Participant const& writer,
+    data::TextMessage say(data::Conversation const& conversation, data::Participant const& writer,
                            std::string const& content = "hi", bool inbound = true, std::int64_t externalId = 0) {
         // External ids are unique per writer and conversation.
         return data::TextMessage(database(), conversation, writer, inbound, data::TextMessage::Type::Text, content,

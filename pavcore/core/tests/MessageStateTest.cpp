@@ -23,7 +23,7 @@ protected:
     }
     // A stored message in the given state, loaded back from its row.
     TextMessage stored(bool inbound, int state, std::uint32_t packetId = 0) {
-        TextMessage message = text(*chat, inbound ? *her : *me, "x", inbound, ++externalId);
+        TextMessage message = say(*chat, inbound ? *her : *me, "x", inbound, ++externalId);
         exec("update TextMessages set State = " + std::to_string(state) + ", PacketId = " + std::to_string(packetId) +
              " where TextMessageId = " + std::to_string(message.id));
         return TextMessage::lookupById(database(), message.id);

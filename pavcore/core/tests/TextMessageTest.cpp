@@ -30,23 +30,23 @@ protected:
 };
 
 TEST_F(TextMessageTest, OrdinalsSurviveAClear) {
-    EXPECT_EQ(1u, text(*chat, *her).ordinal);
-    EXPECT_EQ(2u, text(*chat, *her).ordinal);
+    EXPECT_EQ(1u, say(*chat, *her).ordinal);
+    EXPECT_EQ(2u, say(*chat, *her).ordinal);
     ASSERT_TRUE(chat->clearHistory());
     EXPECT_EQ(0, count("TextMessages"));
-    EXPECT_EQ(3u, text(*chat, *her).ordinal);
+    EXPECT_EQ(3u, say(*chat, *her).ordinal);
     Conversation::List all;
     ASSERT_TRUE(Conversation::clearAllHistory(database(), all));
     ASSERT_EQ(1u, all.size());
     EXPECT_EQ(0u, all[0]->messageCount);
-    EXPECT_EQ(4u, text(*chat, *her).ordinal);
+    EXPECT_EQ(4u, say(*chat, *her).ordinal);
 }
 
 TEST_F(TextMessageTest, LimitDropsTheOldest) {
-    TextMessage first = text(*chat, *her);
-    text(*chat, *her);
-    text(*chat, *her);
-    TextMessage fourth = text(*chat, *her);
+    TextMessage first = say(*chat, *her);
+    say(*chat, *her);
+    say(*chat, *her);
+    TextMessage fourth = say(*chat, *her);
     ASSERT_EQ(1u, fourth.removedMessages.size());
     EXPECT_EQ(first.id, fourth.removedMessages[0]->id);
     EXPECT_EQ(3, number("select MessageCount from Conversations"));
@@ -60,7 +60,7 @@ TEST_F(TextMessageTest, LimitDropsTheOldest) {
              std::to_string(her->id) + ", 0, 1, 4, 0, '')");
     }
     exec("update Conversations set MessageCount = 6, MessageOrdinal = 102");
-    TextMessage next = text(*chat, *her);
+    TextMessage next = say(*chat, *her);
     EXPECT_EQ(4u, next.removedMessages.size());
     EXPECT_EQ(103u, next.ordinal);
     EXPECT_EQ(3, count("TextMessages"));
@@ -72,7 +72,7 @@ TEST_F(TextMessageTest, ContentByType) {
     EXPECT_EQ("", ping.content);
     std::string longText;
     for (int i = 0; i < 2001; ++i) longText += "\xc3\xa9";  // two bytes each
-    TextMessage cut = text(*chat, *her, longText);
+    TextMessage cut = say(*chat, *her, longText);
     EXPECT_EQ(4000u, cut.content.size());
     EXPECT_EQ(4000, number("select length(cast(Content as blob)) from TextMessages where TextMessageId = " +
                            std::to_string(cut.id)));
@@ -87,8 +87,8 @@ TEST_F(TextMessageTest, ContentByType) {
 }
 
 TEST_F(TextMessageTest, DefaultStatesAndNewCount) {
-    TextMessage in = text(*chat, *her);
-    TextMessage out = text(*chat, *me, "yo", false);
+    TextMessage in = say(*chat, *her);
+    TextMessage out = say(*chat, *me, "yo", false);
     EXPECT_EQ(TextMessage::State::Delivered, in.state);
     EXPECT_EQ(TextMessage::State::Sending, out.state);
     EXPECT_EQ(1u, TextMessage::newMessageCount(database()));
@@ -99,7 +99,7 @@ TEST_F(TextMessageTest, WriterMustBelongToTheConversation) {
     Conversation other = Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact);
     auto bobs = participant(other, *bob);
     try {
-        text(*chat, *bobs);
+        say(*chat, *bobs);
         FAIL();
     } catch (orv::db::db_error const& e) {
         EXPECT_EQ("orv::db::db_error: Participant id=" + std::to_string(bobs->id) + " is not a member of conversation id=" +
@@ -109,7 +109,7 @@ TEST_F(TextMessageTest, WriterMustBelongToTheConversation) {
 }
 
 TEST_F(TextMessageTest, Lookups) {
-    TextMessage message = text(*chat, *her, "hello", true, 42);
+    TextMessage message = say(*chat, *her, "hello", true, 42);
     EXPECT_EQ(message.id, TextMessage::lookupById(database(), message.id).id);
     EXPECT_EQ(message.id, TextMessage::lookupByOrdinal(database(), *chat->uri, 1).id);
     EXPECT_EQ(message.id, TextMessage::lookupByConversationAndExternalId(database(), chat->id, 42).id);
@@ -142,7 +142,7 @@ TEST_F(TextMessageTest, Lookups) {
 }
 
 TEST_F(TextMessageTest, JsonElements) {
-    TextMessage message = text(*chat, *her, "hello \"you\"", true, 42);
+    TextMessage message = say(*chat, *her, "hello \"you\"", true, 42);
     exec("update TextMessages set Timestamp = 1700000000");
     TextMessage loaded = TextMessage::lookupById(database(), message.id);
     EXPECT_EQ("{\"id\":\"1\",\"conv\":\"" + chat->uri->value() +
@@ -161,7 +161,7 @@ TEST_F(TextMessageTest, JsonElements) {
 }
 
 TEST_F(TextMessageTest, PrintedForm) {
-    TextMessage message = text(*chat, *her, "hello", true, 42);
+    TextMessage message = say(*chat, *her, "hello", true, 42);
     EXPECT_EQ("pav::data::TextMessage[ordinal=1, type=Text, dir=in, state=Delivered, from=" + alice->uri().text() +
                   ", packetId=0, externalId=42]",
               data::detail::print(message));
