@@ -19,8 +19,8 @@ public:
     // A change prepared for the UI: the JSON text and the kind of list message.
     struct Update {
         static std::string const& listType;
-        static int const listElements = 1;
-        static int const listChange = 3;
+        static constexpr int listElements = 1;
+        static constexpr int listChange = 3;
 
         Update(db::MasterDb& database, std::int64_t pictureId, FileTransfer::Update const& update);
 
