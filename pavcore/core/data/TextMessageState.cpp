@@ -1,0 +1,237 @@
+// Delivery states, packet ids and read marks of messages.
+#include "pavcore/core/data/TextMessage.h"
+
+#include "pavcore/core/data/detail/OwnTransaction.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Statement.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <ostream>
+
+namespace pav::data {
+
+namespace {
+
+char const className[] = "pav::data::TextMessage";
+
+using State = TextMessage::State;
+
+constexpr unsigned bit(State::type state) { return 1u << state; }
+
+// The states each named state may move to; an unnamed current state may move anywhere.
+struct Transition {
+    unsigned accepted;
+    bool acceptsUnnamed;
+};
+constexpr Transition transitions[] = {
+    /* Pending   */ {bit(State::Failed) | bit(State::Sending) | bit(State::Sent) | bit(State::Delivered) |
+                         bit(State::Read),
+                     true},
+    /* Failed    */ {bit(State::Pending), false},
+    /* Sending   */ {bit(State::Pending) | bit(State::Failed) | bit(State::Sent) | bit(State::Delivered) |
+                         bit(State::Read),
+                     false},
+    /* Sent      */ {bit(State::Pending) | bit(State::Failed) | bit(State::Delivered) | bit(State::Read), false},
+    /* Delivered */ {bit(State::Read) | bit(State::Failed), false},  // Failed for outgoing messages only
+    /* Read      */ {0, false},
+};
+
+bool named(State::type state) { return state >= State::Pending && state <= State::Read; }
+
+}  // namespace
+
+bool TextMessage::isTransitionAllowed(State::type from, State::type to, bool inbound) {
+    if (from == to) return false;
+    if (!named(from)) return true;
+    if (from == State::Delivered && to == State::Failed && inbound) return false;
+    Transition const& transition = transitions[from];
+    return named(to) ? (transition.accepted & bit(to)) != 0 : transition.acceptsUnnamed;
+}
+
+bool TextMessage::setState(State::type newState, bool statusOnly, boost::optional<std::uint32_t> const& newPacketId) {
+    ORV_LOG(6) << *this << ": Setting state to " << newState;
+    if (newState == state) {
+        ORV_LOG(6) << *this << ": State already " << newState << "; ignoring change.";
+        return false;
+    }
+    if (!isTransitionAllowed(state, newState, isInbound)) {
+        if (state == State::Read)
+            ORV_LOG(6) << *this << ": Cannot progress from terminal state " << state << " to " << newState;
+        else if (isInbound && state == State::Delivered && newState == State::Failed)
+            ORV_LOG(6) << *this << ": Inbound message cannot progress to " << newState;
+        else
+            ORV_LOG(6) << *this << ": Cannot progress from " << state << " to " << newState;
+        return false;
+    }
+    if (state == State::Pending && newPacketId) {
+        if (newState == State::Sending) {
+            ORV_LOG(6) << *this << ": Updating packetId to " << *newPacketId;
+            packetId = *newPacketId;
+        } else {
+            ORV_LOG(4) << *this << ": Ignoring packetId " << *newPacketId << " when new state (" << newState
+                       << ") is not " << State::Sending;
+        }
+    }
+    state = newState;
+    if (statusOnly) fullJson = false;
+    if (newState == State::Pending || newState == State::Failed || newState == State::Read) packetId = 0;
+    try {
+        save();
+    } catch (orv::db::db_error const&) {
+        return false;
+    }
+    return true;
+}
+
+bool TextMessage::setOutboundState(State::type newState, bool statusOnly,
+                                   boost::optional<std::uint32_t> const& newPacketId) {
+    if (isInbound) {
+        ORV_LOG(4) << *this << ": Refusing to mark outbound message as " << newState << "; message is not outbound.";
+        return false;
+    }
+    return setState(newState, statusOnly, newPacketId);
+}
+
+bool TextMessage::markSending(boost::optional<std::uint32_t> const& newPacketId, bool statusOnly) {
+    return setOutboundState(State::Sending, statusOnly, newPacketId);
+}
+
+bool TextMessage::setPacketId(std::uint32_t newPacketId) {
+    ORV_LOG(6) << *this << ": Setting packetId to " << newPacketId;
+    if (isInbound || (state != State::Pending && state != State::Sending)) {
+        ORV_LOG(4) << *this << ": State not " << State::Pending << " or " << State::Sending
+                   << "; refusing to set packet id.";
+        return false;
+    }
+    std::uint32_t const previous = packetId;
+    try {
+        detail::OwnTransaction transaction(database.m_database);
+        orv::db::Statement statement(database.m_database,
+                                     "update TextMessages set PacketId = 0 where PacketId = @packetId;");
+        orv::db::Executor executor(statement);
+        executor.bindUInt("@packetId", newPacketId).run();
+        packetId = newPacketId;
+        save();
+        transaction.commit();
+    } catch (orv::db::db_error const&) {
+        packetId = previous;
+        return false;
+    }
+    return true;
+}
+
+void TextMessage::save() {
+    ORV_LOG(6) << *this << ": Saving existing message updates to the database.";
+    orv::db::Executor executor(database.m_textMessageSave);
+    executor.bindUInt("@packetId", packetId).bindInt("@state", state).bindInt64("@id", id).run();
+    if (executor.changes() == 0) {
+        ORV_LOG(4) << *this << ": Text message (id=" << id << ") doesn't exist while trying to save.";
+        throw orv::db::db_error("Text message doesn't exist while saving");
+    }
+}
+
+namespace {
+
+bool countsForIndex(TextMessage::Type::type type) {
+    return type == TextMessage::Type::Text || type == TextMessage::Type::Ping ||
+           type == TextMessage::Type::Broadcast || type == TextMessage::Type::ChannelInvitation;
+}
+
+std::string const recordColumns =
+    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
+    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
+    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
+    "  U.UserId, U.DisplayName\n"
+    "from TextMessages TM\n"
+    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
+    "  join Users U on P.UserId = U.UserId\n";
+
+}  // namespace
+
+void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal,
+                                  List& messages, boost::optional<std::uint32_t>& lastIndex) {
+    ORV_LOG(6) << className << ": Marking inbound messages as Read starting with ordinal=" << ordinal
+               << " in conversation URI=" << conversationUri;
+    messages.clear();
+    lastIndex = boost::none;
+    try {
+        detail::OwnTransaction transaction(database.m_database);
+        orv::db::Statement statement(
+            database.m_database,
+            recordColumns +
+                "  join Conversations C on TM.ConversationId = C.ConversationId\n"
+                "  join TextMessages CHK on CHK.ConversationId = TM.ConversationId\n"
+                "where C.UriId is not null and C.UriId = @uriId and CHK.Ordinal = @ordinal and CHK.IsInbound = 1\n"
+                "  and TM.IsInbound = 1 and TM.State not in (1, 5) and TM.Ordinal <= @ordinal\n"
+                "order by TM.TextMessageId asc;");
+        orv::db::Executor executor(statement);
+        executor.bindString("@uriId", conversationUri.value()).bindUInt64("@ordinal", ordinal);
+        while (executor.nextRow()) {
+            std::unique_ptr<TextMessage> message = prv_fromRow(database, executor);
+            if (!message->setState(State::Read, true)) continue;
+            if (countsForIndex(message->type)) lastIndex = static_cast<std::uint32_t>(messages.size());
+            messages.push_back(std::move(message));
+        }
+        executor.requireDone();
+        transaction.commit();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(5) << className << ": Error marking inbound messages as Read; reason: " << e.what();
+        messages.clear();
+    }
+}
+
+void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversationId, std::int32_t externalId,
+                                   List& messages) {
+    ORV_LOG(6) << className << ": Marking outbound messages as Read in conversation (id=" << conversationId
+               << ") starting with externalId=" << externalId;
+    messages.clear();
+    try {
+        detail::OwnTransaction transaction(database.m_database);
+        TextMessage target = lookupByConversationAndExternalId(database, conversationId, externalId);
+        orv::db::Statement statement(database.m_database,
+                                     recordColumns +
+                                         "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
+                                         "  and TM.TextMessageId < @targetId\n"
+                                         "order by TM.TextMessageId asc;");
+        orv::db::Executor executor(statement);
+        executor.bindInt64("@convId", conversationId).bindInt64("@targetId", target.id);
+        while (executor.nextRow()) {
+            std::unique_ptr<TextMessage> message = prv_fromRow(database, executor);
+            if (message->setState(State::Read, true)) messages.push_back(std::move(message));
+        }
+        executor.requireDone();
+        if (!target.isInbound && target.setState(State::Read, true))
+            messages.emplace_back(new TextMessage(std::move(target)));
+        transaction.commit();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(5) << className << ": Error marking outbound messages as Read; reason: " << e.what();
+        messages.clear();
+    }
+}
+
+bool TextMessage::loadPendingOutbound(db::MasterDb& database, List& messages) {
+    messages.clear();
+    try {
+        orv::db::Statement statement(database.m_database,
+                                     recordColumns +
+                                         "where TM.IsInbound = 0 and TM.PacketId != 0 and TM.Type in (0, 1)\n"
+                                         "  and TM.State = 0\n"
+                                         "order by TM.TextMessageId asc;");
+        orv::db::Executor executor(statement);
+        while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));
+        executor.requireDone();
+    } catch (orv::db::exception const&) {
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t TextMessage::newMessageCount(db::MasterDb& database) {
+    orv::db::Statement statement(database.m_database, "select NewMessageCount from ProfileEventFlags;");
+    orv::db::Executor executor(statement);
+    return executor.requireRow().getUInt64();
+}
+
+}  // namespace pav::data
