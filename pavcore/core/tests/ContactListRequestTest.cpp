@@ -195,7 +195,7 @@ TEST_F(ContactListRequestTest, bookkeeping) {
     EXPECT_TRUE(ContactListRequest::clearRequestId(database(), 5));
     EXPECT_TRUE(ContactListRequest::loadFirstUnsent(database()));
     EXPECT_FALSE(ContactListRequest::removeByRequestId(database(), 5));
-    ContactListRequest::setInviteMethod(database(), m_contact, 3);
+    ContactListRequest::setInviteMethod(database(), m_contact, orv::orv_im::InviteMethod::Email);
     EXPECT_EQ(count("ContactListRequests", "InviteMethod = 3"), 1);
     EXPECT_TRUE(ContactListRequest::removeForContact(database(), m_contact, orv::pin::Pin("00000030")));
     EXPECT_EQ(count("ContactListRequests"), 1);
