@@ -1,5 +1,6 @@
 #include "pavcore/core/data/Channel.h"
 
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/bindOptional.h"
@@ -33,9 +34,6 @@ std::string const Channel::featuredChannelListType = "featuredChannel";
 namespace {
 
 using Fields = Channel::Fields;
-
-// The local user's id (the profile's user).
-std::int64_t const st_localUserId = 0;
 
 char const* const st_statusNames[] = {"Created", "Pending", "Failed", "Remote"};
 char const* const st_errorNames[] = {"NetworkFailure", "ImageTooLarge", "ImageInvalidPath", "AuthorizationFailure"};
@@ -289,7 +287,7 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
 
         std::unique_ptr<User> made;
         if (ownerMarked && fields.isOwner()) {
-            m_ownerId = st_localUserId;
+            m_ownerId = Profile::userId;
         } else {
             m_ownerId = channelOwnerUser(database, *m_id, ownerUser ? &made : nullptr);
         }
@@ -359,7 +357,7 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
                 } else if (removedUser) {
                     removedUser->emplace(User::uriKey, Uri(Uri::Type::User, static_cast<long long>(previous)));
                 }
-                newOwnerId = st_localUserId;
+                newOwnerId = Profile::userId;
             }
         }
 
@@ -408,7 +406,7 @@ bool Channel::isOwnedByLocalUser(db::MasterDb& database, std::string const& exte
                                      "select 1 from Channels where   ExternalId = @externalId and   OwnerId = @profileId");
         orv::db::Executor executor(statement);
         executor.bindString("@externalId", externalId);
-        executor.bindInt64("@profileId", st_localUserId);
+        executor.bindInt64("@profileId", Profile::userId);
         return executor.nextRow();
     } catch (orv::db::db_error const&) {
         return false;
@@ -511,7 +509,7 @@ void Channel::removeOrphanedDirectories(db::MasterDb& database) {
 }
 
 bool Channel::isOwner() const {
-    return m_ownerId && *m_ownerId == st_localUserId;
+    return m_ownerId && *m_ownerId == Profile::userId;
 }
 
 std::string Channel::dataDirectory(db::MasterDb const& database) const {

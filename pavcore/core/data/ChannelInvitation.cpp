@@ -1,5 +1,7 @@
 #include "pavcore/core/data/ChannelInvitation.h"
 
+#include "pavcore/core/data/Participant.h"
+
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/bindOptional.h"
@@ -144,17 +146,7 @@ namespace {
 
 // The chat address of a participant: that of its user.
 orv::orv_im::Address participantAddress(db::MasterDb& database, std::int64_t participantId) {
-    std::int64_t userId = 0;
-    {
-        orv::db::Executor executor(database.m_participantLookupById);
-        executor.bindInt64("@id", participantId);
-        if (!executor.nextRow()) {
-            throw orv::db::db_error("No participant found for id=" + std::to_string(participantId));
-        }
-        executor.getInt64();
-        userId = executor.getInt64();
-    }
-    return User(database, userId).address();
+    return Participant::lookupById(database, participantId).user->address();
 }
 
 }  // namespace

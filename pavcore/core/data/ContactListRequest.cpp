@@ -10,6 +10,7 @@
 #include "runtime/string/Print.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace pav::data {
 
@@ -225,7 +226,8 @@ boost::optional<ContactListRequest> ContactListRequest::prv_loadHead(db::MasterD
     request.categoryId = executor.getOptionalInt64();
     request.requestId = executor.getOptionalInt();
     request.version = executor.getOptionalInt();
-    if (auto method = executor.getOptionalInt64()) request.inviteMethod = static_cast<std::int32_t>(*method);
+    if (auto method = executor.getOptionalInt64())
+        request.inviteMethod = static_cast<orv::orv_im::InviteMethod::type>(*method);
     return request;
 }
 
@@ -341,11 +343,19 @@ bool ContactListRequest::removeByRequestId(db::MasterDb& database, std::int32_t 
     return true;
 }
 
-void ContactListRequest::setInviteMethod(db::MasterDb& database, std::int64_t contactId, std::int32_t inviteMethod) {
+void ContactListRequest::setInviteMethod(db::MasterDb& database, std::int64_t contactId,
+                                         orv::orv_im::InviteMethod::type inviteMethod) {
     try {
+        // The method's name labels the bound value in the statement's debug record.
+        std::string label = "int32";
+        if (orv::log::detail::enabled(7)) {
+            std::ostringstream name;
+            name << inviteMethod;
+            label = name.str();
+        }
         change(database, "update ContactListRequests set InviteMethod = @inviteMethod where ContactId = @id;",
                [&](orv::db::Executor& executor) {
-                   executor.bindInt("@inviteMethod", inviteMethod).bindInt64("@id", contactId);
+                   executor.bindInt("@inviteMethod", inviteMethod, label.c_str()).bindInt64("@id", contactId);
                });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error updating InviteMethod to ContactListRequests for contact, id="

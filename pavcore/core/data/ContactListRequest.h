@@ -3,6 +3,7 @@
 #ifndef PAV_DATA_CONTACTLISTREQUEST_H
 #define PAV_DATA_CONTACTLISTREQUEST_H
 
+#include "protocol/orv_im/InviteMethod.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -69,7 +70,8 @@ public:
     static bool remove(db::MasterDb& database, std::int64_t id);
     static bool removeForContact(db::MasterDb& database, std::int64_t contactId, orv::pin::Pin const& pin);
     static bool removeAll(db::MasterDb& database);
-    static void setInviteMethod(db::MasterDb& database, std::int64_t contactId, std::int32_t inviteMethod);
+    static void setInviteMethod(db::MasterDb& database, std::int64_t contactId,
+                                orv::orv_im::InviteMethod::type inviteMethod);
 
     std::int64_t id = 0;
     boost::optional<std::int64_t> contactId;
@@ -81,8 +83,7 @@ public:
     boost::optional<std::int64_t> categoryId;
     boost::optional<std::int32_t> requestId;
     boost::optional<std::int32_t> version;
-    // An orv::orv_im InviteMethod value: 1 Pin, 2 Barcode, 3 Email, 4 Nfc.
-    boost::optional<std::int32_t> inviteMethod;
+    boost::optional<orv::orv_im::InviteMethod::type> inviteMethod;
 
 private:
     static void prv_insert(db::MasterDb& database, std::int64_t contactId, Type::type type,

@@ -2,8 +2,10 @@
 #include "pavcore/core/core/displayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/ContactApp.h"
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/Invitation.h"
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
@@ -57,7 +59,7 @@ Contact::Contact(db::MasterDb& database, orv::orv_im::Address const& address,
     }
     detail::OwnTransaction transaction(database.m_database);
     m_user = std::make_unique<User>(database, address, changes, User::Match{false, true});
-    if (m_user->id() == 0) throw orv::db::db_error("Refusing to construct with UserId=0");
+    if (m_user->id() == Profile::userId) throw orv::db::db_error("Refusing to construct with UserId=0");
     ORV_LOG(6) << *this << ": Using " << *m_user << " to synchronize contact.";
     if (!prv_addOrUpdate(clientVersion, displayName, nickname, boost::none, encryptedKey, password, category, created,
                          changes)) {
@@ -132,7 +134,7 @@ Contact::Contact(db::MasterDb& database, Invitation const& invitation, orv::pin:
                    << " and PIN=" << invitationPin << "; reason: " << e.what();
         throw orv::db::db_error("Failed to lookup user by regId/PIN");
     }
-    if (m_user->id() == 0) throw orv::db::db_error("Refusing to construct with UserId=0");
+    if (m_user->id() == Profile::userId) throw orv::db::db_error("Refusing to construct with UserId=0");
     ORV_LOG(6) << *this << ": Using " << *m_user << ": to progress " << invitation << " into a contact.";
 
     boost::optional<std::string> nickname;
@@ -368,7 +370,17 @@ bool Contact::replacePins(orv::pin::Pin const& newPin, CollateralChanges& change
         if (recordRequests) ContactListRequest::addRemove(*m_database, id);
         m_user->assignPins({newPin}, changes);
         if (recordRequests) ContactListRequest::addAdd(*m_database, id);
-        // The contact's applications are dropped here once they have their own record class.
+        // The applications were the old PINs'; the new one reports its own.
+        std::vector<std::int64_t> pcids;
+        std::vector<RemovedUri> boxes;
+        std::vector<RemovedUri> items;
+        if (ContactApp::remove(*m_database, id, pcids, boxes, items)) {
+            for (auto& box : boxes) changes.removedAppBoxes.emplace_back(new RemovedUri(std::move(box)));
+            for (auto& item : items) changes.removedAppBoxItems.emplace_back(new RemovedUri(std::move(item)));
+        } else {
+            ORV_LOG(4) << *this << ": Failed to replace existing PINs with pin=" << newPin
+                       << "; application list may be inaccurate until refreshed via other mechanisms; continuing anyway";
+        }
         transaction.commit();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << *this << ": Failed to replace existing PINs with pin=" << newPin << ": " << e.what();

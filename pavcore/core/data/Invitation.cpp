@@ -598,11 +598,6 @@ std::ostream& operator<<(std::ostream& out, Invitation::Response::type response)
                       {R::IncorrectAnswer, "IncorrectAnswer"}, {R::Delete, "Delete"}});
 }
 
-std::ostream& operator<<(std::ostream& out, Invitation::Method::type method) {
-    using M = Invitation::Method;
-    return printName(out, method, {{M::Pin, "Pin"}, {M::Barcode, "Barcode"}, {M::Email, "Email"}, {M::Nfc, "Nfc"}});
-}
-
 std::ostream& operator<<(std::ostream& out, Invitation const& invitation) {
     out << className << "[userId=" << invitation.user().id() << ", cookie=" << invitation.cookie;
     if (invitation.remoteEmailAddress) out << ", address=" << *invitation.remoteEmailAddress;

@@ -5,6 +5,7 @@
 #include "pavcore/core/data/InvitationUpdate.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
+#include "protocol/orv_im/InviteMethod.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -41,10 +42,7 @@ public:
     struct Response {
         enum type : std::int32_t { New = 1, Accept = 2, Reject = 5, IncorrectAnswer = 6, Delete = 8 };
     };
-    // Values of orv::orv_im InviteMethod.
-    struct Method {
-        enum type : std::int32_t { Pin = 1, Barcode = 2, Email = 3, Nfc = 4 };
-    };
+    using Method = orv::orv_im::InviteMethod;
     using Update = InvitationUpdate;
 
     static std::string const listType;
@@ -174,7 +172,6 @@ private:
 
 std::ostream& operator<<(std::ostream& out, Invitation::Direction::type direction);
 std::ostream& operator<<(std::ostream& out, Invitation::Response::type response);
-std::ostream& operator<<(std::ostream& out, Invitation::Method::type method);
 std::ostream& operator<<(std::ostream& out, Invitation const& invitation);
 
 }  // namespace pav::data

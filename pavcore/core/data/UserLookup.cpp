@@ -1,5 +1,6 @@
 // Resolving a peer to a user: lookup, creation and loading.
 #include "pavcore/core/data/CollateralChanges.h"
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/detail/bind.h"
@@ -358,7 +359,7 @@ void User::prv_readRow(orv::db::Executor& row) {
 void User::prv_updateAddress() {
     orv::orv_im::Address const defaultAddress(orv::pin::Pin::m_zero);
     if (m_pins.empty()) {
-        if (m_id != 0) {
+        if (m_id != Profile::userId) {
             m_address = defaultAddress;
             return;
         }
@@ -383,7 +384,7 @@ void User::prv_updateAddress() {
 }
 
 void User::prv_loadPresentation() {
-    if (m_id == 0) {
+    if (m_id == Profile::userId) {
         prv_loadLocalPresentation();
     } else if (m_contactId) {
         prv_loadContactPresentation();

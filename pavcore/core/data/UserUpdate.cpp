@@ -1,9 +1,11 @@
 // Changing a user: non-identity values, identity moves, contact deletion and removal.
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/ContactApp.h"
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/InvitationUpdate.h"
 #include "pavcore/core/data/PinToUser.h"
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/detail/bind.h"
@@ -73,7 +75,7 @@ std::string joinPins(std::set<orv::pin::Pin> const& pins) {
 }  // namespace
 
 void User::checkNotLocalUser(std::int64_t id) {
-    if (id == 0) throw orv::db::db_error("Not allowed to update the local user record");
+    if (id == Profile::userId) throw orv::db::db_error("Not allowed to update the local user record");
 }
 
 void User::apply(Fields const& fields) {
@@ -464,7 +466,14 @@ void User::deleteContact(Contact const& contact, bool ignore, CollateralChanges&
                                      bindContact)) {
         changes.removedUpdates.emplace_back(id, false);
     }
-    // The contact's applications join the change set once they have their own record class.
+    {
+        // Loaded before the rows go, so the UI can still be told which boxes went with them.
+        ContactApp::List apps;
+        if (!ContactApp::loadAll(*m_database, apps, contact.id, boost::none)) {
+            throw orv::db::db_error("Failed to load ContactApps to be removed");
+        }
+        for (auto& app : apps) changes.contactApps.emplace_back(std::move(app));
+    }
     for (std::int64_t id :
          selectIds(database,
                    "select DownloadInvitationId from DownloadInvitations where ContactId = @contactId and Incoming = 1;",

@@ -195,12 +195,25 @@ TEST_F(ContactListRequestTest, bookkeeping) {
     EXPECT_TRUE(ContactListRequest::clearRequestId(database(), 5));
     EXPECT_TRUE(ContactListRequest::loadFirstUnsent(database()));
     EXPECT_FALSE(ContactListRequest::removeByRequestId(database(), 5));
-    ContactListRequest::setInviteMethod(database(), m_contact, 3);
+    ContactListRequest::setInviteMethod(database(), m_contact, orv::orv_im::InviteMethod::Email);
     EXPECT_EQ(count("ContactListRequests", "InviteMethod = 3"), 1);
     EXPECT_TRUE(ContactListRequest::removeForContact(database(), m_contact, orv::pin::Pin("00000030")));
     EXPECT_EQ(count("ContactListRequests"), 1);
     EXPECT_TRUE(ContactListRequest::removeAll(database()));
     EXPECT_TRUE(ContactListRequest::isEmpty(database()));
+}
+
+TEST_F(ContactListRequestTest, inviteMethodIsStoredAsItsNumberAndReadBackAsTheProtocolsEnum) {
+    inTransaction([&] { ContactListRequest::addAdd(database(), m_contact); });
+    ASSERT_TRUE(ContactListRequest::loadFirstUnsent(database()));
+    EXPECT_FALSE(ContactListRequest::loadFirstUnsent(database())->inviteMethod);
+    zel::slog::SlogCapture log;
+    orv::log::detail::setThreshold(7);
+    ContactListRequest::setInviteMethod(database(), m_contact, orv::orv_im::InviteMethod::Nfc);
+    EXPECT_TRUE(log.contains("Binding parameter @inviteMethod (index=1) with Nfc value 4"));
+    EXPECT_EQ(count("ContactListRequests", "InviteMethod = 4"), 1);
+    EXPECT_EQ(ContactListRequest::loadFirstUnsent(database())->inviteMethod.value_or(orv::orv_im::InviteMethod::Pin),
+              orv::orv_im::InviteMethod::Nfc);
 }
 
 // Records what the server link would send and answers with increasing request ids.

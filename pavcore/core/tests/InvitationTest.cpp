@@ -205,6 +205,12 @@ TEST_F(InvitationTest, jsonElementsAndPrintedForms) {
     std::ostringstream printed;
     printed << loaded;
     EXPECT_EQ(printed.str(), "pav::data::Invitation[userId=" + userId + ", cookie=5, pin=00000001, method=Pin, Outbound]");
+    // A method this build does not know prints as its code.
+    exec("update Invitations set InviteMethod = 9 where InvitationId = " + id);
+    std::ostringstream unknown;
+    unknown << Invitation::loadById(database(), outbound.id);
+    EXPECT_EQ(unknown.str(), "pav::data::Invitation[userId=" + userId +
+                                 ", cookie=5, pin=00000001, method=*unknown* [code=9], Outbound]");
 
     Invitation::Update update(7);
     EXPECT_EQ(json(update), "{\"id\":\"7\"}");
