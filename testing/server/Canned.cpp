@@ -64,7 +64,7 @@ void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Cat
     peer.respond(im::ContactListUpdateRequest::st_typeCode, [=](Entry const& entry) {
         auto const request = requestOf<im::ContactListUpdateRequest>(entry);
         std::vector<std::string> frames;
-        if (request.lastModifiedVersion() && *request.lastModifiedVersion() == version) {
+        if (request.lastModifiedVersion() && static_cast<std::uint32_t>(*request.lastModifiedVersion()) == version) {
             frames.push_back(frameOf(im::ContactListUpdate({}, request.requestId(), boost::none, boost::none, boost::none,
                                                            false, version, boost::none, request.requestType(),
                                                            boost::none, boost::none, im::ResultCode::Ok)));
