@@ -26,6 +26,24 @@
             HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)                  \
     }
 
+namespace {
+
+// Tables that other registrations also fill are read, amended and written back, so entries set by
+// another provider survive.
+template <class Table, class Fill>
+uint32_t updateTable(_kc_GlobalCtx g, uint32_t (*get)(_kc_GlobalCtx, Table*),
+                     uint32_t (*set)(_kc_GlobalCtx, const Table*), Fill fill)
+{
+    Table table{};
+    uint32_t rc = get(g, &table);
+    if (rc != RC_SUCCESS)
+        return rc;
+    fill(table);
+    return set(g, &table);
+}
+
+} // namespace
+
 uint32_t husw_RegisterAES(_kc_GlobalCtx g)
 {
     if (!g)
@@ -85,115 +103,103 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_EccPtrs ecc{};
-    uint32_t rc = hu_GlobalCtxGetProvEccPtrs(g, &ecc);
+    uint32_t rc = updateTable(g, &hu_GlobalCtxGetProvEccPtrs, &hu_GlobalCtxSetProvEccPtrs, [](hu_EccPtrs& ecc) {
+        ecc.version = HU_TABLE_VERSION;
+        ecc.paramsGet = HU_PROV(husw_ECCParamsGet);
+        ecc.paramsModeSet = HU_PROV(husw_ECCParamsModeSet);
+        ecc.paramsModeGet = HU_PROV(husw_ECCParamsModeGet);
+        ecc.paramsDestroy = HU_PROV(husw_ECCParamsDestroy);
+        ecc.keyGen = HU_PROV(husw_ECCKeyGen);
+        ecc.keySet = HU_PROV(husw_ECCKeySet);
+        ecc.keyGet = HU_PROV(husw_ECCKeyGet);
+        ecc.keyExpand = HU_PROV(husw_ECCKeyExpand);
+        ecc.keyPairCopy = HU_PROV(husw_ECCKeyPairCopy);
+        ecc.keyDestroy = HU_PROV(husw_ECCKeyDestroy);
+        ecc.ecdsaNoHashSign = HU_PROV(husw_ECDSANoHashSign);
+        ecc.ecdsaNoHashVerify = HU_PROV(husw_ECDSANoHashVerify);
+        ecc.ecdhCofacRawSharedGen = HU_PROV(husw_ECDHCofacRawSharedGen);
+        ecc.ecdhRawSharedGen = HU_PROV(husw_ECDHRawSharedGen);
+        ecc.ecdhCofacSharedGen = HU_PROV(husw_ECDHCofacSharedGen);
+        ecc.ecdhKdfIeeeSharedGen = HU_PROV(husw_ECDHKDFIEEESharedGen);
+        ecc.ecdhSharedGen = HU_PROV(husw_ECDHSharedGen);
+        ecc.ecmqvSharedGen = HU_PROV(husw_ECMQVSharedGen);
+        ecc.ecmqvRawSharedGen = HU_PROV(husw_ECMQVRawSharedGen);
+        ecc.eciesEncrypt = HU_PROV(husw_ECIESEncrypt);
+        ecc.eciesDecrypt = HU_PROV(husw_ECIESDecrypt);
+        ecc.ecqvPubKeyReconstGen = HU_PROV(husw_ECQVPubKeyReconstGen);
+        ecc.ecqvPriKeyReconstGen = HU_PROV(husw_ECQVPriKeyReconstGen);
+        ecc.ecqvPriKeyDerive = HU_PROV(husw_ECQVPriKeyDerive);
+        ecc.ecqvPriKeyValidate = HU_PROV(husw_ECQVPriKeyValidate);
+        ecc.ecqvPubKeyConv = HU_PROV(husw_ECQVPubKeyConv);
+    });
     if (rc != RC_SUCCESS)
-        return rc;
-    ecc.version = HU_TABLE_VERSION;
-    ecc.paramsGet = HU_PROV(husw_ECCParamsGet);
-    ecc.paramsModeSet = HU_PROV(husw_ECCParamsModeSet);
-    ecc.paramsModeGet = HU_PROV(husw_ECCParamsModeGet);
-    ecc.paramsDestroy = HU_PROV(husw_ECCParamsDestroy);
-    ecc.keyGen = HU_PROV(husw_ECCKeyGen);
-    ecc.keySet = HU_PROV(husw_ECCKeySet);
-    ecc.keyGet = HU_PROV(husw_ECCKeyGet);
-    ecc.keyExpand = HU_PROV(husw_ECCKeyExpand);
-    ecc.keyPairCopy = HU_PROV(husw_ECCKeyPairCopy);
-    ecc.keyDestroy = HU_PROV(husw_ECCKeyDestroy);
-    ecc.ecdsaNoHashSign = HU_PROV(husw_ECDSANoHashSign);
-    ecc.ecdsaNoHashVerify = HU_PROV(husw_ECDSANoHashVerify);
-    ecc.ecdhCofacRawSharedGen = HU_PROV(husw_ECDHCofacRawSharedGen);
-    ecc.ecdhRawSharedGen = HU_PROV(husw_ECDHRawSharedGen);
-    ecc.ecdhCofacSharedGen = HU_PROV(husw_ECDHCofacSharedGen);
-    ecc.ecdhKdfIeeeSharedGen = HU_PROV(husw_ECDHKDFIEEESharedGen);
-    ecc.ecdhSharedGen = HU_PROV(husw_ECDHSharedGen);
-    ecc.ecmqvSharedGen = HU_PROV(husw_ECMQVSharedGen);
-    ecc.ecmqvRawSharedGen = HU_PROV(husw_ECMQVRawSharedGen);
-    ecc.eciesEncrypt = HU_PROV(husw_ECIESEncrypt);
-    ecc.eciesDecrypt = HU_PROV(husw_ECIESDecrypt);
-    ecc.ecqvPubKeyReconstGen = HU_PROV(husw_ECQVPubKeyReconstGen);
-    ecc.ecqvPriKeyReconstGen = HU_PROV(husw_ECQVPriKeyReconstGen);
-    ecc.ecqvPriKeyDerive = HU_PROV(husw_ECQVPriKeyDerive);
-    ecc.ecqvPriKeyValidate = HU_PROV(husw_ECQVPriKeyValidate);
-    ecc.ecqvPubKeyConv = HU_PROV(husw_ECQVPubKeyConv);
-    if ((rc = hu_GlobalCtxSetProvEccPtrs(g, &ecc)) != RC_SUCCESS)
         return rc;
     hu_KeyPairConversionPtrs conversion{};
     conversion.exportData = HU_PROV(husw_ECCKeyPairExportData);
     conversion.importData = HU_PROV(husw_ECCKeyPairImportData);
     if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS)
         return rc;
-    hu_EcnrPtrs ecnr{};
-    if ((rc = hu_GlobalCtxGetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+    rc = updateTable(g, &hu_GlobalCtxGetProvEcnrPtrs, &hu_GlobalCtxSetProvEcnrPtrs, [](hu_EcnrPtrs& ecnr) {
+        ecnr.noHashSign = HU_PROV(husw_ECNRNoHashSign);
+        ecnr.noHashVerify = HU_PROV(husw_ECNRNoHashVerify);
+    });
+    if (rc != RC_SUCCESS)
         return rc;
-    ecnr.noHashSign = HU_PROV(husw_ECNRNoHashSign);
-    ecnr.noHashVerify = HU_PROV(husw_ECNRNoHashVerify);
-    if ((rc = hu_GlobalCtxSetProvEcnrPtrs(g, &ecnr)) != RC_SUCCESS)
+    rc = updateTable(g, &hu_GlobalCtxGetProvEcdhPtrs, &hu_GlobalCtxSetProvEcdhPtrs,
+                     [](hu_EcdhPtrs& ecdh) { ecdh.cofacRawXYSharedGen = HU_PROV(husw_ECDHCofacRawXYSharedGen); });
+    if (rc != RC_SUCCESS)
         return rc;
-    hu_EcdhPtrs ecdh{};
-    if ((rc = hu_GlobalCtxGetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
-        return rc;
-    ecdh.cofacRawXYSharedGen = HU_PROV(husw_ECDHCofacRawXYSharedGen);
-    if ((rc = hu_GlobalCtxSetProvEcdhPtrs(g, &ecdh)) != RC_SUCCESS)
-        return rc;
-    hu_EciesPtrs ecies{};
-    if ((rc = hu_GlobalCtxGetProvEciesPtrs(g, &ecies)) != RC_SUCCESS)
-        return rc;
-    ecies.kdfXorEncrypt = HU_PROV(husw_ECIESKDFXOREncrypt);
-    ecies.kdfXorDecrypt = HU_PROV(husw_ECIESKDFXORDecrypt);
-    return hu_GlobalCtxSetProvEciesPtrs(g, &ecies);
+    return updateTable(g, &hu_GlobalCtxGetProvEciesPtrs, &hu_GlobalCtxSetProvEciesPtrs, [](hu_EciesPtrs& ecies) {
+        ecies.kdfXorEncrypt = HU_PROV(husw_ECIESKDFXOREncrypt);
+        ecies.kdfXorDecrypt = HU_PROV(husw_ECIESKDFXORDecrypt);
+    });
 }
 
 uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_EccPtrs ecc{};
-    uint32_t rc = hu_GlobalCtxGetProvEccPtrs(g, &ecc);
-    if (rc != RC_SUCCESS)
-        return rc;
-    ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = HU_PROV(husw_ECCsecp160r1_2ParamsCreate);
-    return hu_GlobalCtxSetProvEccPtrs(g, &ecc);
+    return updateTable(g, &hu_GlobalCtxGetProvEccPtrs, &hu_GlobalCtxSetProvEccPtrs, [](hu_EccPtrs& ecc) {
+        ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = HU_PROV(husw_ECCsecp160r1_2ParamsCreate);
+    });
 }
 
 uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
 {
     if (!g)
         return RC_GLOBAL_CONTEXT_MISSING;
-    hu_RsaPtrs rsa{};
-    uint32_t rc = hu_GlobalCtxGetProvRsaPtrs(g, &rsa);
+    uint32_t rc = updateTable(g, &hu_GlobalCtxGetProvRsaPtrs, &hu_GlobalCtxSetProvRsaPtrs, [](hu_RsaPtrs& rsa) {
+        rsa.version = HU_TABLE_VERSION;
+        rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
+        rsa.paramsGet = HU_PROV(husw_RSAParamsGet);
+        rsa.paramsDestroy = HU_PROV(husw_RSAParamsDestroy);
+        rsa.keySet = HU_PROV(husw_RSAKeySet);
+        rsa.keyGen = HU_PROV(husw_RSAKeyGen);
+        rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
+        rsa.keyPairCopy = HU_PROV(husw_RSAKeyPairCopy);
+        rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
+        rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
+        rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
+        rsa.pkcs1v15NoHashSign = HU_PROV(husw_RSAPKCS1v15NoHashSign);
+        rsa.pkcs1v15NoHashVerify = HU_PROV(husw_RSAPKCS1v15NoHashVerify);
+        rsa.pkcs1v15SigPadExponent = HU_PROV(husw_RSAPKCS1v15SigPadExponent);
+        rsa.pkcs1v15VerPadExponent = HU_PROV(husw_RSAPKCS1v15VerPadExponent);
+        rsa.pkcs1v15Enc = HU_PROV(husw_RSAPKCS1v15Enc);
+        rsa.pkcs1v15Dec = HU_PROV(husw_RSAPKCS1v15Dec);
+        const hu_ProvFn pssSign[] = {HU_PROV(husw_RSAPSSSha1NoHashSign), HU_PROV(husw_RSAPSSSha224NoHashSign),
+                                     HU_PROV(husw_RSAPSSSha256NoHashSign), HU_PROV(husw_RSAPSSSha384NoHashSign),
+                                     HU_PROV(husw_RSAPSSSha512NoHashSign)};
+        const hu_ProvFn pssVerify[] = {HU_PROV(husw_RSAPSSSha1NoHashVerify), HU_PROV(husw_RSAPSSSha224NoHashVerify),
+                                       HU_PROV(husw_RSAPSSSha256NoHashVerify), HU_PROV(husw_RSAPSSSha384NoHashVerify),
+                                       HU_PROV(husw_RSAPSSSha512NoHashVerify)};
+        for (unsigned i = 0; i < 5; ++i) {
+            rsa.pssNoHashSign[i] = pssSign[i];
+            rsa.pssNoHashVerify[i] = pssVerify[i];
+        }
+        rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
+        rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
+    });
     if (rc != RC_SUCCESS)
-        return rc;
-    rsa.version = HU_TABLE_VERSION;
-    rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
-    rsa.paramsGet = HU_PROV(husw_RSAParamsGet);
-    rsa.paramsDestroy = HU_PROV(husw_RSAParamsDestroy);
-    rsa.keySet = HU_PROV(husw_RSAKeySet);
-    rsa.keyGen = HU_PROV(husw_RSAKeyGen);
-    rsa.keyGetV2 = HU_PROV(husw_RSAKeyGetV2);
-    rsa.keyPairCopy = HU_PROV(husw_RSAKeyPairCopy);
-    rsa.keyDestroy = HU_PROV(husw_RSAKeyDestroy);
-    rsa.privateEncrypt = HU_PROV(husw_RSAPrivateEncrypt);
-    rsa.publicDecrypt = HU_PROV(husw_RSAPublicDecrypt);
-    rsa.pkcs1v15NoHashSign = HU_PROV(husw_RSAPKCS1v15NoHashSign);
-    rsa.pkcs1v15NoHashVerify = HU_PROV(husw_RSAPKCS1v15NoHashVerify);
-    rsa.pkcs1v15SigPadExponent = HU_PROV(husw_RSAPKCS1v15SigPadExponent);
-    rsa.pkcs1v15VerPadExponent = HU_PROV(husw_RSAPKCS1v15VerPadExponent);
-    rsa.pkcs1v15Enc = HU_PROV(husw_RSAPKCS1v15Enc);
-    rsa.pkcs1v15Dec = HU_PROV(husw_RSAPKCS1v15Dec);
-    const hu_ProvFn pssSign[] = {HU_PROV(husw_RSAPSSSha1NoHashSign), HU_PROV(husw_RSAPSSSha224NoHashSign),
-                                 HU_PROV(husw_RSAPSSSha256NoHashSign), HU_PROV(husw_RSAPSSSha384NoHashSign),
-                                 HU_PROV(husw_RSAPSSSha512NoHashSign)};
-    const hu_ProvFn pssVerify[] = {HU_PROV(husw_RSAPSSSha1NoHashVerify), HU_PROV(husw_RSAPSSSha224NoHashVerify),
-                                   HU_PROV(husw_RSAPSSSha256NoHashVerify), HU_PROV(husw_RSAPSSSha384NoHashVerify),
-                                   HU_PROV(husw_RSAPSSSha512NoHashVerify)};
-    for (unsigned i = 0; i < 5; ++i) {
-        rsa.pssNoHashSign[i] = pssSign[i];
-        rsa.pssNoHashVerify[i] = pssVerify[i];
-    }
-    rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
-    rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
-    if ((rc = hu_GlobalCtxSetProvRsaPtrs(g, &rsa)) != RC_SUCCESS)
         return rc;
     const hu_KeyPairConversionPtrs conversion = {0, HU_PROV(husw_RSAKeyPairExportData),
                                                  HU_PROV(husw_RSAKeyPairImportData)};
