@@ -55,15 +55,6 @@ uint32_t tag(const uint8_t* key, uint32_t cLen, const uint8_t* C, uint32_t info2
     return rc ? rc : endRc;
 }
 
-// Equal without an early exit, so the time does not tell where a forged tag goes wrong.
-bool equalConstantTime(const uint8_t* a, const uint8_t* b, uint32_t len)
-{
-    uint8_t diff = 0;
-    for (uint32_t i = 0; i < len; ++i)
-        diff |= uint8_t(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 }  // namespace
 
 uint32_t husw_ECIESEncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t info1Len, const uint8_t* info1,
@@ -148,13 +139,9 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
     if (info2Len && !info2)
         return RC_SHARED_INFO_MISSING;
     const eca_CurveCtx* c = p->curve;
-    uint32_t format = 0, pointSize = 0;
-    if (uint32_t rc = ecc_PointFormatOfOS(c, p->mode, ct[0], &format, &pointSize))
+    uint32_t pointSize = 0, msgLen = 0;
+    if (uint32_t rc = ecc_IesCiphertextSplit(c, p->mode, ct, ctLen, TAG_LEN, &pointSize, &msgLen))
         return rc;
-    // A ciphertext must hold at least the point and the tag before its message length is worked out.
-    if (ctLen < pointSize + TAG_LEN)
-        return RC_INPUT_LENGTH_INVALID;
-    const uint32_t msgLen = ctLen - pointSize - TAG_LEN;
     if (!msg) {
         *msgLenInOut = msgLen;
         return 0;
@@ -179,7 +166,7 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
         rc = husw_KDFANSISHA1Derive(ecc_FieldLength(c), z, info1Len, info1, kLen, K, g);
     if (!rc)
         rc = tag(K + msgLen, msgLen, C, info2Len, info2, T, c->yield, g);
-    if (!rc && !equalConstantTime(T, C + msgLen, TAG_LEN))
+    if (!rc && !ecc_EqualConstantTime(T, C + msgLen, TAG_LEN))
         rc = RC_MAC_MISMATCH;
     if (!rc) {
         for (uint32_t i = 0; i < msgLen; ++i)

@@ -145,14 +145,6 @@ uint32_t computeTag(const Options& o, const MacChoice& mac, const uint8_t* macKe
     return rc;
 }
 
-bool equalConstantTime(const uint8_t* a, const uint8_t* b, uint32_t len)
-{
-    uint8_t diff = 0;
-    for (uint32_t i = 0; i < len; ++i)
-        diff |= uint8_t(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 }  // namespace
 
 uint32_t husw_ECIESKDFXOREncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t variant, uint32_t cofactorFlag,
@@ -231,13 +223,9 @@ uint32_t husw_ECIESKDFXORDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_
     if (!mac)
         return RC_MAC_ALGORITHM_UNSUPPORTED;
     const eca_CurveCtx* c = p->curve;
-    uint32_t format = 0, pointSize = 0;
-    if (uint32_t rc = ecc_PointFormatOfOS(c, p->mode, ct[0], &format, &pointSize))
+    uint32_t pointSize = 0, msgLen = 0;
+    if (uint32_t rc = ecc_IesCiphertextSplit(c, p->mode, ct, ctLen, mac->tagLen, &pointSize, &msgLen))
         return rc;
-    // The point and the tag must fit before the message length is worked out.
-    if (ctLen < pointSize + mac->tagLen)
-        return RC_INPUT_LENGTH_INVALID;
-    const uint32_t msgLen = ctLen - pointSize - mac->tagLen;
     if (!msg) {
         *msgLenInOut = msgLen;
         return 0;
@@ -256,7 +244,7 @@ uint32_t husw_ECIESKDFXORDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_
     rc = deriveKeys(c, o, *mac, ecc_private(priv)->d, R.get(), ct, pointSize, msgLen, keys, g);
     if (!rc)
         rc = computeTag(o, *mac, keys.macKey, msgLen, C, tag, g);
-    if (!rc && !equalConstantTime(tag, C + msgLen, mac->tagLen))
+    if (!rc && !ecc_EqualConstantTime(tag, C + msgLen, mac->tagLen))
         rc = RC_MAC_MISMATCH;
     if (!rc) {
         for (uint32_t i = 0; i < msgLen; ++i)

@@ -3,6 +3,7 @@
 #include "crypto/provider/EccPoint.h"
 #include "crypto/provider/OctetString.h"
 #include "crypto/provider/Sha.h"
+#include "platform/sectk/resultCodes.h"
 
 const hash_Methods* ecc_Sha1Methods()
 {
@@ -60,4 +61,25 @@ void ecc_Wipe(void* p, uint32_t bytes)
     auto* v = static_cast<volatile uint8_t*>(p);
     for (uint32_t i = 0; i < bytes; ++i)
         v[i] = 0;
+}
+
+uint32_t ecc_IesCiphertextSplit(const eca_CurveCtx* c, uint32_t mode, const uint8_t* ct, uint32_t ctLen,
+                                uint32_t tagLen, uint32_t* pointSize, uint32_t* msgLen)
+{
+    uint32_t format = 0;
+    if (uint32_t rc = ecc_PointFormatOfOS(c, mode, ct[0], &format, pointSize))
+        return rc;
+    // The point and the tag must fit before the message length is worked out.
+    if (ctLen < *pointSize + tagLen)
+        return RC_INPUT_LENGTH_INVALID;
+    *msgLen = ctLen - *pointSize - tagLen;
+    return 0;
+}
+
+bool ecc_EqualConstantTime(const uint8_t* a, const uint8_t* b, uint32_t len)
+{
+    uint8_t diff = 0;
+    for (uint32_t i = 0; i < len; ++i)
+        diff |= uint8_t(a[i] ^ b[i]);
+    return diff == 0;
 }

@@ -34,4 +34,12 @@ void ecc_OrderAdd(const eca_CurveCtx* c, const uint32_t* a, const uint32_t* b, u
 // Zeroes scalar temporaries in a way the compiler keeps.
 void ecc_Wipe(void* p, uint32_t bytes);
 
+// Reads the layout of an ECIES ciphertext R || C || T from its first octet and length: the size of R and
+// of the message C. RC_INPUT_LENGTH_INVALID when R and a tag of tagLen octets do not fit.
+uint32_t ecc_IesCiphertextSplit(const eca_CurveCtx* c, uint32_t mode, const uint8_t* ct, uint32_t ctLen,
+                                uint32_t tagLen, uint32_t* pointSize, uint32_t* msgLen);
+
+// Compares tags without an early exit, so the time taken does not tell where they differ.
+bool ecc_EqualConstantTime(const uint8_t* a, const uint8_t* b, uint32_t len);
+
 #endif
