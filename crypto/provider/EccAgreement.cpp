@@ -165,10 +165,8 @@ uint32_t husw_ECMQVRawSharedGen(_kc_Params params, _kc_PrivateKey staticPriv, _k
     if (!staticPriv)
         return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (ecc_private(staticPriv)->tag != ECC_PRIVATE_KEY_TAG)
         return RC_PRIVATE_KEY_INVALID;
     if (ecc_private(ephemeralPriv)->tag != ECC_PRIVATE_KEY_TAG)

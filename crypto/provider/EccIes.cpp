@@ -11,15 +11,6 @@ namespace {
 
 constexpr uint32_t TAG_LEN = 20;
 
-uint32_t checkParams(ecc_Params* p)
-{
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
-    return 0;
-}
-
 uint32_t checkCurve(const ecc_Params* p)
 {
     return p->curve && p->curve->tag == ECA_CURVE_TAG ? 0 : RC_PARAMS_INVALID;
@@ -70,7 +61,7 @@ uint32_t husw_ECIESEncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t info1L
     if (!pub)
         return RC_PUBLIC_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = checkParams(p))
+    if (uint32_t rc = ecc_ParamsCheck(p))
         return rc;
     if (ecc_public(pub)->tag != ECC_PUBLIC_KEY_TAG)
         return RC_PUBLIC_KEY_INVALID;
@@ -130,7 +121,7 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
     if (!priv)
         return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = checkParams(p))
+    if (uint32_t rc = ecc_ParamsCheck(p))
         return rc;
     if (ecc_private(priv)->tag != ECC_PRIVATE_KEY_TAG)
         return RC_PRIVATE_KEY_INVALID;

@@ -58,10 +58,8 @@ uint32_t checkOptions(const Options& o, ecc_Params* p, const void* key, uint32_t
         return RC_MODE_UNSUPPORTED;
     if (!key)
         return keyMissing;
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (!p->curve || p->curve->tag != ECA_CURVE_TAG)
         return RC_PARAMS_INVALID;
     return 0;

@@ -236,10 +236,8 @@ uint32_t husw_ECCKeyDestroy(_kc_Params params, _kc_PrivateKey* privInOut, _kc_Pu
     if (privInOut && !*privInOut)
         return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (privInOut && ecc_private(*privInOut)->tag != ECC_PRIVATE_KEY_TAG)
         return RC_PRIVATE_KEY_INVALID;
     if (pubInOut && ecc_public(*pubInOut)->tag != ECC_PUBLIC_KEY_TAG)

@@ -44,10 +44,8 @@ uint32_t husw_ECCParamsDestroy(_kc_Params* paramsInOut, _kc_GlobalCtx g)
     if (!paramsInOut)
         return RC_PARAMS_OUT_MISSING;
     ecc_Params* p = ecc_params(*paramsInOut);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (p->curve)
         ecc_CurveFree(&p->curve, g);
     husw_MemWipeFree(p, sizeof(ecc_Params), g);
@@ -61,10 +59,8 @@ uint32_t husw_ECCParamsModeSet(uint32_t strict, uint32_t format, _kc_Params para
                        format != ECC_FORMAT_HYBRID))
         return RC_INPUT_INVALID;
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     p->mode = format | strict;
     return 0;
 }
@@ -72,10 +68,8 @@ uint32_t husw_ECCParamsModeSet(uint32_t strict, uint32_t format, _kc_Params para
 uint32_t husw_ECCParamsModeGet(_kc_Params params, uint32_t* strictOut, uint32_t* formatOut, _kc_GlobalCtx)
 {
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (strictOut)
         *strictOut = p->mode & 1;
     if (formatOut)
@@ -99,10 +93,8 @@ uint32_t husw_ECCParamsGet(_kc_Params params, uint32_t* fieldTypeOut, uint32_t* 
                            uint8_t* oid, _kc_GlobalCtx)
 {
     ecc_Params* prm = ecc_params(params);
-    if (!prm)
-        return RC_PARAMS_MISSING;
-    if (prm->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(prm))
+        return rc;
     const eca_CurveCtx* c = prm->curve;
     if (!c)
         return RC_PARAMS_OUT_MISSING;
@@ -160,5 +152,14 @@ uint32_t husw_ECCParamsGet(_kc_Params params, uint32_t* fieldTypeOut, uint32_t* 
             break;
         }
     }
+    return 0;
+}
+
+uint32_t ecc_ParamsCheck(const ecc_Params* p)
+{
+    if (!p)
+        return RC_PARAMS_MISSING;
+    if (p->tag != ECC_PARAMS_TAG)
+        return RC_PARAMS_INVALID;
     return 0;
 }

@@ -36,6 +36,8 @@ inline ecc_PublicKey* ecc_public(_kc_PublicKey k) { return reinterpret_cast<ecc_
 // Byte lengths of the curve's field elements and of its order.
 uint32_t ecc_FieldLength(const eca_CurveCtx* c);
 uint32_t ecc_OrderLength(const eca_CurveCtx* c);
+// RC_PARAMS_MISSING for null params, RC_PARAMS_INVALID for anything not made as ECC params, else 0.
+uint32_t ecc_ParamsCheck(const ecc_Params* p);
 
 uint32_t husw_ECCsecp160r1_2ParamsCreate(_kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut, _kc_GlobalCtx g);
 uint32_t husw_ECCParamsDestroy(_kc_Params* paramsInOut, _kc_GlobalCtx g);

@@ -66,10 +66,8 @@ uint32_t sign(Scheme scheme, _kc_Params params, _kc_PrivateKey priv, uint32_t di
     if (!priv)
         return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (ecc_private(priv)->tag != ECC_PRIVATE_KEY_TAG)
         return RC_PRIVATE_KEY_INVALID;
     if (uint32_t rc = checkCurve(p))
@@ -153,10 +151,8 @@ uint32_t verify(Scheme scheme, _kc_Params params, _kc_PublicKey pub, uint32_t di
     if (!pub)
         return RC_PUBLIC_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (p->tag != ECC_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
     if (ecc_public(pub)->tag != ECC_PUBLIC_KEY_TAG)
         return RC_PUBLIC_KEY_INVALID;
     if (uint32_t rc = checkCurve(p))
