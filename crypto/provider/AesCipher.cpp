@@ -108,30 +108,15 @@ inline uint32_t subWord(uint32_t w)
 }
 
 // One inner round: the column table and its rotations stand for SubBytes, ShiftRows and MixColumns.
-inline void encRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
+// The inverse cipher differs only in its table and in the way ShiftRows turns the rows.
+template <bool Inverse>
+inline void cipherRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
 {
-    const uint32_t* e = aes_Enc0;
-    s[0] = e[t[0] >> 24] ^ ror(e[(t[1] >> 16) & 0xFF], 8) ^ ror(e[(t[2] >> 8) & 0xFF], 16) ^ ror(e[t[3] & 0xFF], 24) ^
-           rk[0];
-    s[1] = e[t[1] >> 24] ^ ror(e[(t[2] >> 16) & 0xFF], 8) ^ ror(e[(t[3] >> 8) & 0xFF], 16) ^ ror(e[t[0] & 0xFF], 24) ^
-           rk[1];
-    s[2] = e[t[2] >> 24] ^ ror(e[(t[3] >> 16) & 0xFF], 8) ^ ror(e[(t[0] >> 8) & 0xFF], 16) ^ ror(e[t[1] & 0xFF], 24) ^
-           rk[2];
-    s[3] = e[t[3] >> 24] ^ ror(e[(t[0] >> 16) & 0xFF], 8) ^ ror(e[(t[1] >> 8) & 0xFF], 16) ^ ror(e[t[2] & 0xFF], 24) ^
-           rk[3];
-}
-
-inline void decRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
-{
-    const uint32_t* d = aes_Dec0;
-    s[0] = d[t[0] >> 24] ^ ror(d[(t[3] >> 16) & 0xFF], 8) ^ ror(d[(t[2] >> 8) & 0xFF], 16) ^ ror(d[t[1] & 0xFF], 24) ^
-           rk[0];
-    s[1] = d[t[1] >> 24] ^ ror(d[(t[0] >> 16) & 0xFF], 8) ^ ror(d[(t[3] >> 8) & 0xFF], 16) ^ ror(d[t[2] & 0xFF], 24) ^
-           rk[1];
-    s[2] = d[t[2] >> 24] ^ ror(d[(t[1] >> 16) & 0xFF], 8) ^ ror(d[(t[0] >> 8) & 0xFF], 16) ^ ror(d[t[3] & 0xFF], 24) ^
-           rk[2];
-    s[3] = d[t[3] >> 24] ^ ror(d[(t[2] >> 16) & 0xFF], 8) ^ ror(d[(t[1] >> 8) & 0xFF], 16) ^ ror(d[t[0] & 0xFF], 24) ^
-           rk[3];
+    const uint32_t* e = Inverse ? aes_Dec0 : aes_Enc0;
+    constexpr int k = Inverse ? 3 : 1;
+    for (int i = 0; i < 4; ++i)
+        s[i] = e[t[i] >> 24] ^ ror(e[(t[(i + k) & 3] >> 16) & 0xFF], 8) ^ ror(e[(t[(i + 2) & 3] >> 8) & 0xFF], 16) ^
+               ror(e[t[(i + 4 - k) & 3] & 0xFF], 24) ^ rk[i];
 }
 
 }  // namespace
@@ -209,7 +194,10 @@ void aes_InvertSchedule(uint32_t* w, uint32_t rounds)
     }
 }
 
-uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
+namespace {
+
+template <bool Inverse>
+uint32_t cryptBlock(const void* keyRecord, const uint8_t* in, uint8_t* out)
 {
     const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
     const uint32_t* rk = k->schedule;
@@ -218,42 +206,31 @@ uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
         s[i] = load(in + 4 * i) ^ rk[i];
     // Two rounds per pass; the last pass stops before the final round.
     for (uint32_t r = k->rounds / 2;;) {
-        encRound(s, rk + 4, t);
+        cipherRound<Inverse>(s, rk + 4, t);
         rk += 8;
         if (--r == 0)
             break;
-        encRound(t, rk, s);
+        cipherRound<Inverse>(t, rk, s);
     }
-    const uint8_t* sb = aes_Enc4;
+    const uint8_t* sb = Inverse ? aes_Dec4 : aes_Enc4;
+    constexpr int shift = Inverse ? 3 : 1;
     for (int i = 0; i < 4; ++i) {
-        uint32_t v = column(sb[t[i] >> 24], sb[(t[(i + 1) & 3] >> 16) & 0xFF], sb[(t[(i + 2) & 3] >> 8) & 0xFF],
-                            sb[t[(i + 3) & 3] & 0xFF]) ^
+        uint32_t v = column(sb[t[i] >> 24], sb[(t[(i + shift) & 3] >> 16) & 0xFF], sb[(t[(i + 2) & 3] >> 8) & 0xFF],
+                            sb[t[(i + 4 - shift) & 3] & 0xFF]) ^
                      rk[i];
         store(out + 4 * i, v);
     }
     return RC_SUCCESS;
 }
 
+}  // namespace
+
+uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
+{
+    return cryptBlock<false>(keyRecord, in, out);
+}
+
 uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
 {
-    const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
-    const uint32_t* rk = k->schedule;
-    uint32_t s[4], t[4];
-    for (int i = 0; i < 4; ++i)
-        s[i] = load(in + 4 * i) ^ rk[i];
-    for (uint32_t r = k->rounds / 2;;) {
-        decRound(s, rk + 4, t);
-        rk += 8;
-        if (--r == 0)
-            break;
-        decRound(t, rk, s);
-    }
-    const uint8_t* sb = aes_Dec4;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t v = column(sb[t[i] >> 24], sb[(t[(i + 3) & 3] >> 16) & 0xFF], sb[(t[(i + 2) & 3] >> 8) & 0xFF],
-                            sb[t[(i + 1) & 3] & 0xFF]) ^
-                     rk[i];
-        store(out + 4 * i, v);
-    }
-    return RC_SUCCESS;
+    return cryptBlock<true>(keyRecord, in, out);
 }
