@@ -22,24 +22,35 @@ uint32_t paramsBytes(_kc_Params params, uint32_t* k, _kc_GlobalCtx g)
     return RC_SUCCESS;
 }
 
+// Argument checks of the PKCS #1 v1.5 pair, in their order: what is missing first, then the tags.
+template <class Key>
+uint32_t checkV15(const RsaParams* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid,
+                  const uint32_t* outLen, uint32_t inLen, const uint8_t* in)
+{
+    if (!p)
+        return RC_PARAMS_MISSING;
+    if (!key)
+        return keyMissing;
+    if (!outLen)
+        return RC_RESULT_LENGTH_MISSING;
+    if (inLen && !in)
+        return RC_INPUT_MISSING;
+    if (p->tag != RSA_PARAMS_TAG)
+        return RC_PARAMS_INVALID;
+    if (key->tag != keyTag)
+        return keyInvalid;
+    return RC_SUCCESS;
+}
+
 }  // namespace
 
 uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgLen, const uint8_t* msg, uint32_t* ctLen,
                              uint8_t* ct, _kc_GlobalCtx g)
 {
     const RsaParams* p = rsaParams(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (!pub)
-        return RC_PUBLIC_KEY_MISSING;
-    if (!ctLen)
-        return RC_RESULT_LENGTH_MISSING;
-    if (msgLen && !msg)
-        return RC_INPUT_MISSING;
-    if (p->tag != RSA_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
-    if (rsaPublic(pub)->tag != RSA_PUBLIC_KEY_TAG)
-        return RC_PUBLIC_KEY_INVALID;
+    if (uint32_t rc = checkV15(p, rsaPublic(pub), RC_PUBLIC_KEY_MISSING, RSA_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID, ctLen,
+                               msgLen, msg))
+        return rc;
     if (!p->rng)
         return RC_NO_RNG;
     const uint32_t k = rsa_Bytes(rsaPublic(pub)->nBits);
@@ -65,19 +76,9 @@ uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgL
 uint32_t husw_RSAPKCS1v15Dec(_kc_Params params, _kc_PrivateKey priv, uint32_t ctLen, const uint8_t* ct,
                              uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g)
 {
-    const RsaParams* p = rsaParams(params);
-    if (!p)
-        return RC_PARAMS_MISSING;
-    if (!priv)
-        return RC_PRIVATE_KEY_MISSING;
-    if (!msgLen)
-        return RC_RESULT_LENGTH_MISSING;
-    if (ctLen && !ct)
-        return RC_INPUT_MISSING;
-    if (p->tag != RSA_PARAMS_TAG)
-        return RC_PARAMS_INVALID;
-    if (rsaPrivate(priv)->tag != RSA_PRIVATE_KEY_TAG)
-        return RC_PRIVATE_KEY_INVALID;
+    if (uint32_t rc = checkV15(rsaParams(params), rsaPrivate(priv), RC_PRIVATE_KEY_MISSING, RSA_PRIVATE_KEY_TAG,
+                               RC_PRIVATE_KEY_INVALID, msgLen, ctLen, ct))
+        return rc;
     const uint32_t k = rsa_Bytes(rsaPrivate(priv)->nBits);
     if (ctLen != k)
         return RC_INPUT_LENGTH_INVALID;
