@@ -52,12 +52,8 @@ uint32_t husw_ECIESEncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t info1L
                            uint32_t info2Len, const uint8_t* info2, uint32_t msgLen, const uint8_t* msg,
                            uint32_t* ctLenInOut, uint8_t* ct, _kc_GlobalCtx g)
 {
-    if (!ctLenInOut)
-        return RC_RESULT_LENGTH_MISSING;
-    if (!msgLen)
-        return RC_INPUT_LENGTH_INVALID;
-    if (!msg)
-        return RC_INPUT_MISSING;
+    if (uint32_t rc = ecc_IesBufferCheck(ctLenInOut, msgLen, msg))
+        return rc;
     if (!pub)
         return RC_PUBLIC_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
@@ -112,12 +108,8 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
                            uint32_t info2Len, const uint8_t* info2, uint32_t ctLen, const uint8_t* ct,
                            uint32_t* msgLenInOut, uint8_t* msg, _kc_GlobalCtx g)
 {
-    if (!msgLenInOut)
-        return RC_RESULT_LENGTH_MISSING;
-    if (!ctLen)
-        return RC_INPUT_LENGTH_INVALID;
-    if (!ct)
-        return RC_INPUT_MISSING;
+    if (uint32_t rc = ecc_IesBufferCheck(msgLenInOut, ctLen, ct))
+        return rc;
     if (!priv)
         return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);

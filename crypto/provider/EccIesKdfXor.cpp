@@ -150,12 +150,8 @@ uint32_t husw_ECIESKDFXOREncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t 
                                  uint32_t info1Len, const uint8_t* info1, uint32_t msgLen, const uint8_t* msg,
                                  uint32_t* ctLenInOut, uint8_t* ct, _kc_GlobalCtx g)
 {
-    if (!ctLenInOut)
-        return RC_RESULT_LENGTH_MISSING;
-    if (!msgLen)
-        return RC_INPUT_LENGTH_INVALID;
-    if (!msg)
-        return RC_INPUT_MISSING;
+    if (uint32_t rc = ecc_IesBufferCheck(ctLenInOut, msgLen, msg))
+        return rc;
     const Options o{variant, cofactorFlag, macId, info2Len, info2, kdfId, info1Len, info1};
     ecc_Params* p = ecc_params(params);
     if (uint32_t rc = checkOptions(o, p, pub, RC_PUBLIC_KEY_MISSING))
@@ -205,12 +201,8 @@ uint32_t husw_ECIESKDFXORDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_
                                  uint32_t info1Len, const uint8_t* info1, uint32_t ctLen, const uint8_t* ct,
                                  uint32_t* msgLenInOut, uint8_t* msg, _kc_GlobalCtx g)
 {
-    if (!msgLenInOut)
-        return RC_RESULT_LENGTH_MISSING;
-    if (!ctLen)
-        return RC_INPUT_LENGTH_INVALID;
-    if (!ct)
-        return RC_INPUT_MISSING;
+    if (uint32_t rc = ecc_IesBufferCheck(msgLenInOut, ctLen, ct))
+        return rc;
     const Options o{variant, cofactorFlag, macId, info2Len, info2, kdfId, info1Len, info1};
     ecc_Params* p = ecc_params(params);
     if (uint32_t rc = checkOptions(o, p, priv, RC_PRIVATE_KEY_MISSING))

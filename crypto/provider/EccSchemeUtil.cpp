@@ -63,6 +63,17 @@ void ecc_Wipe(void* p, uint32_t bytes)
         v[i] = 0;
 }
 
+uint32_t ecc_IesBufferCheck(const uint32_t* outLenInOut, uint32_t inLen, const uint8_t* in)
+{
+    if (!outLenInOut)
+        return RC_RESULT_LENGTH_MISSING;
+    if (!inLen)
+        return RC_INPUT_LENGTH_INVALID;
+    if (!in)
+        return RC_INPUT_MISSING;
+    return 0;
+}
+
 uint32_t ecc_IesCiphertextSplit(const eca_CurveCtx* c, uint32_t mode, const uint8_t* ct, uint32_t ctLen,
                                 uint32_t tagLen, uint32_t* pointSize, uint32_t* msgLen)
 {

@@ -34,6 +34,9 @@ void ecc_OrderAdd(const eca_CurveCtx* c, const uint32_t* a, const uint32_t* b, u
 // Zeroes scalar temporaries in a way the compiler keeps.
 void ecc_Wipe(void* p, uint32_t bytes);
 
+// The first checks of every ECIES entry, in their order: the result length, then the input and its length.
+uint32_t ecc_IesBufferCheck(const uint32_t* outLenInOut, uint32_t inLen, const uint8_t* in);
+
 // Reads the layout of an ECIES ciphertext R || C || T from its first octet and length: the size of R and
 // of the message C. RC_INPUT_LENGTH_INVALID when R and a tag of tagLen octets do not fit.
 uint32_t ecc_IesCiphertextSplit(const eca_CurveCtx* c, uint32_t mode, const uint8_t* ct, uint32_t ctLen,
