@@ -16,6 +16,24 @@ uint32_t checkCurve(const ecc_Params* p)
     return p->curve && p->curve->tag == ECA_CURVE_TAG ? 0 : RC_PARAMS_INVALID;
 }
 
+// Key and params checks shared by both directions, in their order.
+template <class Key>
+uint32_t checkKey(const ecc_Params* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid,
+                  uint32_t info2Len, const uint8_t* info2)
+{
+    if (!key)
+        return keyMissing;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
+    if (key->tag != keyTag)
+        return keyInvalid;
+    if (uint32_t rc = checkCurve(p))
+        return rc;
+    if (info2Len && !info2)
+        return RC_SHARED_INFO_MISSING;
+    return 0;
+}
+
 // Z = x(scalar P), field length bytes.
 uint32_t sharedZ(const eca_CurveCtx* c, const uint32_t* scalar, eca_Point* P, uint8_t* z, _kc_GlobalCtx g)
 {
@@ -54,17 +72,9 @@ uint32_t husw_ECIESEncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t info1L
 {
     if (uint32_t rc = ecc_IesBufferCheck(ctLenInOut, msgLen, msg))
         return rc;
-    if (!pub)
-        return RC_PUBLIC_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = ecc_ParamsCheck(p))
+    if (uint32_t rc = checkKey(p, ecc_public(pub), RC_PUBLIC_KEY_MISSING, ECC_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID, info2Len, info2))
         return rc;
-    if (ecc_public(pub)->tag != ECC_PUBLIC_KEY_TAG)
-        return RC_PUBLIC_KEY_INVALID;
-    if (uint32_t rc = checkCurve(p))
-        return rc;
-    if (info2Len && !info2)
-        return RC_SHARED_INFO_MISSING;
     const eca_CurveCtx* c = p->curve;
     uint32_t format = 0, pointSize = 0;
     ecc_PointFormat(c, p->mode, &format, &pointSize);
@@ -110,17 +120,9 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
 {
     if (uint32_t rc = ecc_IesBufferCheck(msgLenInOut, ctLen, ct))
         return rc;
-    if (!priv)
-        return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = ecc_ParamsCheck(p))
+    if (uint32_t rc = checkKey(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG, RC_PRIVATE_KEY_INVALID, info2Len, info2))
         return rc;
-    if (ecc_private(priv)->tag != ECC_PRIVATE_KEY_TAG)
-        return RC_PRIVATE_KEY_INVALID;
-    if (uint32_t rc = checkCurve(p))
-        return rc;
-    if (info2Len && !info2)
-        return RC_SHARED_INFO_MISSING;
     const eca_CurveCtx* c = p->curve;
     uint32_t pointSize = 0, msgLen = 0;
     if (uint32_t rc = ecc_IesCiphertextSplit(c, p->mode, ct, ctLen, TAG_LEN, &pointSize, &msgLen))
