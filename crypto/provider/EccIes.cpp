@@ -73,7 +73,8 @@ uint32_t husw_ECIESEncrypt(_kc_Params params, _kc_PublicKey pub, uint32_t info1L
     if (uint32_t rc = ecc_IesBufferCheck(ctLenInOut, msgLen, msg))
         return rc;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = checkKey(p, ecc_public(pub), RC_PUBLIC_KEY_MISSING, ECC_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID, info2Len, info2))
+    if (uint32_t rc = checkKey(p, ecc_public(pub), RC_PUBLIC_KEY_MISSING, ECC_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID,
+                               info2Len, info2))
         return rc;
     const eca_CurveCtx* c = p->curve;
     uint32_t format = 0, pointSize = 0;
@@ -121,7 +122,8 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
     if (uint32_t rc = ecc_IesBufferCheck(msgLenInOut, ctLen, ct))
         return rc;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = checkKey(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG, RC_PRIVATE_KEY_INVALID, info2Len, info2))
+    if (uint32_t rc = checkKey(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG, RC_PRIVATE_KEY_INVALID,
+                               info2Len, info2))
         return rc;
     const eca_CurveCtx* c = p->curve;
     uint32_t pointSize = 0, msgLen = 0;
