@@ -122,8 +122,8 @@ uint32_t husw_ECIESDecrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t info
     if (uint32_t rc = ecc_IesBufferCheck(msgLenInOut, ctLen, ct))
         return rc;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = checkKey(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG, RC_PRIVATE_KEY_INVALID,
-                               info2Len, info2))
+    if (uint32_t rc = checkKey(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG,
+                               RC_PRIVATE_KEY_INVALID, info2Len, info2))
         return rc;
     const eca_CurveCtx* c = p->curve;
     uint32_t pointSize = 0, msgLen = 0;

@@ -48,8 +48,8 @@ uint32_t husw_RSAPKCS1v15Enc(_kc_Params params, _kc_PublicKey pub, uint32_t msgL
                              uint8_t* ct, _kc_GlobalCtx g)
 {
     const RsaParams* p = rsaParams(params);
-    if (uint32_t rc = checkV15(p, rsaPublic(pub), RC_PUBLIC_KEY_MISSING, RSA_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID, ctLen,
-                               msgLen, msg))
+    if (uint32_t rc = checkV15(p, rsaPublic(pub), RC_PUBLIC_KEY_MISSING, RSA_PUBLIC_KEY_TAG, RC_PUBLIC_KEY_INVALID,
+                               ctLen, msgLen, msg))
         return rc;
     if (!p->rng)
         return RC_NO_RNG;
