@@ -23,6 +23,21 @@ uint32_t getBE(const uint8_t* in, int bytes)
     return v;
 }
 
+// Reads a two-octet length and the field after it, moving `at` past both; false when either does not fit
+// in what is left.
+bool readField(const uint8_t* data, uint32_t length, uint32_t* at, uint32_t* fieldLen, const uint8_t** field)
+{
+    if (length < *at + 2)
+        return false;
+    *fieldLen = getBE(data + *at, 2);
+    *at += 2;
+    if (*fieldLen > length - *at)
+        return false;
+    *field = data + *at;
+    *at += *fieldLen;
+    return true;
+}
+
 }  // namespace
 
 uint32_t husw_ECCKeyPairCopy(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, _kc_PrivateKey* privOut,
@@ -77,21 +92,11 @@ uint32_t husw_ECCKeyPairImportData(uint32_t length, const uint8_t* data, _kc_RNG
         return RC_FORMAT_VERSION_UNSUPPORTED;
     // Each length field must be present and its value must fit in what is left.
     uint32_t at = 6;
-    if (length < at + 2)
+    uint32_t privLen = 0, pubLen = 0;
+    const uint8_t* priv = nullptr;
+    const uint8_t* pub = nullptr;
+    if (!readField(data, length, &at, &privLen, &priv) || !readField(data, length, &at, &pubLen, &pub))
         return RC_INPUT_INVALID;
-    const uint32_t privLen = getBE(data + at, 2);
-    at += 2;
-    if (privLen > length - at)
-        return RC_INPUT_INVALID;
-    const uint8_t* priv = data + at;
-    at += privLen;
-    if (length < at + 2)
-        return RC_INPUT_INVALID;
-    const uint32_t pubLen = getBE(data + at, 2);
-    at += 2;
-    if (pubLen > length - at)
-        return RC_INPUT_INVALID;
-    const uint8_t* pub = data + at;
     uint32_t rc = hu_ECCParamsCreate(getBE(data + 2, 4), rng, yield, paramsOut, g);
     if (rc)
         return rc;
