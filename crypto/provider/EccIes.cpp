@@ -21,12 +21,8 @@ template <class Key>
 uint32_t checkKey(const ecc_Params* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid,
                   uint32_t info2Len, const uint8_t* info2)
 {
-    if (!key)
-        return keyMissing;
-    if (uint32_t rc = ecc_ParamsCheck(p))
+    if (uint32_t rc = ecc_KeyCheck(p, key, keyMissing, keyTag, keyInvalid))
         return rc;
-    if (key->tag != keyTag)
-        return keyInvalid;
     if (uint32_t rc = checkCurve(p))
         return rc;
     if (info2Len && !info2)

@@ -34,6 +34,17 @@ void ecc_OrderAdd(const eca_CurveCtx* c, const uint32_t* a, const uint32_t* b, u
 // Zeroes scalar temporaries in a way the compiler keeps.
 void ecc_Wipe(void* p, uint32_t bytes);
 
+// Checks of one key and its params, in their order: key missing, params missing or foreign, key foreign.
+template <class Key>
+uint32_t ecc_KeyCheck(const ecc_Params* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid)
+{
+    if (!key)
+        return keyMissing;
+    if (uint32_t rc = ecc_ParamsCheck(p))
+        return rc;
+    return key->tag == keyTag ? 0 : keyInvalid;
+}
+
 // The first checks of every ECIES entry, in their order: the result length, then the input and its length.
 uint32_t ecc_IesBufferCheck(const uint32_t* outLenInOut, uint32_t inLen, const uint8_t* in);
 

@@ -63,13 +63,10 @@ uint32_t sign(Scheme scheme, _kc_Params params, _kc_PrivateKey priv, uint32_t di
         return RC_SIG_R_LENGTH_MISSING;
     if (!sLen)
         return RC_SIG_S_LENGTH_MISSING;
-    if (!priv)
-        return RC_PRIVATE_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = ecc_ParamsCheck(p))
+    if (uint32_t rc = ecc_KeyCheck(p, ecc_private(priv), RC_PRIVATE_KEY_MISSING, ECC_PRIVATE_KEY_TAG,
+                                   RC_PRIVATE_KEY_INVALID))
         return rc;
-    if (ecc_private(priv)->tag != ECC_PRIVATE_KEY_TAG)
-        return RC_PRIVATE_KEY_INVALID;
     if (uint32_t rc = checkCurve(p))
         return rc;
     const eca_CurveCtx* c = p->curve;
@@ -148,13 +145,10 @@ uint32_t verify(Scheme scheme, _kc_Params params, _kc_PublicKey pub, uint32_t di
         return RC_SIG_R_MISSING;
     if (!s)
         return RC_SIG_S_MISSING;
-    if (!pub)
-        return RC_PUBLIC_KEY_MISSING;
     ecc_Params* p = ecc_params(params);
-    if (uint32_t rc = ecc_ParamsCheck(p))
+    if (uint32_t rc = ecc_KeyCheck(p, ecc_public(pub), RC_PUBLIC_KEY_MISSING, ECC_PUBLIC_KEY_TAG,
+                                   RC_PUBLIC_KEY_INVALID))
         return rc;
-    if (ecc_public(pub)->tag != ECC_PUBLIC_KEY_TAG)
-        return RC_PUBLIC_KEY_INVALID;
     if (uint32_t rc = checkCurve(p))
         return rc;
     const eca_CurveCtx* c = p->curve;
