@@ -3,7 +3,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/loadOne.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"

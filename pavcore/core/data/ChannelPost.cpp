@@ -3,7 +3,7 @@
 #include "pavcore/core/core/channelSequence.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/loadOne.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
