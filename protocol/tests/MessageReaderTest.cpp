@@ -6,25 +6,15 @@
 #include "TestMessages.h"
 #include "bytes.h"
 #include "protocol/orv_im/exceptions.h"
+#include "readWrite.h"
 
 namespace orv::orv_im::test {
 namespace {
 
 using orv::test::bytes;
 using orv::test::hex;
+using orv::test::readError;
 using orv::test::tle;
-
-template <class T>
-std::string readError(std::string const& input) {
-    char const* position = input.data();
-    try {
-        T object(position, input.data() + input.size());
-    } catch (invalid_message const& e) {
-        EXPECT_EQ(input.data(), position) << "position moved on failure";
-        return e.what();
-    }
-    return "no error";
-}
 
 template <class T>
 std::string reread(std::string const& input) {

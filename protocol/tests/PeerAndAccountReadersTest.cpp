@@ -2,7 +2,6 @@
 // status, conference and channel classes: one table for every class, then each family's particulars.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,17 @@
 #include "protocol/orv_im/WmidAuthenticationRequest.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "protocol/orv_im/exceptions.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
 
 using orv::test::bytes;
 using orv::test::hex;
+using orv::test::printed;
+using orv::test::readAll;
 using orv::test::tle;
+using orv::test::written;
 
 // The error text, or "read" when the input was read whole.
 template <class T>
@@ -63,28 +66,6 @@ std::string readError(std::string const& input) {
     }
     EXPECT_EQ(input.data() + input.size(), position);
     return "read";
-}
-
-template <class T>
-std::unique_ptr<T> read(std::string const& input) {
-    char const* position = input.data();
-    auto object = std::make_unique<T>(position, input.data() + input.size());
-    EXPECT_EQ(input.data() + input.size(), position);
-    return object;
-}
-
-template <class T>
-std::string written(T const& object) {
-    std::string out;
-    object.serialize(out);
-    return hex(out);
-}
-
-template <class T>
-std::string printed(T const& object) {
-    std::ostringstream out;
-    out << object;
-    return out.str();
 }
 
 std::string const prefix = "orv::orv_im::invalid_message: ";
@@ -176,7 +157,7 @@ TEST(PeerAndAccountReadersTest, MissingDuplicateUnknownAndWrongType) {
 
 TEST(PeerAndAccountReadersTest, ConversationMessages) {
     // the legacy single-byte form of a string, under the plain tag
-    auto text = read<TextMessage>(tle(1, "00 04 01 00 00 00 05 | 00 02 02 E9 00 | 00 02 84 00 41 | 00 00 00"));
+    auto text = readAll<TextMessage>(tle(1, "00 04 01 00 00 00 05 | 00 02 02 E9 00 | 00 02 84 00 41 | 00 00 00"));
     EXPECT_EQ("\xC3\xA9", text->message());
     EXPECT_FALSE(text->pluginInfo());
     EXPECT_FALSE(text->convId());
@@ -184,21 +165,21 @@ TEST(PeerAndAccountReadersTest, ConversationMessages) {
 
     // isBroadcast: any non-zero byte, and only under its plain tag
     std::string const base = "00 04 01 00 00 00 05 | 00 03 82 00 68 69 | 00 02 84 00 41 | ";
-    EXPECT_TRUE(*read<TextMessage>(tle(1, (base + "00 01 12 02 | 00 00 00").c_str()))->isBroadcast());
-    EXPECT_FALSE(read<TextMessage>(tle(1, (base + "00 01 92 01 | 00 00 00").c_str()))->isBroadcast());
+    EXPECT_TRUE(*readAll<TextMessage>(tle(1, (base + "00 01 12 02 | 00 00 00").c_str()))->isBroadcast());
+    EXPECT_FALSE(readAll<TextMessage>(tle(1, (base + "00 01 92 01 | 00 00 00").c_str()))->isBroadcast());
     EXPECT_EQ(prefix + "TextMessage missing required field(s): displayName",
               readError<TextMessage>(tle(1, "00 04 01 00 00 00 05 | 00 03 82 00 68 69 | 00 00 00")));
 
-    EXPECT_EQ(7, read<TextMessageReceipt>(tle(44, "00 04 01 00 00 00 07 | 00 01 02 00 | 00 04 03 00 00 00 01 | 00 00 00"))
+    EXPECT_EQ(7, readAll<TextMessageReceipt>(tle(44, "00 04 01 00 00 00 07 | 00 01 02 00 | 00 04 03 00 00 00 01 | 00 00 00"))
                      ->receiptType());
-    auto status = read<ConversationStatus>(tle(45, "00 04 01 00 00 00 01 | 00 01 03 09 | 00 02 82 00 61 | 00 00 00"));
+    auto status = readAll<ConversationStatus>(tle(45, "00 04 01 00 00 00 01 | 00 01 03 09 | 00 02 82 00 61 | 00 00 00"));
     EXPECT_EQ(ConversationState::Busy, status->status());
 }
 
 TEST(PeerAndAccountReadersTest, ReadReceiptLayout) {
     // the legacy form: a TLE of length 4, the conversation id behind it
     std::string legacy = bytes("08 04 00 00 00 07 | 00 02 61 62");
-    auto receipt = read<ReadReceipt>(legacy);
+    auto receipt = readAll<ReadReceipt>(legacy);
     EXPECT_EQ(7, receipt->messageId());
     EXPECT_EQ("ab", receipt->convId());
     EXPECT_EQ("08 0B 00 00 00 07 00 02 61 62 00 00 00", written(*receipt));
@@ -236,7 +217,7 @@ TEST(PeerAndAccountReadersTest, ReadReceiptLayout) {
 TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
     std::string const required = "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
                                  "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | ";
-    auto error = read<FileTransferBlob>(tle(22, (required + "00 00 00").c_str()));
+    auto error = readAll<FileTransferBlob>(tle(22, (required + "00 00 00").c_str()));
     EXPECT_FALSE(error->fileData());
     EXPECT_FALSE(error->fileSlice());
     EXPECT_FALSE(error->pluginInfo());
@@ -250,16 +231,16 @@ TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
     EXPECT_EQ(hex(tle(22, "00 02 81 00 74 | 00 00 03 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
                           "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | 00 00 00")),
               written(empty));
-    EXPECT_FALSE(read<FileTransferBlob>(bytes(written(empty).c_str()))->fileData());
+    EXPECT_FALSE(readAll<FileTransferBlob>(bytes(written(empty).c_str()))->fileData());
 
     // the largest fileData is taken whole
     std::string big = std::string("\x16\x84\x80\x26", 4);
     big += bytes(required.c_str());
     big += bytes("FF FF 03") + std::string(65535, 'x') + bytes("00 00 00");
     ASSERT_EQ(4 + 0x10026u, big.size());
-    EXPECT_EQ(65535u, read<FileTransferBlob>(big)->fileData()->size());
+    EXPECT_EQ(65535u, readAll<FileTransferBlob>(big)->fileData()->size());
 
-    auto flags = read<FileTransferBlob>(tle(22, (required + "00 01 0C 02 | 00 01 0D 00 | 00 00 00").c_str()));
+    auto flags = readAll<FileTransferBlob>(tle(22, (required + "00 01 0C 02 | 00 01 0D 00 | 00 00 00").c_str()));
     EXPECT_TRUE(*flags->isPrivate());
     ASSERT_TRUE(flags->isChannel());
     EXPECT_FALSE(*flags->isChannel());
@@ -273,21 +254,21 @@ TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
     EXPECT_EQ(prefix + "FileSlice missing required field(s): startIndex",
               readError<FileTransferBlob>(tle(22, (required + "00 0B 0B 00 01 01 AA 00 04 03 00 00 00 01 | 00 00 00").c_str())));
 
-    auto unknown = read<FileTransferBlob>(tle(22, "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
+    auto unknown = readAll<FileTransferBlob>(tle(22, "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
                                                   "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 09 | 00 00 00"));
     EXPECT_EQ(9, unknown->type());
     EXPECT_NE(std::string::npos, printed(*unknown).find("  type: *unknown* [code=9]\n"));
 }
 
 TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
-    auto response = read<RegistrationResponse>(tle(66, "00 04 01 00 00 00 79 | 00 04 09 00 00 00 03 | 00 00 00"));
+    auto response = readAll<RegistrationResponse>(tle(66, "00 04 01 00 00 00 79 | 00 04 09 00 00 00 03 | 00 00 00"));
     EXPECT_EQ(121, response->resultCode());
     EXPECT_EQ(3, response->requestId());
     EXPECT_FALSE(response->registrationId());
     EXPECT_NE(std::string::npos, printed(*response).find("resultCode: *unknown* [code=121]"));
 
     // tags 6 and 127 are no fields of a new registration request
-    auto request = read<NewRegistrationRequest>(
+    auto request = readAll<NewRegistrationRequest>(
         tle(65, "00 02 01 02 01 | 00 01 02 00 | 00 01 03 00 | 00 04 04 00 00 00 05 | 00 03 85 00 2D 31 | 00 01 06 00"
                 "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 01 08 00 | 00 04 0B 00 00 00 01 | 00 00 00"));
     EXPECT_EQ(ClientVersion::Version2_1, request->clientVersion());
@@ -295,14 +276,14 @@ TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
     EXPECT_FALSE(request->WmidAuthNToken());
 
     // other kinds than strings only under their plain tag
-    auto renewal = read<ReRegistrationRequest>(
+    auto renewal = readAll<ReRegistrationRequest>(
         tle(88, "00 02 81 0A 00 | 00 04 0B 00 00 00 07 | 00 04 0E 00 00 00 01 | 00 01 07 00 | 00 00 00"));
     EXPECT_FALSE(renewal->clientVersion());
     EXPECT_EQ("", *renewal->registeredSUID());
     EXPECT_EQ("ReRegistrationRequest {\n  registeredSUID: \"\"\n  requestId: 7\n  type: *unknown* [code=1]\n}",
               printed(*renewal));
 
-    auto email = read<EmailAuthenticationResponse>(
+    auto email = readAll<EmailAuthenticationResponse>(
         tle(69, "00 04 01 00 00 00 02 | 00 04 03 00 00 00 00 | 00 02 84 00 65 | 00 04 09 00 00 00 05 "
                 "| 00 01 07 02 | 00 04 06 00 00 00 03 | 00 01 08 00 | 00 00 00"));
     EXPECT_TRUE(*email->assignedToUser());
@@ -314,14 +295,14 @@ TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
                   "buffer. Too few bytes available=0, required=1 at offset=5",
               readError<EmailAuthenticationResponse>(tle(69, "00 00 07 | 00 00 00")));
 
-    auto pins = read<WmidAuthenticationResponse>(tle(
+    auto pins = readAll<WmidAuthenticationResponse>(tle(
         42, "00 02 86 00 61 | 00 04 01 00 00 00 00 | 00 01 06 00 | 00 04 05 00 00 00 09 | 00 02 86 00 63 | 00 00 00"));
     EXPECT_EQ((std::vector<std::string>{"a", "", "c"}), pins->encryptedPins());
-    EXPECT_TRUE(read<WmidAuthenticationResponse>(tle(42, "00 04 01 00 00 00 00 | 00 04 05 00 00 00 09 | 00 00 00"))
+    EXPECT_TRUE(readAll<WmidAuthenticationResponse>(tle(42, "00 04 01 00 00 00 00 | 00 04 05 00 00 00 09 | 00 00 00"))
                     ->encryptedPins()
                     .empty());
 
-    auto tagNine = read<EmailAuthenticationRequest>(
+    auto tagNine = readAll<EmailAuthenticationRequest>(
         tle(68, "00 04 01 00 00 00 04 | 00 01 04 00 | 00 01 05 00 | 00 04 09 00 00 00 01 | 00 04 0A 00 00 00 02 "
                 "| 00 00 00"));
     EXPECT_EQ(2, tagNine->requestId());
@@ -357,12 +338,12 @@ TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
     EXPECT_EQ(prefix + "DeviceProfile missing required field(s): clientCapabilities",
               readError<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 09 03 00 01 01 00 00 02 "
                                                        "02 0A 00 | 00 04 04 00 00 00 07 | 00 00 00")));
-    auto none = read<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 04 04 00 00 00 07 | 00 00 00"));
+    auto none = readAll<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 04 04 00 00 00 07 | 00 00 00"));
     EXPECT_TRUE(none->deviceProfile().empty());
     EXPECT_EQ(7, static_cast<ServerMessageTle const&>(*none).requestId());
 
     // records of tag 3 in arrival order; tag 0 inside a record is skipped
-    auto two = read<DeviceProfileResponse>(
+    auto two = readAll<DeviceProfileResponse>(
         tle(99, "00 14 03 00 02 81 00 61 00 00 00 00 02 02 0A 00 00 04 03 00 00 00 05 | 00 04 01 00 00 00 00 "
                 "| 00 01 02 01 | 00 11 03 00 02 81 00 62 00 02 02 02 00 00 04 03 00 00 00 01 | 00 04 04 00 00 00 07 "
                 "| 00 00 00"));
@@ -373,7 +354,7 @@ TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
     // a record reports its own errors
     EXPECT_EQ(prefix + "PluginInfo missing required field(s): appInstId",
               readError<DeviceSwitchConfirm>(tle(5, "00 04 7F 00 01 01 01 | 00 01 01 00 | 00 00 00")));
-    auto confirm = read<DeviceSwitchConfirm>(tle(5, (std::string(plugin) + " 00 02 81 00 61 | 00 01 02 09 | 00 00 00").c_str()));
+    auto confirm = readAll<DeviceSwitchConfirm>(tle(5, (std::string(plugin) + " 00 02 81 00 61 | 00 01 02 09 | 00 00 00").c_str()));
     EXPECT_EQ(300, confirm->pluginInfo()->appInstId());
     EXPECT_EQ(9, *confirm->contactRegistrationId());
     EXPECT_EQ(prefix + "DeviceSwitchConfirm: Found duplicate LTE for contactPin field",
@@ -385,7 +366,7 @@ TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
 
 TEST(PeerAndAccountReadersTest, ServiceAndClientStatus) {
     // application records under tag 1 in arrival order; 127 is skipped
-    auto status = read<ClientStatus>(
+    auto status = readAll<ClientStatus>(
         tle(116, "00 08 01 00 01 01 01 00 01 02 02 | 00 01 02 05 | 00 08 01 00 01 01 02 00 01 02 03 "
                  "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 08 01 00 01 01 03 00 01 02 04 | 00 00 00"));
     ASSERT_EQ(3u, status->pluginInfo().size());
@@ -403,32 +384,32 @@ TEST(PeerAndAccountReadersTest, ServiceAndClientStatus) {
                            "| 00 07 04 00 04 01 00 00 00 00 | 00 00 00")),
               written(built));
 
-    auto code = read<ServiceRequest>(tle(30, "00 04 01 00 00 00 01 | 00 00 00"));
+    auto code = readAll<ServiceRequest>(tle(30, "00 04 01 00 00 00 01 | 00 00 00"));
     EXPECT_EQ("ServiceRequest {\n  requestCode: *unknown* [code=1]\n}", printed(*code));
 }
 
 TEST(PeerAndAccountReadersTest, ConferencesAndChannels) {
-    EXPECT_EQ(517, *read<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 04 02 05 | 00 00 00"))->clientVersion());
+    EXPECT_EQ(517, *readAll<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 04 02 05 | 00 00 00"))->clientVersion());
     EXPECT_EQ(prefix + "ConfJoin: Found duplicate LTE for displayName field",
               readError<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 03 61 00 | 00 02 83 00 61 | 00 00 00")));
-    EXPECT_FALSE(read<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 01 04 00 | 00 00 00"))->allow());
+    EXPECT_FALSE(readAll<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 01 04 00 | 00 00 00"))->allow());
     // allow with two bytes: the second starts the next field
-    auto twoBytes = read<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 02 04 01 00 | 00 00"));
+    auto twoBytes = readAll<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 02 04 01 00 | 00 00"));
     EXPECT_TRUE(twoBytes->allow());
     EXPECT_EQ("read", readError<ConfLeave>(tle(18, "00 02 82 00 61 | 00 02 81 00 63 | 00 00 00")));
     EXPECT_EQ("read", readError<ConfAllowInviteResponse>(
                           tle(34, "00 02 81 00 63 | 00 01 02 00 | 00 01 03 00 | 00 01 04 02 | 00 00 00")));
 
-    auto invite = read<ConfInvite>(tle(9, "00 01 01 00 | 00 01 02 00 | 00 00 00"));
+    auto invite = readAll<ConfInvite>(tle(9, "00 01 01 00 | 00 01 02 00 | 00 00 00"));
     EXPECT_EQ("", invite->participants());
     EXPECT_FALSE(invite->ownerPin());
 
     EXPECT_EQ(prefix + "ChannelInvitationBlob missing required field(s): invitationId",
               readError<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 83 00 00 00 2A | 00 00 00")));
-    EXPECT_EQ("C1", read<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 03 00 00 00 2A | 00 00 00"))->channelId());
+    EXPECT_EQ("C1", readAll<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 03 00 00 00 2A | 00 00 00"))->channelId());
     auto caption = ChannelInvitationBlob("ch", 1, std::string());
-    EXPECT_EQ("", *read<ChannelInvitationBlob>(bytes(written(caption).c_str()))->caption());
-    EXPECT_EQ(-1, read<ChannelInvitationAcceptedBlob>(tle(4, "00 04 01 FF FF FF FF | 00 00 00"))->invitationId());
+    EXPECT_EQ("", *readAll<ChannelInvitationBlob>(bytes(written(caption).c_str()))->caption());
+    EXPECT_EQ(-1, readAll<ChannelInvitationAcceptedBlob>(tle(4, "00 04 01 FF FF FF FF | 00 00 00"))->invitationId());
     EXPECT_EQ("read", readError<ChannelInvitationAcceptedBlob>(
                           tle(4, (std::string(plugin) + " 00 04 01 00 00 00 07 00 00 00").c_str())));
     EXPECT_EQ(prefix +

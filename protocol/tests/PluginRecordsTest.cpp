@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "TestMessages.h"
@@ -11,40 +10,22 @@
 #include "protocol/orv_im/PluginInfoCommandResponse.h"
 #include "protocol/orv_im/PluginState.h"
 #include "protocol/orv_im/exceptions.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
 
 using orv::test::bytes;
 using orv::test::hex;
+using orv::test::printed;
+using orv::test::readAll;
 using orv::test::tle;
-
-template <class T>
-std::string written(T const& object) {
-    std::string out;
-    object.serialize(out);
-    return hex(out);
-}
-
-template <class T>
-std::unique_ptr<T> read(std::string const& input) {
-    char const* position = input.data();
-    auto object = std::make_unique<T>(position, input.data() + input.size());
-    EXPECT_EQ(input.data() + input.size(), position);
-    return object;
-}
-
-template <class T>
-std::string printed(T const& object) {
-    std::ostringstream out;
-    out << object;
-    return out.str();
-}
+using orv::test::written;
 
 TEST(PluginRecordsTest, PluginInfoWithTheRequiredFieldsOnly) {
     PluginInfo info(1, 300);
     EXPECT_EQ("00 01 01 01 00 02 02 82 2C", written(info));
-    auto back = read<PluginInfo>(bytes("00 01 01 01 00 02 02 82 2C"));
+    auto back = readAll<PluginInfo>(bytes("00 01 01 01 00 02 02 82 2C"));
     EXPECT_EQ(1, back->pcid());
     EXPECT_EQ(300, back->appInstId());
     EXPECT_FALSE(back->appName());
@@ -61,7 +42,7 @@ TEST(PluginRecordsTest, PluginInfoOptionalFields) {
     PluginInfo info(5, 6, std::string("store"), {}, std::string(""), {}, std::string(""), {}, true, 2);
     EXPECT_EQ("00 01 01 05 00 01 02 06 00 06 83 00 73 74 6F 72 65 00 01 05 00 00 00 07 00 01 09 01 00 04 0A 00 00 00 02",
               written(info));
-    auto back = read<PluginInfo>(bytes(written(info).c_str()));
+    auto back = readAll<PluginInfo>(bytes(written(info).c_str()));
     EXPECT_EQ("store", *back->bazaarlyId());
     EXPECT_EQ("", *back->appName()) << "a present empty string stays present";
     EXPECT_FALSE(back->ppid()) << "a zero-length optional bytes field reads back absent";
@@ -70,9 +51,9 @@ TEST(PluginRecordsTest, PluginInfoOptionalFields) {
     EXPECT_EQ(written(info).substr(0, 18 * 3), written(*back).substr(0, 18 * 3));
 
     // ppid only under its plain tag
-    auto skipped = read<PluginInfo>(bytes("00 01 01 05 00 01 02 06 00 02 87 AA BB"));
+    auto skipped = readAll<PluginInfo>(bytes("00 01 01 05 00 01 02 06 00 02 87 AA BB"));
     EXPECT_FALSE(skipped->ppid());
-    auto kept = read<PluginInfo>(bytes("00 01 01 05 00 01 02 06 00 02 07 AA BB"));
+    auto kept = readAll<PluginInfo>(bytes("00 01 01 05 00 01 02 06 00 02 07 AA BB"));
     EXPECT_EQ(bytes("AA BB"), *kept->ppid());
 }
 
@@ -90,13 +71,13 @@ TEST(PluginRecordsTest, MissingPluginFieldMakesTheMessageUnreadable) {
 TEST(PluginRecordsTest, PluginStateCommandsAndPlatformInfo) {
     PluginState state(1);
     EXPECT_EQ("00 01 02 01", written(state));
-    EXPECT_EQ(nullptr, read<PluginState>(bytes("00 01 02 01"))->pluginInfo());
+    EXPECT_EQ(nullptr, readAll<PluginState>(bytes("00 01 02 01"))->pluginInfo());
     PluginState withInfo(0, std::make_unique<PluginInfo>(1, 2));
     EXPECT_EQ("00 08 01 00 01 01 01 00 01 02 02 00 01 02 00", written(withInfo));
-    EXPECT_EQ(2, read<PluginState>(bytes(written(withInfo).c_str()))->pluginInfo()->appInstId());
+    EXPECT_EQ(2, readAll<PluginState>(bytes(written(withInfo).c_str()))->pluginInfo()->appInstId());
 
     PluginInfoCommand command(9, 1, 2, static_cast<ControlRequestCommand::type>(3));
-    auto commandBack = read<PluginInfoCommand>(bytes(written(command).c_str()));
+    auto commandBack = readAll<PluginInfoCommand>(bytes(written(command).c_str()));
     EXPECT_EQ(3, *commandBack->blockCommand());
     EXPECT_EQ("{\n  requestId: 9\n  pcid: 1\n  appInstId: 2\n  blockCommand: *unknown* [code=3]\n}",
               printed(*commandBack));
@@ -104,7 +85,7 @@ TEST(PluginRecordsTest, PluginStateCommandsAndPlatformInfo) {
     PluginInfoCommandResponse response(9, 1, 2, PluginResultCode::PluginNotFound);
     EXPECT_EQ("{\n  requestId: 9\n  pcid: 1\n  appInstId: 2\n  resultCode: PluginNotFound\n}", printed(response));
     try {
-        read<PluginInfoCommandResponse>(bytes("00 01 02 01"));
+        readAll<PluginInfoCommandResponse>(bytes("00 01 02 01"));
         FAIL();
     } catch (invalid_message const& e) {
         EXPECT_STREQ("orv::orv_im::invalid_message: PluginInfoCommandResponse missing required field(s): requestId "
@@ -114,7 +95,7 @@ TEST(PluginRecordsTest, PluginStateCommandsAndPlatformInfo) {
 
     PlatformInfo info(PlatformCapability::BucketThrottling, {}, {}, {}, {}, {}, 60);
     EXPECT_EQ("00 04 01 00 00 00 02 00 04 07 00 00 00 3C", written(info));
-    EXPECT_EQ(written(info), written(*read<PlatformInfo>(bytes("00 04 07 00 00 00 3C 00 04 01 00 00 00 02"))));
+    EXPECT_EQ(written(info), written(*readAll<PlatformInfo>(bytes("00 04 07 00 00 00 3C 00 04 01 00 00 00 02"))));
     EXPECT_EQ("{\n  capabilities: BucketThrottling\n  dynamicDataCollectionInterval: 60\n}", printed(info));
 }
 

@@ -15,6 +15,16 @@
 
 namespace orv::test {
 
+// T::st_className where T has one, otherwise empty: names the class in a failed expectation.
+template <class T>
+auto classNameOf(int) -> decltype(std::string(T::st_className)) {
+    return T::st_className;
+}
+template <class T>
+std::string classNameOf(long) {
+    return {};
+}
+
 inline std::string written(orv_im::Tle const& object) {
     std::string out;
     object.serialize(out);
@@ -32,7 +42,7 @@ template <class T>
 std::unique_ptr<T> readAll(std::string const& input) {
     char const* position = input.data();
     auto object = std::make_unique<T>(position, input.data() + input.size());
-    EXPECT_EQ(input.data() + input.size(), position) << T::st_className;
+    EXPECT_EQ(input.data() + input.size(), position) << classNameOf<T>(0);
     return object;
 }
 
@@ -43,7 +53,7 @@ std::string readError(std::string const& input) {
     try {
         T object(position, input.data() + input.size());
     } catch (orv_im::invalid_message const& e) {
-        EXPECT_EQ(input.data(), position) << T::st_className << ": position moved on failure";
+        EXPECT_EQ(input.data(), position) << classNameOf<T>(0) << ": position moved on failure";
         return e.what();
     }
     return "no error";

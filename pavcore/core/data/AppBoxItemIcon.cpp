@@ -20,14 +20,6 @@ namespace {
 
 char const className[] = "pav::data::AppBoxItemIcon";
 
-// Texts and bytes of the picture as given: NULL when absent.
-void bindText(orv::db::Executor& executor, std::string const& name, boost::optional<std::string> const& value) {
-    if (value)
-        executor.bindString(name, *value);
-    else
-        executor.bindNull(name);
-}
-
 }  // namespace
 
 AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t appId, std::int32_t externalId,
@@ -39,8 +31,8 @@ AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t appId, std::
                               "(@externalId,   @appId,   @iconHash,   @iconData)");
     orv::db::Executor executor(insert);
     executor.bindInt("@externalId", externalId).bindInt64("@appId", appId);
-    bindText(executor, "@iconHash", hash);
-    bindText(executor, "@iconData", data);
+    detail::bindOptional(executor, "@iconHash", hash);
+    detail::bindOptional(executor, "@iconData", data);
     executor.run();
     iconId = database.m_database.lastInsertRowId();
     transaction.commit();
@@ -119,8 +111,8 @@ bool AppBoxItemIcon::update(boost::optional<std::string> const& newData, boost::
                                      "update  AppBoxItemIcons set  IconHash = @iconHash,  IconData = @iconData where  "
                                      "AppId = @appId and  ExternalId = @externalId");
         orv::db::Executor executor(statement);
-        bindText(executor, "@iconHash", newHash);
-        bindText(executor, "@iconData", newData);
+        detail::bindOptional(executor, "@iconHash", newHash);
+        detail::bindOptional(executor, "@iconData", newData);
         executor.bindInt64("@appId", appId).bindInt("@externalId", externalId).run();
         if (executor.changes() != 1) {
             ORV_LOG(2) << className << ": Unable to update " << *this << " with iconHash=" << printedHash

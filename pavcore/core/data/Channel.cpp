@@ -3,7 +3,8 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/loadOne.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
-#include <type_traits>
 
 namespace pav::data {
 
@@ -186,32 +186,13 @@ Channel::Channel(orv::db::Executor& row) : m_created(false) {
     prv_setUri();
 }
 
-namespace {
-
-template <typename Key>
-Channel loadOne(db::MasterDb& database, std::string const& condition, std::string const& parameter, Key const& key,
-                std::string const& missing) {
-    orv::db::Statement statement(database.m_database, st_select + condition);
-    orv::db::Executor executor(statement);
-    if constexpr (std::is_same_v<Key, std::string>) {
-        executor.bindString(parameter, key);
-    } else {
-        executor.bindInt64(parameter, key);
-    }
-    if (!executor.nextRow()) {
-        throw not_found(missing);
-    }
-    return Channel(executor);
-}
-
-}  // namespace
-
 Channel::Channel(db::MasterDb& database, std::int64_t id)
-    : Channel(loadOne(database, " where C.ChannelId = @id", "@id", id, "No Channel with id=" + std::to_string(id))) {}
+    : Channel(detail::loadOne<Channel>(database, st_select, " where C.ChannelId = @id", "@id", id,
+                                       "No Channel with id=" + std::to_string(id))) {}
 
 Channel::Channel(db::MasterDb& database, std::string const& externalId)
-    : Channel(loadOne(database, " where C.ExternalId = @externalId", "@externalId", externalId,
-                      "No Channel with channelId=" + externalId)) {}
+    : Channel(detail::loadOne<Channel>(database, st_select, " where C.ExternalId = @externalId", "@externalId",
+                                       externalId, "No Channel with channelId=" + externalId)) {}
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"

@@ -1,6 +1,6 @@
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"

@@ -3,7 +3,8 @@
 #include "pavcore/core/core/channelSequence.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bindOptional.h"
+#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/loadOne.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -14,7 +15,6 @@
 #include "runtime/log/SlogHelper.h"
 
 #include <ostream>
-#include <type_traits>
 
 namespace pav::data {
 
@@ -220,33 +220,14 @@ ChannelPost::ChannelPost(orv::db::Executor& row) : m_id(row.getInt64()) {
     core::makeChannelSequence(m_fields.m_timePosted, m_fields.m_externalId, m_fields.m_sequence);
 }
 
-namespace {
-
-template <typename Key>
-ChannelPost loadOne(db::MasterDb& database, std::string const& condition, std::string const& parameter,
-                    Key const& key, std::string const& missing) {
-    orv::db::Statement statement(database.m_database, st_select + condition);
-    orv::db::Executor executor(statement);
-    if constexpr (std::is_same_v<Key, std::string>) {
-        executor.bindString(parameter, key);
-    } else {
-        executor.bindInt64(parameter, key);
-    }
-    if (!executor.nextRow()) {
-        throw not_found(missing);
-    }
-    return ChannelPost(executor);
-}
-
-}  // namespace
-
 ChannelPost::ChannelPost(db::MasterDb& database, std::string const& externalId)
-    : ChannelPost(loadOne(database, " where P.ExternalId = @externalId", "@externalId", externalId,
-                          "No ChannelPost with externalId=" + externalId)) {}
+    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ExternalId = @externalId",
+                                               "@externalId", externalId,
+                                               "No ChannelPost with externalId=" + externalId)) {}
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::int64_t id)
-    : ChannelPost(loadOne(database, " where P.ChannelPostId = @id", "@id", id,
-                          "No ChannelPost with id=" + std::to_string(id))) {}
+    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ChannelPostId = @id", "@id", id,
+                                               "No ChannelPost with id=" + std::to_string(id))) {}
 
 ChannelPost::ChannelPost(std::string const& channelExternalId, std::string const& externalId,
                          boost::optional<std::string> const& title, std::string const& content,

@@ -241,6 +241,29 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 stored = true;
             }
         }
+        // The columns the update and the insert both write.
+        auto const bindStored = [this](orv::db::Executor& executor) {
+            bindOptional(executor, "@serverPin", serverPin);
+            executor.bindString("@personalMessage", personalMessage);
+            bindOptional(executor, "@pcid", personalMessagePcid);
+            executor.bindString("@nowPlaying", nowPlayingMessage);
+            executor.bindUInt("@timestamp", personalMessageTimestamp);
+            executor.bindString("@status", currentStatus);
+            executor.bindBool("@busy", isStatusBusy);
+            executor.bindInt("@platformVersion", platformVersion);
+            executor.bindBool("@platformEnabled", isPlatformEnabled);
+            executor.bindBlob("@key", encryptedEncryptionKey.data(), encryptedEncryptionKey.size());
+            executor.bindString("@password", registrationPassword);
+            executor.bindBlob("@avatarImage", avatarImage.data(), avatarImage.size());
+            executor.bindString("@avatarHash", avatarHash);
+            executor.bindString("@avatarType", avatarType);
+            executor.bindBool("@avatarDirty", isAvatarDirty);
+            executor.bindInt64("@categoryId", categoryId);
+            executor.bindBool("@blockedByUser", isBlockedByUser);
+            executor.bindBool("@userBlocked", isUserBlocked);
+            bindOptional(executor, "@location", location);
+            bindOptional(executor, "@timezone", timezone);
+        };
         if (stored) {
             ORV_LOG(6) << *this << ": Updating existing contact.";
             created = false;
@@ -268,26 +291,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 "  Timezone = @timezone, IsOutgoingTrafficBlocked = 0\n"
                 "where ContactId = @id;");
             orv::db::Executor executor(update);
-            bindOptional(executor, "@serverPin", serverPin);
-            executor.bindString("@personalMessage", personalMessage);
-            bindOptional(executor, "@pcid", personalMessagePcid);
-            executor.bindString("@nowPlaying", nowPlayingMessage);
-            executor.bindUInt("@timestamp", personalMessageTimestamp);
-            executor.bindString("@status", currentStatus);
-            executor.bindBool("@busy", isStatusBusy);
-            executor.bindInt("@platformVersion", platformVersion);
-            executor.bindBool("@platformEnabled", isPlatformEnabled);
-            executor.bindBlob("@key", encryptedEncryptionKey.data(), encryptedEncryptionKey.size());
-            executor.bindString("@password", registrationPassword);
-            executor.bindBlob("@avatarImage", avatarImage.data(), avatarImage.size());
-            executor.bindString("@avatarHash", avatarHash);
-            executor.bindString("@avatarType", avatarType);
-            executor.bindBool("@avatarDirty", isAvatarDirty);
-            executor.bindInt64("@categoryId", categoryId);
-            executor.bindBool("@blockedByUser", isBlockedByUser);
-            executor.bindBool("@userBlocked", isUserBlocked);
-            bindOptional(executor, "@location", location);
-            bindOptional(executor, "@timezone", timezone);
+            bindStored(executor);
             executor.bindInt64("@id", id);
             executor.run();
             isOutgoingTrafficBlocked = false;
@@ -310,27 +314,8 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                     "  0, @trafficBlocked);");
                 orv::db::Executor executor(insert);
                 executor.bindInt64("@userId", m_user->id());
-                bindOptional(executor, "@serverPin", serverPin);
-                executor.bindString("@personalMessage", personalMessage);
-                bindOptional(executor, "@pcid", personalMessagePcid);
-                executor.bindString("@nowPlaying", nowPlayingMessage);
-                executor.bindUInt("@timestamp", personalMessageTimestamp);
-                executor.bindString("@status", currentStatus);
-                executor.bindBool("@busy", isStatusBusy);
-                executor.bindInt("@platformVersion", platformVersion);
-                executor.bindBool("@platformEnabled", isPlatformEnabled);
-                executor.bindBlob("@key", encryptedEncryptionKey.data(), encryptedEncryptionKey.size());
-                executor.bindString("@password", registrationPassword);
-                executor.bindBlob("@avatarImage", avatarImage.data(), avatarImage.size());
-                executor.bindString("@avatarHash", avatarHash);
-                executor.bindString("@avatarType", avatarType);
-                executor.bindBool("@avatarDirty", isAvatarDirty);
-                executor.bindInt64("@categoryId", categoryId);
-                executor.bindBool("@blockedByUser", isBlockedByUser);
-                executor.bindBool("@userBlocked", isUserBlocked);
+                bindStored(executor);
                 executor.bindBool("@blockUpdates", blockUpdates);
-                bindOptional(executor, "@location", location);
-                bindOptional(executor, "@timezone", timezone);
                 executor.bindBool("@trafficBlocked", isOutgoingTrafficBlocked);
                 executor.run();
             }

@@ -92,6 +92,14 @@ void unlinkFiles(std::vector<std::string> const& paths, char const* tag, char co
     }
 }
 
+void deleteFileTransferRows(db::MasterDb& database, std::vector<std::int64_t> const& ids) {
+    for (std::int64_t id : ids) {
+        orv::db::Statement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
+        orv::db::Executor executor(statement);
+        executor.bindInt64("@id", id).run();
+    }
+}
+
 }  // namespace detail
 
 FileTransfer::Update& FileTransfer::Update::setState(State::type newState,
@@ -378,11 +386,7 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
                 userIds.insert(executor.getInt64());
             }
         }
-        for (std::int64_t id : ids) {
-            orv::db::Statement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
-            orv::db::Executor executor(statement);
-            executor.bindInt64("@id", id).run();
-        }
+        detail::deleteFileTransferRows(database, ids);
         for (std::int64_t userId : userIds)
             if (User::removeIfUnreferenced(database, userId)) removedUserIds.push_back(userId);
         transaction.commit();

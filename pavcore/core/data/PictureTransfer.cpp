@@ -207,11 +207,7 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", id).run();
         }
-        for (std::int64_t id : transfers) {
-            orv::db::Statement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
-            orv::db::Executor executor(statement);
-            executor.bindInt64("@id", id).run();
-        }
+        detail::deleteFileTransferRows(database, std::vector<std::int64_t>(transfers.begin(), transfers.end()));
         for (std::int64_t userId : userIds)
             if (User::removeIfUnreferenced(database, userId)) removedUserIds.push_back(userId);
         transaction.commit();

@@ -85,10 +85,6 @@ char const saveProfileSql[] =
     " DeviceProfileRequestId = @deviceProfileRequestId,"
     " DeviceProfileRequestTimestamp = coalesce(@deviceProfileRequestTimestamp, DeviceProfileRequestTimestamp)";
 
-void bindBlob(orv::db::Executor& executor, std::string const& name, boost::optional<std::string> const& value) {
-    detail::bindOptionalBlob(executor, name, value);
-}
-
 template <typename T>
 boost::optional<T> const& chosen(boost::optional<boost::optional<T>> const& update,
                                  boost::optional<T> const& current) {
@@ -108,15 +104,15 @@ void bindProfile(orv::db::Executor& e, Profile::Update const& u, Profile const& 
     detail::bindOptional(e, "@registrationPasswordSynced", u.registrationPasswordSynced);
     detail::bindOptional(e, "@isBlocked", u.isBlocked);
     detail::bindOptional(e, "@isDisabled", u.isDisabled);
-    bindBlob(e, "@avatarData", u.avatarData);
+    detail::bindOptionalBlob(e, "@avatarData", u.avatarData);
     detail::bindOptional(e, "@avatarHash", u.avatarHash);
     detail::bindOptional(e, "@avatarType", u.avatarType);
     if (u.avatarState)
         e.bindInt64("@avatarState", *u.avatarState);
     else
         e.bindNull("@avatarState");
-    bindBlob(e, "@registrationKey", u.registrationKey);
-    bindBlob(e, "@keyNegoEncryptionKey", u.keyNegoEncryptionKey);
+    detail::bindOptionalBlob(e, "@registrationKey", u.registrationKey);
+    detail::bindOptionalBlob(e, "@keyNegoEncryptionKey", u.keyNegoEncryptionKey);
     detail::bindOptional(e, "@guid", writeGuid ? u.guid : boost::none);
     detail::bindOptional(e, "@suid", writeSuid ? u.suid : boost::none);
     detail::bindOptional(e, "@contactListVersion", u.contactListVersion);

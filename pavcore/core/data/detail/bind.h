@@ -26,6 +26,14 @@ inline void bindOptional(orv::db::Executor& executor, std::string const& name,
     if (value) executor.bindUInt(name, *value); else executor.bindNull(name);
 }
 inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+                         boost::optional<std::uint64_t> const& value) {
+    if (value) executor.bindUInt64(name, *value); else executor.bindNull(name);
+}
+inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+                         boost::optional<double> const& value) {
+    if (value) executor.bindDouble(name, *value); else executor.bindNull(name);
+}
+inline void bindOptional(orv::db::Executor& executor, std::string const& name,
                          boost::optional<bool> const& value) {
     if (value) executor.bindBool(name, *value); else executor.bindNull(name);
 }
