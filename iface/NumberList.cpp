@@ -16,7 +16,7 @@ public:
 
 private:
     long long m_oldFirst;
-    long long m_oldEnd;
+    [[maybe_unused]] long long m_oldEnd;
     long long m_newFirst;
     long long m_newEnd;
 };
