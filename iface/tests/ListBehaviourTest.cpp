@@ -63,6 +63,13 @@ TEST(ObservableListBase, ListReleasedByItsOwnSlotLivesUntilTheEnd) {
     EXPECT_TRUE(watch.isNull());
 }
 
+TEST(ObservableListBase, SignalSignaturesAsConnectionsSpellThem) {
+    const QMetaObject& meta = ObservableListBase::staticMetaObject;
+    for (const char* signature : {"itemAdded(int)", "itemUpdated(int)", "itemRemoved(int)",
+                                  "itemsChanged(QSharedPointer<ObservableListBase::IndexMapper>)", "itemsChanged()"})
+        EXPECT_GE(meta.indexOfSignal(signature), 0) << signature;
+}
+
 TEST(ObservableListImplFunctorAdapter, EmptyFunctorAndRetarget) {
     auto a = WritableList<int>::create();
     auto b = WritableList<int>::create({1});
