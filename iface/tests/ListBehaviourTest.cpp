@@ -198,6 +198,23 @@ TEST(ConcatenatedList, Examples) {
     EXPECT_EQ(concatenate<QString>(a, b)->size(), 4);
 }
 
+TEST(ConcatenatedList, SublistRemovedFromInsideItsOwnSignal) {
+    using Inner = List<int>;
+    auto a = SourceList<int>::create({1});
+    auto b = SourceList<int>::create({2});
+    auto lists = WritableList<Inner>::create();
+    lists->append(a);
+    lists->append(b);
+    auto view = ConcatenatedList<int>::create(lists);
+    SignalLog log(view.data());
+    QObject::connect(view.data(), &ObservableListBase::itemAdded, [&] { lists->removeAt(0); });
+    a->insertAt(0, 0);
+    a->insertAt(0, 5);  // no longer followed
+    testing::turnLoop();
+    EXPECT_EQ(log.take(), QStringList({"added 0", "changed mapper"}));
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({2}));
+}
+
 TEST(CachedObservableList, NarrowsBulkChanges) {
     auto source = SourceList<QString>::create({"a", "b", "b", "c"});
     auto view = CachedObservableList<QString>::create(source);

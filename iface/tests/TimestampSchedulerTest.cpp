@@ -122,6 +122,17 @@ TEST(TimestampScheduler, ReleasedObservableLeavesTheHeap) {
     f.clock->fire();
 }
 
+TEST(TimestampScheduler, ObservablesMayOutliveTheScheduler) {
+    QSharedPointer<ReadSet> set;
+    {
+        Fixture f;
+        f.clock->time = QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toMSecsSinceEpoch();
+        CountingTimeRangeFormatter every(1000);
+        set = formatTracked(f.scheduler, f.clock->time, every);
+    }
+    set.reset();
+}
+
 TEST(TimestampScheduler, NeverRefreshingTextSchedulesNothing) {
     Fixture f;
     f.clock->time = QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toMSecsSinceEpoch();
