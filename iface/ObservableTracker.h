@@ -1,4 +1,4 @@
-// Per-thread record of the observables a piece of code reads.
+// Per-thread record of the observables that running code reads.
 #ifndef IFACE_OBSERVABLETRACKER_H
 #define IFACE_OBSERVABLETRACKER_H
 
