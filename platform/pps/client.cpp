@@ -72,6 +72,12 @@ int open(char const* path, int flags, unsigned mode, bool* reached) {
     do {
         n = ::recv(fd, answer, sizeof answer - 1, sendError ? MSG_DONTWAIT : 0);
     } while (n < 0 && errno == EINTR);
+    // A daemon that closed at once, before reading the request, has the reset reported once,
+    // ahead of the answer it left.
+    if (n < 0 && errno == ECONNRESET) {
+        n = ::recv(fd, answer, sizeof answer - 1, MSG_DONTWAIT);
+        if (n < 0) errno = ECONNRESET;
+    }
     if (n <= 0 && sendError) return fail(sendError);
     if (n < 0) return fail(errno);
     if (n == 0) return fail(ECONNRESET);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +26,15 @@ TEST(ZelppsTest, UnreachableDaemonIsNamedWithItsSocket) {
     std::string const out = run("ZEL_RUNTIME_DIR=/nonexistent/zel " + tool + " read /pps/x/a");
     EXPECT_NE(std::string::npos, out.find("zelpps: can't reach zeld at /nonexistent/zel/pps.sock: Connection refused"))
         << out;
+    EXPECT_NE(std::string::npos, out.find("status=1")) << out;
+}
+
+TEST(ZelppsTest, SocketItMayNotUseIsNoRefusalOfTheObject) {
+    if (::getuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+    zel::testing::ZeldProcess zeld;
+    std::string const out = run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool + " read /pps/x/a");
+    EXPECT_NE(std::string::npos,
+              out.find("zelpps: can't reach zeld at " + zeld.folder() + "/pps.sock: Permission denied")) << out;
     EXPECT_NE(std::string::npos, out.find("status=1")) << out;
 }
 

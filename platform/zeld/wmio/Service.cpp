@@ -395,7 +395,9 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         detail::appendUint32(record, status);
         detail::appendUint32(record, std::uint32_t(std::strtol(packet.field("error").c_str(), nullptr, 10)));
         record += packet.payload;
-        ::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0)
+            std::cerr << "zeld: wmio: lost the delivery report of datagram " << sent.id
+                      << ": its socket's owner does not take its reports (" << std::strerror(errno) << ")" << std::endl;
         return;
     }
     if (packet.verb != "deliver") return;
