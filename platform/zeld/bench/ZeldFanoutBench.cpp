@@ -2,8 +2,8 @@
 // the same traffic through a bare seqpacket relay thread (receive a frame, send it to each
 // subscriber) as the reference. Prints updates/s and the p50 and p99 publish-to-receipt latency.
 // The publisher keeps at most a window of updates ahead of the slowest subscriber, so neither side
-// drops anything; before the figures count, both must have delivered every update, in order, to
-// every subscriber.
+// drops anything. Before timing, and again for the timed runs, both must deliver every update, in
+// order, to every subscriber; otherwise the program fails.
 #include "platform/pps/client.h"
 
 #include <algorithm>
@@ -113,7 +113,9 @@ Result publish(int publisher, std::vector<int> const& subscribers, long updates)
 }
 
 Result throughZeld(std::size_t count, long updates) {
-    std::string const path = "/pps/bench/fanout" + std::to_string(count);
+    // A fresh object for each run: a subscriber's first frame is then the empty object.
+    static int runs = 0;
+    std::string const path = "/pps/bench/fanout" + std::to_string(count) + "-" + std::to_string(++runs);
     int publisher = zel::pps::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
     std::vector<int> subscribers;
     for (std::size_t i = 0; i < count; ++i) subscribers.push_back(zel::pps::open((path + "?delta").c_str(), O_RDONLY));
@@ -196,6 +198,13 @@ int main() {
         long updates;
     };
     for (Size const size : {Size{1, 20000}, Size{10, 10000}, Size{100, 2000}}) {
+        std::vector<long> const checked(size.subscribers, 100);
+        if (throughZeld(size.subscribers, 100).received != checked ||
+            throughRelay(size.subscribers, 100).received != checked) {
+            std::cerr << "zeld_bench: with " << size.subscribers << " subscribers, the two sides differ\n";
+            status = 1;
+            break;
+        }
         Result const ours = throughZeld(size.subscribers, size.updates);
         Result const reference = throughRelay(size.subscribers, size.updates);
         std::vector<long> const all(size.subscribers, size.updates);
