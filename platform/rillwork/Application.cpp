@@ -12,6 +12,8 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
 #include "platform/rillwork/Window.h"
+#include "platform/rillwork/multimedia/Camera.h"
+#include "platform/rillwork/pickers/ContactPicker.h"
 
 namespace wm::rillwork {
 
@@ -42,6 +44,8 @@ void registerMetaTypes() {
         qRegisterMetaType<ContextMenuShowingEvent*>();
         qRegisterMetaType<AbstractTextControl*>();
         qRegisterMetaType<Theme const*>("const wm::rillwork::Theme*");
+        qRegisterMetaType<pickers::CalendarEventPickerError::Type>();
+        qRegisterMetaType<multimedia::BarcodeFormat::Type>();
         return true;
     }();
     Q_UNUSED(st_done);
