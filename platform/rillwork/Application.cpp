@@ -14,6 +14,7 @@
 #include "platform/rillwork/Window.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 
 namespace wm::rillwork {
 
@@ -46,6 +47,7 @@ void registerMetaTypes() {
         qRegisterMetaType<Theme const*>("const wm::rillwork::Theme*");
         qRegisterMetaType<pickers::CalendarEventPickerError::Type>();
         qRegisterMetaType<multimedia::BarcodeFormat::Type>();
+        qRegisterMetaType<tokenentry::TokenData*>();
         return true;
     }();
     Q_UNUSED(st_done);
