@@ -12,6 +12,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
 #include "platform/rillwork/Window.h"
+#include "platform/rillwork/maps/MapImageGenerator.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -48,6 +49,7 @@ void registerMetaTypes() {
         qRegisterMetaType<pickers::CalendarEventPickerError::Type>();
         qRegisterMetaType<multimedia::BarcodeFormat::Type>();
         qRegisterMetaType<tokenentry::TokenData*>();
+        qRegisterMetaType<maps::MapImageGenerator*>();
         return true;
     }();
     Q_UNUSED(st_done);
