@@ -1,5 +1,6 @@
 #include "platform/system/InvokeManager.h"
 
+#include "platform/system/NfcShareManager.h"
 #include "platform/system/SystemToast.h"
 
 #include <QHash>
@@ -33,6 +34,8 @@ void registerMetaTypes() {
         qRegisterMetaType<SystemUiResult::Type>("wm::system::SystemUiResult::Type");
         qRegisterMetaType<SystemUiPosition::Type>("wm::system::SystemUiPosition::Type");
         qRegisterMetaType<SystemUiModality::Type>("wm::system::SystemUiModality::Type");
+        qRegisterMetaType<NfcShareSuccess::Type>();
+        qRegisterMetaType<NfcShareError::Type>();
         return true;
     }();
     Q_UNUSED(st_done);

@@ -1,6 +1,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/LocaleHandler.h"
+#include "platform/system/NfcShareManager.h"
 #include "platform/system/SystemToast.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,26 @@ TEST_F(SystemServicesTest, ClipboardAndLocale) {
     EXPECT_EQ(languageChanged.size(), 1);
     EXPECT_EQ(region.locale().language(), QLocale::German);
     LocaleHandler::setSystemLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(SystemServicesTest, NfcShareReportsTheTapNextTurn) {
+    NfcShareManager nfc;
+    registerMetaTypes();
+    QSignalSpy finished(&nfc, SIGNAL(finished(wm::system::NfcShareSuccess::Type)));
+    QSignalSpy failed(&nfc, SIGNAL(error(wm::system::NfcShareError::Type)));
+    EXPECT_EQ(nfc.setShareContent("text/plain", "pin:2100000A"), NfcShareError::NoContentToShare);
+    nfc.tap();
+    nextTurn();
+    EXPECT_EQ(failed.size(), 1);
+
+    nfc.setShareMode(NfcShareMode::Data);
+    EXPECT_EQ(nfc.setShareContent("text/plain", "pin:2100000A"), 0);
+    nfc.tap();
+    EXPECT_EQ(finished.size(), 0);
+    nextTurn();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].value<NfcShareSuccess::Type>(), NfcShareSuccess::Data);
+    EXPECT_EQ(nfc.shareData(), QByteArray("pin:2100000A"));
 }
 
 }  // namespace
