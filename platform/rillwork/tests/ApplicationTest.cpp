@@ -1,4 +1,6 @@
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/Color.h"
+#include "platform/rillwork/Image.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/OrientationSupport.h"
 #include "platform/rillwork/ThemeSupport.h"
@@ -75,6 +77,20 @@ TEST(ApplicationTest, RotationAnnouncesBeforeAndAfter) {
     orientation->setOrientation(UIOrientation::Portrait);
 
     EXPECT_EQ(order, (QStringList{"about:0", "changed:1", "ui:1", "about:1", "changed:0", "ui:0"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplicationTest, ValueTypesAreKnownByTheNamesTheCallersUse) {
+    ASSERT_NE(Application::instance(), nullptr);
+    EXPECT_EQ(QMetaType::type("Color"), qMetaTypeId<Color>());
+    EXPECT_EQ(QMetaType::type("wm::rillwork::Image"), qMetaTypeId<Image>());
+    QVariant colour = QVariant::fromValue(Color::Red);
+    EXPECT_EQ(colour.value<Color>(), Color::fromARGB(0xffff0000));
+    EXPECT_EQ(Color::fromRGBA(1, 0, 0), Color::Red);
+    EXPECT_FALSE(Color().isValid());
 }
 
 }  // namespace
