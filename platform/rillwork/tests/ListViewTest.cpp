@@ -272,3 +272,53 @@ TEST(ListViewTest, DeletedModelDropsTheRows) {
 }
 
 }  // namespace
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/ListHandlers.h"
+
+namespace {
+
+TEST(ListViewTest, ReplacedProviderKeepsLivingAndTheNewOneMakesTheRows) {
+    ListView list;
+    auto& model = *new ArrayDataModel(&list);
+    model.append(QVariantList{"a", "b"});
+    QObject page;
+    auto* first = new ListMirror(&page);
+    list.setListItemProvider(first);
+    list.setDataModel(&model);
+    ASSERT_EQ(first->created(), 2);
+
+    auto* second = new ListMirror(&page);
+    list.setListItemProvider(second);
+    EXPECT_EQ(second->created(), 2);
+    EXPECT_EQ(list.pooledCount(), 0);  // the old provider's rows serve nobody
+    EXPECT_EQ(ListMirror::compare(list, model).toStdString(), "");
+    EXPECT_EQ(first->parent(), &page);
+}
+
+TEST(ListViewTest, ScrollStateAndMultiSelectHandlers) {
+    ListView list;
+    ListScrollStateHandler* scroll = ListScrollStateHandler::create(&list);
+    EXPECT_EQ(scroll->listView(), &list);
+    QSignalSpy atEnd(scroll, SIGNAL(atEndChanged(bool)));
+    QSignalSpy first(scroll, SIGNAL(firstVisibleItemChanged(QVariantList)));
+    scroll->setState(false, false, true, {3});
+    scroll->setState(false, false, true, {3});
+    EXPECT_EQ(atEnd.size(), 1);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0][0].toList(), (QVariantList{3}));
+
+    MultiSelectHandler* multi = list.multiSelectHandler();
+    QSignalSpy active(multi, SIGNAL(activeChanged(bool)));
+    auto* remove = new DeleteActionItem;
+    remove->setObjectName("deleteSelected");
+    multi->addAction(remove);
+    EXPECT_EQ(multi->findChild<ActionItem*>("deleteSelected"), remove);
+    multi->setActive(true);
+    multi->setActive(true);
+    EXPECT_EQ(active.size(), 1);
+    multi->removeAllActions();
+    EXPECT_EQ(multi->actionCount(), 0);
+}
+
+}  // namespace
