@@ -132,5 +132,32 @@ TEST(AcceleratedTest, AesRefusalsAreTheSame)
     }
 }
 
+TEST(AcceleratedTest, ShaCompressionGivesThePortableState)
+{
+    if (!cpu_HasShaNi())
+        GTEST_SKIP() << "no SHA-NI";
+    for (size_t blocks : {1u, 2u, 7u}) {
+        Bytes data = randomBytes(64 * blocks);
+        uint32_t s1[2][5], s256[2][8];
+        for (int fast = 0; fast < 2; ++fast) {
+            PortableOnly sw(fast == 0);
+            const uint32_t init1[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+            const uint32_t init256[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+            std::copy(init1, init1 + 5, s1[fast]);
+            std::copy(init256, init256 + 8, s256[fast]);
+            // half the blocks one by one, the rest in one call
+            for (size_t i = 0; i < blocks / 2; ++i) {
+                sha1_Compress(data.data() + 64 * i, s1[fast]);
+                sha256_Compress(data.data() + 64 * i, s256[fast]);
+            }
+            sha1_CompressBlocks(data.data() + 64 * (blocks / 2), blocks - blocks / 2, s1[fast]);
+            sha256_CompressBlocks(data.data() + 64 * (blocks / 2), blocks - blocks / 2, s256[fast]);
+        }
+        EXPECT_TRUE(std::equal(s1[0], s1[0] + 5, s1[1])) << blocks;
+        EXPECT_TRUE(std::equal(s256[0], s256[0] + 8, s256[1])) << blocks;
+    }
+}
+
 }  // namespace
 }  // namespace pav::crypto::test
