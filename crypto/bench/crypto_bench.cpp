@@ -78,10 +78,15 @@ double rate(const std::function<void()>& f)
     return best;
 }
 
+// A program argument keeps only the benchmarks whose names contain it.
+std::string st_only;
+
 // Times the pair side by side; bytes > 0 gives MB/s, else operations per second.
 void report(const std::string& name, size_t bytes, const std::function<void()>& ours,
             const std::function<void()>& theirs)
 {
+    if (name.find(st_only) == std::string::npos)
+        return;
     double a = 0, b = 0;
     for (int round = 0; round < 2; ++round) {
         a = std::max(a, rate(ours));
@@ -364,8 +369,10 @@ void eccBenches(Provider& p)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        st_only = argv[1];
     Provider p;
     if (!cpu_HasAesNi())
         std::fprintf(stderr, "crypto_bench: no AES-NI on this processor; both AES rows run the portable code\n");
