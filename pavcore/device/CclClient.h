@@ -16,7 +16,7 @@ class Event;
 
 namespace pav::device {
 
-class CclClient : public metrics::Emitter {
+class CclClient final : public metrics::Emitter {
 public:
     // The version text of every registration: the package version as a.b.c.d.
     explicit CclClient(std::uint64_t packageVersion);
