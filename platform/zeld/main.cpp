@@ -29,12 +29,13 @@ bool makeFolder(std::string const& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// What the phone's platform publishes at boot: its identity (the PIN of ZEL_DEVICE_PIN; none
-// when unset) and its properties.
+// What the phone's platform publishes at boot: its identity (the PIN of ZEL_DEVICE_PIN) and its
+// properties (the model of ZEL_DEVICE_MODEL); a daemon without them is a bare platform.
 void publishDevice(zel::zeld::pps::Service& pps) {
     if (char const* pin = std::getenv(zel::wmio::peer::pinEnvironmentName); pin && *pin)
         pps.publish("/pps/system/nvram/deviceinfo", std::string("PIN::") + pin + "\n");
-    pps.publish("/pps/services/deviceproperties", "screen_res::1440x1440\nmodelname::Zel\n");
+    if (char const* model = std::getenv("ZEL_DEVICE_MODEL"); model && *model)
+        pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
 }
 
 }  // namespace
