@@ -33,7 +33,7 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
         std::vector<std::string> logged;
         unsigned databaseMode;  // 0: not checked
     };
-    std::vector<Case> const cases = {
+    std::vector<Case> cases = {
         // An empty file: every key its default.
         {"", {"-g", "6"}, 0,
          {"\"pps.private.dir\": \"$HOME/../pps/\"", "\"core.manifest.path\": \"$HOME/../app/META-INF/MANIFEST.MF\"",
@@ -49,6 +49,8 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
         {"database.master.mode = 660 \n", {}, 127, {"Configuration error: "}, 0},
         {"database.master.mode = 0600\ndatabase.master.mode = 0600\n", {}, 127, {"Configuration error: "}, 0},
         {"http.maxCachedConnections = ten\n", {}, 127, {"Configuration error: "}, 0},
+        {"fileTransfer.receive.auto.maxSize = 1023\n", {}, 0, {"; maxWm10VcardSize=0;"}, 0},
+        {"fileTransfer.receive.auto.maxSize = 196608\n", {}, 0, {"; maxWm10VcardSize=192;"}, 0},
         {"", {"-h"}, 1, {"with status=1"}, 0},
         {"pps.dir = /tmp/\n", {}, 127, {"Uncaught exception: orv::pps::invalid_path"}, 0},
         {"core.manifest.path = manifest.mf\n", {}, 127,
@@ -59,6 +61,10 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
          0},
     };
     Sandbox phone;
+    // -c names another file, which is read instead of the one below HOME.
+    std::string const other = phone.home() + "/other.cfg";
+    pav::testing::writeWhole(other, "database.master.mode = 0640\n");
+    cases.push_back({"database.master.mode = 0600\n", {"-c", other}, 0, {}, 0640});
     for (auto const& c : cases) {
         phone.config(c.file);
         phone.clearLog();

@@ -8,6 +8,7 @@
 #include "pavcore/main/options.h"
 #include "pavcore/tests/Sandbox.h"
 #include "runtime/main/Config.h"
+#include "platform/slog/SlogCapture.h"
 #include "testing/TempDir.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -131,6 +132,19 @@ TEST_F(SettingsTest, PathsBelowHomeAndPackageVersion) {
     EXPECT_EQ(settings.m_privatePpsDir.string(), home() + "/../pps");
     EXPECT_EQ(settings.m_packageVersion, 0x000100040000001Bull);
     EXPECT_TRUE(pav::key_nego::serverCertificate().empty());
+}
+
+TEST_F(SettingsTest, UnsetHomeEndsTheStart) {
+    auto config = parse("");
+    ::unsetenv("HOME");
+    zel::slog::SlogCapture capture;
+    try {
+        Main::Settings settings(*config);
+        ADD_FAILURE();
+    } catch (pav::core::init_error const& e) {
+        EXPECT_EQ(std::string(e.what()), "pav::core::init_error: $HOME referenced by $HOME but not defined");
+    }
+    EXPECT_TRUE(capture.contains("[STARTUP] $HOME = not set"));
 }
 
 TEST_F(SettingsTest, KeysAndListsReplaceTheirDefaults) {
