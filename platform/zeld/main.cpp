@@ -3,12 +3,14 @@
 // Each service is a class built on the poller and the folder, with a socket of its own there; the
 // PPS object service is the first, the transport and the keystore join it here.
 #include "platform/pps/client.h"
+#include "platform/wmio/peer.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/keystore/Service.h"
 #include "platform/zeld/pps/Service.h"
 #include "platform/zeld/wmio/Service.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -26,6 +28,15 @@ bool makeFolder(std::string const& folder) {
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
         ::mkdir(folder.substr(0, slash).c_str(), 0755);
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// What the phone's platform publishes at boot: its identity (the PIN of ZEL_DEVICE_PIN) and its
+// properties (the model of ZEL_DEVICE_MODEL); a daemon without them is a bare platform.
+void publishDevice(zel::zeld::pps::Service& pps) {
+    if (char const* pin = std::getenv(zel::wmio::peer::pinEnvironmentName); pin && *pin)
+        pps.publish("/pps/system/nvram/deviceinfo", std::string("PIN::") + pin + "\n");
+    if (char const* model = std::getenv("ZEL_DEVICE_MODEL"); model && *model)
+        pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
 }
 
 }  // namespace
@@ -54,6 +65,7 @@ int main(int argc, char** argv) {
         zel::zeld::Poller poller;
         poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
         zel::zeld::pps::Service pps(poller, folder);
+        publishDevice(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
         std::cerr << "zeld: ready in " << folder << std::endl;

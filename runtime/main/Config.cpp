@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 namespace po = boost::program_options;
@@ -16,6 +17,25 @@ namespace {
 po::options_description group(char const* caption) {
     return po::options_description(caption, po::options_description::m_default_line_length,
                                    po::options_description::m_default_line_length / 2);
+}
+
+// The file parser trims values, so an octal mode's text would lose trailing blanks before its
+// validator sees them; such a value is refused here, as a text that does not parse whole.
+void refuseTrailingBlanksInOctals(std::string const& text, po::options_description const& options) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t const equals = line.find('=');
+        // A blank before a comment only separates the comment.
+        if (equals == std::string::npos || line.find('#') != std::string::npos) continue;
+        std::string const value = line.substr(equals + 1);
+        if (value.empty() || (value.back() != ' ' && value.back() != '\t')) continue;
+        std::string key = line.substr(0, equals);
+        key.erase(0, key.find_first_not_of(" \t"));
+        key.erase(key.find_last_not_of(" \t") + 1);
+        po::option_description const* option = options.find_nothrow(key, false);
+        if (option && dynamic_cast<po::typed_value<oct<unsigned int>> const*>(option->semantic().get()))
+            throw po::invalid_option_value(value);
+    }
 }
 }  // namespace
 
@@ -58,8 +78,10 @@ Config::Config(int argc, char** argv, po::options_description const& commandLine
             ORV_LOG(3) << "orv::main::Config: Config file " << path << " could not be read: " << std::strerror(errno);
     }
     // An unreadable or unnamed file parses as empty, so every default still applies.
-    std::istringstream empty;
-    std::istream& text = file.is_open() ? static_cast<std::istream&>(file) : empty;
+    std::string content;
+    if (file.is_open()) content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    refuseTrailingBlanksInOctals(content, configFile);
+    std::istringstream text(content);
     po::store(po::parse_config_file(text, configFile), *this);
     po::notify(*this);
 }

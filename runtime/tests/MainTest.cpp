@@ -90,6 +90,7 @@ TEST_F(MainTest, ConfigurationErrorsExit127) {
         {"", {"-g", "seven"}},
         {"probe.mode = 0x1A4\n", {}},
         {"probe.mode = 08\n", {}},
+        {"probe.mode = 0644 \n", {}},
         {"scopedTimerLoggingThreshold = 5\n", {"--scopedTimerLoggingThreshold", "5"}},
     };
     for (auto const& c : cases) {

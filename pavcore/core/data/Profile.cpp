@@ -14,8 +14,6 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <openssl/evp.h>
-
 #include <sstream>
 
 namespace pav::data {
@@ -29,7 +27,6 @@ std::string const Profile::LocalUserUpdate::listType = "user";
 namespace {
 
 char const className[] = "pav::data::Profile";
-char const contactKeySalt[] = "7A4D0C85-39B2-4F61-9E07-D2C58B14A36F";
 
 char const profileQuery[] =
     "select U.DisplayName, P.IsDisplayNameSynced, P.PersonalMessage, P.PersonalMessageAppId, "
@@ -159,11 +156,11 @@ void step(char const* text, Step run) {
 Profile::Profile(db::MasterDb& database, orv::pin::Pin const& devicePin, std::string const& defaultGuid,
                  std::string const& forcedGuid, std::string const& javaAppVersion, std::uint64_t bundleVersion,
                  AppFilter appFilter, WipeExit wipeExit, std::vector<std::string> dataFiles, BeforeWipe beforeWipe,
-                 OnChanged onChanged)
+                 OnChanged onChanged, std::string contactKeySalt)
     : database(database), defaultGuid(defaultGuid), forcedGuid(forcedGuid), pin(devicePin), address(devicePin),
       bundleVersion(bundleVersion), javaAppVersion(javaAppVersion), clientBundle(formatBundleVersion(bundleVersion)),
-      m_wipeExit(std::move(wipeExit)), m_dataFiles(std::move(dataFiles)), m_appFilter(std::move(appFilter)),
-      m_beforeWipe(std::move(beforeWipe)) {
+      m_contactKeySalt(std::move(contactKeySalt)), m_wipeExit(std::move(wipeExit)), m_dataFiles(std::move(dataFiles)),
+      m_appFilter(std::move(appFilter)), m_beforeWipe(std::move(beforeWipe)) {
     prv_load();
     m_onChanged = std::move(onChanged);
 }
@@ -270,17 +267,14 @@ void Profile::prv_load() {
 }
 
 void Profile::prv_computeContactKey() {
-    contactKey.clear();
-    if (wmidEcoId.empty()) return;
-    std::string const salted = wmidEcoId + contactKeySalt;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    if (EVP_Digest(salted.data(), salted.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) {
+    boost::optional<std::string> key = ContactKey::derive(wmidEcoId, m_contactKeySalt);
+    if (!key) {
+        contactKey.clear();
         ORV_LOG(2) << className << ": Unable to generate a contact encryption key; SHA-256 hash of ecoId size="
                    << wmidEcoId.size() << " and salt failed";
         return;
     }
-    contactKey.assign(reinterpret_cast<char const*>(digest), length);
+    contactKey = *key;
 }
 
 bool Profile::save(Update const& update) {

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_PROFILE_H
 #define PAV_DATA_PROFILE_H
 
+#include "pavcore/core/data/ContactKey.h"
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/Uri.h"
 #include "protocol/orv_im/Address.h"
@@ -154,11 +155,12 @@ public:
     static Uri const uri;
     static std::string const globalName;
 
-    // Loads the stored profile; throws orv::db::db_error.
+    // Loads the stored profile; throws orv::db::db_error. The salt derives the contacts' key
+    // (ContactKey); the service passes its configured one.
     Profile(db::MasterDb& database, orv::pin::Pin const& devicePin, std::string const& defaultGuid,
             std::string const& forcedGuid, std::string const& javaAppVersion, std::uint64_t bundleVersion,
             AppFilter appFilter, WipeExit wipeExit, std::vector<std::string> dataFiles, BeforeWipe beforeWipe,
-            OnChanged onChanged);
+            OnChanged onChanged, std::string contactKeySalt = ContactKey::defaultSalt);
     Profile(Profile const&) = delete;
     Profile& operator=(Profile const&) = delete;
 
@@ -253,6 +255,7 @@ private:
                    boost::optional<std::int64_t> const& pcid, orv::orv_im::Address const& address,
                    bool devicePinRegistered, std::string const* status, bool const* isBusy);
 
+    std::string const m_contactKeySalt;
     WipeExit m_wipeExit;
     std::vector<std::string> m_dataFiles;
     AppFilter m_appFilter;

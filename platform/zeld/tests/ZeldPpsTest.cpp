@@ -166,3 +166,20 @@ TEST(ZeldPhonesTest, EachDaemonIsAPhoneOfItsOwn) {
     one.use();
     EXPECT_TRUE(RawPeer("/pps/x/mine", O_RDONLY).ok());
 }
+
+TEST(ZeldDeviceTest, PublishesTheDeviceIdentityAndPropertiesItIsGiven) {
+    std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+    {
+        zel::testing::ZeldProcess bare;
+        EXPECT_NE(std::string::npos, run(tool + " read /pps/system/nvram/deviceinfo 2>&1").find("No such file"));
+        EXPECT_NE(std::string::npos, run(tool + " read /pps/services/deviceproperties 2>&1").find("No such file"));
+    }
+    ::setenv("ZEL_DEVICE_PIN", "2a3b4c5d", 1);
+    ::setenv("ZEL_DEVICE_MODEL", "Q30", 1);
+    zel::testing::ZeldProcess phone;
+    ::unsetenv("ZEL_DEVICE_PIN");
+    ::unsetenv("ZEL_DEVICE_MODEL");
+    EXPECT_EQ("@deviceinfo\nPIN::2a3b4c5d\n", run(tool + " read /pps/system/nvram/deviceinfo"));
+    EXPECT_EQ("@deviceproperties\nmodelname::Q30\nscreen_res::1440x1440\n",
+              run(tool + " read /pps/services/deviceproperties"));
+}
