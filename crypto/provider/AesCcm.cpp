@@ -47,10 +47,16 @@ uint32_t macBytes(CcmContext* c, const uint8_t* data, uint32_t len, _kc_GlobalCt
             c->partialCount = 0;
         }
         if (c->partialCount == 0 && len > kBlock) {
-            if (uint32_t rc = macBlock(c, data, g))
+            // runs of whole blocks in one CBC call; the MAC is the last cipher block
+            uint8_t run[16 * kBlock];
+            uint32_t blocks = (len - 1) / kBlock;
+            uint32_t n = (blocks < 16 ? blocks : 16) * kBlock;
+            if (uint32_t rc = hu_SymCipherEncrypt(c->mac, n, data, run, g))
                 return rc;
-            data += kBlock;
-            len -= kBlock;
+            husw_MemCopy(c->macValue, run + n - kBlock, kBlock, g);
+            husw_MemSet(run, 0, n, g);
+            data += n;
+            len -= n;
             continue;
         }
         uint32_t take = kBlock - c->partialCount < len ? kBlock - c->partialCount : len;

@@ -1,5 +1,8 @@
 #include "crypto/provider/AesCipher.h"
 
+#include "crypto/provider/AesNi.h"
+#include "crypto/provider/CpuFeatures.h"
+
 #include "platform/sectk/resultCodes.h"
 
 #include <array>
@@ -225,12 +228,23 @@ uint32_t cryptBlock(const void* keyRecord, const uint8_t* in, uint8_t* out)
 
 }  // namespace
 
+// The tables stay for processors without AES-NI; with it no lookup depends on the key or data.
 uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
 {
+    if (cpu_UseAesNi()) {
+        const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
+        aesni_EncryptBlock(k->schedule, k->rounds, in, out);
+        return RC_SUCCESS;
+    }
     return cryptBlock<false>(keyRecord, in, out);
 }
 
 uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
 {
+    if (cpu_UseAesNi()) {
+        const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
+        aesni_DecryptBlock(k->schedule, k->rounds, in, out);
+        return RC_SUCCESS;
+    }
     return cryptBlock<true>(keyRecord, in, out);
 }

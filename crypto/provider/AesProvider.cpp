@@ -1,6 +1,8 @@
 #include "crypto/provider/Aes.h"
 
 #include "crypto/provider/AesCipher.h"
+#include "crypto/provider/AesNi.h"
+#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/Memory.h"
 #include "platform/sectk/MsgDrivers.h"
 #include "platform/sectk/Rng.h"
@@ -398,6 +400,9 @@ uint32_t husw_AESEncrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8
         return RC_SUCCESS;
     AesBlockKey enc = record(k->encSchedule, k->rounds);
     hu_AESModeState* s = &c->state;
+    uint32_t rc = RC_SUCCESS;
+    if (cpu_UseAesNi() && aesni_ModeCrypt(false, k, c->mode & kModeMask, s, len, in, out, &rc, g))
+        return rc;
     switch (c->mode & kModeMask) {
         case AES_MODE_ECB:
             return hu_UtilAESECBEncrypt(s, AESBlockEncrypt, &enc, len, in, out, g);
@@ -438,6 +443,9 @@ uint32_t husw_AESDecrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8
         return rc;
     AesBlockKey dec = record(k->decSchedule, k->rounds);
     hu_AESModeState* s = &c->state;
+    uint32_t rc = RC_SUCCESS;
+    if (cpu_UseAesNi() && aesni_ModeCrypt(true, k, mode, s, len, in, out, &rc, g))
+        return rc;
     switch (mode) {
         case AES_MODE_ECB:
             return hu_UtilAESECBDecrypt(s, AESBlockDecrypt, &dec, len, in, out, g);

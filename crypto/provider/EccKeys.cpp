@@ -120,6 +120,9 @@ uint32_t ecc_KeyGenOrSet(_kc_Params params, uint32_t privLen, const uint8_t* pri
             uint32_t r = z_ConvertFromOS(privLen, privValue, uint32_t(o->words), out);
             if (!r && z_isZero(uint32_t(o->words), out))
                 r = RC_PRIVATE_KEY_ZERO;
+            // A scalar of n or more names no key of this curve: its signatures would never verify.
+            if (!r && z_compare(uint32_t(o->words), out, o->modulus) >= 0)
+                r = RC_PRIVATE_KEY_INVALID;
             return r;
         }
         return randomScalar(p, out, g);

@@ -53,72 +53,268 @@ uint32_t rsa_ModExpWord(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint
     return rc;
 }
 
+namespace {
+
+using u64 = uint64_t;
+using u128 = unsigned __int128;
+
+// Montgomery arithmetic on 64-bit limbs (R = 2^(32 ke), as the context's): the same residues as the
+// context's 32-bit routines, with a quarter of the word products.
+class Mont64 {
+   public:
+    explicit Mont64(const rsa_ModCtx* c) : m_n(c->ke / 2), m_m(m_n), m_t(2 * m_n + 2)
+    {
+        toLimbs(c->m, m_m.data());
+        // -m^-1 mod 2^64 by Newton's iteration (each step doubles the correct bits)
+        u64 x = m_m[0];
+        for (int i = 0; i < 5; ++i)
+            x *= 2 - m_m[0] * x;
+        m_m0inv = 0 - x;
+    }
+    ~Mont64() { wipe(m_t); }
+
+    size_t limbs() const { return m_n; }
+
+    void toLimbs(const uint32_t* w, u64* out) const
+    {
+        for (size_t i = 0; i < m_n; ++i)
+            out[i] = u64(w[2 * i]) | u64(w[2 * i + 1]) << 32;
+    }
+    void toWords(const u64* l, uint32_t* out) const
+    {
+        for (size_t i = 0; i < m_n; ++i) {
+            out[2 * i] = uint32_t(l[i]);
+            out[2 * i + 1] = uint32_t(l[i] >> 32);
+        }
+    }
+
+    // r = a b R^-1 mod m for a, b below m; r may be a or b. No branch or index depends on the values.
+    void mul(const u64* a, const u64* b, u64* r)
+    {
+        // the common sizes with fixed loop bounds, which the compiler unrolls
+        switch (m_n) {
+            case 8:
+                return mulFixed<8>(a, b, r);
+            case 16:
+                return mulFixed<16>(a, b, r);
+            case 32:
+                return mulFixed<32>(a, b, r);
+            default:
+                return mulFixed<0>(a, b, r);
+        }
+    }
+
+    static void wipe(std::vector<u64>& v)
+    {
+        volatile u64* p = v.data();
+        for (size_t i = 0; i < v.size(); ++i)
+            p[i] = 0;
+    }
+
+    // r = a^2 R^-1 mod m: the cross products once and doubled, then the reduction.
+    void square(const u64* a, u64* r)
+    {
+        switch (m_n) {
+            case 8:
+                return squareFixed<8>(a, r);
+            case 16:
+                return squareFixed<16>(a, r);
+            case 32:
+                return squareFixed<32>(a, r);
+            default:
+                return squareFixed<0>(a, r);
+        }
+    }
+
+   private:
+    template <size_t N>
+    void squareFixed(const u64* a, u64* r)
+    {
+        const size_t n = N ? N : m_n;
+        u64* t = m_t.data();
+        for (size_t j = 0; j < 2 * n; ++j)
+            t[j] = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            u64 c = 0;
+            for (size_t j = i + 1; j < n; ++j) {
+                u128 p = u128(a[i]) * a[j] + t[i + j] + c;
+                t[i + j] = u64(p);
+                c = u64(p >> 64);
+            }
+            t[i + n] = c;
+        }
+        u64 bit = 0;
+        for (size_t j = 0; j < 2 * n; ++j) {
+            u64 next = t[j] >> 63;
+            t[j] = t[j] << 1 | bit;
+            bit = next;
+        }
+        u64 c = 0;
+        for (size_t i = 0; i < n; ++i) {
+            u128 p = u128(a[i]) * a[i];
+            u128 lo = u128(t[2 * i]) + u64(p) + c;
+            t[2 * i] = u64(lo);
+            u128 hi = u128(t[2 * i + 1]) + u64(p >> 64) + u64(lo >> 64);
+            t[2 * i + 1] = u64(hi);
+            c = u64(hi >> 64);
+        }
+        reduce<N>(t, r);
+    }
+
+    // r = t R^-1 mod m for t (2n limbs) below m R.
+    template <size_t N>
+    void reduce(u64* t, u64* r)
+    {
+        const size_t n = N ? N : m_n;
+        const u64* m = m_m.data();
+        u64 top = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const u64 q = t[i] * m_m0inv;
+            u64 c = 0;
+            for (size_t j = 0; j < n; ++j) {
+                u128 s = u128(q) * m[j] + t[i + j] + c;
+                t[i + j] = u64(s);
+                c = u64(s >> 64);
+            }
+            u128 s = u128(t[i + n]) + c + top;
+            t[i + n] = u64(s);
+            top = u64(s >> 64);
+        }
+        subtractIfAbove(t + n, top, r);
+    }
+
+    void subtractIfAbove(const u64* t, u64 top, u64* r)
+    {
+        const size_t n = m_n;
+        const u64* m = m_m.data();
+        u64 borrow = 0;
+        for (size_t j = 0; j < n; ++j) {
+            u128 d = u128(t[j]) - m[j] - borrow;
+            r[j] = u64(d);
+            borrow = u64(d >> 64) & 1;
+        }
+        const u64 keep = 0 - (top | (borrow ^ 1));
+        for (size_t j = 0; j < n; ++j)
+            r[j] = (r[j] & keep) | (t[j] & ~keep);
+    }
+
+    template <size_t N>
+    void mulFixed(const u64* a, const u64* b, u64* r)
+    {
+        const size_t n = N ? N : m_n;
+        const u64* m = m_m.data();
+        const u64 m0inv = m_m0inv;
+        u64* t = m_t.data();
+        for (size_t j = 0; j < n; ++j)
+            t[j] = 0;
+        u64 top = 0;
+        for (size_t i = 0; i < n; ++i) {
+            // t = (t + a[i] b + q m) / 2^64, q making the low limb zero; two carry chains in one pass
+            const u64 ai = a[i];
+            u128 p = u128(ai) * b[0] + t[0];
+            u64 c1 = u64(p >> 64);
+            const u64 q = u64(p) * m0inv;
+            u128 s = u128(q) * m[0] + u64(p);
+            u64 c2 = u64(s >> 64);
+            for (size_t j = 1; j < n; ++j) {
+                p = u128(ai) * b[j] + t[j] + c1;
+                c1 = u64(p >> 64);
+                s = u128(q) * m[j] + u64(p) + c2;
+                c2 = u64(s >> 64);
+                t[j - 1] = u64(s);
+            }
+            u128 end = u128(top) + c1 + c2;
+            t[n - 1] = u64(end);
+            top = u64(end >> 64);
+        }
+        subtractIfAbove(t, top, r);  // t < 2m
+    }
+
+    size_t m_n;
+    std::vector<u64> m_m;
+    std::vector<u64> m_t;
+    u64 m_m0inv = 0;
+};
+
+constexpr uint32_t kWindow = 5;
+
+uint32_t windowAt(const uint32_t* e, uint32_t eWords, uint32_t low)
+{
+    uint32_t v = 0;
+    for (uint32_t b = kWindow; b-- > 0;) {
+        uint32_t i = low + b;
+        v = v << 1 | (i / 32 < eWords ? (e[i / 32] >> (i % 32)) & 1 : 0);
+    }
+    return v;
+}
+
+}  // namespace
+
 uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,
                     uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g)
 {
     if (!c->minv)
         return RC_PARAMS_INVALID;
-    const uint32_t ke = c->ke;
     uint32_t eBits = bitLength(eWords, e);
-    if (eBits <= 32)
-        return rsa_ModExpWord(c, n, a, eWords ? e[0] : 0, out, g);
+    if (eBits == 0)
+        return rsa_ModExpWord(c, n, a, 0, out, g);
 
-    // x = a R mod m
     Words x;
-    uint32_t rc = reduceInto(c, n, a, x, g);
-    if (rc != RC_SUCCESS)
+    if (uint32_t rc = reduceInto(c, n, a, x, g))
         return rc;
-    rsa_MontMult(c, x.data(), c->r2, x.data(), nullptr);
+    Mont64 mont(c);
+    const size_t L = mont.limbs();
+    std::vector<u64> xm(L), r(L), r2(L);
+    mont.toLimbs(x.data(), xm.data());
+    mont.toLimbs(c->r2, r2.data());
+    mont.mul(xm.data(), r2.data(), xm.data());  // x R mod m
 
-    // table of x^8 .. x^15
-    std::vector<Words> table(8, Words(ke));
-    rsa_MontSquare(c, x.data(), table[0].data(), nullptr);
-    rsa_MontSquare(c, table[0].data(), table[0].data(), nullptr);
-    rsa_MontSquare(c, table[0].data(), table[0].data(), nullptr);
-    z_yield(yield);
-    for (int j = 1; j < 8; ++j) {
-        rsa_MontMult(c, table[j - 1].data(), x.data(), table[j].data(), nullptr);
-        z_yield(yield);
-    }
-
-    // windows of exactly four bits starting at a 1 bit; the top bit is 1 and starts the result
-    Words r(ke);
-    bool started = false;
-    int i = int(eBits) - 1;
-    while (i >= 3) {
-        if (!bitAt(e, uint32_t(i))) {
-            rsa_MontSquare(c, r.data(), r.data(), nullptr);
-            z_yield(yield);
-            --i;
-            continue;
+    if (eBits <= 32) {
+        // a public exponent: square and multiply along its bits
+        r = xm;
+        for (int i = int(eBits) - 1; i-- > 0;) {
+            mont.square(r.data(), r.data());
+            if ((e[0] >> i) & 1)
+                mont.mul(r.data(), xm.data(), r.data());
         }
-        uint32_t window = uint32_t(bitAt(e, i) << 3 | bitAt(e, i - 1) << 2 | bitAt(e, i - 2) << 1 | bitAt(e, i - 3));
-        if (!started) {
-            r = table[window - 8];
-            started = true;
-        } else {
-            for (int s = 0; s < 4; ++s)
-                rsa_MontSquare(c, r.data(), r.data(), nullptr);
-            rsa_MontMult(c, r.data(), table[window - 8].data(), r.data(), nullptr);
-        }
-        for (int s = 0; s < 4; ++s)
-            z_yield(yield);
-        i -= 4;
-    }
-    // the bits that no complete window covers
-    for (; i >= 0; --i) {
-        rsa_MontSquare(c, r.data(), r.data(), nullptr);
-        if (bitAt(e, uint32_t(i)))
-            rsa_MontMult(c, r.data(), x.data(), r.data(), nullptr);
         z_yield(yield);
+    } else {
+        // a secret exponent: fixed windows over the modulus' length, every table entry read each time
+        const uint32_t span = eBits > c->bits ? eBits : c->bits;
+        const uint32_t windows = (span + kWindow - 1) / kWindow;
+        const size_t entries = size_t(1) << kWindow;
+        std::vector<u64> table(entries * L), pick(L);
+        std::vector<u64> one(L, 0);
+        one[0] = 1;
+        mont.mul(one.data(), r2.data(), table.data());  // R mod m
+        for (size_t k = 1; k < entries; ++k)
+            mont.mul(table.data() + (k - 1) * L, xm.data(), table.data() + k * L);
+        std::copy(table.begin(), table.begin() + long(L), r.begin());
+        for (uint32_t w = windows; w-- > 0;) {
+            for (uint32_t s = 0; s < kWindow; ++s)
+                mont.square(r.data(), r.data());
+            const u64 bits = windowAt(e, eWords, w * kWindow);
+            for (size_t j = 0; j < L; ++j)
+                pick[j] = 0;
+            for (size_t k = 0; k < entries; ++k) {
+                const u64 take = 0 - ((u64(k ^ bits) - 1) >> 63);
+                for (size_t j = 0; j < L; ++j)
+                    pick[j] |= table[k * L + j] & take;
+            }
+            mont.mul(r.data(), pick.data(), r.data());
+            z_yield(yield);
+        }
+        Mont64::wipe(table);
+        Mont64::wipe(pick);
     }
     // back to ordinary form
-    Words one(ke, 0);
+    std::vector<u64> one(L, 0);
     one[0] = 1;
-    rsa_MontMult(c, r.data(), one.data(), out, nullptr);
-    for (auto& entry : table)
-        z_setToZero(ke, entry.data());
-    z_setToZero(ke, x.data());
+    mont.mul(r.data(), one.data(), r.data());
+    mont.toWords(r.data(), out);
+    Mont64::wipe(xm);
+    Mont64::wipe(r);
+    z_setToZero(c->ke, x.data());
     return RC_SUCCESS;
 }
 

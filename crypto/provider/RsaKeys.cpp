@@ -32,6 +32,45 @@ bool modulusFits(const RsaParams* params, uint32_t nBits)
     return nBits != 0 && nBits <= params->bits && rsa_Bytes(nBits) == rsa_Bytes(params->bits);
 }
 
+// The CRT shortcut computes right only when n = p q with p and q prime (a key of three or more
+// primes splits into a prime and a composite).
+uint32_t primesSplitModulus(const RsaParams* params, const RsaPrivateKey* key, bool* ok, _kc_GlobalCtx g)
+{
+    *ok = false;
+    if (key->pBits < 2 || key->qBits < 2 || !(key->p[0] & 1) || !(key->q[0] & 1))
+        return RC_SUCCESS;
+    const uint32_t pq = key->pWords + key->qWords;
+    WipedWords product(pq > key->nWords ? pq : key->nWords);
+    z_multPartial(key->pWords, key->p, key->qWords, key->q, product.size(), product.data());
+    if (z_compareDiffSize(product.size(), product.data(), key->nWords, key->n) != 0)
+        return RC_SUCCESS;
+    const struct {
+        uint32_t words;
+        const uint32_t* value;
+    } primes[] = {{roundEven(wordsFor(key->pBits)), key->p}, {roundEven(wordsFor(key->qBits)), key->q}};
+    for (const auto& x : primes) {
+        int isPrime = 0;
+        if (uint32_t rc = rsa_ProbablePrime(params, x.words, x.value, &isPrime, g))
+            return rc;
+        if (!isPrime)
+            return RC_SUCCESS;
+    }
+    *ok = true;
+    return RC_SUCCESS;
+}
+
+// An n-and-d key whose primes are not known: the private operation works with d modulo n.
+void dropPrimes(RsaPrivateKey* key)
+{
+    uint32_t* parts[] = {key->p, key->dP, key->qInv};
+    for (uint32_t* x : parts)
+        z_setToZero(key->pWords, x);
+    z_setToZero(key->qWords, key->q);
+    z_setToZero(key->qWords, key->dQ);
+    key->pBits = 0;
+    key->qBits = 0;
+}
+
 void freePublic(RsaPublicKey* key, _kc_GlobalCtx g)
 {
     if (!key)
@@ -307,7 +346,17 @@ uint32_t husw_RSAKeySet(_kc_Params params, uint32_t eLen, const uint8_t* e, uint
         } else if (rc == RC_SUCCESS) {
             rc = rsa_FactorFromExponents(key, prm, g);
         }
+        bool split = false;
         if (rc == RC_SUCCESS)
+            rc = primesSplitModulus(prm, key, &split, g);
+        if (rc == RC_SUCCESS && !split) {
+            // given primes must be the modulus' own; recovered ones that are not leave an n-and-d key
+            if (crt)
+                rc = RC_INPUT_INVALID;
+            else
+                dropPrimes(key);
+        }
+        if (rc == RC_SUCCESS && split)
             rc = rsa_CompleteCrt(prm, key, key->nWords, dPLen, dP, dQLen, dQ, qInvLen, qInv, g);
     }
     RsaPublicKey* pub = nullptr;

@@ -180,9 +180,13 @@ uint32_t rsa_ProbablePrime(const RsaParams* params, uint32_t words, const uint32
         shift -= step;
     }
 
+    uint32_t baseState = 0x5A5A5A5Au;
     for (uint32_t round = rsa_MillerRabinRounds(bits); round > 0; --round) {
         z_yield(params->yield);
-        if (uint32_t rc = randomWords(params, words * 4, ke, a.data(), g))
+        // params without a generator (keys set from components) draw fixed pseudo-random bases
+        if (!params->rng)
+            z_fillDoubling(ke, a.data(), &baseState);
+        else if (uint32_t rc = randomWords(params, words * 4, ke, a.data(), g))
             return rc;
         if (uint32_t rc = rsa_ModExpDispatch(mont.ctx, ke, a.data(), ke, r.data(), y.data(), params->yield, g))
             return rc;

@@ -4,6 +4,8 @@
 
 #include "platform/sectk/types.h"
 
+#include <cstddef>
+
 constexpr uint32_t SHA1_CTX_TAG = 0x4001;
 constexpr uint32_t SHA224_CTX_TAG = 0x4701;
 constexpr uint32_t SHA256_CTX_TAG = 0x4301;
@@ -33,6 +35,9 @@ PAV_SHA_FAMILIES(PAV_DECLARE_SHA)
 void sha1_Compress(const uint8_t* block, uint32_t* state);
 // One 64-byte block into eight state words (SHA-224 and SHA-256).
 void sha256_Compress(const uint8_t* block, uint32_t* state);
+// Consecutive 64-byte blocks, with the processor's SHA instructions when it has them.
+void sha1_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state);
+void sha256_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state);
 // One 128-byte block into eight 64-bit state words (SHA-384 and SHA-512).
 void sha512_Compress(const uint8_t* block, uint64_t* state);
 

@@ -1,11 +1,27 @@
 #include "crypto/provider/Sha.h"
 #include "crypto/provider/ShaBytes.h"
 #include "crypto/provider/ShaFamily.h"
+#include "crypto/provider/CpuFeatures.h"
+#include "crypto/provider/ShaNi.h"
 
 using namespace pav::crypto::provider;
 
+void sha1_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state)
+{
+    if (cpu_UseShaNi()) {
+        shani_Sha1Blocks(state, data, blocks);
+        return;
+    }
+    for (; blocks; --blocks, data += 64)
+        sha1_Compress(data, state);
+}
+
 void sha1_Compress(const uint8_t* block, uint32_t* state)
 {
+    if (cpu_UseShaNi()) {
+        shani_Sha1Blocks(state, block, 1);
+        return;
+    }
     uint32_t w[80];
     for (int t = 0; t < 16; ++t)
         w[t] = load32(block + 4 * t);
@@ -64,6 +80,7 @@ struct Sha1Traits {
         c.h[4] = 0xC3D2E1F0;
     }
     static void compress(Ctx& c, const uint8_t* block) { sha1_Compress(block, c.h); }
+    static void compressBlocks(Ctx& c, const uint8_t* data, size_t n) { sha1_CompressBlocks(data, n, c.h); }
     static void output(const Ctx& c, uint8_t* out)
     {
         for (int i = 0; i < 5; ++i)

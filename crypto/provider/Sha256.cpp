@@ -1,6 +1,8 @@
 #include "crypto/provider/Sha.h"
 #include "crypto/provider/ShaBytes.h"
 #include "crypto/provider/ShaFamily.h"
+#include "crypto/provider/CpuFeatures.h"
+#include "crypto/provider/ShaNi.h"
 
 using namespace pav::crypto::provider;
 
@@ -44,6 +46,7 @@ struct Sha256Traits {
             c.h[i] = IV[i];
     }
     static void compress(Ctx& c, const uint8_t* block) { sha256_Compress(block, c.h); }
+    static void compressBlocks(Ctx& c, const uint8_t* data, size_t n) { sha256_CompressBlocks(data, n, c.h); }
     static void output(const Ctx& c, uint8_t* out)
     {
         for (int i = 0; i < 8; ++i)
@@ -56,8 +59,22 @@ using Sha256OwnTraits = Sha256Traits<SHA256_CTX_TAG, 32, st_sha256Iv>;
 
 }  // namespace
 
+void sha256_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state)
+{
+    if (cpu_UseShaNi()) {
+        shani_Sha256Blocks(state, data, blocks);
+        return;
+    }
+    for (; blocks; --blocks, data += 64)
+        sha256_Compress(data, state);
+}
+
 void sha256_Compress(const uint8_t* block, uint32_t* state)
 {
+    if (cpu_UseShaNi()) {
+        shani_Sha256Blocks(state, block, 1);
+        return;
+    }
     uint32_t w[64];
     for (int t = 0; t < 16; ++t)
         w[t] = load32(block + 4 * t);

@@ -54,12 +54,14 @@ struct Sha512Traits {
         for (int i = 0; i < 16; ++i)
             c.h[i] = IV[i];
     }
-    static void compress(Ctx& c, const uint8_t* block)
+    static void compress(Ctx& c, const uint8_t* block) { compressBlocks(c, block, 1); }
+    static void compressBlocks(Ctx& c, const uint8_t* data, size_t n)
     {
         uint64_t s[8];
         for (int i = 0; i < 8; ++i)
             s[i] = uint64_t(c.h[2 * i]) << 32 | c.h[2 * i + 1];
-        sha512_Compress(block, s);
+        for (; n; --n, data += 128)
+            sha512_Compress(data, s);
         for (int i = 0; i < 8; ++i) {
             c.h[2 * i] = uint32_t(s[i] >> 32);
             c.h[2 * i + 1] = uint32_t(s[i]);
@@ -77,34 +79,57 @@ using Sha512OwnTraits = Sha512Traits<SHA512_CTX_TAG, 64, SHA512_IV>;
 
 }  // namespace
 
+namespace {
+
+// One round with the eight working variables renamed instead of moved: only d and h change.
+inline void round512(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
+                     uint64_t kw)
+{
+    uint64_t t1 = h + (rotr64(e, 14) ^ rotr64(e, 18) ^ rotr64(e, 41)) + (g ^ (e & (f ^ g))) + kw;
+    uint64_t t2 = (rotr64(a, 28) ^ rotr64(a, 34) ^ rotr64(a, 39)) + ((a & b) | (c & (a | b)));
+    d += t1;
+    h = t1 + t2;
+}
+
+// The next message word in a window of 16.
+inline uint64_t next512(uint64_t* w, int t)
+{
+    uint64_t w15 = w[(t - 15) & 15], w2 = w[(t - 2) & 15];
+    uint64_t s0 = rotr64(w15, 1) ^ rotr64(w15, 8) ^ (w15 >> 7);
+    uint64_t s1 = rotr64(w2, 19) ^ rotr64(w2, 61) ^ (w2 >> 6);
+    return w[t & 15] += s0 + w[(t - 7) & 15] + s1;
+}
+
+}  // namespace
+
 void sha512_Compress(const uint8_t* block, uint64_t* state)
 {
-    uint64_t w[80];
+    uint64_t w[16];
     for (int t = 0; t < 16; ++t)
         w[t] = load64(block + 8 * t);
-    for (int t = 16; t < 80; ++t) {
-        uint64_t s0 = rotr64(w[t - 15], 1) ^ rotr64(w[t - 15], 8) ^ (w[t - 15] >> 7);
-        uint64_t s1 = rotr64(w[t - 2], 19) ^ rotr64(w[t - 2], 61) ^ (w[t - 2] >> 6);
-        w[t] = w[t - 16] + s0 + w[t - 7] + s1;
+    uint64_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5], g = state[6],
+             h = state[7];
+    for (int t = 0; t < 80; t += 8) {
+        uint64_t x[8];
+        for (int i = 0; i < 8; ++i)
+            x[i] = st_k[t + i] + (t < 16 ? w[t + i] : next512(w, t + i));
+        round512(a, b, c, d, e, f, g, h, x[0]);
+        round512(h, a, b, c, d, e, f, g, x[1]);
+        round512(g, h, a, b, c, d, e, f, x[2]);
+        round512(f, g, h, a, b, c, d, e, x[3]);
+        round512(e, f, g, h, a, b, c, d, x[4]);
+        round512(d, e, f, g, h, a, b, c, x[5]);
+        round512(c, d, e, f, g, h, a, b, x[6]);
+        round512(b, c, d, e, f, g, h, a, x[7]);
     }
-    uint64_t v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = state[i];
-    for (int t = 0; t < 80; ++t) {
-        uint64_t e = v[4], a = v[0];
-        uint64_t t1 = v[7] + (rotr64(e, 14) ^ rotr64(e, 18) ^ rotr64(e, 41)) + ((e & v[5]) ^ (~e & v[6])) + st_k[t] + w[t];
-        uint64_t t2 = (rotr64(a, 28) ^ rotr64(a, 34) ^ rotr64(a, 39)) + ((a & v[1]) ^ (a & v[2]) ^ (v[1] & v[2]));
-        v[7] = v[6];
-        v[6] = v[5];
-        v[5] = v[4];
-        v[4] = v[3] + t1;
-        v[3] = v[2];
-        v[2] = v[1];
-        v[1] = v[0];
-        v[0] = t1 + t2;
-    }
-    for (int i = 0; i < 8; ++i)
-        state[i] += v[i];
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
 }
 
 PAV_DEFINE_SHA(SHA384, Sha384Traits)

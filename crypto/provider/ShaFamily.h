@@ -11,7 +11,8 @@
 namespace pav::crypto::provider {
 
 // Traits give: Ctx (tag, state, count words, fill, block), Tag, DigestLen, BlockLen, init(Ctx&),
-// compress(Ctx&, const uint8_t* block) and output(const Ctx&, uint8_t* 64 bytes).
+// compress(Ctx&, const uint8_t* block), compressBlocks(Ctx&, const uint8_t* data, size_t count) and
+// output(const Ctx&, uint8_t* 64 bytes).
 template <typename T>
 struct ShaFamily {
     using Ctx = typename T::Ctx;
@@ -48,8 +49,12 @@ struct ShaFamily {
         T::compress(c, c.block);
         data += room;
         length -= room;
-        for (; length >= T::BlockLen; data += T::BlockLen, length -= T::BlockLen)
-            T::compress(c, data);
+        const uint32_t blocks = length / T::BlockLen;
+        if (blocks) {
+            T::compressBlocks(c, data, blocks);
+            data += blocks * T::BlockLen;
+            length -= blocks * T::BlockLen;
+        }
         std::memcpy(c.block, data, length);
         c.fill = length;
     }

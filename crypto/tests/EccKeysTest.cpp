@@ -144,6 +144,43 @@ TEST_F(EccKeysTest, PrivateValueChecks)
     EXPECT_EQ(RC_PUBLIC_VALUE_MISSING, husw_ECCKeySet(params(), 0, nullptr, 41, nullptr, nullptr, &q, g()));
 }
 
+TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused)
+{
+    // n of secp160r1 and its neighbours, as 21-byte values
+    const std::string n = "0100000000000000000001f4c8f927aed3ca752257";
+    struct Case {
+        const char* name;
+        std::string hex;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"zero", std::string(42, '0'), RC_PRIVATE_KEY_ZERO},
+        {"n", n, RC_PRIVATE_KEY_INVALID},
+        {"n + 1", "0100000000000000000001f4c8f927aed3ca752258", RC_PRIVATE_KEY_INVALID},
+        {"2^168 - 1", std::string(42, 'f'), RC_PRIVATE_KEY_INVALID},
+        {"all ones above n", "01" + std::string(40, 'f'), RC_PRIVATE_KEY_INVALID},
+    };
+    for (Case const& c : cases) {
+        Bytes d = fromHex(c.hex);
+        ASSERT_EQ(21u, d.size()) << c.name;
+        _kc_PrivateKey k = nullptr;
+        _kc_PublicKey q = nullptr;
+        EXPECT_EQ(c.code, husw_ECCKeySet(params(), 21, d.data(), 0, nullptr, &k, &q, g())) << c.name;
+        EXPECT_EQ(c.code, husw_ECCKeySet(params(), 21, d.data(), 0, nullptr, &k, nullptr, g())) << c.name;
+        EXPECT_EQ(c.code, husw_ECCKeySet(params(), 21, d.data(), 0, nullptr, nullptr, &q, g())) << c.name;
+        EXPECT_EQ(nullptr, k) << c.name;
+        EXPECT_EQ(nullptr, q) << c.name;
+    }
+    // n - 1 (the largest key) and 2^160 (n has 161 bits) are keys, and OpenSSL agrees with the pairs
+    for (const char* hex : {"0100000000000000000001f4c8f927aed3ca752256", "010000000000000000000000000000000000000000"}) {
+        auto key = set(fromHex(hex), {});
+        EvpKey ours = asOpenssl(key);
+        ASSERT_TRUE(ours) << hex;
+        EvpCtx check(EVP_PKEY_CTX_new(ours.get(), nullptr));
+        EXPECT_EQ(1, EVP_PKEY_pairwise_check(check.get())) << hex;
+    }
+}
+
 TEST_F(EccKeysTest, SettingFromPrivateGivesTheSamePublicKey)
 {
     auto k = generate();

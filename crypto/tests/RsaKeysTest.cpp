@@ -1,5 +1,6 @@
 // RSA params and keys: setting from OpenSSL's components, generation, prime recovery, output.
 #include "crypto/tests/RsaTestSupport.h"
+#include "platform/sectk/RsaUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,106 @@ TEST(RsaKeysTest, KeySetRefusals)
     badD.back() = uint8_t(badD.back() + 2);
     EXPECT_EQ(RC_NO_SQUARE_ROOT, s.set({c.n, c.e, badD, {}, {}, {}, {}, {}}, true, false));
     EXPECT_EQ(nullptr, s.priv);
+}
+
+// A key of three primes made by the openssl command.
+PKey threePrimeKey(const TempDir& dir)
+{
+    if (!dir.openssl("genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -pkeyopt rsa_keygen_primes:3 -out " +
+                     dir.file("key3.pem")))
+        return PKey(nullptr, EVP_PKEY_free);
+    FILE* f = std::fopen(dir.file("key3.pem").c_str(), "r");
+    EVP_PKEY* key = f ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
+    if (f)
+        std::fclose(f);
+    return PKey(key, EVP_PKEY_free);
+}
+
+TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt)
+{
+    TempDir dir;
+    PKey ossl = threePrimeKey(dir);
+    ASSERT_TRUE(ossl);
+    RsaComponents c = components(ossl.get());
+    ASSERT_FALSE(component(ossl.get(), OSSL_PKEY_PARAM_RSA_FACTOR3).empty());
+    RsaSetup s(1024, false);
+    ASSERT_EQ(RC_SUCCESS, s.set({c.n, c.e, c.d, {}, {}, {}, {}, {}}));
+    EXPECT_TRUE(s.get().p.empty());  // no two primes to report
+
+    // OAEP from OpenSSL opens
+    Bytes msg = randomBytes(40);
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(ossl.get(), nullptr);
+    EVP_PKEY_encrypt_init(ctx);
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING);
+    size_t ctLen = 128;
+    Bytes ct(ctLen);
+    ASSERT_EQ(1, EVP_PKEY_encrypt(ctx, ct.data(), &ctLen, msg.data(), msg.size()));
+    EVP_PKEY_CTX_free(ctx);
+    Bytes back(128);
+    uint32_t len = 128;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPKCS1v21SHA1Decrypt(s.params, s.priv, 0, nullptr, 128, ct.data(), &len, back.data(),
+                                                      s.g));
+    back.resize(len);
+    EXPECT_EQ(toHex(msg), toHex(back));
+
+    // our signature verifies under the openssl command
+    Bytes data = randomBytes(100), digest = sha256(data), sig(128);
+    len = 128;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPKCS1v15NoHashSign(s.params, s.priv, HU_HASH_SHA256, 32, digest.data(), &len,
+                                                     sig.data(), s.g));
+    dir.write("data.bin", data);
+    dir.write("sig.bin", sig);
+    ASSERT_TRUE(dir.openssl("pkey -in " + dir.file("key3.pem") + " -pubout -out " + dir.file("pub.pem")));
+    EXPECT_TRUE(dir.openssl("dgst -sha256 -verify " + dir.file("pub.pem") + " -signature " + dir.file("sig.bin") +
+                            " " + dir.file("data.bin") + " >/dev/null"));
+
+    // the raw private operation inverts OpenSSL's raw public one
+    Bytes x = belowModulus(128), y = opensslRawPublic(ossl.get(), x), x2(128);
+    ASSERT_EQ(RC_SUCCESS, husw_RSAPrivateEncrypt(s.params, s.priv, y.data(), x2.data(), s.g));
+    EXPECT_EQ(toHex(x), toHex(x2));
+
+    // and after export and import the key still opens the same
+    uint32_t size = 0;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairExportData(s.params, s.priv, s.pub, &size, nullptr, s.g));
+    Bytes data2(size);
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairExportData(s.params, s.priv, s.pub, &size, data2.data(), s.g));
+    _kc_Params params2 = nullptr;
+    _kc_PrivateKey priv2 = nullptr;
+    _kc_PublicKey pub2 = nullptr;
+    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairImportData(size, data2.data(), nullptr, nullptr, &params2, &priv2, &pub2, s.g));
+    Bytes x3(128);
+    EXPECT_EQ(RC_SUCCESS, husw_RSAPrivateEncrypt(params2, priv2, y.data(), x3.data(), s.g));
+    EXPECT_EQ(toHex(x), toHex(x3));
+    husw_RSAKeyDestroy(params2, &priv2, &pub2, s.g);
+    husw_RSAParamsDestroy(&params2, s.g);
+}
+
+TEST(RsaKeysTest, PrimesThatDoNotSplitTheModulusAreRefused)
+{
+    TempDir dir;
+    PKey ossl = threePrimeKey(dir);
+    ASSERT_TRUE(ossl);
+    RsaComponents c = components(ossl.get());
+    Bytes r = component(ossl.get(), OSSL_PKEY_PARAM_RSA_FACTOR3);
+    ASSERT_FALSE(r.empty());
+    BIGNUM* q = BN_bin2bn(c.q.data(), int(c.q.size()), nullptr);
+    BIGNUM* rb = BN_bin2bn(r.data(), int(r.size()), nullptr);
+    BN_CTX* bnCtx = BN_CTX_new();
+    BN_mul(q, q, rb, bnCtx);
+    Bytes qr(BN_num_bytes(q));
+    BN_bn2bin(q, qr.data());
+    BN_free(q);
+    BN_free(rb);
+    BN_CTX_free(bnCtx);
+
+    RsaSetup s(1024, false);
+    // two of the three primes with the real n: their product is not n
+    EXPECT_EQ(RC_INPUT_INVALID, s.set({c.n, c.e, c.d, c.p, c.q, {}, {}, {}}));
+    // a prime and the product of the other two: p q = n, but q is no prime
+    EXPECT_EQ(RC_INPUT_INVALID, s.set({c.n, c.e, c.d, c.p, qr, {}, {}, {}}));
+    EXPECT_EQ(RC_INPUT_INVALID, s.set({{}, c.e, c.d, c.p, qr, {}, {}, {}}, true, false));
+    EXPECT_EQ(nullptr, s.priv);
+    EXPECT_EQ(nullptr, s.pub);
 }
 
 TEST(RsaKeysTest, ModulusOfFewerBitsThanItsBytes)

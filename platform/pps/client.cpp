@@ -21,7 +21,19 @@ namespace pps {
 
 std::string socketPath() { return runtimeDir() + "/" + socketName; }
 
-int open(char const* path, int flags, unsigned mode) {
+std::string refusalNotice(std::string const& name, int code) {
+    return "!@" + name + "\nerrno::" + std::to_string(code) + "\n";
+}
+
+int refusalCode(char const* frame, std::size_t size) {
+    std::string const text(frame, size);
+    if (text.rfind("!@", 0) != 0) return 0;
+    auto at = text.find("\nerrno::");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 8);
+}
+
+int open(char const* path, int flags, unsigned mode, bool* reached) {
+    if (reached) *reached = false;
     std::string const socket = socketPath();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -43,6 +55,7 @@ int open(char const* path, int flags, unsigned mode) {
         rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     } while (rc < 0 && errno == EINTR);
     if (rc < 0) return fail(errno == ENOENT ? ECONNREFUSED : errno);
+    if (reached) *reached = true;
 
     // The request: "open", the path with its options, the flags and the mode, one per line.
     std::string const request =
@@ -51,13 +64,21 @@ int open(char const* path, int flags, unsigned mode) {
     do {
         n = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) return fail(errno);
+    // A daemon that refused the connection at once (out of descriptors) has left its answer.
+    int const sendError = n < 0 ? errno : 0;
 
     // The answer: "0" or the errno value of the refusal.
     char answer[32];
     do {
-        n = ::recv(fd, answer, sizeof answer - 1, 0);
+        n = ::recv(fd, answer, sizeof answer - 1, sendError ? MSG_DONTWAIT : 0);
     } while (n < 0 && errno == EINTR);
+    // A daemon that closed at once, before reading the request, has the reset reported once,
+    // ahead of the answer it left.
+    if (n < 0 && errno == ECONNRESET) {
+        n = ::recv(fd, answer, sizeof answer - 1, MSG_DONTWAIT);
+        if (n < 0) errno = ECONNRESET;
+    }
+    if (n <= 0 && sendError) return fail(sendError);
     if (n < 0) return fail(errno);
     if (n == 0) return fail(ECONNRESET);
     answer[n] = '\0';

@@ -21,8 +21,18 @@ std::string socketPath();
 
 // Opens "/pps/...[?options]" like open(2): flags O_RDONLY, O_WRONLY or O_RDWR with O_CREAT, O_EXCL,
 // O_TRUNC; mode for a created object. Returns the descriptor, or -1 with errno (ENOENT, EACCES,
-// EBUSY, EINVAL, ECONNREFUSED when no daemon listens, ...).
-int open(char const* path, int flags, unsigned mode = 0);
+// EBUSY, EINVAL, ENAMETOOLONG, EMFILE when the daemon is out of descriptors, ECONNREFUSED when no
+// daemon listens, ...). reached, when given, tells whether the daemon was reached at all: a
+// refusal of the socket itself (its mode, no daemon) is no refusal of the object.
+int open(char const* path, int flags, unsigned mode = 0, bool* reached = nullptr);
+
+// A write is one frame and is not answered. A frame the daemon refuses (empty, holding a NUL byte,
+// over maxFrameSize, making the object pass maxFrameSize, written on a read-only connection) is not
+// applied, the daemon logs why and the writer is sent this notice on its connection:
+// "!@" name "\n" "errno::" the errno value (EINVAL, EFBIG, EBADF) "\n".
+std::string refusalNotice(std::string const& name, int code);
+// The errno value of a refusal notice, 0 when the frame is none.
+int refusalCode(char const* frame, std::size_t size);
 
 }  // namespace pps
 }  // namespace zel

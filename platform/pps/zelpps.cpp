@@ -1,7 +1,10 @@
 // zelpps: the shell's way to a PPS object of zeld, as cat and echo are on the phone.
 //   zelpps read PATH           prints the object's first frame
-//   zelpps watch PATH          prints every frame until the object goes away ("?delta" for changes)
-//   zelpps write PATH [TEXT]   writes TEXT (or standard input) as one frame; creates the object
+//   zelpps watch PATH          prints every frame while zeld serves ("?delta" for changes); zeld
+//                              going away is an error
+//   zelpps write PATH [TEXT]   writes TEXT (or standard input) as one frame; creates the object;
+//                              fails when zeld refuses the frame
+// Exit status 0 on success, 1 on failure (with the reason on standard error), 2 on bad usage.
 #include "platform/pps/client.h"
 
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -19,8 +23,24 @@ int usage() {
     return 2;
 }
 
-int failed(std::string const& what) {
-    std::cerr << "zelpps: " << what << ": " << std::strerror(errno) << "\n";
+int failed(std::string const& what, int code = errno) {
+    std::cerr << "zelpps: " << what << ": " << std::strerror(code) << "\n";
+    return 1;
+}
+
+// A refusal of the daemon's socket is told apart from a refusal of the object.
+int openFailed(char const* path, bool reached) {
+    int const code = errno;
+    if (reached) return failed(path, code);
+    std::string hint;
+    if (code == EACCES) hint = " (the socket's mode does not let this user in)";
+    if (code == ECONNREFUSED || code == ENOENT) hint = " (is zeld running on " + zel::runtimeDir() + "? set ZEL_RUNTIME_DIR)";
+    std::cerr << "zelpps: can't reach zeld at " << zel::pps::socketPath() << ": " << std::strerror(code) << hint << "\n";
+    return 1;
+}
+
+int closed(char const* path) {
+    std::cerr << "zelpps: zeld closed the connection to " << path << " (zeld stopped?)\n";
     return 1;
 }
 
@@ -30,15 +50,17 @@ int main(int argc, char** argv) {
     if (argc < 3) return usage();
     std::string const command = argv[1];
     char const* path = argv[2];
+    static char buffer[zel::pps::maxFrameSize + 1];
+    bool reached = false;
     if (command == "read" || command == "watch") {
-        int fd = zel::pps::open(path, O_RDONLY);
-        if (fd < 0) return failed(path);
-        static char buffer[zel::pps::maxFrameSize + 1];
+        int fd = zel::pps::open(path, O_RDONLY, 0, &reached);
+        if (fd < 0) return openFailed(path, reached);
         for (;;) {
             ssize_t n = ::read(fd, buffer, zel::pps::maxFrameSize);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return failed("read");
-            if (n == 0) break;
+            // zeld never sends an empty frame: 0 bytes is the end of the connection.
+            if (n == 0) return closed(path);
             std::cout.write(buffer, n);
             std::cout.flush();
             if (command == "read") break;
@@ -53,11 +75,27 @@ int main(int argc, char** argv) {
         else
             text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         if (!text.empty() && text.back() != '\n') text += '\n';
-        int fd = zel::pps::open(path, O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) return failed(path);
-        ssize_t n = ::write(fd, text.data(), text.size());
-        ::close(fd);
+        // zeld refuses an empty frame too, but when the connection ends right after it the refusal
+        // can't be told from the end; it is refused here.
+        if (text.empty()) return failed(std::string("an empty frame for ") + path, EINVAL);
+        int fd = zel::pps::open(path, O_WRONLY | O_CREAT, 0644, &reached);
+        if (fd < 0) return openFailed(path, reached);
+        ssize_t n;
+        do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
         if (n < 0) return failed("write");
+        // zeld answers a refused frame with a notice; the end of the connection says it was taken.
+        ::shutdown(fd, SHUT_WR);
+        for (;;) {
+            n = ::read(fd, buffer, zel::pps::maxFrameSize);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            if (int code = zel::pps::refusalCode(buffer, std::size_t(n))) {
+                ::close(fd);
+                return failed(std::string("zeld refused the frame for ") + path, code);
+            }
+        }
+        ::close(fd);
         return 0;
     }
     return usage();

@@ -21,6 +21,15 @@ enum Mode : uint32_t {
 
 void xorBlock(uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t n = kBlock)
 {
+    if (n == kBlock) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a, kBlock);
+        std::memcpy(y, b, kBlock);
+        x[0] ^= y[0];
+        x[1] ^= y[1];
+        std::memcpy(out, x, kBlock);
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i)
         out[i] = a[i] ^ b[i];
 }
@@ -89,6 +98,19 @@ uint32_t streamCrypt(Stream kind, hu_AESModeState* s, hu_BlockFunc block, const 
                 std::memcpy(s->iv, s->stream, kBlock);
             if (kind == Stream::Ctr)
                 incrementCounter(s->iv, s->param);
+        }
+        if (s->used == 0 && len - i >= kBlock) {
+            // a whole key-stream block at once
+            uint8_t c[kBlock];
+            std::memcpy(c, in + i, kBlock);  // the output may overwrite the input
+            xorBlock(out + i, c, s->stream);
+            if (kind == Stream::CfbEncrypt)
+                std::memcpy(s->iv, out + i, kBlock);
+            if (kind == Stream::CfbDecrypt)
+                std::memcpy(s->iv, c, kBlock);
+            s->used = kBlock;
+            i += kBlock - 1;
+            continue;
         }
         uint8_t c = in[i];
         uint8_t r = static_cast<uint8_t>(c ^ s->stream[s->used]);

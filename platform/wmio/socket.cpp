@@ -132,6 +132,8 @@ int socket(int family, int type, int protocol) {
     ssize_t n;
     do n = ::recv(channels->control, &answer, sizeof answer, 0);
     while (n < 0 && errno == EINTR);
+    // zeld, out of descriptors, answers and closes at once; the reset comes ahead of the answer.
+    if (n < 0 && errno == ECONNRESET) n = ::recv(channels->control, &answer, sizeof answer, MSG_DONTWAIT);
     if (n != sizeof answer || answer != 0) {
         errno = n == sizeof answer ? int(answer) : ECONNREFUSED;
         return -1;

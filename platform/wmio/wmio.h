@@ -51,6 +51,10 @@ constexpr int errorNotConnected = 250;    // no network: try later
 constexpr int errorNoGroup = 240;         // the destination group does not exist
 constexpr int errorNotOutstanding = 257;  // accept_rdm of a datagram that is not waiting for its answer
 constexpr int errorNoService = 6;         // ENXIO: the socket is not bound to a content type
+constexpr int errorQueueFull = 11;        // EAGAIN: the phone's queue toward the network is full: try later
+
+// Largest datagram payload, in bytes; a longer one is refused with EMSGSIZE.
+constexpr std::size_t maxDatagramSize = 65536;
 
 // Address item types.
 constexpr std::uint8_t itemEnd = 0;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <iostream>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
     if (!makeFolder(folder)) {
         std::cerr << "zeld: can't create " << folder << ": " << std::strerror(errno) << "\n";
         return 1;
+    }
+    // Every client is a descriptor: take all the system allows.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
     }
     sigset_t signals;
     sigemptyset(&signals);

@@ -8,6 +8,7 @@
 
 #include <boost/weak_ptr.hpp>
 #include <ostream>
+#include <poll.h>
 
 #define CONNECTION_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -101,6 +102,8 @@ void Connection::prv_handleEvents(io::Event::type events) {
     // A handler may destroy the connection; nothing is touched after that.
     boost::weak_ptr<Connection> weak = m_self;
     while (m_file && count < m_options.readsPerSpin) {
+        // The descriptor blocks: after the frame the loop reported, read only frames already waiting.
+        if (count > 0 && !prv_frameWaiting()) return;
         std::unique_ptr<Object> object = m_file->read(io::readBuffer, io::readBufferSize);
         if (!object) return;
         if (object->m_state == Object::State::DeltaBufferPurged)
@@ -111,6 +114,11 @@ void Connection::prv_handleEvents(io::Event::type events) {
         ++count;
     }
     if (count == m_options.readsPerSpin) CONNECTION_LOG(7) << "Read limit of " << count << " frames per spin";
+}
+
+bool Connection::prv_frameWaiting() const {
+    pollfd ready{m_file->fd(), POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN);
 }
 
 void Connection::prv_closeFile() {

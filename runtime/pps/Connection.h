@@ -62,6 +62,7 @@ private:
     void prv_attemptConnect();
     void prv_handleEvents(io::Event::type events);
     void prv_closeFile();
+    bool prv_frameWaiting() const;
     void prv_post(char const* name, void (Connection::*work)());
     void prv_reconnectAfterDisconnect();
 

@@ -35,7 +35,8 @@ std::unique_ptr<Attribute> attr(std::string name, std::string value) {
 
 class Server : public ServerConnection {
 public:
-    Server(orv::io::AsyncLoop& loop, std::string const& path) : ServerConnection(loop, path, permissions, options()) {
+    Server(orv::io::AsyncLoop& loop, std::string const& path, std::uint32_t readsPerSpin = 1)
+        : ServerConnection(loop, path, permissions, options(readsPerSpin)) {
         connect();
     }
     std::vector<std::string> m_events;
@@ -252,6 +253,25 @@ TEST_F(PpsConnectionTest, ReadsPerSpinLimitsOneTurn) {
               [&] { return client.m_events.size() == 3; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_TRUE(capture.contains("Read limit of 1 frames per spin"));
+}
+
+TEST_F(PpsConnectionTest, ALimitAboveTheWaitingFramesReadsThoseAndReturns) {
+    std::string const path = "/pps/services/test/manyreads";
+    Server server(m_loop, path, 15);
+    Client client(m_loop, path);
+    client.connect();
+    zel::slog::SlogCapture capture;
+    Script script;
+    script.waitFor("join", [&] { return server.clients().size() == 1; })
+        .step("two frames",
+              [&] {
+                  EXPECT_TRUE(client.send(attr("msg", "a"), attr("dat", "1")));
+                  EXPECT_TRUE(client.send(attr("msg", "b"), attr("dat", "2")));
+              },
+              [&] { return server.m_events.size() == 3; })
+        .pause(20);
+    EXPECT_EQ("", script.run(m_loop)) << "the loop kept turning";
+    EXPECT_FALSE(capture.contains("Read limit of"));
 }
 
 TEST_F(PpsConnectionTest, FailureEventReportsEveryClientOnceThenReopens) {

@@ -1,6 +1,7 @@
 #include "platform/zeld/keystore/Service.h"
 
 #include "platform/wmio/keystore.h"
+#include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
 
 #include <cerrno>
@@ -38,10 +39,12 @@ Service::Service(Poller& poller, std::string const& folder) : m_poller(poller), 
         if (m_listenFd >= 0) ::close(m_listenFd);
         throw std::runtime_error(error);
     }
+    m_acceptor = std::make_unique<Acceptor>(m_listenFd, std::string());
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
 }
 
 Service::~Service() {
+    while (!m_clients.empty()) prv_close(*m_clients.begin());
     m_poller.remove(m_listenFd);
     ::close(m_listenFd);
     ::unlink(m_socketPath.c_str());
@@ -76,18 +79,28 @@ int Service::handle(std::string const& request) {
 }
 
 void Service::prv_accept() {
-    // Requests are small and answered at once; the caller waits for its answer.
-    for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        char buffer[8192];
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n > 0) {
-            int answer = handle(std::string(buffer, std::size_t(n)));
-            ::send(fd, &answer, sizeof answer, MSG_NOSIGNAL);
-        }
-        ::close(fd);
+    // Each connection carries one request; it is read when it comes, never waited for.
+    for (int fd = m_acceptor->next(); fd >= 0; fd = m_acceptor->next()) {
+        m_clients.insert(fd);
+        m_poller.add(fd, POLLIN, [this, fd](short) { prv_request(fd); });
     }
+}
+
+void Service::prv_request(int fd) {
+    char buffer[8192];
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n > 0) {
+        int answer = std::size_t(n) > sizeof buffer ? zel::keystore::resultBadKey : handle(std::string(buffer, std::size_t(n)));
+        ::send(fd, &answer, sizeof answer, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    prv_close(fd);
+}
+
+void Service::prv_close(int fd) {
+    m_poller.remove(fd);
+    m_clients.erase(fd);
+    ::close(fd);
 }
 
 }  // namespace zel::zeld::keystore

@@ -3,9 +3,12 @@
 #define ZEL_ZELD_KEYSTORE_SERVICE_H
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace zel::zeld {
+class Acceptor;
 class Poller;
 }
 
@@ -23,10 +26,15 @@ public:
 
 private:
     void prv_accept();
+    void prv_request(int fd);
+    void prv_close(int fd);
 
     Poller& m_poller;
     std::string m_socketPath;
     int m_listenFd = -1;
+    std::unique_ptr<Acceptor> m_acceptor;
+    // Connections waiting for their request.
+    std::set<int> m_clients;
     // Key material by key name.
     std::map<std::string, std::string> m_keys;
 };

@@ -3,6 +3,7 @@
 #include "platform/pps/ppsparse.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zel::zeld::pps {
 
@@ -26,6 +27,14 @@ void appendLine(std::string& out, Attribute const& attribute) {
     out += '\n';
 }
 
+std::size_t Object::prv_sizeOf(std::vector<Attribute> const& attributes) const {
+    std::size_t size = m_name.size() + 2;
+    for (auto const& a : attributes)
+        size += a.name.size() + a.encoding.size() + a.value.size() + 3 + (a.noPersist || a.listItem ? 2 : 0) +
+                (a.noPersist ? 1 : 0) + (a.listItem ? 1 : 0);
+    return size;
+}
+
 Object::Object(std::string path, unsigned mode, uid_t uid, gid_t gid)
     : m_path(std::move(path)), m_mode(mode & 07777), m_uid(uid), m_gid(gid) {
     m_name = m_path.substr(m_path.rfind('/') + 1);
@@ -37,9 +46,9 @@ std::string Object::fullText() const {
     return out;
 }
 
-std::string Object::apply(std::string const& frame, bool& bad) {
-    bad = false;
-    // Parsed first, applied after, so a bad line leaves the object as it was.
+int Object::apply(std::string const& frame, std::size_t limit, std::string& delta) {
+    delta.clear();
+    // Parsed and applied to a copy first, so a bad line or an oversized result leaves the object as it was.
     struct Change {
         bool remove;
         Attribute attribute;
@@ -53,10 +62,7 @@ std::string Object::apply(std::string const& frame, bool& bad) {
         int status = ppsparse(&cursor, nullptr, nullptr, &info, 0);
         if (status == PPS_END) break;
         if (status == PPS_ATTRIBUTE || status == PPS_ATTRIBUTE_DELETED) {
-            if (!info.attr_name || !*info.attr_name) {
-                bad = true;
-                return {};
-            }
+            if (!info.attr_name || !*info.attr_name) return EINVAL;
             Change change{status == PPS_ATTRIBUTE_DELETED, {}, info.option_mask};
             change.attribute.name = info.attr_name;
             change.attribute.encoding = info.encoding ? info.encoding : "";
@@ -65,35 +71,43 @@ std::string Object::apply(std::string const& frame, bool& bad) {
             change.attribute.listItem = info.options & PPS_ITEM;
             changes.push_back(std::move(change));
         } else if (status < 0) {
-            bad = true;
-            return {};
+            return EINVAL;
         }
     }
+    if (changes.empty()) return 0;
 
-    std::string delta;
+    std::vector<Attribute> next = m_attributes;
     for (auto& change : changes) {
-        auto it = std::find_if(m_attributes.begin(), m_attributes.end(),
-                               [&](Attribute const& a) { return a.name == change.attribute.name; });
+        auto it = std::find_if(next.begin(), next.end(), [&](Attribute const& a) { return a.name == change.attribute.name; });
         if (change.remove) {
-            if (it == m_attributes.end()) continue;
-            m_attributes.erase(it);
+            if (it == next.end()) continue;
+            next.erase(it);
             delta += "-" + change.attribute.name + "::\n";
             continue;
         }
-        Attribute next = change.attribute;
+        Attribute attribute = std::move(change.attribute);
         // Options not named in the line keep their earlier state.
-        if (it != m_attributes.end()) {
-            if (!(change.optionMask & PPS_NOPERSIST)) next.noPersist = it->noPersist;
-            if (!(change.optionMask & PPS_ITEM)) next.listItem = it->listItem;
-            if (*it == next) continue;
-            *it = next;
+        if (it != next.end()) {
+            if (!(change.optionMask & PPS_NOPERSIST)) attribute.noPersist = it->noPersist;
+            if (!(change.optionMask & PPS_ITEM)) attribute.listItem = it->listItem;
+            if (*it == attribute) continue;
+            *it = attribute;
         } else {
-            m_attributes.push_back(next);
+            next.push_back(attribute);
         }
-        appendLine(delta, next);
+        appendLine(delta, attribute);
     }
-    return delta;
+    if (delta.empty()) return 0;
+    std::size_t const header = m_name.size() + 2;
+    if (header + delta.size() > limit || prv_sizeOf(next) > limit) {
+        delta.clear();
+        return EFBIG;
+    }
+    m_attributes.swap(next);
+    return 0;
 }
+
+std::size_t Object::fullSize() const { return prv_sizeOf(m_attributes); }
 
 bool Object::truncate() {
     bool had = !m_attributes.empty();

@@ -36,10 +36,13 @@ public:
 
     // "@name\n" and one line per attribute.
     std::string fullText() const;
-    // Applies the attribute lines of a written frame (object lines are skipped) and returns the lines
-    // that changed the object, deletions as "-name::"; empty when nothing changed. A frame with a
-    // line that does not parse changes nothing and sets bad.
-    std::string apply(std::string const& frame, bool& bad);
+    // Applies the attribute lines of a written frame (object lines are skipped) and sets delta to the
+    // lines that changed the object, deletions as "-name::" (empty when nothing changed). Returns 0,
+    // EINVAL for a line that does not parse, or EFBIG when the object's text or the change would pass
+    // limit bytes (readers get either as one frame); on an error nothing changes.
+    int apply(std::string const& frame, std::size_t limit, std::string& delta);
+    // Size of fullText().
+    std::size_t fullSize() const;
     // Drops every attribute; false when there were none.
     bool truncate();
 
@@ -53,6 +56,8 @@ public:
     std::vector<Peer*> m_peers;
 
 private:
+    std::size_t prv_sizeOf(std::vector<Attribute> const& attributes) const;
+
     std::string m_path;
     std::string m_name;
     unsigned m_mode;

@@ -27,8 +27,10 @@ public:
     bool m_write = false;
     bool m_delta = false;
     bool m_cred = false;
-    // Most frames kept for a peer that does not read; then the queue is purged.
+    // Most frames kept for a peer that does not read; then (or past the service's byte limit) the
+    // queue is purged.
     std::size_t m_backlog = 0;
+    std::size_t m_queuedBytes = 0;
     std::string m_clientId;
     pid_t m_pid = 0;
     uid_t m_uid = 0;

@@ -1,6 +1,7 @@
 #include "platform/zeld/pps/Service.h"
 
 #include "platform/pps/client.h"
+#include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Object.h"
 #include "platform/zeld/pps/OpenRequest.h"
@@ -13,6 +14,8 @@
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -74,6 +77,7 @@ Service::Service(Poller& poller, std::string const& folder)
         ::close(m_listenFd);
         throw std::runtime_error(text);
     }
+    m_acceptor = std::make_unique<Acceptor>(m_listenFd, std::to_string(EMFILE));
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
 }
 
@@ -86,9 +90,7 @@ Service::~Service() {
 }
 
 void Service::prv_accept() {
-    for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) return;
+    for (int fd = m_acceptor->next(); fd >= 0; fd = m_acceptor->next()) {
         auto peer = std::make_unique<Peer>(fd);
         credentials(*peer);
         m_peers[fd] = std::move(peer);
@@ -102,34 +104,61 @@ void Service::prv_handle(int fd, short revents) {
     Peer& peer = *it->second;
     if (revents & POLLOUT) prv_flush(peer);
     if (revents & POLLIN) {
-        prv_receive(peer);
+        // A few frames per turn: a busy writer does not starve the others.
+        for (int i = 0; i < 16; ++i) {
+            it = m_peers.find(fd);
+            if (it == m_peers.end() || it->second.get() != &peer) return;
+            if (!prv_receiveOne(peer)) return;
+        }
         return;
     }
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) prv_drop(fd);
 }
 
-void Service::prv_receive(Peer& peer) {
+bool Service::prv_ended(Peer const& peer) const {
+    // An empty frame and the end of the connection both read as 0 bytes; the end is the one with
+    // the peer's side shut and nothing left to read.
+    pollfd p{peer.m_fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) != 1 || !(p.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+    int queued = 0;
+    return ::ioctl(peer.m_fd, SIOCINQ, &queued) != 0 || queued == 0;
+}
+
+bool Service::prv_receiveOne(Peer& peer) {
     static char buffer[zel::pps::maxFrameSize + 1];
     ssize_t n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
     // A writer that closes without reading what it was sent resets the connection; the reset is
     // reported once, ahead of the frames it wrote before closing, which are still to be read.
     if (n < 0 && errno == ECONNRESET) n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
     if (n < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) prv_drop(peer.m_fd);
-        return;
+        if (errno == EINTR) return true;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) prv_drop(peer.m_fd);
+        return false;
     }
-    if (n == 0) {
+    if (n == 0 && prv_ended(peer)) {
         prv_drop(peer.m_fd);
-        return;
+        return false;
+    }
+    // One frame is one packet: refused whole, never cut, and the connection stays.
+    bool const opening = peer.m_role == Peer::Role::Opening;
+    if (n == 0) {
+        prv_refuse(peer, EINVAL, "an empty frame");
+        return !opening;
     }
     if (std::size_t(n) > zel::pps::maxFrameSize) {
-        std::cerr << "zeld: dropping a frame of " << n << " bytes on " << peer.m_fd << "\n";
-        return;
+        prv_refuse(peer, peer.m_role == Peer::Role::Opening ? ENAMETOOLONG : EFBIG,
+                   "a frame of " + std::to_string(n) + " bytes, over " + std::to_string(zel::pps::maxFrameSize));
+        return !opening;
+    }
+    if (void const* nul = std::memchr(buffer, '\0', std::size_t(n))) {
+        prv_refuse(peer, EINVAL,
+                   "a frame with a NUL byte at offset " + std::to_string(static_cast<char const*>(nul) - buffer));
+        return !opening;
     }
     std::string packet(buffer, std::size_t(n));
     if (peer.m_role != Peer::Role::Opening) {
         prv_written(peer, packet);
-        return;
+        return true;
     }
     OpenRequest request;
     int code = parseOpenRequest(packet, request) ? prv_open(peer, request) : EINVAL;
@@ -137,9 +166,23 @@ void Service::prv_receive(Peer& peer) {
     ::send(peer.m_fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (code != 0) {
         prv_drop(peer.m_fd);
-        return;
+        return false;
     }
     prv_attach(peer, *peer.m_object, request);
+    return true;
+}
+
+void Service::prv_refuse(Peer& peer, int code, std::string const& why) {
+    std::cerr << "zeld: refusing " << why << " on " << (peer.m_object ? peer.m_object->path() : "an open request")
+              << " (pid " << peer.m_pid << "): " << std::strerror(code) << std::endl;
+    // Before the open, the refusal is the open's answer.
+    if (peer.m_role == Peer::Role::Opening) {
+        std::string answer = std::to_string(code);
+        ::send(peer.m_fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        prv_drop(peer.m_fd);
+        return;
+    }
+    prv_send(peer, zel::pps::refusalNotice(peer.m_object->name(), code));
 }
 
 int Service::prv_open(Peer& peer, OpenRequest const& request) {
@@ -207,30 +250,47 @@ std::string Service::prv_announcement(Peer const& client) const {
 
 void Service::prv_written(Peer& peer, std::string const& frame) {
     Object& object = *peer.m_object;
+    if (!peer.m_write) {
+        prv_refuse(peer, EBADF, "a frame on a connection opened for reading only");
+        return;
+    }
     switch (peer.m_role) {
     case Peer::Role::Server:
         prv_serverWrote(peer, frame);
         return;
-    case Peer::Role::Client:
+    case Peer::Role::Client: {
         if (!object.m_server) return;
-        {
-            prv_send(*object.m_server, "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame));
+        std::string out = "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame);
+        if (out.size() > zel::pps::maxFrameSize) {
+            prv_refuse(peer, EFBIG, "a frame that would reach the server as " + std::to_string(out.size()) + " bytes");
+            return;
         }
+        prv_send(*object.m_server, out);
         return;
+    }
     case Peer::Role::Plain: {
-        if (!peer.m_write) return;
-        bool bad = false;
-        std::string delta = object.apply(frame, bad);
-        if (bad) std::cerr << "zeld: ignoring a frame that does not parse on " << object.path() << "\n";
-        if (delta.empty()) return;
-        std::string full = object.fullText();
-        for (Peer* other : object.m_peers)
-            if (other != &peer && other->m_read)
-                prv_send(*other, other->m_delta ? "@" + object.name() + "\n" + delta : full);
+        std::string delta;
+        int code = object.apply(frame, zel::pps::maxFrameSize, delta);
+        if (code == EINVAL) std::cerr << "zeld: ignoring a frame that does not parse on " << object.path() << "\n";
+        if (code == EFBIG)
+            prv_refuse(peer, EFBIG, "a frame of " + std::to_string(frame.size()) + " bytes that would make the object pass " +
+                                        std::to_string(zel::pps::maxFrameSize) + " bytes");
+        if (!delta.empty()) prv_tellReaders(object, &peer, delta);
         return;
     }
     case Peer::Role::Opening:
         return;
+    }
+}
+
+void Service::prv_tellReaders(Object& object, Peer const* writer, std::string const& delta) {
+    // Each text is built once, for every reader that wants it.
+    std::string full, changes;
+    for (Peer* other : object.m_peers) {
+        if (other == writer || !other->m_read) continue;
+        std::string& text = other->m_delta ? changes : full;
+        if (text.empty()) text = other->m_delta ? "@" + object.name() + "\n" + delta : object.fullText();
+        prv_send(*other, text);
     }
 }
 
@@ -239,49 +299,60 @@ void Service::publish(std::string const& path, std::string const& lines) {
     if (it == m_objects.end())
         it = m_objects.emplace(path, std::make_unique<Object>(path, 0644, ::getuid(), ::getgid())).first;
     Object& object = *it->second;
-    bool bad = false;
-    std::string delta = object.apply(lines, bad);
-    if (delta.empty()) return;
-    std::string full = object.fullText();
-    for (Peer* other : object.m_peers)
-        if (other->m_read) prv_send(*other, other->m_delta ? "@" + object.name() + "\n" + delta : full);
+    std::string delta;
+    if (object.apply(lines, zel::pps::maxFrameSize, delta) != 0)
+        std::cerr << "zeld: can't publish " << lines.size() << " bytes to " << path << "\n";
+    if (!delta.empty()) prv_tellReaders(object, nullptr, delta);
 }
 
 void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
     Object& object = *peer.m_object;
     std::string objectLine;
     std::string body = withoutObjectLine(frame, &objectLine);
+    // "@name" goes to every client, "@name.id" to one; the name itself may hold dots.
     std::string clientId;
-    if (objectLine.size() > 1 && objectLine[0] == '@') {
-        auto dot = objectLine.find('.');
-        if (dot != std::string::npos) clientId = objectLine.substr(dot + 1);
+    if (!objectLine.empty()) {
+        std::string const own = "@" + object.name();
+        if (objectLine.compare(0, own.size(), own) != 0 ||
+            (objectLine.size() > own.size() && objectLine[own.size()] != '.')) {
+            prv_refuse(peer, EINVAL, "an object line \"" + objectLine + "\" of another object");
+            return;
+        }
+        if (objectLine.size() > own.size()) clientId = objectLine.substr(own.size() + 1);
     }
     std::string out = "@" + object.name() + "\n" + body;
+    if (out.size() > zel::pps::maxFrameSize) {
+        prv_refuse(peer, EFBIG, "a frame that would reach clients as " + std::to_string(out.size()) + " bytes");
+        return;
+    }
     for (Peer* client : object.m_peers) {
         if (client->m_role != Peer::Role::Client) continue;
         if (clientId.empty() || client->m_clientId == clientId) prv_send(*client, out);
     }
 }
 
-void Service::prv_send(Peer& peer, std::string frame) {
-    // One read is one frame of at most maxFrameSize bytes; a longer one would reach the reader cut.
-    if (frame.size() > zel::pps::maxFrameSize) {
-        std::cerr << "zeld: dropping a frame of " << frame.size() << " bytes for " << peer.m_object->path() << "\n";
-        return;
-    }
+void Service::prv_send(Peer& peer, std::string const& frame) {
     if (peer.m_queue.empty()) {
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) return;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return;  // the hang-up drops the peer
         m_poller.setEvents(peer.m_fd, POLLIN | POLLOUT);
     }
-    peer.m_queue.push_back(std::move(frame));
-    if (peer.m_queue.size() <= peer.m_backlog) return;
-    // The reader fell too far behind: it gets the purge notice, then (a plain reader) the object.
+    if (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit) {
+        peer.m_queue.push_back(frame);
+        peer.m_queuedBytes += frame.size();
+        return;
+    }
+    // The peer fell too far behind: a reader gets the purge notice, then (a plain reader) the
+    // object as it is now. A peer that does not read loses what waits.
     Object const& object = *peer.m_object;
     peer.m_queue.clear();
+    peer.m_queuedBytes = 0;
+    if (peer.m_role == Peer::Role::Plain && !peer.m_read) return;
+    std::cerr << "zeld: purging the queue of a reader of " << object.path() << " (pid " << peer.m_pid << ")\n";
     peer.m_queue.push_back("|@" + object.name() + "\n");
     if (peer.m_role == Peer::Role::Plain) peer.m_queue.push_back(object.fullText());
+    for (auto const& queued : peer.m_queue) peer.m_queuedBytes += queued.size();
 }
 
 void Service::prv_flush(Peer& peer) {
@@ -289,6 +360,7 @@ void Service::prv_flush(Peer& peer) {
         std::string const& frame = peer.m_queue.front();
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        peer.m_queuedBytes -= frame.size();
         peer.m_queue.pop_front();
     }
     m_poller.setEvents(peer.m_fd, POLLIN);

@@ -8,6 +8,7 @@
 #include <string>
 
 namespace zel::zeld {
+class Acceptor;
 class Poller;
 }
 
@@ -21,6 +22,8 @@ class Service {
 public:
     // Backlog of a connection opened without one, in frames.
     static constexpr std::size_t defaultBacklog = 4096;
+    // Most bytes waiting for one connection, whatever its backlog; then its queue is purged.
+    static constexpr std::size_t queueByteLimit = 1 << 20;
 
     // Binds "pps.sock" in the folder; throws std::runtime_error when it cannot, or when another
     // daemon answers there.
@@ -36,12 +39,16 @@ public:
 private:
     void prv_accept();
     void prv_handle(int fd, short revents);
-    void prv_receive(Peer& peer);
+    bool prv_receiveOne(Peer& peer);
+    bool prv_ended(Peer const& peer) const;
+    void prv_frame(Peer& peer, std::string const& packet);
+    void prv_refuse(Peer& peer, int code, std::string const& why);
     int prv_open(Peer& peer, OpenRequest const& request);
     void prv_attach(Peer& peer, Object& object, OpenRequest const& request);
     void prv_written(Peer& peer, std::string const& frame);
     void prv_serverWrote(Peer& peer, std::string const& frame);
-    void prv_send(Peer& peer, std::string frame);
+    void prv_send(Peer& peer, std::string const& frame);
+    void prv_tellReaders(Object& object, Peer const* writer, std::string const& delta);
     void prv_flush(Peer& peer);
     void prv_drop(int fd);
     std::string prv_announcement(Peer const& client) const;
@@ -49,6 +56,7 @@ private:
     Poller& m_poller;
     std::string m_socketPath;
     int m_listenFd = -1;
+    std::unique_ptr<Acceptor> m_acceptor;
     unsigned long m_nextClientId = 1;
     std::map<std::string, std::unique_ptr<Object>> m_objects;
     std::map<int, std::unique_ptr<Peer>> m_peers;

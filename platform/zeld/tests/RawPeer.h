@@ -30,8 +30,15 @@ public:
     bool write(std::string const& frame) {
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
     }
+    // The errno value of the next frame when it is a refusal notice, else -1.
+    int refusal(int timeoutMs = 30000) {
+        std::string const frame = read(timeoutMs);
+        int code = zel::pps::refusalCode(frame.data(), frame.size());
+        return code ? code : -1;
+    }
     // The next frame, or "<none>" when nothing arrives in time, "<end>" when the daemon closed.
-    std::string read(int timeoutMs = 2000) {
+    // The default wait is long: a frame that is due may be late on a loaded machine.
+    std::string read(int timeoutMs = 30000) {
         pollfd p{m_fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) != 1) return "<none>";
         static char buffer[zel::pps::maxFrameSize + 1];

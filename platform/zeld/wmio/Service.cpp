@@ -2,6 +2,7 @@
 
 #include "platform/wmio/detail/control.h"
 #include "platform/wmio/wmio.h"
+#include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"
 
@@ -11,6 +12,9 @@
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -76,6 +80,8 @@ Service::Service(Poller& poller, pps::Service& pps, std::string const& folder)
         if (m_listenFd >= 0) ::close(m_listenFd);
         throw std::runtime_error(error);
     }
+    std::uint32_t const refusal = EMFILE;
+    m_acceptor = std::make_unique<Acceptor>(m_listenFd, std::string(reinterpret_cast<char const*>(&refusal), sizeof refusal));
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
     if (!prv_connectPeer()) prv_status(peer::disconnectedText);
 }
@@ -97,9 +103,7 @@ void Service::prv_status(std::string const& value) {
 }
 
 void Service::prv_accept() {
-    for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
+    for (int fd = m_acceptor->next(); fd >= 0; fd = m_acceptor->next()) {
         auto socket = std::make_unique<Socket>();
         socket->control = fd;
         m_sockets[fd] = std::move(socket);
@@ -110,7 +114,8 @@ void Service::prv_accept() {
 void Service::prv_request(int control) {
     auto it = m_sockets.find(control);
     if (it == m_sockets.end()) return;
-    static char buffer[65536 + 1024];
+    // Room for the largest request: a datagram with its address block.
+    static char buffer[1 + 4 + zel::wmio::maxAddressLength + zel::wmio::maxDatagramSize + 1];
     iovec vector{buffer, sizeof buffer};
     char space[CMSG_SPACE(2 * sizeof(int))];
     msghdr message{};
@@ -118,7 +123,7 @@ void Service::prv_request(int control) {
     message.msg_iovlen = 1;
     message.msg_control = space;
     message.msg_controllen = sizeof space;
-    ssize_t n = ::recvmsg(control, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    ssize_t n = ::recvmsg(control, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC | MSG_TRUNC);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     int fds[2] = {-1, -1};
     int fdCount = 0;
@@ -128,16 +133,26 @@ void Service::prv_request(int control) {
         for (int i = 0; i < count; ++i) {
             int fd;
             std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            ::fcntl(fd, F_SETFL, O_NONBLOCK);
             if (fdCount < 2) fds[fdCount++] = fd;
             else ::close(fd);
         }
     }
-    if (n <= 0) {
+    if (n < 0 || (n == 0 && prv_ended(control))) {
         for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
         prv_drop(control);
         return;
     }
-    int code = prv_handle(*it->second, std::string(buffer, std::size_t(n)), fds, fdCount);
+    // A request is one packet: an empty one or one cut by the buffer is refused whole.
+    int code;
+    if (n == 0 || std::size_t(n) > sizeof buffer - 1 || (message.msg_flags & MSG_TRUNC)) {
+        for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
+        code = n == 0 ? EINVAL : EMSGSIZE;
+        std::cerr << "zeld: wmio: refusing " << (n == 0 ? "an empty request" : "a request of " + std::to_string(n) + " bytes")
+                  << ": " << std::strerror(code) << std::endl;
+    } else {
+        code = prv_handle(*it->second, std::string(buffer, std::size_t(n)), fds, fdCount);
+    }
     std::uint32_t answer = std::uint32_t(code);
     ::send(control, &answer, sizeof answer, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
@@ -203,8 +218,7 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
                                        {"result", status == std::uint32_t(zel::wmio::acceptDelivered) ? "delivered" : "notdelivered"}},
                             {}};
         socket.unanswered.erase(it);
-        prv_toPeer(answer);
-        return 0;
+        return prv_toPeer(answer);
     }
     default:
         return EINVAL;
@@ -217,6 +231,11 @@ int Service::prv_send(Socket& socket, std::string const& body) {
     std::string const block = body.substr(4, length);
     if (!validBlock(block)) return EINVAL;
     if (socket.cid.empty()) return zel::wmio::errorNoService;
+    if (body.size() - 4 - length > zel::wmio::maxDatagramSize) {
+        std::cerr << "zeld: wmio: refusing a datagram of " << body.size() - 4 - length << " bytes, over "
+                  << zel::wmio::maxDatagramSize << std::endl;
+        return EMSGSIZE;
+    }
     auto const* bytes = reinterpret_cast<unsigned char const*>(block.data());
     std::uint32_t id;
     std::memcpy(&id, bytes + 4, 4);
@@ -240,7 +259,7 @@ int Service::prv_send(Socket& socket, std::string const& body) {
                          {"key", socket.keyId},
                          {"report", report ? "1" : "0"}},
                         body.substr(4 + length)};
-    if (!prv_toPeer(packet)) return zel::wmio::errorNotConnected;
+    if (int code = prv_toPeer(packet, true)) return code;
     if (report) m_sent[ref] = Sent{socket.control, id, true};
     return 0;
 }
@@ -260,14 +279,17 @@ bool Service::prv_connectPeer() {
     if (m_peerPath.empty()) return false;
     sockaddr_un address;
     if (!bindAddress(address, m_peerPath)) return false;
-    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
         ::close(fd);
         return false;
     }
     m_peerFd = fd;
-    m_poller.add(fd, POLLIN, [this](short) { prv_peerReadable(); });
+    m_poller.add(fd, POLLIN, [this](short revents) {
+        if (revents & POLLOUT) prv_flushPeer();
+        if (m_peerFd >= 0 && (revents & (POLLIN | POLLHUP | POLLERR))) prv_peerReadable();
+    });
     char const* pin = std::getenv(peer::pinEnvironmentName);
     prv_toPeer({"hello", {{"pin", pin ? pin : ""}}, {}});
     std::cerr << "zeld: wmio: connected to the network peer " << m_peerPath << std::endl;
@@ -275,14 +297,49 @@ bool Service::prv_connectPeer() {
     return true;
 }
 
-bool Service::prv_toPeer(peer::Packet const& packet) {
-    if (m_peerFd < 0) return false;
+int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
+    if (m_peerFd < 0) return zel::wmio::errorNotConnected;
     std::string text = peer::encode(packet);
-    // Blocking: the peer reads what it is sent; a peer that stops reading stalls this phone only.
-    ssize_t n;
-    do n = ::send(m_peerFd, text.data(), text.size(), MSG_NOSIGNAL);
-    while (n < 0 && errno == EINTR);
-    return n == ssize_t(text.size());
+    // Never blocking: a peer that stops reading fills the queue, and senders are told it is full.
+    // Answers and reports of the daemon's own are small; they pass the limit up to twice.
+    std::size_t const limit = datagram ? peerQueueByteLimit : 2 * peerQueueByteLimit;
+    if (m_peerQueue.empty()) {
+        ssize_t n;
+        do n = ::send(m_peerFd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n == ssize_t(text.size())) return 0;
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return zel::wmio::errorNotConnected;
+    }
+    if (m_peerQueuedBytes + text.size() > limit) {
+        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueuedBytes << " bytes); refusing a "
+                  << packet.verb << std::endl;
+        return zel::wmio::errorQueueFull;
+    }
+    m_peerQueuedBytes += text.size();
+    m_peerQueue.push_back(std::move(text));
+    m_poller.setEvents(m_peerFd, POLLIN | POLLOUT);
+    return 0;
+}
+
+void Service::prv_flushPeer() {
+    while (!m_peerQueue.empty()) {
+        std::string const& text = m_peerQueue.front();
+        ssize_t n = ::send(m_peerFd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (n < 0) break;  // the hang-up that follows drops the peer
+        m_peerQueuedBytes -= text.size();
+        m_peerQueue.pop_front();
+    }
+    m_poller.setEvents(m_peerFd, POLLIN);
+}
+
+bool Service::prv_ended(int fd) const {
+    // An empty request and the end of the connection both read as 0 bytes; the end is the one with
+    // the other side shut and nothing left to read.
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) != 1 || !(p.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+    int queued = 0;
+    return ::ioctl(fd, SIOCINQ, &queued) != 0 || queued == 0;
 }
 
 void Service::prv_peerReadable() {
@@ -306,6 +363,8 @@ void Service::prv_peerGone() {
     m_poller.remove(m_peerFd);
     ::close(m_peerFd);
     m_peerFd = -1;
+    m_peerQueue.clear();
+    m_peerQueuedBytes = 0;
     m_sent.clear();
     prv_status(peer::disconnectedText);
     // Every socket is dropped so that its owner re-opens it.
@@ -336,7 +395,9 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         detail::appendUint32(record, status);
         detail::appendUint32(record, std::uint32_t(std::strtol(packet.field("error").c_str(), nullptr, 10)));
         record += packet.payload;
-        ::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0)
+            std::cerr << "zeld: wmio: lost the delivery report of datagram " << sent.id
+                      << ": its socket's owner does not take its reports (" << std::strerror(errno) << ")" << std::endl;
         return;
     }
     if (packet.verb != "deliver") return;

@@ -6,12 +6,14 @@
 #include "platform/wmio/peer.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zel::zeld {
+class Acceptor;
 class Poller;
 }
 namespace zel::zeld::pps {
@@ -22,6 +24,9 @@ namespace zel::zeld::wmio {
 
 class Service {
 public:
+    // Most bytes waiting for the network peer; sends past it get the queue-full error.
+    static constexpr std::size_t peerQueueByteLimit = 1 << 20;
+
     // Binds "wmio.sock" in the folder; throws std::runtime_error when it cannot.
     Service(Poller& poller, pps::Service& pps, std::string const& folder);
     ~Service();
@@ -45,7 +50,10 @@ private:
     void prv_peerReadable();
     void prv_peerGone();
     void prv_fromPeer(zel::wmio::peer::Packet const& packet);
-    bool prv_toPeer(zel::wmio::peer::Packet const& packet);
+    // 0, the queue-full error (a datagram past the byte limit) or the not-connected error.
+    int prv_toPeer(zel::wmio::peer::Packet const& packet, bool datagram = false);
+    void prv_flushPeer();
+    bool prv_ended(int fd) const;
     void prv_status(std::string const& text);
 
     Poller& m_poller;
@@ -53,7 +61,10 @@ private:
     std::string m_socketPath;
     std::string m_peerPath;
     int m_listenFd = -1;
+    std::unique_ptr<Acceptor> m_acceptor;
     int m_peerFd = -1;
+    std::deque<std::string> m_peerQueue;
+    std::size_t m_peerQueuedBytes = 0;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;
     std::map<std::uint32_t, Sent> m_sent;

@@ -1,0 +1,13 @@
+// Processor instructions the providers may use, found once with cpuid. A switch keeps every
+// provider on its portable code, so tests and benchmarks can run both paths in one process.
+#pragma once
+
+// AES-NI with PCLMULQDQ and SSE4.1 present and not switched off.
+bool cpu_UseAesNi();
+// SHA-NI with SSE4.1 present and not switched off.
+bool cpu_UseShaNi();
+// On: the portable code only, whatever the processor has.
+void cpu_ForcePortable(bool on);
+// What the processor has, whatever the switch says.
+bool cpu_HasAesNi();
+bool cpu_HasShaNi();

@@ -1,0 +1,36 @@
+// Handle of an observable value: shares the object and records every read.
+#ifndef IFACE_OBSERVABLEVALUE_H
+#define IFACE_OBSERVABLEVALUE_H
+
+#include "iface/ObservableTracker.h"
+#include "iface/ObservableValueImpl.h"
+
+namespace iface {
+
+template <class T, class Impl = ObservableValueImpl<T>>
+class ObservableValue {
+public:
+    // A default handle holds a new value of T's default.
+    ObservableValue() : m_impl(new Impl) {}
+    explicit ObservableValue(Impl* impl) : m_impl(impl) {}
+    template <class Other>
+    ObservableValue(const ObservableValue<T, Other>& other) : m_impl(other.data()) {}
+
+    T get() const {
+        ObservableTracker::noteRead(m_impl.data());
+        return m_impl->get();
+    }
+
+    Impl* data() const { return m_impl.data(); }
+    Impl* operator->() const { return m_impl.data(); }
+    Impl& operator*() const { return *m_impl; }
+    bool operator==(const ObservableValue& other) const { return m_impl == other.m_impl; }
+    bool operator!=(const ObservableValue& other) const { return m_impl != other.m_impl; }
+
+private:
+    QExplicitlySharedDataPointer<Impl> m_impl;
+};
+
+}  // namespace iface
+
+#endif

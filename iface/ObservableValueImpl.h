@@ -1,0 +1,26 @@
+// A single observable value of T.
+#ifndef IFACE_OBSERVABLEVALUEIMPL_H
+#define IFACE_OBSERVABLEVALUEIMPL_H
+
+#include "iface/ObservableImpl.h"
+
+#include <QtCore/QString>
+
+namespace iface {
+
+template <class T>
+class ObservableValueImpl : public ObservableImpl {
+public:
+    ObservableValueImpl() : m_value() {}
+    explicit ObservableValueImpl(const T& value) : m_value(value) {}
+
+    virtual T get() const { return m_value; }
+    virtual QString className() const { return QStringLiteral("ObservableValueImpl"); }
+
+protected:
+    T m_value;
+};
+
+}  // namespace iface
+
+#endif

@@ -1,0 +1,20 @@
+// The single-shot timer behind the timestamp scheduler; tests put a manual clock in its place.
+#ifndef IFACE_SCHEDULER_H
+#define IFACE_SCHEDULER_H
+
+class QObject;
+
+namespace iface {
+
+class Scheduler {
+public:
+    virtual void start(int delayMs) = 0;
+    virtual void stop() = 0;
+    virtual long long now() = 0;
+    virtual bool connectTimeout(QObject* receiver, const char* slot) = 0;
+    virtual ~Scheduler() = default;
+};
+
+}  // namespace iface
+
+#endif

@@ -1,0 +1,73 @@
+#include "listsupport.h"
+
+#include "iface/ConcatenatedListUpdateIndexMapper.h"
+#include "iface/NumberList.h"
+#include "iface/WritableObservableValue.h"
+
+namespace iface {
+namespace {
+
+using testing::mapped;
+using testing::SignalLog;
+
+TEST(Mappers, Tables) {
+    using M = ObservableListBase::Mapper;
+    struct Case {
+        const char* name;
+        M mapper;
+        int oldCount;
+        QList<int> expected;
+    } cases[] = {
+        {"moved 1 to 3", M(new ItemMovedMapper(1, 3)), 5, {0, -1, 1, 2, 4}},
+        {"moved 3 to 0", M(new ItemMovedMapper(3, 0)), 4, {1, 2, 3, -1}},
+        {"precomputed", M(new PrecomputedMapper({2, -1, 0})), 4, {2, -1, 0, -1}},
+        // Sublist of 2 inserted at 2: below start stays, after shifts by the added count.
+        {"update insert", M(new ConcatenatedListUpdateIndexMapper(2, 0, 2, {})), 3, {0, 1, 4}},
+        {"update remove", M(new ConcatenatedListUpdateIndexMapper(0, 2, 0, {})), 3, {-1, -1, 0}},
+        {"update inner", M(new ConcatenatedListUpdateIndexMapper(1, 3, 2, M(new PrecomputedMapper({1, -1, 0})))), 5,
+         {0, 2, -1, 1, 3}},
+        // Lists of sizes (2, 1) become (1, 2, 1) by an outer insertion at 0.
+        {"lists changed", M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1, 3, 4}, M(new PrecomputedMapper({1, 2})))), 3,
+         {1, 2, 3}},
+        // The first list (2 items) removed: its items go, the other shifts.
+        {"lists removed", M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1}, M(new PrecomputedMapper({-1, 0})))), 3,
+         {-1, -1, 0}},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(mapped(*c.mapper, c.oldCount), c.expected) << c.name;
+    // The moved item reports its new place as the replacement position.
+    int out = 1;
+    EXPECT_FALSE(ItemMovedMapper(1, 3).map(out, 1));
+    EXPECT_EQ(out, 3);
+    // A replacement position is never negative.
+    ConcatenatedListItemsChangedIndexMapper removedFirst({2, 3}, {1}, ObservableListBase::Mapper(new PrecomputedMapper({-1, 0})));
+    out = 1;
+    EXPECT_FALSE(removedFirst.map(out, 1));
+    EXPECT_GE(out, 0);
+}
+
+TEST(Mappers, Invert) {
+    EXPECT_EQ(IndexMapper::invert({2, -1, 0, 7}, 3), QList<int>({2, -1, 0}));
+}
+
+TEST(NumberList, FollowsItsRange) {
+    auto range = WritableObservableValue<NumberList::Range>::create({10, 13});
+    QExplicitlySharedDataPointer<NumberList> list(new NumberList(range));
+    SignalLog log(list.data());
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_EQ(list->at(2), 12);
+    range->set({10, 14});
+    range->set({10, 13});
+    range->set({10, 12});
+    range->set({10, 12});
+    EXPECT_EQ(log.take(), QStringList({"added 3", "removed 3", "removed 2"}));
+    range->set({10, 13});
+    log.take();
+    range->set({11, 14});
+    EXPECT_EQ(log.take(), QStringList({"changed mapper"}));
+    EXPECT_EQ(mapped(*log.mapper, 3), QList<int>({-1, 0, 1}));
+    EXPECT_EQ(list->className(), "WritableObservableValue -> NumberList");
+}
+
+}  // namespace
+}  // namespace iface

@@ -1,0 +1,69 @@
+#include "support.h"
+
+#include "iface/QApplicationRealm.h"
+#include "iface/Realm.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QAbstractEventDispatcher>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace iface::testing {
+
+namespace {
+
+QStringList* g_capture = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_capture)
+        g_capture->append(text);
+    else if (g_previous)
+        g_previous(type, context, text);
+}
+
+// The whole program runs under one application object, in Berlin time, with the realm installed.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        static int argc = 1;
+        static char name[] = "iface_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = new QCoreApplication(argc, argv);
+        Realm::setDefault(QSharedPointer<Realm>(new QApplicationRealm));
+    }
+    void TearDown() override {
+        Realm::setDefault(QSharedPointer<Realm>());
+        delete m_app;
+    }
+
+private:
+    QCoreApplication* m_app = nullptr;
+};
+
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void turnLoop() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+LogCapture::LogCapture() {
+    g_capture = &lines;
+    g_previous = qInstallMessageHandler(captureHandler);
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(g_previous);
+    g_capture = nullptr;
+}
+
+}  // namespace iface::testing

@@ -1,0 +1,81 @@
+#include "pavcore/core/core/UiVazozizur.h"
+
+#include "runtime/json/escape.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <ostream>
+
+namespace pav::core {
+
+namespace {
+char const* const st_className = "pav::core::UiVazozizur";
+std::string const st_globalListType = "global";
+
+// ": Send to=" + client + ": " or, for every client, ": Send: ".
+std::ostream& printAddressee(std::ostream& out, std::string const& clientId) {
+    out << st_className;
+    if (clientId.empty()) return out << ": Send: ";
+    return out << ": Send to=" << clientId << ": ";
+}
+}  // namespace
+
+UiVazozizur::UiVazozizur(SendCallback send) : m_send(std::move(send)) {}
+
+void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendArgs const& args,
+                                  protocol::ListMessage::type kind, std::string const& listType) {
+    if (orv::log::detail::enabled(5)) {
+        orv::log::detail::SlogHelper record(5);
+        printAddressee(record.stream(), args.clientId) << '"' << kind << "\" type=\"" << listType << '"';
+        if (args.cookie) record.stream() << " cookie=\"" << *args.cookie << '"';
+    }
+    for (std::string const& text : texts) m_send(text, args.clientId);
+}
+
+void UiVazozizur::sendTo(std::string const& text, std::string const& name, std::string const& clientId) {
+    prv_logSend(name, clientId);
+    m_send(text, clientId);
+}
+
+void UiVazozizur::sendStreamError(std::string const& streamId, std::string const& clientId) {
+    std::string text = "{\"streamError\":{\"id\":";
+    orv::json::writeString(text, streamId);
+    text += "}}";
+    sendTo(text, "streamError", clientId);
+}
+
+void UiVazozizur::sendSparseError(std::string const& listType, std::string const& errorName,
+                                  protocol::SendArgs const& args) {
+    std::string text = "{\"sparseElements\":{\"type\":";
+    orv::json::writeString(text, listType);
+    if (args.id) {
+        text += ",\"id\":";
+        orv::json::writeString(text, *args.id);
+    }
+    if (args.cookie) {
+        text += ",\"cookie\":";
+        orv::json::writeString(text, *args.cookie);
+    }
+    text += ",\"temporaryError\":";
+    orv::json::writeString(text, errorName);
+    text += "}}";
+    sendTo(text, "sparseElements", args.clientId);
+}
+
+void UiVazozizur::sendGlobal(std::string const& element) {
+    sendList(protocol::ListMessage::listChange, st_globalListType, &element, &element + 1, protocol::SendArgs());
+}
+
+void UiVazozizur::sendBoolGlobal(std::string const& name, bool value) {
+    std::string element;
+    protocol::writeBoolGlobal(name, value, element);
+    sendGlobal(element);
+}
+
+void UiVazozizur::prv_logSend(std::string const& name, std::string const& clientId) const {
+    if (orv::log::detail::enabled(5)) {
+        orv::log::detail::SlogHelper record(5);
+        printAddressee(record.stream(), clientId) << '"' << name << '"';
+    }
+}
+
+}  // namespace pav::core

@@ -1,0 +1,48 @@
+// Publishes the local user's profile for other programs: the avatar file, then the "profile" PPS
+// object with all of its attributes in one write.
+#ifndef PAV_DEVICE_PROFILEPUBLISHER_H
+#define PAV_DEVICE_PROFILEPUBLISHER_H
+
+#include "runtime/os/Permissions.h"
+#include "runtime/pps/Path.h"
+
+#include <memory>
+#include <string>
+
+namespace orv::pps {
+class Object;
+}
+namespace pav::data {
+class Profile;
+}
+
+namespace pav::device {
+
+class ProfilePublisher {
+public:
+    // Creates the object, checks that the avatar path is absolute, then publishes once. Throws
+    // orv::pps::open_error, or boost::filesystem::filesystem_error "Not absolute path".
+    ProfilePublisher(data::Profile const& profile, orv::pps::Path const& objectPath,
+                     orv::os::Permissions const& objectPermissions, std::string const& avatarPath,
+                     orv::os::Permissions const& avatarPermissions);
+
+    // Replaces the avatar file, then rewrites the object; failures are logged and end the publish,
+    // leaving the previous file and attributes in place.
+    void publish(data::Profile const& profile);
+
+    // The object's attributes for this profile, in their order.
+    std::unique_ptr<orv::pps::Object> buildObject(data::Profile const& profile) const;
+
+private:
+    bool prv_writeAvatar(data::Profile const& profile);
+    void prv_createObject() const;
+
+    orv::pps::Path m_objectPath;
+    orv::os::Permissions m_objectPermissions;
+    std::string m_avatarPath;
+    orv::os::Permissions m_avatarPermissions;
+};
+
+}  // namespace pav::device
+
+#endif

@@ -1,0 +1,117 @@
+#include "platform/pim/account/AccountService.h"
+#include "platform/pim/contacts/ContactService.h"
+#include "testing/TestPaths.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace wm::pim::contacts;
+
+namespace {
+
+class ContactServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString fixture = QString::fromStdString(pav::testing::sourceDir()) + "/platform/pim/testing/deviceContacts.json";
+        ASSERT_TRUE(ContactService::loadFixture(fixture));
+    }
+    int m_argc = 1;
+    char m_name[10] = "pim_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_app{m_argc, m_argv};
+};
+
+QStringList names(QList<Contact> const& contacts) {
+    QStringList all;
+    for (Contact const& contact : contacts)
+        all << contact.displayName();
+    return all;
+}
+
+TEST_F(ContactServiceTest, ListsTheFixtureThroughTheAppsFilters) {
+    ContactService service;
+    ContactListFilters withPin;
+    withPin.setHasKindSubkind(AttributeKind::InstantMessaging, AttributeSubKind::Pin);
+    withPin.setExcludeAccount(13);
+    EXPECT_EQ(names(service.contacts(withPin)), (QStringList{"Alice Archer", "Bob Baker"}));
+
+    ContactListFilters firstTwo;
+    firstTwo.setLimit(2);
+    EXPECT_EQ(service.contacts(firstTwo).size(), 2);
+
+    Contact alice = service.contactDetails(1);
+    ASSERT_TRUE(alice.isValid());
+    ASSERT_EQ(alice.emails().size(), 1);
+    EXPECT_EQ(alice.emails()[0].value(), "alice@example.com");
+    EXPECT_EQ(alice.phoneNumbers().size(), 1);
+    EXPECT_EQ(alice.filteredAttributes(AttributeKind::InstantMessaging)[0].subKind(), AttributeSubKind::Pin);
+    EXPECT_FALSE(service.contactDetails(99).isValid());
+
+    ContactSearchFilters search;
+    search.setSearchValue("example.org");
+    EXPECT_EQ(names(service.searchContacts(search)), QStringList{"Carol Chen"});
+    search.setSearchValue("a");
+    search.setIncludeAttributes({AttributeKind::Phone});
+    EXPECT_EQ(names(service.searchContacts(search)), (QStringList{"Alice Archer", "Bob Baker"}));
+    EXPECT_TRUE(service.searchRemote(ContactRemoteSearchFilters()).isEmpty());
+}
+
+TEST_F(ContactServiceTest, ChangesAreAnnouncedEvenFromPoolThreads) {
+    ContactService service;
+    QSignalSpy added(&service, SIGNAL(contactsAdded(QList<int>)));
+    QSignalSpy deleted(&service, SIGNAL(contactsDeleted(QList<int>)));
+    QSignalSpy changed(&service, SIGNAL(contactsChanged(QList<int>)));
+
+    Contact eve = service.contactFromVCard("BEGIN:VCARD\r\nFN:Eve Evans\r\nEMAIL;TYPE=work:eve@example.com\r\n"
+                                           "TEL:+1 555 0199\r\nEND:VCARD\r\n");
+    EXPECT_FALSE(eve.isValid());
+    EXPECT_EQ(eve.emails()[0].value(), "eve@example.com");
+    Contact created = service.createContact(eve);
+    ASSERT_TRUE(created.isValid());
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0][0].value<QList<int>>(), QList<int>{created.id()});
+
+    std::thread pool([] {
+        ContactService worker;
+        ContactListFilters all;
+        EXPECT_EQ(worker.contacts(all).size(), 5);
+        ContactService::removeContact(2);
+    });
+    pool.join();
+    // Announced from the pool thread: queued to this one.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0][0].value<QList<int>>(), QList<int>{2});
+
+    created.setDisplayName("Eve E.");
+    EXPECT_TRUE(ContactService::updateContact(created));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(service.contactDetails(created.id()).displayName(), "Eve E.");
+    EXPECT_FALSE(ContactService::removeContact(2));
+}
+
+TEST_F(ContactServiceTest, ContactTravelsInVariantsAndQueuedSignals) {
+    ContactService service;
+    QVariant boxed = QVariant::fromValue(service.contactDetails(3));
+    EXPECT_STREQ(boxed.typeName(), "wm::pim::contacts::Contact");
+    EXPECT_EQ(boxed.value<Contact>().displayCompanyName(), "Contoso");
+    EXPECT_NE(QMetaType::type("wm::pim::contacts::Contact"), 0);
+}
+
+TEST(AccountServiceTest, DefaultAccountOfAService) {
+    using namespace wm::pim::account;
+    AccountService service;
+    EXPECT_FALSE(service.defaultAccount(Service::Messages).isValid());
+    AccountService::setAccounts({Account(5, {1}, {}), Account(6, {Service::Messages}, {{"email_address", "me@example.com"}})});
+    Account account = service.defaultAccount(Service::Messages);
+    ASSERT_TRUE(account.isValid());
+    EXPECT_EQ(account.id(), 6);
+    EXPECT_EQ(account.settingsProperty("email_address").toString(), "me@example.com");
+    AccountService::setAccounts({});
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The system contact and calendar-event pickers: open() answers on the next turn with the
+// scripted choice (a cancel when none was scripted).
+#ifndef WM_RILLWORK_PICKERS_CONTACTPICKER_H
+#define WM_RILLWORK_PICKERS_CONTACTPICKER_H
+
+#include <QObject>
+#include <QPair>
+#include <QSet>
+
+namespace wm::rillwork::pickers {
+
+class ContactPicker : public QObject {
+    Q_OBJECT
+public:
+    explicit ContactPicker(QObject* parent = nullptr) : QObject(parent) {}
+    void setKindFilters(QSet<int> const& kinds) { m_kinds = kinds; }
+    QSet<int> kindFilters() const { return m_kinds; }
+    void setSubKindFilters(QSet<QPair<int, int>> const& subKinds) { m_subKinds = subKinds; }
+    QSet<QPair<int, int>> subKindFilters() const { return m_subKinds; }
+
+    // Test hook: the contact id the next open() selects; -1 cancels.
+    static void setNextContact(int id);
+
+public slots:
+    void open();
+    void close() { ++m_run; }
+
+signals:
+    void canceled();
+    void contactSelected(int contactId);
+
+private:
+    QSet<int> m_kinds;
+    QSet<QPair<int, int>> m_subKinds;
+    int m_run = 0;
+};
+
+class CalendarEventPickerError : public QObject {
+    Q_OBJECT
+public:
+    enum Type { None = 0, Internal = 1, InvalidEvent = 2 };
+    Q_ENUM(Type)
+};
+
+class CalendarEventPicker : public QObject {
+    Q_OBJECT
+public:
+    explicit CalendarEventPicker(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Test hooks: the next open() selects this event (vCalendar bytes), or fails.
+    static void setNextEvent(QByteArray const& event);
+    static void setNextError(int error);
+
+public slots:
+    void open();
+
+signals:
+    void eventSelected(const QByteArray& event);
+    void canceled();
+    void error(wm::rillwork::pickers::CalendarEventPickerError::Type error);
+};
+
+}  // namespace wm::rillwork::pickers
+
+#endif

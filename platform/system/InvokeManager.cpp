@@ -1,0 +1,104 @@
+#include "platform/system/InvokeManager.h"
+
+#include "platform/system/NfcShareManager.h"
+#include "platform/system/SystemToast.h"
+
+#include <QHash>
+#include <QTimer>
+
+namespace wm::system {
+
+namespace {
+
+struct Records {
+    int startupMode = ApplicationStartupMode::LaunchApplication;
+    QHash<QString, int> errors;
+    QList<InvokeRequest> invocations;
+    QList<CardDoneMessage> cardsDone;
+    int cardReady = 0;
+    bool readyCheck = false;
+    QList<InvokeManager*> managers;
+};
+
+Records& prv_records() {
+    static Records st_records;
+    return st_records;
+}
+
+}  // namespace
+
+void registerMetaTypes() {
+    static bool const st_done = [] {
+        qRegisterMetaType<InvokeRequest>("wm::system::InvokeRequest");
+        qRegisterMetaType<CardDoneMessage>("wm::system::CardDoneMessage");
+        qRegisterMetaType<SystemUiResult::Type>("wm::system::SystemUiResult::Type");
+        qRegisterMetaType<SystemUiPosition::Type>("wm::system::SystemUiPosition::Type");
+        qRegisterMetaType<SystemUiModality::Type>("wm::system::SystemUiModality::Type");
+        qRegisterMetaType<NfcShareSuccess::Type>();
+        qRegisterMetaType<NfcShareError::Type>();
+        return true;
+    }();
+    Q_UNUSED(st_done);
+}
+
+InvokeManager::InvokeManager(QObject* parent) : QObject(parent) {
+    registerMetaTypes();
+    prv_records().managers.append(this);
+}
+
+InvokeManager::~InvokeManager() { prv_records().managers.removeAll(this); }
+
+int InvokeManager::startupMode() const { return prv_records().startupMode; }
+
+InvokeReply* InvokeManager::invoke(InvokeRequest const& request) {
+    Records& records = prv_records();
+    records.invocations.append(request);
+    auto* reply = new InvokeReply;
+    int error = records.errors.value(request.target(), InvokeReplyError::None);
+    QTimer::singleShot(0, reply, [reply, error] {
+        reply->m_error = error;
+        reply->m_finished = true;
+        emit reply->finished();
+    });
+    return reply;
+}
+
+void InvokeManager::requestCardReadyCheck(bool check) { prv_records().readyCheck = check; }
+void InvokeManager::cardReady() { ++prv_records().cardReady; }
+void InvokeManager::sendCardDone(CardDoneMessage const& message) { prv_records().cardsDone.append(message); }
+
+void InvokeManager::setStartupMode(int mode) { prv_records().startupMode = mode; }
+void InvokeManager::setReplyError(QString const& target, int error) { prv_records().errors.insert(target, error); }
+QList<InvokeRequest> InvokeManager::invocations() { return prv_records().invocations; }
+QList<CardDoneMessage> InvokeManager::cardsDone() { return prv_records().cardsDone; }
+int InvokeManager::cardReadyCount() { return prv_records().cardReady; }
+bool InvokeManager::cardReadyCheckRequested() { return prv_records().readyCheck; }
+
+void InvokeManager::deliverInvocation(InvokeRequest const& request) {
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
+        emit manager->invoked(request);
+}
+
+void InvokeManager::poolCard(CardDoneMessage const& message) {
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
+        emit manager->cardPooled(message);
+}
+
+void InvokeManager::childDone(CardDoneMessage const& message) {
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
+        emit manager->childCardDone(message);
+}
+
+void InvokeManager::checkCardReady() {
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
+        emit manager->cardReadyCheck();
+}
+
+void InvokeManager::reset() {
+    Records& records = prv_records();
+    QList<InvokeManager*> managers = records.managers;
+    records = Records();
+    records.managers = managers;
+}
+
+}  // namespace wm::system

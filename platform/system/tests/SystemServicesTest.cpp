@@ -1,0 +1,180 @@
+#include "platform/system/Clipboard.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/system/LocaleHandler.h"
+#include "platform/system/NfcShareManager.h"
+#include "platform/system/SystemToast.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace wm::system;
+
+namespace {
+
+void nextTurn() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+class SystemServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { InvokeManager::reset(); }
+    int m_argc = 1;
+    char m_name[13] = "system_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_app{m_argc, m_argv};
+};
+
+TEST_F(SystemServicesTest, InvocationsAreRecordedAndAnsweredNextTurn) {
+    InvokeManager manager;
+    InvokeManager::setReplyError("wm.email.composer", InvokeReplyError::NoTarget);
+    InvokeRequest share;
+    share.setTarget("wm.email.composer");
+    share.setAction("wm.action.SHARE");
+    share.setUri(QUrl::fromLocalFile("/accounts/shared/photo.jpg"));
+    share.setFileTransferMode(4);
+
+    std::unique_ptr<InvokeReply> reply(manager.invoke(share));
+    QSignalSpy finished(reply.get(), SIGNAL(finished()));
+    EXPECT_FALSE(reply->isFinished());
+    nextTurn();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(reply->error(), InvokeReplyError::NoTarget);
+
+    ASSERT_EQ(InvokeManager::invocations().size(), 1);
+    InvokeRequest asked = InvokeManager::invocations()[0];
+    EXPECT_EQ(asked.action(), "wm.action.SHARE");
+    EXPECT_EQ(asked.uri(), QUrl::fromLocalFile("/accounts/shared/photo.jpg"));
+    EXPECT_EQ(asked.fileTransferMode(), 4);
+}
+
+class InvocationCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<InvokeRequest> invoked;
+    QList<CardDoneMessage> pooled;
+public slots:
+    void onInvoked(const wm::system::InvokeRequest& request) { invoked << request; }
+    void onPooled(const wm::system::CardDoneMessage& message) { pooled << message; }
+    void onResult(wm::system::SystemUiResult::Type) {}
+};
+
+TEST_F(SystemServicesTest, PlatformEventsReachTheAppByItsConnectStrings) {
+    InvokeManager::setStartupMode(ApplicationStartupMode::InvokeCard);
+    InvokeManager manager;
+    InvocationCatcher catcher;
+    ASSERT_TRUE(QObject::connect(&manager, SIGNAL(invoked(const wm::system::InvokeRequest&)), &catcher,
+                                 SLOT(onInvoked(const wm::system::InvokeRequest&)), Qt::QueuedConnection));
+    ASSERT_TRUE(QObject::connect(&manager, SIGNAL(cardPooled(const wm::system::CardDoneMessage&)), &catcher,
+                                 SLOT(onPooled(const wm::system::CardDoneMessage&))));
+    ASSERT_TRUE(QObject::connect(&manager, SIGNAL(childCardDone(const wm::system::CardDoneMessage&)), &catcher,
+                                 SLOT(onPooled(const wm::system::CardDoneMessage&))));
+    SystemToast toast;
+    ASSERT_TRUE(QObject::connect(&toast, SIGNAL(finished(wm::system::SystemUiResult::Type)), &catcher,
+                                 SLOT(onResult(wm::system::SystemUiResult::Type))));
+    EXPECT_EQ(manager.startupMode(), ApplicationStartupMode::InvokeCard);
+
+    InvokeRequest request;
+    request.setAction("wm.action.VIEW");
+    request.setData("pin:2100000A");
+    InvokeManager::deliverInvocation(request);
+    nextTurn();
+    ASSERT_EQ(catcher.invoked.size(), 1);
+    EXPECT_EQ(catcher.invoked[0].data(), QByteArray("pin:2100000A"));
+
+    CardDoneMessage done;
+    done.setReason("closed");
+    InvokeManager::poolCard(done);
+    EXPECT_EQ(catcher.pooled.size(), 1);
+
+    manager.cardReady();
+    manager.sendCardDone(done);
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 1);
+    ASSERT_EQ(InvokeManager::cardsDone().size(), 1);
+    EXPECT_EQ(InvokeManager::cardsDone()[0].reason(), "closed");
+}
+
+TEST_F(SystemServicesTest, ToastButtonAnswersNextTurnAndCancelIsSilent) {
+    SystemToast toast;
+    toast.setBody("Message deleted");
+    toast.button()->setLabel("Undo");
+    QSignalSpy finished(&toast, SIGNAL(finished(wm::system::SystemUiResult::Type)));
+    toast.show();
+    ASSERT_EQ(SystemToast::shownToasts(), QList<SystemToast*>{&toast});
+    EXPECT_EQ(SystemToast::shownToasts()[0]->button()->label(), "Undo");
+
+    SystemToast::finish(&toast, SystemUiResult::ButtonSelection);
+    EXPECT_EQ(finished.size(), 0);
+    nextTurn();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].value<SystemUiResult::Type>(), SystemUiResult::ButtonSelection);
+    EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+
+    toast.show();
+    toast.cancel();
+    nextTurn();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+}
+
+TEST_F(SystemServicesTest, DialogConfirmation) {
+    SystemDialog dialog;
+    dialog.setTitle("Delete chat?");
+    dialog.confirmButton()->setLabel("Delete");
+    QSignalSpy finished(&dialog, SIGNAL(finished(wm::system::SystemUiResult::Type)));
+    dialog.show();
+    ASSERT_EQ(SystemDialog::shownDialogs().size(), 1);
+    EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+    SystemDialog::finish(SystemDialog::shownDialogs()[0], SystemUiResult::ConfirmButtonSelection);
+    nextTurn();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toInt(), 2);
+}
+
+TEST_F(SystemServicesTest, ClipboardAndLocale) {
+    Clipboard clipboard;
+    clipboard.clear();
+    EXPECT_FALSE(clipboard.insert("", "x"));
+    EXPECT_TRUE(clipboard.insert("text/plain", "2100000A"));
+    EXPECT_EQ(Clipboard().value("text/plain"), QByteArray("2100000A"));
+    clipboard.clear();
+    EXPECT_TRUE(clipboard.value("text/plain").isEmpty());
+
+    LocaleHandler region(LocaleType::Region);
+    LocaleHandler language(LocaleType::Language);
+    QSignalSpy regionChanged(&region, SIGNAL(changed()));
+    QSignalSpy languageChanged(&language, SIGNAL(changed()));
+    LocaleHandler::setSystemLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(regionChanged.size(), 1);
+    EXPECT_EQ(languageChanged.size(), 1);
+    EXPECT_EQ(region.locale().language(), QLocale::German);
+    LocaleHandler::setSystemLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(SystemServicesTest, NfcShareReportsTheTapNextTurn) {
+    NfcShareManager nfc;
+    registerMetaTypes();
+    QSignalSpy finished(&nfc, SIGNAL(finished(wm::system::NfcShareSuccess::Type)));
+    QSignalSpy failed(&nfc, SIGNAL(error(wm::system::NfcShareError::Type)));
+    EXPECT_EQ(nfc.setShareContent("text/plain", "pin:2100000A"), NfcShareError::NoContentToShare);
+    nfc.tap();
+    nextTurn();
+    EXPECT_EQ(failed.size(), 1);
+
+    nfc.setShareMode(NfcShareMode::Data);
+    EXPECT_EQ(nfc.setShareContent("text/plain", "pin:2100000A"), 0);
+    nfc.tap();
+    EXPECT_EQ(finished.size(), 0);
+    nextTurn();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].value<NfcShareSuccess::Type>(), NfcShareSuccess::Data);
+    EXPECT_EQ(nfc.shareData(), QByteArray("pin:2100000A"));
+}
+
+}  // namespace
+
+#include "SystemServicesTest.moc"

@@ -1,0 +1,207 @@
+// The PPS service under clients that stop reading, send bad or big frames, or use up descriptors:
+// the daemon keeps serving everyone else and tells the sender what it refused.
+#include "RawPeer.h"
+#include "Watchdog.h"
+
+#include "platform/wmio/keystore.h"
+#include "platform/zeld/pps/Service.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using zel::test::RawPeer;
+
+namespace {
+
+class ZeldLimitsTest : public ::testing::Test {
+protected:
+    zel::testing::ZeldProcess m_zeld;
+    zel::test::Watchdog m_watchdog{m_zeld.pid()};
+};
+
+int connectTo(std::string const& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads frames until one holds the text; counts purge notices on the way. False at the end.
+bool readUntil(RawPeer& peer, std::string const& text, int& purges) {
+    for (std::string frame = peer.read(); frame != "<none>" && frame != "<end>"; frame = peer.read()) {
+        if (frame.rfind("|@", 0) == 0) ++purges;
+        if (frame.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::size_t openDescriptors(pid_t pid) {
+    std::size_t count = 0;
+    DIR* dir = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    while (dirent* entry = dir ? ::readdir(dir) : nullptr) count += entry->d_name[0] != '.';
+    if (dir) ::closedir(dir);
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ZeldLimitsTest, SilentKeystoreClientStallsNobody) {
+    int silent = connectTo(m_zeld.folder() + "/keystore.sock");
+    ASSERT_GE(silent, 0);
+    RawPeer writer("/pps/x/alive", O_RDWR | O_CREAT);
+    EXPECT_TRUE(writer.ok()) << std::strerror(writer.error());
+    unsigned char const key[] = {1, 'k', 'i', 'd', 0, 9, 9};
+    EXPECT_EQ(zel::keystore::resultOk, ce_keystore_add_symmetrickey("name", key, sizeof key, 0, 0, 0, 0, 0));
+    ::close(silent);
+}
+
+TEST_F(ZeldLimitsTest, WriteThatWouldPassOneFrameIsRefused) {
+    RawPeer writer("/pps/x/big", O_RDWR | O_CREAT);
+    ASSERT_EQ("@big\n", writer.read());
+    std::string const first = "a::" + std::string(40000, 'a') + "\n";
+    ASSERT_TRUE(writer.write(first));
+    ASSERT_TRUE(writer.write("b::" + std::string(40000, 'b') + "\n"));
+    EXPECT_EQ(EFBIG, writer.refusal()) << "the object would pass one frame";
+    ASSERT_TRUE(writer.write("c::" + std::string(zel::pps::maxFrameSize, 'c') + "\n"));
+    EXPECT_EQ(EFBIG, writer.refusal()) << "the frame itself is over one frame";
+    RawPeer reader("/pps/x/big", O_RDONLY);
+    EXPECT_EQ("@big\n" + first, reader.read()) << "the object stays readable, as the first write left it";
+}
+
+TEST_F(ZeldLimitsTest, ServerModeObjectNameMayHoldDots) {
+    RawPeer server("/pps/svc/v1.2?server", O_RDWR | O_CREAT, 0666);
+    RawPeer client("/pps/svc/v1.2", O_RDWR);
+    std::string const announce = server.read();
+    ASSERT_EQ(0u, announce.rfind("+@v1.2.", 0)) << announce;
+    std::string const id = announce.substr(7, announce.size() - 8);
+    ASSERT_TRUE(client.write("msg::ping\n"));
+    EXPECT_EQ("@v1.2." + id + "\nmsg::ping\n", server.read());
+    ASSERT_TRUE(server.write("@v1.2." + id + "\nres::ping\n"));
+    EXPECT_EQ("@v1.2\nres::ping\n", client.read()) << "a reply to one client";
+    ASSERT_TRUE(server.write("@v1.2\nmsg::all\n"));
+    EXPECT_EQ("@v1.2\nmsg::all\n", client.read()) << "a broadcast";
+}
+
+TEST_F(ZeldLimitsTest, ReadOnlyClientCannotCommandTheServer) {
+    RawPeer server("/pps/svc/ro?server", O_RDWR | O_CREAT, 0644);
+    RawPeer reader("/pps/svc/ro", O_RDONLY);
+    ASSERT_EQ(0u, server.read().rfind("+@ro.", 0));
+    ASSERT_TRUE(reader.write("msg::shutdown\n"));
+    EXPECT_EQ(EBADF, reader.refusal());
+    RawPeer writer("/pps/svc/ro", O_RDWR);
+    ASSERT_EQ(0u, server.read().rfind("+@ro.", 0));
+    ASSERT_TRUE(writer.write("msg::hello\n"));
+    std::string const next = server.read();
+    EXPECT_NE(std::string::npos, next.find("msg::hello")) << next;
+}
+
+// A reader that never reads, whatever backlog it asked for, costs the daemon a bounded number of
+// bytes: it is purged and, when it reads again, learns so.
+TEST_F(ZeldLimitsTest, StuckReaderQueueIsBoundedInBytes) {
+    int index = 0;
+    for (char const* options : {"?delta,backlog=4294967295", "?delta", ""}) {
+        std::string const object = "/pps/x/stuck" + std::to_string(index++);
+        RawPeer writer(object, O_WRONLY | O_CREAT);
+        RawPeer stuck(object + options, O_RDONLY);
+        ASSERT_TRUE(stuck.ok());
+        std::string const value(30000, 'v');
+        // 120 frames of 30 KB: about 3.6 MB, more than the byte limit and the socket buffer.
+        int const frames = int(3 * zel::zeld::pps::Service::queueByteLimit / value.size());
+        for (int i = 0; i < frames; ++i) ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\nv::" + std::to_string(i) + value + "\n"));
+        ASSERT_TRUE(writer.write("done::1\n"));
+        int purges = 0;
+        EXPECT_TRUE(readUntil(stuck, "done::1", purges)) << options;
+        EXPECT_LE(1, purges) << options;
+    }
+}
+
+// Writers and an active reader go on at full pace while another reader is stuck.
+TEST_F(ZeldLimitsTest, StuckReaderDoesNotHoldBackOthers) {
+    RawPeer writer("/pps/x/pace", O_WRONLY | O_CREAT);
+    RawPeer stuck("/pps/x/pace?delta", O_RDONLY);
+    RawPeer active("/pps/x/pace?delta", O_RDONLY);
+    ASSERT_EQ("@pace\n", active.read());
+    std::string const value(30000, 'v');
+    int const frames = int(3 * zel::zeld::pps::Service::queueByteLimit / value.size());
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\nv::" + std::to_string(i) + value + "\n"));
+        std::string const frame = active.read();
+        ASSERT_EQ(0u, frame.find("@pace\nn::" + std::to_string(i) + "\n")) << frame.substr(0, 40);
+    }
+    int purges = 0;
+    ASSERT_TRUE(readUntil(stuck, "n::" + std::to_string(frames - 1) + "\n", purges));
+    EXPECT_LE(1, purges);
+}
+
+TEST_F(ZeldLimitsTest, EmptyAndNulFramesAreRefusedAndTheConnectionKept) {
+    RawPeer writer("/pps/x/frames", O_RDWR | O_CREAT);
+    RawPeer reader("/pps/x/frames?delta", O_RDONLY);
+    ASSERT_EQ("@frames\n", writer.read());
+    ASSERT_EQ("@frames\n", reader.read());
+    ASSERT_TRUE(writer.write(""));
+    EXPECT_EQ(EINVAL, writer.refusal());
+    ASSERT_TRUE(writer.write(std::string("a::1\n\0b::2\n", 11)));
+    EXPECT_EQ(EINVAL, writer.refusal()) << "never cut at the NUL";
+    ASSERT_TRUE(writer.write("c::3\n"));
+    EXPECT_EQ("@frames\nc::3\n", reader.read()) << "the same connection still writes";
+    std::ifstream log(m_zeld.folder() + "/zeld.log");
+    std::string const text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("refusing an empty frame on /pps/x/frames")) << text;
+    EXPECT_NE(std::string::npos, text.find("refusing a frame with a NUL byte at offset 5 on /pps/x/frames")) << text;
+}
+
+TEST_F(ZeldLimitsTest, OversizedOpenRequestIsAnswered) {
+    std::string const path = "/pps/x/" + std::string(zel::pps::maxFrameSize, 'p');
+    RawPeer peer(path, O_RDWR | O_CREAT);
+    EXPECT_FALSE(peer.ok());
+    EXPECT_EQ(ENAMETOOLONG, peer.error());
+    EXPECT_TRUE(RawPeer("/pps/x/after", O_RDWR | O_CREAT).ok());
+}
+
+TEST_F(ZeldLimitsTest, OutOfDescriptorsNewClientsAreToldAtOnce) {
+    RawPeer first("/pps/x/fds", O_RDWR | O_CREAT);
+    ASSERT_TRUE(first.ok());
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = openDescriptors(m_zeld.pid()) + 6;
+    ASSERT_EQ(0, ::prlimit(m_zeld.pid(), RLIMIT_NOFILE, &limit, nullptr)) << std::strerror(errno);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    int error = 0;
+    while (peers.size() < 50) {
+        auto peer = std::make_unique<RawPeer>("/pps/x/fds", O_RDWR);
+        if (!peer->ok()) {
+            error = peer->error();
+            break;
+        }
+        peers.push_back(std::move(peer));
+    }
+    EXPECT_EQ(EMFILE, error);
+    EXPECT_GT(50u, peers.size());
+    // Those in keep being served; once some leave, new ones get in again.
+    ASSERT_TRUE(first.write("a::1\n"));
+    ASSERT_FALSE(peers.empty());
+    EXPECT_EQ("@fds\n", peers.back()->read());
+    EXPECT_EQ("@fds\na::1\n", peers.back()->read());
+    peers.clear();
+    bool again = false;
+    for (int attempt = 0; attempt < 200 && !again; ++attempt) {
+        if (attempt) ::usleep(5000);
+        again = RawPeer("/pps/x/fds", O_RDONLY).ok();
+    }
+    EXPECT_TRUE(again);
+}

@@ -1,0 +1,141 @@
+// The transport service under a network peer that stops reading, over-large datagrams and empty
+// requests: senders are told, the daemon keeps serving.
+#include "RawPeer.h"
+#include "Watchdog.h"
+
+#include "platform/wmio/detail/control.h"
+#include "platform/wmio/peer.h"
+#include "platform/wmio/wmio.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using zel::test::RawPeer;
+
+namespace {
+
+sockaddr_un addressOf(std::string const& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+// The network peer of the phone: listens where $ZEL_WMIO_PEER points, reads only when told.
+class NetworkPeer {
+public:
+    NetworkPeer() {
+        char pattern[] = "/tmp/zeldpeer.XXXXXX";
+        m_folder = ::mkdtemp(pattern);
+        std::string const path = m_folder + "/peer.sock";
+        sockaddr_un address = addressOf(path);
+        m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listenFd, 4);
+        ::setenv(zel::wmio::peer::environmentName, path.c_str(), 1);
+    }
+    ~NetworkPeer() {
+        ::unsetenv(zel::wmio::peer::environmentName);
+        if (m_fd >= 0) ::close(m_fd);
+        ::close(m_listenFd);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    void accept() { m_fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC); }
+    // The next packet, false when none comes.
+    bool read(zel::wmio::peer::Packet& packet) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1) return false;
+        std::vector<char> buffer(1 << 18);
+        ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+        return n > 0 && zel::wmio::peer::decode(std::string(buffer.data(), std::size_t(n)), packet);
+    }
+
+private:
+    std::string m_folder;
+    int m_listenFd = -1;
+    int m_fd = -1;
+};
+
+class ZeldWmioLimitsTest : public ::testing::Test {
+protected:
+    ZeldWmioLimitsTest() {
+        m_peer.accept();
+        zel::wmio::peer::Packet hello;
+        EXPECT_TRUE(m_peer.read(hello));
+        EXPECT_EQ("hello", hello.verb);
+        m_socket = zel::wmio::socket(zel::wmio::familyQmt, zel::wmio::typeRdm, zel::wmio::protocolQmt);
+        EXPECT_GE(m_socket, 0) << std::strerror(errno);
+        std::uint32_t length = 0;
+        unsigned char* own = make_sockaddr_qmt_x(&length, "app", 3, nullptr, 0, nullptr, 0);
+        EXPECT_EQ(0, zel::wmio::bind(m_socket, own, length)) << std::strerror(errno);
+        free_sockaddr_qmt(own);
+        unsigned char* to = make_sockaddr_qmt_x(&length, "app", 3, "addr", 4, "2100000A", 8);
+        m_to.assign(reinterpret_cast<char*>(to), length);
+        free_sockaddr_qmt(to);
+    }
+    ~ZeldWmioLimitsTest() override { zel::wmio::close(m_socket); }
+
+    ssize_t send(std::size_t size) {
+        std::string const payload(size, 'd');
+        return zel::wmio::sendto(m_socket, payload.data(), payload.size(), 0, m_to.data(), std::uint32_t(m_to.size()));
+    }
+
+    NetworkPeer m_peer;
+    zel::testing::ZeldProcess m_zeld;
+    zel::test::Watchdog m_watchdog{m_zeld.pid()};
+    int m_socket = -1;
+    std::string m_to;
+};
+
+}  // namespace
+
+TEST_F(ZeldWmioLimitsTest, PeerThatStopsReadingFillsTheQueueNotTheDaemon) {
+    int error = 0;
+    for (int i = 0; i < 500 && !error; ++i)
+        if (send(60000) < 0) error = errno;
+    EXPECT_EQ(zel::wmio::errorQueueFull, error);
+    EXPECT_TRUE(RawPeer("/pps/x/alive", O_RDWR | O_CREAT).ok()) << "PPS is served meanwhile";
+    // Once the peer reads again, the queue drains and sends pass.
+    bool sent = false;
+    zel::wmio::peer::Packet packet;
+    for (int i = 0; i < 1000 && !sent; ++i) {
+        ASSERT_TRUE(m_peer.read(packet));
+        sent = send(100) == 100;
+    }
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(ZeldWmioLimitsTest, OversizedDatagramIsRefused) {
+    EXPECT_EQ(-1, send(zel::wmio::maxDatagramSize + 1));
+    EXPECT_EQ(EMSGSIZE, errno);
+    ASSERT_EQ(ssize_t(zel::wmio::maxDatagramSize), send(zel::wmio::maxDatagramSize));
+    zel::wmio::peer::Packet packet;
+    ASSERT_TRUE(m_peer.read(packet));
+    EXPECT_EQ("send", packet.verb);
+    EXPECT_EQ(zel::wmio::maxDatagramSize, packet.payload.size()) << "the largest datagram travels whole";
+}
+
+TEST_F(ZeldWmioLimitsTest, EmptyRequestIsRefusedAndTheConnectionKept) {
+    sockaddr_un address = addressOf(m_zeld.folder() + "/" + zel::wmio::socketName);
+    int control = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(0, ::connect(control, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    std::uint32_t answer = 0;
+    ASSERT_EQ(0, ::send(control, "", 0, MSG_NOSIGNAL));
+    ASSERT_EQ(ssize_t(sizeof answer), ::recv(control, &answer, sizeof answer, 0));
+    EXPECT_EQ(std::uint32_t(EINVAL), answer);
+    char const keyId[] = {zel::wmio::detail::opKeyId, 'k'};
+    ASSERT_EQ(2, ::send(control, keyId, 2, MSG_NOSIGNAL));
+    ASSERT_EQ(ssize_t(sizeof answer), ::recv(control, &answer, sizeof answer, 0)) << "the connection stays";
+    EXPECT_EQ(std::uint32_t(EBADF), answer) << "no socket opened on it yet";
+    ::close(control);
+}
