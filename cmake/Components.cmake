@@ -1,11 +1,11 @@
 # Helpers shared by the components' CMakeLists.txt.
 
-# pav_component_sources(<var> <dir>...): every .cpp/.c below the folders, tests excluded.
+# pav_component_sources(<var> <dir>...): every .cpp/.c below the folders, tests and benchmarks excluded.
 function(pav_component_sources out)
   set(found)
   foreach(dir ${ARGN})
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-    list(FILTER files EXCLUDE REGEX "/tests/")
+    list(FILTER files EXCLUDE REGEX "/(tests|bench)/")
     list(APPEND found ${files})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)

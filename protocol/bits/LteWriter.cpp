@@ -15,13 +15,14 @@ LteWriter::LteWriter(std::uint8_t type, std::string& buffer) : m_buffer(buffer),
 }
 
 void LteWriter::finish() {
-    std::string type = std::to_string(m_type);
+    // The type's text is only needed by the errors.
+    auto type = [this] { return std::to_string(m_type); };
     if (m_buffer.size() < m_start + 3) {
-        throw invalid_lte("Cannot finish writing length field for type=" + type + ", the data has been truncated");
+        throw invalid_lte("Cannot finish writing length field for type=" + type() + ", the data has been truncated");
     }
     std::size_t length = m_buffer.size() - m_start - 3;
     if (length > maxPayload) {
-        throw invalid_lte("Cannot finish writing length field for type=" + type + "; The payload size=" +
+        throw invalid_lte("Cannot finish writing length field for type=" + type() + "; The payload size=" +
                           std::to_string(length) + " exceeds maximum=" + std::to_string(maxPayload) + " bytes");
     }
     putUint16(static_cast<std::uint16_t>(length), m_buffer, m_start, ByteOrder::BigEndian);
