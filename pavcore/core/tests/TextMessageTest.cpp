@@ -179,7 +179,7 @@ TEST_F(TextMessageTest, PagesOfTheNewestByOrdinal) {
         EXPECT_EQ(json(*all[i]), json(*page[i]));
         EXPECT_EQ(all[i]->id, page[i]->id);
         EXPECT_EQ(all[i]->senderDisplayName, page[i]->senderDisplayName);
-        EXPECT_EQ(chat->externalId, page[i]->conversationExternalId);
+        EXPECT_TRUE(chat->externalId == page[i]->conversationExternalId);
         EXPECT_EQ(chat->id, page[i]->conversationId);
     }
     EXPECT_EQ("m5", page[2]->content);
