@@ -1,0 +1,69 @@
+// The application: a QCoreApplication (nothing draws) holding the scene, cover and menu.
+// Window-state signals come only from the test hooks (emitThumbnail() …).
+#ifndef WM_RILLWORK_APPLICATION_H
+#define WM_RILLWORK_APPLICATION_H
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace wm::rillwork {
+
+class AbstractCover;
+class AbstractPane;
+class Menu;
+class ThemeSupport;
+class Window;
+
+class Application : public QCoreApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* instance();
+
+    // Does not take ownership of the pane (the app keeps its pages); 0 = none.
+    void setScene(AbstractPane* scene);
+    AbstractPane* scene() const;
+    // Takes the cover and the menu (reparents).
+    void setCover(AbstractCover* cover);
+    AbstractCover* cover() const;
+    void setMenu(Menu* menu);
+    Menu* menu() const;
+    void setMenuEnabled(bool enabled) { m_menuEnabled = enabled; }
+    bool isMenuEnabled() const { return m_menuEnabled; }
+    Window* mainWindow() const { return m_window; }
+    ThemeSupport* themeSupport() const { return m_theme; }
+
+    // Test hooks for the window states the platform reports.
+    void emitThumbnail() { emit thumbnail(); }
+    void emitFullscreen() { emit fullscreen(); }
+    void emitInvisible() { emit invisible(); }
+    void emitSwipeDown() { emit swipeDown(); }
+    void emitAsleep() { emit asleep(); }
+    void emitAwake() { emit awake(); }
+
+signals:
+    void thumbnail();
+    void fullscreen();
+    void invisible();
+    void swipeDown();
+    void asleep();
+    void awake();
+    void sceneChanged(wm::rillwork::AbstractPane* scene);
+
+private:
+    QPointer<AbstractPane> m_scene;
+    QPointer<AbstractCover> m_cover;
+    QPointer<Menu> m_menu;
+    Window* m_window;
+    ThemeSupport* m_theme;
+    bool m_menuEnabled = true;
+};
+
+// Registers the module's metatypes (idempotent); the Application and QmlDocument call it.
+void registerMetaTypes();
+
+}  // namespace wm::rillwork
+
+#endif

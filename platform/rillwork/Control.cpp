@@ -1,0 +1,107 @@
+#include "platform/rillwork/Control.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/detail/QmlList.h"
+
+namespace wm::rillwork {
+
+LayoutProperties* Control::layoutProperties() const { return m_layoutProperties; }
+
+void Control::setLayoutProperties(LayoutProperties* properties) {
+    if (properties)
+        properties->setParent(this);
+    m_layoutProperties = properties;
+}
+
+void Control::requestFocus() { prv_setFocused(true); }
+void Control::loseFocus() { prv_setFocused(false); }
+
+void Control::prv_setFocused(bool focused) {
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    pro_focusChanged(focused);
+    emit focusedChanged(focused);
+}
+
+void Control::setContextMenuHandler(ContextMenuHandler* handler) {
+    if (handler) {
+        handler->setParent(this);
+        handler->prv_setControl(this);
+    }
+    m_contextMenuHandler = handler;
+}
+
+ContextMenuHandler* Control::contextMenuHandler() const { return m_contextMenuHandler; }
+
+void Control::addActionSet(ActionSet* set) {
+    if (!set || m_actionSets.contains(set))
+        return;
+    set->setParent(this);
+    m_actionSets.append(set);
+}
+
+bool Control::removeActionSet(ActionSet* set) {
+    if (!set || !m_actionSets.removeOne(set))
+        return false;
+    set->setParent(nullptr);
+    return true;
+}
+
+void Control::removeAllActionSets() {
+    auto sets = std::move(m_actionSets);
+    m_actionSets.clear();
+    for (auto& set : sets)
+        delete set.data();
+}
+
+ActionSet* Control::actionSetAt(int i) const { return i >= 0 && i < m_actionSets.size() ? m_actionSets[i] : nullptr; }
+
+void Control::addGestureHandler(GestureHandler* handler) {
+    if (!handler)
+        return;
+    handler->setParent(this);
+    m_gestureHandlers.append(handler);
+}
+
+GestureHandler* Control::gestureHandlerAt(int i) const {
+    return i >= 0 && i < m_gestureHandlers.size() ? m_gestureHandlers[i] : nullptr;
+}
+
+void Control::addAttachedObject(QObject* object) {
+    if (!object)
+        return;
+    object->setParent(this);
+    m_attached.append(object);
+}
+
+QObject* Control::attachedObjectAt(int i) const { return i >= 0 && i < m_attached.size() ? m_attached[i] : nullptr; }
+
+QQmlListProperty<QObject> Control::attachedObjectList() {
+    return detail::qmlList<Control, QObject, &Control::addAttachedObject, &Control::attachedObjectCount,
+                           &Control::attachedObjectAt>(this);
+}
+
+QQmlListProperty<GestureHandler> Control::gestureHandlerList() {
+    return detail::qmlList<Control, GestureHandler, &Control::addGestureHandler, &Control::gestureHandlerCount,
+                           &Control::gestureHandlerAt>(this);
+}
+
+QQmlListProperty<ActionSet> Control::actionSetList() {
+    return detail::qmlList<Control, ActionSet, &Control::addActionSet, &Control::actionSetCount,
+                           &Control::actionSetAt>(this);
+}
+
+void CustomControl::setRoot(Control* root) {
+    if (root == m_root)
+        return;
+    if (m_root && m_root->parent() == this)
+        delete m_root.data();
+    if (root)
+        root->setParent(this);
+    m_root = root;
+}
+
+}  // namespace wm::rillwork

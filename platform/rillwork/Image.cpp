@@ -1,0 +1,58 @@
+#include "platform/rillwork/Image.h"
+
+#include "platform/rillwork/AssetResolver.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace wm::rillwork {
+
+ImageData::ImageData(int format, int width, int height) {
+    bool known = format == PixelFormat::RGBA_Premultiplied || format == PixelFormat::RGBX;
+    if (!known || width <= 0 || height <= 0 || width > (1 << 14) || height > (1 << 14))
+        return;
+    m_format = format;
+    m_width = width;
+    m_height = height;
+    m_pixels = std::make_shared<std::vector<unsigned char>>(size_t(width) * size_t(height) * 4u);
+}
+
+struct Image::Data {
+    QUrl source;
+    int width = -1;
+    int height = -1;
+};
+
+Image::Image(QUrl const& source) {
+    QString file = AssetResolver::localFile(source);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    auto data = std::make_shared<Data>();
+    data->source = source;
+    m_data = std::move(data);
+}
+
+Image::Image(QByteArray const& encoded) {
+    QImage image = QImage::fromData(encoded);
+    if (image.isNull())
+        return;
+    auto data = std::make_shared<Data>();
+    data->width = image.width();
+    data->height = image.height();
+    m_data = std::move(data);
+}
+
+Image::Image(ImageData const& imageData) {
+    if (!imageData.isValid())
+        return;
+    auto data = std::make_shared<Data>();
+    data->width = imageData.width();
+    data->height = imageData.height();
+    m_data = std::move(data);
+}
+
+QUrl Image::source() const { return m_data ? m_data->source : QUrl(); }
+int Image::width() const { return m_data ? m_data->width : -1; }
+int Image::height() const { return m_data ? m_data->height : -1; }
+
+}  // namespace wm::rillwork

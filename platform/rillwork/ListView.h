@@ -1,0 +1,145 @@
+// ListView: realises one row per model item, eagerly and synchronously, through the item
+// provider (StandardListItem/Header without one), and keeps the rows in step with the model's
+// signals. Rows dropped by a change go to a per-type pool and serve the next row of that type.
+#ifndef WM_RILLWORK_LISTVIEW_H
+#define WM_RILLWORK_LISTVIEW_H
+
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/DataModel.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <vector>
+
+namespace wm::rillwork {
+
+class ListItemProvider;
+class ListItemTypeMapper;
+class ListLayout;
+class MultiSelectActionItem;
+class MultiSelectHandler;
+
+struct ScrollPosition {
+    enum Type { Beginning = 0, End = 1 };
+};
+struct ScrollAnimation {
+    enum Type { None = 0, Default = 1 };
+};
+
+class ListView : public Control {
+    Q_OBJECT
+    Q_PROPERTY(wm::rillwork::DataModel* dataModel READ dataModel WRITE setDataModel)
+    Q_PROPERTY(wm::rillwork::ListItemProvider* listItemProvider READ listItemProvider WRITE setListItemProvider)
+    Q_PROPERTY(wm::rillwork::ListLayout* layout READ layout WRITE setLayout)
+    Q_PROPERTY(wm::rillwork::VisualNode* leadingVisual READ leadingVisual WRITE setLeadingVisual)
+    Q_PROPERTY(wm::rillwork::MultiSelectActionItem* multiSelectAction READ multiSelectAction WRITE
+                   setMultiSelectAction)
+    Q_PROPERTY(wm::rillwork::MultiSelectHandler* multiSelectHandler READ multiSelectHandler CONSTANT)
+    Q_PROPERTY(float topPadding READ topPadding WRITE setTopPadding)
+    Q_PROPERTY(int scrollIndicatorMode READ scrollIndicatorMode WRITE setScrollIndicatorMode)
+public:
+    explicit ListView(QObject* parent = nullptr);
+    ~ListView() override;
+
+    DataModel* dataModel() const;
+    // Adopts a parentless model; never deletes the one it replaces. Drops every row and
+    // realises the new model's.
+    void setDataModel(DataModel* model);
+    void resetDataModel() { setDataModel(nullptr); }
+    ListItemProvider* listItemProvider() const;
+    // Same ownership rule as the model; the rows are made again.
+    void setListItemProvider(ListItemProvider* provider);
+    ListItemTypeMapper* listItemTypeMapper() const { return m_mapper; }
+    // Not owned; the rows are made again.
+    void setListItemTypeMapper(ListItemTypeMapper* mapper);
+    ListLayout* layout() const;
+    void setLayout(ListLayout* layout);
+    VisualNode* leadingVisual() const;
+    void setLeadingVisual(VisualNode* visual);
+    MultiSelectActionItem* multiSelectAction() const;
+    void setMultiSelectAction(MultiSelectActionItem* action);
+    MultiSelectHandler* multiSelectHandler() const { return m_multiSelect; }
+    RW_STORED(float, topPadding, setTopPadding, 0.0f)
+    RW_STORED(int, scrollIndicatorMode, setScrollIndicatorMode, 0)
+
+public:
+    // Stored: the headless list has no viewport (lastScrollTarget() reads it back).
+    void scrollToPosition(int position, int animation = ScrollAnimation::Default);
+    void scrollToItem(QVariantList const& indexPath, int animation = ScrollAnimation::Default);
+    QVariant lastScrollTarget() const { return m_scrollTarget; }
+
+    // Selection belongs to rows and moves with them.
+    void select(QVariantList const& indexPath, bool select = true);
+    // Both emit selectionChanged once, with the empty (all-items) path.
+    void selectAll();
+    void clearSelection();
+    QVariantList selectionList() const;
+    bool isSelected(QVariantList const& indexPath) const;
+
+    // Test hooks.
+    // Realised rows in order (a header, then its children).
+    QList<VisualNode*> rows() const;
+    VisualNode* rowAt(QVariantList const& indexPath) const;
+    void trigger(QVariantList const& indexPath) { emit triggered(indexPath); }
+    // Press (true) and release (false) of a row.
+    void press(QVariantList const& indexPath, bool active);
+    // Empty when the rows match the model's shape, types and data; else the first difference.
+    QString verify() const;
+    void recycle(bool on) { m_recycle = on; }
+    // Rows waiting in the pools.
+    int pooledCount() const;
+
+signals:
+    void triggered(QVariantList indexPath);
+    void selectionChanged(QVariantList indexPath, bool selected);
+    void activationChanged(QVariantList indexPath, bool active);
+
+private:
+    struct Row {
+        QPointer<VisualNode> node;
+        QString type;
+        QVariant data;
+        bool selected = false;
+        bool active = false;
+        std::vector<Row> children;
+    };
+
+    void prv_itemAdded(QVariantList indexPath);
+    void prv_itemUpdated(QVariantList indexPath);
+    void prv_itemRemoved(QVariantList indexPath);
+    void prv_itemsChanged(wm::rillwork::DataModelChangeType::Type type,
+                          QSharedPointer<wm::rillwork::DataModel::IndexMapper> mapper);
+    void prv_remap(DataModel::IndexMapper const& mapper);
+
+    void prv_rebuild();
+    std::vector<Row> prv_makeLevel(QVariantList const& parentPath);
+    Row prv_make(QVariantList const& indexPath, bool withChildren);
+    QString prv_type(QVariantList const& indexPath, QVariant const& data) const;
+    VisualNode* prv_create(QString const& type);
+    void prv_bind(Row& row, QVariantList const& indexPath);
+    void prv_reread(Row& row, QVariantList const& indexPath);
+    void prv_drop(Row& row);
+    void prv_dropAll();
+    Row* prv_find(QVariantList const& indexPath);
+    Row const* prv_find(QVariantList const& indexPath) const;
+    std::vector<Row>* prv_siblings(QVariantList const& indexPath);
+    template <class F>
+    void prv_walk(F const& f) const;
+
+    QPointer<DataModel> m_model;
+    QPointer<ListItemProvider> m_provider;
+    ListItemTypeMapper* m_mapper = nullptr;
+    QPointer<ListLayout> m_layout;
+    QPointer<VisualNode> m_leading;
+    QPointer<MultiSelectActionItem> m_multiSelectAction;
+    MultiSelectHandler* m_multiSelect;
+    std::vector<Row> m_rows;
+    QHash<QString, QList<QPointer<VisualNode>>> m_pool;
+    bool m_recycle = true;
+    QVariant m_scrollTarget;
+};
+
+}  // namespace wm::rillwork
+
+#endif

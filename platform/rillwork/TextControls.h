@@ -1,0 +1,109 @@
+// Text entry: AbstractTextControl with TextField and TextArea. type()/submit() are the test
+// hooks that stand for the keyboard.
+#ifndef WM_RILLWORK_TEXTCONTROLS_H
+#define WM_RILLWORK_TEXTCONTROLS_H
+
+#include "platform/rillwork/Control.h"
+
+namespace wm::rillwork {
+
+class AbstractTextControl;
+class TextContentProperties;
+class TextStyle;
+
+struct TextInputMode {
+    enum Type { Default = 0, Text = 1, Chat = 2, Password = 3 };
+};
+
+class TextInputProperties : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int submitKey READ submitKey WRITE setSubmitKey)
+    Q_PROPERTY(int flags READ flags WRITE setFlags)
+public:
+    explicit TextInputProperties(QObject* parent = nullptr) : QObject(parent) {}
+    RW_STORED(int, submitKey, setSubmitKey, 0)
+    RW_STORED(int, flags, setFlags, 0)
+
+signals:
+    void submitted(wm::rillwork::AbstractTextControl* submitter);
+};
+
+class TextEditor : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition)
+public:
+    explicit TextEditor(QObject* parent = nullptr) : QObject(parent) {}
+    RW_STORED(int, cursorPosition, setCursorPosition, 0)
+};
+
+class AbstractTextControl : public Control {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString hintText READ hintText WRITE setHintText)
+    Q_PROPERTY(int textFormat READ textFormat WRITE setTextFormat)
+    Q_PROPERTY(int inputMode READ inputMode WRITE setInputMode)
+    Q_PROPERTY(bool focused READ isFocused)
+    Q_PROPERTY(bool backgroundVisible READ backgroundVisible WRITE setBackgroundVisible)
+    Q_PROPERTY(bool focusHighlightEnabled READ focusHighlightEnabled WRITE setFocusHighlightEnabled)
+    Q_PROPERTY(wm::rillwork::TextInputProperties* input READ input CONSTANT)
+    Q_PROPERTY(wm::rillwork::TextContentProperties* content READ content CONSTANT)
+    Q_PROPERTY(wm::rillwork::TextEditor* editor READ editor CONSTANT)
+    Q_PROPERTY(wm::rillwork::TextStyle* textStyle READ textStyle CONSTANT)
+public:
+    explicit AbstractTextControl(QObject* parent = nullptr);
+
+    QString text() const { return m_text; }
+    // A set from code counts as an edit and a commit: textChanging, then textChanged.
+    void setText(QString const& text);
+    void resetText() { setText(QString()); }
+
+    RW_STORED(QString, hintText, setHintText, QString())
+    RW_STORED(int, textFormat, setTextFormat, 0)
+    RW_STORED(int, inputMode, setInputMode, TextInputMode::Default)
+    RW_STORED(bool, backgroundVisible, setBackgroundVisible, true)
+    RW_STORED(bool, focusHighlightEnabled, setFocusHighlightEnabled, true)
+
+public:
+    TextInputProperties* input() const { return m_input; }
+    TextContentProperties* content() const { return m_content; }
+    TextEditor* editor() const { return m_editor; }
+    TextStyle* textStyle() const { return m_style; }
+
+    // Test hooks: typing replaces the text and emits textChanging only (the commit comes on focus
+    // loss or submit); submit() commits and emits input()->submitted(this).
+    void type(QString const& text);
+    void submit();
+
+signals:
+    void textChanging(QString text);
+    void textChanged(QString text);
+
+protected:
+    void pro_focusChanged(bool focused) override;
+
+private:
+    void prv_commit();
+
+    QString m_text;
+    QString m_committed;
+    TextInputProperties* m_input;
+    TextContentProperties* m_content;
+    TextEditor* m_editor;
+    TextStyle* m_style;
+};
+
+class TextField : public AbstractTextControl {
+    Q_OBJECT
+public:
+    explicit TextField(QObject* parent = nullptr) : AbstractTextControl(parent) {}
+};
+
+class TextArea : public AbstractTextControl {
+    Q_OBJECT
+public:
+    explicit TextArea(QObject* parent = nullptr) : AbstractTextControl(parent) {}
+};
+
+}  // namespace wm::rillwork
+
+#endif

@@ -1,0 +1,82 @@
+// Value controls: date-time picker, activity and progress indicators, slider, scroll view.
+#ifndef WM_RILLWORK_VALUECONTROLS_H
+#define WM_RILLWORK_VALUECONTROLS_H
+
+#include "platform/rillwork/Control.h"
+
+#include <QDateTime>
+
+namespace wm::rillwork {
+
+class DateTimePicker : public Control {
+    Q_OBJECT
+    Q_PROPERTY(QDateTime value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+public:
+    explicit DateTimePicker(QObject* parent = nullptr) : Control(parent) {}
+    RW_NOTIFIED(QDateTime, value, setValue, QDateTime(), valueChanged)
+    RW_STORED(QString, title, setTitle, QString())
+
+signals:
+    void valueChanged(QDateTime value);
+};
+
+class ActivityIndicator : public Control {
+    Q_OBJECT
+    Q_PROPERTY(bool running READ isRunning)
+public:
+    explicit ActivityIndicator(QObject* parent = nullptr) : Control(parent) {}
+    bool isRunning() const { return m_running; }
+
+public slots:
+    void start() { m_running = true; }
+    void stop() { m_running = false; }
+
+private:
+    bool m_running = false;
+};
+
+class ProgressIndicator : public Control {
+    Q_OBJECT
+    Q_PROPERTY(float value READ value WRITE setValue)
+    Q_PROPERTY(float fromValue READ fromValue WRITE setFromValue)
+    Q_PROPERTY(float toValue READ toValue WRITE setToValue)
+public:
+    explicit ProgressIndicator(QObject* parent = nullptr) : Control(parent) {}
+    RW_STORED(float, value, setValue, 0.0f)
+    RW_STORED(float, fromValue, setFromValue, 0.0f)
+    RW_STORED(float, toValue, setToValue, 1.0f)
+};
+
+class Slider : public Control {
+    Q_OBJECT
+    Q_PROPERTY(float value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(float fromValue READ fromValue WRITE setFromValue)
+    Q_PROPERTY(float toValue READ toValue WRITE setToValue)
+public:
+    explicit Slider(QObject* parent = nullptr) : Control(parent) {}
+    RW_NOTIFIED(float, value, setValue, 0.0f, valueChanged)
+    RW_STORED(float, fromValue, setFromValue, 0.0f)
+    RW_STORED(float, toValue, setToValue, 1.0f)
+
+signals:
+    void valueChanged(float value);
+};
+
+class ScrollView : public Control {
+    Q_OBJECT
+    Q_PROPERTY(wm::rillwork::Control* content READ content WRITE setContent)
+    Q_CLASSINFO("DefaultProperty", "content")
+public:
+    explicit ScrollView(QObject* parent = nullptr) : Control(parent) {}
+    Control* content() const { return m_content; }
+    // Reparents; the replaced content is deleted when the view owned it.
+    void setContent(Control* content);
+
+private:
+    QPointer<Control> m_content;
+};
+
+}  // namespace wm::rillwork
+
+#endif

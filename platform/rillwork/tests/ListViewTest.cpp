@@ -1,0 +1,274 @@
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/testing/ListMirror.h"
+#include "platform/rillwork/testing/MirrorRow.h"
+#include "platform/rillwork/testing/TreeDataModel.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace wm::rillwork;
+using wm::rillwork::testing::ListMirror;
+using wm::rillwork::testing::MirrorRow;
+using wm::rillwork::testing::TreeDataModel;
+
+namespace {
+
+// Chooses the row type from the data, as the app's mappers do.
+class ParityMapper : public ListItemTypeMapper {
+public:
+    QString itemType(QVariant const& data, QVariantList const& indexPath) override {
+        if (indexPath.size() == 1 && data.toString().startsWith('H'))
+            return QStringLiteral("header");
+        return data.toString().size() % 2 ? QStringLiteral("odd") : QStringLiteral("even");
+    }
+};
+
+struct RandomScript {
+    TreeDataModel& model;
+    std::mt19937 random;
+    int serial = 0;
+
+    int pick(int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); }
+    QVariant nextData(bool header) {
+        ++serial;
+        return (header ? QStringLiteral("H") : QStringLiteral("i")) + QString(pick(4), QLatin1Char('x')) +
+               QString::number(serial);
+    }
+    // One change of the model; returns false when the model had nothing to change.
+    void change() {
+        int top = model.topCount();
+        switch (pick(6)) {
+        case 0:
+        case 1: {
+            bool header = pick(3) == 0;
+            model.insert(QVariantList{pick(top + 1)}, nextData(header), header);
+            break;
+        }
+        case 2: {
+            int h = pick(top);
+            if (model.isHeader(h))
+                model.insert(QVariantList{h, pick(model.childCountAt(h) + 1)}, nextData(false));
+            break;
+        }
+        case 3: {
+            if (top == 0)
+                break;
+            int i = pick(top);
+            if (model.isHeader(i) && model.childCountAt(i) > 0 && pick(2))
+                model.remove(QVariantList{i, pick(model.childCountAt(i))});
+            else
+                model.remove(QVariantList{i});
+            break;
+        }
+        default:
+            update();
+        }
+    }
+    void update() {
+        int top = model.topCount();
+        if (top == 0)
+            return;
+        int i = pick(top);
+        if (model.isHeader(i) && model.childCountAt(i) > 0 && pick(2))
+            model.update(QVariantList{i, pick(model.childCountAt(i))}, nextData(false));
+        else
+            model.update(QVariantList{i}, nextData(model.isHeader(i)));
+    }
+};
+
+class ListViewMirror : public ::testing::TestWithParam<std::tuple<unsigned, bool, bool>> {};
+
+TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
+    auto [seed, recycle, withMapper] = GetParam();
+    ParityMapper mapper;
+    ListView list;
+    // Parentless model and provider: the list adopts them.
+    auto& model = *new TreeDataModel;
+    auto* mirror = new ListMirror;
+    list.recycle(recycle);
+    list.setListItemProvider(mirror);
+    if (withMapper)
+        list.setListItemTypeMapper(&mapper);
+    list.setDataModel(&model);
+    RandomScript script{model, std::mt19937(seed)};
+    ListItemTypeMapper* expectedMapper = withMapper ? &mapper : nullptr;
+
+    for (int step = 0; step < 400; ++step) {
+        int kind = script.pick(10);
+        if (kind < 7) {
+            script.change();
+        } else {
+            model.beginBatch();
+            int changes = 1 + script.pick(5);
+            bool updatesOnly = kind == 9;
+            for (int c = 0; c < changes; ++c)
+                updatesOnly ? script.update() : script.change();
+            if (updatesOnly)
+                model.endBatch(DataModelChangeType::Update);
+            else if (kind == 8)
+                model.endBatch(DataModelChangeType::AddRemove, script.pick(2) == 0);
+            else
+                model.endBatch(script.pick(2) ? DataModelChangeType::AddRemove : DataModelChangeType::Init);
+        }
+        QString difference = ListMirror::compare(list, model, expectedMapper);
+        ASSERT_EQ(difference.toStdString(), "") << "seed " << seed << " step " << step;
+        ASSERT_EQ(list.verify().toStdString(), "") << "seed " << seed << " step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ListViewMirror,
+                         ::testing::Combine(::testing::Values(1u, 7u, 42u), ::testing::Bool(), ::testing::Bool()));
+
+TEST(ListViewTest, MapperKeepsRowsWithoutReadingThemAgain) {
+    ListView list;
+    auto& model = *new TreeDataModel(&list);
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    model.insert({0}, "a");
+    model.insert({1}, "b");
+    list.setDataModel(&model);
+    auto* b = qobject_cast<MirrorRow*>(list.rowAt({1}));
+    ASSERT_NE(b, nullptr);
+    int binds = b->binds();
+
+    model.beginBatch();
+    model.insert({0}, "new");
+    model.endBatch(DataModelChangeType::AddRemove);
+
+    // Same row, moved to [2], not bound again; its recorded path is the old one.
+    EXPECT_EQ(list.rowAt({2}), b);
+    EXPECT_EQ(b->binds(), binds);
+    EXPECT_EQ(b->path(), (QVariantList{1}));
+    EXPECT_EQ(ListMirror::compare(list, model).toStdString(), "");
+}
+
+TEST(ListViewTest, DroppedRowsServeTheNextRowOfTheirType) {
+    ListView list;
+    auto& model = *new ArrayDataModel(&list);
+    model.append(QVariantList{"a", "b"});
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    list.setDataModel(&model);
+    ASSERT_EQ(mirror.created(), 2);
+    VisualNode* b = list.rowAt({1});
+
+    model.removeAt(1);
+    EXPECT_EQ(list.pooledCount(), 1);
+    model.append("c");
+
+    EXPECT_EQ(mirror.created(), 2);
+    EXPECT_EQ(list.rowAt({1}), b);
+    EXPECT_EQ(qobject_cast<MirrorRow*>(b)->data(), QVariant("c"));
+    EXPECT_EQ(list.pooledCount(), 0);
+}
+
+TEST(ListViewTest, SelectionFollowsItsRowAndReachesListeners) {
+    ListView list;
+    auto& model = *new ArrayDataModel(&list);
+    model.append(QVariantList{"a", "b", "c"});
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    list.setDataModel(&model);
+    QSignalSpy changes(&list, SIGNAL(selectionChanged(QVariantList, bool)));
+
+    list.select({1});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toList(), (QVariantList{1}));
+    EXPECT_TRUE(qobject_cast<MirrorRow*>(list.rowAt({1}))->selected());
+
+    model.insert(0, "first");
+    EXPECT_EQ(list.selectionList(), (QVariantList{QVariant(QVariantList{2})}));
+    EXPECT_TRUE(list.isSelected({2}));
+
+    list.selectAll();
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[1][0].toList(), QVariantList());
+    EXPECT_TRUE(changes[1][1].toBool());
+    EXPECT_EQ(list.selectionList().size(), 4);
+
+    list.clearSelection();
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_FALSE(changes[2][1].toBool());
+    EXPECT_TRUE(list.selectionList().isEmpty());
+    EXPECT_FALSE(qobject_cast<MirrorRow*>(list.rowAt({2}))->selected());
+}
+
+TEST(ListViewTest, PressAndTriggerReportTheRow) {
+    ListView list;
+    auto& model = *new ArrayDataModel(&list);
+    model.append("a");
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    list.setDataModel(&model);
+    QSignalSpy activation(&list, SIGNAL(activationChanged(QVariantList, bool)));
+    QSignalSpy triggered(&list, SIGNAL(triggered(QVariantList)));
+
+    list.press({0}, true);
+    EXPECT_TRUE(qobject_cast<MirrorRow*>(list.rowAt({0}))->active());
+    list.press({0}, false);
+    list.trigger({0});
+
+    ASSERT_EQ(activation.size(), 2);
+    EXPECT_TRUE(activation[0][1].toBool());
+    EXPECT_FALSE(activation[1][1].toBool());
+    ASSERT_EQ(triggered.size(), 1);
+    EXPECT_EQ(triggered[0][0].toList(), (QVariantList{0}));
+}
+
+TEST(ListViewTest, ReplacedModelIsNeitherDeletedNorHeard) {
+    QObject page;
+    ListView list;
+    auto* first = new ArrayDataModel;
+    first->append("a");
+    list.setDataModel(first);
+    EXPECT_EQ(first->parent(), &list);  // adopted
+    ASSERT_EQ(list.rows().size(), 1);
+
+    auto& second = *new ArrayDataModel(&page);
+    second.append(QVariantList{"x", "y"});
+    list.setDataModel(&second);
+    EXPECT_EQ(second.parent(), &page);  // a parented model stays with its owner
+    QPointer<ArrayDataModel> guard(first);
+    first->append("b");
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.verify().toStdString(), "");
+    ASSERT_TRUE(guard);
+    // Pages delete the model they replaced themselves.
+    delete first;
+
+    list.resetDataModel();
+    EXPECT_TRUE(list.rows().isEmpty());
+}
+
+TEST(ListViewTest, WithoutProviderRowsAreStandardItemsAndHeaders) {
+    ListView list;
+    auto& model = *new ArrayDataModel(&list);
+    model.append(QVariantList{"plain", QVariantMap{{"title", "mapped"}}});
+    list.setDataModel(&model);
+    auto* first = qobject_cast<StandardListItem*>(list.rowAt({0}));
+    auto* second = qobject_cast<StandardListItem*>(list.rowAt({1}));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->title(), "plain");
+    EXPECT_EQ(second->title(), "mapped");
+    EXPECT_EQ(first->parent(), &list);
+}
+
+TEST(ListViewTest, DeletedModelDropsTheRows) {
+    ListView list;
+    {
+        ArrayDataModel model;
+        model.append("a");
+        list.setDataModel(&model);
+        ASSERT_EQ(list.rows().size(), 1);
+    }
+    EXPECT_EQ(list.dataModel(), nullptr);
+    EXPECT_TRUE(list.rows().isEmpty());
+}
+
+}  // namespace

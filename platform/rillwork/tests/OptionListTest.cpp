@@ -1,0 +1,54 @@
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+Option* option(QString text, QVariant value) {
+    auto* o = new Option;
+    o->setText(text);
+    o->setValue(value);
+    return o;
+}
+
+TEST(OptionListTest, SelectionIsAnnouncedOnChangeAndFollowsRemovals) {
+    DropDown sort;
+    sort.add(option("Name", 1));
+    Option* date = option("Date", 2);
+    sort.add(date);
+    Option* status = option("Status", 3);
+    sort.add(status);
+    QSignalSpy changed(&sort, SIGNAL(selectedIndexChanged(int)));
+    EXPECT_EQ(sort.selectedIndex(), -1);
+    EXPECT_FALSE(sort.selectedValue().isValid());
+
+    sort.setSelectedIndex(2);
+    sort.setSelectedIndex(2);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(sort.selectedOption(), status);
+    EXPECT_TRUE(status->isSelected());
+    EXPECT_EQ(sort.selectedValue(), QVariant(3));
+
+    // An option before the selection moves it down with its option.
+    ASSERT_TRUE(sort.remove(date));
+    EXPECT_EQ(sort.selectedIndex(), 1);
+    EXPECT_EQ(sort.selectedOption(), status);
+    delete date;
+
+    // Removing the selected option selects none.
+    ASSERT_TRUE(sort.remove(status));
+    EXPECT_EQ(sort.selectedIndex(), -1);
+    EXPECT_EQ(changed.last()[0].toInt(), -1);
+    EXPECT_FALSE(status->isSelected());
+    delete status;
+
+    sort.setSelectedIndex(5);
+    EXPECT_EQ(sort.selectedIndex(), -1);
+}
+
+}  // namespace

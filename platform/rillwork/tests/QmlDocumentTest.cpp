@@ -1,0 +1,108 @@
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/QmlDocument.h"
+#include "platform/rillwork/tests/support.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace wm::rillwork;
+using namespace wm::rillwork::tests;
+
+namespace {
+
+QByteArray const st_page = R"(
+import QtQml 2.0
+import wm.rillwork 1.0
+Page {
+    objectName: "contactsPage"
+    property bool showEmptyContainer: false
+    property string titleText: app ? app.objectName : ""
+    titleBar: TitleBar { objectName: "bar"; title: "Contacts" }
+    actions: [ ActionItem { objectName: "addAction"; title: "Add" } ]
+    Container {
+        objectName: "root"
+        Label { objectName: "emptyLabel"; text: "No contacts"; visible: showEmptyContainer }
+        ListView {
+            objectName: "list"
+            dataModel: ArrayDataModel { objectName: "model" }
+            attachedObjects: [ ListScrollStateHandler { objectName: "scroll" } ]
+        }
+        DropDown {
+            objectName: "sort"
+            Option { text: "Name"; value: 1 }
+            Option { text: "Date"; value: 2; selected: true }
+        }
+    }
+}
+)";
+
+TEST(QmlDocumentTest, PageFromAssetsIsATreeOfQObjectChildren) {
+    writeAsset("ContactsPage.qml", st_page);
+    QObject app;
+    app.setObjectName("theApp");
+    std::unique_ptr<QmlDocument> document(QmlDocument::create(QUrl("asset:///ContactsPage.qml")));
+    document->setContextProperty("app", &app);
+    ASSERT_FALSE(document->hasErrors());
+
+    std::unique_ptr<Page> page(document->createRootObject<Page>());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("titleText").toString(), "theApp");
+
+    auto* label = page->findChild<Label*>("emptyLabel");
+    auto* list = page->findChild<ListView*>("list");
+    auto* sort = page->findChild<DropDown*>("sort");
+    ASSERT_TRUE(label && list && sort);
+    EXPECT_EQ(label->parent(), page->findChild<Container*>("root"));
+    EXPECT_EQ(page->content(), page->findChild<Container*>("root"));
+    EXPECT_NE(page->findChild<QObject*>("scroll"), nullptr);
+    EXPECT_EQ(page->findChild<QObject*>("model"), list->dataModel());
+    EXPECT_EQ(page->actionCount(), 1);
+    EXPECT_EQ(page->titleBar()->title(), "Contacts");
+    EXPECT_EQ(sort->count(), 2);
+    EXPECT_EQ(sort->selectedIndex(), 1);
+
+    // Declared properties bind; undeclared ones are refused.
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(page->setProperty("showEmptyContainer", true));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(page->setProperty("notDeclared", 1));
+    EXPECT_FALSE(list->setProperty("stickToEdgePolicy", 1));
+}
+
+TEST(QmlDocumentTest, WrongRootTypeGivesNullAndBrokenDocumentsReportErrors) {
+    writeAsset("Row.qml", "import wm.rillwork 1.0\nContainer { objectName: \"row\" }\n");
+    std::unique_ptr<QmlDocument> row(QmlDocument::create(QUrl("asset:///Row.qml")));
+    EXPECT_EQ(row->createRootObject<Page>(), nullptr);
+    std::unique_ptr<Container> container(row->createRootObject<Container>());
+    EXPECT_NE(container, nullptr);
+
+    writeAsset("Broken.qml", "import wm.rillwork 1.0\nPage { notAProperty: 1 }\n");
+    std::unique_ptr<QmlDocument> broken(QmlDocument::create(QUrl("asset:///Broken.qml")));
+    EXPECT_TRUE(broken->hasErrors());
+    EXPECT_EQ(broken->createRootObject<Page>(), nullptr);
+
+    std::unique_ptr<QmlDocument> missing(QmlDocument::create(QUrl("asset:///Missing.qml")));
+    EXPECT_TRUE(missing->hasErrors());
+}
+
+TEST(QmlDocumentTest, OneEngineWhoseRootContextAllDocumentsSee) {
+    QObject layout;
+    QmlDocument::defaultDeclarativeEngine()->rootContext()->setContextProperty("_UILayoutManager", &layout);
+    writeAsset("Uses.qml", "import QtQml 2.0\nQtObject { property QtObject manager: _UILayoutManager }\n");
+    std::unique_ptr<QmlDocument> document(QmlDocument::create(QUrl("asset:///Uses.qml")));
+    std::unique_ptr<QObject> root(document->createRootObject<QObject>());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->property("manager").value<QObject*>(), &layout);
+    EXPECT_EQ(QmlDocument::defaultDeclarativeEngine(), QmlDocument::defaultDeclarativeEngine());
+    QmlDocument::defaultDeclarativeEngine()->rootContext()->setContextProperty("_UILayoutManager", nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "platform/rillwork/TextControls.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+TEST(TextControlTest, SetTextCountsAsEditAndCommit) {
+    TextField field;
+    QSignalSpy changing(&field, SIGNAL(textChanging(QString)));
+    QSignalSpy changed(&field, SIGNAL(textChanged(QString)));
+    field.setText("hello");
+    EXPECT_EQ(changing.size(), 1);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "hello");
+    EXPECT_EQ(field.editor()->cursorPosition(), 5);
+}
+
+TEST(TextControlTest, TypingCommitsOnFocusLossOrSubmit) {
+    TextArea area;
+    QSignalSpy changing(&area, SIGNAL(textChanging(QString)));
+    QSignalSpy changed(&area, SIGNAL(textChanged(QString)));
+    QSignalSpy submitted(area.input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)));
+    QSignalSpy focus(&area, SIGNAL(focusedChanged(bool)));
+
+    area.requestFocus();
+    area.type("h");
+    area.type("hi");
+    EXPECT_EQ(changing.size(), 2);
+    EXPECT_EQ(changed.size(), 0);
+    area.loseFocus();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "hi");
+    EXPECT_EQ(focus.size(), 2);
+
+    area.type("hi!");
+    area.submit();
+    EXPECT_EQ(changed.size(), 2);
+    ASSERT_EQ(submitted.size(), 1);
+    EXPECT_EQ(submitted[0][0].value<AbstractTextControl*>(), &area);
+
+    area.resetText();
+    EXPECT_EQ(area.text(), QString());
+    EXPECT_EQ(changed.size(), 3);
+}
+
+}  // namespace

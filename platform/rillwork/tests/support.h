@@ -1,0 +1,22 @@
+// What every test of the stand-in shares: the application (made once for the program), the
+// asset folder it resolves "asset:///" in, and a way to let one event-loop turn pass.
+#ifndef WM_RILLWORK_TESTS_SUPPORT_H
+#define WM_RILLWORK_TESTS_SUPPORT_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace wm::rillwork::tests {
+
+// $PAV_ASSET_DIR of the test program: a temporary folder, removed at exit.
+QString assetDir();
+// Writes a file below assetDir() (folders made as needed); returns its path.
+QString writeAsset(QString const& relativePath, QByteArray const& content);
+// Delivers what was queued for the next turn (zero timers, queued calls), and no more.
+void nextTurn();
+// A small valid PNG.
+QByteArray pngBytes(int width = 2, int height = 3);
+
+}  // namespace wm::rillwork::tests
+
+#endif
