@@ -22,6 +22,7 @@ public:
         this->m_value = value;
         this->notifyObservers();
     }
+    void setValue(const T& value) { set(value); }
 
     QString className() const override { return QStringLiteral("WritableObservableValue"); }
 };
