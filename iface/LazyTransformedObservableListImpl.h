@@ -202,15 +202,21 @@ private:
         for (const S& key : *keys) {
             if (m_suspended)
                 break;
+            // Every position holding the key is refreshed: a list may show one key twice.
+            m_keyIndex.clear();
             for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
-                m_keyIndex[it->key] = it.key();
+                m_keyIndex[it->key].append(it.key());
             auto hit = m_keyIndex.find(key);
-            if (hit == m_keyIndex.end() || !refreshEntry(hit->second))
+            if (hit == m_keyIndex.end())
                 continue;
-            if (found == -1)
-                found = hit->second;
-            else
-                several = true;
+            for (int index : hit->second) {
+                if (!refreshEntry(index))
+                    continue;
+                if (found == -1)
+                    found = index;
+                else if (found != index)
+                    several = true;
+            }
         }
         if (several)
             this->notifyItemsChanged({});
@@ -224,7 +230,7 @@ private:
     Map m_map;
     ObservableMapImplFunctorAdapter m_mapListener;
     mutable bool m_suspended = false;
-    mutable boost::unordered_map<S, int, HashS, EqS> m_keyIndex;
+    mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_keyIndex;
 };
 
 // The list of `function(key)` for the source's keys, computed only for the elements read.
