@@ -10,6 +10,13 @@
 
 namespace iface {
 
+// Non-deduced forms, so that lambdas and function pointers convert.
+template <class T>
+struct SearchFunctions {
+    using Filter = boost::function<bool(T)>;
+    using LessThan = boost::function<bool(const T&, const T&)>;
+};
+
 template <class T, class Eq, class Hash>
 bool searchMatches(T element, SearchKey<T> key, SearchAlgorithm<T, Eq, Hash> algorithm) {
     ObservableTracker::noteRead(key.data());
@@ -20,7 +27,7 @@ bool searchMatches(T element, SearchKey<T> key, SearchAlgorithm<T, Eq, Hash> alg
 // The further filter runs only for elements that match the key.
 template <class T, class Eq, class Hash>
 bool searchMatchesAnd(T element, SearchKey<T> key, SearchAlgorithm<T, Eq, Hash> algorithm,
-                      boost::function<bool(T)> filter) {
+                      typename SearchFunctions<T>::Filter filter) {
     return searchMatches(element, key, algorithm) && filter(element);
 }
 
@@ -28,7 +35,7 @@ template <class T, class Eq, class Hash>
 ObservableList<T, ObservableListImpl<T>> search(const ObservableList<T, ObservableListImpl<T>>& source,
                                                 const SearchKey<T>& key,
                                                 const SearchAlgorithm<T, Eq, Hash>& algorithm,
-                                                boost::function<bool(const T&, const T&)> lessThan) {
+                                                typename SearchFunctions<T>::LessThan lessThan) {
     return cachedFilterSort<T>(
         source, [key, algorithm](T element) { return searchMatches(element, key, algorithm); },
         std::move(lessThan));
@@ -38,8 +45,8 @@ template <class T, class Eq, class Hash>
 ObservableList<T, ObservableListImpl<T>> search(const ObservableList<T, ObservableListImpl<T>>& source,
                                                 const SearchKey<T>& key,
                                                 const SearchAlgorithm<T, Eq, Hash>& algorithm,
-                                                boost::function<bool(T)> filter,
-                                                boost::function<bool(const T&, const T&)> lessThan) {
+                                                typename SearchFunctions<T>::Filter filter,
+                                                typename SearchFunctions<T>::LessThan lessThan) {
     return cachedFilterSort<T>(
         source,
         [key, algorithm, filter](T element) { return searchMatchesAnd(element, key, algorithm, filter); },
