@@ -7,6 +7,7 @@
 #include "iface/MapObservableToValue.h"
 #include "iface/MapUtil.h"
 #include "iface/MessageColorMaps.h"
+#include "iface/Realm.h"
 #include "iface/WritableObservableValue.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,6 @@ TEST(ComputedMapTest, RetiredInputsLiveUntilTheRealmRuns) {
     auto* impl = static_cast<ComputedMap<int, int>*>(map.data());
     map.get(0);
     EXPECT_TRUE(watch);
-    watch->setProperty("x", 1);
     static_cast<Cell*>(watch.data())->set(9);
     EXPECT_TRUE(watch);  // kept in the retired set
     EXPECT_TRUE(impl->releasePending());
@@ -90,6 +90,24 @@ TEST(ComputedMapTest, MapDestroyedWithAReleaseQueued) {
     turnLoop();  // the queued release is discarded
     a->set(3);
     SUCCEED();
+}
+
+TEST(ComputedMapTest, WithoutARealmItLogsAndStillNotifies) {
+    const QSharedPointer<Realm> saved = Realm::setDefault(QSharedPointer<Realm>());
+    LogCapture capture;
+    CellRef a = makeCell(1);
+    auto map = ComputedMap<int, int>::create([&](const int&) { return a->get(); });
+    Realm::setDefault(saved);
+    ASSERT_EQ(capture.lines.size(), 2);
+    EXPECT_TRUE(capture.lines[0].contains("Default realm is not set!"));
+    EXPECT_EQ(capture.lines[1], "ComputedMap[58]: Realm::getDefault not set! This will probably cause a crash. Fix it.");
+    Counter counter;
+    counter.adapter.startListening(map.data());
+    map.get(0);
+    a->set(2);
+    EXPECT_EQ(counter.nulls, 1);
+    const int retired = static_cast<ComputedMap<int, int>*>(map.data())->retiredCount();
+    EXPECT_EQ(retired, 0);
 }
 
 TEST(ComputedMapTest, OuterEvaluationDependsOnTheMapOnly) {
