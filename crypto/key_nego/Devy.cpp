@@ -6,7 +6,7 @@
 #include "crypto/keystead/rsa.h"
 #include "protocol/bits/TleWriter.h"
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 #include <cstdio>
 #include <ostream>

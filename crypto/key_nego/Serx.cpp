@@ -6,7 +6,7 @@
 #include "crypto/keystead/rsa.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 #include "runtime/string/hex.h"
 
 #include <ostream>

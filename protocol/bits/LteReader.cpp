@@ -3,7 +3,7 @@
 #include <string>
 
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 

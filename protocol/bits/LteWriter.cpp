@@ -1,7 +1,7 @@
 #include "protocol/bits/LteWriter.h"
 
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 

@@ -4,7 +4,7 @@
 
 #include "protocol/bits/integers.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 

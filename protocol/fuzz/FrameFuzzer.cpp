@@ -11,7 +11,7 @@
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/integers.h"
 #include "readers.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "bytes.h"
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

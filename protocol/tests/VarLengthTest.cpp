@@ -5,7 +5,7 @@
 
 #include "bytes.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

@@ -19,7 +19,7 @@
 #include "protocol/orv_im/detail/fields.h"
 #include "protocol/orv_im/detail/printing.h"
 #include "protocol/orv_im/exceptions.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::orv_im::detail {
 
