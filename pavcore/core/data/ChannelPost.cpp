@@ -1,6 +1,6 @@
 #include "pavcore/core/data/ChannelPost.h"
 
-#include "pavcore/core/core/channelSequence.h"
+#include "pavcore/core/data/channelSequence.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/detail/bind.h"

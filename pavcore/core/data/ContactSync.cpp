@@ -1,5 +1,5 @@
 // Adding and updating contacts from the server's list or a completed invitation.
-#include "pavcore/core/core/displayName.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"

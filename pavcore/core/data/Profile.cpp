@@ -1,6 +1,6 @@
 #include "pavcore/core/data/Profile.h"
 
-#include "pavcore/core/core/displayName.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/Status.h"
 #include "pavcore/core/data/detail/OwnTransaction.h"

@@ -10,7 +10,7 @@
 #include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
-#include "pavcore/core/core/displayName.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
