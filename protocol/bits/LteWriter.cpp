@@ -1,7 +1,7 @@
 #include "protocol/bits/LteWriter.h"
 
-#include "protocol/bits/integers.h"
 #include "protocol/bits/exceptions.h"
+#include "protocol/bits/integers.h"
 
 namespace orv::bits {
 

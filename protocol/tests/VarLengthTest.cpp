@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bytes.h"
-#include "protocol/bits/varLength.h"
 #include "protocol/bits/exceptions.h"
+#include "protocol/bits/varLength.h"
 
 namespace orv::bits {
 namespace {
