@@ -1,11 +1,11 @@
-#include "pavcore/core/data/detail/OwnTransaction.h"
+#include "runtime/db/OwnTransaction.h"
 
 #include "runtime/db/exceptions.h"
 
-namespace pav::data::detail {
+namespace orv::db {
 
-void requireTransaction(orv::db::Database& database, char const* message) {
-    if (database.isAutocommit()) throw orv::db::db_error(message);
+void requireTransaction(Database& database, char const* message) {
+    if (database.isAutocommit()) throw db_error(message);
 }
 
-}  // namespace pav::data::detail
+}  // namespace orv::db

@@ -1,16 +1,16 @@
 #include "pavcore/core/data/ChannelPost.h"
 
-#include "pavcore/core/data/channelSequence.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bind.h"
-#include "pavcore/core/data/detail/loadOne.h"
+#include "pavcore/core/data/channelSequence.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/db/loadOne.h"
 #include "runtime/json/Array.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -221,13 +221,13 @@ ChannelPost::ChannelPost(orv::db::Executor& row) : m_id(row.getInt64()) {
 }
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::string const& externalId)
-    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ExternalId = @externalId",
-                                               "@externalId", externalId,
-                                               "No ChannelPost with externalId=" + externalId)) {}
+    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ExternalId = @externalId",
+                                                "@externalId", externalId,
+                                                not_found("No ChannelPost with externalId=" + externalId))) {}
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::int64_t id)
-    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ChannelPostId = @id", "@id", id,
-                                               "No ChannelPost with id=" + std::to_string(id))) {}
+    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ChannelPostId = @id",
+                                                "@id", id, not_found("No ChannelPost with id=" + std::to_string(id)))) {}
 
 ChannelPost::ChannelPost(std::string const& channelExternalId, std::string const& externalId,
                          boost::optional<std::string> const& title, std::string const& content,
@@ -269,9 +269,9 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExter
         orv::db::Executor executor(insert);
         executor.bindString("@externalId", m_fields.m_externalId);
         executor.bindInt64("@channelId", channelId);
-        detail::bindOptional(executor, "@title", m_fields.m_title);
+        orv::db::bindOptional(executor, "@title", m_fields.m_title);
         executor.bindString("@content", m_fields.m_content);
-        detail::bindOptional(executor, "@imageUrl", m_fields.m_imageUrl);
+        orv::db::bindOptional(executor, "@imageUrl", m_fields.m_imageUrl);
         executor.bindUInt64("@timePosted", timePosted);
         executor.bindUInt64("@timeUpdated", timeUpdated);
         executor.bindUInt64("@likeCount", likeCount);
@@ -327,9 +327,9 @@ bool ChannelPost::update(db::MasterDb& database, Fields const& fields) {
         for (auto const& column : st_updateColumns) {
             executor.bindBool(std::string("@change") + column.column, fields.isSet(column.change));
         }
-        detail::bindOptional(executor, "@title", fields.m_title);
+        orv::db::bindOptional(executor, "@title", fields.m_title);
         executor.bindString("@content", fields.m_content);
-        detail::bindOptional(executor, "@imageUrl", imageUrl);
+        orv::db::bindOptional(executor, "@imageUrl", imageUrl);
         executor.bindUInt64("@timeUpdated", fields.m_timeUpdated);
         executor.bindUInt64("@likeCount", fields.m_likeCount);
         executor.bindUInt64("@readCount", fields.m_readCount);

@@ -2,11 +2,11 @@
 #include "pavcore/core/data/Contact.h"
 
 #include "pavcore/core/data/ContactListRequest.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -144,7 +144,7 @@ orv::pin::Pin const& Contact::pin() const { return *m_user->pins().begin(); }
 bool Contact::existsByPin(db::MasterDb& database, orv::pin::Pin const& pin) {
     return exists(database,
                   "select 1 from UserPins UP join Contacts C on UP.UserId = C.UserId where UP.Pin = @pin;",
-                  [&](orv::db::Executor& executor) { detail::bindPin(executor, "@pin", pin); });
+                  [&](orv::db::Executor& executor) { orv::db::bindPin(executor, "@pin", pin); });
 }
 
 bool Contact::existsByRegId(db::MasterDb& database, std::int64_t regId) {

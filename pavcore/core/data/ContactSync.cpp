@@ -1,25 +1,24 @@
 // Adding and updating contacts from the server's list or a completed invitation.
-#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
-
 namespace pav::data {
 
-using detail::bindOptional;
+using orv::db::bindOptional;
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string joinPins(std::set<orv::pin::Pin> const& pins) {
 }  // namespace
 
 void Contact::prv_initialValues(std::string const& encryptedKey, std::string const& password, std::int64_t category) {
-    personalMessageTimestamp = static_cast<std::uint32_t>(std::time(nullptr));
+    personalMessageTimestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     encryptedEncryptionKey = encryptedKey;
     registrationPassword = password;
     categoryId = category;
@@ -57,7 +56,7 @@ Contact::Contact(db::MasterDb& database, orv::orv_im::Address const& address,
     if (address.pins().empty()) {
         throw orv::db::db_error("Refusing to construct via Address without at least one PIN");
     }
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     m_user = std::make_unique<User>(database, address, changes, User::Match{false, true});
     if (m_user->id() == Profile::userId) throw orv::db::db_error("Refusing to construct with UserId=0");
     ORV_LOG(6) << *this << ": Using " << *m_user << " to synchronize contact.";
@@ -82,7 +81,7 @@ Contact::Contact(db::MasterDb& database, Invitation const& invitation, orv::pin:
     : m_database(&database) {
     prv_initialValues(encryptedKey, password, category);
     ORV_LOG(6) << className << ": Constructing with " << invitation;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
 
     std::unique_ptr<User> invitationUser;
     try {
@@ -351,7 +350,7 @@ bool Contact::replacePins(orv::pin::Pin const& newPin, CollateralChanges& change
     }
     ORV_LOG(5) << *this << ": Replacing existing PINs [" << joinPins(m_user->pins()) << "] with pin=" << newPin;
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         if (recordRequests) ContactListRequest::addRemove(*m_database, id);
         m_user->assignPins({newPin}, changes);
         if (recordRequests) ContactListRequest::addAdd(*m_database, id);
@@ -378,7 +377,7 @@ bool Contact::applyChangeInfo(boost::optional<std::string> const& displayName,
                               boost::optional<orv::orv_im::ClientVersion::type> const& clientVersion,
                               CollateralChanges& changes) {
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         User::Fields fields;
         if (displayName) {
             std::string const name = core::displayNameOrPin(displayName, m_user->address().pins().begin()->text());

@@ -1,13 +1,14 @@
 #include "pavcore/core/data/Invitation.h"
 
 #include "pavcore/core/data/Category.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -15,13 +16,12 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::data {
 
-using detail::bindOptional;
-using detail::print;
+using orv::db::bindOptional;
+using orv::db::print;
 
 std::string const Invitation::listType = "pendingContact";
 
@@ -155,7 +155,7 @@ Invitation Invitation::loadByPin(db::MasterDb& database, orv::pin::Pin const& pi
     return prv_loadWhere(database, "where UserId = @userId and Pin = @pin and Cookie = @cookie;",
                          [&](orv::db::Executor& executor) {
                              executor.bindInt64("@userId", user.id());
-                             detail::bindPin(executor, "@pin", pin);
+                             orv::db::bindPin(executor, "@pin", pin);
                              executor.bindInt("@cookie", cookie);
                          },
                          "Error retrieving invitation for pin=" + pin.text() + ", cookie=" + std::to_string(cookie) +
@@ -212,7 +212,7 @@ bool Invitation::loadAllByPin(db::MasterDb& database, orv::pin::Pin const& pin, 
                               std::vector<std::unique_ptr<Invitation>>& invitations) {
     return prv_loadAll(database, "where Pin = @pin and Direction = @direction and Status != 4;",
                        [&](orv::db::Executor& executor) {
-                           detail::bindPin(executor, "@pin", pin);
+                           orv::db::bindPin(executor, "@pin", pin);
                            executor.bindInt64("@direction", direction);
                        },
                        invitations);
@@ -223,7 +223,7 @@ bool Invitation::hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin
                               "select 1 from Invitations where Pin = @pin and InviteMethod = 4 and Direction = 1 "
                               "and Status = 1;");
     orv::db::Executor executor(select);
-    detail::bindPin(executor, "@pin", pin);
+    orv::db::bindPin(executor, "@pin", pin);
     return executor.nextRow();
 }
 
@@ -257,14 +257,14 @@ Invitation Invitation::prv_new(db::MasterDb& database, Direction::type direction
     invitation.cookie = cookie;
     invitation.greeting = detail::cut(greeting, maxGreetingCharacters);
     invitation.securityQuestion = detail::cut(securityQuestion, maxSecurityQuestionCharacters);
-    invitation.timestamp = static_cast<std::uint32_t>(std::time(nullptr));
+    invitation.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     invitation.read = direction == Direction::Outbound;
     invitation.categoryId = existingCategory(database, categoryId);
     return invitation;
 }
 
 void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int64_t> const& userId) {
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     if (fields) {
         m_user = std::make_unique<User>(*m_database, *fields, User::Match{false, true});
     } else {
@@ -284,7 +284,7 @@ void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int6
            "  @categoryId, @isRead);",
            [&](orv::db::Executor& executor) {
                executor.bindInt64("@userId", m_user->id());
-               if (pin) detail::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+               if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
                bindOptional(executor, "@remoteEmailAddress", remoteEmailAddress);
                bindOptional(executor, "@localAccountId", localAccountId);
                bindOptional(executor, "@localEmailAddress", localEmailAddress);
@@ -434,7 +434,7 @@ Invitation Invitation::createOutboundNfc(db::MasterDb& database, std::int32_t co
                                     std::string(), boost::none);
     invitation.localPublicKey = localPublicKey;
     invitation.localPrivateKey = localPrivateKey;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     User::Fields fields;
     fields.nfcCookie = cookie;
     try {
@@ -511,7 +511,7 @@ void Invitation::updateProfileByPin(db::MasterDb& database, orv::pin::Pin const&
                bindOptional(executor, "@status", statusMessage);
                bindOptional(executor, "@busy", busy);
                bindOptional(executor, "@hash", avatarHash);
-               detail::bindPin(executor, "@pin", pin);
+               orv::db::bindPin(executor, "@pin", pin);
            });
 }
 
@@ -530,7 +530,7 @@ bool Invitation::applyListChange(db::MasterDb& database, orv::json::parser::Obje
 
 bool Invitation::remove(db::MasterDb& database, std::int64_t id, boost::optional<RemovedUri>& removed) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         boost::optional<std::int64_t> userId;
         {
             orv::db::Statement select(database.m_database, "select UserId from Invitations where InvitationId = @id;");

@@ -3,13 +3,14 @@
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -19,7 +20,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
@@ -123,7 +123,7 @@ TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversatio
       isInbound(isInbound),
       type(type),
       state(isInbound ? State::Delivered : State::Sending),
-      timestamp(static_cast<std::uint32_t>(std::time(nullptr))) {}
+      timestamp(static_cast<std::uint32_t>(detail::nowSeconds())) {}
 
 TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
                          bool isInbound, Type::type type, std::string const& text, std::int64_t foreignId,
@@ -188,7 +188,7 @@ TextMessage TextMessage::createChannelInvitation(db::MasterDb& database, Convers
 }
 
 void TextMessage::prv_insert() {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     std::uint64_t count = 0, lastOrdinal = 0;
     {
         orv::db::Executor executor(database.m_textMessageGetMessageCounts);
@@ -233,13 +233,13 @@ void TextMessage::prv_insert() {
     executor.bindInt64("@conversationId", conversationId).bindInt64("@participantId", participantId);
     executor.bindInt("@type", type).bindInt("@state", state).bindBool("@isInbound", isInbound);
     executor.bindUInt("@timestamp", timestamp).bindString("@content", content);
-    detail::bindOptional(executor, "@externalId", externalId);
-    detail::bindOptional(executor, "@fileTransferId", fileTransferId);
-    detail::bindOptional(executor, "@pictureTransferId", pictureTransferId);
-    detail::bindOptional(executor, "@confInviteRequestId", confInviteRequestId);
-    detail::bindOptional(executor, "@locationId", locationId);
-    detail::bindOptional(executor, "@callEventId", callEventId);
-    detail::bindOptional(executor, "@channelInvitationId", channelInvitationId);
+    orv::db::bindOptional(executor, "@externalId", externalId);
+    orv::db::bindOptional(executor, "@fileTransferId", fileTransferId);
+    orv::db::bindOptional(executor, "@pictureTransferId", pictureTransferId);
+    orv::db::bindOptional(executor, "@confInviteRequestId", confInviteRequestId);
+    orv::db::bindOptional(executor, "@locationId", locationId);
+    orv::db::bindOptional(executor, "@callEventId", callEventId);
+    orv::db::bindOptional(executor, "@channelInvitationId", channelInvitationId);
     executor.run();
     id = database.m_database.lastInsertRowId();
     transaction.commit();
