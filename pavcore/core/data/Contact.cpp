@@ -2,6 +2,7 @@
 #include "pavcore/core/data/Contact.h"
 
 #include "pavcore/core/data/ContactListRequest.h"
+#include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -28,13 +29,7 @@ namespace {
 
 char const className[] = "pav::data::Contact";
 
-std::string const baseQuery =
-    "select C.ContactId, C.ServerPin, C.PersonalMessage, C.PersonalMessagePcid, C.NowPlayingMessage,\n"
-    "  C.PersonalMessageTimestamp, C.CurrentStatus, C.IsStatusBusy, C.PlatformVersion, C.IsPlatformEnabled,\n"
-    "  C.EncryptedEncryptionKey, C.RegistrationPassword, C.AvatarImage, C.AvatarHash, C.AvatarType,\n"
-    "  C.IsAvatarDirty, C.CategoryId, C.IsBlockedByUser, C.IsUserBlocked, C.BlockRecentUpdates, C.Location,\n"
-    "  C.Timezone, C.IsOutgoingTrafficBlocked, C.UserId\n"
-    "from Contacts C ";
+std::string const& baseQuery = detail::contact::select();
 
 // True when the query returns a row.
 template <typename Bind>
@@ -108,28 +103,9 @@ void Contact::prv_loadByUserId(std::int64_t userId) {
 
 void Contact::prv_readRow(orv::db::Executor& row) {
     id = row.getInt64();
-    serverPin = row.getOptionalString();
-    personalMessage = row.getString();
-    personalMessagePcid = row.getOptionalInt64();
-    nowPlayingMessage = row.getString();
-    personalMessageTimestamp = row.getUInt();
-    currentStatus = row.getString();
-    isStatusBusy = row.getBool();
-    platformVersion = row.getInt();
-    isPlatformEnabled = row.getBool();
-    encryptedEncryptionKey = row.getBlob();
-    registrationPassword = row.getString();
-    avatarImage = row.getBlob();
-    avatarHash = row.getString();
-    avatarType = row.getString();
-    isAvatarDirty = row.getBool();
-    categoryId = row.getInt64();
-    isBlockedByUser = row.getBool();
-    isUserBlocked = row.getBool();
-    blockUpdates = row.getBool();
-    location = row.getOptionalString();
-    timezone = row.getOptionalString();
-    isOutgoingTrafficBlocked = row.getBool();
+#define PAV_CONTACT_READ(Column, member, Kind, Write) member = row.get##Kind();
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_READ)
+#undef PAV_CONTACT_READ
     std::int64_t const userId = row.getInt64();
     m_user = std::make_unique<User>(*m_database, userId);
 }

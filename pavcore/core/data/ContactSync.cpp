@@ -6,21 +6,43 @@
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/detail/clock.h"
+#include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
-#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace pav::data {
 
-using orv::db::bindOptional;
-
 namespace {
+
+// The full update writes the Both columns and clears IsOutgoingTrafficBlocked.
+std::string buildUpdate() {
+    std::string sql = "update Contacts set ";
+#define PAV_CONTACT_UPDATE(Column, member, Kind, Write) \
+    if (std::string(#Write) == "Both") sql += #Column " = @" #member ", ";
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_UPDATE)
+#undef PAV_CONTACT_UPDATE
+    return sql + "IsOutgoingTrafficBlocked = 0 where ContactId = @id;";
+}
+
+std::string buildInsert() {
+    std::string columns = "UserId";
+    std::string values = "@userId";
+#define PAV_CONTACT_INSERT(Column, member, Kind, Write) \
+    columns += ", " #Column;                            \
+    values += ", @" #member;
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_INSERT)
+#undef PAV_CONTACT_INSERT
+    return "insert into Contacts (" + columns + ", DeviceProfileRequestTimestamp) values (" + values + ", 0);";
+}
+
+std::string const st_update = buildUpdate();
+std::string const st_insert = buildInsert();
 
 char const className[] = "pav::data::Contact";
 
@@ -223,14 +245,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
         bool stored = false;
         {
             orv::db::Statement select(m_database->m_database,
-                                      "select C.ContactId, C.ServerPin, C.PersonalMessage, C.PersonalMessagePcid, "
-                                      "C.NowPlayingMessage, C.PersonalMessageTimestamp, C.CurrentStatus, "
-                                      "C.IsStatusBusy, C.PlatformVersion, C.IsPlatformEnabled, "
-                                      "C.EncryptedEncryptionKey, C.RegistrationPassword, C.AvatarImage, C.AvatarHash, "
-                                      "C.AvatarType, C.IsAvatarDirty, C.CategoryId, C.IsBlockedByUser, "
-                                      "C.IsUserBlocked, C.BlockRecentUpdates, C.Location, C.Timezone, "
-                                      "C.IsOutgoingTrafficBlocked, C.UserId from Contacts C "
-                                      "where   C.UserId = @userId;");
+                                      detail::contact::select() + "where   C.UserId = @userId;");
             orv::db::Executor executor(select);
             executor.bindInt64("@userId", m_user->id());
             if (executor.nextRow()) {
@@ -240,28 +255,12 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 stored = true;
             }
         }
-        // The columns the update and the insert both write.
-        auto const bindStored = [this](orv::db::Executor& executor) {
-            bindOptional(executor, "@serverPin", serverPin);
-            executor.bindString("@personalMessage", personalMessage);
-            bindOptional(executor, "@pcid", personalMessagePcid);
-            executor.bindString("@nowPlaying", nowPlayingMessage);
-            executor.bindUInt("@timestamp", personalMessageTimestamp);
-            executor.bindString("@status", currentStatus);
-            executor.bindBool("@busy", isStatusBusy);
-            executor.bindInt("@platformVersion", platformVersion);
-            executor.bindBool("@platformEnabled", isPlatformEnabled);
-            executor.bindBlob("@key", encryptedEncryptionKey.data(), encryptedEncryptionKey.size());
-            executor.bindString("@password", registrationPassword);
-            executor.bindBlob("@avatarImage", avatarImage.data(), avatarImage.size());
-            executor.bindString("@avatarHash", avatarHash);
-            executor.bindString("@avatarType", avatarType);
-            executor.bindBool("@avatarDirty", isAvatarDirty);
-            executor.bindInt64("@categoryId", categoryId);
-            executor.bindBool("@blockedByUser", isBlockedByUser);
-            executor.bindBool("@userBlocked", isUserBlocked);
-            bindOptional(executor, "@location", location);
-            bindOptional(executor, "@timezone", timezone);
+        // The columns the statement writes: those of the full update, or with insert all of them.
+        auto const bindStored = [this](orv::db::Executor& executor, bool insert) {
+#define PAV_CONTACT_BIND(Column, member, Kind, Write) \
+    if (insert || std::string(#Write) == "Both") detail::contact::bind##Kind(executor, "@" #member, member);
+            PAV_CONTACT_COLUMNS(PAV_CONTACT_BIND)
+#undef PAV_CONTACT_BIND
         };
         if (stored) {
             ORV_LOG(6) << *this << ": Updating existing contact.";
@@ -278,19 +277,9 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 changes.updatedContacts.emplace_back(new CollateralChanges::UpdatedContact{
                     m_user->uri(), id, m_user->displayName(), previousDisplayName});
             }
-            orv::db::Statement update(
-                m_database->m_database,
-                "update Contacts set ServerPin = @serverPin, PersonalMessage = @personalMessage,\n"
-                "  PersonalMessagePcid = @pcid, NowPlayingMessage = @nowPlaying, PersonalMessageTimestamp = @timestamp,\n"
-                "  CurrentStatus = @status, IsStatusBusy = @busy, PlatformVersion = @platformVersion,\n"
-                "  IsPlatformEnabled = @platformEnabled, EncryptedEncryptionKey = @key,\n"
-                "  RegistrationPassword = @password, AvatarImage = @avatarImage, AvatarHash = @avatarHash,\n"
-                "  AvatarType = @avatarType, IsAvatarDirty = @avatarDirty, CategoryId = @categoryId,\n"
-                "  IsBlockedByUser = @blockedByUser, IsUserBlocked = @userBlocked, Location = @location,\n"
-                "  Timezone = @timezone, IsOutgoingTrafficBlocked = 0\n"
-                "where ContactId = @id;");
+            orv::db::Statement update(m_database->m_database, st_update);
             orv::db::Executor executor(update);
-            bindStored(executor);
+            bindStored(executor, false);
             executor.bindInt64("@id", id);
             executor.run();
             isOutgoingTrafficBlocked = false;
@@ -300,22 +289,10 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
             ORV_LOG(6) << *this << ": Adding new contact.";
             created = true;
             {
-                orv::db::Statement insert(
-                    m_database->m_database,
-                    "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessagePcid, NowPlayingMessage,\n"
-                    "  PersonalMessageTimestamp, CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled,\n"
-                    "  EncryptedEncryptionKey, RegistrationPassword, AvatarImage, AvatarHash, AvatarType,\n"
-                    "  IsAvatarDirty, CategoryId, IsBlockedByUser, IsUserBlocked, BlockRecentUpdates, Location,\n"
-                    "  Timezone, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked)\n"
-                    "values (@userId, @serverPin, @personalMessage, @pcid, @nowPlaying, @timestamp, @status, @busy,\n"
-                    "  @platformVersion, @platformEnabled, @key, @password, @avatarImage, @avatarHash, @avatarType,\n"
-                    "  @avatarDirty, @categoryId, @blockedByUser, @userBlocked, @blockUpdates, @location, @timezone,\n"
-                    "  0, @trafficBlocked);");
+                orv::db::Statement insert(m_database->m_database, st_insert);
                 orv::db::Executor executor(insert);
                 executor.bindInt64("@userId", m_user->id());
-                bindStored(executor);
-                executor.bindBool("@blockUpdates", blockUpdates);
-                executor.bindBool("@trafficBlocked", isOutgoingTrafficBlocked);
+                bindStored(executor, true);
                 executor.run();
             }
             id = m_database->m_database.lastInsertRowId();
