@@ -5,12 +5,13 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
+#include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
-#include "runtime/db/bind.h"
+#include "runtime/db/columns.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -27,23 +28,10 @@ namespace pav::data {
 
 std::string const TextMessage::listType = "message";
 
-char const* const TextMessage::sqlLookupByPacketId =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n"
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n"
-    "where @packetId != 0 and TM.PacketId = @packetId;";
+std::string const TextMessage::sqlLookupByPacketId =
+    detail::textMessage::query() + "where @packetId != 0 and TM.PacketId = @packetId;";
 
-char const* const TextMessage::sqlInsert =
-    "insert into TextMessages (TextMessageId, Ordinal, PacketId, ConversationId, ParticipantId, Type,\n"
-    "  IsInbound, State, Timestamp, Content, ExternalId, FileTransferId, PictureTransferId,\n"
-    "  ConfInviteRequestId, LocationId, CallEventId, ChannelInvitationId)\n"
-    "values (null, @ordinal, @packetId, @conversationId, @participantId, @type,\n"
-    "  @isInbound, @state, @timestamp, @content, @externalId, @fileTransferId, @pictureTransferId,\n"
-    "  @confInviteRequestId, @locationId, @callEventId, @channelInvitationId);";
+std::string const TextMessage::sqlInsert = detail::textMessage::insert();
 
 char const* const TextMessage::sqlGetMessageCounts =
     "select MessageCount, MessageOrdinal from Conversations where ConversationId = @id;";
@@ -63,15 +51,8 @@ namespace {
 
 char const className[] = "pav::data::TextMessage";
 
-std::string const recordColumns =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n";
-std::string const recordQuery = recordColumns +
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n";
+std::string const& recordColumns = detail::textMessage::columns();
+std::string const& recordQuery = detail::textMessage::query();
 
 char const* const typeNames[] = {"Text",
                                  "Ping",
@@ -229,17 +210,9 @@ void TextMessage::prv_insert() {
     }
     ordinal = next;
     orv::db::Executor executor(database.m_textMessageInsert);
-    executor.bindUInt64("@ordinal", ordinal).bindUInt("@packetId", packetId);
-    executor.bindInt64("@conversationId", conversationId).bindInt64("@participantId", participantId);
-    executor.bindInt("@type", type).bindInt("@state", state).bindBool("@isInbound", isInbound);
-    executor.bindUInt("@timestamp", timestamp).bindString("@content", content);
-    orv::db::bindOptional(executor, "@externalId", externalId);
-    orv::db::bindOptional(executor, "@fileTransferId", fileTransferId);
-    orv::db::bindOptional(executor, "@pictureTransferId", pictureTransferId);
-    orv::db::bindOptional(executor, "@confInviteRequestId", confInviteRequestId);
-    orv::db::bindOptional(executor, "@locationId", locationId);
-    orv::db::bindOptional(executor, "@callEventId", callEventId);
-    orv::db::bindOptional(executor, "@channelInvitationId", channelInvitationId);
+#define PAV_TEXT_MESSAGE_BIND(Column, member) orv::db::bindColumn(executor, "@" #member, member);
+    PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_BIND)
+#undef PAV_TEXT_MESSAGE_BIND
     executor.run();
     id = database.m_database.lastInsertRowId();
     transaction.commit();
@@ -247,22 +220,9 @@ void TextMessage::prv_insert() {
 
 void TextMessage::prv_readRow(orv::db::Executor& row) {
     id = row.getInt64();
-    ordinal = row.getUInt64();
-    packetId = row.getUInt();
-    conversationId = row.getInt64();
-    participantId = row.getInt64();
-    type = static_cast<Type::type>(row.getInt64());
-    isInbound = row.getBool();
-    state = static_cast<State::type>(row.getInt64());
-    timestamp = row.getUInt();
-    content = row.getString();
-    externalId = row.getOptionalInt();
-    fileTransferId = row.getOptionalInt64();
-    pictureTransferId = row.getOptionalInt64();
-    confInviteRequestId = row.getOptionalInt64();
-    locationId = row.getOptionalInt64();
-    callEventId = row.getOptionalInt64();
-    channelInvitationId = row.getOptionalInt64();
+#define PAV_TEXT_MESSAGE_READ(Column, member) orv::db::readColumn(row, member);
+    PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_READ)
+#undef PAV_TEXT_MESSAGE_READ
     senderUri = Uri(Uri::Type::User, static_cast<long long>(row.getInt64()));
     senderDisplayName = row.getString();
 }

@@ -63,8 +63,8 @@ public:
     static std::size_t const maxContentCharacters = 2000;
 
     // Prepared once by the master database.
-    static char const* const sqlLookupByPacketId;
-    static char const* const sqlInsert;
+    static std::string const sqlLookupByPacketId;
+    static std::string const sqlInsert;
     static char const* const sqlGetMessageCounts;
     static char const* const sqlSaveMessageCounts;
     static char const* const sqlSave;

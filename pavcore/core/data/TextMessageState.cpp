@@ -1,6 +1,7 @@
 // Delivery states, packet ids and read marks of messages.
 #include "pavcore/core/data/TextMessage.h"
 
+#include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
@@ -139,14 +140,7 @@ bool countsForIndex(TextMessage::Type::type type) {
            type == TextMessage::Type::Broadcast || type == TextMessage::Type::ChannelInvitation;
 }
 
-std::string const recordColumns =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n"
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n";
+std::string const& recordColumns = detail::textMessage::query();
 
 }  // namespace
 
