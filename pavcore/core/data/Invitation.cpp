@@ -311,6 +311,42 @@ void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int6
     transaction.commit();
 }
 
+Invitation Invitation::prv_newOutbound(db::MasterDb& database, Status::type status, Method::type method,
+                                       std::int32_t cookie, std::string const& greeting,
+                                       std::string const& securityQuestion, std::string const& localPublicKey,
+                                       std::string const& localPrivateKey,
+                                       boost::optional<std::int64_t> const& categoryId) {
+    Invitation invitation =
+        prv_new(database, Direction::Outbound, status, method, cookie, greeting, securityQuestion, categoryId);
+    invitation.localPublicKey = localPublicKey;
+    invitation.localPrivateKey = localPrivateKey;
+    return invitation;
+}
+
+Invitation Invitation::prv_newInbound(db::MasterDb& database, Status::type status, Method::type method,
+                                      std::int32_t cookie, std::string const& greeting,
+                                      std::string const& securityQuestion, std::string const& displayName,
+                                      boost::optional<std::int64_t> const& registrationId,
+                                      boost::optional<std::uint32_t> const& clientVersion,
+                                      std::string const& remotePublicKey) {
+    Invitation invitation =
+        prv_new(database, Direction::Inbound, status, method, cookie, greeting, securityQuestion, boost::none);
+    invitation.displayName = displayName;
+    invitation.registrationId = registrationId;
+    invitation.clientVersion = clientVersion;
+    invitation.remotePublicKey = remotePublicKey;
+    return invitation;
+}
+
+void Invitation::prv_storeNamed(User::Fields fields, std::string const& name) {
+    if (direction == Direction::Outbound) {
+        fields.setNickname(name);
+    } else {
+        fields.setDisplayName(name);
+    }
+    prv_store(&fields, boost::none);
+}
+
 Invitation Invitation::createInboundEmail(db::MasterDb& database, std::string const& remoteAddress,
                                           std::uint32_t localAccountId, std::int32_t cookie,
                                           std::string const& subject, std::string const& greeting,
@@ -319,19 +355,14 @@ Invitation Invitation::createInboundEmail(db::MasterDb& database, std::string co
                                           boost::optional<std::uint32_t> const& clientVersion,
                                           std::string const& securityQuestion, std::string const& remotePublicKey,
                                           Status::type status) {
-    Invitation invitation = prv_new(database, Direction::Inbound, status, Method::Email, cookie, greeting,
-                                    securityQuestion, boost::none);
+    Invitation invitation = prv_newInbound(database, status, Method::Email, cookie, greeting, securityQuestion,
+                                           displayName, registrationId, clientVersion, remotePublicKey);
     invitation.remoteEmailAddress = remoteAddress;
     invitation.localAccountId = localAccountId;
     invitation.subject = subject;
-    invitation.displayName = displayName;
-    invitation.registrationId = registrationId;
-    invitation.clientVersion = clientVersion;
-    invitation.remotePublicKey = remotePublicKey;
     User::Fields fields;
     fields.email = remoteAddress;
-    fields.setDisplayName(displayName);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, displayName);
     return invitation;
 }
 
@@ -342,18 +373,15 @@ Invitation Invitation::createOutboundEmail(db::MasterDb& database, std::string c
                                            std::string const& localPrivateKey,
                                            boost::optional<std::int64_t> const& categoryId,
                                            std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Email, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Email, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.remoteEmailAddress = remoteAddress;
     invitation.localAccountId = localAccountId;
     invitation.localEmailAddress = localAddress;
     invitation.subject = subject;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.email = remoteAddress;
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -363,18 +391,13 @@ Invitation Invitation::createInboundPin(db::MasterDb& database, orv::pin::Pin co
                                         boost::optional<std::uint32_t> const& clientVersion,
                                         std::string const& securityQuestion, std::string const& remotePublicKey,
                                         Method::type method, Status::type status) {
-    Invitation invitation =
-        prv_new(database, Direction::Inbound, status, method, cookie, greeting, securityQuestion, boost::none);
+    Invitation invitation = prv_newInbound(database, status, method, cookie, greeting, securityQuestion, displayName,
+                                           registrationId, clientVersion, remotePublicKey);
     invitation.pin = pin;
-    invitation.displayName = displayName;
-    invitation.registrationId = registrationId;
-    invitation.clientVersion = clientVersion;
-    invitation.remotePublicKey = remotePublicKey;
     User::Fields fields;
     fields.pins.insert(pin);
-    fields.setDisplayName(displayName);
     if (clientVersion) fields.setClientVersion(static_cast<orv::orv_im::ClientVersion::type>(*clientVersion));
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, displayName);
     return invitation;
 }
 
@@ -382,15 +405,12 @@ Invitation Invitation::createOutboundPin(db::MasterDb& database, orv::pin::Pin c
                                          std::string const& greeting, std::string const& securityQuestion,
                                          std::string const& localPublicKey, std::string const& localPrivateKey,
                                          boost::optional<std::int64_t> const& categoryId, std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.pins.insert(pin);
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -400,15 +420,12 @@ Invitation Invitation::createOutboundWmidEcoId(db::MasterDb& database, std::stri
                                                std::string const& localPrivateKey,
                                                boost::optional<std::int64_t> const& categoryId,
                                                std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.wmidEcoId = wmidEcoId;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.wmidEcoId = wmidEcoId;
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -418,22 +435,18 @@ Invitation Invitation::createOutboundPinForUser(db::MasterDb& database, std::int
                                                 std::string const& localPrivateKey,
                                                 boost::optional<std::string> const& wmidEcoId,
                                                 boost::optional<std::int64_t> const& categoryId) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
     invitation.wmidEcoId = wmidEcoId;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     invitation.prv_store(nullptr, userId);
     return invitation;
 }
 
 Invitation Invitation::createOutboundNfc(db::MasterDb& database, std::int32_t cookie, std::string const& localPublicKey,
                                          std::string const& localPrivateKey) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Cached, Method::Nfc, cookie, std::string(),
-                                    std::string(), boost::none);
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
+    Invitation invitation = prv_newOutbound(database, Status::Cached, Method::Nfc, cookie, std::string(), std::string(),
+                                            localPublicKey, localPrivateKey, boost::none);
     orv::db::OwnTransaction transaction(database.m_database);
     User::Fields fields;
     fields.nfcCookie = cookie;
