@@ -82,6 +82,7 @@ void Connection::prv_handleEvents(io::Event::type events) {
     std::uint32_t count = 0;
     // A handler may destroy the connection; nothing is touched after that.
     boost::weak_ptr<Connection> weak = m_self.weak();
+    io::requireLoopThread("orv::pps::Connection read");
     while (m_file && count < m_options.readsPerSpin) {
         std::unique_ptr<Object> object = m_file->read(io::readBuffer, io::readBufferSize);
         if (!object) return;

@@ -335,6 +335,7 @@ void Socket::prv_socketEvents(io::Event::type events) {
 }
 
 void Socket::prv_receive() {
+    io::requireLoopThread("orv::qmt::wmio::Socket receive");
     std::uint32_t count = 0;
     while (count < m_maxMessagesPerSpin && m_fd >= 0) {
         unsigned char source[256];
