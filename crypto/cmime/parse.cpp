@@ -2,9 +2,9 @@
 
 #include "crypto/cmime/exceptions.h"
 #include "crypto/cmime/format.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
 #include "runtime/string/base64.h"
 #include "runtime/string/hex.h"
 #include "runtime/string/utf16.h"

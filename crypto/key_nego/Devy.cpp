@@ -5,8 +5,8 @@
 #include "crypto/key_nego/headers.h"
 #include "crypto/keystead/rsa.h"
 #include "protocol/bits/TleWriter.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
 
 #include <cstdio>
 #include <ostream>

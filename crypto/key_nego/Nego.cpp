@@ -5,7 +5,7 @@
 #include "crypto/key_nego/exceptions.h"
 #include "crypto/key_nego/headers.h"
 #include "protocol/bits/TleWriter.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 #include "runtime/string/hex.h"
 
 #include <ostream>

@@ -5,8 +5,8 @@
 #include "crypto/key_nego/headers.h"
 #include "crypto/keystead/rsa.h"
 #include "protocol/bits/TleReader.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
 #include "runtime/string/hex.h"
 
 #include <ostream>

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::bits {
 

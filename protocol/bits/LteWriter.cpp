@@ -1,6 +1,7 @@
 #include "protocol/bits/LteWriter.h"
 
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
+#include "protocol/bits/integers.h"
 
 namespace orv::bits {
 

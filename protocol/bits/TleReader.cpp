@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::bits {
 

@@ -1,8 +1,8 @@
 #include "protocol/bits/TleWriter.h"
 
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::bits {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

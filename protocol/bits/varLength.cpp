@@ -1,6 +1,6 @@
 #include "protocol/bits/varLength.h"
 
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 #include "runtime/string/hex.h"
 
 namespace orv::bits {

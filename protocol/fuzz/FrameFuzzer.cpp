@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "check.h"
+#include "protocol/bits/TleReader.h"
+#include "protocol/bits/exceptions.h"
+#include "protocol/bits/integers.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/PacketHeader.h"
 #include "protocol/orv_im/PacketInfo.h"
 #include "protocol/orv_im/SubMessageEnvelope.h"
-#include "protocol/bits/TleReader.h"
-#include "protocol/bits/integers.h"
 #include "readers.h"
-#include "runtime/bits/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "protocol/bits/TleReader.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/orv_im/PacketHeader.h"
 #include "protocol/orv_im/PacketHeaderAddressType.h"
 #include "protocol/orv_im/PacketInfo.h"
 #include "protocol/orv_im/exceptions.h"
-#include "runtime/bits/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace orv::orv_im {

@@ -5,10 +5,10 @@
 
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/TleWriter.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
 #include "protocol/orv_im/detail/printing.h"
 #include "protocol/orv_im/exceptions.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::orv_im {
 

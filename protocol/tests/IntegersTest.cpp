@@ -3,8 +3,8 @@
 #include <string>
 
 #include "bytes.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/integers.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

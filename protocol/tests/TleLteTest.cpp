@@ -7,7 +7,7 @@
 #include "protocol/bits/LteWriter.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/TleWriter.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

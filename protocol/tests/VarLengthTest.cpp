@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bytes.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/bits/varLength.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::bits {
 namespace {

@@ -1,20 +1,18 @@
 #include "runtime/http/Request.h"
 
-#include "runtime/algorithm/null_deleter.h"
 #include "runtime/http/Multi.h"
 #include "runtime/http/RequestOptions.h"
 #include "runtime/http/Response.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <boost/weak_ptr.hpp>
 #include <ostream>
 
 namespace orv::http {
 
 Request::Request(Multi& multi, std::string const& url, RequestOptions const& options)
-    : m_self(this, orv::algorithm::null_deleter()),
+    : m_self(this),
       m_method(options.m_method),
-      m_response(multi.send(boost::weak_ptr<Request>(m_self), url, options)),
+      m_response(multi.send(m_self.weak(), url, options)),
       m_url(url),
       m_showUrl(options.m_showUrl) {
     ORV_LOG(5) << *this << ": Constructed";

@@ -2,6 +2,7 @@
 #ifndef ORV_HTTP_REQUEST_H
 #define ORV_HTTP_REQUEST_H
 
+#include "runtime/algorithm/Liveness.h"
 #include "runtime/http/Method.h"
 
 #include <boost/shared_ptr.hpp>
@@ -39,7 +40,7 @@ protected:
 
 private:
     // Owns nothing: the transfer holds a weak copy to see this request's destruction.
-    boost::shared_ptr<Request> m_self;
+    algorithm::Liveness<Request> m_self;
     Method::type m_method;
     boost::shared_ptr<Response> m_response;
     std::string m_url;

@@ -6,6 +6,8 @@ namespace orv::io {
 
 char readBuffer[readBufferSize];
 
+void requireLoopThread(char const* what) { detail::Loop::requireThread(what); }
+
 AsyncLoop::AsyncLoop() : m_loop(new detail::Loop) {}
 
 AsyncLoop::~AsyncLoop() = default;

@@ -21,6 +21,11 @@ class Loop;
 constexpr std::size_t readBufferSize = 65537;
 extern char readBuffer[readBufferSize];
 
+// Loop-only code (the read buffer above, the loop's tables) calls this first: in a debug build,
+// while a loop exists, it stops the process with what's name when the caller runs on another
+// thread than the loop's (the one that made it, or the one running it). Nothing in a release build.
+void requireLoopThread(char const* what);
+
 class AsyncLoop {
 public:
     // Throws orv::io::init_error when a loop already exists.

@@ -14,24 +14,9 @@
 
 namespace orv::pps {
 
-namespace {
-
-// A loop task of a connection: does nothing once the connection is gone.
-struct IfNotExpired {
-    boost::weak_ptr<Connection> connection;
-    void (Connection::*work)();
-    void operator()() const {
-        if (boost::shared_ptr<Connection> alive = connection.lock()) (alive.get()->*work)();
-    }
-};
-
-void noDelete(Connection*) {}
-
-}  // namespace
-
 Connection::Connection(io::AsyncLoop& loop, Path const& path, File::Mode::type mode,
                        os::Permissions const& permissions, ConnectionOptions const& options)
-    : m_self(this, noDelete),
+    : m_self(this),
       m_path(path),
       m_mode(mode),
       m_permissions(permissions),
@@ -45,11 +30,11 @@ Connection::~Connection() {
     if (m_file) m_loop.unmonitor(m_file->fd());
     if (m_retryTimer) m_retryTimer->m_cancelled = true;
     m_file.reset();
-    m_self.reset();
+    m_self.end();
 }
 
 void Connection::prv_post(char const* name, void (Connection::*work)()) {
-    m_loop.scheduleOnce(IfNotExpired{m_self, work}, name, boost::posix_time::milliseconds(0));
+    m_loop.scheduleOnce(m_self.ifAlive(work), name, boost::posix_time::milliseconds(0));
 }
 
 bool Connection::connect() {
@@ -64,7 +49,7 @@ bool Connection::connect() {
         CONNECTION_LOG(2) << "Failed to establish connection; will retry: " << e.what();
         if (!m_retryTimer) {
             m_retryTimer = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
-                IfNotExpired{m_self, &Connection::prv_attemptConnect}, "connect_retry", m_retryDelay, true, false,
+                m_self.ifAlive(&Connection::prv_attemptConnect), "connect_retry", m_retryDelay, true, false,
                 io::TimePoint::now()));
             m_loop.schedule(m_retryTimer);
         }
@@ -76,10 +61,7 @@ bool Connection::connect() {
         m_retryTimer->m_cancelled = true;
         m_retryTimer.reset();
     }
-    boost::weak_ptr<Connection> weak = m_self;
-    m_loop.monitor(m_file->fd(), io::Event::Read, [weak](io::Event::type events) {
-        if (boost::shared_ptr<Connection> alive = weak.lock()) alive->prv_handleEvents(events);
-    });
+    m_loop.monitor(m_file->fd(), io::Event::Read, m_self.ifAlive(&Connection::prv_handleEvents));
     prv_post("transport_connected", &Connection::onConnected);
     CONNECTION_LOG(5) << "Connected";
     return true;
@@ -100,7 +82,8 @@ void Connection::prv_handleEvents(io::Event::type events) {
     }
     std::uint32_t count = 0;
     // A handler may destroy the connection; nothing is touched after that.
-    boost::weak_ptr<Connection> weak = m_self;
+    boost::weak_ptr<Connection> weak = m_self.weak();
+    io::requireLoopThread("orv::pps::Connection read");
     while (m_file && count < m_options.readsPerSpin) {
         // The descriptor blocks: after the frame the loop reported, read only frames already waiting.
         if (count > 0 && !prv_frameWaiting()) return;

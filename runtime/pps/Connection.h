@@ -2,6 +2,7 @@
 #ifndef ORV_PPS_CONNECTION_H
 #define ORV_PPS_CONNECTION_H
 
+#include "runtime/algorithm/Liveness.h"
 #include "runtime/io/Event.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pps/ConnectionOptions.h"
@@ -66,7 +67,8 @@ private:
     void prv_post(char const* name, void (Connection::*work)());
     void prv_reconnectAfterDisconnect();
 
-    boost::shared_ptr<Connection> m_self;
+    // Loop work holds a weak reference: it does nothing once the connection is gone.
+    algorithm::Liveness<Connection> m_self;
     Path m_path;
     File::Mode::type m_mode;
     os::Permissions m_permissions;

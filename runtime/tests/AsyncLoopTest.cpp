@@ -6,6 +6,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -228,5 +229,35 @@ TEST(AsyncLoopTest, EventsPrintByName) {
         EXPECT_EQ(out.str(), c.text);
     }
 }
+
+#ifndef NDEBUG
+// The read buffer and the loop's tables are the loop thread's; another thread touching them stops
+// a debug build at once instead of corrupting a read.
+TEST(AsyncLoopDeathTest, LoopOnlyCodeOffTheLoopThreadAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AsyncLoop loop;
+    requireLoopThread("here");
+    loop.scheduleOnce([] {}, "on the loop thread", pt::milliseconds(0));
+    EXPECT_DEATH(std::thread([] { requireLoopThread("the read"); }).join(),
+                 "orv::io: the read called off the loop thread");
+    EXPECT_DEATH(std::thread([&] { loop.scheduleOnce([] {}, "x", pt::milliseconds(0)); }).join(),
+                 "orv::io: schedule called off the loop thread");
+    // The thread that runs the loop becomes its thread.
+    bool ran = false;
+    loop.scheduleOnce(
+        [&] {
+            requireLoopThread("inside");
+            ran = true;
+            loop.stop();
+        },
+        "inside", pt::milliseconds(0));
+    std::thread([&] { EXPECT_EQ(loop.run(pt::milliseconds(-1)), 0); }).join();
+    EXPECT_TRUE(ran);
+}
+
+TEST(AsyncLoopTest, WithoutALoopAnyThreadPasses) {
+    std::thread([] { requireLoopThread("no loop"); }).join();
+}
+#endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -22,9 +23,14 @@ public:
     Client(orv::io::AsyncLoop& loop, orv::pps::ConnectionOptions const& options)
         : EmailClient(loop, "pav", {{"invite", "^Invite:.*"}, {"migrate", "^Move:.*"}}, emailPath, options) {}
     std::vector<std::string> m_events;
+    // Runs inside the change, before the client goes on.
+    std::function<void(bool)> m_onReadyChanged;
 
 protected:
-    void onReadyChanged(bool ready) override { m_events.push_back(ready ? "ready" : "unready"); }
+    void onReadyChanged(bool ready) override {
+        m_events.push_back(ready ? "ready" : "unready");
+        if (m_onReadyChanged) m_onReadyChanged(ready);
+    }
     void onInboundEmail(InboundEmail const& email) override {
         m_events.push_back("inbound " + email.type + " " + std::to_string(email.accountId) + " " + email.from + " " +
                            email.subject + " " + email.contentType + " " + email.body);
@@ -143,8 +149,16 @@ TEST_F(EmailClientTest, DisconnectionFailsTheOutstandingInOrder) {
                   for (std::uint32_t id : {30u, 10u, 20u}) EXPECT_TRUE(client.send(email(id)));
               },
               [&] { return m_service.m_received.size() == 4; })
-        .step("the service goes", [&] { m_service.close(); }, [&] { return has(client.m_events, "unready"); })
-        .step("and comes back", [&] { m_service.connect(); }, [&] { return m_service.m_received.size() == 5; });
+        .step("the service goes",
+              [&] {
+                  // Back before the client re-opens at once: a client's frame while no service is attached is lost.
+                  client.m_onReadyChanged = [&](bool ready) {
+                      if (!ready) m_service.connect();
+                  };
+                  m_service.close();
+              },
+              [&] { return has(client.m_events, "unready"); })
+        .waitFor("and comes back", [&] { return m_service.m_received.size() == 5; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"ready", "result 10 TemporaryFailure", "result 20 TemporaryFailure",
                                         "result 30 TemporaryFailure", "unready"}),

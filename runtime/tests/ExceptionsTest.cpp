@@ -1,4 +1,3 @@
-#include "runtime/bits/exceptions.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/main/exceptions.h"
@@ -23,14 +22,6 @@ TEST(ExceptionsTest, Texts) {
         {orv::main::not_found("pps.dir").what(), "orv::main::not_found: pps.dir"},
         {orv::db::db_error().what(), "orv::db::db_error"},
         {orv::db::db_null_error("x").what(), "orv::db::db_null_error: x"},
-        {orv::bits::overflow_error(3, 4, 5).what(),
-         "orv::bits::overflow_error: Can't insert arithmetic value at pos=3. The bytes required=4 exceeds the bounds "
-         "of the buffer, size=5"},
-        {orv::bits::underflow_error(4, 1).what(),
-         "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes available=1, "
-         "required=4"},
-        {orv::bits::protocol::invalid_string(133, "bad").what(),
-         "orv::bits::protocol::invalid_string: In LTE type=133: bad"},
         {jp::wrong_type("not an array", "[\"a\"]").what(), "orv::json::parser::wrong_type: not an array at [\"a\"]"},
         {jp::null_value("").what(), "orv::json::parser::null_value: at root"},
         {jp::no_such_key("id", "").what(), "orv::json::parser::no_such_key: at [\"id\"]"},
@@ -50,19 +41,11 @@ TEST(ExceptionsTest, Hierarchy) {
     EXPECT_THROW(throw jp::no_such_index(1, ""), jp::access_exception);
     EXPECT_THROW(throw jp::wrong_type("d", ""), jp::exception);
     EXPECT_THROW(throw orv::db::db_value_error("v"), orv::db::exception);
-    EXPECT_THROW(throw orv::bits::invalid_tle("t"), std::runtime_error);
     try {
         throw jp::invalid_json("bad", "{}", 1);
     } catch (jp::access_exception const&) {
         FAIL() << "invalid_json is not an access error";
     } catch (jp::exception const&) {
-    }
-    // The protocol string error is not a coding-primitive error.
-    try {
-        throw orv::bits::protocol::invalid_string(1, "x");
-    } catch (orv::bits::exception const&) {
-        FAIL();
-    } catch (orv::bits::protocol::exception const&) {
     }
 }
 

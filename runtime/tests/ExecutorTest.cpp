@@ -222,7 +222,11 @@ TEST_F(ExecutorTest, OptionalAndTypedReads) {
     EXPECT_EQ("2ff00001", select("'2ff00001'", [](Executor& e) { return e.getOptionalPin(); })->text());
     EXPECT_EQ(1.5f, select("1.5", [](Executor& e) { return e.getFloat(); }));
     // Columns move on with each read.
-    auto pair = select("1, 'two'", [](Executor& e) { return std::make_pair(e.getInt(), e.getString()); });
+    auto pair = select("1, 'two'", [](Executor& e) {
+        // Two statements: the order of function arguments is unspecified.
+        int const first = e.getInt();
+        return std::make_pair(first, e.getString());
+    });
     EXPECT_EQ(1, pair.first);
     EXPECT_EQ("two", pair.second);
 }

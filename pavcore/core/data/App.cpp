@@ -1,11 +1,11 @@
 #include "pavcore/core/data/App.h"
 
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -76,7 +76,7 @@ App::App(db::MasterDb& database, std::int64_t pcid, std::string const& name, std
                               "@isDownloadInvitationIgnored)");
     orv::db::Executor executor(insert);
     executor.bindInt64("@pcid", pcid).bindString("@appName", name).bindString("@appVendor", vendor);
-    detail::bindOptional(executor, "@bazaarlyId", bazaarlyId);
+    orv::db::bindOptional(executor, "@bazaarlyId", bazaarlyId);
     executor.bindBool("@isDownloadInvitationIgnored", isDownloadInvitationIgnored).run();
     appId = database.m_database.lastInsertRowId();
 }
@@ -159,10 +159,10 @@ bool App::update(db::MasterDb& database, Update const& update) {
             "coalesce(@bazaarlyId, BazaarlyId),  IsDownloadInvitationIgnored = coalesce(@isDownloadInvitationIgnored, "
             "IsDownloadInvitationIgnored) where  Pcid = @pcid");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@name", update.name);
-        detail::bindOptional(executor, "@vendor", update.vendor);
-        detail::bindOptional(executor, "@bazaarlyId", update.bazaarlyId);
-        detail::bindOptional(executor, "@isDownloadInvitationIgnored", update.isDownloadInvitationIgnored);
+        orv::db::bindOptional(executor, "@name", update.name);
+        orv::db::bindOptional(executor, "@vendor", update.vendor);
+        orv::db::bindOptional(executor, "@bazaarlyId", update.bazaarlyId);
+        orv::db::bindOptional(executor, "@isDownloadInvitationIgnored", update.isDownloadInvitationIgnored);
         executor.bindInt64("@pcid", update.pcid).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << "::update(): Error updating App with pcid=" << update.pcid << ": " << e.what();

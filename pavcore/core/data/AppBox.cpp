@@ -2,12 +2,12 @@
 
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/ProfileApp.h"
-#include "pavcore/core/data/exceptions.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/clock.h"
+#include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -98,7 +98,7 @@ AppBox::AppBox(db::MasterDb& database, orv::json::parser::Object const& object) 
 
 AppBox::AppBox(db::MasterDb& database, std::int64_t pcid, Uri const& userUri) : database(&database) {
     if (userUri.type() != Uri::Type::User)
-        throw invalid_uri(userUri.text(), "Invalid type=" + detail::print(userUri.type()));
+        throw invalid_uri(userUri.text(), "Invalid type=" + orv::db::print(userUri.type()));
     std::int64_t const user = userUri.intValue();
     bool const local = user == Profile::userId;
     orv::db::Statement select(database.m_database, local ? localForm + "where   A.Pcid = @pcid "
@@ -184,7 +184,7 @@ bool AppBox::apply(Update const& update) {
             executor.bindUInt64("@appBoxVersion", *update.version);
         else
             executor.bindNull("@appBoxVersion");
-        detail::bindOptional(executor, "@isRead", update.read);
+        orv::db::bindOptional(executor, "@isRead", update.read);
         executor.bindInt64("@id", update.uri.intValue()).run();
         std::int64_t const rows = executor.changes();
         if (rows != 1) {

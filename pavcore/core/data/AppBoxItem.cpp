@@ -6,14 +6,14 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -123,7 +123,7 @@ AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t pcid, std::string co
                        boost::optional<std::int32_t> const& iconExternalId, boost::optional<std::string> const& cookie)
     : database(&database), pcid(pcid), userId(Profile::userId),
       timestamp(static_cast<std::uint64_t>(detail::nowMs())) {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     ProfileApp const app(database, pcid);
     externalId = static_cast<std::int32_t>(app.lastAppBoxItemExternalId + 1);
     ProfileApp::Update numbering(app.dname);
@@ -150,7 +150,7 @@ AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t userId, std::int64_t
 }
 
 void AppBoxItem::prv_store(boost::optional<std::int32_t> const& iconExternalId) {
-    detail::OwnTransaction transaction(database->m_database);
+    orv::db::OwnTransaction transaction(database->m_database);
     appId = App(*database, pcid).appId;
     if (iconExternalId) {
         this->iconExternalId = iconExternalId;
@@ -181,8 +181,8 @@ void AppBoxItem::prv_store(boost::optional<std::int32_t> const& iconExternalId) 
     orv::db::Executor executor(insert);
     executor.bindInt64("@userAppId", boxId).bindInt("@externalId", externalId).bindUInt64("@timestamp", timestamp);
     executor.bindString("@text", text);
-    detail::bindOptional(executor, "@cookie", cookie);
-    detail::bindOptional(executor, "@iconId", iconId);
+    orv::db::bindOptional(executor, "@cookie", cookie);
+    orv::db::bindOptional(executor, "@iconId", iconId);
     executor.bindBool("@isRead", read).run();
     if (executor.changes() == 0) throw orv::db::db_error("Unable to add new AppBoxItem");
     itemId = database->m_database.lastInsertRowId();
@@ -224,7 +224,7 @@ AppBoxItem::AppBoxItem(db::MasterDb& database, Uri const& itemUri) : database(&d
 void AppBoxItem::prv_loadByUri(Uri const& itemUri, std::string const& notFound) {
     bool const local = itemUri.type() == Uri::Type::ProfileAppBoxItem;
     if (!local && itemUri.type() != Uri::Type::ContactAppBoxItem)
-        throw invalid_uri(itemUri.text(), "Unexpected type " + detail::print(itemUri.type()));
+        throw invalid_uri(itemUri.text(), "Unexpected type " + orv::db::print(itemUri.type()));
     std::int64_t const id = itemUri.intValue();
     orv::db::Statement select(database->m_database,
                               local ? localReading + "where I.ProfileAppBoxItemId = @itemId"
@@ -376,7 +376,7 @@ bool AppBoxItem::apply(Update const& update) {
                                                      : "update  ContactAppBoxItems set  Read = coalesce(@isRead,Read) "
                                                        "where  ContactAppBoxItemId = @id");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@isRead", update.read);
+        orv::db::bindOptional(executor, "@isRead", update.read);
         executor.bindInt64("@id", update.uri.intValue()).run();
         if (executor.changes() != 1) {
             ORV_LOG(2) << className << ": Error updating AppBoxItem for uri=" << update.uri

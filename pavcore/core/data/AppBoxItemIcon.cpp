@@ -1,11 +1,11 @@
 #include "pavcore/core/data/AppBoxItemIcon.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -25,14 +25,14 @@ char const className[] = "pav::data::AppBoxItemIcon";
 AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t appId, std::int32_t externalId,
                                boost::optional<std::string> const& data, boost::optional<std::string> const& hash)
     : database(&database), appId(appId), externalId(externalId), data(data), hash(hash) {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     orv::db::Statement insert(database.m_database,
                               "insert into  AppBoxItemIcons  (ExternalId,   AppId,   IconHash,   IconData) values  "
                               "(@externalId,   @appId,   @iconHash,   @iconData)");
     orv::db::Executor executor(insert);
     executor.bindInt("@externalId", externalId).bindInt64("@appId", appId);
-    detail::bindOptional(executor, "@iconHash", hash);
-    detail::bindOptional(executor, "@iconData", data);
+    orv::db::bindOptional(executor, "@iconHash", hash);
+    orv::db::bindOptional(executor, "@iconData", data);
     executor.run();
     iconId = database.m_database.lastInsertRowId();
     transaction.commit();
@@ -106,13 +106,13 @@ bool AppBoxItemIcon::loadAll(db::MasterDb& database, std::int64_t appId, List& i
 bool AppBoxItemIcon::update(boost::optional<std::string> const& newData, boost::optional<std::string> const& newHash) {
     std::string const printedHash = newHash.value_or("");
     try {
-        detail::OwnTransaction transaction(database->m_database);
+        orv::db::OwnTransaction transaction(database->m_database);
         orv::db::Statement statement(database->m_database,
                                      "update  AppBoxItemIcons set  IconHash = @iconHash,  IconData = @iconData where  "
                                      "AppId = @appId and  ExternalId = @externalId");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@iconHash", newHash);
-        detail::bindOptional(executor, "@iconData", newData);
+        orv::db::bindOptional(executor, "@iconHash", newHash);
+        orv::db::bindOptional(executor, "@iconData", newData);
         executor.bindInt64("@appId", appId).bindInt("@externalId", externalId).run();
         if (executor.changes() != 1) {
             ORV_LOG(2) << className << ": Unable to update " << *this << " with iconHash=" << printedHash

@@ -1,9 +1,9 @@
 #include "pavcore/core/data/AppIcon.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 
@@ -13,7 +13,7 @@ namespace pav::data {
 
 AppIcon::AppIcon(db::MasterDb& database, std::int64_t appId, std::string const& data, std::string const& iconHash)
     : appId(appId), data(data), iconHash(iconHash) {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     {
         orv::db::Statement insert(database.m_database,
                                   "insert or replace into   AppIcons (AppId,  Data)values (@appId,  @iconData)");

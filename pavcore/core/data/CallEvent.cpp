@@ -3,11 +3,11 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -83,7 +83,7 @@ CallEvent CallEvent::create(db::MasterDb& database, Participant const& participa
     orv::db::Executor executor(statement);
     executor.bindInt64("@eventType", eventType).bindInt64("@callType", callType).bindBool("@incoming", incoming);
     executor.bindInt64("@participantId", participant.id).bindString("@message", message);
-    detail::bindOptional(executor, "@duration", duration);
+    orv::db::bindOptional(executor, "@duration", duration);
     executor.bindUInt("@timestamp", timestamp).run();
     event.id = database.m_database.lastInsertRowId();
     return event;

@@ -1,13 +1,13 @@
 #include "pavcore/core/data/Category.h"
 
 #include "pavcore/core/data/ContactListRequest.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -99,7 +99,7 @@ Category Category::create(db::MasterDb& database, orv::json::parser::Object cons
     std::int64_t const requestedId = request.get(idKey).asScalar().asInt64();
     Category category(requestedId, detail::cut(request.get(nameKey).asString(), maxNameCharacters), false);
     category.inserted = true;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     {
         orv::db::Statement insert(database.m_database,
                                   "insert into Categories (CategoryId, Name, IsDefault) values (@Id, @name, 0)");
@@ -139,11 +139,11 @@ bool Category::rename(db::MasterDb& database, orv::json::parser::Object const& r
     auto member = request.find(nameKey);
     if (member != request.end()) name = detail::cut(member->value->asString(), maxNameCharacters);
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         orv::db::Statement update(database.m_database,
                                   "update Categories set Name = coalesce(@name, Name) where CategoryId = @id;");
         orv::db::Executor executor(update);
-        detail::bindOptional(executor, "@name", name);
+        orv::db::bindOptional(executor, "@name", name);
         executor.bindInt64("@id", id);
         executor.run();
         if (executor.changes() != 1) return false;
@@ -170,7 +170,7 @@ bool Category::remove(db::MasterDb& database, std::int64_t id) {
 bool Category::remove(db::MasterDb& database, orv::json::parser::Object const& request) {
     std::int64_t const id = request.get(idKey).asScalar().asInt64();
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         if (loadDefault(database).id == id) {
             ORV_LOG(4) << className << ": Not deleting category Id=" << id << " because it is the default";
             return false;

@@ -3,15 +3,15 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bind.h"
-#include "pavcore/core/data/detail/loadOne.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/db/loadOne.h"
 #include "runtime/json/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -127,7 +127,7 @@ void bindValue(orv::db::Executor& executor, std::string const& name, Fields::Fla
 }
 template <typename T>
 void bindValue(orv::db::Executor& executor, std::string const& name, boost::optional<T> const& value) {
-    detail::bindOptional(executor, name, value);
+    orv::db::bindOptional(executor, name, value);
 }
 
 // Latitude and longitude travel as text: "%.17g", with NaN and the infinities spelled out.
@@ -187,12 +187,13 @@ Channel::Channel(orv::db::Executor& row) : m_created(false) {
 }
 
 Channel::Channel(db::MasterDb& database, std::int64_t id)
-    : Channel(detail::loadOne<Channel>(database, st_select, " where C.ChannelId = @id", "@id", id,
-                                       "No Channel with id=" + std::to_string(id))) {}
+    : Channel(orv::db::loadOne<Channel>(database.m_database, st_select + " where C.ChannelId = @id", "@id", id,
+                                        not_found("No Channel with id=" + std::to_string(id)))) {}
 
 Channel::Channel(db::MasterDb& database, std::string const& externalId)
-    : Channel(detail::loadOne<Channel>(database, st_select, " where C.ExternalId = @externalId", "@externalId",
-                                       externalId, "No Channel with channelId=" + externalId)) {}
+    : Channel(orv::db::loadOne<Channel>(database.m_database, st_select + " where C.ExternalId = @externalId",
+                                        "@externalId", externalId,
+                                        not_found("No Channel with channelId=" + externalId))) {}
 
 namespace {
 
@@ -345,8 +346,8 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
         orv::db::Statement update(database.m_database, st_apply);
         orv::db::Executor executor(update);
         executor.bindBool("@changeOwnerId", static_cast<bool>(newOwnerId));
-        detail::bindOptional(executor, "@ownerId", newOwnerId);
-        detail::bindOptional(executor, "@id", fields.id());
+        orv::db::bindOptional(executor, "@ownerId", newOwnerId);
+        orv::db::bindOptional(executor, "@id", fields.id());
 #define PAV_CHANNEL_APPLY_BIND(bit, Column, name, Type, Update)                               \
     if (std::string(#Update) == "Coalesce") {                                                 \
         if (fields.isSet(Fields::Column##Attribute))                                          \

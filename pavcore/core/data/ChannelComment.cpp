@@ -1,6 +1,6 @@
 #include "pavcore/core/data/ChannelComment.h"
 
-#include "pavcore/core/core/channelSequence.h"
+#include "pavcore/core/data/channelSequence.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/json/Array.h"
 

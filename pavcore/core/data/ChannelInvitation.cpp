@@ -4,20 +4,20 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "protocol/orv_im/Address.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/log/SlogHelper.h"
-#include "protocol/orv_im/Address.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::data {
@@ -67,7 +67,7 @@ ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::string const& 
       m_externalId(externalId),
       m_caption(caption),
       m_incoming(incoming),
-      m_timestamp(static_cast<std::uint64_t>(std::time(nullptr))),
+      m_timestamp(static_cast<std::uint64_t>(detail::nowSeconds())),
       m_isRead(false),
       m_status(Status::Pending) {
     orv::db::Statement statement(database.m_database,
@@ -77,7 +77,7 @@ ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::string const& 
     orv::db::Executor executor(statement);
     executor.bindString("@externalChannelId", m_externalChannelId);
     executor.bindInt("@externalId", externalId);
-    detail::bindOptional(executor, "@caption", m_caption);
+    orv::db::bindOptional(executor, "@caption", m_caption);
     executor.bindUInt64("@timestamp", m_timestamp);
     executor.bindBool("@incoming", m_incoming);
     executor.bindBool("@isRead", m_isRead);

@@ -1,10 +1,10 @@
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/log/SlogHelper.h"
@@ -91,9 +91,9 @@ bool ChannelOwnerProfile::update(db::MasterDb& database, ChannelOwnerProfile con
     try {
         orv::db::Statement statement(database.m_database, st_update);
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@createdOnServer", profile.createdOnServer);
+        orv::db::bindOptional(executor, "@createdOnServer", profile.createdOnServer);
         for (auto const& text : st_texts) {
-            detail::bindOptional(executor, std::string("@") + text.name, profile.*text.member);
+            orv::db::bindOptional(executor, std::string("@") + text.name, profile.*text.member);
         }
         executor.run();
         return true;

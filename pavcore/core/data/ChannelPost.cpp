@@ -1,16 +1,17 @@
 #include "pavcore/core/data/ChannelPost.h"
 
-#include "pavcore/core/core/channelSequence.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bind.h"
-#include "pavcore/core/data/detail/loadOne.h"
+#include "pavcore/core/data/channelSequence.h"
+#include "pavcore/core/data/detail/channelPostColumns.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/columns.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/db/loadOne.h"
 #include "runtime/json/Array.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -24,43 +25,50 @@ std::string const ChannelPost::Fields::listType = "channelPost";
 
 namespace {
 
-std::string const st_select =
-    "select P.ChannelPostId, P.ExternalId, P.ChannelId, C.ExternalId, P.Title, P.Content, P.ImageUrl, P.TimePosted,"
-    " P.TimeUpdated, P.LikeCount, P.ReadCount, P.CommentCount, P.IsRead, P.IsLiked"
-    " from ChannelPosts P inner join Channels C on P.ChannelId = C.ChannelId";
+std::string buildSelect() {
+    std::string sql = "select P.ChannelPostId, P.ExternalId, P.ChannelId, C.ExternalId, P.TimePosted";
+#define PAV_CHANNEL_POST_SELECT(Column, name, Type) sql += ", P." #Column;
+    PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_SELECT)
+#undef PAV_CHANNEL_POST_SELECT
+    return sql + " from ChannelPosts P inner join Channels C on P.ChannelId = C.ChannelId";
+}
 
-// The columns update writes, each only when its change is marked.
-struct UpdateColumn {
-    ChannelPost::Fields::Change change;
-    char const* column;
-    char const* name;
-};
+std::string buildInsert() {
+    std::string columns = "ExternalId, ChannelId, TimePosted";
+    std::string values = "@externalId, @channelId, @timePosted";
+#define PAV_CHANNEL_POST_INSERT(Column, name, Type) \
+    columns += ", " #Column;                        \
+    values += ", @" #name;
+    PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_INSERT)
+#undef PAV_CHANNEL_POST_INSERT
+    return "insert into ChannelPosts (" + columns + ") values (" + values + ")";
+}
 
-UpdateColumn const st_updateColumns[] = {
-    {ChannelPost::Fields::TitleChange, "Title", "title"},
-    {ChannelPost::Fields::ContentChange, "Content", "content"},
-    {ChannelPost::Fields::ImageUrlChange, "ImageUrl", "imageUrl"},
-    {ChannelPost::Fields::TimeUpdatedChange, "TimeUpdated", "timeUpdated"},
-    {ChannelPost::Fields::LikeCountChange, "LikeCount", "likeCount"},
-    {ChannelPost::Fields::ReadCountChange, "ReadCount", "readCount"},
-    {ChannelPost::Fields::CommentCountChange, "CommentCount", "commentCount"},
-    {ChannelPost::Fields::IsReadChange, "IsRead", "isRead"},
-    {ChannelPost::Fields::IsLikedChange, "IsLiked", "isLiked"},
-};
-
+// Each column only when its change is marked.
 std::string buildUpdate() {
     std::string sql = "update ChannelPosts set ";
     bool first = true;
-    for (auto const& column : st_updateColumns) {
-        sql += first ? " " : ",  ";
-        first = false;
-        sql += std::string(column.column) + " = case when @change" + column.column + "   then @" + column.name +
-               " else " + column.column + " end";
-    }
+#define PAV_CHANNEL_POST_UPDATE(Column, name, Type)                                                         \
+    sql += first ? " " : ",  ";                                                                          \
+    first = false;                                                                                       \
+    sql += #Column " = case when @change" #Column "   then @" #name " else " #Column " end";
+    PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_UPDATE)
+#undef PAV_CHANNEL_POST_UPDATE
     return sql + " where  (ExternalId = @externalId)";
 }
 
+std::string const st_select = buildSelect();
+std::string const st_insert = buildInsert();
 std::string const st_update = buildUpdate();
+
+// The values of the columns; the marks of the changes with marks.
+void bindColumns(orv::db::Executor& executor, ChannelPost::Fields const& fields, bool marks) {
+#define PAV_CHANNEL_POST_BIND(Column, name, Type)                                                      \
+    orv::db::bindColumn(executor, "@" #name, fields.name());                                        \
+    if (marks) executor.bindBool("@change" #Column, fields.isSet(ChannelPost::Fields::Column##Change));
+    PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_BIND)
+#undef PAV_CHANNEL_POST_BIND
+}
 
 void checkExternalId(std::string const& externalId) {
     if (!core::isValidChannelExternalId(externalId)) {
@@ -126,50 +134,13 @@ ChannelPost::Fields::Fields(std::uint64_t timePosted, std::string const& externa
     core::makeChannelSequence(timePosted, externalId, m_sequence);
 }
 
-void ChannelPost::Fields::setTitle(std::string const& title) {
-    m_title = title;
-    m_changes.set(TitleChange);
-}
-
-void ChannelPost::Fields::setContent(std::string const& content) {
-    m_content = content;
-    m_changes.set(ContentChange);
-}
-
-void ChannelPost::Fields::setImageUrl(boost::optional<std::string> const& imageUrl) {
-    m_imageUrl = imageUrl;
-    m_changes.set(ImageUrlChange);
-}
-
-void ChannelPost::Fields::setTimeUpdated(std::uint64_t time) {
-    m_timeUpdated = time;
-    m_changes.set(TimeUpdatedChange);
-}
-
-void ChannelPost::Fields::setLikeCount(std::uint64_t count) {
-    m_likeCount = count;
-    m_changes.set(LikeCountChange);
-}
-
-void ChannelPost::Fields::setReadCount(std::uint64_t count) {
-    m_readCount = count;
-    m_changes.set(ReadCountChange);
-}
-
-void ChannelPost::Fields::setCommentCount(std::uint64_t count) {
-    m_commentCount = count;
-    m_changes.set(CommentCountChange);
-}
-
-void ChannelPost::Fields::setIsRead(bool isRead) {
-    m_isRead = isRead;
-    m_changes.set(IsReadChange);
-}
-
-void ChannelPost::Fields::setIsLiked(bool isLiked) {
-    m_isLiked = isLiked;
-    m_changes.set(IsLikedChange);
-}
+#define PAV_CHANNEL_POST_SETTER(Column, name, Type)                   \
+    void ChannelPost::Fields::set##Column(detail::channelPost::Type name) { \
+        m_##name = name;                                                  \
+        m_changes.set(Column##Change);                                    \
+    }
+PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_SETTER)
+#undef PAV_CHANNEL_POST_SETTER
 
 void ChannelPost::Fields::writeJson(orv::json::Array& elements) const {
     auto element = elements.beginObject();
@@ -207,27 +178,21 @@ ChannelPost::ChannelPost(orv::db::Executor& row) : m_id(row.getInt64()) {
     m_fields.m_externalId = row.getString();
     m_fields.m_channelId = row.getOptionalInt64();
     m_fields.m_channelExternalId = row.getString();
-    m_fields.m_title = row.getOptionalString();
-    m_fields.m_content = row.getString();
-    m_fields.m_imageUrl = row.getOptionalString();
     m_fields.m_timePosted = row.getUInt64();
-    m_fields.m_timeUpdated = row.getUInt64();
-    m_fields.m_likeCount = row.getUInt64();
-    m_fields.m_readCount = row.getUInt64();
-    m_fields.m_commentCount = row.getUInt64();
-    m_fields.m_isRead = row.getInt8() != 0;
-    m_fields.m_isLiked = row.getInt8() != 0;
+#define PAV_CHANNEL_POST_READ(Column, name, Type) detail::channelPost::read(row, m_fields.m_##name);
+    PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_READ)
+#undef PAV_CHANNEL_POST_READ
     core::makeChannelSequence(m_fields.m_timePosted, m_fields.m_externalId, m_fields.m_sequence);
 }
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::string const& externalId)
-    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ExternalId = @externalId",
-                                               "@externalId", externalId,
-                                               "No ChannelPost with externalId=" + externalId)) {}
+    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ExternalId = @externalId",
+                                                "@externalId", externalId,
+                                                not_found("No ChannelPost with externalId=" + externalId))) {}
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::int64_t id)
-    : ChannelPost(detail::loadOne<ChannelPost>(database, st_select, " where P.ChannelPostId = @id", "@id", id,
-                                               "No ChannelPost with id=" + std::to_string(id))) {}
+    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ChannelPostId = @id",
+                                                "@id", id, not_found("No ChannelPost with id=" + std::to_string(id)))) {}
 
 ChannelPost::ChannelPost(std::string const& channelExternalId, std::string const& externalId,
                          boost::optional<std::string> const& title, std::string const& content,
@@ -261,24 +226,12 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExter
     std::int64_t const channelId = Channel::idForExternalId(database, channelExternalId);
     m_fields.m_channelId = channelId;
     {
-        orv::db::Statement insert(database.m_database,
-                                  "insert into ChannelPosts  (ExternalId,  ChannelId,  Title,  Content,  ImageUrl,  "
-                                  "TimePosted,  TimeUpdated,  LikeCount,  ReadCount,  CommentCount,  IsRead,  IsLiked)"
-                                  " values (@externalId, @channelId, @title, @content, @imageUrl, @timePosted,"
-                                  " @timeUpdated, @likeCount, @readCount, @commentCount, @isRead, @isLiked)");
+        orv::db::Statement insert(database.m_database, st_insert);
         orv::db::Executor executor(insert);
         executor.bindString("@externalId", m_fields.m_externalId);
         executor.bindInt64("@channelId", channelId);
-        detail::bindOptional(executor, "@title", m_fields.m_title);
-        executor.bindString("@content", m_fields.m_content);
-        detail::bindOptional(executor, "@imageUrl", m_fields.m_imageUrl);
         executor.bindUInt64("@timePosted", timePosted);
-        executor.bindUInt64("@timeUpdated", timeUpdated);
-        executor.bindUInt64("@likeCount", likeCount);
-        executor.bindUInt64("@readCount", readCount);
-        executor.bindUInt64("@commentCount", commentCount);
-        executor.bindBool("@isRead", isRead);
-        executor.bindBool("@isLiked", isLiked);
+        bindColumns(executor, m_fields, false);
         executor.run();
     }
     m_id = database.m_database.lastInsertRowId();
@@ -318,24 +271,13 @@ std::int64_t ChannelPost::idForExternalId(db::MasterDb& database, std::string co
 
 bool ChannelPost::update(db::MasterDb& database, Fields const& fields) {
     try {
-        boost::optional<std::string> imageUrl = fields.m_imageUrl;
+        Fields checked = fields;
         if (fields.isSet(Fields::ImageUrlChange)) {
-            imageUrl = checkedImageList(fields.m_imageUrl, fields.m_externalId);
+            checked.m_imageUrl = checkedImageList(fields.m_imageUrl, fields.m_externalId);
         }
         orv::db::Statement statement(database.m_database, st_update);
         orv::db::Executor executor(statement);
-        for (auto const& column : st_updateColumns) {
-            executor.bindBool(std::string("@change") + column.column, fields.isSet(column.change));
-        }
-        detail::bindOptional(executor, "@title", fields.m_title);
-        executor.bindString("@content", fields.m_content);
-        detail::bindOptional(executor, "@imageUrl", imageUrl);
-        executor.bindUInt64("@timeUpdated", fields.m_timeUpdated);
-        executor.bindUInt64("@likeCount", fields.m_likeCount);
-        executor.bindUInt64("@readCount", fields.m_readCount);
-        executor.bindUInt64("@commentCount", fields.m_commentCount);
-        executor.bindBool("@isRead", fields.m_isRead);
-        executor.bindBool("@isLiked", fields.m_isLiked);
+        bindColumns(executor, checked, true);
         executor.bindString("@externalId", fields.m_externalId);
         executor.run();
         if (executor.changes() > 0) {

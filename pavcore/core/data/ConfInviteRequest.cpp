@@ -3,17 +3,17 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::data {
@@ -66,7 +66,7 @@ ConfInviteRequest ConfInviteRequest::create(db::MasterDb& database, Participant 
     request.conferenceUri = conferenceUriOf(database, request.conversationId);
     request.invitor.reset(new Participant(Participant::lookupById(database, invitor.id)));
     request.invitee = std::move(invitee);
-    request.timestamp = static_cast<std::uint32_t>(std::time(nullptr));
+    request.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     ORV_LOG(6) << className << ": Creating new request from " << *request.invitor->user << " for "
                << *request.invitee;
     orv::db::Statement statement(database.m_database,
@@ -132,7 +132,7 @@ bool ConfInviteRequest::collectForConversation(db::MasterDb& database, std::int6
 
 bool ConfInviteRequest::remove(db::MasterDb& database, std::int64_t wanted, boost::optional<RemovedUri>& removed) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::int64_t userId = 0;
         {
             orv::db::Statement statement(
@@ -162,7 +162,7 @@ bool ConfInviteRequest::removeAllForConversation(db::MasterDb& database, std::in
     if (!collectForConversation(database, conversationId, ids, &userIds)) return false;
     if (ids.empty()) return true;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         orv::db::Statement statement(database.m_database,
                                      "delete from ConfInviteRequests where InvitorId in (select P.ParticipantId from "
                                      "Participants P where P.ConversationId = @id);");

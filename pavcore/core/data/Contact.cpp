@@ -2,11 +2,12 @@
 #include "pavcore/core/data/Contact.h"
 
 #include "pavcore/core/data/ContactListRequest.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -28,13 +29,7 @@ namespace {
 
 char const className[] = "pav::data::Contact";
 
-std::string const baseQuery =
-    "select C.ContactId, C.ServerPin, C.PersonalMessage, C.PersonalMessagePcid, C.NowPlayingMessage,\n"
-    "  C.PersonalMessageTimestamp, C.CurrentStatus, C.IsStatusBusy, C.PlatformVersion, C.IsPlatformEnabled,\n"
-    "  C.EncryptedEncryptionKey, C.RegistrationPassword, C.AvatarImage, C.AvatarHash, C.AvatarType,\n"
-    "  C.IsAvatarDirty, C.CategoryId, C.IsBlockedByUser, C.IsUserBlocked, C.BlockRecentUpdates, C.Location,\n"
-    "  C.Timezone, C.IsOutgoingTrafficBlocked, C.UserId\n"
-    "from Contacts C ";
+std::string const& baseQuery = detail::contact::select();
 
 // True when the query returns a row.
 template <typename Bind>
@@ -108,28 +103,9 @@ void Contact::prv_loadByUserId(std::int64_t userId) {
 
 void Contact::prv_readRow(orv::db::Executor& row) {
     id = row.getInt64();
-    serverPin = row.getOptionalString();
-    personalMessage = row.getString();
-    personalMessagePcid = row.getOptionalInt64();
-    nowPlayingMessage = row.getString();
-    personalMessageTimestamp = row.getUInt();
-    currentStatus = row.getString();
-    isStatusBusy = row.getBool();
-    platformVersion = row.getInt();
-    isPlatformEnabled = row.getBool();
-    encryptedEncryptionKey = row.getBlob();
-    registrationPassword = row.getString();
-    avatarImage = row.getBlob();
-    avatarHash = row.getString();
-    avatarType = row.getString();
-    isAvatarDirty = row.getBool();
-    categoryId = row.getInt64();
-    isBlockedByUser = row.getBool();
-    isUserBlocked = row.getBool();
-    blockUpdates = row.getBool();
-    location = row.getOptionalString();
-    timezone = row.getOptionalString();
-    isOutgoingTrafficBlocked = row.getBool();
+#define PAV_CONTACT_READ(Column, member, Kind, Write) member = row.get##Kind();
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_READ)
+#undef PAV_CONTACT_READ
     std::int64_t const userId = row.getInt64();
     m_user = std::make_unique<User>(*m_database, userId);
 }
@@ -144,7 +120,7 @@ orv::pin::Pin const& Contact::pin() const { return *m_user->pins().begin(); }
 bool Contact::existsByPin(db::MasterDb& database, orv::pin::Pin const& pin) {
     return exists(database,
                   "select 1 from UserPins UP join Contacts C on UP.UserId = C.UserId where UP.Pin = @pin;",
-                  [&](orv::db::Executor& executor) { detail::bindPin(executor, "@pin", pin); });
+                  [&](orv::db::Executor& executor) { orv::db::bindPin(executor, "@pin", pin); });
 }
 
 bool Contact::existsByRegId(db::MasterDb& database, std::int64_t regId) {

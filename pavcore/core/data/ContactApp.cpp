@@ -2,11 +2,11 @@
 
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -120,8 +120,8 @@ bool ContactApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
                                   "@contactId)   and (@pcid is null or AppId =   (select A.AppId from Apps A     "
                                   "where A.Pcid = @pcid))");
         orv::db::Executor executor(select);
-        detail::bindOptional(executor, "@contactId", contactId);
-        detail::bindOptional(executor, "@pcid", pcid);
+        orv::db::bindOptional(executor, "@contactId", contactId);
+        orv::db::bindOptional(executor, "@pcid", pcid);
         return executor.nextRow();
     } catch (orv::db::db_error const&) {
         return false;
@@ -136,8 +136,8 @@ bool ContactApp::loadAll(db::MasterDb& database, List& apps, boost::optional<std
                                   baseQuery + " where  (@contactId is null or C.ContactId = @contactId) and (@pcid "
                                               "is null or A.Pcid = @pcid)");
         orv::db::Executor executor(select);
-        detail::bindOptional(executor, "@contactId", contactId);
-        detail::bindOptional(executor, "@pcid", pcid);
+        orv::db::bindOptional(executor, "@contactId", contactId);
+        orv::db::bindOptional(executor, "@pcid", pcid);
         while (executor.nextRow()) apps.emplace_back(new ContactApp(fromRow(database, executor)));
         executor.requireDone();
     } catch (orv::db::db_error const& e) {
@@ -162,7 +162,7 @@ bool ContactApp::remove(db::MasterDb& database, std::int64_t contactId, std::vec
                                       "(@pcid is null or A.Pcid = @pcid)");
             orv::db::Executor executor(select);
             executor.bindInt64("@contactId", contactId);
-            detail::bindOptional(executor, "@pcid", pcid);
+            orv::db::bindOptional(executor, "@pcid", pcid);
             while (executor.nextRow()) {
                 pcids.push_back(executor.getInt64());
                 std::int64_t const contactAppId = executor.getInt64();
@@ -187,7 +187,7 @@ bool ContactApp::remove(db::MasterDb& database, std::int64_t contactId, std::vec
                                   "AppId =   (select A.AppId from Apps A   where A.Pcid = @pcid))");
         orv::db::Executor executor(remove);
         executor.bindInt64("@contactId", contactId);
-        detail::bindOptional(executor, "@pcid", pcid);
+        orv::db::bindOptional(executor, "@pcid", pcid);
         executor.run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << "::remove(): Error removing ContactApps: " << e.what();

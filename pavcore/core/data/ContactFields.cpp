@@ -2,18 +2,18 @@
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactListRequest.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace pav::data {
 
-using detail::bindOptional;
+using orv::db::bindOptional;
 
 namespace {
 
@@ -91,7 +91,7 @@ bool Contact::setDeviceProfileRequest(db::MasterDb& database, std::int64_t regId
             "update Contacts set DeviceProfileRequestPin = @pin, DeviceProfileRequestId = @requestId,\n"
             "  DeviceProfileRequestTimestamp = @timestamp, IsOutgoingTrafficBlocked = 1 where " + whereRegId + ";",
             [&](orv::db::Executor& executor) {
-                detail::bindPin(executor, "@pin", request.pin);
+                orv::db::bindPin(executor, "@pin", request.pin);
                 executor.bindInt("@requestId", request.requestId).bindUInt("@timestamp", timestamp);
                 executor.bindInt64("@regId", regId);
             });
@@ -164,7 +164,7 @@ bool Contact::clearKeyExchangeRequest(db::MasterDb& database, std::int64_t conta
 
 bool Contact::setEncryptedEncryptionKey(db::MasterDb& database, std::int64_t contactId, std::string const& key) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::int64_t const rows = change(database,
                                          "update Contacts set EncryptedEncryptionKey = @key where ContactId = @contactId;",
                                          [&](orv::db::Executor& executor) {
@@ -251,7 +251,7 @@ bool Contact::setAvatar(std::string const& type, std::string const& image, std::
 bool Contact::setRegistrationPassword(boost::optional<std::string> const& password, std::int64_t regId,
                                       CollateralChanges& changes) {
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         bool const sameRegId = m_user->regId() == regId;
         if (!sameRegId) m_user->assignRegIdIdent(regId, changes);
         if (password) {
@@ -274,7 +274,7 @@ bool Contact::setRegistrationPassword(boost::optional<std::string> const& passwo
 
 bool Contact::applyUpdate(db::MasterDb& database, Update const& update) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::int64_t const rows = change(
             database,
             "update Contacts set PersonalMessage = coalesce(@personalMessage, PersonalMessage),\n"
@@ -324,7 +324,7 @@ bool Contact::applyUpdate(db::MasterDb& database, Update const& update) {
 
 void Contact::remove(CollateralChanges& changes, bool ignore, bool queueRemove, bool keepAddressAndKey) {
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         User user(*m_database, m_user->id());
         user.deleteContact(*this, ignore, changes, queueRemove, keepAddressAndKey);
         transaction.commit();

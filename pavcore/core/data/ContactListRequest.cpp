@@ -1,10 +1,10 @@
 #include "pavcore/core/data/ContactListRequest.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
@@ -65,7 +65,7 @@ void ContactListRequest::prv_insert(db::MasterDb& database, std::int64_t contact
         [&](orv::db::Executor& executor) {
             executor.bindBool("@keepContact", keepContact);
             executor.bindInt64("@type", type);
-            detail::bindOptional(executor, "@oldRegistrationId", oldRegistrationId);
+            orv::db::bindOptional(executor, "@oldRegistrationId", oldRegistrationId);
             executor.bindInt64("@contactId", contactId);
         });
     if (rows != 1) {
@@ -75,19 +75,19 @@ void ContactListRequest::prv_insert(db::MasterDb& database, std::int64_t contact
 }
 
 void ContactListRequest::addAdd(db::MasterDb& database, std::int64_t contactId) {
-    detail::requireTransaction(connection(database), "ContactListRequest::addAdd must be called within a transaction");
+    orv::db::requireTransaction(connection(database), "ContactListRequest::addAdd must be called within a transaction");
     prv_insert(database, contactId, Type::Add, boost::none);
 }
 
 void ContactListRequest::addMove(db::MasterDb& database, std::int64_t contactId) {
-    detail::requireTransaction(connection(database),
+    orv::db::requireTransaction(connection(database),
                                "ContactListRequest::addMove must be called within a transaction");
     prv_insert(database, contactId, Type::Move, boost::none);
 }
 
 void ContactListRequest::addUpdate(db::MasterDb& database, std::int64_t contactId,
                                    boost::optional<std::int64_t> const& oldRegistrationId) {
-    detail::requireTransaction(connection(database),
+    orv::db::requireTransaction(connection(database),
                                "ContactListRequest::addUpdate must be called within a transaction");
     boost::optional<std::int64_t> existing;
     boost::optional<std::int64_t> existingOld;
@@ -116,7 +116,7 @@ void ContactListRequest::addUpdate(db::MasterDb& database, std::int64_t contactI
 }
 
 void ContactListRequest::addRemove(db::MasterDb& database, std::int64_t contactId) {
-    detail::requireTransaction(connection(database),
+    orv::db::requireTransaction(connection(database),
                                "ContactListRequest::addRemove must be called within a transaction");
     bool unsentAdd = false;
     bool sentAdd = false;
@@ -153,7 +153,7 @@ void ContactListRequest::addRemoveOnce(db::MasterDb& database, std::string const
            [&](orv::db::Executor& executor) {
                executor.bindInt64("@type", Type::RemoveOnce);
                executor.bindString("@serverPin", serverPin);
-               detail::bindOptional(executor, "@registrationId", registrationId);
+               orv::db::bindOptional(executor, "@registrationId", registrationId);
                executor.bindInt("@categoryId", categoryId);
            });
 }
@@ -180,7 +180,7 @@ void ContactListRequest::addForCategory(db::MasterDb& database, std::int64_t cat
 bool ContactListRequest::prv_addSpecial(db::MasterDb& database, Type::type type,
                                         boost::optional<std::int32_t> const& version) {
     try {
-        detail::OwnTransaction transaction(connection(database));
+        orv::db::OwnTransaction transaction(connection(database));
         change(database, "update ContactListRequests set RequestId = null;", [](orv::db::Executor&) {});
         change(database, "delete from ContactListRequests where Type in (5, 6, 7);", [](orv::db::Executor&) {});
         change(database,
@@ -189,7 +189,7 @@ bool ContactListRequest::prv_addSpecial(db::MasterDb& database, Type::type type,
                "@type, @version);",
                [&](orv::db::Executor& executor) {
                    executor.bindInt64("@type", type);
-                   detail::bindOptional(executor, "@version", version);
+                   orv::db::bindOptional(executor, "@version", version);
                });
         transaction.commit();
     } catch (orv::db::db_error const& e) {
@@ -285,7 +285,7 @@ bool ContactListRequest::removeForContact(db::MasterDb& database, std::int64_t c
         change(database, "delete from ContactListRequests where ContactId = @contactId or Pin = @pin;",
                [&](orv::db::Executor& executor) {
                    executor.bindInt64("@contactId", contactId);
-                   detail::bindPin(executor, "@pin", pin);
+                   orv::db::bindPin(executor, "@pin", pin);
                });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error removing all ContactListRequests for contact, contactId=" << contactId

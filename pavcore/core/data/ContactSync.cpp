@@ -1,27 +1,48 @@
 // Adding and updating contacts from the server's list or a completed invitation.
-#include "pavcore/core/core/displayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
+#include "pavcore/core/data/detail/contactColumns.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
-
 namespace pav::data {
 
-using detail::bindOptional;
-
 namespace {
+
+// The full update writes the Both columns and clears IsOutgoingTrafficBlocked.
+std::string buildUpdate() {
+    std::string sql = "update Contacts set ";
+#define PAV_CONTACT_UPDATE(Column, member, Kind, Write) \
+    if (std::string(#Write) == "Both") sql += #Column " = @" #member ", ";
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_UPDATE)
+#undef PAV_CONTACT_UPDATE
+    return sql + "IsOutgoingTrafficBlocked = 0 where ContactId = @id;";
+}
+
+std::string buildInsert() {
+    std::string columns = "UserId";
+    std::string values = "@userId";
+#define PAV_CONTACT_INSERT(Column, member, Kind, Write) \
+    columns += ", " #Column;                            \
+    values += ", @" #member;
+    PAV_CONTACT_COLUMNS(PAV_CONTACT_INSERT)
+#undef PAV_CONTACT_INSERT
+    return "insert into Contacts (" + columns + ", DeviceProfileRequestTimestamp) values (" + values + ", 0);";
+}
+
+std::string const st_update = buildUpdate();
+std::string const st_insert = buildInsert();
 
 char const className[] = "pav::data::Contact";
 
@@ -38,7 +59,7 @@ std::string joinPins(std::set<orv::pin::Pin> const& pins) {
 }  // namespace
 
 void Contact::prv_initialValues(std::string const& encryptedKey, std::string const& password, std::int64_t category) {
-    personalMessageTimestamp = static_cast<std::uint32_t>(std::time(nullptr));
+    personalMessageTimestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     encryptedEncryptionKey = encryptedKey;
     registrationPassword = password;
     categoryId = category;
@@ -57,7 +78,7 @@ Contact::Contact(db::MasterDb& database, orv::orv_im::Address const& address,
     if (address.pins().empty()) {
         throw orv::db::db_error("Refusing to construct via Address without at least one PIN");
     }
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     m_user = std::make_unique<User>(database, address, changes, User::Match{false, true});
     if (m_user->id() == Profile::userId) throw orv::db::db_error("Refusing to construct with UserId=0");
     ORV_LOG(6) << *this << ": Using " << *m_user << " to synchronize contact.";
@@ -82,7 +103,7 @@ Contact::Contact(db::MasterDb& database, Invitation const& invitation, orv::pin:
     : m_database(&database) {
     prv_initialValues(encryptedKey, password, category);
     ORV_LOG(6) << className << ": Constructing with " << invitation;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
 
     std::unique_ptr<User> invitationUser;
     try {
@@ -224,14 +245,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
         bool stored = false;
         {
             orv::db::Statement select(m_database->m_database,
-                                      "select C.ContactId, C.ServerPin, C.PersonalMessage, C.PersonalMessagePcid, "
-                                      "C.NowPlayingMessage, C.PersonalMessageTimestamp, C.CurrentStatus, "
-                                      "C.IsStatusBusy, C.PlatformVersion, C.IsPlatformEnabled, "
-                                      "C.EncryptedEncryptionKey, C.RegistrationPassword, C.AvatarImage, C.AvatarHash, "
-                                      "C.AvatarType, C.IsAvatarDirty, C.CategoryId, C.IsBlockedByUser, "
-                                      "C.IsUserBlocked, C.BlockRecentUpdates, C.Location, C.Timezone, "
-                                      "C.IsOutgoingTrafficBlocked, C.UserId from Contacts C "
-                                      "where   C.UserId = @userId;");
+                                      detail::contact::select() + "where   C.UserId = @userId;");
             orv::db::Executor executor(select);
             executor.bindInt64("@userId", m_user->id());
             if (executor.nextRow()) {
@@ -241,28 +255,12 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 stored = true;
             }
         }
-        // The columns the update and the insert both write.
-        auto const bindStored = [this](orv::db::Executor& executor) {
-            bindOptional(executor, "@serverPin", serverPin);
-            executor.bindString("@personalMessage", personalMessage);
-            bindOptional(executor, "@pcid", personalMessagePcid);
-            executor.bindString("@nowPlaying", nowPlayingMessage);
-            executor.bindUInt("@timestamp", personalMessageTimestamp);
-            executor.bindString("@status", currentStatus);
-            executor.bindBool("@busy", isStatusBusy);
-            executor.bindInt("@platformVersion", platformVersion);
-            executor.bindBool("@platformEnabled", isPlatformEnabled);
-            executor.bindBlob("@key", encryptedEncryptionKey.data(), encryptedEncryptionKey.size());
-            executor.bindString("@password", registrationPassword);
-            executor.bindBlob("@avatarImage", avatarImage.data(), avatarImage.size());
-            executor.bindString("@avatarHash", avatarHash);
-            executor.bindString("@avatarType", avatarType);
-            executor.bindBool("@avatarDirty", isAvatarDirty);
-            executor.bindInt64("@categoryId", categoryId);
-            executor.bindBool("@blockedByUser", isBlockedByUser);
-            executor.bindBool("@userBlocked", isUserBlocked);
-            bindOptional(executor, "@location", location);
-            bindOptional(executor, "@timezone", timezone);
+        // The columns the statement writes: those of the full update, or with insert all of them.
+        auto const bindStored = [this](orv::db::Executor& executor, bool insert) {
+#define PAV_CONTACT_BIND(Column, member, Kind, Write) \
+    if (insert || std::string(#Write) == "Both") detail::contact::bind##Kind(executor, "@" #member, member);
+            PAV_CONTACT_COLUMNS(PAV_CONTACT_BIND)
+#undef PAV_CONTACT_BIND
         };
         if (stored) {
             ORV_LOG(6) << *this << ": Updating existing contact.";
@@ -279,19 +277,9 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 changes.updatedContacts.emplace_back(new CollateralChanges::UpdatedContact{
                     m_user->uri(), id, m_user->displayName(), previousDisplayName});
             }
-            orv::db::Statement update(
-                m_database->m_database,
-                "update Contacts set ServerPin = @serverPin, PersonalMessage = @personalMessage,\n"
-                "  PersonalMessagePcid = @pcid, NowPlayingMessage = @nowPlaying, PersonalMessageTimestamp = @timestamp,\n"
-                "  CurrentStatus = @status, IsStatusBusy = @busy, PlatformVersion = @platformVersion,\n"
-                "  IsPlatformEnabled = @platformEnabled, EncryptedEncryptionKey = @key,\n"
-                "  RegistrationPassword = @password, AvatarImage = @avatarImage, AvatarHash = @avatarHash,\n"
-                "  AvatarType = @avatarType, IsAvatarDirty = @avatarDirty, CategoryId = @categoryId,\n"
-                "  IsBlockedByUser = @blockedByUser, IsUserBlocked = @userBlocked, Location = @location,\n"
-                "  Timezone = @timezone, IsOutgoingTrafficBlocked = 0\n"
-                "where ContactId = @id;");
+            orv::db::Statement update(m_database->m_database, st_update);
             orv::db::Executor executor(update);
-            bindStored(executor);
+            bindStored(executor, false);
             executor.bindInt64("@id", id);
             executor.run();
             isOutgoingTrafficBlocked = false;
@@ -301,22 +289,10 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
             ORV_LOG(6) << *this << ": Adding new contact.";
             created = true;
             {
-                orv::db::Statement insert(
-                    m_database->m_database,
-                    "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessagePcid, NowPlayingMessage,\n"
-                    "  PersonalMessageTimestamp, CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled,\n"
-                    "  EncryptedEncryptionKey, RegistrationPassword, AvatarImage, AvatarHash, AvatarType,\n"
-                    "  IsAvatarDirty, CategoryId, IsBlockedByUser, IsUserBlocked, BlockRecentUpdates, Location,\n"
-                    "  Timezone, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked)\n"
-                    "values (@userId, @serverPin, @personalMessage, @pcid, @nowPlaying, @timestamp, @status, @busy,\n"
-                    "  @platformVersion, @platformEnabled, @key, @password, @avatarImage, @avatarHash, @avatarType,\n"
-                    "  @avatarDirty, @categoryId, @blockedByUser, @userBlocked, @blockUpdates, @location, @timezone,\n"
-                    "  0, @trafficBlocked);");
+                orv::db::Statement insert(m_database->m_database, st_insert);
                 orv::db::Executor executor(insert);
                 executor.bindInt64("@userId", m_user->id());
-                bindStored(executor);
-                executor.bindBool("@blockUpdates", blockUpdates);
-                executor.bindBool("@trafficBlocked", isOutgoingTrafficBlocked);
+                bindStored(executor, true);
                 executor.run();
             }
             id = m_database->m_database.lastInsertRowId();
@@ -351,7 +327,7 @@ bool Contact::replacePins(orv::pin::Pin const& newPin, CollateralChanges& change
     }
     ORV_LOG(5) << *this << ": Replacing existing PINs [" << joinPins(m_user->pins()) << "] with pin=" << newPin;
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         if (recordRequests) ContactListRequest::addRemove(*m_database, id);
         m_user->assignPins({newPin}, changes);
         if (recordRequests) ContactListRequest::addAdd(*m_database, id);
@@ -378,7 +354,7 @@ bool Contact::applyChangeInfo(boost::optional<std::string> const& displayName,
                               boost::optional<orv::orv_im::ClientVersion::type> const& clientVersion,
                               CollateralChanges& changes) {
     try {
-        detail::OwnTransaction transaction(m_database->m_database);
+        orv::db::OwnTransaction transaction(m_database->m_database);
         User::Fields fields;
         if (displayName) {
             std::string const name = core::displayNameOrPin(displayName, m_user->address().pins().begin()->text());

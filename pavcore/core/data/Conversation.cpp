@@ -4,13 +4,13 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/json/Object.h"
@@ -280,7 +280,7 @@ bool Conversation::loadAll(db::MasterDb& database, List& conversations) {
 bool Conversation::clearAllHistory(db::MasterDb& database, List& conversations) {
     List cleared;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         {
             orv::db::Statement statement(database.m_database, "delete from TextMessages;");
             orv::db::Executor(statement).run();
@@ -312,7 +312,7 @@ bool Conversation::clearAllHistory(db::MasterDb& database, List& conversations) 
 bool Conversation::remove(db::MasterDb& database, std::int64_t id, std::vector<RemovedUri>& removedUsers) {
     std::vector<std::int64_t> removed;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::vector<std::int64_t> userIds;
         {
             orv::db::Statement statement(
@@ -395,10 +395,10 @@ void Conversation::save() {
     ORV_LOG(7) << *this << ": Saving existing conversation to the database.";
     orv::db::Executor executor(database.m_conversationSave);
     if (uri) executor.bindString("@uriId", uri->value()); else executor.bindNull("@uriId");
-    detail::bindOptional(executor, "@externalId", externalId);
-    detail::bindOptional(executor, "@ownerId", ownerId);
-    detail::bindOptional(executor, "@invitorId", invitorId);
-    detail::bindOptional(executor, "@channelId", channelId);
+    orv::db::bindOptional(executor, "@externalId", externalId);
+    orv::db::bindOptional(executor, "@ownerId", ownerId);
+    orv::db::bindOptional(executor, "@invitorId", invitorId);
+    orv::db::bindOptional(executor, "@channelId", channelId);
     executor.bindBool("@isPrivate", isPrivate).bindBool("@isSubjectDirty", isSubjectDirty);
     executor.bindBool("@isConference", isConference).bindString("@subject", subject).bindInt64("@id", id);
     executor.run();
@@ -423,7 +423,7 @@ void Conversation::setConference() {
 
 bool Conversation::clearHistory() {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         {
             orv::db::Statement statement(database.m_database, "delete from TextMessages where ConversationId = @id;");
             orv::db::Executor executor(statement);
@@ -491,8 +491,8 @@ void Conversation::prv_insert() {
         "  @messageCount, @messageOrdinal, 0, @timestamp);");
     orv::db::Executor executor(statement);
     executor.bindString("@uriId", uri->value());
-    detail::bindOptional(executor, "@externalId", externalId);
-    detail::bindOptional(executor, "@channelId", channelId);
+    orv::db::bindOptional(executor, "@externalId", externalId);
+    orv::db::bindOptional(executor, "@channelId", channelId);
     executor.bindString("@subject", subject).bindBool("@isSubjectDirty", isSubjectDirty);
     executor.bindBool("@isConference", isConference).bindUInt64("@messageCount", 0);
     executor.bindUInt64("@messageOrdinal", 0).bindUInt("@timestamp", timestamp).run();

@@ -4,16 +4,16 @@
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
@@ -24,7 +24,7 @@ namespace {
 char const className[] = "pav::data::Conversation";
 std::int64_t const localUserId = 0;
 
-std::uint32_t now() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t now() { return static_cast<std::uint32_t>(detail::nowSeconds()); }
 
 std::string printed(Conversation::ChatType::type type) {
     std::ostringstream out;
@@ -63,7 +63,7 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
                                         std::unique_ptr<Participant>* remoteParticipant,
                                         boost::optional<Uri>* replacedUri) {
     if (replacedUri) *replacedUri = boost::none;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     Conversation conversation(database);
     bool foundByUri = false;
     bool mustSave = false;
@@ -166,7 +166,7 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
 }
 
 Conversation Conversation::createConference(db::MasterDb& database, Uri const& uri) {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     Conversation conversation(database);
     conversation.isNew = true;
     ORV_LOG(6) << className << ": Creating new conference with URI=" << uri;
@@ -198,7 +198,7 @@ Conversation Conversation::constructInbound(db::MasterDb& database, User const& 
                                             std::unique_ptr<Participant>* senderParticipant) {
     ORV_LOG(6) << className << ": Constructing inbound conversation.";
     if (sender.id() == localUserId) throw not_found("Cannot construct inbound conversation for local user");
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     Conversation conversation(database);
     bool found = false;
     bool mustSave = false;
@@ -301,7 +301,7 @@ Conversation Conversation::constructInboundConference(db::MasterDb& database, Us
                                                       std::unique_ptr<Participant>* senderParticipant) {
     ORV_LOG(6) << className << ": Constructing inbound conversation.";
     if (sender.id() == localUserId) throw orv::db::db_error("Cannot construct inbound conversation for local user");
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     Conversation conversation(database);
     ORV_LOG(6) << className << ": Looking for existing conversation by externalId=" << externalId;
     bool found = false;
@@ -367,7 +367,7 @@ Conversation Conversation::constructInboundChannelChat(db::MasterDb& database, U
     conversation.isPrivate = true;
     ORV_LOG(6) << className << ": Constructing inbound conversation";
     if (sender.id() == localUserId) throw not_found("Cannot construct inbound conversation for local user");
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     if (!Channel::isOwnedByLocalUser(database, externalChannelId))
         throw orv::db::db_error("Cannot construction inbound conversation when local user is not channel owner");
     ORV_LOG(6) << className << ": Looking for existing conversation by channelId=" << externalChannelId

@@ -4,13 +4,13 @@
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -140,7 +140,7 @@ FileTransfer::FileTransfer(db::MasterDb& database, PictureTransfer const& pictur
         "  case when Incoming then null else Path end, ContentType, Description, SuggestedFilename, @totalSize, 0\n"
         "from FileTransfers where FileTransferId = @smallId;");
     orv::db::Executor executor(statement);
-    detail::bindOptional(executor, "@totalSize", picture.largeAdvertisedSize);
+    orv::db::bindOptional(executor, "@totalSize", picture.largeAdvertisedSize);
     executor.bindInt64("@smallId", picture.small->id).run();
     if (executor.changes() == 0) throw not_found("No FileTransfer with id=" + std::to_string(picture.small->id));
     prv_load(database.m_database.lastInsertRowId());
@@ -199,7 +199,7 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
                                      "@remotePin;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@convId", conversationId);
-        detail::bindPin(executor, "@remotePin", remotePin);
+        orv::db::bindPin(executor, "@remotePin", remotePin);
         if (!executor.nextRow()) throw orv::db::db_error("Error finding remote URI for " + remotePin.text());
         participantId = executor.getInt64();
         userId = executor.getInt64();
@@ -213,15 +213,15 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
         "  @contentType, @description, @suggestedFilename, @totalSize, @bytesTransferred);");
     orv::db::Executor executor(insert);
     executor.bindInt64("@convId", conversationId);
-    detail::bindPin(executor, "@remotePin", remotePin);
+    orv::db::bindPin(executor, "@remotePin", remotePin);
     executor.bindInt64("@userId", userId).bindInt64("@participantId", participantId).bindBool("@incoming", incoming);
     executor.bindInt64("@state", state);
     if (transfer.abortReason) executor.bindInt64("@abortReason", *transfer.abortReason);
     else executor.bindNull("@abortReason");
-    detail::bindOptional(executor, "@path", path);
+    orv::db::bindOptional(executor, "@path", path);
     executor.bindString("@contentType", contentType).bindString("@description", description);
-    detail::bindOptional(executor, "@suggestedFilename", suggestedFilename);
-    detail::bindOptional(executor, "@totalSize", totalSize);
+    orv::db::bindOptional(executor, "@suggestedFilename", suggestedFilename);
+    orv::db::bindOptional(executor, "@totalSize", totalSize);
     executor.bindUInt("@bytesTransferred", bytesTransferred).run();
     transfer.id = database.m_database.lastInsertRowId();
     return transfer;
@@ -240,9 +240,9 @@ bool FileTransfer::update(db::MasterDb& database, Update const& update) {
         if (update.state) executor.bindInt64("@state", *update.state); else executor.bindNull("@state");
         if (update.abortReason) executor.bindInt64("@abortReason", *update.abortReason);
         else executor.bindNull("@abortReason");
-        detail::bindOptional(executor, "@path", update.path);
-        detail::bindOptional(executor, "@totalSize", update.totalSize);
-        detail::bindOptional(executor, "@bytesTransferred", update.bytesTransferred);
+        orv::db::bindOptional(executor, "@path", update.path);
+        orv::db::bindOptional(executor, "@totalSize", update.totalSize);
+        orv::db::bindOptional(executor, "@bytesTransferred", update.bytesTransferred);
         executor.bindInt64("@id", update.id).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Can't update FileTransfer id=" << update.id << " with " << update << ": "
@@ -345,7 +345,7 @@ bool FileTransfer::removeData(db::MasterDb& database, boost::optional<std::int64
         orv::db::Statement statement(database.m_database,
                                      "delete from   FileTransferData where   @id is null or FileTransferId = @id");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@id", transferId);
+        orv::db::bindOptional(executor, "@id", transferId);
         executor.run();
     } catch (orv::db::db_error const& e) {
         if (transferId)
@@ -366,7 +366,7 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
     std::vector<std::int64_t> removedUserIds;
     bool const ownTransaction = database.m_database.isAutocommit();
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::set<std::int64_t> userIds;
         {
             orv::db::Statement statement(
@@ -378,9 +378,9 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
                     "  and (@id is null or FT.FileTransferId = @id) and (@pin is null or FT.RemotePin = @pin)\n"
                     "  and (@convId is null or FT.ConversationId = @convId);");
             orv::db::Executor executor(statement);
-            detail::bindOptional(executor, "@id", transferId);
-            if (pin) detail::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
-            detail::bindOptional(executor, "@convId", conversationId);
+            orv::db::bindOptional(executor, "@id", transferId);
+            if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+            orv::db::bindOptional(executor, "@convId", conversationId);
             while (executor.nextRow()) {
                 ids.push_back(executor.getInt64());
                 userIds.insert(executor.getInt64());

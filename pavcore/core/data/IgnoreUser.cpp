@@ -1,9 +1,9 @@
 #include "pavcore/core/data/IgnoreUser.h"
 
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
 #include "pavcore/core/data/detail/loadUserIds.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/json/Object.h"
 
 #include <ostream>
@@ -26,7 +26,7 @@ bool IgnoreUser::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Ign
 bool IgnoreUser::unignore(db::MasterDb& database, std::int64_t userId, bool& removed) {
     removed = false;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         User user(database, userId);
         User::Fields fields;
         fields.setIsIgnored(false);

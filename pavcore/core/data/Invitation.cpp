@@ -1,13 +1,14 @@
 #include "pavcore/core/data/Invitation.h"
 
 #include "pavcore/core/data/Category.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -15,13 +16,12 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::data {
 
-using detail::bindOptional;
-using detail::print;
+using orv::db::bindOptional;
+using orv::db::print;
 
 std::string const Invitation::listType = "pendingContact";
 
@@ -155,7 +155,7 @@ Invitation Invitation::loadByPin(db::MasterDb& database, orv::pin::Pin const& pi
     return prv_loadWhere(database, "where UserId = @userId and Pin = @pin and Cookie = @cookie;",
                          [&](orv::db::Executor& executor) {
                              executor.bindInt64("@userId", user.id());
-                             detail::bindPin(executor, "@pin", pin);
+                             orv::db::bindPin(executor, "@pin", pin);
                              executor.bindInt("@cookie", cookie);
                          },
                          "Error retrieving invitation for pin=" + pin.text() + ", cookie=" + std::to_string(cookie) +
@@ -212,7 +212,7 @@ bool Invitation::loadAllByPin(db::MasterDb& database, orv::pin::Pin const& pin, 
                               std::vector<std::unique_ptr<Invitation>>& invitations) {
     return prv_loadAll(database, "where Pin = @pin and Direction = @direction and Status != 4;",
                        [&](orv::db::Executor& executor) {
-                           detail::bindPin(executor, "@pin", pin);
+                           orv::db::bindPin(executor, "@pin", pin);
                            executor.bindInt64("@direction", direction);
                        },
                        invitations);
@@ -223,7 +223,7 @@ bool Invitation::hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin
                               "select 1 from Invitations where Pin = @pin and InviteMethod = 4 and Direction = 1 "
                               "and Status = 1;");
     orv::db::Executor executor(select);
-    detail::bindPin(executor, "@pin", pin);
+    orv::db::bindPin(executor, "@pin", pin);
     return executor.nextRow();
 }
 
@@ -257,14 +257,14 @@ Invitation Invitation::prv_new(db::MasterDb& database, Direction::type direction
     invitation.cookie = cookie;
     invitation.greeting = detail::cut(greeting, maxGreetingCharacters);
     invitation.securityQuestion = detail::cut(securityQuestion, maxSecurityQuestionCharacters);
-    invitation.timestamp = static_cast<std::uint32_t>(std::time(nullptr));
+    invitation.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     invitation.read = direction == Direction::Outbound;
     invitation.categoryId = existingCategory(database, categoryId);
     return invitation;
 }
 
 void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int64_t> const& userId) {
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     if (fields) {
         m_user = std::make_unique<User>(*m_database, *fields, User::Match{false, true});
     } else {
@@ -284,7 +284,7 @@ void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int6
            "  @categoryId, @isRead);",
            [&](orv::db::Executor& executor) {
                executor.bindInt64("@userId", m_user->id());
-               if (pin) detail::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+               if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
                bindOptional(executor, "@remoteEmailAddress", remoteEmailAddress);
                bindOptional(executor, "@localAccountId", localAccountId);
                bindOptional(executor, "@localEmailAddress", localEmailAddress);
@@ -311,6 +311,42 @@ void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int6
     transaction.commit();
 }
 
+Invitation Invitation::prv_newOutbound(db::MasterDb& database, Status::type status, Method::type method,
+                                       std::int32_t cookie, std::string const& greeting,
+                                       std::string const& securityQuestion, std::string const& localPublicKey,
+                                       std::string const& localPrivateKey,
+                                       boost::optional<std::int64_t> const& categoryId) {
+    Invitation invitation =
+        prv_new(database, Direction::Outbound, status, method, cookie, greeting, securityQuestion, categoryId);
+    invitation.localPublicKey = localPublicKey;
+    invitation.localPrivateKey = localPrivateKey;
+    return invitation;
+}
+
+Invitation Invitation::prv_newInbound(db::MasterDb& database, Status::type status, Method::type method,
+                                      std::int32_t cookie, std::string const& greeting,
+                                      std::string const& securityQuestion, std::string const& displayName,
+                                      boost::optional<std::int64_t> const& registrationId,
+                                      boost::optional<std::uint32_t> const& clientVersion,
+                                      std::string const& remotePublicKey) {
+    Invitation invitation =
+        prv_new(database, Direction::Inbound, status, method, cookie, greeting, securityQuestion, boost::none);
+    invitation.displayName = displayName;
+    invitation.registrationId = registrationId;
+    invitation.clientVersion = clientVersion;
+    invitation.remotePublicKey = remotePublicKey;
+    return invitation;
+}
+
+void Invitation::prv_storeNamed(User::Fields fields, std::string const& name) {
+    if (direction == Direction::Outbound) {
+        fields.setNickname(name);
+    } else {
+        fields.setDisplayName(name);
+    }
+    prv_store(&fields, boost::none);
+}
+
 Invitation Invitation::createInboundEmail(db::MasterDb& database, std::string const& remoteAddress,
                                           std::uint32_t localAccountId, std::int32_t cookie,
                                           std::string const& subject, std::string const& greeting,
@@ -319,19 +355,14 @@ Invitation Invitation::createInboundEmail(db::MasterDb& database, std::string co
                                           boost::optional<std::uint32_t> const& clientVersion,
                                           std::string const& securityQuestion, std::string const& remotePublicKey,
                                           Status::type status) {
-    Invitation invitation = prv_new(database, Direction::Inbound, status, Method::Email, cookie, greeting,
-                                    securityQuestion, boost::none);
+    Invitation invitation = prv_newInbound(database, status, Method::Email, cookie, greeting, securityQuestion,
+                                           displayName, registrationId, clientVersion, remotePublicKey);
     invitation.remoteEmailAddress = remoteAddress;
     invitation.localAccountId = localAccountId;
     invitation.subject = subject;
-    invitation.displayName = displayName;
-    invitation.registrationId = registrationId;
-    invitation.clientVersion = clientVersion;
-    invitation.remotePublicKey = remotePublicKey;
     User::Fields fields;
     fields.email = remoteAddress;
-    fields.setDisplayName(displayName);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, displayName);
     return invitation;
 }
 
@@ -342,18 +373,15 @@ Invitation Invitation::createOutboundEmail(db::MasterDb& database, std::string c
                                            std::string const& localPrivateKey,
                                            boost::optional<std::int64_t> const& categoryId,
                                            std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Email, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Email, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.remoteEmailAddress = remoteAddress;
     invitation.localAccountId = localAccountId;
     invitation.localEmailAddress = localAddress;
     invitation.subject = subject;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.email = remoteAddress;
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -363,18 +391,13 @@ Invitation Invitation::createInboundPin(db::MasterDb& database, orv::pin::Pin co
                                         boost::optional<std::uint32_t> const& clientVersion,
                                         std::string const& securityQuestion, std::string const& remotePublicKey,
                                         Method::type method, Status::type status) {
-    Invitation invitation =
-        prv_new(database, Direction::Inbound, status, method, cookie, greeting, securityQuestion, boost::none);
+    Invitation invitation = prv_newInbound(database, status, method, cookie, greeting, securityQuestion, displayName,
+                                           registrationId, clientVersion, remotePublicKey);
     invitation.pin = pin;
-    invitation.displayName = displayName;
-    invitation.registrationId = registrationId;
-    invitation.clientVersion = clientVersion;
-    invitation.remotePublicKey = remotePublicKey;
     User::Fields fields;
     fields.pins.insert(pin);
-    fields.setDisplayName(displayName);
     if (clientVersion) fields.setClientVersion(static_cast<orv::orv_im::ClientVersion::type>(*clientVersion));
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, displayName);
     return invitation;
 }
 
@@ -382,15 +405,12 @@ Invitation Invitation::createOutboundPin(db::MasterDb& database, orv::pin::Pin c
                                          std::string const& greeting, std::string const& securityQuestion,
                                          std::string const& localPublicKey, std::string const& localPrivateKey,
                                          boost::optional<std::int64_t> const& categoryId, std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.pins.insert(pin);
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -400,15 +420,12 @@ Invitation Invitation::createOutboundWmidEcoId(db::MasterDb& database, std::stri
                                                std::string const& localPrivateKey,
                                                boost::optional<std::int64_t> const& categoryId,
                                                std::string const& nickname) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.wmidEcoId = wmidEcoId;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     User::Fields fields;
     fields.wmidEcoId = wmidEcoId;
-    fields.setNickname(nickname);
-    invitation.prv_store(&fields, boost::none);
+    invitation.prv_storeNamed(fields, nickname);
     return invitation;
 }
 
@@ -418,23 +435,19 @@ Invitation Invitation::createOutboundPinForUser(db::MasterDb& database, std::int
                                                 std::string const& localPrivateKey,
                                                 boost::optional<std::string> const& wmidEcoId,
                                                 boost::optional<std::int64_t> const& categoryId) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Accepted, Method::Pin, cookie, greeting,
-                                    securityQuestion, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
+                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
     invitation.wmidEcoId = wmidEcoId;
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
     invitation.prv_store(nullptr, userId);
     return invitation;
 }
 
 Invitation Invitation::createOutboundNfc(db::MasterDb& database, std::int32_t cookie, std::string const& localPublicKey,
                                          std::string const& localPrivateKey) {
-    Invitation invitation = prv_new(database, Direction::Outbound, Status::Cached, Method::Nfc, cookie, std::string(),
-                                    std::string(), boost::none);
-    invitation.localPublicKey = localPublicKey;
-    invitation.localPrivateKey = localPrivateKey;
-    detail::OwnTransaction transaction(database.m_database);
+    Invitation invitation = prv_newOutbound(database, Status::Cached, Method::Nfc, cookie, std::string(), std::string(),
+                                            localPublicKey, localPrivateKey, boost::none);
+    orv::db::OwnTransaction transaction(database.m_database);
     User::Fields fields;
     fields.nfcCookie = cookie;
     try {
@@ -511,7 +524,7 @@ void Invitation::updateProfileByPin(db::MasterDb& database, orv::pin::Pin const&
                bindOptional(executor, "@status", statusMessage);
                bindOptional(executor, "@busy", busy);
                bindOptional(executor, "@hash", avatarHash);
-               detail::bindPin(executor, "@pin", pin);
+               orv::db::bindPin(executor, "@pin", pin);
            });
 }
 
@@ -530,7 +543,7 @@ bool Invitation::applyListChange(db::MasterDb& database, orv::json::parser::Obje
 
 bool Invitation::remove(db::MasterDb& database, std::int64_t id, boost::optional<RemovedUri>& removed) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         boost::optional<std::int64_t> userId;
         {
             orv::db::Statement select(database.m_database, "select UserId from Invitations where InvitationId = @id;");

@@ -163,8 +163,23 @@ private:
     static Invitation prv_new(db::MasterDb& database, Direction::type direction, Status::type status,
                               Method::type method, std::int32_t cookie, std::string const& greeting,
                               std::string const& securityQuestion, boost::optional<std::int64_t> const& categoryId);
+    // An outbound invitation with the local key pair.
+    static Invitation prv_newOutbound(db::MasterDb& database, Status::type status, Method::type method,
+                                      std::int32_t cookie, std::string const& greeting,
+                                      std::string const& securityQuestion, std::string const& localPublicKey,
+                                      std::string const& localPrivateKey,
+                                      boost::optional<std::int64_t> const& categoryId);
+    // An inbound invitation with what the inviter tells of itself.
+    static Invitation prv_newInbound(db::MasterDb& database, Status::type status, Method::type method,
+                                     std::int32_t cookie, std::string const& greeting,
+                                     std::string const& securityQuestion, std::string const& displayName,
+                                     boost::optional<std::int64_t> const& registrationId,
+                                     boost::optional<std::uint32_t> const& clientVersion,
+                                     std::string const& remotePublicKey);
     // Finds or creates the user, checks the contact limit and inserts the row.
     void prv_store(User::Fields const* fields, boost::optional<std::int64_t> const& userId);
+    // prv_store for the user the fields find, named by the local user (outbound) or by itself (inbound).
+    void prv_storeNamed(User::Fields fields, std::string const& name);
 
     db::MasterDb* m_database;
     std::unique_ptr<User> m_user;

@@ -1,9 +1,9 @@
 #include "pavcore/core/data/Location.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -92,12 +92,12 @@ void Location::prv_insert() {
                                  "City, State, Country, PostalCode) values (@uiId, @latitude, @longitude, @altitude, "
                                  "@accuracy, @name, @street, @city, @state, @country, @postalCode);");
     orv::db::Executor executor(statement);
-    detail::bindOptional(executor, "@uiId", uiId);
+    orv::db::bindOptional(executor, "@uiId", uiId);
     executor.bindString("@latitude", latitude).bindString("@longitude", longitude);
-    detail::bindOptional(executor, "@altitude", altitude);
-    detail::bindOptional(executor, "@accuracy", accuracy);
+    orv::db::bindOptional(executor, "@altitude", altitude);
+    orv::db::bindOptional(executor, "@accuracy", accuracy);
     for (OptionalField const& field : addressFields)
-        detail::bindOptional(executor, std::string("@") + field.key, this->*field.member);
+        orv::db::bindOptional(executor, std::string("@") + field.key, this->*field.member);
     executor.run();
     id = database.m_database.lastInsertRowId();
 }

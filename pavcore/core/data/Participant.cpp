@@ -2,6 +2,7 @@
 
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/User.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -10,7 +11,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/Pin.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::data {
@@ -53,7 +53,7 @@ char const className[] = "pav::data::Participant";
 // The local user's row in Users.
 std::int64_t const localUserId = 0;
 
-std::uint32_t now() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t now() { return static_cast<std::uint32_t>(detail::nowSeconds()); }
 
 char const* boolText(bool value) { return value ? "true" : "false"; }
 

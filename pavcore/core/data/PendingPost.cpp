@@ -1,11 +1,11 @@
 #include "pavcore/core/data/PendingPost.h"
 
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/log/SlogHelper.h"
@@ -56,9 +56,9 @@ PendingPost::PendingPost(db::MasterDb& database, std::string const& channelId, s
                                  "values (@channelId,  @title,  @content,  @imagePath,  @timeCreated)");
     orv::db::Executor executor(statement);
     executor.bindString("@channelId", m_channelId);
-    detail::bindOptional(executor, "@title", m_title);
+    orv::db::bindOptional(executor, "@title", m_title);
     executor.bindString("@content", m_content);
-    detail::bindOptional(executor, "@imagePath", m_imagePath);
+    orv::db::bindOptional(executor, "@imagePath", m_imagePath);
     executor.bindUInt64("@timeCreated", m_timeCreated);
     executor.run();
     m_id = database.m_database.lastInsertRowId();

@@ -3,13 +3,13 @@
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -98,10 +98,10 @@ PictureTransfer PictureTransfer::create(db::MasterDb& database, std::int64_t sma
         "  LargeUriOutKey) values (@smallId, @largeId, @largeUri, @largeSize, @outKey);");
     orv::db::Executor executor(statement);
     executor.bindInt64("@smallId", smallId);
-    detail::bindOptional(executor, "@largeId", largeId);
-    detail::bindOptional(executor, "@largeUri", largeUri);
-    detail::bindOptional(executor, "@largeSize", largeAdvertisedSize);
-    detail::bindOptional(executor, "@outKey",
+    orv::db::bindOptional(executor, "@largeId", largeId);
+    orv::db::bindOptional(executor, "@largeUri", largeUri);
+    orv::db::bindOptional(executor, "@largeSize", largeAdvertisedSize);
+    orv::db::bindOptional(executor, "@outKey",
                          picture.small->incoming ? boost::optional<std::string>() : largeUri);
     executor.run();
     picture.id = database.m_database.lastInsertRowId();
@@ -151,7 +151,7 @@ FileTransfer* PictureTransfer::setLargeTransfer() {
         return nullptr;
     }
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::unique_ptr<FileTransfer> created(new FileTransfer(database, *this));
         orv::db::Statement statement(
             database.m_database,
@@ -191,9 +191,9 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
                 "  and (@id is null or PT.PictureTransferId = @id) and (@pin is null or S.RemotePin = @pin)\n"
                 "  and (@convId is null or S.ConversationId = @convId);");
             orv::db::Executor executor(statement);
-            detail::bindOptional(executor, "@id", pictureId);
-            if (pin) detail::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
-            detail::bindOptional(executor, "@convId", conversationId);
+            orv::db::bindOptional(executor, "@id", pictureId);
+            if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+            orv::db::bindOptional(executor, "@convId", conversationId);
             while (executor.nextRow()) {
                 pictures.push_back(executor.getInt64());
                 transfers.insert(executor.getInt64());

@@ -1,16 +1,16 @@
 #include "pavcore/core/data/Profile.h"
 
-#include "pavcore/core/core/displayName.h"
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/Status.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/text.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -90,50 +90,50 @@ boost::optional<T> const& chosen(boost::optional<boost::optional<T>> const& upda
 
 void bindProfile(orv::db::Executor& e, Profile::Update const& u, Profile const& p, bool writeGuid, bool writeSuid,
                  boost::optional<std::int64_t> const& appId) {
-    detail::bindOptional(e, "@displayNameSynced", u.displayNameSynced);
-    detail::bindOptional(e, "@personalMessage", u.personalMessage);
-    detail::bindOptional(e, "@personalMessageAppId", appId);
-    detail::bindOptional(e, "@personalMessageSynced", u.personalMessageSynced);
-    detail::bindOptional(e, "@personalMessageTimestamp", u.personalMessageTimestamp);
-    detail::bindOptional(e, "@statusId", u.statusId);
-    detail::bindOptional(e, "@showWhatImListeningTo", u.showWhatImListeningTo);
-    detail::bindOptional(e, "@registrationPassword", u.registrationPassword);
-    detail::bindOptional(e, "@registrationPasswordSynced", u.registrationPasswordSynced);
-    detail::bindOptional(e, "@isBlocked", u.isBlocked);
-    detail::bindOptional(e, "@isDisabled", u.isDisabled);
-    detail::bindOptionalBlob(e, "@avatarData", u.avatarData);
-    detail::bindOptional(e, "@avatarHash", u.avatarHash);
-    detail::bindOptional(e, "@avatarType", u.avatarType);
+    orv::db::bindOptional(e, "@displayNameSynced", u.displayNameSynced);
+    orv::db::bindOptional(e, "@personalMessage", u.personalMessage);
+    orv::db::bindOptional(e, "@personalMessageAppId", appId);
+    orv::db::bindOptional(e, "@personalMessageSynced", u.personalMessageSynced);
+    orv::db::bindOptional(e, "@personalMessageTimestamp", u.personalMessageTimestamp);
+    orv::db::bindOptional(e, "@statusId", u.statusId);
+    orv::db::bindOptional(e, "@showWhatImListeningTo", u.showWhatImListeningTo);
+    orv::db::bindOptional(e, "@registrationPassword", u.registrationPassword);
+    orv::db::bindOptional(e, "@registrationPasswordSynced", u.registrationPasswordSynced);
+    orv::db::bindOptional(e, "@isBlocked", u.isBlocked);
+    orv::db::bindOptional(e, "@isDisabled", u.isDisabled);
+    orv::db::bindOptionalBlob(e, "@avatarData", u.avatarData);
+    orv::db::bindOptional(e, "@avatarHash", u.avatarHash);
+    orv::db::bindOptional(e, "@avatarType", u.avatarType);
     if (u.avatarState)
         e.bindInt64("@avatarState", *u.avatarState);
     else
         e.bindNull("@avatarState");
-    detail::bindOptionalBlob(e, "@registrationKey", u.registrationKey);
-    detail::bindOptionalBlob(e, "@keyNegoEncryptionKey", u.keyNegoEncryptionKey);
-    detail::bindOptional(e, "@guid", writeGuid ? u.guid : boost::none);
-    detail::bindOptional(e, "@suid", writeSuid ? u.suid : boost::none);
-    detail::bindOptional(e, "@contactListVersion", u.contactListVersion);
-    detail::bindOptional(e, "@wmidToken", u.wmidToken);
-    detail::bindOptional(e, "@isProfileSetup", u.isProfileSetup);
-    detail::bindOptional(e, "@userInitiatedSetup", u.userInitiatedSetup);
-    detail::bindOptional(e, "@migrationRegistrationId", chosen(u.migrationRegistrationId, p.migrationRegistrationId));
-    detail::bindOptional(e, "@migrationEncryptedRegKey", u.migrationEncryptedRegKey);
-    detail::bindOptional(e, "@migrationEmailAddress", u.migrationEmailAddress);
-    detail::bindOptional(e, "@migrationEmailSubject", u.migrationEmailSubject);
-    detail::bindOptional(e, "@migrationEmailBody", u.migrationEmailBody);
-    detail::bindOptional(e, "@migrationEmailAuthToken", u.migrationEmailAuthToken);
+    orv::db::bindOptionalBlob(e, "@registrationKey", u.registrationKey);
+    orv::db::bindOptionalBlob(e, "@keyNegoEncryptionKey", u.keyNegoEncryptionKey);
+    orv::db::bindOptional(e, "@guid", writeGuid ? u.guid : boost::none);
+    orv::db::bindOptional(e, "@suid", writeSuid ? u.suid : boost::none);
+    orv::db::bindOptional(e, "@contactListVersion", u.contactListVersion);
+    orv::db::bindOptional(e, "@wmidToken", u.wmidToken);
+    orv::db::bindOptional(e, "@isProfileSetup", u.isProfileSetup);
+    orv::db::bindOptional(e, "@userInitiatedSetup", u.userInitiatedSetup);
+    orv::db::bindOptional(e, "@migrationRegistrationId", chosen(u.migrationRegistrationId, p.migrationRegistrationId));
+    orv::db::bindOptional(e, "@migrationEncryptedRegKey", u.migrationEncryptedRegKey);
+    orv::db::bindOptional(e, "@migrationEmailAddress", u.migrationEmailAddress);
+    orv::db::bindOptional(e, "@migrationEmailSubject", u.migrationEmailSubject);
+    orv::db::bindOptional(e, "@migrationEmailBody", u.migrationEmailBody);
+    orv::db::bindOptional(e, "@migrationEmailAuthToken", u.migrationEmailAuthToken);
     auto const& migrationPin = chosen(u.migrationPin, p.migrationPin);
     if (migrationPin)
-        detail::bindPin(e, "@migrationPin", *migrationPin);
+        orv::db::bindPin(e, "@migrationPin", *migrationPin);
     else
         e.bindNull("@migrationPin");
-    detail::bindOptional(e, "@migrationPersonalMessage", u.migrationPersonalMessage);
-    detail::bindOptional(e, "@keepChatHistory", u.keepChatHistory);
-    detail::bindOptional(e, "@showLocationTimezone", u.showLocationTimezone);
-    detail::bindOptional(e, "@location", u.location);
-    detail::bindOptional(e, "@timezone", u.timezone);
-    detail::bindOptional(e, "@deviceProfileRequestId", chosen(u.deviceProfileRequestId, p.deviceProfileRequestId));
-    detail::bindOptional(e, "@deviceProfileRequestTimestamp", u.deviceProfileRequestTimestamp);
+    orv::db::bindOptional(e, "@migrationPersonalMessage", u.migrationPersonalMessage);
+    orv::db::bindOptional(e, "@keepChatHistory", u.keepChatHistory);
+    orv::db::bindOptional(e, "@showLocationTimezone", u.showLocationTimezone);
+    orv::db::bindOptional(e, "@location", u.location);
+    orv::db::bindOptional(e, "@timezone", u.timezone);
+    orv::db::bindOptional(e, "@deviceProfileRequestId", chosen(u.deviceProfileRequestId, p.deviceProfileRequestId));
+    orv::db::bindOptional(e, "@deviceProfileRequestTimestamp", u.deviceProfileRequestTimestamp);
 }
 
 // A database failure of one step of save, with the text its log line starts with.
@@ -176,7 +176,7 @@ void Profile::prv_load() {
         if (stored.empty()) {
             orv::db::Statement update(database.m_database, "update Profile set Pin = @pin");
             orv::db::Executor write(update);
-            detail::bindPin(write, "@pin", pin);
+            orv::db::bindPin(write, "@pin", pin);
             write.run();
         }
     }
@@ -298,7 +298,7 @@ bool Profile::save(Update const& update) {
     boost::optional<std::string> cleanName;
     if (update.displayName) cleanName = core::displayNameOrPin(*update.displayName, pin.text());
     try {
-        boost::optional<detail::OwnTransaction> transaction;
+        boost::optional<orv::db::OwnTransaction> transaction;
         step(": Can't write changes to Profile: ", [&] { transaction.emplace(database.m_database); });
         if (update.pins) {
             step(": Can't write changes to Profile: ", [&] {
@@ -311,7 +311,7 @@ bool Profile::save(Update const& update) {
                                           "insert into UserPins   (UserId, Pin) values   (0, @pin)");
                 for (orv::pin::Pin const& each : *update.pins) {
                     orv::db::Executor executor(insert);
-                    detail::bindPin(executor, "@pin", each);
+                    orv::db::bindPin(executor, "@pin", each);
                     executor.run();
                     if (each == pin) newDevicePinRegistered = true;
                 }
@@ -342,9 +342,9 @@ bool Profile::save(Update const& update) {
                                          " WmidEcoIdIdent = coalesce(@wmidEcoId, WmidEcoIdIdent),"
                                          " DisplayName = coalesce(@displayName, DisplayName) where UserId = 0");
             orv::db::Executor executor(statement);
-            detail::bindOptional(executor, "@regId", registrationId);
-            detail::bindOptional(executor, "@wmidEcoId", update.wmidEcoId);
-            detail::bindOptional(executor, "@displayName", cleanName);
+            orv::db::bindOptional(executor, "@regId", registrationId);
+            orv::db::bindOptional(executor, "@wmidEcoId", update.wmidEcoId);
+            orv::db::bindOptional(executor, "@displayName", cleanName);
             executor.run();
         });
         step(": Can't write changes to Profile: ", [&] { transaction->commit(); });

@@ -1,12 +1,12 @@
 #include "pavcore/core/data/ProfileApp.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
@@ -128,8 +128,8 @@ bool ProfileApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
                                   "select   1 from  ProfileApps P  left outer join Apps A on (P.AppId = A.AppId) where  "
                                   "(@pcid is null or A.Pcid = @pcid) and  (@gid is null or P.Gid = @gid)");
         orv::db::Executor executor(select);
-        detail::bindOptional(executor, "@pcid", pcid);
-        detail::bindOptional(executor, "@gid", gid);
+        orv::db::bindOptional(executor, "@pcid", pcid);
+        orv::db::bindOptional(executor, "@gid", gid);
         return executor.nextRow();
     } catch (orv::db::db_error const&) {
         return false;
@@ -259,21 +259,21 @@ bool ProfileApp::update(db::MasterDb& database, Update const& update) {
             "coalesce(@lastAppBoxItemExternalId, LastAppBoxItemExternalId),  ApiType =     coalesce(@apiType, "
             "ApiType) where Dname = @dname");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@appVersion", update.appVersion);
-        detail::bindOptional(executor, "@appInstanceId", update.appInstanceId);
-        detail::bindOptional(executor, "@platformAccessExpiry", update.platformAccessExpiry);
+        orv::db::bindOptional(executor, "@appVersion", update.appVersion);
+        orv::db::bindOptional(executor, "@appInstanceId", update.appInstanceId);
+        orv::db::bindOptional(executor, "@platformAccessExpiry", update.platformAccessExpiry);
         if (update.serverRegStatus)
             executor.bindInt("@pavServerRegStatus", *update.serverRegStatus, "PavServerRegStatus");
         else
             executor.bindNull("@pavServerRegStatus");
-        detail::bindOptional(executor, "@ppid", update.ppid);
-        detail::bindOptional(executor, "@handle", update.handle);
+        orv::db::bindOptional(executor, "@ppid", update.ppid);
+        orv::db::bindOptional(executor, "@handle", update.handle);
         if (update.appBoxVersion)
             executor.bindUInt64("@appBoxVersion", *update.appBoxVersion);
         else
             executor.bindNull("@appBoxVersion");
-        detail::bindOptional(executor, "@lastAppBoxItemExternalId", update.lastAppBoxItemExternalId);
-        detail::bindOptional(executor, "@apiType", update.apiType);
+        orv::db::bindOptional(executor, "@lastAppBoxItemExternalId", update.lastAppBoxItemExternalId);
+        orv::db::bindOptional(executor, "@apiType", update.apiType);
         executor.bindString("@dname", update.dname).run();
         if (executor.changes() == 1) return true;
         ORV_LOG(2) << className << ": Error updating profile app for dname=" << update.dname
@@ -287,7 +287,7 @@ bool ProfileApp::update(db::MasterDb& database, Update const& update) {
 
 void ProfileApp::remove(db::MasterDb& database, List const& apps) {
     if (apps.empty()) return;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     orv::db::Statement statement(database.m_database, "delete from ProfileApps where ProfileAppId = @profileAppId");
     for (auto const& app : apps) {
         orv::db::Executor executor(statement);

@@ -1,7 +1,7 @@
 // The profile's elements of the UI's "global" and "user" lists.
 #include "pavcore/core/data/Profile.h"
 
-#include "pavcore/core/data/detail/bind.h"
+#include "runtime/db/bind.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -94,15 +94,15 @@ void Profile::LocalUserUpdate::writeJson(orv::json::Object& element) const {
 void Profile::GlobalSetupState::writeJson(orv::json::Object& element) const {
     element.addString("name", globalName);
     orv::json::Object value = element.beginObject("value");
-    value.addString("state", detail::print(profile.setupState()));
-    if (auto progress = profile.progressState()) value.addString("progressMessage", detail::print(*progress));
+    value.addString("state", orv::db::print(profile.setupState()));
+    if (auto progress = profile.progressState()) value.addString("progressMessage", orv::db::print(*progress));
 }
 
 void Profile::WmidState::writeJson(orv::json::Object& element) const {
     element.addString("name", globalName);
     orv::json::Object value = element.beginObject("value");
     value.addString("credentials",
-                    verified ? std::string("Verified") : detail::print(profile.credentialsState()));
+                    verified ? std::string("Verified") : orv::db::print(profile.credentialsState()));
 }
 
 }  // namespace pav::data

@@ -1,10 +1,10 @@
 // Setup and credential states, event flags, reset, PIN change, block flag and the data wipe.
 #include "pavcore/core/data/Profile.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
@@ -65,11 +65,11 @@ bool Profile::updateEventFlags(EventFlags const& flags) {
                                      " HasNewChannelPost = coalesce(@hasNewChannelPost, HasNewChannelPost),"
                                      " HasNewPushedChannel = coalesce(@hasNewPushedChannel, HasNewPushedChannel)");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@hasNewInvite", flags.hasNewInvite);
-        detail::bindOptional(executor, "@hasNewMessage", flags.hasNewMessage);
-        detail::bindOptional(executor, "@hasNewUpdate", flags.hasNewUpdate);
-        detail::bindOptional(executor, "@hasNewChannelPost", flags.hasNewChannelPost);
-        detail::bindOptional(executor, "@hasNewPushedChannel", flags.hasNewPushedChannel);
+        orv::db::bindOptional(executor, "@hasNewInvite", flags.hasNewInvite);
+        orv::db::bindOptional(executor, "@hasNewMessage", flags.hasNewMessage);
+        orv::db::bindOptional(executor, "@hasNewUpdate", flags.hasNewUpdate);
+        orv::db::bindOptional(executor, "@hasNewChannelPost", flags.hasNewChannelPost);
+        orv::db::bindOptional(executor, "@hasNewPushedChannel", flags.hasNewPushedChannel);
         executor.run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Can't write changes to ProfileEventFlags: " << e.what();
@@ -122,7 +122,7 @@ bool Profile::changePin(orv::pin::Pin const& newPin) {
         try {
             orv::db::Statement statement(database.m_database, "update Profile set Pin = @pin");
             orv::db::Executor executor(statement);
-            detail::bindPin(executor, "@pin", newPin);
+            orv::db::bindPin(executor, "@pin", newPin);
             executor.run();
         } catch (orv::db::db_error const& e) {
             ORV_LOG(2) << className << ": Can't write pin changes to Profile: " << e.what();

@@ -1,12 +1,12 @@
 #include "pavcore/core/data/RecentUpdate.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -68,7 +68,7 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
     update.newData = newData;
     update.pcid = pcid;
     update.timestamp = timestamp;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     update.prv_setUserUri();
     boost::optional<std::int64_t> appId;
     if (pcid) {
@@ -83,11 +83,11 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
                                      "insert into RecentUpdates (ContactId, Type, OldData, NewData, AppId, IsRead, "
                                      "Timestamp) values (@contactId, @type, @oldData, @newData, @appId, 0, @timestamp);");
         orv::db::Executor executor(statement);
-        detail::bindOptional(executor, "@contactId", contactId);
+        orv::db::bindOptional(executor, "@contactId", contactId);
         executor.bindInt64("@type", type);
-        detail::bindOptional(executor, "@oldData", oldData);
-        detail::bindOptional(executor, "@newData", newData);
-        detail::bindOptional(executor, "@appId", appId);
+        orv::db::bindOptional(executor, "@oldData", oldData);
+        orv::db::bindOptional(executor, "@newData", newData);
+        orv::db::bindOptional(executor, "@appId", appId);
         executor.bindUInt("@timestamp", timestamp).run();
         update.id = database.m_database.lastInsertRowId();
     }

@@ -1,11 +1,11 @@
 #include "pavcore/core/data/Status.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -120,8 +120,8 @@ void Status::update(db::MasterDb& database, std::int64_t id, boost::optional<std
                                  "update Statuses    set Status = coalesce(@status, Status),        IsBusy = "
                                  "coalesce(@isBusy, IsBusy)  where StatusId = @statusId   and ReadOnly = 0;");
     orv::db::Executor executor(statement);
-    detail::bindOptional(executor, "@status", status);
-    detail::bindOptional(executor, "@isBusy", isBusy);
+    orv::db::bindOptional(executor, "@status", status);
+    orv::db::bindOptional(executor, "@isBusy", isBusy);
     executor.bindInt64("@statusId", id).run();
     std::int64_t const rows = executor.changes();
     if (rows != 1) {

@@ -3,13 +3,15 @@
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
+#include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/columns.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -29,23 +31,10 @@ namespace pav::data {
 
 std::string const TextMessage::listType = "message";
 
-char const* const TextMessage::sqlLookupByPacketId =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n"
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n"
-    "where @packetId != 0 and TM.PacketId = @packetId;";
+std::string const TextMessage::sqlLookupByPacketId =
+    detail::textMessage::query() + "where @packetId != 0 and TM.PacketId = @packetId;";
 
-char const* const TextMessage::sqlInsert =
-    "insert into TextMessages (TextMessageId, Ordinal, PacketId, ConversationId, ParticipantId, Type,\n"
-    "  IsInbound, State, Timestamp, Content, ExternalId, FileTransferId, PictureTransferId,\n"
-    "  ConfInviteRequestId, LocationId, CallEventId, ChannelInvitationId)\n"
-    "values (null, @ordinal, @packetId, @conversationId, @participantId, @type,\n"
-    "  @isInbound, @state, @timestamp, @content, @externalId, @fileTransferId, @pictureTransferId,\n"
-    "  @confInviteRequestId, @locationId, @callEventId, @channelInvitationId);";
+std::string const TextMessage::sqlInsert = detail::textMessage::insert();
 
 char const* const TextMessage::sqlGetMessageCounts =
     "select MessageCount, MessageOrdinal from Conversations where ConversationId = @id;";
@@ -66,23 +55,12 @@ char const* const TextMessage::sqlSave =
     "update TextMessages set PacketId = @packetId, State = @state where TextMessageId = @id;";
 
 // The list queries read the conversation's reference in the same row.
-#define PAV_TEXT_MESSAGE_LIST_QUERY                                                                          \
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"      \
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"              \
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n" \
-    "  U.UserId, U.DisplayName, C.UriId, C.ExternalId\n"                                                    \
-    "from TextMessages TM\n"                                                                                 \
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"                                          \
-    "  join Users U on P.UserId = U.UserId\n"                                                                \
-    "  join Conversations C on TM.ConversationId = C.ConversationId\n"
+std::string const TextMessage::sqlLoadAll =
+    detail::textMessage::listQuery() + "where C.UriId = @uriId order by TM.TextMessageId asc;";
 
-char const* const TextMessage::sqlLoadAll =
-    PAV_TEXT_MESSAGE_LIST_QUERY "where C.UriId = @uriId order by TM.TextMessageId asc;";
-
-char const* const TextMessage::sqlLoadPage =
-    PAV_TEXT_MESSAGE_LIST_QUERY "where C.UriId = @uriId and TM.Ordinal < @before order by TM.Ordinal desc limit @count;";
-
-#undef PAV_TEXT_MESSAGE_LIST_QUERY
+std::string const TextMessage::sqlLoadPage = detail::textMessage::listQuery() +
+                                             "where C.UriId = @uriId and TM.Ordinal < @before order by TM.Ordinal desc "
+                                             "limit @count;";
 
 }  // namespace pav::data
 
@@ -92,15 +70,8 @@ namespace {
 
 char const className[] = "pav::data::TextMessage";
 
-std::string const recordColumns =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n";
-std::string const recordQuery = recordColumns +
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n";
+std::string const& recordColumns = detail::textMessage::columns();
+std::string const& recordQuery = detail::textMessage::query();
 
 char const* const typeNames[] = {"Text",
                                  "Ping",
@@ -152,7 +123,7 @@ TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversatio
       isInbound(isInbound),
       type(type),
       state(isInbound ? State::Delivered : State::Sending),
-      timestamp(static_cast<std::uint32_t>(std::time(nullptr))) {}
+      timestamp(static_cast<std::uint32_t>(detail::nowSeconds())) {}
 
 TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
                          bool isInbound, Type::type type, std::string const& text, std::int64_t foreignId,
@@ -217,7 +188,7 @@ TextMessage TextMessage::createChannelInvitation(db::MasterDb& database, Convers
 }
 
 void TextMessage::prv_insert() {
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     if (prv_countBelowLimit()) {
         prv_insertRow();
         transaction.commit();
@@ -277,39 +248,18 @@ bool TextMessage::prv_countBelowLimit() {
 
 void TextMessage::prv_insertRow() {
     orv::db::Executor executor(database.m_textMessageInsert);
-    executor.bindUInt64("@ordinal", ordinal).bindUInt("@packetId", packetId);
-    executor.bindInt64("@conversationId", conversationId).bindInt64("@participantId", participantId);
-    executor.bindInt("@type", type).bindInt("@state", state).bindBool("@isInbound", isInbound);
-    executor.bindUInt("@timestamp", timestamp).bindString("@content", content);
-    detail::bindOptional(executor, "@externalId", externalId);
-    detail::bindOptional(executor, "@fileTransferId", fileTransferId);
-    detail::bindOptional(executor, "@pictureTransferId", pictureTransferId);
-    detail::bindOptional(executor, "@confInviteRequestId", confInviteRequestId);
-    detail::bindOptional(executor, "@locationId", locationId);
-    detail::bindOptional(executor, "@callEventId", callEventId);
-    detail::bindOptional(executor, "@channelInvitationId", channelInvitationId);
+#define PAV_TEXT_MESSAGE_BIND(Column, member) orv::db::bindColumn(executor, "@" #member, member);
+    PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_BIND)
+#undef PAV_TEXT_MESSAGE_BIND
     executor.run();
     id = database.m_database.lastInsertRowId();
 }
 
 void TextMessage::prv_readRow(orv::db::Executor& row) {
     id = row.getInt64();
-    ordinal = row.getUInt64();
-    packetId = row.getUInt();
-    conversationId = row.getInt64();
-    participantId = row.getInt64();
-    type = static_cast<Type::type>(row.getInt64());
-    isInbound = row.getBool();
-    state = static_cast<State::type>(row.getInt64());
-    timestamp = row.getUInt();
-    content = row.getString();
-    externalId = row.getOptionalInt();
-    fileTransferId = row.getOptionalInt64();
-    pictureTransferId = row.getOptionalInt64();
-    confInviteRequestId = row.getOptionalInt64();
-    locationId = row.getOptionalInt64();
-    callEventId = row.getOptionalInt64();
-    channelInvitationId = row.getOptionalInt64();
+#define PAV_TEXT_MESSAGE_READ(Column, member) orv::db::readColumn(row, member);
+    PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_READ)
+#undef PAV_TEXT_MESSAGE_READ
     senderUri = Uri(Uri::Type::User, static_cast<long long>(row.getInt64()));
     senderDisplayName = row.getString();
 }

@@ -63,14 +63,14 @@ public:
     static std::size_t const maxContentCharacters = 2000;
 
     // Prepared once by the master database.
-    static char const* const sqlLookupByPacketId;
-    static char const* const sqlInsert;
+    static std::string const sqlLookupByPacketId;
+    static std::string const sqlInsert;
     static char const* const sqlGetMessageCounts;
     static char const* const sqlSaveMessageCounts;
     static char const* const sqlCountMessage;
     static char const* const sqlSave;
-    static char const* const sqlLoadAll;
-    static char const* const sqlLoadPage;
+    static std::string const sqlLoadAll;
+    static std::string const sqlLoadPage;
 
     // A new message, inserted with the next ordinal of its conversation.
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,

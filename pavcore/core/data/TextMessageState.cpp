@@ -1,9 +1,10 @@
 // Delivery states, packet ids and read marks of messages.
 #include "pavcore/core/data/TextMessage.h"
 
-#include "pavcore/core/data/detail/OwnTransaction.h"
+#include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -107,7 +108,7 @@ bool TextMessage::setPacketId(std::uint32_t newPacketId) {
     }
     std::uint32_t const previous = packetId;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         orv::db::Statement statement(database.m_database,
                                      "update TextMessages set PacketId = 0 where PacketId = @packetId;");
         orv::db::Executor executor(statement);
@@ -139,14 +140,7 @@ bool countsForIndex(TextMessage::Type::type type) {
            type == TextMessage::Type::Broadcast || type == TextMessage::Type::ChannelInvitation;
 }
 
-std::string const recordColumns =
-    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"
-    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"
-    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n"
-    "  U.UserId, U.DisplayName\n"
-    "from TextMessages TM\n"
-    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-    "  join Users U on P.UserId = U.UserId\n";
+std::string const& recordColumns = detail::textMessage::query();
 
 }  // namespace
 
@@ -157,7 +151,7 @@ void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversatio
     messages.clear();
     lastIndex = boost::none;
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         orv::db::Statement statement(
             database.m_database,
             recordColumns +
@@ -188,7 +182,7 @@ void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversa
                << ") starting with externalId=" << externalId;
     messages.clear();
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         TextMessage target = lookupByConversationAndExternalId(database, conversationId, externalId);
         orv::db::Statement statement(database.m_database,
                                      recordColumns +

@@ -2,13 +2,13 @@
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/exceptions.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -17,8 +17,8 @@
 
 namespace pav::data {
 
-using detail::bindOptional;
-using detail::print;
+using orv::db::bindOptional;
+using orv::db::print;
 
 namespace {
 
@@ -33,7 +33,7 @@ void bindIdents(orv::db::Executor& executor, User::Fields const& fields) {
 
 boost::optional<std::int64_t> ownerOfPin(db::MasterDb& database, orv::pin::Pin const& pin) {
     orv::db::Executor executor(database.m_userLookupByPin);
-    detail::bindPin(executor, "@pin", pin);
+    orv::db::bindPin(executor, "@pin", pin);
     if (!executor.nextRow()) return boost::none;
     return executor.getInt64();
 }
@@ -80,7 +80,7 @@ User::Fields& User::Fields::setIsIgnored(bool value) {
 User::User(db::MasterDb& database, Fields const& fields, Match const& match)
     : m_database(&database), m_address(orv::pin::Pin::m_zero) {
     ORV_LOG(6) << className << ": Constructing with " << fields << " and " << match;
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     if (prv_lookup(fields, match.exact)) {
         if (fields.hasNonIdentityValues) apply(fields);
     } else if (!match.create) {
@@ -97,7 +97,7 @@ User::User(db::MasterDb& database, orv::orv_im::Address const& address, Collater
     : m_database(&database), m_address(orv::pin::Pin::m_zero) {
     ORV_LOG(6) << className << ": Constructing by address=" << address.text() << " with " << match;
     Fields fields(address);
-    detail::OwnTransaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     if (prv_lookup(fields, match.exact)) {
         if (!match.exact) assignAddress(address, changes);
     } else if (!match.create) {
@@ -303,7 +303,7 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
         for (auto const& pin : fields.pins) {
             orv::db::Executor executor(insert);
             executor.bindInt64("@userId", m_id);
-            detail::bindPin(executor, "@pin", pin);
+            orv::db::bindPin(executor, "@pin", pin);
             executor.run();
         }
         m_pins = fields.pins;

@@ -7,13 +7,13 @@
 #include "pavcore/core/data/PinToUser.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/OwnTransaction.h"
-#include "pavcore/core/data/detail/bind.h"
+#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
-#include "pavcore/core/core/displayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -25,8 +25,8 @@
 
 namespace pav::data {
 
-using detail::bindOptional;
-using detail::print;
+using orv::db::bindOptional;
+using orv::db::print;
 
 namespace {
 
@@ -135,7 +135,7 @@ void User::apply(Fields const& fields) {
 void User::prv_assignIdentities(Fields const& fields) {
     ORV_LOG(5) << *this << ": Assigning identity values from " << fields;
     orv::db::Database& database = m_database->m_database;
-    detail::OwnTransaction transaction(database);
+    orv::db::OwnTransaction transaction(database);
     checkNotLocalUser(m_id);
     change(database,
            "update Users set RegIdIdent = coalesce(@regId, RegIdIdent),\n"
@@ -155,7 +155,7 @@ void User::prv_assignIdentities(Fields const& fields) {
             if (m_pins.count(pin)) continue;
             orv::db::Executor executor(insert);
             executor.bindInt64("@userId", m_id);
-            detail::bindPin(executor, "@pin", pin);
+            orv::db::bindPin(executor, "@pin", pin);
             executor.run();
         }
         m_changes |= Change::Pins;
@@ -178,7 +178,7 @@ void User::assignRegIdIdent(std::int64_t regId, CollateralChanges& changes, bool
     ORV_LOG(5) << *this << ": Assigning registration id ident=" << regId;
     if (m_regId == regId) return;
     checkNotLocalUser(m_id);
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     std::unique_ptr<User> owner;
     try {
         Fields fields;
@@ -210,7 +210,7 @@ void User::assignPin(orv::pin::Pin const& pin, CollateralChanges& changes, bool 
     checkNotLocalUser(m_id);
     orv::db::Database& database = m_database->m_database;
     if (profilePin(database) == pin) throw orv::db::db_error("Not allowed to update the local user record");
-    detail::OwnTransaction transaction(database);
+    orv::db::OwnTransaction transaction(database);
     std::unique_ptr<User> owner;
     try {
         Fields fields;
@@ -244,7 +244,7 @@ void User::assignPin(orv::pin::Pin const& pin, CollateralChanges& changes, bool 
 
 void User::assignPins(std::set<orv::pin::Pin> const& pins, CollateralChanges& changes, bool updateAddress) {
     ORV_LOG(5) << *this << ": Assigning pins=(" << joinPins(pins) << ")";
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     std::set<orv::pin::Pin> const before = m_pins;
     for (auto const& pin : pins) {
         if (!before.count(pin)) assignPin(pin, changes, false);
@@ -263,7 +263,7 @@ void User::assignWmidEcoIdIdent(std::string const& wmidEcoId, CollateralChanges&
                    << "; already assigned to this user.";
         return;
     }
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     std::unique_ptr<User> owner;
     try {
         Fields fields;
@@ -305,7 +305,7 @@ void User::assignEmailIdent(std::string const& email) {
 }
 
 void User::assignAddress(orv::orv_im::Address const& address, CollateralChanges& changes) {
-    detail::OwnTransaction transaction(m_database->m_database);
+    orv::db::OwnTransaction transaction(m_database->m_database);
     ORV_LOG(6) << *this << ": Assigning address=" << address.text();
     if (address.registrationId()) {
         assignRegIdIdent(*address.registrationId(), changes, false);
@@ -363,7 +363,7 @@ void User::clearWmidEcoIdIdent(CollateralChanges& changes) {
     ORV_LOG(6) << *this << ": Clearing WMID EcoId ident=" << *m_wmidEcoId;
     checkNotLocalUser(m_id);
     orv::db::Database& database = m_database->m_database;
-    detail::OwnTransaction transaction(database);
+    orv::db::OwnTransaction transaction(database);
     auto const bind = [&](orv::db::Executor& executor) {
         executor.bindInt64("@userId", m_id);
         executor.bindString("@wmidEcoId", *m_wmidEcoId);
@@ -388,10 +388,10 @@ void User::clearPin(orv::pin::Pin const& pin, CollateralChanges& changes, bool u
     if (!m_pins.count(pin)) return;
     checkNotLocalUser(m_id);
     orv::db::Database& database = m_database->m_database;
-    detail::OwnTransaction transaction(database);
+    orv::db::OwnTransaction transaction(database);
     auto const bind = [&](orv::db::Executor& executor) {
         executor.bindInt64("@userId", m_id);
-        detail::bindPin(executor, "@pin", pin);
+        orv::db::bindPin(executor, "@pin", pin);
     };
     change(database, "delete from UserPins where UserId = @userId and Pin = @pin;", bind);
     std::vector<std::int64_t> const invitations =
@@ -453,7 +453,7 @@ void User::deleteContact(Contact const& contact, bool ignore, CollateralChanges&
         throw orv::db::db_error("Refusing to delete contact not owned by the user");
     }
     orv::db::Database& database = m_database->m_database;
-    detail::OwnTransaction transaction(database);
+    orv::db::OwnTransaction transaction(database);
     auto const bindUser = [&](orv::db::Executor& executor) { executor.bindInt64("@userId", m_id); };
     auto const bindContact = [&](orv::db::Executor& executor) { executor.bindInt64("@contactId", contact.id); };
 
@@ -546,7 +546,7 @@ bool User::removeIfUnreferenced() {
 
 bool User::updateFromJson(db::MasterDb& database, orv::json::parser::Object const& request) {
     try {
-        detail::OwnTransaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         Uri uri;
         try {
             uri = Uri::parse(request.get(uriKey).asString());

@@ -3,10 +3,10 @@
 #include "pavcore/core/data/AppBoxItem.h"
 
 #include "pavcore/core/data/AppBoxItemIcon.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
@@ -186,7 +186,7 @@ TEST_F(AppBoxItemTest, LoadsByUriElementAndBox) {
     ASSERT_TRUE(AppBoxItem::loadAll(database(), items));
     EXPECT_EQ(2u, items.size());
     EXPECT_EQ("pav::data::AppBoxItem[pcid=30, userId=" + std::to_string(userId) + ", externalId=1]",
-              data::detail::print(remote));
+              orv::db::print(remote));
 }
 
 TEST_F(AppBoxItemTest, ApplySetsReadOnTheItemsTable) {
@@ -244,7 +244,7 @@ TEST_F(AppBoxItemTest, PicturesAreStoredOncePerNumberAndUpdated) {
     EXPECT_EQ("img", *loaded.data);
     EXPECT_EQ("{\"imageHash\":\"h\",\"imageId\":\"4\"}", json(loaded));
     EXPECT_EQ("pav::data::AppBoxItemIcon[AppId=" + std::to_string(appId) + ", ExternalId=4, Hash=h]",
-              data::detail::print(loaded));
+              orv::db::print(loaded));
     try {
         AppBoxItemIcon(database(), 999LL);
         FAIL();

@@ -1,10 +1,10 @@
 // Application boxes of the local user and of contacts: loading, listing, versions and read flags.
 #include "pavcore/core/data/AppBox.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -187,7 +187,7 @@ TEST_F(AppBoxTest, ApplyRefusesOtherUriTypes) {
     EXPECT_EQ(0, count("ContactApps", "Read = 1"));
     EXPECT_FALSE(box.read);
     EXPECT_TRUE(log.contains("pav::data::AppBox::apply(): Error updating AppBox for uri=pavpim://user/id/"));
-    EXPECT_EQ("pav::data::AppBox[pcid=30, userId=" + std::to_string(userId) + "]", data::detail::print(box));
+    EXPECT_EQ("pav::data::AppBox[pcid=30, userId=" + std::to_string(userId) + "]", orv::db::print(box));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include "pavcore/core/data/App.h"
 
 #include "pavcore/core/data/AppIcon.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
+#include "runtime/db/bind.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -94,7 +94,7 @@ TEST_F(AppTest, ElementsAreExactJson) {
     EXPECT_EQ(2u, apps.size());
     EXPECT_EQ("pav::data::App[Id=" + std::to_string(plain.appId) +
                   " Pcid=12 Name=Chess Vendor=V \"x\" BazaarlyId= ignoredDownload=0]",
-              data::detail::print(plain));
+              orv::db::print(plain));
 }
 
 TEST_F(AppTest, RemoveUnusedAppsKeepsEveryReferencedOne) {
@@ -139,7 +139,7 @@ TEST_F(AppTest, IconIsStoredReplacedAndLoaded) {
     EXPECT_EQ("h2", icon.iconHash);
     EXPECT_EQ("h2", text("select IconHash from Apps"));
     EXPECT_EQ("pav::data::AppIcon[AppId=" + std::to_string(appId) + ", IconHash=h2, IconDataSize=6]",
-              data::detail::print(icon));
+              orv::db::print(icon));
     long long const bare = addApp(2);
     try {
         AppIcon(database(), bare);

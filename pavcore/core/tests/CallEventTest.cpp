@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/CallEvent.h"
 #include "pavcore/core/data/RemovedId.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/bind.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -39,7 +39,7 @@ TEST_F(CallEventTest, JsonWithAndWithoutDuration) {
     orv::json::parser::Value request("{\"id\":\"" + std::to_string(ended.id) + "\"}");
     CallEvent loaded(database(), request.asObject());
     EXPECT_NE(std::string::npos, json(loaded).find("\"duration\":65,\"timestamp\":\"1\"}"));
-    EXPECT_EQ("pav::data::CallEvent[id=" + std::to_string(ended.id) + ", eventType=Ended]", data::detail::print(loaded));
+    EXPECT_EQ("pav::data::CallEvent[id=" + std::to_string(ended.id) + ", eventType=Ended]", orv::db::print(loaded));
     orv::json::parser::Value missing("{\"id\":\"999\"}");
     EXPECT_THROW(CallEvent(database(), missing.asObject()), data::not_found);
 }

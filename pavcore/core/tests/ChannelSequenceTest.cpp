@@ -1,4 +1,4 @@
-#include "pavcore/core/core/channelSequence.h"
+#include "pavcore/core/data/channelSequence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Contacts' applications: storing and rewriting, loading, and removal with what the UI must drop.
 #include "pavcore/core/data/ContactApp.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F(ContactAppTest, Loaders) {
     EXPECT_EQ(30, ContactApp::loadById(database(), stored.contactAppId).pcid);
     EXPECT_EQ("pav::data::ContactApp[Id=" + std::to_string(stored.contactAppId) +
                   " ContactId=" + std::to_string(contactId) + " Pcid=30]",
-              data::detail::print(stored));
+              orv::db::print(stored));
     try {
         ContactApp(database(), contactId, 31);
         FAIL();

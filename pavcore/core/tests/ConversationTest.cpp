@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -276,7 +276,7 @@ TEST_F(ConversationTest, JsonElements) {
     changed.countsChanged = true;
     EXPECT_EQ("{\"conversationUri\":\"pavpim://conversation/abcdefgh\"," + counts + "}", changeJson(changed));
     EXPECT_EQ("pav::data::Conversation[uri=abcdefgh ext=" + *chat.externalId + " conf=false chan=<null>]",
-              data::detail::print(chat));
+              orv::db::print(chat));
 }
 
 }  // namespace

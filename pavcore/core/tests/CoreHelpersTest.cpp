@@ -5,8 +5,8 @@
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/core/detail/isAutoAcceptedContentType.h"
 #include "pavcore/core/core/detail/largePictureIndicator.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "protocol/orv_im/FileTransferBlob.h"
+#include "runtime/db/bind.h"
 
 #include <boost/optional/optional_io.hpp>
 #include <gtest/gtest.h>
@@ -49,13 +49,13 @@ TEST(CoreHelpersTest, LargePictureIndicatorIsOneSignedByte) {
 
 TEST(CoreHelpersTest, TransferFilterMatchesEveryPresentCriterion) {
     FileTransferManager::TransferFilter any;
-    EXPECT_EQ("[any]", data::detail::print(any));
+    EXPECT_EQ("[any]", orv::db::print(any));
     EXPECT_TRUE(any.matches(1, Pin("0000000a"), 2, 3));
 
     FileTransferManager::TransferFilter byConversation;
     byConversation.conversationId = 1;
     byConversation.pin = Pin("0000000a");
-    EXPECT_EQ("[conversationId=1 pin=0000000a]", data::detail::print(byConversation));
+    EXPECT_EQ("[conversationId=1 pin=0000000a]", orv::db::print(byConversation));
     EXPECT_TRUE(byConversation.matches(1, Pin("a"), 2, 0));
     EXPECT_FALSE(byConversation.matches(2, Pin("a"), 2, 0));
     EXPECT_FALSE(byConversation.matches(1, Pin("b"), 2, 0));
@@ -68,7 +68,7 @@ TEST(CoreHelpersTest, TransferFilterMatchesEveryPresentCriterion) {
 
     FileTransferManager::TransferFilter byPicture;
     byPicture.pictureRecordId = 7;
-    EXPECT_EQ("[pictureRecordId=7]", data::detail::print(byPicture));
+    EXPECT_EQ("[pictureRecordId=7]", orv::db::print(byPicture));
     EXPECT_TRUE(byPicture.matches(1, Pin("a"), 2, 7));
     EXPECT_FALSE(byPicture.matches(1, Pin("a"), 2, 8));
     byPicture.pictureRecordId = 0;
@@ -77,10 +77,10 @@ TEST(CoreHelpersTest, TransferFilterMatchesEveryPresentCriterion) {
 }
 
 TEST(CoreHelpersTest, SetupErrorsPrintByName) {
-    EXPECT_EQ("FileNotValid", data::detail::print(core::SetupError::FileNotValid));
-    EXPECT_EQ("WmidMismatch", data::detail::print(core::SetupError::WmidMismatch));
-    EXPECT_EQ("*unknown* [code=8]", data::detail::print(static_cast<core::SetupError::type>(8)));
-    EXPECT_EQ("*unknown* [code=-1]", data::detail::print(static_cast<core::SetupError::type>(-1)));
+    EXPECT_EQ("FileNotValid", orv::db::print(core::SetupError::FileNotValid));
+    EXPECT_EQ("WmidMismatch", orv::db::print(core::SetupError::WmidMismatch));
+    EXPECT_EQ("*unknown* [code=8]", orv::db::print(static_cast<core::SetupError::type>(8)));
+    EXPECT_EQ("*unknown* [code=-1]", orv::db::print(static_cast<core::SetupError::type>(-1)));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // the three removals.
 #include "pavcore/core/data/DownloadInvitation.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
@@ -44,7 +44,7 @@ TEST_F(DownloadInvitationTest, ReceivedStartsUnreadAndCountsSentStartsRead) {
               json(received));
     EXPECT_EQ("pav::data::DownloadInvitation[id=" + std::to_string(sent.id) + ", userId=pavpim://user/id/" +
                   std::to_string(userId) + ", pcid=30, incoming=false]",
-              data::detail::print(sent));
+              orv::db::print(sent));
     DownloadInvitation::List list;
     ASSERT_TRUE(DownloadInvitation::loadAll(database(), list));
     ASSERT_EQ(1u, list.size());

@@ -3,9 +3,9 @@
 #include "pavcore/core/data/FileTransfer.h"
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Value.h"
 
@@ -152,12 +152,12 @@ TEST_F(FileTransferTest, JsonForms) {
     update.bytesTransferred = 5;
     update.setState(State::Aborted);
     EXPECT_EQ("{\"id\":\"7\",\"path\":\"/p\",\"currentSize\":5,\"status\":\"Aborted\",\"abortReason\":\"GeneralFailure\"}",
-              data::detail::print(update));
+              orv::db::print(update));
     EXPECT_EQ("pav::data::FileTransfer[" + std::to_string(offered.id) + " " + alice->uri().text() + " Incoming Offered]",
-              data::detail::print(offered));
+              orv::db::print(offered));
     orv::json::parser::Value request("{\"id\":\"" + std::to_string(offered.id) + "\"}");
     EXPECT_EQ(offered.id, FileTransfer(database(), request.asObject()).id);
-    EXPECT_EQ("*unknown* [code=40]", data::detail::print(static_cast<Reason::type>(40)));
+    EXPECT_EQ("*unknown* [code=40]", orv::db::print(static_cast<Reason::type>(40)));
 }
 
 TEST(FileTransferPaths, QuotingAndLastComponent) {

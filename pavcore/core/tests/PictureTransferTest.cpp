@@ -3,8 +3,8 @@
 #include "pavcore/core/data/PictureTransfer.h"
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 
@@ -133,7 +133,7 @@ TEST_F(PictureTransferTest, OutgoingPaths) {
                                               std::to_string(picture.small->id) + "\",\"largestPicturePath\":\"/orig\"}"));
     EXPECT_EQ("pav::data::PictureTransfer[" + std::to_string(picture.id) + " " + alice->uri().text() +
                   " Outgoing smallId=" + std::to_string(picture.small->id) + "]",
-              data::detail::print(picture));
+              orv::db::print(picture));
 }
 
 }  // namespace

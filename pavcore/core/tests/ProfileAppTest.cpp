@@ -2,10 +2,10 @@
 // at its expiry boundary, the loaders and updates.
 #include "pavcore/core/data/ProfileApp.h"
 
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/AppStoreFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +120,9 @@ TEST_F(ProfileAppTest, LoadersByKey) {
         }
     }
     EXPECT_EQ("pav::data::ProfileApp[gid=7 appId=" + std::to_string(appId) + " name=Name pcid=44]",
-              data::detail::print(byPcid));
-    EXPECT_EQ("*unknown* [code=7]", data::detail::print(static_cast<ProfileApp::PavServerRegStatus::type>(7)));
-    EXPECT_EQ("MaximumUsersReached", data::detail::print(ProfileApp::PavServerRegStatus::MaximumUsersReached));
+              orv::db::print(byPcid));
+    EXPECT_EQ("*unknown* [code=7]", orv::db::print(static_cast<ProfileApp::PavServerRegStatus::type>(7)));
+    EXPECT_EQ("MaximumUsersReached", orv::db::print(ProfileApp::PavServerRegStatus::MaximumUsersReached));
 }
 
 TEST_F(ProfileAppTest, RowWithoutItsApplicationLoadsWithPcidZero) {

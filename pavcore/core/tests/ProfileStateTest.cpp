@@ -3,8 +3,8 @@
 #include "pavcore/core/data/Profile.h"
 
 #include "pavcore/core/tests/AppStoreFixture.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/bind.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 };
 
 std::string print(boost::optional<Profile::ProgressState::type> state) {
-    return state ? data::detail::print(*state) : std::string("none");
+    return state ? orv::db::print(*state) : std::string("none");
 }
 
 TEST_F(ProfileStateTest, SetupAndProgressFollowTheFirstRuleThatApplies) {
@@ -69,7 +69,7 @@ TEST_F(ProfileStateTest, SetupAndProgressFollowTheFirstRuleThatApplies) {
         profile->address = orv::orv_im::Address(c.regId ? boost::make_optional<std::int64_t>(1) : boost::none,
                                                 {Pin(localPin)});
         int const line = static_cast<int>(&c - cases);
-        EXPECT_EQ(c.state, data::detail::print(profile->setupState())) << line;
+        EXPECT_EQ(c.state, orv::db::print(profile->setupState())) << line;
         EXPECT_EQ(c.progress, print(profile->progressState())) << line;
     }
 }
@@ -109,7 +109,7 @@ TEST_F(ProfileStateTest, SetupStateElementIsExactJson) {
     profile->userInitiatedSetup = true;
     EXPECT_EQ("{\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\",\"progressMessage\":\"Completing\"}}",
               json(Profile::GlobalSetupState(*profile)));
-    EXPECT_EQ("*unknown* [code=9]", data::detail::print(static_cast<SetupState::type>(9)));
+    EXPECT_EQ("*unknown* [code=9]", orv::db::print(static_cast<SetupState::type>(9)));
 }
 
 TEST_F(ProfileStateTest, EventFlagsWriteOnlyTheSetMembers) {

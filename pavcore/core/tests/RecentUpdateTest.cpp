@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/RecentUpdate.h"
 #include "pavcore/core/data/StatusMessageId.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/bind.h"
 #include "runtime/json/Object.h"
 
 namespace pav::test {
@@ -72,7 +72,7 @@ TEST_F(RecentUpdateTest, LoadAllByContactAndJson) {
     EXPECT_EQ(3u, list.size());
     EXPECT_EQ("pav::data::RecentUpdate[id=" + std::to_string(mine.id) + ", contactId=" + std::to_string(second) +
                   ", userUri=pavpim://user/id/" + std::to_string(secondUser) + ", type=PersonalMessage, pcid=77, read=false]",
-              data::detail::print(*list[1]));
+              orv::db::print(*list[1]));
 }
 
 TEST(StatusMessageIdTest, Json) {

@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
-#include "pavcore/core/data/detail/bind.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -216,8 +216,8 @@ TEST_F(TextMessageTest, PrintedForm) {
     TextMessage message = say(*chat, *her, "hello", true, 42);
     EXPECT_EQ("pav::data::TextMessage[ordinal=1, type=Text, dir=in, state=Delivered, from=" + alice->uri().text() +
                   ", packetId=0, externalId=42]",
-              data::detail::print(message));
-    EXPECT_EQ("*unknown* [code=99]", data::detail::print(static_cast<TextMessage::Type::type>(99)));
+              orv::db::print(message));
+    EXPECT_EQ("*unknown* [code=99]", orv::db::print(static_cast<TextMessage::Type::type>(99)));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "protocol/bits/protocol/strings.h"
 
 #include "protocol/bits/LteReader.h"
-#include "runtime/bits/exceptions.h"
+#include "protocol/bits/exceptions.h"
 #include "runtime/string/hex.h"
 #include "runtime/string/windows1252.h"
 

@@ -15,11 +15,11 @@
 #include "protocol/bits/LteWriter.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/TleWriter.h"
+#include "protocol/bits/exceptions.h"
 #include "protocol/orv_im/detail/codecs.h"
 #include "protocol/orv_im/detail/fields.h"
 #include "protocol/orv_im/detail/printing.h"
 #include "protocol/orv_im/exceptions.h"
-#include "runtime/bits/exceptions.h"
 
 namespace orv::orv_im::detail {
 

@@ -17,7 +17,6 @@
 #include "runtime/os/retry.h"
 #include "runtime/string/hex.h"
 
-#include <boost/weak_ptr.hpp>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -31,20 +30,6 @@
 #define SOCKET_LOG(severity) ORV_LOG(severity) << *this << ": "
 
 namespace orv::qmt::wmio {
-
-namespace {
-
-void noDelete(Socket*) {}
-
-struct IfAlive {
-    boost::weak_ptr<Socket> socket;
-    void (Socket::*work)();
-    void operator()() const {
-        if (boost::shared_ptr<Socket> alive = socket.lock()) (alive.get()->*work)();
-    }
-};
-
-}  // namespace
 
 Socket::Socket(io::AsyncLoop& loop, std::string const& name, ReceiveFunction const& receiveFunction,
                Config const& config)
@@ -66,14 +51,14 @@ Socket::Socket(io::AsyncLoop& loop, std::string const& name, ReceiveFunction con
       m_unacked(false),
       m_unackedId(0),
       m_wantOpen(false),
-      m_self(this, noDelete) {
+      m_self(this) {
     SOCKET_LOG(6) << "Constructed";
 }
 
 Socket::~Socket() {
     m_wantOpen = false;
     prv_close();
-    m_self.reset();
+    m_self.end();
     SOCKET_LOG(6) << "Destroyed";
 }
 
@@ -260,7 +245,7 @@ void Socket::prv_close() {
 
 void Socket::prv_closeAndReopen() {
     prv_close();
-    m_loop.scheduleOnce(IfAlive{m_self, &Socket::prv_reopen}, m_name + " reopen", m_reopenDelay);
+    m_loop.scheduleOnce(m_self.ifAlive(&Socket::prv_reopen), m_name + " reopen", m_reopenDelay);
 }
 
 void Socket::prv_reopen() {
@@ -350,6 +335,7 @@ void Socket::prv_socketEvents(io::Event::type events) {
 }
 
 void Socket::prv_receive() {
+    io::requireLoopThread("orv::qmt::wmio::Socket receive");
     std::uint32_t count = 0;
     while (count < m_maxMessagesPerSpin && m_fd >= 0) {
         unsigned char source[256];

@@ -6,6 +6,7 @@
 
 #include "protocol/qmt/ReceiveResult.h"
 #include "protocol/qmt/SendResult.h"
+#include "runtime/algorithm/Liveness.h"
 #include "runtime/io/Event.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -96,7 +97,7 @@ private:
     std::uint32_t m_unackedId;
     bool m_wantOpen;
     // Scheduled tasks hold a weak reference: they do nothing once the socket is gone.
-    boost::shared_ptr<Socket> m_self;
+    algorithm::Liveness<Socket> m_self;
 };
 
 // "orv::qmt::wmio::Socket[" + name + "]"

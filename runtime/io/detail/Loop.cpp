@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,7 +57,8 @@ Loop::Loop()
       m_highestSignal(-1),
       m_caught(),
       m_anyCaught(0),
-      m_wakeup{-1, -1} {
+      m_wakeup{-1, -1},
+      m_thread(std::this_thread::get_id()) {
     if (st_instance) {
         LOOP_LOG(2) << ": Violated singleton constraint!";
         throw init_error("Violated singleton constraint");
@@ -95,7 +98,20 @@ void Loop::prv_drainWakeup() {
     }
 }
 
+void Loop::requireThread(char const* what) {
+#ifndef NDEBUG
+    Loop* loop = st_instance;
+    if (loop && loop->m_thread.load() != std::this_thread::get_id()) {
+        std::fprintf(stderr, "orv::io: %s called off the loop thread\n", what);
+        std::abort();
+    }
+#else
+    (void)what;
+#endif
+}
+
 int Loop::run(boost::posix_time::time_duration const& duration) {
+    m_thread = std::this_thread::get_id();
     if (!duration.is_negative()) scheduleOnce(boost::bind(&Loop::stop, this), "scheduled_stop", duration);
     LOOP_LOG(5) << ": run() loop started";
     try {
@@ -177,6 +193,7 @@ bool Loop::prv_reset() {
 }
 
 void Loop::monitor(int fd, Event::type events, boost::function<void(Event::type)> const& handler) {
+    requireThread("monitor");
     auto found = m_watches.find(fd);
     bool isNew = found == m_watches.end();
     if (isNew) {
@@ -204,6 +221,7 @@ void Loop::monitor(int fd, Event::type events, boost::function<void(Event::type)
 }
 
 void Loop::unmonitor(int fd) {
+    requireThread("unmonitor");
     auto found = m_watches.find(fd);
     if (found == m_watches.end()) {
         LOOP_LOG(7) << ": Already no longer monitoring fd=" << fd;
@@ -266,6 +284,7 @@ void Loop::schedulePeriodic(boost::function<void()> const& callback, std::string
 }
 
 void Loop::schedule(boost::shared_ptr<TimerTask> const& task) {
+    requireThread("schedule");
     if (!task || task->m_cancelled) return;
     if (task->m_periodic && task->m_coalesce) {
         for (auto const& queued : m_timers)

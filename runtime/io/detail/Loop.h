@@ -7,10 +7,12 @@
 
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
+#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <csignal>
 #include <map>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace orv::io::detail {
@@ -37,6 +39,9 @@ public:
 
     bool addSignalHandler(int signal, boost::function<void(int)> const& handler);
     bool removeSignalHandler(int signal);
+
+    // Aborts with what's name when a loop exists and the caller runs on another thread than its own.
+    static void requireThread(char const* what);
 
 private:
     struct Watch {
@@ -73,6 +78,8 @@ private:
     volatile sig_atomic_t m_anyCaught;
     // Self-pipe: the catcher writes a byte so a signal that arrives outside poll() still wakes it.
     int m_wakeup[2];
+    // The thread that made the loop, then the one running it.
+    std::atomic<std::thread::id> m_thread;
 
     static Loop* st_instance;
 };

@@ -1,6 +1,6 @@
 // Binding optional values: an absent one is SQL NULL.
-#ifndef PAV_DATA_DETAIL_BIND_H
-#define PAV_DATA_DETAIL_BIND_H
+#ifndef ORV_DB_BIND_H
+#define ORV_DB_BIND_H
 
 #include "runtime/db/Executor.h"
 #include "runtime/pin/Pin.h"
@@ -11,41 +11,41 @@
 #include <sstream>
 #include <string>
 
-namespace pav::data::detail {
+namespace orv::db {
 
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<std::int64_t> const& value) {
     if (value) executor.bindInt64(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<std::int32_t> const& value) {
     if (value) executor.bindInt(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<std::uint32_t> const& value) {
     if (value) executor.bindUInt(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<std::uint64_t> const& value) {
     if (value) executor.bindUInt64(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<double> const& value) {
     if (value) executor.bindDouble(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<bool> const& value) {
     if (value) executor.bindBool(name, *value); else executor.bindNull(name);
 }
-inline void bindOptional(orv::db::Executor& executor, std::string const& name,
+inline void bindOptional(Executor& executor, std::string const& name,
                          boost::optional<std::string> const& value) {
     if (value) executor.bindString(name, *value); else executor.bindNull(name);
 }
-inline void bindOptionalBlob(orv::db::Executor& executor, std::string const& name,
+inline void bindOptionalBlob(Executor& executor, std::string const& name,
                              boost::optional<std::string> const& value) {
     if (value) executor.bindBlob(name, value->data(), value->size()); else executor.bindNull(name);
 }
-inline void bindPin(orv::db::Executor& executor, std::string const& name, orv::pin::Pin const& pin) {
+inline void bindPin(Executor& executor, std::string const& name, pin::Pin const& pin) {
     executor.bindString(name, pin.text());
 }
 
@@ -57,6 +57,6 @@ std::string print(T const& value) {
     return out.str();
 }
 
-}  // namespace pav::data::detail
+}  // namespace orv::db
 
 #endif

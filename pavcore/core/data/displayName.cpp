@@ -1,4 +1,4 @@
-#include "pavcore/core/core/displayName.h"
+#include "pavcore/core/data/displayName.h"
 
 #include "runtime/string/utf8.h"
 

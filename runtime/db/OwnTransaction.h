@@ -1,17 +1,17 @@
 // A transaction opened only when the caller holds none; inside the caller's it does nothing.
-#ifndef PAV_DATA_DETAIL_OWNTRANSACTION_H
-#define PAV_DATA_DETAIL_OWNTRANSACTION_H
+#ifndef ORV_DB_OWNTRANSACTION_H
+#define ORV_DB_OWNTRANSACTION_H
 
 #include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 
 #include <boost/optional/optional.hpp>
 
-namespace pav::data::detail {
+namespace orv::db {
 
 class OwnTransaction {
 public:
-    explicit OwnTransaction(orv::db::Database& database) {
+    explicit OwnTransaction(Database& database) {
         if (database.isAutocommit()) m_transaction.emplace(database);
     }
     // Commits the transaction of its own; the caller's commits itself.
@@ -20,12 +20,12 @@ public:
     }
 
 private:
-    boost::optional<orv::db::Transaction> m_transaction;
+    boost::optional<Transaction> m_transaction;
 };
 
 // Throws orv::db::db_error with the message when no transaction is open.
-void requireTransaction(orv::db::Database& database, char const* message);
+void requireTransaction(Database& database, char const* message);
 
-}  // namespace pav::data::detail
+}  // namespace orv::db
 
 #endif
