@@ -31,8 +31,8 @@ utils::PinSet UnsentMessage::splitPins(std::string const& text) {
     std::string::size_type start = 0;
     while (true) {
         std::string::size_type comma = text.find(',', start);
-        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!piece.empty()) pins.add(piece);
+        std::string entry = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!entry.empty()) pins.add(entry);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

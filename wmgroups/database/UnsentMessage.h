@@ -46,7 +46,7 @@ struct UnsentMessage {
 
     // The PINs joined by ",".
     static std::string joinPins(utils::PinSet const& pins);
-    // Pieces that are no PIN are dropped by the set (logged).
+    // Entries that are no PIN are dropped by the set (logged).
     static utils::PinSet splitPins(std::string const& text);
     void readRow(orv::db::Executor& executor);
 };

@@ -26,7 +26,7 @@ protected:
     }
     // One line per PIN text: the hash computed by Python on unbounded integers, masked to 32 bits.
     static std::string pythonHashes(std::vector<std::string> const& pins) {
-        std::vector<std::string> args{"python3", "-c",
+        std::vector<std::string> args{tuq::test::pythonProgram(), "-c",
                                       "import sys\n"
                                       "for a in sys.argv[1:]:\n"
                                       "    h = 0\n"

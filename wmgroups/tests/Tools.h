@@ -48,7 +48,10 @@ inline std::string sqliteTool(std::string const& path, std::string const& sql) {
     return runProgram({"sqlite3", path, sql});
 }
 
-inline std::string python(std::string const& source) { return runProgram({"python3", "-c", source}); }
+// Debian's interpreter when present: bootstrap installs the oracles' modules (dateutil, zoneinfo data) for it.
+inline std::string pythonProgram() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+inline std::string python(std::string const& source) { return runProgram({pythonProgram(), "-c", source}); }
 
 }  // namespace tuq::test
 

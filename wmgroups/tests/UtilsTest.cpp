@@ -131,7 +131,7 @@ TEST(Utf8, AgreesWithPythonCodecs) {
                          "    b = bytes.fromhex(h)\n"
                          "    try:\n        print(' '.join(str(ord(c)) for c in b.decode('utf-8')))\n"
                          "    except UnicodeDecodeError:\n        print('bad')\n";
-    std::vector<std::string> args{"python3", "-c", script};
+    std::vector<std::string> args{tuq::test::pythonProgram(), "-c", script};
     for (auto const& input : inputs) {
         std::ostringstream hex;
         hex << hexBytes(std::vector<std::uint8_t>(input.begin(), input.end()));
