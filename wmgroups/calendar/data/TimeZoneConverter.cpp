@@ -1,0 +1,140 @@
+#include "wmgroups/calendar/data/TimeZoneConverter.h"
+
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/calendar/data/zoneTable.h"
+#include "wmgroups/utils/print.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tuq::calendar::data {
+
+namespace {
+
+char const st_tag[] = "TUQ::calendar::data::TimeZoneConverter";
+
+// "+hh:mm:ss" or "-hh:mm:ss"; throws std::invalid_argument otherwise.
+std::int64_t duration(char const* text) {
+    int h = 0, m = 0, s = 0;
+    char sign = 0;
+    int used = 0;
+    if (std::sscanf(text, "%c%d:%d:%d%n", &sign, &h, &m, &s, &used) != 4 || text[used] != '\0' ||
+        (sign != '+' && sign != '-')) {
+        throw std::invalid_argument(std::string("bad duration ") + text);
+    }
+    std::int64_t const value = h * 3600 + m * 60 + s;
+    return sign == '-' ? -value : value;
+}
+
+TimeZoneConverter::Rule rule(char const* text, char const* time) {
+    TimeZoneConverter::Rule r;
+    int used = 0;
+    if (std::sscanf(text, "%d;%d;%d%n", &r.week, &r.weekday, &r.month, &used) != 3 || text[used] != '\0' ||
+        r.month < 1 || r.month > 12 || r.weekday < 0 || r.weekday > 6) {
+        throw std::invalid_argument(std::string("bad rule ") + text);
+    }
+    if (r.week < 1 || r.week > 4) r.week = -1;
+    r.time = duration(time);
+    return r;
+}
+
+// Seconds of 00:00 on the rule's day in the year, as if UTC; false outside the calendar's years.
+bool ruleDay(TimeZoneConverter::Rule const& r, unsigned year, std::int64_t& seconds) {
+    DateTime day;
+    day.date.year = static_cast<std::uint16_t>(year);
+    day.date.month = static_cast<std::uint8_t>(r.month);
+    day.date.day = 1;
+    unsigned const first = day.date.weekday();
+    unsigned const length = monthLength(year, static_cast<unsigned>(r.month));
+    unsigned d = 1 + (static_cast<unsigned>(r.weekday) + 7 - first) % 7;
+    if (r.week > 0) {
+        d += 7 * static_cast<unsigned>(r.week - 1);
+    } else {
+        while (d + 7 <= length) d += 7;
+    }
+    day.date.day = d;
+    return day.toSeconds(seconds);
+}
+
+}  // namespace
+
+TimeZoneConverter const& TimeZoneConverter::instance() {
+    static TimeZoneConverter const converter;
+    return converter;
+}
+
+TimeZoneConverter::TimeZoneConverter() {
+    ORV_LOG(5) << st_tag << "::populateTimeZoneDB - List size=" << TIMEZONES_SPEC_SIZE;
+    for (auto const& row : listTimeZoneValues) {
+        try {
+            Zone zone;
+            zone.offset = duration(row[5]);
+            zone.adjustment = duration(row[6]);
+            if (row[3][0] != '\0') {
+                zone.daylight = true;
+                zone.start = rule(row[7], row[8]);
+                zone.end = rule(row[9], row[10]);
+                ORV_LOG(5) << "Adding timezone \"" << row[0] << "\"";
+            }
+            if (!m_zones.emplace(row[0], zone).second) {
+                ORV_LOG(2) << st_tag << "::populateTimeZoneDB - " << "Failed to add Timezone to the DB:" << row[0];
+            }
+        } catch (std::invalid_argument const& e) {
+            ORV_LOG(2) << st_tag << "::populateTimeZoneDB - " << "Caught exception parsing timezone:" << e.what();
+        }
+    }
+}
+
+bool TimeZoneConverter::prv_inDaylight(Zone const& zone, std::int64_t utcSeconds) const {
+    if (!zone.daylight) return false;
+    DateTime local;
+    if (!DateTime::fromSeconds(utcSeconds + zone.offset, false, local)) return false;
+    std::int64_t startDay = 0, endDay = 0;
+    if (!ruleDay(zone.start, local.date.year, startDay) || !ruleDay(zone.end, local.date.year, endDay)) return false;
+    std::int64_t const start = startDay + zone.start.time - zone.offset;
+    std::int64_t const end = endDay + zone.end.time - zone.offset - zone.adjustment;
+    return start < end ? (utcSeconds >= start && utcSeconds < end) : (utcSeconds >= start || utcSeconds < end);
+}
+
+std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, std::string const& region) const {
+    auto const found = m_zones.find(region);
+    if (found == m_zones.end()) {
+        ORV_LOG(2) << st_tag << "::convertUTCtoLocalTime - " << "Error getting timezone for region: "
+                   << utils::escaped(region);
+        return utcSeconds;
+    }
+    Zone const& zone = found->second;
+    return utcSeconds + zone.offset + (prv_inDaylight(zone, utcSeconds) ? zone.adjustment : 0);
+}
+
+std::int64_t TimeZoneConverter::convertLocalTimeToUTC(std::int64_t localSeconds, std::string const& region) const {
+    auto const found = m_zones.find(region);
+    if (found == m_zones.end()) {
+        ORV_LOG(2) << st_tag << "::convertLocalTimeToUTC - " << "Error getting timezone for region: "
+                   << utils::escaped(region);
+        return localSeconds;
+    }
+    Zone const& zone = found->second;
+    std::int64_t const asDaylight = localSeconds - zone.offset - zone.adjustment;
+    if (zone.daylight && prv_inDaylight(zone, asDaylight)) return asDaylight;
+    return localSeconds - zone.offset;
+}
+
+DateTime TimeZoneConverter::convertUTCtoLocalTime(DateTime const& utc, std::string const& region) const {
+    std::int64_t seconds = 0;
+    DateTime out = utc;
+    if (utc.toSeconds(seconds)) DateTime::fromSeconds(convertUTCtoLocalTime(seconds, region), false, out);
+    out.time.utc = 0;
+    return out;
+}
+
+DateTime TimeZoneConverter::convertLocalTimeToUTC(DateTime const& local, std::string const& region) const {
+    std::int64_t seconds = 0;
+    DateTime out = local;
+    if (local.toSeconds(seconds)) DateTime::fromSeconds(convertLocalTimeToUTC(seconds, region), true, out);
+    out.time.utc = 1;
+    return out;
+}
+
+}  // namespace tuq::calendar::data

@@ -1,0 +1,31 @@
+// The own user's profile as the groups service keeps it.
+#ifndef TUQ_CORE_PROFILE_H
+#define TUQ_CORE_PROFILE_H
+
+#include <cstdint>
+#include <string>
+
+namespace tuq::core {
+
+struct Profile {
+    // 8 lower-case hexadecimal digits, and the upper-case copy.
+    std::string m_pin;
+    std::string m_pinUpper;
+    std::int64_t m_registrationId = 0;
+    std::string m_encryptedRegistrationKey;
+    std::string m_displayName;
+    std::string m_personalMessage;
+    std::string m_avatarHash;
+    std::string m_avatarFile;
+    std::string m_setupState;
+    bool m_blocked = false;
+    std::uint32_t m_screenWidth = 0;
+    std::uint32_t m_screenHeight = 0;
+
+    // The values copied from the database's settings back to their empty state.
+    void resetStoredValues();
+};
+
+}  // namespace tuq::core
+
+#endif

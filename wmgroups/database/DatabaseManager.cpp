@@ -1,0 +1,341 @@
+#include "wmgroups/database/DatabaseManager.h"
+
+#include "runtime/db/Database.h"
+#include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/database/schema.h"
+#include "wmgroups/utils/file.h"
+#include "wmgroups/utils/print.h"
+#include "wmgroups/utils/time.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace tuq::database {
+
+namespace {
+
+char const st_tag[] = "TUQ::database::DatabaseManager";
+std::uint32_t constexpr st_idCeiling = 0x7FFFFFFFu;
+std::uint32_t constexpr st_wrapCeiling = 0x3FFFFFFFu;
+
+using utils::escaped;
+
+orv::db::Database::Options openOptions() {
+    orv::db::Database::Options options;
+    options.isPrivate = true;
+    options.tempStoreInMemory = false;
+    return options;
+}
+
+// Runs one store call; a database error is logged with the operation's text and gives failure.
+template <typename Result, typename Call>
+Result guarded(int severity, std::string const& text, Result failure, Call const& call) {
+    try {
+        return call();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(severity) << st_tag << text << e.what();
+        return failure;
+    }
+}
+
+}  // namespace
+
+DatabaseManager::DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
+                                 bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions,
+                                 Clock clock)
+    : m_profiler("DatabaseManager", false),
+      m_profile(profile),
+      m_path(path),
+      m_sqlite(sqlite),
+      m_ignoreDatabaseMismatch(ignoreDatabaseMismatch),
+      m_filePermissions(filePermissions),
+      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {
+    prv_openDatabase();
+    prv_readSettings();
+    prv_checkDatabaseOwnership();
+    m_profiler.report("ready");
+}
+
+DatabaseManager::~DatabaseManager() {
+    m_general.reset();
+    m_database.reset();
+    m_settings.reset();
+}
+
+std::int32_t DatabaseManager::pinHash(std::string const& pinText) {
+    std::uint32_t h = 0;
+    for (char c : pinText) {
+        // The character as a signed byte, widened; all sums modulo 2^32.
+        std::uint32_t const value = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        h ^= value + 0x9E3779B9u + (h << 6) + (h >> 2);
+    }
+    return static_cast<std::int32_t>(h);
+}
+
+void DatabaseManager::prv_openDatabase() {
+    m_settings = std::make_unique<GeneralDatabase::Settings>();
+    // Created with the final mode before SQLite sees it, so the file is never readable by others.
+    int const fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_filePermissions.m_mode & 0777);
+    if (fd >= 0) ::close(fd);
+    m_database = std::make_unique<orv::db::Database>(m_sqlite, m_path, schema::scripts, schema::count, openOptions());
+    if (!m_filePermissions.applyToPath(m_path)) {
+        ORV_LOG(2) << st_tag << ":prv_openDatabase - cannot set permissions on " << utils::file::QuotedPath{m_path};
+    }
+    m_general = std::make_unique<GeneralDatabase>(m_profile, *m_database, m_clock);
+}
+
+void DatabaseManager::prv_readSettings() {
+    try {
+        m_general->readSettings(*m_settings);
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << ": readSettings " << e.what()
+                   << "\n**** Try to stop tuq, delete the database, and start tuq again.\n";
+        throw;
+    }
+}
+
+void DatabaseManager::prv_checkDatabaseOwnership() {
+    std::int32_t const stored = prv_getSetting(st_ownerKey);
+    std::int32_t const hash = pinHash(m_profile.m_pin);
+    if (stored == st_absentSetting) {
+        ORV_LOG(5) << st_tag << ":prv_checkDatabaseOwnership - Stored PIN is empty, setting PIN.";
+        setSetting(st_ownerKey, hash);
+    } else if (stored == hash) {
+        ORV_LOG(5) << st_tag << ":prv_checkDatabaseOwnership - Device Pin matches Pin in DB." << " All is well.";
+    } else if (m_ignoreDatabaseMismatch) {
+        ORV_LOG(3) << st_tag << ":prv_checkDatabaseOwnership - Pins do not match " << "but we are ignoring.";
+    } else {
+        ORV_LOG(2) << st_tag << ":prv_checkDatabaseOwnership - Pins do not match, erasing Database.";
+        eraseAndRestartDatabase();
+        m_profile.resetStoredValues();
+        setSetting(st_ownerKey, hash);
+    }
+}
+
+void DatabaseManager::eraseAndRestartDatabase() {
+    ORV_LOG(5) << st_tag << ":eraseAndRestartDatabase - Closing database connection.";
+    m_general.reset();
+    m_database.reset();
+    m_settings.reset();
+    ORV_LOG(5) << st_tag << ":eraseAndRestartDatabase - Deleting database.";
+    if (!utils::file::deleteFile(m_path)) {
+        ORV_LOG(2) << st_tag << ":eraseAndRestartDatabase - Database does not exist in filesystem.";
+    }
+    // The journal of the old file must not be replayed into the new one.
+    ::unlink((m_path + "-journal").c_str());
+    ORV_LOG(5) << st_tag << ":eraseAndRestartDatabase - Restarting and recreating database.";
+    prv_openDatabase();
+}
+
+void DatabaseManager::prv_setSetting(std::int32_t key, std::string const& value) {
+    try {
+        m_general->setSetting(key, value);
+        (*m_settings)[key] = value;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << "::prv_setSetting: cannot write " << key << "->" << escaped(value) << " " << e.what();
+    }
+}
+
+void DatabaseManager::setSetting(std::int32_t key, std::int32_t value) { prv_setSetting(key, std::to_string(value)); }
+
+void DatabaseManager::setProfileSettings(std::int64_t registrationId, std::string const& userName,
+                                         std::string const& personalMessage, std::string const& avatarHash,
+                                         std::string const& setupState, bool blocked) {
+    prv_setSetting(11, std::to_string(registrationId));
+    prv_setSetting(12, userName);
+    prv_setSetting(13, personalMessage);
+    prv_setSetting(14, avatarHash);
+    prv_setSetting(15, setupState);
+    prv_setSetting(16, blocked ? "true" : "false");
+}
+
+std::int32_t DatabaseManager::prv_getSetting(std::int32_t key) const {
+    auto const found = m_settings->find(key);
+    if (found == m_settings->end()) return st_absentSetting;
+    std::string const& text = found->second;
+    std::size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (at == text.size()) return 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+    }
+    errno = 0;
+    long long const value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || value < INT32_MIN || value > INT32_MAX) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+bool DatabaseManager::addGlobalSplat(std::string const& key, boost::optional<std::int32_t> count) {
+    return guarded(6, "::addGlobalSplat error: ", false, [&] {
+        m_general->addGlobalSplat(key, count);
+        return true;
+    });
+}
+
+bool DatabaseManager::hasGlobalSplat(std::string const& key) {
+    return guarded(6, "::hasGlobalSplat error: ", false, [&] { return m_general->hasGlobalSplat(key); });
+}
+
+std::int32_t DatabaseManager::getGlobalSplatCount(std::string const& key) {
+    return guarded(6, "::getGlobalSplatCount error: ", 0, [&] { return m_general->getGlobalSplatCount(key); });
+}
+
+bool DatabaseManager::removeGlobalSplat(std::string const& key) {
+    return guarded(6, "::removeGlobalSplat error: ", false, [&] {
+        m_general->removeGlobalSplat(key);
+        return true;
+    });
+}
+
+std::unique_ptr<orv::db::Transaction> DatabaseManager::beginTransaction() {
+    return std::make_unique<orv::db::Transaction>(*m_database);
+}
+
+void DatabaseManager::commitTransaction(std::unique_ptr<orv::db::Transaction> transaction) {
+    if (transaction) transaction->commit();
+}
+
+std::uint32_t DatabaseManager::getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) {
+    return guarded(2, "::getLastUnsentMessageId error: ", 0u,
+                   [&] { return m_general->getLastUnsentMessageId(type, ceiling); });
+}
+
+void DatabaseManager::addUnsentMessage(UnsentMessage const& message) {
+    guarded(2, "::addUnsentMessage error for message id " + std::to_string(message.id) + " : ", 0, [&] {
+        m_general->addUnsentMessage(message);
+        return 0;
+    });
+}
+
+void DatabaseManager::updateUnsentMessage(UnsentMessage const& message) {
+    guarded(2, "::updateUnsentMessage error for message id " + std::to_string(message.id) + " : ", 0, [&] {
+        m_general->updateUnsentMessage(message);
+        return 0;
+    });
+}
+
+bool DatabaseManager::getUnsentMessages(std::string const& type, Messages& out,
+                                        boost::optional<std::string> const& subtype,
+                                        boost::optional<std::string> const& groupServerId) {
+    return guarded(2, "::getUnsentMessages error: ", false, [&] {
+        m_general->getUnsentMessages(type, out, subtype, groupServerId);
+        return true;
+    });
+}
+
+std::unique_ptr<UnsentMessage> DatabaseManager::getUnsentMessage(std::string const& type, std::uint32_t id) {
+    return guarded(6, "::getUnsentMessage cannot get id=" + std::to_string(id) + ": ",
+                   std::unique_ptr<UnsentMessage>(), [&] { return m_general->getUnsentMessage(type, id); });
+}
+
+bool DatabaseManager::deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) {
+    return guarded(2, "::deleteUnsentMessage cannot delete id=" + std::to_string(id) + ": ", false, [&] {
+        m_general->deleteUnsentMessage(type, id, deleteNow);
+        return true;
+    });
+}
+
+bool DatabaseManager::resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore,
+                                               std::uint64_t sentBefore, boost::optional<std::uint64_t> ackedBefore,
+                                               bool includeQueuedAndInitial, bool scaleRemoteFailures,
+                                               boost::optional<std::string> const& pin,
+                                               boost::optional<std::string> const& subtype) {
+    return guarded(2, "::resetUnsentMessageStates error: ", false, [&] {
+        m_general->resetUnsentMessageStates(type, triedBefore, sentBefore, ackedBefore, includeQueuedAndInitial,
+                                            scaleRemoteFailures, pin, subtype);
+        return true;
+    });
+}
+
+std::uint32_t DatabaseManager::nextUnsentMessageId(std::string const& type, std::uint32_t last) {
+    return guarded(2, "::nextUnsentMessageId error: ", 0u, [&] {
+        std::uint32_t next = last >= st_idCeiling ? m_general->getLastUnsentMessageId(type, st_wrapCeiling) + 1
+                                                  : last + 1;
+        // Bounded: every pass moves past one stored row.
+        while (m_general->isUnsentMessageIdUsed(type, next)) {
+            next = next >= st_idCeiling ? m_general->getLastUnsentMessageId(type, st_wrapCeiling) + 1 : next + 1;
+        }
+        return next;
+    });
+}
+
+boost::optional<data::GroupRestore> DatabaseManager::createGroupRestore(std::string const& restoreStatusId,
+                                                                        std::string const& groupName,
+                                                                        std::string const& groupUniqueName,
+                                                                        std::uint32_t state) {
+    return guarded(2, "::createGroupRestore: Error adding GroupRestore record to database: ",
+                   boost::optional<data::GroupRestore>(), [&] {
+                       return boost::optional<data::GroupRestore>(
+                           m_general->createGroupRestore(restoreStatusId, groupName, groupUniqueName, state));
+                   });
+}
+
+boost::optional<data::GroupRestore> DatabaseManager::getGroupRestore(std::string const& restoreStatusId) {
+    return guarded(2, "::getGroupRestore db_error: ", boost::optional<data::GroupRestore>(), [&] {
+        auto restore = m_general->readGroupRestore(restoreStatusId);
+        ORV_LOG(5) << st_tag << "::getGroupRestore " << (restore ? "Found" : "Cannot find")
+                   << " groupRestoreStatusId=" << escaped(restoreStatusId);
+        return restore;
+    });
+}
+
+boost::optional<data::GroupRestore> DatabaseManager::getGroupRestoreFromUniqueName(
+    std::string const& groupUniqueName) {
+    return guarded(2, ": Database error: ", boost::optional<data::GroupRestore>(), [&] {
+        auto restore = m_general->getGroupRestoreFromUniqueName(groupUniqueName);
+        ORV_LOG(5) << st_tag << "::getGroupRestoreFromUniqueName " << (restore ? "Found" : "Cannot find")
+                   << " groupUniqueName=" << escaped(groupUniqueName);
+        return restore;
+    });
+}
+
+bool DatabaseManager::updateGroupRestore(std::string const& restoreStatusId, std::string const& groupUniqueName) {
+    return guarded(2, "::updateGroupRestore: Error updating uniqueName in database: ", false, [&] {
+        m_general->updateGroupRestore(restoreStatusId, groupUniqueName);
+        return true;
+    });
+}
+
+bool DatabaseManager::updateGroupRestore(std::string const& restoreStatusId, std::uint32_t state,
+                                         std::uint32_t previousState) {
+    return guarded(2, "::updateGroupRestore: Error updating restoreState in database: ", false, [&] {
+        m_general->updateGroupRestore(restoreStatusId, state, previousState);
+        return true;
+    });
+}
+
+bool DatabaseManager::resetAllStalledRestores(std::uint64_t interval, std::uint32_t state) {
+    return guarded(2, "::resetAllStalledRestores ", false, [&] {
+        m_general->resetStalledRestores(interval, state);
+        return true;
+    });
+}
+
+bool DatabaseManager::listRestorableGroups(std::vector<data::GroupRestore>& out) {
+    return guarded(2, "::listRestorableGroups ", false, [&] {
+        m_general->listRestorableGroups(out);
+        return true;
+    });
+}
+
+bool DatabaseManager::deleteGroupRestore(std::string const& restoreStatusId) {
+    return guarded(2, "::deleteGroupRestore: Error deleting restore table from database: ", false, [&] {
+        m_general->deleteGroupRestore(restoreStatusId);
+        return true;
+    });
+}
+
+void DatabaseManager::clearGroupRestoreTable() {
+    guarded(2, "::clearGroupRestoreTable: Error clearing restore table from database: ", 0, [&] {
+        m_general->clearGroupRestoreTable();
+        return 0;
+    });
+}
+
+}  // namespace tuq::database

@@ -1,0 +1,40 @@
+// Errors of the groups service: one chain under tuq_error; what() is the bare text given.
+#ifndef TUQ_UTILS_EXCEPTIONS_H
+#define TUQ_UTILS_EXCEPTIONS_H
+
+#include <stdexcept>
+#include <string>
+
+namespace tuq::utils {
+
+struct tuq_error : std::runtime_error {
+    explicit tuq_error(std::string const& message) : std::runtime_error(message) {}
+};
+
+struct io_error : tuq_error {
+    explicit io_error(std::string const& message) : tuq_error(message) {}
+};
+
+// Read past the end, or a position beyond it.
+struct eof_error : io_error {
+    explicit eof_error(std::string const& message) : io_error(message) {}
+};
+
+// A malformed encoding.
+struct serialization_error : io_error {
+    explicit serialization_error(std::string const& message) : io_error(message) {}
+};
+
+struct invalid_uri : tuq_error {
+    invalid_uri(std::string const& text, std::string const& reason)
+        : tuq_error("tuq::utils::invalid_uri: '" + text + "': " + reason) {}
+};
+
+// Ends the service's start-up.
+struct fatal_startup_error : tuq_error {
+    explicit fatal_startup_error(std::string const& message) : tuq_error(message) {}
+};
+
+}  // namespace tuq::utils
+
+#endif
