@@ -5,6 +5,7 @@
 #include "platform/pps/client.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/Poller.h"
+#include "platform/zeld/authman/Service.h"
 #include "platform/zeld/keystore/Service.h"
 #include "platform/zeld/pps/Service.h"
 #include "platform/zeld/wmio/Service.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -37,6 +39,14 @@ void publishDevice(zel::zeld::pps::Service& pps) {
         pps.publish("/pps/system/nvram/deviceinfo", std::string("PIN::") + pin + "\n");
     if (char const* model = std::getenv("ZEL_DEVICE_MODEL"); model && *model)
         pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
+}
+
+// ZELD_WITHOUT lists the stand-ins (by name, comma-separated) this daemon leaves out, so that a test
+// can play that service itself.
+bool wanted(std::string const& name) {
+    char const* without = std::getenv("ZELD_WITHOUT");
+    std::string const list = std::string(",") + (without ? without : "") + ",";
+    return list.find("," + name + ",") == std::string::npos;
 }
 
 }  // namespace
@@ -68,6 +78,8 @@ int main(int argc, char** argv) {
         publishDevice(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
+        std::unique_ptr<zel::zeld::authman::Service> authman;
+        if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;
