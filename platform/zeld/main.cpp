@@ -74,12 +74,13 @@ int main(int argc, char** argv) {
     try {
         zel::zeld::Poller poller;
         poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
+        // Before the PPS socket, which tells the daemon's users that it is ready.
+        std::unique_ptr<zel::zeld::authman::Service> authman;
+        if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         zel::zeld::pps::Service pps(poller, folder);
         publishDevice(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
-        std::unique_ptr<zel::zeld::authman::Service> authman;
-        if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;
