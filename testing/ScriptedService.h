@@ -7,12 +7,23 @@
 #include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/ServerConnection.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace orv::test {
+
+// While it lives, the zeld processes started leave out the named stand-ins ("dialog", "navigator",
+// "notify", "authman"; comma-separated), so that a test can play those services itself.
+class WithoutStandIns {
+public:
+    explicit WithoutStandIns(char const* names) { ::setenv("ZELD_WITHOUT", names, 1); }
+    ~WithoutStandIns() { ::unsetenv("ZELD_WITHOUT"); }
+    WithoutStandIns(WithoutStandIns const&) = delete;
+    WithoutStandIns& operator=(WithoutStandIns const&) = delete;
+};
 
 class ScriptedService : public pps::ServerConnection {
 public:

@@ -46,6 +46,7 @@ protected:
         return script.waitFor("join", [&] { return m_service.m_clients.size() == 1; });
     }
 
+    orv::test::WithoutStandIns m_without{"dialog"};
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service;

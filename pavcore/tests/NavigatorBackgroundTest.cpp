@@ -26,6 +26,7 @@ protected:
     }
     std::string client() const { return m_service.m_clients.at(0); }
 
+    orv::test::WithoutStandIns m_without{"navigator"};
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service;

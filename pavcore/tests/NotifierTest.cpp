@@ -36,6 +36,7 @@ protected:
         EXPECT_EQ("", script.run(loop));
         return service.m_received;
     }
+    orv::test::WithoutStandIns m_without{"notify"};
     zel::testing::ZeldProcess m_zeld;
 };
 

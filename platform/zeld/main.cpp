@@ -8,6 +8,7 @@
 #include "platform/zeld/authman/Service.h"
 #include "platform/zeld/keystore/Service.h"
 #include "platform/zeld/pps/Service.h"
+#include "platform/zeld/standin/Responder.h"
 #include "platform/zeld/wmio/Service.h"
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <vector>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -81,6 +83,19 @@ int main(int argc, char** argv) {
         publishDevice(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
+        // The platform services the core's clients talk to, each left out by its name.
+        using zel::zeld::standin::Responder;
+        struct StandIn {
+            char const* name;
+            char const* path;
+            Responder::Answer answer;
+        } const standIns[] = {{"dialog", "/pps/services/dialog/system-control", Responder::dialog()},
+                              {"navigator", "/pps/system/navigator/background", Responder::navigator()},
+                              {"notify", "/pps/system/notify/control", Responder::notify()}};
+        std::vector<std::unique_ptr<Responder>> responders;
+        for (StandIn const& standIn : standIns)
+            if (wanted(standIn.name))
+                responders.push_back(std::make_unique<Responder>(poller, pps, standIn.path, standIn.answer));
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;

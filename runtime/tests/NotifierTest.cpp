@@ -11,6 +11,7 @@ using orv::test::Script;
 using orv::test::ScriptedService;
 
 TEST(NotifierTest, MessagesReachTheNotificationService) {
+    orv::test::WithoutStandIns without("notify");
     zel::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     ScriptedService service(loop, orv::device::Notifier::path);
