@@ -2,6 +2,8 @@
 #include "pavcore/device/AppCatalog.h"
 
 #include "pavcore/core/tests/StoreFixture.h"
+#include "pavcore/device/getAppDname.h"
+#include "platform/sysroot/sysroot.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
@@ -120,6 +122,23 @@ TEST_F(AppCatalogTest, LookupsWalkTheWholeCatalogue) {
     EXPECT_EQ("", m_catalog->getDnameByBazaarlyId(""));
     EXPECT_EQ(nullptr, m_catalog->getAppInfo(3));
     EXPECT_TRUE(m_log.contains("pav::device::AppCatalog: Could not retrieve catalog info for gid=3"));
+}
+
+TEST_F(AppCatalogTest, IconsOfApplicationsNamedByTheirLinks) {
+    TempDir root;
+    ::setenv(zel::sysroot::environmentName, root.str().c_str(), 1);
+    boost::filesystem::create_directories(root.path() / "apps/gid2app");
+    boost::filesystem::create_symlink("/apps/real.app.gYAB", root.path() / "apps/gid2app/5");
+    boost::filesystem::create_symlink("/apps/", root.path() / "apps/gid2app/6");  // names "."
+    AppCatalog catalog(database(), [](std::set<int> const&) {}, m_loop, device::getAppDname, cataloguePath, "/apps");
+    write({{"real.app.gYAB", app(5)}, {"odd", app(6)}});
+    std::unique_ptr<AppCatalog::AppInfo> info = catalog.getAppInfo(5);
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ("/apps/real.app.gYAB/public/icon.png", info->iconPath);
+    EXPECT_EQ(nullptr, catalog.getAppInfo(6));
+    EXPECT_EQ(nullptr, catalog.getAppInfo(7)) << "no link, no record";
+    EXPECT_TRUE(m_log.contains("Entry-Point-Icon attribute is outside the app's public folder: \"icon.png\"; dname=."));
+    ::unsetenv(zel::sysroot::environmentName);
 }
 
 TEST_F(AppCatalogTest, MissingCatalogueGivesNothing) {
