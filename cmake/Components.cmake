@@ -1,6 +1,6 @@
 # Helpers shared by the components' CMakeLists.txt.
 
-# pav_component_sources(<var> <dir>...): every .cpp/.c below the folders, tests excluded.
+# pav_component_sources(<var> <dir>...): every .cpp/.c below the folders, tests and benchmarks excluded.
 function(pav_component_sources out)
   set(found)
   foreach(dir ${ARGN})

@@ -12,6 +12,7 @@ public:
     // Ignored for an id that is not in the heap.
     void remove(int id);
     void update(int id, long long key);
+    void updateKey(int id, long long key) { update(id, key); }
     // 0 and nothing removed on an empty heap.
     int popMin();
     void clear();

@@ -17,6 +17,15 @@ public:
     virtual T get() const { return m_value; }
     virtual QString className() const { return QStringLiteral("ObservableValueImpl"); }
 
+    // Stores the value and notifies only when it differs (a handle: a different object).
+    void set(const T& value) {
+        if (m_value == value)
+            return;
+        m_value = value;
+        this->notifyObservers();
+    }
+    void setValue(const T& value) { set(value); }
+
 protected:
     T m_value;
 };

@@ -16,13 +16,6 @@ public:
 
     static Handle create(const T& initial = T()) { return Handle(new WritableObservableValue(initial)); }
 
-    void set(const T& value) {
-        if (this->m_value == value)
-            return;
-        this->m_value = value;
-        this->notifyObservers();
-    }
-
     QString className() const override { return QStringLiteral("WritableObservableValue"); }
 };
 

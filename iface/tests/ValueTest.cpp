@@ -53,5 +53,16 @@ TEST(ObservableValues, ReadThroughTheHandleIsTracked) {
     EXPECT_EQ(set->size(), 1);
 }
 
+TEST(ObservableValues, SetAndSetValueAreOneWrite) {
+    auto value = WritableObservableValue<int>::create(1);
+    int notified = 0;
+    QObject::connect(value.data(), &ObservableImpl::observableChanged, [&] { ++notified; });
+    value->setValue(2);
+    value->set(2);
+    value->set(3);
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(value.get(), 3);
+}
+
 }  // namespace
 }  // namespace iface

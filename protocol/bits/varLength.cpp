@@ -68,11 +68,20 @@ void putVarLength32(std::uint32_t value, std::string& buffer, std::size_t offset
     putVarLength64(value, buffer, offset, count);
 }
 
+std::size_t encodeVarLength64(std::uint64_t value, char* out) {
+    std::size_t const count = varLengthSize(value);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t shift = 7 * (count - 1 - i);
+        std::uint64_t group = shift < 64 ? (value >> shift) & 0x7F : 0;
+        out[i] = static_cast<char>(group | (i + 1 < count ? 0x80 : 0));
+    }
+    return count;
+}
+
 void appendVarLength64(std::uint64_t value, std::string& buffer) {
-    std::size_t offset = buffer.size();
-    std::size_t count = varLengthSize(value);
-    buffer.resize(offset + count);
-    putVarLength64(value, buffer, offset, count);
+    // Built aside and appended in one piece.
+    char bytes[10];
+    buffer.append(bytes, encodeVarLength64(value, bytes));
 }
 
 }  // namespace orv::bits

@@ -25,6 +25,8 @@ void putVarLength64(std::uint64_t value, std::string& buffer, std::size_t offset
 
 // Append the value in the fewest groups.
 void appendVarLength64(std::uint64_t value, std::string& buffer);
+// The fewest groups into out (room for 10); their count.
+std::size_t encodeVarLength64(std::uint64_t value, char* out);
 
 }  // namespace orv::bits
 

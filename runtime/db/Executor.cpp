@@ -27,14 +27,14 @@ Executor::~Executor() {
 }
 
 // Bound values are logged by size only: texts and blobs may hold secrets.
-template <typename Bind>
-Executor& Executor::prv_bind(std::string const& name, std::string const& described, char const* via,
-                             char const* failure, Bind bind) {
+template <typename Describe, typename Bind>
+Executor& Executor::prv_bind(std::string const& name, Describe describe, char const* via, char const* failure,
+                             Bind bind) {
     ++m_bindCount;
     int index = m_statement->parameterIndex(name);
-    ORV_LOG(7) << "orv::db::Executor: Binding parameter " << name << " (index=" << index << ") with " << described;
+    ORV_LOG(7) << "orv::db::Executor: Binding parameter " << name << " (index=" << index << ") with " << describe();
     auto errorText = [&] {
-        std::string text = "orv::db::Executor: Error binding " + described + " to parameter " + name +
+        std::string text = "orv::db::Executor: Error binding " + describe() + " to parameter " + name +
                            " (index=" + std::to_string(index) + ")";
         if (via) text += std::string(" via ") + via + "; reason: ";
         else text += "; ";
@@ -55,38 +55,43 @@ Executor& Executor::prv_bind(std::string const& name, std::string const& describ
 }
 
 Executor& Executor::bindInt(std::string const& name, std::int32_t value, char const* typeName) {
-    return prv_bind(name, std::string(typeName) + " value " + std::to_string(value), "copy", "Error binding int value",
+    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+                    "Error binding int value",
                     [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, value); });
 }
 
 Executor& Executor::bindUInt(std::string const& name, std::uint32_t value, char const* typeName) {
-    return prv_bind(name, std::string(typeName) + " value " + std::to_string(value), "copy", "Error binding int value",
+    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+                    "Error binding int value",
                     [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, static_cast<std::int32_t>(value)); });
 }
 
 Executor& Executor::bindInt64(std::string const& name, std::int64_t value, char const* typeName) {
-    return prv_bind(name, std::string(typeName) + " value " + std::to_string(value), "copy",
+    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
                     "Error binding int64 value",
                     [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
 }
 
 Executor& Executor::bindUInt64(std::string const& name, std::uint64_t value, char const* typeName) {
-    return prv_bind(name, std::string(typeName) + " value " + std::to_string(value), "copy",
+    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
                     "Error binding int64 value", [value](sqlite3_stmt* s, int i) {
                         return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(value));
                     });
 }
 
 Executor& Executor::bindDouble(std::string const& name, double value, char const* typeName) {
-    std::ostringstream text;
-    text.precision(17);
-    text << typeName << " value " << value;
-    return prv_bind(name, text.str(), "copy", "Error binding double value",
+    auto describe = [&] {
+        std::ostringstream text;
+        text.precision(17);
+        text << typeName << " value " << value;
+        return text.str();
+    };
+    return prv_bind(name, describe, "copy", "Error binding double value",
                     [value](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, value); });
 }
 
 Executor& Executor::bindString(std::string const& name, char const* text, std::size_t length, bool copy) {
-    return prv_bind(name, "string value; size=" + std::to_string(length), copy ? "copy" : "reference",
+    return prv_bind(name, [&] { return "string value; size=" + std::to_string(length); }, copy ? "copy" : "reference",
                     "Error binding text value", [text, length, copy](sqlite3_stmt* s, int i) {
                         return sqlite3_bind_text64(s, i, text, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC,
                                                    SQLITE_UTF8);
@@ -98,14 +103,14 @@ Executor& Executor::bindString(std::string const& name, std::string const& text)
 }
 
 Executor& Executor::bindBlob(std::string const& name, void const* bytes, std::size_t length, bool copy) {
-    return prv_bind(name, "blob; size=" + std::to_string(length), copy ? "copy" : "reference",
+    return prv_bind(name, [&] { return "blob; size=" + std::to_string(length); }, copy ? "copy" : "reference",
                     "Error binding blob value", [bytes, length, copy](sqlite3_stmt* s, int i) {
                         return sqlite3_bind_blob64(s, i, bytes, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
                     });
 }
 
 Executor& Executor::bindNull(std::string const& name) {
-    return prv_bind(name, "null value.", nullptr, "Error binding null value",
+    return prv_bind(name, [] { return std::string("null value."); }, nullptr, "Error binding null value",
                     [](sqlite3_stmt* s, int i) { return sqlite3_bind_null(s, i); });
 }
 

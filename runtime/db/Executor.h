@@ -83,9 +83,9 @@ public:
     boost::optional<pin::Pin> getOptionalPin();
 
 private:
-    template <typename Bind>
-    Executor& prv_bind(std::string const& name, std::string const& described, char const* via, char const* failure,
-                       Bind bind);
+    // describe() names the value for the log and the errors; only called when one is written.
+    template <typename Describe, typename Bind>
+    Executor& prv_bind(std::string const& name, Describe describe, char const* via, char const* failure, Bind bind);
     void prv_checkBound(char const* action) const;
     // Moves to the next column; false when it is NULL.
     bool prv_nextColumn();

@@ -19,7 +19,9 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -52,8 +54,35 @@ char const* const TextMessage::sqlSaveMessageCounts =
     "update Conversations set MessageCount = @count, MessageOrdinal = @ordinal, MessageTimestamp = @timestamp\n"
     "where ConversationId = @convId;";
 
+// One more message below the limit: counted in one statement, which answers the new ordinal; no
+// row when the conversation is full (or missing), left to the reading path.
+char const* const TextMessage::sqlCountMessage =
+    "update Conversations set MessageCount = MessageCount + 1, MessageOrdinal = MessageOrdinal + 1,\n"
+    "  MessageTimestamp = @timestamp\n"
+    "where ConversationId = @convId and MessageCount < @max\n"
+    "returning MessageOrdinal;";
+
 char const* const TextMessage::sqlSave =
     "update TextMessages set PacketId = @packetId, State = @state where TextMessageId = @id;";
+
+// The list queries read the conversation's reference in the same row.
+#define PAV_TEXT_MESSAGE_LIST_QUERY                                                                          \
+    "select TM.TextMessageId, TM.Ordinal, TM.PacketId, TM.ConversationId, TM.ParticipantId, TM.Type,\n"      \
+    "  TM.IsInbound, TM.State, TM.Timestamp, TM.Content, TM.ExternalId, TM.FileTransferId,\n"              \
+    "  TM.PictureTransferId, TM.ConfInviteRequestId, TM.LocationId, TM.CallEventId, TM.ChannelInvitationId,\n" \
+    "  U.UserId, U.DisplayName, C.UriId, C.ExternalId\n"                                                    \
+    "from TextMessages TM\n"                                                                                 \
+    "  join Participants P on TM.ParticipantId = P.ParticipantId\n"                                          \
+    "  join Users U on P.UserId = U.UserId\n"                                                                \
+    "  join Conversations C on TM.ConversationId = C.ConversationId\n"
+
+char const* const TextMessage::sqlLoadAll =
+    PAV_TEXT_MESSAGE_LIST_QUERY "where C.UriId = @uriId order by TM.TextMessageId asc;";
+
+char const* const TextMessage::sqlLoadPage =
+    PAV_TEXT_MESSAGE_LIST_QUERY "where C.UriId = @uriId and TM.Ordinal < @before order by TM.Ordinal desc limit @count;";
+
+#undef PAV_TEXT_MESSAGE_LIST_QUERY
 
 }  // namespace pav::data
 
@@ -189,6 +218,11 @@ TextMessage TextMessage::createChannelInvitation(db::MasterDb& database, Convers
 
 void TextMessage::prv_insert() {
     detail::OwnTransaction transaction(database.m_database);
+    if (prv_countBelowLimit()) {
+        prv_insertRow();
+        transaction.commit();
+        return;
+    }
     std::uint64_t count = 0, lastOrdinal = 0;
     {
         orv::db::Executor executor(database.m_textMessageGetMessageCounts);
@@ -228,6 +262,20 @@ void TextMessage::prv_insert() {
         executor.bindUInt("@timestamp", timestamp).bindInt64("@id", conversationId).run();
     }
     ordinal = next;
+    prv_insertRow();
+    transaction.commit();
+}
+
+bool TextMessage::prv_countBelowLimit() {
+    orv::db::Executor executor(database.m_textMessageCountMessage);
+    executor.bindUInt("@timestamp", timestamp).bindInt64("@convId", conversationId);
+    executor.bindUInt64("@max", database.m_maxMessages);
+    if (!executor.nextRow()) return false;
+    ordinal = executor.getUInt64();
+    return true;
+}
+
+void TextMessage::prv_insertRow() {
     orv::db::Executor executor(database.m_textMessageInsert);
     executor.bindUInt64("@ordinal", ordinal).bindUInt("@packetId", packetId);
     executor.bindInt64("@conversationId", conversationId).bindInt64("@participantId", participantId);
@@ -242,7 +290,6 @@ void TextMessage::prv_insert() {
     detail::bindOptional(executor, "@channelInvitationId", channelInvitationId);
     executor.run();
     id = database.m_database.lastInsertRowId();
-    transaction.commit();
 }
 
 void TextMessage::prv_readRow(orv::db::Executor& row) {
@@ -281,6 +328,15 @@ void TextMessage::prv_loadConversationReference(std::int64_t id, std::string con
     conversationUri = boost::none;
     if (uriId) conversationUri = Uri(Uri::Type::Conversation, *uriId);
     conversationExternalId = executor.getOptionalString();
+}
+
+std::unique_ptr<TextMessage> TextMessage::prv_fromListRow(db::MasterDb& database, orv::db::Executor& row) {
+    std::unique_ptr<TextMessage> message(new TextMessage(database));
+    message->prv_readRow(row);
+    auto uriId = row.getOptionalString();
+    if (uriId) message->conversationUri = Uri(Uri::Type::Conversation, *uriId);
+    message->conversationExternalId = row.getOptionalString();
+    return message;
 }
 
 std::unique_ptr<TextMessage> TextMessage::prv_fromRow(db::MasterDb& database, orv::db::Executor& row) {
@@ -425,37 +481,70 @@ TextMessage TextMessage::lookupByJson(db::MasterDb& database, boost::optional<st
     return std::move(*message);
 }
 
-bool TextMessage::loadAll(db::MasterDb& database, boost::optional<std::string> const& listId, List& messages) {
-    messages.clear();
+namespace {
+
+// The conversation Uri of a list request; none (logged) when it is missing or not a conversation's.
+boost::optional<Uri> listUri(char const* loader, boost::optional<std::string> const& listId) {
     if (!listId) {
-        ORV_LOG(4) << className << "::loadAll(): No listId found in context; cannot load all messages.";
-        return false;
+        ORV_LOG(4) << className << "::" << loader << "(): No listId found in context; cannot load all messages.";
+        return boost::none;
     }
     Uri uri;
     try {
         uri = Uri::parse(*listId);
     } catch (invalid_uri const& e) {
-        ORV_LOG(4) << className << "::loadAll(): Invalid conversation URI=" << *listId << "; reason: " << e.what();
-        return false;
+        ORV_LOG(4) << className << "::" << loader << "(): Invalid conversation URI=" << *listId
+                   << "; reason: " << e.what();
+        return boost::none;
     }
     if (uri.type() != Uri::Type::Conversation) {
-        ORV_LOG(4) << className << "::loadAll(): Invalid conversation URI type=" << uri.type() << "; expected "
-                   << Uri::Type::Conversation;
-        return false;
+        ORV_LOG(4) << className << "::" << loader << "(): Invalid conversation URI type=" << uri.type()
+                   << "; expected " << Uri::Type::Conversation;
+        return boost::none;
     }
-    ORV_LOG(6) << className << "::loadAll(): Loading all messages for uri id=" << uri.value();
+    return uri;
+}
+
+}  // namespace
+
+bool TextMessage::loadAll(db::MasterDb& database, boost::optional<std::string> const& listId, List& messages) {
+    messages.clear();
+    auto uri = listUri("loadAll", listId);
+    if (!uri) return false;
+    ORV_LOG(6) << className << "::loadAll(): Loading all messages for uri id=" << uri->value();
     try {
-        orv::db::Statement statement(database.m_database,
-                                     recordQuery +
-                                         "  join Conversations C on TM.ConversationId = C.ConversationId\n"
-                                         "where C.UriId = @uriId order by TM.TextMessageId asc;");
-        orv::db::Executor executor(statement);
-        executor.bindString("@uriId", uri.value());
-        while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));
+        orv::db::Executor executor(database.m_textMessageLoadAll);
+        executor.bindString("@uriId", uri->value());
+        while (executor.nextRow()) messages.push_back(prv_fromListRow(database, executor));
         executor.requireDone();
     } catch (orv::db::db_error const&) {
         return false;
     }
+    return true;
+}
+
+bool TextMessage::loadPage(db::MasterDb& database, boost::optional<std::string> const& listId, std::uint32_t count,
+                           boost::optional<std::uint64_t> const& beforeOrdinal, List& messages) {
+    messages.clear();
+    auto uri = listUri("loadPage", listId);
+    if (!uri) return false;
+    // Ordinals are stored as signed 64-bit values.
+    auto constexpr maxOrdinal = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t const before = beforeOrdinal && *beforeOrdinal < maxOrdinal ? *beforeOrdinal : maxOrdinal;
+    ORV_LOG(6) << className << "::loadPage(): Loading " << count << " messages before ordinal=" << before
+               << " for uri id=" << uri->value();
+    try {
+        orv::db::Executor executor(database.m_textMessageLoadPage);
+        executor.bindString("@uriId", uri->value()).bindUInt64("@before", before);
+        executor.bindInt64("@count", count);
+        messages.reserve(count);
+        while (executor.nextRow()) messages.push_back(prv_fromListRow(database, executor));
+        executor.requireDone();
+    } catch (orv::db::db_error const&) {
+        messages.clear();
+        return false;
+    }
+    std::reverse(messages.begin(), messages.end());
     return true;
 }
 

@@ -67,7 +67,10 @@ public:
     static char const* const sqlInsert;
     static char const* const sqlGetMessageCounts;
     static char const* const sqlSaveMessageCounts;
+    static char const* const sqlCountMessage;
     static char const* const sqlSave;
+    static char const* const sqlLoadAll;
+    static char const* const sqlLoadPage;
 
     // A new message, inserted with the next ordinal of its conversation.
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
@@ -94,6 +97,10 @@ public:
                                     orv::json::parser::Object const& request);
 
     static bool loadAll(db::MasterDb& database, boost::optional<std::string> const& listId, List& messages);
+    // One page of a message list: the newest count messages whose ordinal is below beforeOrdinal
+    // (the newest of all when none), oldest first. False, as loadAll, for a bad listId or a failed read.
+    static bool loadPage(db::MasterDb& database, boost::optional<std::string> const& listId, std::uint32_t count,
+                         boost::optional<std::uint64_t> const& beforeOrdinal, List& messages);
     static bool existsByExternalId(db::MasterDb& database, std::int64_t externalId, std::int64_t conversationId,
                                    std::int64_t participantId);
     static bool isFileTransferReferenced(db::MasterDb& database, std::int64_t id);
@@ -150,8 +157,13 @@ private:
                 bool isInbound, Type::type type);
     static std::unique_ptr<TextMessage> prv_fromRow(db::MasterDb& database, orv::db::Executor& row);
     void prv_readRow(orv::db::Executor& row);
+    // A row of the list queries: the record's columns, then its conversation's UriId and ExternalId.
+    static std::unique_ptr<TextMessage> prv_fromListRow(db::MasterDb& database, orv::db::Executor& row);
     void prv_loadConversationReference(std::int64_t id, std::string const& externalId);
     void prv_insert();
+    // Counts the message in its conversation and takes the next ordinal; false when it is full.
+    bool prv_countBelowLimit();
+    void prv_insertRow();
 };
 
 std::ostream& operator<<(std::ostream& out, TextMessage const& message);

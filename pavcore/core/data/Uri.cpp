@@ -152,8 +152,12 @@ long long Uri::pcid() const {
 
 void Uri::prv_buildText() {
     TypeInfo const* info = findType(m_type);
-    m_text = prefix;
-    m_text += info ? info->word : "";
+    char const* word = info ? info->word : "";
+    // One allocation: every loaded record builds a few of these.
+    m_text.clear();
+    m_text.reserve(std::char_traits<char>::length(prefix) + std::char_traits<char>::length(word) + 1 + m_value.size());
+    m_text += prefix;
+    m_text += word;
     m_text += '/';
     m_text += m_value;
 }

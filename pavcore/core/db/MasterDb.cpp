@@ -106,7 +106,10 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
       m_textMessageInsert(m_database, TextMessage::sqlInsert),
       m_textMessageGetMessageCounts(m_database, TextMessage::sqlGetMessageCounts),
       m_textMessageSaveMessageCounts(m_database, TextMessage::sqlSaveMessageCounts),
-      m_textMessageSave(m_database, TextMessage::sqlSave) {
+      m_textMessageCountMessage(m_database, TextMessage::sqlCountMessage),
+      m_textMessageSave(m_database, TextMessage::sqlSave),
+      m_textMessageLoadAll(m_database, TextMessage::sqlLoadAll),
+      m_textMessageLoadPage(m_database, TextMessage::sqlLoadPage) {
     ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations="
                << m_maxConversations << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts

@@ -89,7 +89,10 @@ public:
     orv::db::Statement m_textMessageInsert;
     orv::db::Statement m_textMessageGetMessageCounts;
     orv::db::Statement m_textMessageSaveMessageCounts;
+    orv::db::Statement m_textMessageCountMessage;
     orv::db::Statement m_textMessageSave;
+    orv::db::Statement m_textMessageLoadAll;
+    orv::db::Statement m_textMessageLoadPage;
 };
 
 }  // namespace pav::db

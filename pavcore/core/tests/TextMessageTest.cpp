@@ -141,6 +141,58 @@ TEST_F(TextMessageTest, Lookups) {
     EXPECT_FALSE(TextMessage::loadAll(database(), alice->uri().text(), all));
 }
 
+TEST_F(TextMessageTest, PagesOfTheNewestByOrdinal) {
+    auto bob = contact(2);
+    Conversation other = Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact);
+    auto bobs = participant(other, *bob);
+    for (int n = 1; n <= 5; ++n) say(*chat, n % 2 ? *her : *me, "m" + std::to_string(n), n % 2 == 1);
+    say(other, *bobs, "elsewhere");  // the limit of 3 kept ordinals 3 to 5 of the chat
+
+    auto ordinals = [](TextMessage::List const& list) {
+        std::vector<std::uint64_t> found;
+        for (auto const& m : list) found.push_back(m->ordinal);
+        return found;
+    };
+    struct Case {
+        std::uint32_t count;
+        boost::optional<std::uint64_t> before;
+        std::vector<std::uint64_t> expected;
+    } const cases[] = {
+        {2, boost::none, {4, 5}}, {10, boost::none, {3, 4, 5}}, {2, std::uint64_t(5), {3, 4}},
+        {2, std::uint64_t(4), {3}}, {2, std::uint64_t(3), {}},  {0, boost::none, {}},
+        {1, ~std::uint64_t(0), {5}},
+    };
+    TextMessage::List page;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.count);
+        ASSERT_TRUE(TextMessage::loadPage(database(), chat->uri->text(), c.count, c.before, page));
+        EXPECT_EQ(c.expected, ordinals(page));
+    }
+
+    // A page holds what loadAll reads of the same messages.
+    TextMessage::List all;
+    ASSERT_TRUE(TextMessage::loadAll(database(), chat->uri->text(), all));
+    ASSERT_TRUE(TextMessage::loadPage(database(), chat->uri->text(), 3, boost::none, page));
+    ASSERT_EQ(3u, page.size());
+    ASSERT_EQ(3u, all.size());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(json(*all[i]), json(*page[i]));
+        EXPECT_EQ(all[i]->id, page[i]->id);
+        EXPECT_EQ(all[i]->senderDisplayName, page[i]->senderDisplayName);
+        EXPECT_TRUE(chat->externalId == page[i]->conversationExternalId);
+        EXPECT_EQ(chat->id, page[i]->conversationId);
+    }
+    EXPECT_EQ("m5", page[2]->content);
+    EXPECT_TRUE(page[2]->isInbound);
+    EXPECT_EQ(her->id, page[2]->participantId);
+
+    for (auto const& listId : {boost::optional<std::string>(), boost::optional<std::string>("nonsense"),
+                               boost::optional<std::string>(alice->uri().text())}) {
+        EXPECT_FALSE(TextMessage::loadPage(database(), listId, 2, boost::none, page));
+        EXPECT_TRUE(page.empty());
+    }
+}
+
 TEST_F(TextMessageTest, JsonElements) {
     TextMessage message = say(*chat, *her, "hello \"you\"", true, 42);
     exec("update TextMessages set Timestamp = 1700000000");

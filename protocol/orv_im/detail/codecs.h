@@ -63,9 +63,13 @@ struct FixedCodec {
         return fromWire<T>(extract(position, lte.payloadEnd, BE));
     }
     static void write(std::uint8_t tag, T value, std::string& buffer) {
-        bits::LteWriter lte(tag, buffer);
-        append(toWire<W>(value), buffer, BE);
-        lte.finish();
+        // Length, type and value in one piece: the length is known.
+        auto const wire = static_cast<std::uint64_t>(toWire<W>(value));
+        char bytes[3 + sizeof(W)] = {'\0', static_cast<char>(sizeof(W)), static_cast<char>(tag)};
+        for (std::size_t i = 0; i < sizeof(W); ++i) {
+            bytes[3 + i] = static_cast<char>(wire >> (8 * (sizeof(W) - 1 - i)));
+        }
+        buffer.append(bytes, sizeof bytes);
     }
     static void print(std::ostream& out, T value, int) { printNumber(out, value); }
 };
@@ -125,9 +129,13 @@ struct VarCodec {
         bits::appendVarLength64(toWire<W>(value), buffer);
     }
     static void write(std::uint8_t tag, T value, std::string& buffer) {
-        bits::LteWriter lte(tag, buffer);
-        writeOne(value, buffer);
-        lte.finish();
+        // Length, type and value in one piece: at most 10 bytes.
+        char bytes[3 + 10];
+        std::size_t const count = bits::encodeVarLength64(toWire<W>(value), bytes + 3);
+        bytes[0] = '\0';
+        bytes[1] = static_cast<char>(count);
+        bytes[2] = static_cast<char>(tag);
+        buffer.append(bytes, 3 + count);
     }
     static void print(std::ostream& out, T value, int) { printNumber(out, value); }
 };
@@ -147,10 +155,21 @@ struct Codec<kind::String> {
         return text;
     }
     static void write(std::uint8_t tag, std::string const& value, std::string& buffer) {
-        bits::LteWriter lte(value.empty() ? tag : static_cast<std::uint8_t>(tag | 0x80), buffer);
-        buffer += '\0';
+        auto const type = value.empty() ? tag : static_cast<std::uint8_t>(tag | 0x80);
+        std::size_t const length = value.size() + 1;
+        if (length > bits::LteWriter::st_maxPayload) {
+            // The writer reports the oversized field.
+            bits::LteWriter lte(type, buffer);
+            buffer += '\0';
+            buffer += value;
+            lte.finish();
+            return;
+        }
+        // Length, type and the UTF-8 marker, then the text.
+        char const head[4] = {static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), static_cast<char>(type),
+                              '\0'};
+        buffer.append(head, sizeof head);
         buffer += value;
-        lte.finish();
     }
     static void print(std::ostream& out, std::string const& value, int) { out << '"' << value << '"'; }
 };

@@ -8,6 +8,80 @@
 
 namespace orv::json::parser {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_JSON_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_JSON_POOL 0
+#endif
+#endif
+#ifndef ORV_JSON_POOL
+#define ORV_JSON_POOL 1
+#endif
+
+#if ORV_JSON_POOL
+// Freed nodes of this thread, up to a cap; the rest goes back to the heap.
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct NodePool {
+    static constexpr std::size_t st_cap = 1 << 16;
+    FreeNode* head = nullptr;
+    std::size_t count = 0;
+    ~NodePool();
+};
+
+// Set once the pool of the thread is gone: nodes freed later go to the heap.
+thread_local bool t_poolGone = false;
+thread_local NodePool t_pool;
+
+NodePool::~NodePool() {
+    t_poolGone = true;
+    while (head) {
+        FreeNode* node = head;
+        head = node->next;
+        ::operator delete(node);
+    }
+    count = 0;
+}
+#endif
+
+}  // namespace
+
+void* Value::operator new(std::size_t size) {
+#if ORV_JSON_POOL
+    if (size == sizeof(Value) && !t_poolGone) {
+        NodePool& pool = t_pool;
+        if (FreeNode* node = pool.head) {
+            pool.head = node->next;
+            --pool.count;
+            return node;
+        }
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Value::operator delete(void* node, std::size_t size) {
+    if (!node) return;
+#if ORV_JSON_POOL
+    if (size == sizeof(Value) && !t_poolGone) {
+        NodePool& pool = t_pool;
+        if (pool.count < NodePool::st_cap) {
+            auto* free = static_cast<FreeNode*>(node);
+            free->next = pool.head;
+            pool.head = free;
+            ++pool.count;
+            return;
+        }
+    }
+#endif
+    ::operator delete(node);
+}
+
 Value::Value(std::string const& text) : Value(text.data(), text.data() + text.size()) {}
 
 Value::Value(char const* begin, char const* end) { detail::Parser(begin, end).document(*this); }

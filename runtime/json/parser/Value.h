@@ -6,6 +6,7 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <variant>
@@ -24,6 +25,10 @@ public:
 
     Value(Value const&) = delete;
     Value& operator=(Value const&) = delete;
+
+    // Nodes come and go by the ten thousand: each thread keeps the freed ones for the next trees.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
 
     Kind kind() const { return static_cast<Kind>(m_node.index()); }
     bool isObject() const { return kind() == ObjectKind; }

@@ -5,19 +5,33 @@
 #include "runtime/string/hex.h"
 #include "runtime/string/utf8.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace orv::json::parser::detail {
 
 namespace {
 
-bool endsToken(char c) { return isWhitespace(c) || std::strchr("{}[],:\"", c) != nullptr; }
+// Whitespace, a structural character, a quote or a NUL byte.
+struct TokenEnds {
+    bool table[256] = {};
+    constexpr TokenEnds() {
+        for (char const* c = " \t\n\v\f\r{}[],:\""; *c; ++c) table[static_cast<unsigned char>(*c)] = true;
+        table[0] = true;
+    }
+};
+constexpr TokenEnds st_tokenEnds;
+
+bool endsToken(char c) { return st_tokenEnds.table[static_cast<unsigned char>(c)]; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 bool isWhitespace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+Parser::Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {}
+
+Parser::~Parser() = default;
 
 bool Parser::isNumber(char const* p, char const* end) {
     if (p != end && *p == '-') ++p;
@@ -121,14 +135,18 @@ void Parser::prv_array(Array& array, Value const* holder, std::size_t depth) {
         ++m_current;
         return;
     }
+    std::size_t const base = m_elements.size();
     for (;;) {
-        // Appended before it is parsed, so that a failure inside frees it with the array.
-        array.m_elements.emplace_back(new Value(Value::Empty{}));
-        prv_value(*array.m_elements.back(), holder, depth + 1);
+        // Kept before it is parsed, so that a failure inside frees it with the parser.
+        m_elements.emplace_back(new Value(Value::Empty{}));
+        prv_value(*m_elements.back(), holder, depth + 1);
         prv_skipWhitespace();
         char c = prv_peek();
         if (c == ']') {
             ++m_current;
+            auto first = m_elements.begin() + static_cast<std::ptrdiff_t>(base);
+            array.m_elements.assign(std::make_move_iterator(first), std::make_move_iterator(m_elements.end()));
+            m_elements.erase(first, m_elements.end());
             return;
         }
         if (c != ',') prv_fail("array expected ',' or ']'");
@@ -146,6 +164,7 @@ void Parser::prv_object(Object& object, Value const* holder, std::size_t depth) 
         ++m_current;
         return;
     }
+    std::size_t const base = m_members.size();
     for (;;) {
         if (prv_peek() != '"') prv_fail("object expected '\"'");
         ++m_current;
@@ -156,13 +175,17 @@ void Parser::prv_object(Object& object, Value const* holder, std::size_t depth) 
         prv_skipWhitespace();
         prv_expect(':');
         prv_skipWhitespace();
-        object.m_members.push_back(std::move(member));
-        object.m_members.back().value.reset(new Value(Value::Empty{}));
-        prv_value(*object.m_members.back().value, holder, depth + 1);
+        // The value's own members go on the stack while it is parsed: the member joins after.
+        member.value.reset(new Value(Value::Empty{}));
+        prv_value(*member.value, holder, depth + 1);
+        m_members.push_back(std::move(member));
         prv_skipWhitespace();
         char c = prv_peek();
         if (c == '}') {
             ++m_current;
+            auto first = m_members.begin() + static_cast<std::ptrdiff_t>(base);
+            object.m_members.assign(std::make_move_iterator(first), std::make_move_iterator(m_members.end()));
+            m_members.erase(first, m_members.end());
             return;
         }
         if (c != ',') prv_fail("object expected ',' or '}'");

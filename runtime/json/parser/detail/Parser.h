@@ -2,8 +2,12 @@
 #ifndef ORV_JSON_PARSER_DETAIL_PARSER_H
 #define ORV_JSON_PARSER_DETAIL_PARSER_H
 
+#include "runtime/json/parser/Object.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::json::parser {
 
@@ -19,7 +23,10 @@ public:
     // Deeper nesting is refused so that hostile input cannot exhaust the stack.
     static constexpr std::size_t st_maxDepth = 512;
 
-    Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {}
+    Parser(char const* begin, char const* end);
+    ~Parser();
+    Parser(Parser const&) = delete;
+    Parser& operator=(Parser const&) = delete;
 
     // Each parses the whole text; only whitespace may follow the item.
     void document(Value& value);
@@ -46,6 +53,10 @@ private:
     char const* m_current;
     char const* m_end;
     char const* m_start;
+    // Members and elements of the containers being read, innermost last: each container gets
+    // its items in one allocation of the right size once it is complete.
+    std::vector<Object::Member> m_members;
+    std::vector<std::unique_ptr<Value>> m_elements;
 };
 
 bool isWhitespace(char c);
