@@ -1,4 +1,5 @@
-// Kernel message passing stand-in: a connection id is a connected SOCK_SEQPACKET descriptor; a send
+// Kernel message passing stand-in: a connection id is a connected SOCK_SEQPACKET descriptor (to a
+// named server: a connection of its own to it per message); a send
 // is one packet of the gathered parts, the reply one packet of a 32-bit status and the reply data.
 #ifndef ZEL_PLATFORM_KERNEL_MSG_H
 #define ZEL_PLATFORM_KERNEL_MSG_H

@@ -5,8 +5,10 @@
 #include "platform/pps/client.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/Poller.h"
+#include "platform/zeld/authman/Service.h"
 #include "platform/zeld/keystore/Service.h"
 #include "platform/zeld/pps/Service.h"
+#include "platform/zeld/standin/Responder.h"
 #include "platform/zeld/wmio/Service.h"
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <vector>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -37,6 +41,14 @@ void publishDevice(zel::zeld::pps::Service& pps) {
         pps.publish("/pps/system/nvram/deviceinfo", std::string("PIN::") + pin + "\n");
     if (char const* model = std::getenv("ZEL_DEVICE_MODEL"); model && *model)
         pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
+}
+
+// ZELD_WITHOUT lists the stand-ins (by name, comma-separated) this daemon leaves out, so that a test
+// can play that service itself.
+bool wanted(std::string const& name) {
+    char const* without = std::getenv("ZELD_WITHOUT");
+    std::string const list = std::string(",") + (without ? without : "") + ",";
+    return list.find("," + name + ",") == std::string::npos;
 }
 
 }  // namespace
@@ -64,10 +76,26 @@ int main(int argc, char** argv) {
     try {
         zel::zeld::Poller poller;
         poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
+        // Before the PPS socket, which tells the daemon's users that it is ready.
+        std::unique_ptr<zel::zeld::authman::Service> authman;
+        if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         zel::zeld::pps::Service pps(poller, folder);
         publishDevice(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
+        // The platform services the core's clients talk to, each left out by its name.
+        using zel::zeld::standin::Responder;
+        struct StandIn {
+            char const* name;
+            char const* path;
+            Responder::Answer answer;
+        } const standIns[] = {{"dialog", "/pps/services/dialog/system-control", Responder::dialog()},
+                              {"navigator", "/pps/system/navigator/background", Responder::navigator()},
+                              {"notify", "/pps/system/notify/control", Responder::notify()}};
+        std::vector<std::unique_ptr<Responder>> responders;
+        for (StandIn const& standIn : standIns)
+            if (wanted(standIn.name))
+                responders.push_back(std::make_unique<Responder>(poller, pps, standIn.path, standIn.answer));
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;

@@ -1,7 +1,7 @@
 #include "runtime/pim/EmailClient.h"
 
-#include "LoopRunner.h"
-#include "ScriptedService.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 

@@ -1,8 +1,8 @@
 #include "runtime/navigator/NavigatorClient.h"
 #include "runtime/navigator/PushMessage.h"
 
-#include "LoopRunner.h"
-#include "ScriptedService.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 #include "platform/push/PushPayload.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"

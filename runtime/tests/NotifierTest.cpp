@@ -1,7 +1,7 @@
 #include "runtime/device/Notifier.h"
 
-#include "LoopRunner.h"
-#include "ScriptedService.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
@@ -11,6 +11,7 @@ using orv::test::Script;
 using orv::test::ScriptedService;
 
 TEST(NotifierTest, MessagesReachTheNotificationService) {
+    orv::test::WithoutStandIns without("notify");
     zel::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     ScriptedService service(loop, orv::device::Notifier::path);

@@ -4,7 +4,7 @@
 #include "runtime/pps/ServerConnection.h"
 #include "runtime/pps/detail/assemble.h"
 
-#include "LoopRunner.h"
+#include "testing/LoopRunner.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"

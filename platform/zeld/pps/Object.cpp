@@ -38,6 +38,13 @@ std::size_t Object::prv_sizeOf(std::vector<Attribute> const& attributes) const {
 Object::Object(std::string path, unsigned mode, uid_t uid, gid_t gid)
     : m_path(std::move(path)), m_mode(mode & 07777), m_uid(uid), m_gid(gid) {
     m_name = m_path.substr(m_path.rfind('/') + 1);
+    // A folder's special object (".all") is named after its folder in frames: "@.all" would read
+    // as an empty name with a client id.
+    if (!m_name.empty() && m_name[0] == '.') {
+        std::size_t const end = m_path.rfind('/');
+        std::size_t const start = end == 0 || end == std::string::npos ? 0 : m_path.rfind('/', end - 1) + 1;
+        if (end != std::string::npos && end > start) m_name = m_path.substr(start, end - start);
+    }
 }
 
 std::string Object::fullText() const {

@@ -89,6 +89,17 @@ Service::~Service() {
     ::unlink(m_socketPath.c_str());
 }
 
+int Service::adopt() {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) < 0) return -1;
+    int const fd = ends[0];
+    auto peer = std::make_unique<Peer>(fd);
+    credentials(*peer);
+    m_peers[fd] = std::move(peer);
+    m_poller.add(fd, POLLIN, [this, fd](short revents) { prv_handle(fd, revents); });
+    return ends[1];
+}
+
 void Service::prv_accept() {
     for (int fd = m_acceptor->next(); fd >= 0; fd = m_acceptor->next()) {
         auto peer = std::make_unique<Peer>(fd);

@@ -35,6 +35,9 @@ public:
     // Writes attribute lines into an object of the daemon's own (created 0644 when absent), as a
     // writer would: its readers see the change.
     void publish(std::string const& path, std::string const& lines);
+    // A connection of the daemon's own (its stand-ins play services with it): the end to use, which
+    // opens objects as a client's socket would; -1 with errno when none can be made.
+    int adopt();
 
 private:
     void prv_accept();

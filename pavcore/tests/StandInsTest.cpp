@@ -1,0 +1,75 @@
+// The dialog, navigator and notification services that zeld plays, reached by the core's clients.
+#include "pavcore/device/DialogClient.h"
+#include "pavcore/device/NavigatorBackground.h"
+#include "pavcore/device/Notifier.h"
+
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/LoopRunner.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::test::Script;
+
+struct Answered {
+    int index = -2;
+    bool done = false;
+};
+
+// A dialog shown through the daemon's own dialog service; its answer.
+int dialogAnswer(orv::io::AsyncLoop& loop) {
+    pav::device::DialogClient dialogs(loop, "/pps/services/dialog/system-control");
+    dialogs.connect();
+    Answered answered;
+    Script script;
+    script.waitFor("connected", [&] { return dialogs.connected(); })
+        .step("show",
+              [&] {
+                  EXPECT_TRUE(dialogs.showAlertDialog("T", {"m"}, {"OK", "Cancel"},
+                                                      [&](std::uint64_t, int index, std::vector<unsigned> const&) {
+                                                          answered.index = index;
+                                                          answered.done = true;
+                                                      },
+                                                      1, false));
+              },
+              [&] { return answered.done; });
+    EXPECT_EQ("", script.run(loop));
+    return answered.index;
+}
+
+TEST(StandInsTest, DialogsEndAsCancelUnlessToldOtherwise) {
+    orv::io::AsyncLoop loop;
+    {
+        zel::testing::ZeldProcess zeld;
+        EXPECT_EQ(-1, dialogAnswer(loop));
+    }
+    ::setenv("ZEL_DIALOG_ANSWER", "1", 1);
+    zel::testing::ZeldProcess zeld;
+    ::unsetenv("ZEL_DIALOG_ANSWER");
+    EXPECT_EQ(1, dialogAnswer(loop));
+}
+
+TEST(StandInsTest, NavigatorAndNotificationsTakeRequests) {
+    zel::testing::ZeldProcess zeld;
+    orv::io::AsyncLoop loop;
+    pav::device::NavigatorBackground navigator(loop, "/pps/system/navigator/background");
+    pav::device::Notifier notifier(loop, "sys.pav");
+    navigator.connect();
+    notifier.connect();
+    boost::optional<bool> launched;
+    Script script;
+    script.waitFor("connected", [&] { return navigator.connected(); })
+        .step("requests",
+              [&] {
+                  EXPECT_TRUE(navigator.launchApp("sys.app"));
+                  EXPECT_TRUE(navigator.launchBazaarly("42", [&](bool ok) { launched = ok; }));
+                  notifier.removeInvitationNotification(3);
+              },
+              [&] { return launched.has_value(); });
+    ASSERT_EQ("", script.run(loop));
+    EXPECT_TRUE(*launched);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Test helper: the service side of a server-mode object, played by the test (with the daemon's
+// own stand-in of that service turned off).
+#ifndef PAV_TESTING_SCRIPTEDSERVICE_H
+#define PAV_TESTING_SCRIPTEDSERVICE_H
+
+#include "runtime/pps/Attribute.h"
+#include "runtime/pps/RemoteProcess.h"
+#include "runtime/pps/ServerConnection.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orv::test {
+
+// While it lives, the zeld processes started leave out the named stand-ins ("dialog", "navigator",
+// "notify", "authman"; comma-separated), so that a test can play those services itself.
+class WithoutStandIns {
+public:
+    explicit WithoutStandIns(char const* names) { ::setenv("ZELD_WITHOUT", names, 1); }
+    ~WithoutStandIns() { ::unsetenv("ZELD_WITHOUT"); }
+    WithoutStandIns(WithoutStandIns const&) = delete;
+    WithoutStandIns& operator=(WithoutStandIns const&) = delete;
+};
+
+class ScriptedService : public pps::ServerConnection {
+public:
+    struct Received {
+        std::string clientId;
+        std::string msg;
+        std::string datEncoding;
+        std::string dat;
+        std::string id;  // "" when the message had none
+    };
+
+    ScriptedService(io::AsyncLoop& loop, std::string const& path)
+        : ServerConnection(loop, pps::Path(path), os::Permissions(0666, getuid(), getgid()), pps::ConnectionOptions{}) {
+        // The test's own frames would show what the client must keep out of the log.
+        setFrameLogLevel(8);
+        connect();
+    }
+
+    // To every client.
+    bool post(std::string const& msg, std::string const& dat) {
+        return sendMessage(std::make_unique<pps::Attribute>("msg", msg), std::make_unique<pps::Attribute>("dat", dat),
+                           "") == SendResult::Sent;
+    }
+
+    // To one client: the attributes in order, as a reply ("res", "id", then "dat" or "err").
+    bool answer(std::string const& clientId, std::vector<pps::Attribute> const& attributes) {
+        std::unique_ptr<pps::Attribute> parts[5];
+        for (std::size_t i = 0; i < attributes.size() && i < 5; ++i) parts[i] = std::make_unique<pps::Attribute>(attributes[i]);
+        return sendMessage(clientId, std::move(parts[0]), std::move(parts[1]), std::move(parts[2]), std::move(parts[3]),
+                           std::move(parts[4])) == SendResult::Sent;
+    }
+    // Drops the object, so that every client loses it.
+    void drop() { close(); }
+
+    std::vector<Received> m_received;
+    std::vector<std::string> m_clients;
+
+protected:
+    void onClientConnected(pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
+    void onMessage(pps::RemoteProcess const& sender, pps::Attribute const& msg, pps::Attribute const& dat,
+                   pps::Attribute const* id) override {
+        m_received.push_back(Received{sender.m_clientId, msg.m_value, dat.m_encoding, dat.m_value, id ? id->m_value : ""});
+    }
+};
+
+}  // namespace orv::test
+
+#endif
