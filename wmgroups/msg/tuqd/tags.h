@@ -2,7 +2,7 @@
 #ifndef TUQ_MSG_TUQD_TAGS_H
 #define TUQ_MSG_TUQD_TAGS_H
 
-#include "runtime/pin/Pin.h"
+#include "wmgroups/msg/PinNumber.h"
 
 #include <cstdint>
 
@@ -27,13 +27,5 @@ constexpr std::uint8_t Time = 0x35;
 constexpr std::uint8_t Creator = 0x36;
 
 }  // namespace tuq::msg::tuqd::tag
-
-namespace tuq::msg {
-
-// A PIN travels as the 32-bit number its eight hexadecimal digits spell.
-std::uint32_t pinNumber(orv::pin::Pin const& pin);
-orv::pin::Pin pinFromNumber(std::uint32_t number);
-
-}  // namespace tuq::msg
 
 #endif
