@@ -5,14 +5,12 @@
 #include "runtime/string/utf16.h"
 #include "wmgroups/cmime/exceptions.h"
 #include "wmgroups/utils/DataBuffer.h"
-#include "wmgroups/utils/print.h"
 
 #include <boost/algorithm/string/erase.hpp>
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/regex.hpp>
 
 #include <cstdio>
-#include <sstream>
 
 namespace tuq::cmime {
 
@@ -30,10 +28,10 @@ namespace {
 constexpr std::size_t LINE = 76;
 char const* const EMAIL_TAG = "tuq::cmime::parseMessageFromEmail";
 
-std::string hexOf(std::string const& bytes) {
-    std::ostringstream out;
-    out << utils::hexBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    return out.str();
+// The invitation carries its shared secret: logs get sizes, never the bytes.
+template <typename Container>
+std::string sized(Container const& bytes) {
+    return "(" + std::to_string(bytes.size()) + " bytes)";
 }
 
 std::string pattern(std::string const& sep, std::string const& marker, std::string const& end) {
@@ -106,8 +104,8 @@ bool buildMessage(std::string const& inviteePin, std::string const& ownPin, std:
     std::string const binary(invitation.begin(), invitation.end());
     std::string encoded;
     bool const ok = orv::string::base64::encode(encoded, binary);
-    ORV_LOG(7) << "Binary Invite = " << hexOf(binary);
-    ORV_LOG(7) << "Encoded Invite = " << encoded;
+    ORV_LOG(7) << "Binary Invite = " << sized(binary);
+    ORV_LOG(7) << "Encoded Invite = " << sized(encoded);
     for (std::size_t at = 0; at < encoded.size(); at += LINE) {
         if (at) rest += "\r\n";
         rest += encoded.substr(at, LINE);
@@ -154,11 +152,11 @@ bool parseMessageFromPager(std::string const& body, std::string& plainText, std:
     }
     if (!have) throw invalid_message("ORV-multibyte-encoded/plaintext MessageFromPager");
     ORV_LOG(7) << "Plaintext Invite = " << text;
-    ORV_LOG(7) << "Encoded Binary Invite = " << encoded;
+    ORV_LOG(7) << "Encoded Binary Invite = " << sized(encoded);
     plainText = text;
     boost::algorithm::erase_all(encoded, "\r\n");
     if (!decode(encoded, invitation)) return false;
-    ORV_LOG(7) << "Decoded Binary Invite = " << hexOf(std::string(invitation.begin(), invitation.end()));
+    ORV_LOG(7) << "Decoded Binary Invite = " << sized(invitation);
     return true;
 }
 
@@ -171,7 +169,7 @@ bool parseMessageFromEmail(std::string const& body, std::string& plainText, std:
     plainText = found[1];
     std::string const encoded = found[2];
     ORV_LOG(7) << "Plaintext Invite = " << plainText;
-    ORV_LOG(7) << "Encoded Binary Invite = " << encoded;
+    ORV_LOG(7) << "Encoded Binary Invite = " << sized(encoded);
 
     std::string first = encoded;
     boost::algorithm::erase_all(first, "\r\n");
@@ -190,10 +188,10 @@ bool parseMessageFromEmail(std::string const& body, std::string& plainText, std:
         ok = decode(third, invitation);
     }
     if (!ok) {
-        ORV_LOG(2) << EMAIL_TAG << ": Decoding Binary Invite = " << encoded;
+        ORV_LOG(2) << EMAIL_TAG << ": Decoding Binary Invite = " << sized(encoded);
         return false;
     }
-    ORV_LOG(7) << EMAIL_TAG << ": Decoded Binary Invite = " << hexOf(std::string(invitation.begin(), invitation.end()));
+    ORV_LOG(7) << EMAIL_TAG << ": Decoded Binary Invite = " << sized(invitation);
     return true;
 }
 
