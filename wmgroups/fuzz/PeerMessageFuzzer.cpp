@@ -1,8 +1,12 @@
-// libFuzzer target: any bytes as a received group sync or key message. The first byte picks the reader:
-// 0 the group sync datagram as received, 1 the rest as the payload of a group sync message that the
-// sender's key signed (so the inner messages are reached), 2 a key message from the key socket, 3 a
-// decoded invitation. A refused input must leave the buffer where it was.
+// libFuzzer target: any bytes as a received group sync, key or invitation message. The first byte picks
+// the reader: 0 the group sync datagram as received, 1 the rest as the payload of a group sync message
+// that the sender's key signed (so the inner messages are reached), 2 a key message from the key
+// socket, 3 a decoded invitation, 4 a compressed-MIME body, 5 an e-mail body, 6 a QR text. A refused
+// message must leave the buffer where it was; a QR text that decodes must encode back to itself.
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/cmime/base45.h"
+#include "wmgroups/cmime/exceptions.h"
+#include "wmgroups/cmime/message.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqk/IncomingGroupMessage.h"
@@ -57,19 +61,49 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     if (size == 0) return 0;
     tuq::utils::DataBuffer::Bytes input(data + 1, data + size);
-    switch (data[0] & 3) {
+    std::string const text(input.begin(), input.end());
+    switch (data[0] % 7) {
         case 0:
         case 1: {
-            tuq::utils::DataBuffer buffer((data[0] & 3) == 0 ? input : signedDatagram(input));
+            tuq::utils::DataBuffer buffer(data[0] % 7 == 0 ? input : signedDatagram(input));
             tuq::msg::MessageContext context{"0a0b0c0d", buffer};
             auto message = tuq::msg::tuqd::IncomingGroupSyncMessage::createInstance(context, &st_senderKey);
             requirePosition(buffer, message != nullptr);
             break;
         }
-        default: {
+        case 2:
+        case 3: {
             tuq::utils::DataBuffer buffer(input);
-            auto message = tuq::msg::tuqk::IncomingGroupMessage::createInstance(buffer, (data[0] & 3) == 3);
+            auto message = tuq::msg::tuqk::IncomingGroupMessage::createInstance(buffer, data[0] % 7 == 3);
             requirePosition(buffer, message != nullptr);
+            break;
+        }
+        case 4:
+        case 5: {
+            std::string plain;
+            std::vector<std::uint8_t> invitation;
+            try {
+                if (data[0] % 7 == 4)
+                    tuq::cmime::parseMessageFromPager(text, plain, invitation);
+                else
+                    tuq::cmime::parseMessageFromEmail(text, plain, invitation);
+            } catch (tuq::cmime::invalid_message const&) {
+            }
+            break;
+        }
+        default: {
+            std::vector<std::uint8_t> decoded;
+            if (tuq::cmime::decodeBase45(decoded, text)) {
+                std::string again;
+                tuq::cmime::encodeBase45(again, decoded);
+                // Leading zero digits ("A") do not survive; the rest must.
+                std::size_t first = text.find_first_not_of('A');
+                if (first == std::string::npos || first > text.size() - 2) first = text.size() - 2;
+                if (again.substr(0, again.size() - 2) != text.substr(first, text.size() - 2 - first)) {
+                    std::fprintf(stderr, "QR text does not encode back\n");
+                    std::abort();
+                }
+            }
             break;
         }
     }
