@@ -1,10 +1,37 @@
 #include "runtime/json/escape.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orv::json {
 
 namespace {
 
 bool needsEscape(unsigned char b) { return b < 0x20 || b == '"' || b == '\\' || b == 0x7F; }
+
+// The first byte in [p, end) that needs an escape, or end; eight bytes per step where it can.
+char const* findEscape(char const* p, char const* end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::uint64_t const quote = word ^ (ones * '"');
+        std::uint64_t const backslash = word ^ (ones * '\\');
+        std::uint64_t const del = word ^ (ones * 0x7F);
+        // High bit set where a byte is below 0x20 or was zero after the xor; false hits can only
+        // sit above a true one, so the lowest is exact.
+        std::uint64_t const hits = (((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote) |
+                                    ((backslash - ones) & ~backslash) | ((del - ones) & ~del)) &
+                                   highs;
+        if (hits) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+#endif
+    while (p != end && !needsEscape(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
 
 }  // namespace
 
@@ -15,7 +42,7 @@ void escape(std::string& out, std::string_view text) {
     for (;;) {
         // Plain bytes in one piece.
         char const* run = p;
-        while (p != end && !needsEscape(static_cast<unsigned char>(*p))) ++p;
+        p = findEscape(p, end);
         out.append(run, p);
         if (p == end) return;
         auto b = static_cast<unsigned char>(*p++);

@@ -48,8 +48,7 @@ char const* const TextMessage::sqlSaveMessageCounts =
 char const* const TextMessage::sqlCountMessage =
     "update Conversations set MessageCount = MessageCount + 1, MessageOrdinal = MessageOrdinal + 1,\n"
     "  MessageTimestamp = @timestamp\n"
-    "where ConversationId = @convId and MessageCount < @max\n"
-    "returning MessageOrdinal;";
+    "where ConversationId = @convId and MessageCount < @max;";
 
 char const* const TextMessage::sqlSave =
     "update TextMessages set PacketId = @packetId, State = @state where TextMessageId = @id;";
@@ -237,11 +236,18 @@ void TextMessage::prv_insert() {
     transaction.commit();
 }
 
+// Update, then read the ordinal: "returning" costs SQLite more than the second statement.
 bool TextMessage::prv_countBelowLimit() {
-    orv::db::Executor executor(database.m_textMessageCountMessage);
-    executor.bindUInt("@timestamp", timestamp).bindInt64("@convId", conversationId);
-    executor.bindUInt64("@max", database.m_maxMessages);
-    if (!executor.nextRow()) return false;
+    {
+        orv::db::Executor executor(database.m_textMessageCountMessage);
+        executor.bindUInt("@timestamp", timestamp).bindInt64("@convId", conversationId);
+        executor.bindUInt64("@max", database.m_maxMessages);
+        executor.run();
+        if (executor.changes() == 0) return false;
+    }
+    orv::db::Executor executor(database.m_textMessageGetMessageCounts);
+    executor.bindInt64("@id", conversationId).requireRow();
+    executor.getUInt64();
     ordinal = executor.getUInt64();
     return true;
 }

@@ -16,17 +16,17 @@ Array::Array(std::string const& text) : Array(text.data(), text.data() + text.si
 Array::Array(char const* begin, char const* end) { detail::Parser(begin, end).bareArray(*this); }
 
 Value const& Array::at(std::size_t index) const {
-    if (index >= m_elements.size()) throw no_such_index(index, path());
-    return *m_elements[index];
+    if (index >= size()) throw no_such_index(index, path());
+    return *m_items.begin[index];
 }
 
 std::string Array::path() const { return self() ? self()->path() : std::string(); }
 
 void Array::write(std::string& out) const {
     out.push_back('[');
-    for (std::size_t i = 0; i < m_elements.size(); ++i) {
-        if (i != 0) out.push_back(',');
-        m_elements[i]->write(out);
+    for (auto i = m_items.begin; i != m_items.end; ++i) {
+        if (i != m_items.begin) out.push_back(',');
+        (*i)->write(out);
     }
     out.push_back(']');
 }

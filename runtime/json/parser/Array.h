@@ -2,14 +2,15 @@
 #ifndef ORV_JSON_PARSER_ARRAY_H
 #define ORV_JSON_PARSER_ARRAY_H
 
+#include "runtime/json/parser/detail/Arena.h"
 #include "runtime/json/parser/detail/Child.h"
+#include "runtime/json/parser/detail/Items.h"
 
 #include <cstddef>
 #include <iterator>
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orv::json::parser {
 
@@ -18,7 +19,7 @@ public:
     // Walks the elements as Values.
     class const_iterator {
     public:
-        using Base = std::vector<std::unique_ptr<Value>>::const_iterator;
+        using Base = std::unique_ptr<Value> const*;
         using iterator_category = std::forward_iterator_tag;
         using value_type = Value;
         using difference_type = std::ptrdiff_t;
@@ -47,10 +48,10 @@ public:
     Array();
     ~Array();
 
-    const_iterator begin() const { return const_iterator(m_elements.begin()); }
-    const_iterator end() const { return const_iterator(m_elements.end()); }
-    std::size_t size() const { return m_elements.size(); }
-    bool empty() const { return m_elements.empty(); }
+    const_iterator begin() const { return const_iterator(m_items.begin); }
+    const_iterator end() const { return const_iterator(m_items.end); }
+    std::size_t size() const { return static_cast<std::size_t>(m_items.end - m_items.begin); }
+    bool empty() const { return m_items.begin == m_items.end; }
 
     // Throws no_such_index.
     Value const& at(std::size_t index) const;
@@ -62,7 +63,9 @@ public:
 private:
     friend class detail::Parser;
 
-    std::vector<std::unique_ptr<Value>> m_elements;
+    // The tree's memory when this is its top container, else empty; it outlives the items.
+    detail::Arena m_arena;
+    detail::Items<std::unique_ptr<Value>> m_items;
 };
 
 std::ostream& operator<<(std::ostream& out, Array const& array);

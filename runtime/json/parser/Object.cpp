@@ -17,14 +17,14 @@ Object::Object(std::string const& text) : Object(text.data(), text.data() + text
 Object::Object(char const* begin, char const* end) { detail::Parser(begin, end).bareObject(*this); }
 
 Object::const_iterator Object::find(std::string const& key) const {
-    for (auto i = m_members.begin(); i != m_members.end(); ++i)
+    for (const_iterator i = m_items.begin; i != m_items.end; ++i)
         if (i->key == key) return i;
-    return m_members.end();
+    return m_items.end;
 }
 
 Value const& Object::get(std::string const& key) const {
     auto i = find(key);
-    if (i == m_members.end()) throw no_such_key(key, path());
+    if (i == m_items.end) throw no_such_key(key, path());
     return *i->value;
 }
 
@@ -33,7 +33,7 @@ std::string Object::path() const { return self() ? self()->path() : std::string(
 void Object::write(std::string& out) const {
     out.push_back('{');
     bool first = true;
-    for (auto const& member : m_members) {
+    for (auto const& member : *this) {
         if (!first) out.push_back(',');
         first = false;
         writeString(out, member.key);

@@ -2,12 +2,14 @@
 #ifndef ORV_JSON_PARSER_OBJECT_H
 #define ORV_JSON_PARSER_OBJECT_H
 
+#include "runtime/json/parser/detail/Arena.h"
 #include "runtime/json/parser/detail/Child.h"
+#include "runtime/json/parser/detail/Items.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orv::json::parser {
 
@@ -17,7 +19,7 @@ public:
         std::string key;
         std::unique_ptr<Value> value;
     };
-    using const_iterator = std::vector<Member>::const_iterator;
+    using const_iterator = Member const*;
 
     // Text that must start (after whitespace) with "{"; the members get no parent.
     explicit Object(std::string const& text);
@@ -26,10 +28,10 @@ public:
     Object();
     ~Object();
 
-    const_iterator begin() const { return m_members.begin(); }
-    const_iterator end() const { return m_members.end(); }
-    std::size_t size() const { return m_members.size(); }
-    bool empty() const { return m_members.empty(); }
+    const_iterator begin() const { return m_items.begin; }
+    const_iterator end() const { return m_items.end; }
+    std::size_t size() const { return static_cast<std::size_t>(m_items.end - m_items.begin); }
+    bool empty() const { return m_items.begin == m_items.end; }
 
     // The first member with the key, or end().
     const_iterator find(std::string const& key) const;
@@ -42,7 +44,9 @@ public:
 private:
     friend class detail::Parser;
 
-    std::vector<Member> m_members;
+    // The tree's memory when this is its top container, else empty; it outlives the items.
+    detail::Arena m_arena;
+    detail::Items<Member> m_items;
 };
 
 std::ostream& operator<<(std::ostream& out, Object const& object);

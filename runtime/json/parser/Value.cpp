@@ -4,83 +4,38 @@
 #include "runtime/json/parser/detail/Parser.h"
 #include "runtime/json/parser/exceptions.h"
 
+#include <cstdint>
 #include <ostream>
 
 namespace orv::json::parser {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORV_JSON_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORV_JSON_POOL 0
-#endif
-#endif
-#ifndef ORV_JSON_POOL
-#define ORV_JSON_POOL 1
-#endif
+// Each node starts with a word telling where it came from, so that delete knows what to do.
+enum Origin : std::uintptr_t { Heap = 0, InArena = 1 };
+constexpr std::size_t st_header = sizeof(std::uintptr_t);
 
-#if ORV_JSON_POOL
-// Freed nodes of this thread, up to a cap; the rest goes back to the heap.
-struct FreeNode {
-    FreeNode* next;
-};
-
-struct NodePool {
-    static constexpr std::size_t st_cap = 1 << 16;
-    FreeNode* head = nullptr;
-    std::size_t count = 0;
-    ~NodePool();
-};
-
-// Set once the pool of the thread is gone: nodes freed later go to the heap.
-thread_local bool t_poolGone = false;
-thread_local NodePool t_pool;
-
-NodePool::~NodePool() {
-    t_poolGone = true;
-    while (head) {
-        FreeNode* node = head;
-        head = node->next;
-        ::operator delete(node);
-    }
-    count = 0;
+void* stamp(void* memory, Origin origin) {
+    *static_cast<std::uintptr_t*>(memory) = origin;
+    return static_cast<char*>(memory) + st_header;
 }
-#endif
 
 }  // namespace
 
-void* Value::operator new(std::size_t size) {
-#if ORV_JSON_POOL
-    if (size == sizeof(Value) && !t_poolGone) {
-        NodePool& pool = t_pool;
-        if (FreeNode* node = pool.head) {
-            pool.head = node->next;
-            --pool.count;
-            return node;
-        }
-    }
-#endif
-    return ::operator new(size);
+void* Value::operator new(std::size_t size) { return stamp(::operator new(st_header + size), Heap); }
+
+void* Value::operator new(std::size_t size, detail::Arena& arena) {
+    static_assert(alignof(Value) <= st_header, "nodes follow their header");
+    return stamp(arena.allocate(st_header + size, alignof(Value)), InArena);
 }
 
-void Value::operator delete(void* node, std::size_t size) {
+void Value::operator delete(void* node, std::size_t) {
     if (!node) return;
-#if ORV_JSON_POOL
-    if (size == sizeof(Value) && !t_poolGone) {
-        NodePool& pool = t_pool;
-        if (pool.count < NodePool::st_cap) {
-            auto* free = static_cast<FreeNode*>(node);
-            free->next = pool.head;
-            pool.head = free;
-            ++pool.count;
-            return;
-        }
-    }
-#endif
-    ::operator delete(node);
+    void* memory = static_cast<char*>(node) - st_header;
+    if (*static_cast<std::uintptr_t*>(memory) == Heap) ::operator delete(memory);
 }
+
+void Value::operator delete(void*, detail::Arena&) {}
 
 Value::Value(std::string const& text) : Value(text.data(), text.data() + text.size()) {}
 

@@ -26,7 +26,8 @@ public:
     Value(Value const&) = delete;
     Value& operator=(Value const&) = delete;
 
-    // Nodes come and go by the ten thousand: each thread keeps the freed ones for the next trees.
+    // Nodes inside a tree live in its arena and are not freed one by one; a root made with new
+    // comes from the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* node, std::size_t size);
 
@@ -51,6 +52,8 @@ private:
     friend class detail::Parser;
     struct Empty {};
     explicit Value(Empty) {}
+    static void* operator new(std::size_t size, detail::Arena& arena);
+    static void operator delete(void* node, detail::Arena& arena);
     detail::Child& prv_child();
 
     std::variant<Scalar, Object, Array> m_node;

@@ -5,7 +5,12 @@
 #include "runtime/string/hex.h"
 #include "runtime/string/utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace orv::json::parser::detail {
 
@@ -25,11 +30,33 @@ bool endsToken(char c) { return st_tokenEnds.table[static_cast<unsigned char>(c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The first '"' or '\\' in [p, end), or end; eight bytes per step where it can.
+char const* findQuoteOrBackslash(char const* p, char const* end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::uint64_t const quote = word ^ (ones * '"');
+        std::uint64_t const backslash = word ^ (ones * '\\');
+        // A byte's high bit is set where it was zero; only bits above a true hit can be false ones.
+        std::uint64_t const hits = (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs;
+        if (hits) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+#endif
+    while (p != end && *p != '"' && *p != '\\') ++p;
+    return p;
+}
+
 }  // namespace
 
 bool isWhitespace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-Parser::Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {}
+Parser::Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {
+    m_arena.reserveFor(static_cast<std::size_t>(end - begin));
+}
 
 Parser::~Parser() = default;
 
@@ -84,18 +111,22 @@ void Parser::prv_finish() {
 void Parser::document(Value& value) {
     prv_skipWhitespace();
     prv_value(value, nullptr, 0);
+    if (value.isObject()) std::get<Object>(value.m_node).m_arena = std::move(m_arena);
+    if (value.isArray()) std::get<Array>(value.m_node).m_arena = std::move(m_arena);
     prv_finish();
 }
 
 void Parser::bareObject(Object& object) {
     prv_skipWhitespace();
     prv_object(object, nullptr, 0);
+    object.m_arena = std::move(m_arena);
     prv_finish();
 }
 
 void Parser::bareArray(Array& array) {
     prv_skipWhitespace();
     prv_array(array, nullptr, 0);
+    array.m_arena = std::move(m_arena);
     prv_finish();
 }
 
@@ -138,15 +169,13 @@ void Parser::prv_array(Array& array, Value const* holder, std::size_t depth) {
     std::size_t const base = m_elements.size();
     for (;;) {
         // Kept before it is parsed, so that a failure inside frees it with the parser.
-        m_elements.emplace_back(new Value(Value::Empty{}));
+        m_elements.emplace_back(new (m_arena) Value(Value::Empty{}));
         prv_value(*m_elements.back(), holder, depth + 1);
         prv_skipWhitespace();
         char c = prv_peek();
         if (c == ']') {
             ++m_current;
-            auto first = m_elements.begin() + static_cast<std::ptrdiff_t>(base);
-            array.m_elements.assign(std::make_move_iterator(first), std::make_move_iterator(m_elements.end()));
-            m_elements.erase(first, m_elements.end());
+            prv_take(m_elements, base, array.m_items);
             return;
         }
         if (c != ',') prv_fail("array expected ',' or ']'");
@@ -176,22 +205,31 @@ void Parser::prv_object(Object& object, Value const* holder, std::size_t depth) 
         prv_expect(':');
         prv_skipWhitespace();
         // The value's own members go on the stack while it is parsed: the member joins after.
-        member.value.reset(new Value(Value::Empty{}));
+        member.value.reset(new (m_arena) Value(Value::Empty{}));
         prv_value(*member.value, holder, depth + 1);
         m_members.push_back(std::move(member));
         prv_skipWhitespace();
         char c = prv_peek();
         if (c == '}') {
             ++m_current;
-            auto first = m_members.begin() + static_cast<std::ptrdiff_t>(base);
-            object.m_members.assign(std::make_move_iterator(first), std::make_move_iterator(m_members.end()));
-            m_members.erase(first, m_members.end());
+            prv_take(m_members, base, object.m_items);
             return;
         }
         if (c != ',') prv_fail("object expected ',' or '}'");
         ++m_current;
         prv_skipWhitespace();
     }
+}
+
+template <class Item>
+void Parser::prv_take(std::vector<Item>& stack, std::size_t base, Items<Item>& items) {
+    static_assert(std::is_nothrow_move_constructible_v<Item>, "items move without failing");
+    std::size_t const count = stack.size() - base;
+    Item* const first = static_cast<Item*>(m_arena.allocate(count * sizeof(Item), alignof(Item)));
+    items.begin = items.end = first;
+    for (auto i = stack.begin() + static_cast<std::ptrdiff_t>(base); i != stack.end(); ++i, ++items.end)
+        new (items.end) Item(std::move(*i));
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
 }
 
 void Parser::prv_scalar(Scalar& scalar) {
@@ -222,7 +260,7 @@ void Parser::prv_scalar(Scalar& scalar) {
 void Parser::prv_string(std::string& out) {
     for (;;) {
         char const* run = m_current;
-        while (m_current != m_end && *m_current != '\\' && *m_current != '"') ++m_current;
+        m_current = findQuoteOrBackslash(m_current, m_end);
         out.append(run, m_current);
         if (m_current == m_end || *m_current == '"') return;
         ++m_current;  // the backslash

@@ -3,6 +3,7 @@
 #define ORV_JSON_PARSER_DETAIL_PARSER_H
 
 #include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/detail/Arena.h"
 
 #include <cstddef>
 #include <memory>
@@ -49,10 +50,16 @@ private:
     void prv_object(Object& object, Value const* holder, std::size_t depth);
     void prv_scalar(Scalar& scalar);
     void prv_string(std::string& out);
+    // Moves the items parsed since base from the stack into the arena.
+    template <class Item>
+    void prv_take(std::vector<Item>& stack, std::size_t base, Items<Item>& items);
 
     char const* m_current;
     char const* m_end;
     char const* m_start;
+    // Memory of the tree; it goes to the top container once that is complete. Declared before
+    // the stacks, so that the nodes they hold after a failure go first.
+    Arena m_arena;
     // Members and elements of the containers being read, innermost last: each container gets
     // its items in one allocation of the right size once it is complete.
     std::vector<Object::Member> m_members;
