@@ -39,6 +39,15 @@ void publishDevice(zel::zeld::pps::Service& pps) {
         pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
 }
 
+// The phone's country and time zone, from ZEL_COUNTRY and ZEL_TIMEZONE; the objects exist either way,
+// so that their followers open them and see later writes.
+void publishLocale(zel::zeld::pps::Service& pps) {
+    char const* country = std::getenv("ZEL_COUNTRY");
+    char const* zone = std::getenv("ZEL_TIMEZONE");
+    pps.publish("/pps/services/geolocation/country/status", country ? std::string("countryCode::") + country + "\n" : "");
+    pps.publish("/pps/services/confstr/_CS_TIMEZONE", zone ? std::string("_CS_TIMEZONE::") + zone + "\n" : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
         poller.add(signalFd, POLLIN, [&](short) { poller.stop(); });
         zel::zeld::pps::Service pps(poller, folder);
         publishDevice(pps);
+        publishLocale(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
         std::cerr << "zeld: ready in " << folder << std::endl;
