@@ -1,0 +1,45 @@
+// Scripting of the identity library stand-in: the outcome of each next request, in order, and the
+// descriptor's health. Requests without a scripted outcome stay unanswered.
+#ifndef ZEL_PLATFORM_WMID_WMIDSCRIPT_H
+#define ZEL_PLATFORM_WMID_WMIDSCRIPT_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zel::wmid {
+
+struct Outcome {
+    enum Kind { TokenSecret, TokenOnly, NullToken, Failure, Response } kind;
+    std::string token;   // TokenSecret, TokenOnly
+    std::string secret;  // TokenSecret
+    int error = 0;       // Failure
+    std::string response;  // Response: the account's PINs as {"device":[{"PIN":...}]}
+};
+
+struct Request {
+    std::string kind;  // "token", "attribute", "gui"
+    std::string text;  // the scope or the attribute
+    void* user = nullptr;  // what the callbacks get back
+};
+
+struct Script {
+    bool cannotStart = false;
+    int tokenRequestError = 0;
+    // The next handle_fd_change reports a failure and the descriptor is gone.
+    bool failDescriptor = false;
+    std::deque<Outcome> outcomes;
+    std::vector<Request> requests;
+    std::string logLevel;
+    int closes = 0;
+};
+
+// The one script of the process; reset() empties it and drops queued answers.
+Script& script();
+void reset();
+// Makes the descriptor readable, as the service's news would.
+void wake();
+
+}  // namespace zel::wmid
+
+#endif
