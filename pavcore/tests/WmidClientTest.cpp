@@ -73,10 +73,10 @@ TEST_F(WmidClientTest, OneInstanceAtATime) {
 TEST_F(WmidClientTest, TokensTakeTheFirstSecretAndNeverReachTheLog) {
     WmidClient client(m_loop, m_timers);
     auto& outcomes = zel::wmid::script().outcomes;
-    outcomes.push_back({Outcome::TokenSecret, "tok-AAAA", "sec-BBBB"});
-    outcomes.push_back({Outcome::TokenOnly, "tok-CCCC"});
-    outcomes.push_back({Outcome::Failure, "", "", 7});
-    outcomes.push_back({Outcome::NullToken});
+    outcomes.push_back(Outcome::tokenSecret("tok-AAAA", "sec-BBBB"));
+    outcomes.push_back(Outcome::tokenOnly("tok-CCCC"));
+    outcomes.push_back(Outcome::failure(7));
+    outcomes.push_back(Outcome::nullToken());
     EXPECT_TRUE(client.getChannelsToken(token()));
     EXPECT_TRUE(client.getHypeToken(token()));
     EXPECT_TRUE(client.getChannelsToken(token()));
@@ -105,8 +105,8 @@ TEST_F(WmidClientTest, PinsWithTheFallbackToAllDevices) {
     };
     std::string const scoped = "urn:wmid:ecoid:eco-1:service:PAV:device";
     std::string const all = "urn:wmid:ecoid:eco-1:device";
-    Outcome const notFound{Outcome::Failure, "", "", 50157};
-    auto response = [](std::string const& text) { return Outcome{Outcome::Response, "", "", 0, text}; };
+    Outcome const notFound = Outcome::failure(50157);
+    auto response = [](std::string const& text) { return Outcome::answer(text); };
     std::vector<Case> const cases = {
         {{notFound, response(R"({"device":[{"PIN":"ABC"},{"PIN":"2fffffff"}]})")}, "pins 00000abc 2fffffff", {scoped, all}},
         {{response(R"({"device":[{"PIN":"1"},{"PIN":"xyz"},{"PIN":"2"}]})")}, "pins 00000001", {scoped}},
@@ -115,7 +115,7 @@ TEST_F(WmidClientTest, PinsWithTheFallbackToAllDevices) {
         {{response(R"({"devices":[]})")}, "pins null", {scoped}},
         {{response("not json")}, "pins null", {scoped}},
         {{notFound, notFound}, "pins null", {scoped, all}},
-        {{Outcome{Outcome::Failure, "", "", 3}}, "pins null", {scoped}},
+        {{Outcome::failure(3)}, "pins null", {scoped}},
     };
     WmidClient client(m_loop, m_timers);
     // One script: the loop forgets the client's descriptor when it stops.

@@ -15,6 +15,23 @@ struct Outcome {
     std::string secret;  // TokenSecret
     int error = 0;       // Failure
     std::string response;  // Response: the account's PINs as {"device":[{"PIN":...}]}
+
+    static Outcome tokenSecret(std::string t, std::string s) { return make(TokenSecret, std::move(t), std::move(s), 0, ""); }
+    static Outcome tokenOnly(std::string t) { return make(TokenOnly, std::move(t), "", 0, ""); }
+    static Outcome nullToken() { return make(NullToken, "", "", 0, ""); }
+    static Outcome failure(int error) { return make(Failure, "", "", error, ""); }
+    static Outcome answer(std::string text) { return make(Response, "", "", 0, std::move(text)); }
+
+private:
+    static Outcome make(Kind kind, std::string t, std::string s, int error, std::string text) {
+        Outcome o;
+        o.kind = kind;
+        o.token = std::move(t);
+        o.secret = std::move(s);
+        o.error = error;
+        o.response = std::move(text);
+        return o;
+    }
 };
 
 struct Request {
