@@ -43,6 +43,15 @@ void publishDevice(zel::zeld::pps::Service& pps) {
         pps.publish("/pps/services/deviceproperties", std::string("modelname::") + model + "\nscreen_res::1440x1440\n");
 }
 
+// The phone's country and time zone, from ZEL_COUNTRY and ZEL_TIMEZONE; the objects exist either way,
+// so that their followers open them and see later writes.
+void publishLocale(zel::zeld::pps::Service& pps) {
+    char const* country = std::getenv("ZEL_COUNTRY");
+    char const* zone = std::getenv("ZEL_TIMEZONE");
+    pps.publish("/pps/services/geolocation/country/status", country ? std::string("countryCode::") + country + "\n" : "");
+    pps.publish("/pps/services/confstr/_CS_TIMEZONE", zone ? std::string("_CS_TIMEZONE::") + zone + "\n" : "");
+}
+
 // ZELD_WITHOUT lists the stand-ins (by name, comma-separated) this daemon leaves out, so that a test
 // can play that service itself.
 bool wanted(std::string const& name) {
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
         if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         zel::zeld::pps::Service pps(poller, folder);
         publishDevice(pps);
+        publishLocale(pps);
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
         // The platform services the core's clients talk to, each left out by its name.

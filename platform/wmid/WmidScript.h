@@ -1,0 +1,62 @@
+// Scripting of the identity library stand-in: the outcome of each next request, in order, and the
+// descriptor's health. Requests without a scripted outcome stay unanswered.
+#ifndef ZEL_PLATFORM_WMID_WMIDSCRIPT_H
+#define ZEL_PLATFORM_WMID_WMIDSCRIPT_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zel::wmid {
+
+struct Outcome {
+    enum Kind { TokenSecret, TokenOnly, NullToken, Failure, Response } kind;
+    std::string token;   // TokenSecret, TokenOnly
+    std::string secret;  // TokenSecret
+    int error = 0;       // Failure
+    std::string response;  // Response: the account's PINs as {"device":[{"PIN":...}]}
+
+    static Outcome tokenSecret(std::string t, std::string s) { return make(TokenSecret, std::move(t), std::move(s), 0, ""); }
+    static Outcome tokenOnly(std::string t) { return make(TokenOnly, std::move(t), "", 0, ""); }
+    static Outcome nullToken() { return make(NullToken, "", "", 0, ""); }
+    static Outcome failure(int error) { return make(Failure, "", "", error, ""); }
+    static Outcome answer(std::string text) { return make(Response, "", "", 0, std::move(text)); }
+
+private:
+    static Outcome make(Kind kind, std::string t, std::string s, int error, std::string text) {
+        Outcome o;
+        o.kind = kind;
+        o.token = std::move(t);
+        o.secret = std::move(s);
+        o.error = error;
+        o.response = std::move(text);
+        return o;
+    }
+};
+
+struct Request {
+    std::string kind;  // "token", "attribute", "gui"
+    std::string text;  // the scope or the attribute
+    void* user = nullptr;  // what the callbacks get back
+};
+
+struct Script {
+    bool cannotStart = false;
+    int tokenRequestError = 0;
+    // The next handle_fd_change reports a failure and the descriptor is gone.
+    bool failDescriptor = false;
+    std::deque<Outcome> outcomes;
+    std::vector<Request> requests;
+    std::string logLevel;
+    int closes = 0;
+};
+
+// The one script of the process; reset() empties it and drops queued answers.
+Script& script();
+void reset();
+// Makes the descriptor readable, as the service's news would.
+void wake();
+
+}  // namespace zel::wmid
+
+#endif

@@ -1,0 +1,143 @@
+#include "platform/wmid/wmid.h"
+#include "platform/wmid/WmidScript.h"
+
+#include <functional>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace zel::wmid {
+
+namespace {
+
+int g_fd = -1;
+// Answers wait here until the descriptor is handled, as the service's replies would.
+std::deque<std::function<void()>> g_due;
+
+void queue(std::function<void()> answer) {
+    g_due.push_back(std::move(answer));
+    if (g_fd >= 0) {
+        std::uint64_t one = 1;
+        (void)!::write(g_fd, &one, sizeof one);
+    }
+}
+
+}  // namespace
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+void reset() {
+    script() = Script{};
+    g_due.clear();
+}
+
+void wake() {
+    if (g_fd < 0) return;
+    std::uint64_t one = 1;
+    (void)!::write(g_fd, &one, sizeof one);
+}
+
+}  // namespace zel::wmid
+
+using namespace zel::wmid;
+
+extern "C" {
+
+int wmid_profile_get_fd(void) {
+    if (script().cannotStart) return -1;
+    if (g_fd < 0) g_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (!g_due.empty()) {
+        std::uint64_t one = 1;
+        (void)!::write(g_fd, &one, sizeof one);
+    }
+    return g_fd;
+}
+
+int wmid_profile_handle_fd_change(void) {
+    if (g_fd >= 0) {
+        std::uint64_t count;
+        (void)!::read(g_fd, &count, sizeof count);
+    }
+    if (script().failDescriptor) {
+        script().failDescriptor = false;
+        if (g_fd >= 0) ::close(g_fd);
+        g_fd = -1;
+        g_due.clear();
+        return 5;
+    }
+    while (!g_due.empty()) {
+        auto answer = std::move(g_due.front());
+        g_due.pop_front();
+        answer();
+    }
+    return 0;
+}
+
+int wmid_profile_close_fd(void) {
+    ++script().closes;
+    if (g_fd < 0) return 1;
+    ::close(g_fd);
+    g_fd = -1;
+    g_due.clear();
+    return 0;
+}
+
+int wmid_profile_set_option(int option, char const* value) {
+    if (option == WMID_OPTION_LOG_LEVEL && value) script().logLevel = value;
+    return 0;
+}
+
+int wmid_profile_set_gui_allowed(int, wmid_success_cb success, wmid_failure_cb, void* user) {
+    script().requests.push_back({"gui", "", user});
+    queue([success, user] { if (success) success(user); });
+    return 0;
+}
+
+int wmid_profile_get_token(char const*, char const* scope, wmid_token_cb success, wmid_failure_cb failure,
+                           void* user) {
+    script().requests.push_back({"token", scope ? scope : "", user});
+    if (script().tokenRequestError) return script().tokenRequestError;
+    if (script().outcomes.empty()) return 0;
+    Outcome outcome = script().outcomes.front();
+    script().outcomes.pop_front();
+    queue([outcome, success, failure, user] {
+        switch (outcome.kind) {
+            case Outcome::TokenSecret: {
+                // A parameter without value first: the caller must pass over it.
+                wmid_token_param_t params[] = {{"TOKEN_SECRET", nullptr},
+                                               {"expiry", "3600"},
+                                               {"TOKEN_SECRET", outcome.secret.c_str()},
+                                               {"TOKEN_SECRET", "second"}};
+                success(outcome.token.c_str(), 4, params, user);
+                break;
+            }
+            case Outcome::TokenOnly: {
+                wmid_token_param_t params[] = {{"expiry", "3600"}};
+                success(outcome.token.c_str(), 1, params, user);
+                break;
+            }
+            case Outcome::NullToken: success(nullptr, 0, nullptr, user); break;
+            default: failure(outcome.error, user); break;
+        }
+    });
+    return 0;
+}
+
+int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success,
+                                             wmid_failure_cb failure, void* user) {
+    script().requests.push_back({"attribute", attribute ? attribute : "", user});
+    if (script().outcomes.empty()) return 0;
+    Outcome outcome = script().outcomes.front();
+    script().outcomes.pop_front();
+    queue([outcome, success, failure, user] {
+        if (outcome.kind == Outcome::Response)
+            success(outcome.response.c_str(), user);
+        else
+            failure(outcome.error, user);
+    });
+    return 0;
+}
+
+}  // extern "C"
