@@ -10,8 +10,7 @@
 
 namespace pav::crypto {
 
-std::string makePpid(std::string const& first, std::string const& second)
-{
+std::string makePpid(std::string const& first, std::string const& second) {
     static char const label[] = "ORV PPID";
     static char const platform[] = "PAV Platform";
     SHA256_CTX context;
@@ -20,13 +19,15 @@ std::string makePpid(std::string const& first, std::string const& second)
         !SHA256_Update(&context, platform, sizeof platform - 1) ||
         !SHA256_Update(&context, second.data(), second.size()) ||
         !SHA256_Update(&context, first.data(), first.size()) || !SHA256_Final(digest, &context)) {
-        ORV_LOG(3) << "pav::crypto::makePpid(): " << "Can't hash PPID";
+        ORV_LOG(3) << "pav::crypto::makePpid(): "
+                   << "Can't hash PPID";
         return {};
     }
     std::string ppid;
     if (!orv::string::base64::encodeRange(ppid, reinterpret_cast<char const*>(digest),
                                           reinterpret_cast<char const*>(digest) + sizeof digest))
-        ORV_LOG(3) << "pav::crypto::makePpid(): " << "Can't base64 encode PPID";
+        ORV_LOG(3) << "pav::crypto::makePpid(): "
+                   << "Can't base64 encode PPID";
     return ppid;
 }
 

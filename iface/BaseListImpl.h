@@ -13,9 +13,7 @@ class BaseListImpl : public ObservableListImpl<T> {
 public:
     int size() const override { return m_items.size(); }
     // Out of range: a default-constructed T, never a read out of bounds.
-    T at(int index) const override {
-        return index >= 0 && index < m_items.size() ? m_items.at(index) : T();
-    }
+    T at(int index) const override { return index >= 0 && index < m_items.size() ? m_items.at(index) : T(); }
     QString className() const override { return QStringLiteral("BaseListImpl"); }
 
     void append(const T& value) {
@@ -25,8 +23,7 @@ public:
     }
 
     bool removeAt(int index) {
-        if (index < 0 || index >= m_items.size())
-            return false;
+        if (index < 0 || index >= m_items.size()) return false;
         m_items.removeAt(index);
         this->notifyItemRemoved(index);
         return true;
@@ -34,8 +31,7 @@ public:
 
     // False, and silent, for an index out of range or an equal value.
     bool replace(int index, const T& value) {
-        if (index < 0 || index >= m_items.size() || m_items.at(index) == value)
-            return false;
+        if (index < 0 || index >= m_items.size() || m_items.at(index) == value) return false;
         m_items[index] = value;
         this->notifyItemUpdated(index);
         return true;

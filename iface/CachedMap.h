@@ -4,8 +4,8 @@
 #define IFACE_CACHEDMAP_H
 
 #include "iface/LruIndex.h"
-#include "iface/ObservableMapImplFunctorAdapter.h"
 #include "iface/ObservableMapImpl.h"
+#include "iface/ObservableMapImplFunctorAdapter.h"
 
 namespace iface {
 
@@ -46,8 +46,7 @@ private:
         if (!keys) {
             m_cache.clear();
         } else {
-            for (const K& key : *keys)
-                m_cache.removeKey(key);
+            for (const K& key : *keys) m_cache.removeKey(key);
         }
         this->notifyMapChanged(change);
     }

@@ -3,8 +3,8 @@
 #define IFACE_COMPOSITEMAP_H
 
 #include "iface/LruIndex.h"
-#include "iface/ObservableMapImplFunctorAdapter.h"
 #include "iface/ObservableMapImpl.h"
+#include "iface/ObservableMapImplFunctorAdapter.h"
 
 namespace iface {
 
@@ -68,20 +68,17 @@ public:
     }
     bool valuesEqual(const V& a, const V& b) const override { return m_second->valuesEqual(a, b); }
     QString className() const override {
-        return m_first->className() + QStringLiteral(".appendUnique(") + m_second->className() +
-               QStringLiteral(")");
+        return m_first->className() + QStringLiteral(".appendUnique(") + m_second->className() + QStringLiteral(")");
     }
 
 private:
     void secondChanged(const MapChange& change) {
         const QList<I>* changed = change.keys<I>();
-        if (!changed)
-            return this->notifyMapChanged(MapChange());
+        if (!changed) return this->notifyMapChanged(MapChange());
         QList<K> keys;
         for (const I& intermediate : *changed) {
             auto* entry = m_recent.find(intermediate);
-            if (!entry)
-                return this->notifyMapChanged(MapChange());  // never read, or forgotten
+            if (!entry) return this->notifyMapChanged(MapChange());  // never read, or forgotten
             keys.append(entry->payload);
         }
         this->notifyMapChanged(MapChange(keys));

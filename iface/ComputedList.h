@@ -3,8 +3,8 @@
 #define IFACE_COMPUTEDLIST_H
 
 #include "iface/ComputedObservableValue.h"
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 
 #include <QtCore/QVariant>
 
@@ -17,8 +17,7 @@ public:
     using Function = boost::function<T(const S&)>;
     using Cell = typename ComputedObservableValue<T>::Handle;
 
-    ComputedList(const Source& source, Function function)
-        : m_source(source), m_function(std::move(function)) {
+    ComputedList(const Source& source, Function function) : m_source(source), m_function(std::move(function)) {
         m_cellObserver = new ObserverFunctorAdapter([this] { onCellChanged(); }, this);
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
@@ -27,8 +26,7 @@ public:
         onItemsChanged({}, false);
     }
     ~ComputedList() override {
-        for (const Cell& c : m_cells)
-            c->removeObserver(m_cellObserver);
+        for (const Cell& c : m_cells) c->removeObserver(m_cellObserver);
     }
 
     static ObservableList<T, ObservableListImpl<T>> create(const Source& source, Function function) {
@@ -38,8 +36,7 @@ public:
     int size() const override { return m_source.size(); }
     // Only cells that have been read are followed.
     T at(int index) const override {
-        if (index < 0 || index >= m_cells.size())
-            return T();
+        if (index < 0 || index >= m_cells.size()) return T();
         const Cell& cell = m_cells[index];
         cell->removeObserver(m_cellObserver);
         cell->addObserver(m_cellObserver);
@@ -59,51 +56,41 @@ private:
     void drop(const Cell& cell) { cell->removeObserver(m_cellObserver); }
 
     void onItemAdded(int i) {
-        if (i < 0 || i > m_cells.size())
-            return onItemsChanged({}, true);
-        if (i != m_cells.size())
-            m_renumber = true;
+        if (i < 0 || i > m_cells.size()) return onItemsChanged({}, true);
+        if (i != m_cells.size()) m_renumber = true;
         m_cells.insert(i, makeCell(i));
         this->notifyItemAdded(i);
     }
 
     void onItemUpdated(int i) {
-        if (i < 0 || i >= m_cells.size())
-            return onItemsChanged({}, true);
+        if (i < 0 || i >= m_cells.size()) return onItemsChanged({}, true);
         drop(m_cells[i]);
         m_cells[i] = makeCell(i);
         this->notifyItemUpdated(i);
     }
 
     void onItemRemoved(int i) {
-        if (i < 0 || i >= m_cells.size())
-            return onItemsChanged({}, true);
+        if (i < 0 || i >= m_cells.size()) return onItemsChanged({}, true);
         drop(m_cells.takeAt(i));
-        if (i != m_cells.size())
-            m_renumber = true;
+        if (i != m_cells.size()) m_renumber = true;
         this->notifyItemRemoved(i);
     }
 
     void onItemsChanged(const ObservableListBase::Mapper& mapper, bool announce) {
-        for (const Cell& c : m_cells)
-            drop(c);
+        for (const Cell& c : m_cells) drop(c);
         m_cells.clear();
         const int n = m_source->size();
-        for (int i = 0; i < n; ++i)
-            m_cells.append(makeCell(i));
+        for (int i = 0; i < n; ++i) m_cells.append(makeCell(i));
         m_renumber = false;
-        if (announce)
-            this->notifyItemsChanged(mapper);
+        if (announce) this->notifyItemsChanged(mapper);
     }
 
     void onCellChanged() {
         if (m_renumber) {
-            for (int i = 0; i < m_cells.size(); ++i)
-                m_cells[i]->setProperty("id", i);
+            for (int i = 0; i < m_cells.size(); ++i) m_cells[i]->setProperty("id", i);
             m_renumber = false;
         }
-        if (QObject* cell = m_cellObserver->lastSender())
-            this->notifyItemUpdated(cell->property("id").toInt());
+        if (QObject* cell = m_cellObserver->lastSender()) this->notifyItemUpdated(cell->property("id").toInt());
     }
 
     Source m_source;

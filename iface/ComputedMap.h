@@ -22,8 +22,7 @@ public:
                        QStringLiteral("Realm::getDefault not set! This will probably cause a crash. Fix it."));
     }
     ~ComputedMap() override {
-        for (const ObservableRef& o : m_observed)
-            o->removeObserver(m_observer);
+        for (const ObservableRef& o : m_observed) o->removeObserver(m_observer);
     }
 
     V get(const K& key) override {
@@ -32,8 +31,7 @@ public:
         const QSharedPointer<ReadSet> read = ObservableTracker::track([&] { result = this->value(key); });
         if (read) {
             for (const ObservableRef& o : *read) {
-                if (m_observed.contains(o))
-                    continue;
+                if (m_observed.contains(o)) continue;
                 m_observed.insert(o);
                 o->addObserver(m_observer);
             }
@@ -51,8 +49,7 @@ public:
 private:
     void invalidate() {
         const ReadSet observed = m_observed;  // no handle goes while the receivers run
-        for (const ObservableRef& o : observed)
-            o->removeObserver(m_observer);
+        for (const ObservableRef& o : observed) o->removeObserver(m_observer);
         m_retired.unite(m_observed);
         m_observed.clear();
         if (m_realm && !m_releasePending) {
@@ -60,8 +57,7 @@ private:
             m_realm->post(QueuedFunctor{QPointer<QObject>(this), [this] { releaseRetired(); }});
         }
         this->notifyMapChanged(MapChange());
-        if (!m_realm)
-            m_retired.clear();  // no realm to defer to: released once the receivers are done
+        if (!m_realm) m_retired.clear();  // no realm to defer to: released once the receivers are done
     }
     void releaseRetired() {
         m_retired.clear();

@@ -25,8 +25,7 @@ public:
     }
 
     T get() const override {
-        if (m_state == kStale)
-            const_cast<ComputedObservableValue*>(this)->recompute();
+        if (m_state == kStale) const_cast<ComputedObservableValue*>(this)->recompute();
         m_state = kClean;
         return m_cached;
     }
@@ -51,12 +50,10 @@ private:
             m_state = kStale;
             return;
         }
-        if (m_state == kStale)
-            return;
+        if (m_state == kStale) return;
         const T old = m_cached;
         recompute();
-        if (old == m_cached)
-            return;
+        if (old == m_cached) return;
         m_state = kNotified;
         this->notifyObservers();
     }

@@ -4,8 +4,8 @@
 #define IFACE_CONCATENATEDLIST_H
 
 #include "iface/ConcatenatedListUpdateIndexMapper.h"
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/WritableList.h"
 
 #include <QtCore/QSet>
@@ -24,33 +24,29 @@ public:
         rebuild();
         new ObservableListImplFunctorAdapter(
             m_lists.data(), [this](int k) { onListAdded(k); }, [this](int) { onListsReplaced({}); },
-            [this](int k) { onListRemoved(k); },
-            [this](const ObservableListBase::Mapper& m) { onListsReplaced(m); }, this);
+            [this](int k) { onListRemoved(k); }, [this](const ObservableListBase::Mapper& m) { onListsReplaced(m); },
+            this);
     }
 
     static Handle create(const Outer& lists) { return Handle(new ConcatenatedList(lists)); }
 
     int size() const override { return m_total; }
     T at(int index) const override {
-        if (index < 0)
-            return T();
+        if (index < 0) return T();
         int start = 0;
         const int n = std::min(m_lists.size(), m_active.size());
         for (int k = 0; k < n; ++k) {
-            if (!m_active[k])
-                continue;
+            if (!m_active[k]) continue;
             const Inner list = m_lists.at(k);
             const int size = list.size();
-            if (index < start + size)
-                return list.at(index - start);
+            if (index < start + size) return list.at(index - start);
             start += size;
         }
         return T();
     }
     QString className() const override {
         QStringList names;
-        for (const Inner& list : m_known)
-            names << list->className();
+        for (const Inner& list : m_known) names << list->className();
         return QStringLiteral("ConcatenatedList{") + names.join(QStringLiteral(", ")) + QStringLiteral("}");
     }
 
@@ -60,23 +56,21 @@ private:
     void recount() {
         int sum = 0;
         for (int k = 0; k < m_known.size(); ++k) {
-            if (m_active[k])
-                sum += m_known[k]->size();
+            if (m_active[k]) sum += m_known[k]->size();
             if (k < m_offsets.size())
                 m_offsets[k] = sum;
             else
                 m_offsets.append(sum);
         }
-        while (m_offsets.size() > m_known.size())
-            m_offsets.removeLast();
+        while (m_offsets.size() > m_known.size()) m_offsets.removeLast();
         m_total = sum;
     }
 
     ObservableListImplFunctorAdapter* listen(const Inner& list) {
         Observable* id = list.data();
         return new ObservableListImplFunctorAdapter(
-            list.data(), [this, id](int i) { onInnerAdded(id, i); },
-            [this, id](int i) { onInnerUpdated(id, i); }, [this, id](int i) { onInnerRemoved(id, i); },
+            list.data(), [this, id](int i) { onInnerAdded(id, i); }, [this, id](int i) { onInnerUpdated(id, i); },
+            [this, id](int i) { onInnerRemoved(id, i); },
             [this, id](const ObservableListBase::Mapper& m) { onInnerChanged(id, m); }, this);
     }
 
@@ -90,8 +84,7 @@ private:
     }
 
     void rebuild() {
-        for (ObservableListImplFunctorAdapter* l : m_listeners)
-            release(l);
+        for (ObservableListImplFunctorAdapter* l : m_listeners) release(l);
         m_listeners.clear();
         m_known.clear();
         m_active.clear();
@@ -111,22 +104,19 @@ private:
 
     int positionOf(Observable* list) const {
         for (int k = 0; k < m_known.size(); ++k)
-            if (static_cast<Observable*>(m_known[k].data()) == list)
-                return k;
+            if (static_cast<Observable*>(m_known[k].data()) == list) return k;
         return -1;
     }
 
     int occurrences(const Inner& list) const {
         int count = 0;
-        for (const Inner& l : m_known)
-            count += l == list ? 1 : 0;
+        for (const Inner& l : m_known) count += l == list ? 1 : 0;
         return count;
     }
 
     void onInnerAdded(Observable* list, int i) {
         const int k = positionOf(list);
-        if (k < 0)
-            return;
+        if (k < 0) return;
         const int g = startOf(k) + i;
         recount();
         this->notifyItemAdded(g);
@@ -134,8 +124,7 @@ private:
 
     void onInnerRemoved(Observable* list, int i) {
         const int k = positionOf(list);
-        if (k < 0)
-            return;
+        if (k < 0) return;
         const int g = startOf(k) + i;
         recount();
         this->notifyItemRemoved(g);
@@ -143,20 +132,17 @@ private:
 
     void onInnerUpdated(Observable* list, int i) {
         const int k = positionOf(list);
-        if (k >= 0)
-            this->notifyItemUpdated(startOf(k) + i);
+        if (k >= 0) this->notifyItemUpdated(startOf(k) + i);
     }
 
     void onInnerChanged(Observable* list, const ObservableListBase::Mapper& mapper) {
         const int k = positionOf(list);
-        if (k < 0)
-            return;
+        if (k < 0) return;
         const int start = startOf(k);
         const int oldTotal = m_total;
         recount();
         const int n = m_offsets[k] - start;
-        if (!mapper)
-            return this->notifyItemsChanged(mapper);
+        if (!mapper) return this->notifyItemsChanged(mapper);
         this->notifyItemsChanged(ObservableListBase::Mapper(
             new ConcatenatedListUpdateIndexMapper(start, oldTotal + n - m_total, n, mapper)));
     }
@@ -174,8 +160,7 @@ private:
         const Inner list = k >= 0 && k < m_lists->size() ? m_lists->at(k) : Inner();
         if (k < 0 || k > m_known.size() || occurrences(list) > 0) {
             QList<int> table;
-            for (int p = 0; p < m_known.size(); ++p)
-                table.append(p < k ? p : p + 1);
+            for (int p = 0; p < m_known.size(); ++p) table.append(p < k ? p : p + 1);
             return rebuildWith(table);
         }
         const int start = startOf(k);
@@ -183,15 +168,14 @@ private:
         m_active.insert(k, true);
         m_listeners.insert(k, listen(list));
         recount();
-        this->notifyItemsChanged(ObservableListBase::Mapper(
-            new ConcatenatedListUpdateIndexMapper(start, 0, m_offsets[k] - start, {})));
+        this->notifyItemsChanged(
+            ObservableListBase::Mapper(new ConcatenatedListUpdateIndexMapper(start, 0, m_offsets[k] - start, {})));
     }
 
     void onListRemoved(int k) {
         if (k < 0 || k >= m_known.size() || occurrences(m_known[k]) > 1) {
             QList<int> table;
-            for (int p = 0; p < m_known.size(); ++p)
-                table.append(p < k ? p : p == k ? -1 : p - 1);
+            for (int p = 0; p < m_known.size(); ++p) table.append(p < k ? p : p == k ? -1 : p - 1);
             return rebuildWith(table);
         }
         release(m_listeners.takeAt(k));
@@ -200,17 +184,16 @@ private:
         m_known.removeAt(k);
         m_active.removeAt(k);
         recount();
-        this->notifyItemsChanged(ObservableListBase::Mapper(
-            new ConcatenatedListUpdateIndexMapper(start, oldTotal - m_total, 0, {})));
+        this->notifyItemsChanged(
+            ObservableListBase::Mapper(new ConcatenatedListUpdateIndexMapper(start, oldTotal - m_total, 0, {})));
     }
 
     void onListsReplaced(const ObservableListBase::Mapper& mapper) {
         const QList<int> oldOffsets = m_offsets;
         rebuild();
-        if (!mapper)
-            return this->notifyItemsChanged(mapper);
-        this->notifyItemsChanged(ObservableListBase::Mapper(
-            new ConcatenatedListItemsChangedIndexMapper(oldOffsets, m_offsets, mapper)));
+        if (!mapper) return this->notifyItemsChanged(mapper);
+        this->notifyItemsChanged(
+            ObservableListBase::Mapper(new ConcatenatedListItemsChangedIndexMapper(oldOffsets, m_offsets, mapper)));
     }
 
     Outer m_lists;

@@ -5,14 +5,12 @@
 namespace iface {
 
 bool ConcatenatedListUpdateIndexMapper::map(int& newIndex, int oldIndex) {
-    if (oldIndex < m_start)
-        return true;
+    if (oldIndex < m_start) return true;
     if (oldIndex >= m_start + m_oldCount) {
         newIndex = oldIndex - m_oldCount + m_newCount;
         return true;
     }
-    if (!m_inner)
-        return false;
+    if (!m_inner) return false;
     int local = oldIndex - m_start;
     const bool kept = m_inner->map(local, oldIndex - m_start);
     newIndex = local + m_start;

@@ -3,8 +3,8 @@
 #ifndef IFACE_CONTAINSITEM_H
 #define IFACE_CONTAINSITEM_H
 
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableValue.h"
 
 #include <boost/function.hpp>
@@ -22,8 +22,8 @@ public:
           m_predicate(std::move(predicate)),
           m_listener(
               m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
-              [this](int i) { onItemRemoved(i); },
-              [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); }) {}
+              [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); }) {
+    }
 
     static ObservableValue<bool> create(const Source& source, Predicate predicate) {
         return ObservableValue<bool>(new ContainsItem(source, std::move(predicate)));
@@ -34,8 +34,7 @@ public:
     }
 
     bool get() const override {
-        if (m_state == kStale)
-            m_value = evaluate();
+        if (m_state == kStale) m_value = evaluate();
         m_state = kClean;
         return m_value;
     }
@@ -63,15 +62,13 @@ private:
     }
 
     void reevaluate() {
-        if (m_state == kStale)
-            return;
+        if (m_state == kStale) return;
         if (m_state == kNotified) {
             m_state = kStale;
             return;
         }
         const bool answer = evaluate();
-        if (answer == m_value)
-            return;
+        if (answer == m_value) return;
         m_value = answer;
         m_state = kNotified;
         notifyObservers();
@@ -92,20 +89,15 @@ private:
 
     // The hint follows the item it names across insertions and removals.
     void onItemAdded(int i) {
-        if (m_hint != -1 && i <= m_hint)
-            ++m_hint;
-        if (m_state == kStale || m_value)
-            return;
-        if (matches(i))
-            foundMatch(i);
+        if (m_hint != -1 && i <= m_hint) ++m_hint;
+        if (m_state == kStale || m_value) return;
+        if (matches(i)) foundMatch(i);
     }
 
     void onItemUpdated(int i) {
-        if (m_state == kStale)
-            return;
+        if (m_state == kStale) return;
         if (!m_value) {
-            if (matches(i))
-                foundMatch(i);
+            if (matches(i)) foundMatch(i);
             return;
         }
         if (m_hint == -1) {
@@ -123,8 +115,7 @@ private:
         }
         if (m_hint == i) {
             m_hint = -1;
-            if (m_state != kStale && m_value)
-                reevaluate();
+            if (m_state != kStale && m_value) reevaluate();
         }
     }
 

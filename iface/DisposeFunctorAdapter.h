@@ -11,8 +11,7 @@ namespace iface {
 class DisposeFunctorAdapter : public QObject {
     Q_OBJECT
 public:
-    explicit DisposeFunctorAdapter(boost::function<void(QObject*)> callback)
-        : m_callback(std::move(callback)) {}
+    explicit DisposeFunctorAdapter(boost::function<void(QObject*)> callback) : m_callback(std::move(callback)) {}
 
 public slots:
     void handleDestroyed(QObject* object) { m_callback(object); }

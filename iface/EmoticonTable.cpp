@@ -7,14 +7,12 @@ EmoticonTable::~EmoticonTable() = default;
 
 EmoticonTable::Node* EmoticonTable::Node::child(QChar c) const {
     for (const auto& n : children)
-        if (n->character == c)
-            return n.get();
+        if (n->character == c) return n.get();
     return nullptr;
 }
 
 void EmoticonTable::add(const QString& text) {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     Node* node = &m_root;
     for (const QChar c : text) {
         Node* next = node->child(c);
@@ -32,10 +30,8 @@ int EmoticonTable::leadingLength(const QString& word) const {
     const Node* node = &m_root;
     for (int i = 0; i < word.size(); ++i) {
         node = node->child(word.at(i));
-        if (!node)
-            return 0;
-        if (node->terminal)
-            return i + 1;
+        if (!node) return 0;
+        if (node->terminal) return i + 1;
     }
     return 0;
 }
@@ -43,8 +39,7 @@ int EmoticonTable::leadingLength(const QString& word) const {
 QStringList EmoticonTable::strip(const QStringList& words) const {
     QStringList out;
     for (QString word : words) {
-        for (int n = leadingLength(word); n > 0; n = leadingLength(word))
-            word.remove(0, n);
+        for (int n = leadingLength(word); n > 0; n = leadingLength(word)) word.remove(0, n);
         out.append(word);
     }
     return out;

@@ -11,8 +11,7 @@ namespace iface {
 namespace {
 
 void runEntry(const FunctionList<void()>::Entry& entry) {
-    if (!entry->context)
-        return;
+    if (!entry->context) return;
     try {
         entry->functor();
     } catch (const std::exception& e) {
@@ -30,8 +29,7 @@ void EventQueue::execute() {
     int next = 0;
     for (;;) {
         const QList<FunctionList<void()>::Entry> priority = m_priority.take();
-        for (const auto& entry : priority)
-            runEntry(entry);
+        for (const auto& entry : priority) runEntry(entry);
         if (next < batch.size()) {
             runEntry(batch[next]);
             ++next;
@@ -39,8 +37,7 @@ void EventQueue::execute() {
             batch = m_normal.take();
             next = 0;
         }
-        if (m_priority.isEmpty() && batch.isEmpty())
-            return;
+        if (m_priority.isEmpty() && batch.isEmpty()) return;
     }
 }
 

@@ -15,12 +15,10 @@ public:
         : m_oldPassing(oldPassing), m_newView(newViewPositions) {}
 
     bool map(int& newIndex, int oldIndex) override {
-        if (oldIndex < 0 || oldIndex >= m_oldPassing.size())
-            return false;
+        if (oldIndex < 0 || oldIndex >= m_oldPassing.size()) return false;
         const int s = m_oldPassing[oldIndex];
         const int p = s < m_newView.size() ? m_newView[s] : -1;
-        if (p == -1)
-            return false;
+        if (p == -1) return false;
         newIndex = p;
         return true;
     }

@@ -4,8 +4,8 @@
 #define IFACE_FILTEREDLIST_H
 
 #include "iface/FilterFunctionIndexMapper.h"
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObserverFunctorAdapter.h"
 #include "iface/detail/mapping.h"
 
@@ -21,12 +21,11 @@ public:
     using Source = ObservableList<T, ObservableListImpl<T>>;
     using Predicate = boost::function<bool(T)>;
 
-    FilteredList(const Source& source, Predicate predicate)
-        : m_source(source), m_predicate(std::move(predicate)) {
+    FilteredList(const Source& source, Predicate predicate) : m_source(source), m_predicate(std::move(predicate)) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
-            [this](int i) { onItemRemoved(i); },
-            [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); }, this);
+            [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); },
+            this);
         m_dependencyObserver = new ObserverFunctorAdapter([this] { onDependencyChanged(); }, this);
         fullEvaluation();
     }
@@ -40,21 +39,17 @@ public:
     T at(int index) const override {
         return index >= 0 && index < m_passing.size() ? m_source.at(m_passing[index]) : T();
     }
-    QString className() const override {
-        return m_source->className() + QStringLiteral(" -> FilteredList");
-    }
+    QString className() const override { return m_source->className() + QStringLiteral(" -> FilteredList"); }
 
 private:
     void dropDependencies() {
-        for (const ObservableRef& o : m_dependencies)
-            o->removeObserver(m_dependencyObserver);
+        for (const ObservableRef& o : m_dependencies) o->removeObserver(m_dependencyObserver);
         m_dependencies.clear();
     }
 
     void addDependencies(const ReadSet& read) {
         for (const ObservableRef& o : read) {
-            if (m_dependencies.contains(o) || o.data() == static_cast<Observable*>(this))
-                continue;
+            if (m_dependencies.contains(o) || o.data() == static_cast<Observable*>(this)) continue;
             m_dependencies.insert(o);
             o->addObserver(m_dependencyObserver);
         }
@@ -103,24 +98,20 @@ private:
     }
 
     void onItemAdded(int i) {
-        if (i < 0 || i > m_view.size())
-            return resynchronise();
+        if (i < 0 || i > m_view.size()) return resynchronise();
         const bool pass = evaluate(m_source.at(i));
         if (i == m_view.size()) {
             m_view.append(pass ? m_passing.size() : -1);
-            if (pass)
-                m_passing.append(i);
+            if (pass) m_passing.append(i);
         } else {
             m_view.insert(i, pass ? 1 : -1);
             renumber();
         }
-        if (pass)
-            this->notifyItemAdded(m_view[i]);
+        if (pass) this->notifyItemAdded(m_view[i]);
     }
 
     void onItemUpdated(int i) {
-        if (i < 0 || i >= m_view.size())
-            return resynchronise();
+        if (i < 0 || i >= m_view.size()) return resynchronise();
         const int old = m_view[i];
         const bool pass = evaluate(m_source.at(i));
         if (old >= 0 && pass) {
@@ -128,41 +119,33 @@ private:
         } else if (old >= 0) {
             m_view[i] = -1;
             m_passing.removeAt(old);
-            for (int k = old; k < m_passing.size(); ++k)
-                m_view[m_passing[k]] = k;
+            for (int k = old; k < m_passing.size(); ++k) m_view[m_passing[k]] = k;
             this->notifyItemRemoved(old);
         } else if (pass) {
-            const int p = static_cast<int>(std::lower_bound(m_passing.begin(), m_passing.end(), i) -
-                                           m_passing.begin());
+            const int p = static_cast<int>(std::lower_bound(m_passing.begin(), m_passing.end(), i) - m_passing.begin());
             m_passing.insert(p, i);
-            for (int k = p; k < m_passing.size(); ++k)
-                m_view[m_passing[k]] = k;
+            for (int k = p; k < m_passing.size(); ++k) m_view[m_passing[k]] = k;
             this->notifyItemAdded(p);
         }
     }
 
     void onItemRemoved(int i) {
-        if (i < 0 || i >= m_view.size())
-            return resynchronise();
+        if (i < 0 || i >= m_view.size()) return resynchronise();
         const int old = m_view[i];
         m_view.removeAt(i);
-        if (i < m_view.size() || old >= 0)
-            renumber();
-        if (old != -1)
-            this->notifyItemRemoved(old);
+        if (i < m_view.size() || old >= 0) renumber();
+        if (old != -1) this->notifyItemRemoved(old);
     }
 
     void onItemsChanged(const ObservableListBase::Mapper& mapper) {
-        if (!mapper)
-            return resynchronise();
+        if (!mapper) return resynchronise();
         const QList<int> oldPassing = m_passing;
         const int oldCount = m_view.size();
         const int newCount = m_source.size();
         const QList<int> newIndex = detail::mapAll(*mapper, oldCount, newCount);
         // Items the mapper keeps are tested again too: their content may have changed.
         m_view.clear();
-        for (int i = 0; i < newCount; ++i)
-            m_view.append(evaluate(m_source.at(i)) ? 1 : -1);
+        for (int i = 0; i < newCount; ++i) m_view.append(evaluate(m_source.at(i)) ? 1 : -1);
         renumber();
         QList<int> table;
         table.reserve(oldPassing.size());
@@ -178,8 +161,7 @@ private:
         const QList<int> before = m_passing;
         fullEvaluation();
         if (before != m_passing)
-            this->notifyItemsChanged(
-                ObservableListBase::Mapper(new FilterFunctionIndexMapper<T>(before, m_view)));
+            this->notifyItemsChanged(ObservableListBase::Mapper(new FilterFunctionIndexMapper<T>(before, m_view)));
     }
 
     Source m_source;

@@ -2,14 +2,12 @@
 
 namespace iface {
 
-FunctionList<void()>::FunctionList()
-    : m_disposer([this](QObject* object) { removeDestroyed(object); }) {}
+FunctionList<void()>::FunctionList() : m_disposer([this](QObject* object) { removeDestroyed(object); }) {}
 
 void FunctionList<void()>::add(const QueuedFunctor& functor) {
-    if (!functor.context || !functor.functor)
-        return;
-    QObject::connect(functor.context.data(), SIGNAL(destroyed(QObject*)), &m_disposer,
-                     SLOT(handleDestroyed(QObject*)), Qt::UniqueConnection);
+    if (!functor.context || !functor.functor) return;
+    QObject::connect(functor.context.data(), SIGNAL(destroyed(QObject*)), &m_disposer, SLOT(handleDestroyed(QObject*)),
+                     Qt::UniqueConnection);
     m_entries.append(Entry(new QueuedFunctor(functor)));
 }
 
@@ -23,8 +21,7 @@ void FunctionList<void()>::removeDestroyed(QObject* object) {
     // By the time destroyed() is emitted the guards of the dying object already read null.
     for (int i = m_entries.size() - 1; i >= 0; --i) {
         QObject* context = m_entries[i]->context.data();
-        if (!context || context == object)
-            m_entries.removeAt(i);
+        if (!context || context == object) m_entries.removeAt(i);
     }
 }
 

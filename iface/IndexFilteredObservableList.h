@@ -2,8 +2,8 @@
 #ifndef IFACE_INDEXFILTEREDOBSERVABLELIST_H
 #define IFACE_INDEXFILTEREDOBSERVABLELIST_H
 
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 
 #include <QtCore/QSet>
 
@@ -19,8 +19,7 @@ public:
     explicit IndexFilteredObservableList(const Source& source) : m_source(source) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int s) { onItemAdded(s); }, [this](int s) { onItemUpdated(s); },
-            [this](int s) { onItemRemoved(s); },
-            [this](const ObservableListBase::Mapper&) { reset(); }, this);
+            [this](int s) { onItemRemoved(s); }, [this](const ObservableListBase::Mapper&) { reset(); }, this);
         rebuild();
     }
 
@@ -32,8 +31,7 @@ public:
 
     void hideAll() {
         const int n = m_source->size();
-        for (int s = 0; s < n; ++s)
-            m_hidden.insert(s);
+        for (int s = 0; s < n; ++s) m_hidden.insert(s);
         rebuild();
         this->notifyItemsChanged({});
     }
@@ -52,8 +50,7 @@ public:
     // Hides one visible source position.
     void hide(int s) {
         const int p = visiblePosition(s);
-        if (p == -1)
-            return;
+        if (p == -1) return;
         m_hidden.insert(s);
         rebuild();
         this->notifyItemRemoved(p);
@@ -69,8 +66,7 @@ private:
         m_visible.clear();
         const int n = m_source->size();
         for (int s = 0; s < n; ++s)
-            if (!m_hidden.contains(s))
-                m_visible.append(s);
+            if (!m_hidden.contains(s)) m_visible.append(s);
     }
 
     void reset() {
@@ -100,14 +96,12 @@ private:
         m_hidden.remove(s);
         m_hidden = shifted(s + 1, -1);
         rebuild();
-        if (p != -1)
-            this->notifyItemRemoved(p);
+        if (p != -1) this->notifyItemRemoved(p);
     }
 
     void onItemUpdated(int s) {
         const int p = visiblePosition(s);
-        if (p != -1)
-            this->notifyItemUpdated(p);
+        if (p != -1) this->notifyItemUpdated(p);
     }
 
     Source m_source;

@@ -34,8 +34,7 @@ void IndexedHeap::moveUp(int slot) {
     while (slot > 0) {
         const int parent = (slot - 1) / 2;
         // An entry moves above parents with an equal key.
-        if (m_keys[m_heap[parent]] < m_keys[id])
-            break;
+        if (m_keys[m_heap[parent]] < m_keys[id]) break;
         place(slot, m_heap[parent]);
         slot = parent;
     }
@@ -47,12 +46,9 @@ void IndexedHeap::moveDown(int slot) {
     const int n = size();
     for (;;) {
         int child = 2 * slot + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && m_keys[m_heap[child + 1]] < m_keys[m_heap[child]])
-            ++child;
-        if (!(m_keys[m_heap[child]] < m_keys[id]))
-            break;
+        if (child >= n) break;
+        if (child + 1 < n && m_keys[m_heap[child + 1]] < m_keys[m_heap[child]]) ++child;
+        if (!(m_keys[m_heap[child]] < m_keys[id])) break;
         place(slot, m_heap[child]);
         slot = child;
     }
@@ -60,12 +56,10 @@ void IndexedHeap::moveDown(int slot) {
 }
 
 void IndexedHeap::remove(int id) {
-    if (!contains(id))
-        return;
+    if (!contains(id)) return;
     const int slot = m_positions[id];
     const int last = size() - 1;
-    if (slot != last)
-        place(slot, m_heap[last]);
+    if (slot != last) place(slot, m_heap[last]);
     m_positions[id] = -1;
     m_heap.pop_back();
     if (m_heap.empty()) {
@@ -85,8 +79,7 @@ void IndexedHeap::remove(int id) {
 }
 
 void IndexedHeap::update(int id, long long key) {
-    if (!contains(id))
-        return;
+    if (!contains(id)) return;
     const long long old = m_keys[id];
     m_keys[id] = key;
     if (!(key < old))
@@ -96,8 +89,7 @@ void IndexedHeap::update(int id, long long key) {
 }
 
 int IndexedHeap::popMin() {
-    if (m_heap.empty())
-        return 0;
+    if (m_heap.empty()) return 0;
     const int id = m_heap[0];
     remove(id);
     return id;

@@ -2,8 +2,8 @@
 #ifndef IFACE_INVARIANTTRANSFORMEDOBSERVABLELISTIMPL_H
 #define IFACE_INVARIANTTRANSFORMEDOBSERVABLELISTIMPL_H
 
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 
 #include <boost/function.hpp>
 
@@ -18,8 +18,8 @@ public:
     InvariantTransformedObservableListImpl(const Source& source, Transform transform)
         : m_source(source), m_transform(std::move(transform)) {
         new ObservableListImplFunctorAdapter(
-            m_source.data(), [this](int i) { this->notifyItemAdded(i); },
-            [this](int i) { this->notifyItemUpdated(i); }, [this](int i) { this->notifyItemRemoved(i); },
+            m_source.data(), [this](int i) { this->notifyItemAdded(i); }, [this](int i) { this->notifyItemUpdated(i); },
+            [this](int i) { this->notifyItemRemoved(i); },
             [this](const ObservableListBase::Mapper& m) { this->notifyItemsChanged(m); }, this);
     }
 

@@ -24,8 +24,7 @@ public:
     // The object while some handle keeps it alive, else a new one from the factory (an empty
     // factory raises boost::bad_function_call).
     Handle get() {
-        if (T* alive = m_object.data())
-            return Handle(alive);
+        if (T* alive = m_object.data()) return Handle(alive);
         Handle made = m_factory();
         m_object = made.data();
         return made;

@@ -34,14 +34,12 @@ public:
 
     // Each notifies only on a change.
     void setState(int state) {
-        if (state == m_state)
-            return;
+        if (state == m_state) return;
         m_state = state;
         this->notifyObservers();
     }
     void setValue(const T& value) {
-        if (this->m_value == value)
-            return;
+        if (this->m_value == value) return;
         this->m_value = value;
         this->notifyObservers();
     }
@@ -72,8 +70,7 @@ public:
 
     // The live value of the key, or a new one holding the placeholder, queued for loading.
     Value get(const K& key) {
-        if (LazyLoaderValue<K, T>* alive = m_values.value(key, nullptr))
-            return Value(alive);
+        if (LazyLoaderValue<K, T>* alive = m_values.value(key, nullptr)) return Value(alive);
         auto* value = new LazyLoaderValue<K, T>(this, key, m_placeholder);
         m_values.insert(key, value);
         m_queue.append(key);
@@ -95,8 +92,7 @@ public:
         m_outstanding = false;
         for (const K& key : batch)
             if (LazyLoaderValue<K, T>* v = m_values.value(key, nullptr))
-                if (v->currentState() == LazyLoaderValue<K, T>::Pending)
-                    v->setState(LazyLoaderValue<K, T>::NotFound);
+                if (v->currentState() == LazyLoaderValue<K, T>::Pending) v->setState(LazyLoaderValue<K, T>::NotFound);
         scheduleFlush();
     }
 
@@ -109,8 +105,7 @@ public:
 
     void reload(const K& key) {
         LazyLoaderValue<K, T>* v = m_values.value(key, nullptr);
-        if (!v || v->currentState() == LazyLoaderValue<K, T>::Pending)
-            return;
+        if (!v || v->currentState() == LazyLoaderValue<K, T>::Pending) return;
         v->setState(LazyLoaderValue<K, T>::Pending);
         m_queue.append(key);
         scheduleFlush();
@@ -121,25 +116,21 @@ public:
 
     // One flush on the realm's priority queue, none while a batch is outstanding.
     void scheduleFlush() {
-        if (m_scheduled || m_outstanding || m_queue.isEmpty())
-            return;
+        if (m_scheduled || m_outstanding || m_queue.isEmpty()) return;
         QExplicitlySharedDataPointer<LazyLoader> self(this);
-        if (detail::postPriority(m_realm, this, [self] { self->flush(); }))
-            m_scheduled = true;
+        if (detail::postPriority(m_realm, this, [self] { self->flush(); })) m_scheduled = true;
     }
 
 private:
     friend class LazyLoaderValue<K, T>;
 
     void forget(const K& key, LazyLoaderValue<K, T>* value) {
-        if (m_values.value(key, nullptr) == value)
-            m_values.remove(key);
+        if (m_values.value(key, nullptr) == value) m_values.remove(key);
     }
 
     void flush() {
         m_scheduled = false;
-        if (m_outstanding)
-            return;
+        if (m_outstanding) return;
         QList<K> batch;
         QSet<K> inBatch;
         while (!m_queue.isEmpty() && batch.size() < m_batchSize) {
@@ -150,8 +141,7 @@ private:
                 inBatch.insert(key);
             }
         }
-        if (batch.isEmpty())
-            return;
+        if (batch.isEmpty()) return;
         if (m_request(batch)) {
             m_batch = batch;
             m_outstanding = true;

@@ -7,8 +7,8 @@
 
 #include "iface/Log.h"
 #include "iface/MapUtil.h"
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableMapImplFunctorAdapter.h"
 
 #include <QtCore/QMap>
@@ -25,10 +25,7 @@ public:
     static constexpr int st_cacheLimit = 150;
 
     LazyTransformedObservableListImpl(const Source& source, const Map& map)
-        : m_source(source),
-          m_map(map),
-          m_mapListener([this](const MapChange& c) { mapChanged(c); }),
-          m_keyIndex(11) {
+        : m_source(source), m_map(map), m_mapListener([this](const MapChange& c) { mapChanged(c); }), m_keyIndex(11) {
         m_keyIndex.max_load_factor(1.0f);
         m_cachedSize = m_source.size();
         new ObservableListImplFunctorAdapter(
@@ -59,8 +56,7 @@ public:
             return it->value;
         }
         if (m_cache.size() >= st_cacheLimit) {
-            for (auto e = m_cache.begin(); e != m_cache.end();)
-                e = e->accessed ? std::next(e) : m_cache.erase(e);
+            for (auto e = m_cache.begin(); e != m_cache.end();) e = e->accessed ? std::next(e) : m_cache.erase(e);
             if (m_cache.size() >= st_cacheLimit) {
                 m_keyIndex.clear();
                 m_cache.clear();
@@ -69,8 +65,7 @@ public:
         }
         const S key = m_source.at(i);
         const T value = m_map.get(key);
-        if (!m_suspended)
-            m_cache.insert(i, Entry{key, value, true});
+        if (!m_suspended) m_cache.insert(i, Entry{key, value, true});
         return value;
     }
 
@@ -88,17 +83,14 @@ private:
     void renumber(int from, int shift) {
         QMap<int, Entry> next;
         for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
-            if (it->accessed)
-                next.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
+            if (it->accessed) next.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
         m_cache = next;
         m_keyIndex.clear();
     }
     bool refreshEntry(int i) {
-        if (m_suspended)
-            return true;
+        if (m_suspended) return true;
         auto it = m_cache.find(i);
-        if (it == m_cache.end())
-            return false;
+        if (it == m_cache.end()) return false;
         if (!it->accessed) {
             m_cache.erase(it);
             return false;
@@ -106,11 +98,9 @@ private:
         const S key = m_source.at(i);
         const T value = m_map.get(key);
         it = m_cache.find(i);  // the reads above may have re-entered this list
-        if (it == m_cache.end())
-            return false;
+        if (it == m_cache.end()) return false;
         it->key = key;
-        if (m_map->valuesEqual(value, it->value))
-            return false;
+        if (m_map->valuesEqual(value, it->value)) return false;
         it->accessed = false;
         it->value = value;
         return true;
@@ -121,8 +111,7 @@ private:
         const QList<int> indices = m_cache.keys();
         for (int i : indices) {
             auto it = m_cache.find(i);
-            if (it == m_cache.end())
-                continue;
+            if (it == m_cache.end()) continue;
             if (!it->accessed || i >= n) {
                 m_cache.erase(it);
                 continue;
@@ -130,8 +119,7 @@ private:
             const S key = m_source.at(i);
             const T value = m_map.get(key);
             it = m_cache.find(i);
-            if (it == m_cache.end())
-                continue;
+            if (it == m_cache.end()) continue;
             it->key = key;
             if (!m_map->valuesEqual(value, it->value)) {
                 it->accessed = false;
@@ -157,27 +145,23 @@ private:
 
     void sourceAdded(int i) {
         const int oldSize = m_cachedSize++;
-        if (i != oldSize)
-            renumber(i, +1);
+        if (i != oldSize) renumber(i, +1);
         this->notifyItemAdded(i);
     }
     void sourceRemoved(int i) {
         --m_cachedSize;
         m_cache.remove(i);
-        if (i != m_cachedSize)
-            renumber(i, -1);
+        if (i != m_cachedSize) renumber(i, -1);
         this->notifyItemRemoved(i);
     }
     void sourceUpdated(int i) {
-        if (refreshEntry(i))
-            this->notifyItemUpdated(i);
+        if (refreshEntry(i)) this->notifyItemUpdated(i);
     }
     void sourceChanged(const ObservableListBase::Mapper& mapper) {
         const int oldSize = m_cachedSize;
         m_cachedSize = m_source.size();
         if (!mapper) {
-            if (m_cachedSize == oldSize)
-                return fullRefresh();
+            if (m_cachedSize == oldSize) return fullRefresh();
             m_keyIndex.clear();
             m_cache.clear();
             m_suspended = false;
@@ -187,31 +171,25 @@ private:
         QMap<int, Entry> next;
         for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
             int to = it.key();
-            if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize)
-                next.insert(to, *it);
+            if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) next.insert(to, *it);
         }
         m_cache = next;
         this->notifyItemsChanged(mapper);
     }
     void mapChanged(const MapChange& change) {
         const QList<S>* keys = change.keys<S>();
-        if (!keys || m_suspended)
-            return fullRefresh();
+        if (!keys || m_suspended) return fullRefresh();
         int found = -1;
         bool several = false;
         for (const S& key : *keys) {
-            if (m_suspended)
-                break;
+            if (m_suspended) break;
             // Every position holding the key is refreshed: a list may show one key twice.
             m_keyIndex.clear();
-            for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
-                m_keyIndex[it->key].append(it.key());
+            for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) m_keyIndex[it->key].append(it.key());
             auto hit = m_keyIndex.find(key);
-            if (hit == m_keyIndex.end())
-                continue;
+            if (hit == m_keyIndex.end()) continue;
             for (int index : hit->second) {
-                if (!refreshEntry(index))
-                    continue;
+                if (!refreshEntry(index)) continue;
                 if (found == -1)
                     found = index;
                 else if (found != index)
@@ -238,8 +216,7 @@ template <class S, class T>
 ObservableList<T, ObservableListImpl<T>> lazyTransform(const ObservableList<S, ObservableListImpl<S>>& source,
                                                        boost::function<T(const S&)> function) {
     const ObservableMap<S, T> map(
-        new MapUtil::BoundMapImpl<S, T, iEqual<S>, boost::hash<S>, iEqual<T>>(std::move(function)),
-        QStringLiteral(""));
+        new MapUtil::BoundMapImpl<S, T, iEqual<S>, boost::hash<S>, iEqual<T>>(std::move(function)), QStringLiteral(""));
     return LazyTransformedObservableListImpl<S, T>::create(source, map);
 }
 

@@ -18,8 +18,7 @@ public:
           m_listAdapter(
               m_list.data(), [this](int i) { added(i); }, [this](int) { rebuild(); }, [this](int) { rebuild(); },
               [this](const ObservableListBase::Mapper&) { rebuild(); }) {
-        for (int i = 0; i < m_list->size(); ++i)
-            this->m_storage.insert(m_list->at(i));
+        for (int i = 0; i < m_list->size(); ++i) this->m_storage.insert(m_list->at(i));
     }
     static ObservableSet<T> create(const List& list) { return ObservableSet<T>(new ListToSetAdapter(list)); }
 
@@ -28,13 +27,11 @@ public:
 private:
     void added(int i) {
         const T element = m_list->at(i);
-        if (!this->m_storage.count(element))
-            this->apply(SetDiff(QList<T>{element}));
+        if (!this->m_storage.count(element)) this->apply(SetDiff(QList<T>{element}));
     }
     void rebuild() {
         auto next = detail::makeStorage<T, Eq, Hash>();
-        for (int i = 0; i < m_list->size(); ++i)
-            next.insert(m_list->at(i));
+        for (int i = 0; i < m_list->size(); ++i) next.insert(m_list->at(i));
         this->replaceWith(next);
     }
 

@@ -20,8 +20,7 @@ bool isEnabled(const char* file, int level) {
 }
 
 void write(const char* file, int line, int level, const QString& text) {
-    if (!isEnabled(file, level))
-        return;
+    if (!isEnabled(file, level)) return;
     qDebug().noquote().nospace() << file << "[" << line << "]: " << text;
 }
 

@@ -22,8 +22,7 @@ public:
     explicit LruIndex(int capacity) : m_entries(11), m_capacity(capacity) { m_entries.max_load_factor(1.0f); }
 
     Entry* find(const Key& key) {
-        if (m_entries.empty())
-            return nullptr;
+        if (m_entries.empty()) return nullptr;
         auto it = m_entries.find(key);
         return it == m_entries.end() ? nullptr : &it->second;
     }
@@ -40,8 +39,7 @@ public:
             return;
         }
         entry.slot = m_heap.insert(m_clock);
-        while (m_slotKeys.size() <= entry.slot)
-            m_slotKeys.append(Key());
+        while (m_slotKeys.size() <= entry.slot) m_slotKeys.append(Key());
         m_slotKeys[entry.slot] = key;
         evict();
     }
@@ -55,8 +53,7 @@ public:
     }
     void removeKey(const Key& key) {
         Entry* entry = find(key);
-        if (!entry)
-            return;
+        if (!entry) return;
         const int slot = entry->slot;
         m_heap.remove(slot);
         const Key stored = m_slotKeys[slot];

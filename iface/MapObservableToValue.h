@@ -21,12 +21,10 @@ public:
         EntryStruct(ObservableValueImpl<T>* value, MapObservableToValue* map)
             : ObserverImpl(value), m_value(value), m_map(map) {}
         ~EntryStruct() override {
-            if (m_map)
-                m_map->m_entries.erase(m_value);
+            if (m_map) m_map->m_entries.erase(m_value);
         }
         void handleObservableChanged() override {
-            if (m_map)
-                m_map->notifyMapChanged(MapChange::ofKey(Key(m_value)));
+            if (m_map) m_map->notifyMapChanged(MapChange::ofKey(Key(m_value)));
         }
         ObservableValueImpl<T>* m_value;
         MapObservableToValue* m_map;

@@ -37,8 +37,7 @@ public:
 private:
     void update() {
         const V next = m_callback();
-        if (EqV()(next, m_value))
-            return;
+        if (EqV()(next, m_value)) return;
         m_value = next;
         this->notifyMapChanged(MapChange());
     }
@@ -110,10 +109,8 @@ ObservableMap<K, V> bindGranularMap(boost::function<V(const K&)> callback) {
 // A variant as K: its value when it holds K, a conversion for built-in types, else K().
 template <class K>
 K variantTo(const QVariant& v) {
-    if (v.userType() == qMetaTypeId<K>())
-        return v.value<K>();
-    if (qMetaTypeId<K>() < QMetaType::User && v.canConvert<K>())
-        return v.value<K>();
+    if (v.userType() == qMetaTypeId<K>()) return v.value<K>();
+    if (qMetaTypeId<K>() < QMetaType::User && v.canConvert<K>()) return v.value<K>();
     return K();
 }
 

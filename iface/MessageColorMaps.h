@@ -17,8 +17,7 @@ public:
     static constexpr int st_colors = 10;
     int indexOf(const QString& senderUri) {
         auto it = m_indexes.constFind(senderUri);
-        if (it != m_indexes.cend())
-            return it.value();
+        if (it != m_indexes.cend()) return it.value();
         const int index = m_next;
         m_indexes.insert(senderUri, index);
         m_next = (m_next + 1) % st_colors;
@@ -54,8 +53,7 @@ public:
         return ObservableMap<M, int>(new MessageToColorMap(std::move(isConference)), QStringLiteral(""));
     }
     int value(const M& message) override {
-        if (!message.incoming() || !m_isConference())
-            return -1;
+        if (!message.incoming() || !m_isConference()) return -1;
         return m_colors.indexOf(message.senderUri());
     }
 

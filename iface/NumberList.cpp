@@ -30,9 +30,7 @@ NumberList::NumberList(const ObservableValue<Range>& source) : m_source(source) 
     connect(m_source.data(), SIGNAL(observableChanged()), this, SLOT(handleObservableChanged()));
 }
 
-QString NumberList::className() const {
-    return m_source->className() + QStringLiteral(" -> NumberList");
-}
+QString NumberList::className() const { return m_source->className() + QStringLiteral(" -> NumberList"); }
 
 void NumberList::handleObservableChanged() {
     const long long oldFirst = m_first;
@@ -40,17 +38,11 @@ void NumberList::handleObservableChanged() {
     const Range r = m_source->get();
     m_first = r.first;
     m_end = r.second;
-    const auto mapper = [&] {
-        return Mapper(new NumberListIndexMapper(oldFirst, oldEnd, m_first, m_end));
-    };
-    if (m_first != oldFirst)
-        return notifyItemsChanged(mapper());
-    if (m_end == oldEnd)
-        return;
-    if (m_end == oldEnd + 1)
-        return notifyItemAdded(static_cast<int>(oldEnd - oldFirst));
-    if (m_end == oldEnd - 1)
-        return notifyItemRemoved(static_cast<int>(m_end - m_first));
+    const auto mapper = [&] { return Mapper(new NumberListIndexMapper(oldFirst, oldEnd, m_first, m_end)); };
+    if (m_first != oldFirst) return notifyItemsChanged(mapper());
+    if (m_end == oldEnd) return;
+    if (m_end == oldEnd + 1) return notifyItemAdded(static_cast<int>(oldEnd - oldFirst));
+    if (m_end == oldEnd - 1) return notifyItemRemoved(static_cast<int>(m_end - m_first));
     notifyItemsChanged(mapper());
 }
 

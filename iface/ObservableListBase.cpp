@@ -35,8 +35,7 @@ void ObservableListBase::notifyItemsChanged(const QSharedPointer<IndexMapper>& i
 }
 
 bool PrecomputedMapper::map(int& newIndex, int oldIndex) {
-    if (oldIndex < 0 || oldIndex >= m_table.size() || m_table[oldIndex] == -1)
-        return false;
+    if (oldIndex < 0 || oldIndex >= m_table.size() || m_table[oldIndex] == -1) return false;
     newIndex = m_table[oldIndex];
     return true;
 }
@@ -54,12 +53,10 @@ bool ItemMovedMapper::map(int& newIndex, int oldIndex) {
 QList<int> IndexMapper::invert(const QList<int>& newByOld, int n) {
     QList<int> result;
     result.reserve(n);
-    for (int i = 0; i < n; ++i)
-        result.append(-1);
+    for (int i = 0; i < n; ++i) result.append(-1);
     for (int k = 0; k < newByOld.size(); ++k) {
         const int p = newByOld[k];
-        if (p >= 0 && p < n)
-            result[p] = k;
+        if (p >= 0 && p < n) result[p] = k;
     }
     return result;
 }

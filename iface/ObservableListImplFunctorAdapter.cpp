@@ -2,17 +2,17 @@
 
 namespace iface {
 
-ObservableListImplFunctorAdapter::ObservableListImplFunctorAdapter(
-    ObservableListBase* list, IndexFunctor onItemAdded, IndexFunctor onItemUpdated,
-    IndexFunctor onItemRemoved, MapperFunctor onItemsChanged, QObject* parent)
+ObservableListImplFunctorAdapter::ObservableListImplFunctorAdapter(ObservableListBase* list, IndexFunctor onItemAdded,
+                                                                   IndexFunctor onItemUpdated,
+                                                                   IndexFunctor onItemRemoved,
+                                                                   MapperFunctor onItemsChanged, QObject* parent)
     : QObject(parent),
       m_onItemAdded(std::move(onItemAdded)),
       m_onItemUpdated(std::move(onItemUpdated)),
       m_onItemRemoved(std::move(onItemRemoved)),
       m_onItemsChanged(std::move(onItemsChanged)),
       m_listModel(list) {
-    if (!m_listModel)
-        qFatal("m_listModel != NULL");
+    if (!m_listModel) qFatal("m_listModel != NULL");
     connectList();
 }
 
@@ -24,36 +24,30 @@ void ObservableListImplFunctorAdapter::connectList() {
 }
 
 void ObservableListImplFunctorAdapter::detach() {
-    if (m_listModel)
-        disconnect(m_listModel, nullptr, this, nullptr);
+    if (m_listModel) disconnect(m_listModel, nullptr, this, nullptr);
 }
 
 void ObservableListImplFunctorAdapter::setDataModel(ObservableListBase* list) {
-    if (!list)
-        qFatal("listModel != NULL");
+    if (!list) qFatal("listModel != NULL");
     detach();
     m_listModel = list;
     connectList();
 }
 
 void ObservableListImplFunctorAdapter::itemAdded(int index) {
-    if (m_onItemAdded)
-        m_onItemAdded(index);
+    if (m_onItemAdded) m_onItemAdded(index);
 }
 
 void ObservableListImplFunctorAdapter::itemUpdated(int index) {
-    if (m_onItemUpdated)
-        m_onItemUpdated(index);
+    if (m_onItemUpdated) m_onItemUpdated(index);
 }
 
 void ObservableListImplFunctorAdapter::itemRemoved(int index) {
-    if (m_onItemRemoved)
-        m_onItemRemoved(index);
+    if (m_onItemRemoved) m_onItemRemoved(index);
 }
 
 void ObservableListImplFunctorAdapter::itemsChanged(QSharedPointer<ObservableListBase::IndexMapper> indexMapper) {
-    if (m_onItemsChanged)
-        m_onItemsChanged(indexMapper);
+    if (m_onItemsChanged) m_onItemsChanged(indexMapper);
 }
 
 }  // namespace iface

@@ -15,9 +15,9 @@ public:
     using MapperFunctor = boost::function<void(QSharedPointer<ObservableListBase::IndexMapper>)>;
 
     // A null list stops the program ("m_listModel != NULL").
-    ObservableListImplFunctorAdapter(ObservableListBase* list, IndexFunctor onItemAdded,
-                                     IndexFunctor onItemUpdated, IndexFunctor onItemRemoved,
-                                     MapperFunctor onItemsChanged, QObject* parent = nullptr);
+    ObservableListImplFunctorAdapter(ObservableListBase* list, IndexFunctor onItemAdded, IndexFunctor onItemUpdated,
+                                     IndexFunctor onItemRemoved, MapperFunctor onItemsChanged,
+                                     QObject* parent = nullptr);
 
     // Follows another list with the same functors.
     void setDataModel(ObservableListBase* list);

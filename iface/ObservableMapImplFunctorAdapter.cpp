@@ -7,19 +7,15 @@ ObservableMapImplFunctorAdapter::ObservableMapImplFunctorAdapter(boost::function
     : QObject(parent), m_callback(std::move(callback)) {}
 
 void ObservableMapImplFunctorAdapter::startListening(ObservableMapImplBase* map) {
-    if (map == nullptr)
-        qFatal("mapModel != NULL");
+    if (map == nullptr) qFatal("mapModel != NULL");
     connect(map, &ObservableMapImplBase::mapChanged, this, &ObservableMapImplFunctorAdapter::mapChanged);
 }
 
 void ObservableMapImplFunctorAdapter::stopListening(ObservableMapImplBase* map) {
-    if (map == nullptr)
-        qFatal("mapModel != NULL");
+    if (map == nullptr) qFatal("mapModel != NULL");
     disconnect(map, &ObservableMapImplBase::mapChanged, this, &ObservableMapImplFunctorAdapter::mapChanged);
 }
 
-void ObservableMapImplFunctorAdapter::mapChanged(iface::MapChange event) {
-    m_callback(event);
-}
+void ObservableMapImplFunctorAdapter::mapChanged(iface::MapChange event) { m_callback(event); }
 
 }  // namespace iface

@@ -4,8 +4,8 @@
 #define IFACE_OBSERVABLEMAPVALUESET_H
 
 #include "iface/ObservableMapImpl.h"
-#include "iface/ObservableSetImplFunctorAdapter.h"
 #include "iface/ObservableSetImpl.h"
+#include "iface/ObservableSetImplFunctorAdapter.h"
 
 namespace iface {
 
@@ -38,16 +38,15 @@ public:
 private:
     detail::Storage<V, Eq, Hash> current() {
         auto next = detail::makeStorage<V, Eq, Hash>();
-        for (const K& key : m_keys.values())
-            next.insert(m_map.get(key));
+        for (const K& key : m_keys.values()) next.insert(m_map.get(key));
         return next;
     }
     void initialize() {
-        if (m_initialized)
-            return;
+        if (m_initialized) return;
         m_initialized = true;
         m_storage = current();
-        m_keysAdapter = new ObservableSetImplFunctorAdapter(m_keys.data(), [this](SetDiff) { rebuild(); }, this);
+        m_keysAdapter = new ObservableSetImplFunctorAdapter(
+            m_keys.data(), [this](SetDiff) { rebuild(); }, this);
     }
     void rebuild() {
         const auto next = current();

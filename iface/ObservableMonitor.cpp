@@ -5,42 +5,35 @@
 
 namespace iface {
 
-ObservableMonitor::ObservableMonitor(boost::function<void()> callback, QObject* parent,
-                                     const QString&, bool evaluateNow)
+ObservableMonitor::ObservableMonitor(boost::function<void()> callback, QObject* parent, const QString&,
+                                     bool evaluateNow)
     : ObserverImpl(parent), m_callback(std::move(callback)), m_realm(Realm::getDefault()) {
-    if (evaluateNow)
-        handleObservableChanged();
+    if (evaluateNow) handleObservableChanged();
 }
 
 ObservableMonitor::~ObservableMonitor() {
-    if (m_deathFlag)
-        *m_deathFlag = true;
+    if (m_deathFlag) *m_deathFlag = true;
     detail::unsubscribe(m_observed, this);
 }
 
-ObservableMonitor* ObservableMonitor::create(boost::function<void()> callback, QObject* parent,
-                                             const QString& name, bool evaluateNow) {
+ObservableMonitor* ObservableMonitor::create(boost::function<void()> callback, QObject* parent, const QString& name,
+                                             bool evaluateNow) {
     return new ObservableMonitor(std::move(callback), parent, name, evaluateNow);
 }
 
-QSharedPointer<ObservableMonitor> ObservableMonitor::createShared(boost::function<void()> callback,
-                                                                  const QString& name,
+QSharedPointer<ObservableMonitor> ObservableMonitor::createShared(boost::function<void()> callback, const QString& name,
                                                                   bool evaluateNow) {
-    return QSharedPointer<ObservableMonitor>(
-        new ObservableMonitor(std::move(callback), nullptr, name, evaluateNow));
+    return QSharedPointer<ObservableMonitor>(new ObservableMonitor(std::move(callback), nullptr, name, evaluateNow));
 }
 
 void ObservableMonitor::handleObservableChanged() {
-    if (m_pending)
-        return;
-    if (detail::postPriority(m_realm, this, [this] { runPosted(); }))
-        m_pending = true;
+    if (m_pending) return;
+    if (detail::postPriority(m_realm, this, [this] { runPosted(); })) m_pending = true;
 }
 
 void ObservableMonitor::runPosted() {
     // stop() or a direct evaluate() since the post cleared the mark: this run is absorbed.
-    if (m_pending)
-        evaluate();
+    if (m_pending) evaluate();
 }
 
 void ObservableMonitor::evaluate() {
@@ -61,8 +54,7 @@ void ObservableMonitor::evaluate() {
         throw;
     }
     if (died) {
-        if (outer)
-            *outer = true;
+        if (outer) *outer = true;
         return;
     }
     {
@@ -72,15 +64,13 @@ void ObservableMonitor::evaluate() {
         old.reset();
     }
     if (died) {
-        if (outer)
-            *outer = true;
+        if (outer) *outer = true;
         return;
     }
     m_deathFlag = outer;
     m_observed = set;
     if (!m_observed)
-        Log::write("ObservableMonitor", 129, 2,
-                   QStringLiteral("m_observedList is null! This shouldn't happen."));
+        Log::write("ObservableMonitor", 129, 2, QStringLiteral("m_observedList is null! This shouldn't happen."));
     detail::subscribe(m_observed, this);
 }
 

@@ -14,15 +14,15 @@ class ObservableMonitor : public ObserverImpl {
     Q_OBJECT
 public:
     // The name is accepted and not kept. With evaluateNow the first run is posted at once.
-    ObservableMonitor(boost::function<void()> callback, QObject* parent,
-                      const QString& name = QString(), bool evaluateNow = true);
+    ObservableMonitor(boost::function<void()> callback, QObject* parent, const QString& name = QString(),
+                      bool evaluateNow = true);
     ~ObservableMonitor() override;
 
-    static ObservableMonitor* create(boost::function<void()> callback, QObject* parent,
-                                     const QString& name, bool evaluateNow);
+    static ObservableMonitor* create(boost::function<void()> callback, QObject* parent, const QString& name,
+                                     bool evaluateNow);
     // The form without a parent: the last handle ends the monitor.
-    static QSharedPointer<ObservableMonitor> createShared(boost::function<void()> callback,
-                                                          const QString& name, bool evaluateNow);
+    static QSharedPointer<ObservableMonitor> createShared(boost::function<void()> callback, const QString& name,
+                                                          bool evaluateNow);
 
     // Runs the callback now and subscribes to what it read; a run already posted is absorbed.
     void evaluate();

@@ -69,11 +69,9 @@ template <class T, class Eq, class Hash>
 SetDiff difference(const Storage<T, Eq, Hash>& oldSet, const Storage<T, Eq, Hash>& newSet) {
     QList<T> added, removed;
     for (const T& e : oldSet)
-        if (newSet.find(e) == newSet.end())
-            removed.append(e);
+        if (newSet.find(e) == newSet.end()) removed.append(e);
     for (const T& e : newSet)
-        if (oldSet.find(e) == oldSet.end())
-            added.append(e);
+        if (oldSet.find(e) == oldSet.end()) added.append(e);
     return SetDiff(added, removed);
 }
 }  // namespace detail
@@ -92,10 +90,8 @@ protected:
     // Inserts the added elements, then erases the removed ones, then announces the diff.
     void apply(const SetDiff& diff) {
         if (const auto* c = diff.content<T>()) {
-            for (const T& e : c->added)
-                m_storage.insert(e);
-            for (const T& e : c->removed)
-                m_storage.erase(e);
+            for (const T& e : c->added) m_storage.insert(e);
+            for (const T& e : c->removed) m_storage.erase(e);
         }
         this->notifySetChanged(diff);
     }
@@ -113,12 +109,10 @@ public:
     static Handle create() { return Handle(new WritableSet); }
 
     void insert(const T& element) {
-        if (!this->m_storage.count(element))
-            this->apply(SetDiff(QList<T>{element}));
+        if (!this->m_storage.count(element)) this->apply(SetDiff(QList<T>{element}));
     }
     void remove(const T& element) {
-        if (this->m_storage.count(element))
-            this->apply(SetDiff(QList<T>(), QList<T>{element}));
+        if (this->m_storage.count(element)) this->apply(SetDiff(QList<T>(), QList<T>{element}));
     }
     // The set becomes exactly these elements.
     void assign(const QList<T>& elements) {

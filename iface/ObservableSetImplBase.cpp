@@ -5,8 +5,7 @@
 namespace iface {
 
 void ObservableSetImplBase::notifySetChanged(const SetDiff& diff) {
-    if (diff.isEmpty())
-        return;
+    if (diff.isEmpty()) return;
     const QExplicitlySharedDataPointer<Observable> keepAlive(this);
     ObservableTracker::runUntracked([&] { emit setChanged(diff); });
     notifyObservers();

@@ -14,8 +14,7 @@ public:
     ObservableSetImplFunctorAdapter(ObservableSetImplBase* set, boost::function<void(SetDiff)> callback,
                                     QObject* parent = nullptr)
         : QObject(parent), m_callback(std::move(callback)) {
-        if (set == nullptr)
-            qFatal("set != NULL");
+        if (set == nullptr) qFatal("set != NULL");
         connect(set, &ObservableSetImplBase::setChanged, this, &ObservableSetImplFunctorAdapter::handleSetChanged);
     }
 

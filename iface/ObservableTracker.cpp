@@ -21,15 +21,13 @@ private:
 };
 
 void checkSet(const QSharedPointer<ReadSet>& set, int line) {
-    if (!set)
-        Log::write("ObservableTracker", line, 2, QStringLiteral("ObservableSet is null!"));
+    if (!set) Log::write("ObservableTracker", line, 2, QStringLiteral("ObservableSet is null!"));
 }
 
 }  // namespace
 
 void noteRead(Observable* observable) {
-    if (t_current && observable)
-        t_current->insert(ObservableRef(observable));
+    if (t_current && observable) t_current->insert(ObservableRef(observable));
 }
 
 QSharedPointer<ReadSet> track(const std::function<void()>& functor) {

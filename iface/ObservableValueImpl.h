@@ -19,8 +19,7 @@ public:
 
     // Stores the value and notifies only when it differs (a handle: a different object).
     void set(const T& value) {
-        if (m_value == value)
-            return;
+        if (m_value == value) return;
         m_value = value;
         this->notifyObservers();
     }

@@ -15,8 +15,7 @@ double near(double x) { return std::floor(x + 0.5); }
 double mean(const Profiler::Node* n) { return n->total / n->invocations; }
 
 void writeNode(QDebug& out, const Profiler::Node* node, int depth) {
-    for (int i = 0; i < depth; ++i)
-        out << "  ";
+    for (int i = 0; i < depth; ++i) out << "  ";
     out << node->name.toLatin1().constData() << ":";
     if (node->invocations != 0) {
         out << " ";
@@ -24,18 +23,15 @@ void writeNode(QDebug& out, const Profiler::Node* node, int depth) {
             out << near(mean(node)) << "ms";
         } else {
             const double n = static_cast<double>(node->invocations);
-            const double deviation =
-                std::sqrt((n * node->sumOfSquares - node->total * node->total) / (n * (n - 1)));
+            const double deviation = std::sqrt((n * node->sumOfSquares - node->total * node->total) / (n * (n - 1)));
             out << "(" << near(mean(node)) << " +/- " << near(deviation) << ")ms";
         }
         double childTotal = 0;
-        for (const Profiler::Node* c : node->children)
-            childTotal += c->total;
+        for (const Profiler::Node* c : node->children) childTotal += c->total;
         out << ", invocations = " << node->invocations << ", worst = " << near(node->worst)
             << "ms, total = " << node->total << ", self = " << near(node->total - childTotal);
     }
-    if (node->unterminated != 0)
-        out << " Some profiler samples did not terminate and were not recorded!";
+    if (node->unterminated != 0) out << " Some profiler samples did not terminate and were not recorded!";
     QList<Profiler::Node*> children = node->children.values();
     Profiler::sortNodes(children, Profiler::ByTotal);
     for (const Profiler::Node* c : children) {
@@ -48,8 +44,7 @@ void writeNode(QDebug& out, const Profiler::Node* node, int depth) {
 
 Profiler::Node* Profiler::Node::child(const QString& childName) {
     Node*& c = children[childName];
-    if (!c)
-        c = new Node(childName);
+    if (!c) c = new Node(childName);
     return c;
 }
 
@@ -69,15 +64,13 @@ Profiler::~Profiler() {
 
 Profiler& Profiler::instance() {
     thread_local std::unique_ptr<Profiler> t_profiler;
-    if (!t_profiler)
-        t_profiler.reset(new Profiler);
+    if (!t_profiler) t_profiler.reset(new Profiler);
     return *t_profiler;
 }
 
 Profiler::Node* Profiler::globalNode(const QString& name) {
     Node*& n = m_global[name];
-    if (!n)
-        n = new Node(name);
+    if (!n) n = new Node(name);
     return n;
 }
 
@@ -91,8 +84,7 @@ void Profiler::sortNodes(QList<Node*>& nodes, Order order) {
         }
         return n->total;
     };
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [&](const Node* a, const Node* b) { return key(a) > key(b); });
+    std::stable_sort(nodes.begin(), nodes.end(), [&](const Node* a, const Node* b) { return key(a) > key(b); });
 }
 
 void Profiler::dump(QDebug& out) const {

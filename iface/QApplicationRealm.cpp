@@ -19,8 +19,7 @@ void QApplicationRealm::postPriority(const QueuedFunctor& functor) {
 }
 
 void QApplicationRealm::schedule() {
-    if (m_executeScheduled)
-        return;
+    if (m_executeScheduled) return;
     m_executeScheduled = true;
     emit itemQueued();
 }
@@ -28,8 +27,7 @@ void QApplicationRealm::schedule() {
 void QApplicationRealm::execute() {
     QPointer<QApplicationRealm> self(this);
     m_queue.execute();
-    if (self)
-        m_executeScheduled = false;
+    if (self) m_executeScheduled = false;
 }
 
 }  // namespace iface

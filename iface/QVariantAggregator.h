@@ -18,8 +18,7 @@ public:
 
     // Replaces a column of the same name; every row may have changed.
     void addColumn(const QString& name, const ObservableMap<T, QVariant>& map) {
-        if (m_columns.contains(name))
-            m_adapter.stopListening(m_columns.value(name).data());
+        if (m_columns.contains(name)) m_adapter.stopListening(m_columns.value(name).data());
         const ObservableMap<T, QVariant> cached = CachedMap<T, QVariant>::create(map, st_columnCache);
         m_columns.insert(name, cached);
         m_adapter.startListening(cached.data());
@@ -28,22 +27,18 @@ public:
 
     QVariantMap get(const T& key) override {
         QVariantMap row;
-        for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
-            row.insert(it.key(), it.value().get(key));
+        for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it) row.insert(it.key(), it.value().get(key));
         return row;
     }
     bool valuesEqual(const QVariantMap& a, const QVariantMap& b) const override {
-        if (a.size() != b.size())
-            return false;
+        if (a.size() != b.size()) return false;
         for (auto it = a.cbegin(); it != a.cend(); ++it) {
             auto other = b.constFind(it.key());
-            if (other == b.cend())
-                return false;
+            if (other == b.cend()) return false;
             auto column = m_columns.constFind(it.key());
             const bool equal = column != m_columns.cend() ? column.value()->valuesEqual(it.value(), other.value())
                                                           : it.value() == other.value();
-            if (!equal)
-                return false;
+            if (!equal) return false;
         }
         return true;
     }

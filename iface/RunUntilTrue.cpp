@@ -11,16 +11,13 @@ RunUntilTrue::RunUntilTrue(boost::function<bool()> condition, QObject* parent, c
 }
 
 RunUntilTrue::~RunUntilTrue() {
-    if (m_deathFlag)
-        *m_deathFlag = true;
+    if (m_deathFlag) *m_deathFlag = true;
     detail::unsubscribe(m_observed, this);
 }
 
 void RunUntilTrue::handleObservableChanged() {
-    if (m_pending)
-        return;
-    if (detail::postPriority(m_realm, this, [this] { evaluate(); }))
-        m_pending = true;
+    if (m_pending) return;
+    if (detail::postPriority(m_realm, this, [this] { evaluate(); })) m_pending = true;
 }
 
 void RunUntilTrue::evaluate() {
@@ -47,21 +44,18 @@ void RunUntilTrue::evaluate() {
         old.reset();
     }
     if (died) {
-        if (outer)
-            *outer = true;
+        if (outer) *outer = true;
         return;
     }
     if (result) {
-        if (outer)
-            *outer = true;
+        if (outer) *outer = true;
         delete this;
         return;
     }
     m_deathFlag = outer;
     m_observed = set;
     if (!m_observed)
-        Log::write("RunUntilTrue", 98, 2,
-                   QStringLiteral("m_observedList is null! This shouldn't happen."));
+        Log::write("RunUntilTrue", 98, 2, QStringLiteral("m_observedList is null! This shouldn't happen."));
     detail::subscribe(m_observed, this);
 }
 

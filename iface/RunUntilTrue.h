@@ -14,8 +14,7 @@ class RunUntilTrue : public ObserverImpl {
     Q_OBJECT
 public:
     // The first run is always posted, never run inside the constructor. The name is not kept.
-    RunUntilTrue(boost::function<bool()> condition, QObject* parent,
-                 const QString& name = QString());
+    RunUntilTrue(boost::function<bool()> condition, QObject* parent, const QString& name = QString());
     ~RunUntilTrue() override;
 
 public slots:

@@ -33,23 +33,19 @@ bool searchMatchesAnd(T element, SearchKey<T> key, SearchAlgorithm<T, Eq, Hash> 
 
 template <class T, class Eq, class Hash>
 ObservableList<T, ObservableListImpl<T>> search(const ObservableList<T, ObservableListImpl<T>>& source,
-                                                const SearchKey<T>& key,
-                                                const SearchAlgorithm<T, Eq, Hash>& algorithm,
+                                                const SearchKey<T>& key, const SearchAlgorithm<T, Eq, Hash>& algorithm,
                                                 typename SearchFunctions<T>::LessThan lessThan) {
     return cachedFilterSort<T>(
-        source, [key, algorithm](T element) { return searchMatches(element, key, algorithm); },
-        std::move(lessThan));
+        source, [key, algorithm](T element) { return searchMatches(element, key, algorithm); }, std::move(lessThan));
 }
 
 template <class T, class Eq, class Hash>
 ObservableList<T, ObservableListImpl<T>> search(const ObservableList<T, ObservableListImpl<T>>& source,
-                                                const SearchKey<T>& key,
-                                                const SearchAlgorithm<T, Eq, Hash>& algorithm,
+                                                const SearchKey<T>& key, const SearchAlgorithm<T, Eq, Hash>& algorithm,
                                                 typename SearchFunctions<T>::Filter filter,
                                                 typename SearchFunctions<T>::LessThan lessThan) {
     return cachedFilterSort<T>(
-        source,
-        [key, algorithm, filter](T element) { return searchMatchesAnd(element, key, algorithm, filter); },
+        source, [key, algorithm, filter](T element) { return searchMatchesAnd(element, key, algorithm, filter); },
         std::move(lessThan));
 }
 
@@ -57,8 +53,7 @@ ObservableList<T, ObservableListImpl<T>> search(const ObservableList<T, Observab
 template <class T, class Eq, class Hash, class... Rest>
 ObservableList<T, ObservableListImpl<T>> makeSearchList(const ObservableList<T, ObservableListImpl<T>>& source,
                                                         const SearchKey<T>& key,
-                                                        const SearchAlgorithm<T, Eq, Hash>& algorithm,
-                                                        Rest&&... rest) {
+                                                        const SearchAlgorithm<T, Eq, Hash>& algorithm, Rest&&... rest) {
     return search(source, key, algorithm, std::forward<Rest>(rest)...);
 }
 

@@ -33,8 +33,7 @@ public:
     Set search(const Set& candidates, const T& key) override {
         Set result;
         for (const T& c : candidates)
-            if (this->matches(c, key))
-                result.insert(c);
+            if (this->matches(c, key)) result.insert(c);
         return result;
     }
     // A batch size below 1 is taken as 1.
@@ -42,15 +41,13 @@ public:
         const std::size_t size = batchSize < 1 ? 1 : static_cast<std::size_t>(batchSize);
         Set batch;
         for (const T& c : candidates) {
-            if (this->matches(c, key))
-                batch.insert(c);
+            if (this->matches(c, key)) batch.insert(c);
             if (batch.size() == size) {
                 callback(batch);
                 batch.clear();
             }
         }
-        if (!batch.empty())
-            callback(batch);
+        if (!batch.empty()) callback(batch);
     }
     bool matches(const T& element, const T& key) override { return Eq()(element, key); }
 };

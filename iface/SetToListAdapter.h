@@ -3,8 +3,8 @@
 #define IFACE_SETTOLISTADAPTER_H
 
 #include "iface/BaseListImpl.h"
-#include "iface/ObservableSetImplFunctorAdapter.h"
 #include "iface/ObservableSetImpl.h"
+#include "iface/ObservableSetImplFunctorAdapter.h"
 
 #include <QtCore/QSet>
 
@@ -17,14 +17,12 @@ public:
     SetToListAdapterIndexMapper(const QList<T>& oldList, const QList<T>& newList, const QSet<int>& removed)
         : m_old(oldList), m_new(newList), m_removed(removed) {}
     bool map(int& newIndex, int oldIndex) override {
-        if (m_removed.contains(oldIndex) || oldIndex < 0 || oldIndex >= m_old.size())
-            return false;
+        if (m_removed.contains(oldIndex) || oldIndex < 0 || oldIndex >= m_old.size()) return false;
         // Elements keep their relative order, so the new position is the old one less the
         // removed positions before it.
         int before = 0;
         for (int r : m_removed)
-            if (r < oldIndex)
-                ++before;
+            if (r < oldIndex) ++before;
         newIndex = oldIndex - before;
         return true;
     }
@@ -50,8 +48,7 @@ public:
 private:
     void setChanged(const SetDiff& diff) {
         const auto* c = diff.content<T>();
-        if (!c)
-            return;
+        if (!c) return;
         const QList<T> old = this->m_items;
         QSet<int> removedAt;
         for (const T& e : c->removed) {
@@ -67,8 +64,8 @@ private:
                 }
         }
         this->m_items.append(c->added);
-        this->notifyItemsChanged(ObservableListBase::Mapper(
-            new SetToListAdapterIndexMapper<T>(old, this->m_items, removedAt)));
+        this->notifyItemsChanged(
+            ObservableListBase::Mapper(new SetToListAdapterIndexMapper<T>(old, this->m_items, removedAt)));
     }
 
     ObservableSetImplFunctorAdapter m_setAdapter;

@@ -2,8 +2,8 @@
 #ifndef IFACE_SORTEDLIST_H
 #define IFACE_SORTEDLIST_H
 
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/detail/mapping.h"
 
 #include <QtCore/QVector>
@@ -20,12 +20,11 @@ public:
     using Source = ObservableList<T, ObservableListImpl<T>>;
     using LessThan = boost::function<bool(const T&, const T&)>;
 
-    SortedList(const Source& source, LessThan lessThan)
-        : m_source(source), m_lessThan(std::move(lessThan)) {
+    SortedList(const Source& source, LessThan lessThan) : m_source(source), m_lessThan(std::move(lessThan)) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
-            [this](int i) { onItemRemoved(i); },
-            [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); }, this);
+            [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); },
+            this);
         fullSort();
     }
 
@@ -34,9 +33,7 @@ public:
     }
 
     int size() const override { return m_order.size(); }
-    T at(int index) const override {
-        return index >= 0 && index < m_order.size() ? m_source->at(m_order[index]) : T();
-    }
+    T at(int index) const override { return index >= 0 && index < m_order.size() ? m_source->at(m_order[index]) : T(); }
     QString className() const override { return m_source->className() + QStringLiteral(" -> SortedList"); }
 
 private:
@@ -59,10 +56,8 @@ private:
     void rebuildPositions() {
         m_positions = QList<int>();
         m_positions.reserve(m_order.size());
-        for (int k = 0; k < m_order.size(); ++k)
-            m_positions.append(0);
-        for (int k = 0; k < m_order.size(); ++k)
-            m_positions[m_order[k]] = k;
+        for (int k = 0; k < m_order.size(); ++k) m_positions.append(0);
+        for (int k = 0; k < m_order.size(); ++k) m_positions[m_order[k]] = k;
     }
 
     void sortIndices(QList<int>& indices) {
@@ -74,55 +69,45 @@ private:
         if (n != m_order.size()) {
             m_order.clear();
             m_order.reserve(n);
-            for (int i = 0; i < n; ++i)
-                m_order.append(i);
+            for (int i = 0; i < n; ++i) m_order.append(i);
         }
         sortIndices(m_order);
         rebuildPositions();
     }
 
     void onItemAdded(int i) {
-        if (i < 0 || i > m_positions.size())
-            return;  // not a position of the source as this list knows it
+        if (i < 0 || i > m_positions.size()) return;  // not a position of the source as this list knows it
         for (int& s : m_order)
-            if (s >= i)
-                ++s;
+            if (s >= i) ++s;
         const int p = lowerBound(i);
         m_order.insert(p, i);
         for (int& k : m_positions)
-            if (k >= p)
-                ++k;
+            if (k >= p) ++k;
         m_positions.insert(i, p);
         this->notifyItemAdded(p);
     }
 
     void onItemRemoved(int i) {
-        if (i < 0 || i >= m_positions.size())
-            return;
+        if (i < 0 || i >= m_positions.size()) return;
         const int p = m_positions[i];
         m_order.removeAt(p);
         for (int& s : m_order)
-            if (s > i)
-                --s;
+            if (s > i) --s;
         m_positions.removeAt(i);
         for (int& k : m_positions)
-            if (k > p)
-                --k;
+            if (k > p) --k;
         this->notifyItemRemoved(p);
     }
 
     void onItemUpdated(int i) {
-        if (i < 0 || i >= m_positions.size())
-            return;
+        if (i < 0 || i >= m_positions.size()) return;
         QExplicitlySharedDataPointer<ObservableListBase> hold(this);
         const int p = m_positions[i];
         m_order.removeAt(p);
         const int q = lowerBound(i);
         m_order.insert(q, i);
-        if (q == p)
-            return this->notifyItemUpdated(p);
-        for (int k = std::min(p, q); k <= std::max(p, q); ++k)
-            m_positions[m_order[k]] = k;
+        if (q == p) return this->notifyItemUpdated(p);
+        for (int k = std::min(p, q); k <= std::max(p, q); ++k) m_positions[m_order[k]] = k;
         this->notifyItemsChanged(ObservableListBase::Mapper(new ItemMovedMapper(p, q)));
     }
 
@@ -147,23 +132,18 @@ private:
         }
         QList<int> added;
         for (int n = 0; n < newCount; ++n)
-            if (!reached[n])
-                added.append(n);
+            if (!reached[n]) added.append(n);
         sortIndices(added);
         QList<int> order;
         order.reserve(newCount);
         int a = 0;
         int b = 0;
-        while (a < kept.size() && b < added.size())
-            order.append(less(kept[a], added[b]) ? kept[a++] : added[b++]);
-        while (b < added.size())
-            order.append(added[b++]);
-        while (a < kept.size())
-            order.append(kept[a++]);
+        while (a < kept.size() && b < added.size()) order.append(less(kept[a], added[b]) ? kept[a++] : added[b++]);
+        while (b < added.size()) order.append(added[b++]);
+        while (a < kept.size()) order.append(kept[a++]);
         // Kept items are read again: one whose content changed must not leave the view out of order.
         const auto byItem = [this](int x, int y) { return less(x, y); };
-        if (!std::is_sorted(order.begin(), order.end(), byItem))
-            std::stable_sort(order.begin(), order.end(), byItem);
+        if (!std::is_sorted(order.begin(), order.end(), byItem)) std::stable_sort(order.begin(), order.end(), byItem);
         const QList<int> oldOrder = m_order;
         m_order = order;
         rebuildPositions();

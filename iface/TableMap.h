@@ -53,14 +53,12 @@ public:
 
     Row value(const K& key) override {
         Row row;
-        for (const auto& column : m_columns)
-            column->fill(row, key);
+        for (const auto& column : m_columns) column->fill(row, key);
         return row;
     }
     QString className() const override {
         QStringList parts;
-        for (const auto& column : m_columns)
-            parts << column->className();
+        for (const auto& column : m_columns) parts << column->className();
         return QStringLiteral("TableMap{") + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
 

@@ -27,19 +27,16 @@ public:
         : m_nameOf(std::move(nameOf)), m_emoticonSource(std::move(emoticons)) {}
 
     Set search(const Set& candidates, const T& key) override {
-        if (m_nameOf(key).isEmpty())
-            return candidates;
+        if (m_nameOf(key).isEmpty()) return candidates;
         return BaseSearchAlgorithmImpl<T, Eq, Hash>::search(candidates, key);
     }
     void searchInBatches(const Set& candidates, const T& key, BatchCallback callback, int batchSize) override {
-        if (m_nameOf(key).isEmpty())
-            return callback(candidates);
+        if (m_nameOf(key).isEmpty()) return callback(candidates);
         BaseSearchAlgorithmImpl<T, Eq, Hash>::searchInBatches(candidates, key, callback, batchSize);
     }
     bool matches(const T& element, const T& key) override {
         const QString phrase = m_nameOf(key);
-        if (phrase.isEmpty())
-            return true;
+        if (phrase.isEmpty()) return true;
         loadEmoticons();
         static const QRegularExpression st_space(QStringLiteral("\\s+"));
         const QStringList words = m_nameOf(element).simplified().split(st_space, Qt::SkipEmptyParts);
@@ -50,12 +47,10 @@ public:
 
 private:
     void loadEmoticons() {
-        if (m_emoticonsLoaded)
-            return;
+        if (m_emoticonsLoaded) return;
         m_emoticonsLoaded = true;
         if (m_emoticonSource)
-            for (const QString& text : m_emoticonSource())
-                m_emoticons.add(text);
+            for (const QString& text : m_emoticonSource()) m_emoticons.add(text);
     }
 
     NameOf m_nameOf;

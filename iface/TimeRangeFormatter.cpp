@@ -27,8 +27,7 @@ void TimeRangeFormatter::setDayRules(DefaultFormatter defaultFormatter, const QL
     m_dayRules = rules;
 }
 
-TimeRangeFormatter::Result TimeRangeFormatter::format(const long long& timestamp,
-                                                      const long long& now) const {
+TimeRangeFormatter::Result TimeRangeFormatter::format(const long long& timestamp, const long long& now) const {
     const QDate tsDate = QDateTime::fromMSecsSinceEpoch(timestamp).date();
     const QDate nowDate = QDateTime::fromMSecsSinceEpoch(now).date();
     const long long days = tsDate.daysTo(nowDate);
@@ -36,33 +35,27 @@ TimeRangeFormatter::Result TimeRangeFormatter::format(const long long& timestamp
 
     if (days == 0) {
         const long long untilMidnight = midnightAfter(tsDate, 1) - now;
-        const auto rule = std::upper_bound(
-            m_sameDayRules.begin(), m_sameDayRules.end(), elapsed,
-            [](long long e, const Rule& r) { return e < r.threshold; });
-        if (rule == m_sameDayRules.end())
-            return {m_sameDayDefault(timestamp), untilMidnight};
+        const auto rule = std::upper_bound(m_sameDayRules.begin(), m_sameDayRules.end(), elapsed,
+                                           [](long long e, const Rule& r) { return e < r.threshold; });
+        if (rule == m_sameDayRules.end()) return {m_sameDayDefault(timestamp), untilMidnight};
         long long validFor = std::min(rule->threshold - elapsed, untilMidnight);
         if (rule->granularity >= 1) {
             // Elapsed may be negative for a timestamp later on the same day: keep the remainder positive.
             long long rem = elapsed % rule->granularity;
-            if (rem < 0)
-                rem += rule->granularity;
+            if (rem < 0) rem += rule->granularity;
             validFor = std::min(validFor, rule->granularity - rem);
         }
         return {rule->formatter(timestamp, elapsed), validFor};
     }
     if (days < 0) {
-        Log::write("TimeRangeFormatter", 100, 2,
-                   QStringLiteral("Future timestamp??? %1").arg(days));
+        Log::write("TimeRangeFormatter", 100, 2, QStringLiteral("Future timestamp??? %1").arg(days));
         return {QString(), -1};
     }
     const auto rule = std::lower_bound(m_dayRules.begin(), m_dayRules.end(), days,
                                        [](const Rule& r, long long d) { return r.threshold < d; });
-    if (rule == m_dayRules.end() || m_dayRules.last().threshold == days)
-        return {m_dayDefault(timestamp), -1};
+    if (rule == m_dayRules.end() || m_dayRules.last().threshold == days) return {m_dayDefault(timestamp), -1};
     const QString text = rule->formatter(timestamp, elapsed);
-    if (rule->granularity > 0)
-        return {text, -1};
+    if (rule->granularity > 0) return {text, -1};
     const long long n = std::max(1LL, rule->threshold - days);
     return {text, midnightAfter(nowDate, n) - now};
 }

@@ -16,8 +16,8 @@ public:
     using DefaultFormatter = boost::function<QString(const long long& timestamp)>;
 
     struct Rule {
-        long long threshold = 0;   // same day: elapsed ms; day rules: calendar days
-        long long granularity = 0; // same day: period of change in ms (0 or less: none)
+        long long threshold = 0;    // same day: elapsed ms; day rules: calendar days
+        long long granularity = 0;  // same day: period of change in ms (0 or less: none)
         RuleFormatter formatter;
     };
 

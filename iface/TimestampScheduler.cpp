@@ -27,15 +27,12 @@ private:
 };
 
 // Timer delays are 32-bit: a longer validity waits the longest delay and is looked at again then.
-int timerDelay(long long ms) {
-    return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
-}
+int timerDelay(long long ms) { return static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX)); }
 
 }  // namespace
 
 TimeObservable::~TimeObservable() {
-    if (m_heapId != -1 && m_scheduler)
-        m_scheduler->forget(m_heapId);
+    if (m_heapId != -1 && m_scheduler) m_scheduler->forget(m_heapId);
 }
 
 TimestampScheduler::TimestampScheduler(QSharedPointer<Scheduler> timer)
@@ -43,8 +40,7 @@ TimestampScheduler::TimestampScheduler(QSharedPointer<Scheduler> timer)
           return QExplicitlySharedDataPointer<TimeObservable>(new TimeObservable(this, timestamp));
       }),
       m_timer(std::move(timer)) {
-    if (m_timer)
-        m_timer->connectTimeout(this, SLOT(timerCompleted()));
+    if (m_timer) m_timer->connectTimeout(this, SLOT(timerCompleted()));
 }
 
 TimestampScheduler::~TimestampScheduler() {
@@ -58,8 +54,7 @@ TimestampScheduler::~TimestampScheduler() {
 
 void TimestampScheduler::forget(int heapId) {
     m_deadlines.remove(heapId);
-    if (heapId < m_observables.size())
-        m_observables[heapId] = nullptr;
+    if (heapId < m_observables.size()) m_observables[heapId] = nullptr;
 }
 
 QString TimestampScheduler::format(long long timestamp, const TimeRangeFormatter& formatter) {
@@ -71,33 +66,26 @@ QString TimestampScheduler::format(long long timestamp, const TimeRangeFormatter
     ObservableTracker::noteRead(observable.data());
     const long long now = m_timer->now();
     const TimeRangeFormatter::Result result = formatter.format(timestamp, now);
-    if (result.second == -1)
-        return result.first;
+    if (result.second == -1) return result.first;
     const long long deadline = now + result.second;
     if (m_deadlines.size() == 0 || deadline < m_deadlines.key(m_deadlines.top()))
         m_timer->start(timerDelay(result.second));
-    if (observable->m_heapId != -1)
-        return result.first;
+    if (observable->m_heapId != -1) return result.first;
     const int id = m_deadlines.insert(deadline);
     observable->m_heapId = id;
-    while (m_observables.size() <= id)
-        m_observables.append(nullptr);
+    while (m_observables.size() <= id) m_observables.append(nullptr);
     m_observables[id] = observable.data();
     return result.first;
 }
 
 void TimestampScheduler::timerCompleted() {
-    if (m_deadlines.size() == 0)
-        return;
+    if (m_deadlines.size() == 0) return;
     const int id = m_deadlines.top();
     m_deadlines.remove(id);
     TimeObservable* observable = m_observables.value(id, nullptr);
-    if (id < m_observables.size())
-        m_observables[id] = nullptr;
-    if (observable)
-        observable->m_heapId = -1;
-    if (m_deadlines.size() != 0)
-        m_timer->start(timerDelay(m_deadlines.key(m_deadlines.top()) - m_timer->now()));
+    if (id < m_observables.size()) m_observables[id] = nullptr;
+    if (observable) observable->m_heapId = -1;
+    if (m_deadlines.size() != 0) m_timer->start(timerDelay(m_deadlines.key(m_deadlines.top()) - m_timer->now()));
     if (observable) {
         // Observers may drop the last handle while being told.
         QExplicitlySharedDataPointer<TimeObservable> hold(observable);

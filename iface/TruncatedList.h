@@ -2,8 +2,8 @@
 #ifndef IFACE_TRUNCATEDLIST_H
 #define IFACE_TRUNCATEDLIST_H
 
-#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
 
 #include <algorithm>
 
@@ -18,8 +18,7 @@ public:
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); },
             [this](int i) {
-                if (i < m_limit)
-                    this->notifyItemUpdated(i);
+                if (i < m_limit) this->notifyItemUpdated(i);
             },
             [this](int i) { onItemRemoved(i); },
             [this](const ObservableListBase::Mapper& m) { this->notifyItemsChanged(m); }, this);
@@ -33,19 +32,15 @@ public:
 
 private:
     void onItemAdded(int i) {
-        if (i >= m_limit)
-            return;
+        if (i >= m_limit) return;
         this->notifyItemAdded(i);
-        if (m_source->size() > m_limit)
-            this->notifyItemRemoved(m_limit);
+        if (m_source->size() > m_limit) this->notifyItemRemoved(m_limit);
     }
 
     void onItemRemoved(int i) {
-        if (i >= m_limit)
-            return;
+        if (i >= m_limit) return;
         this->notifyItemRemoved(i);
-        if (m_source->size() >= m_limit)
-            this->notifyItemAdded(m_limit - 1);
+        if (m_source->size() >= m_limit) this->notifyItemAdded(m_limit - 1);
     }
 
     Source m_source;

@@ -17,8 +17,7 @@ public:
     explicit UniqueElementsList(const Source& source) : m_source(source) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int) { rebuild(true); },
-            [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper&) { rebuild(true); },
-            this);
+            [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper&) { rebuild(true); }, this);
         rebuild(false);
     }
 
@@ -28,8 +27,7 @@ public:
 
 private:
     void onItemAdded(int i) {
-        if (i < 0 || i > m_copy.size())
-            return rebuild(true);
+        if (i < 0 || i > m_copy.size()) return rebuild(true);
         const T item = m_source.at(i);
         m_copy.insert(i, item);
         if (m_counts[item]++ == 0) {
@@ -39,12 +37,10 @@ private:
     }
 
     void onItemRemoved(int i) {
-        if (i < 0 || i >= m_copy.size())
-            return rebuild(true);
+        if (i < 0 || i >= m_copy.size()) return rebuild(true);
         const T item = m_copy.takeAt(i);
         auto it = m_counts.find(item);
-        if (it == m_counts.end() || --it.value() > 0)
-            return;
+        if (it == m_counts.end() || --it.value() > 0) return;
         m_counts.erase(it);
         const int p = this->m_items.indexOf(item);
         this->m_items.removeAt(p);
@@ -59,14 +55,11 @@ private:
         for (int i = 0; i < n; ++i) {
             const T item = m_source->at(i);
             m_copy.append(item);
-            if (m_counts[item]++ == 0)
-                distinct.append(item);
+            if (m_counts[item]++ == 0) distinct.append(item);
         }
-        if (distinct == this->m_items)
-            return;
+        if (distinct == this->m_items) return;
         this->m_items = distinct;
-        if (announce)
-            this->notifyItemsChanged({});
+        if (announce) this->notifyItemsChanged({});
     }
 
     Source m_source;

@@ -38,14 +38,12 @@ template <class K, class V>
 class WeakReferenceCache {
 public:
     using Factory = typename WeakReferenceCacheImpl<K, V>::Factory;
-    explicit WeakReferenceCache(Factory factory)
-        : m_impl(new WeakReferenceCacheImpl<K, V>(std::move(factory))) {}
+    explicit WeakReferenceCache(Factory factory) : m_impl(new WeakReferenceCacheImpl<K, V>(std::move(factory))) {}
     virtual ~WeakReferenceCache() = default;
 
     // An empty factory raises boost::bad_function_call.
     QExplicitlySharedDataPointer<V> get(const K& key) {
-        if (V* existing = m_impl->m_objects.value(key, nullptr))
-            return QExplicitlySharedDataPointer<V>(existing);
+        if (V* existing = m_impl->m_objects.value(key, nullptr)) return QExplicitlySharedDataPointer<V>(existing);
         QExplicitlySharedDataPointer<V> made = m_impl->m_factory(key);
         m_impl->m_objects.insert(key, made.data());
         new WeakBackPointer<K, V>(made.data(), m_impl, key);

@@ -21,8 +21,7 @@ public:
 
     // A different content replaces the whole list and is announced without a mapper.
     void replaceAll(const QList<T>& items) {
-        if (items == this->m_items)
-            return;
+        if (items == this->m_items) return;
         this->m_items = items;
         this->notifyItemsChanged(QSharedPointer<ObservableListBase::IndexMapper>());
     }

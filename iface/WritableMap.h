@@ -19,27 +19,23 @@ public:
     void set(const K& key, const V& value) {
         auto it = m_values.empty() ? m_values.end() : m_values.find(key);
         if (it != m_values.end()) {
-            if (EqV()(it->second, value))
-                return;
+            if (EqV()(it->second, value)) return;
             it->second = value;
         } else {
             m_values.emplace(key, value);
             // Readers saw the default before and see an equal value now.
-            if (EqV()(value, m_default))
-                return;
+            if (EqV()(value, m_default)) return;
         }
         this->notifyMapChanged(MapChange::ofKey(key));
     }
     void remove(const K& key) {
-        if (m_values.erase(key) > 0)
-            this->notifyMapChanged(MapChange::ofKey(key));
+        if (m_values.erase(key) > 0) this->notifyMapChanged(MapChange::ofKey(key));
     }
 
     V value(const K& key) override {
         if (!m_values.empty()) {
             auto it = m_values.find(key);
-            if (it != m_values.end())
-                return it->second;
+            if (it != m_values.end()) return it->second;
         }
         return m_default;
     }

@@ -21,8 +21,7 @@ struct iEqual {
 // boost::hash<QString>: every UTF-16 code unit folded in with hash_combine, starting from 0.
 inline std::size_t hash_value(const QString& text) {
     std::size_t seed = 0;
-    for (const QChar c : text)
-        boost::hash_combine(seed, c.unicode());
+    for (const QChar c : text) boost::hash_combine(seed, c.unicode());
     return seed;
 }
 

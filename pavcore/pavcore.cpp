@@ -6,11 +6,11 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/files.h"
 
+#include <pthread.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     orv::main::Main frame(argc, argv, "pavcore", 10008, 0);

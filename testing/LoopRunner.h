@@ -20,7 +20,9 @@ public:
         m_steps.push_back(Step{std::move(name), std::move(action), std::move(until)});
         return *this;
     }
-    Script& waitFor(std::string name, std::function<bool()> until) { return step(std::move(name), {}, std::move(until)); }
+    Script& waitFor(std::string name, std::function<bool()> until) {
+        return step(std::move(name), {}, std::move(until));
+    }
     // Lets the loop run for a while, for things that must not happen.
     Script& pause(int ms) {
         auto deadline = std::make_shared<io::TimePoint>(0, 0);

@@ -7,10 +7,10 @@
 #include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/ServerConnection.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace orv::test {
@@ -51,7 +51,8 @@ public:
     // To one client: the attributes in order, as a reply ("res", "id", then "dat" or "err").
     bool answer(std::string const& clientId, std::vector<pps::Attribute> const& attributes) {
         std::unique_ptr<pps::Attribute> parts[5];
-        for (std::size_t i = 0; i < attributes.size() && i < 5; ++i) parts[i] = std::make_unique<pps::Attribute>(attributes[i]);
+        for (std::size_t i = 0; i < attributes.size() && i < 5; ++i)
+            parts[i] = std::make_unique<pps::Attribute>(attributes[i]);
         return sendMessage(clientId, std::move(parts[0]), std::move(parts[1]), std::move(parts[2]), std::move(parts[3]),
                            std::move(parts[4])) == SendResult::Sent;
     }
@@ -65,7 +66,8 @@ protected:
     void onClientConnected(pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
     void onMessage(pps::RemoteProcess const& sender, pps::Attribute const& msg, pps::Attribute const& dat,
                    pps::Attribute const* id) override {
-        m_received.push_back(Received{sender.m_clientId, msg.m_value, dat.m_encoding, dat.m_value, id ? id->m_value : ""});
+        m_received.push_back(
+            Received{sender.m_clientId, msg.m_value, dat.m_encoding, dat.m_value, id ? id->m_value : ""});
     }
 };
 

@@ -32,41 +32,33 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-[[noreturn]] void fail(const std::string& what)
-{
+[[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "crypto_bench: %s\n", what.c_str());
     std::exit(1);
 }
 
-void ok(uint32_t rc, const char* what)
-{
-    if (rc != 0)
-        fail(std::string(what) + " failed with " + std::to_string(rc));
+void ok(uint32_t rc, const char* what) {
+    if (rc != 0) fail(std::string(what) + " failed with " + std::to_string(rc));
 }
 
-void sslOk(int rc, const char* what)
-{
-    if (rc != 1)
-        fail(std::string("OpenSSL ") + what + " failed");
+void sslOk(int rc, const char* what) {
+    if (rc != 1) fail(std::string("OpenSSL ") + what + " failed");
 }
 
-Bytes randomBytes(size_t n)
-{
+Bytes randomBytes(size_t n) {
     Bytes b(n);
     sslOk(RAND_bytes(b.data(), int(n)), "RAND_bytes");
     return b;
 }
 
 // Calls per second of f: calls doubled until a run lasts 100 ms, best of three runs.
-double rate(const std::function<void()>& f)
-{
+double rate(const std::function<void()>& f) {
     using Clock = std::chrono::steady_clock;
     uint64_t calls = 1;
     double best = 0;
     for (int run = 0; run < 3;) {
         auto start = Clock::now();
-        for (uint64_t i = 0; i < calls; ++i)
-            f();
+        for (uint64_t i = 0; i < calls; ++i) f();
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (seconds < 0.1) {
             calls *= 2;
@@ -83,10 +75,8 @@ std::string st_only;
 
 // Times the pair side by side; bytes > 0 gives MB/s, else operations per second.
 void report(const std::string& name, size_t bytes, const std::function<void()>& ours,
-            const std::function<void()>& theirs)
-{
-    if (name.find(st_only) == std::string::npos)
-        return;
+            const std::function<void()>& theirs) {
+    if (name.find(st_only) == std::string::npos) return;
     double a = 0, b = 0;
     for (int round = 0; round < 2; ++round) {
         a = std::max(a, rate(ours));
@@ -101,17 +91,14 @@ void report(const std::string& name, size_t bytes, const std::function<void()>& 
     std::fflush(stdout);
 }
 
-void same(const Bytes& ours, const Bytes& theirs, const std::string& what)
-{
-    if (ours != theirs)
-        fail(what + ": our result differs from OpenSSL's");
+void same(const Bytes& ours, const Bytes& theirs, const std::string& what) {
+    if (ours != theirs) fail(what + ": our result differs from OpenSSL's");
 }
 
 struct Provider {
     _kc_GlobalCtx g = nullptr;
     _kc_RNGCtx rng = nullptr;
-    Provider()
-    {
+    Provider() {
         ok(hu_GlobalCtxCreateDefault(&g), "global context");
         for (auto reg : {husw_RegisterAES, husw_RegisterECC, husw_RegisterECCsecp160r1_2, husw_RegisterRSA,
                          husw_RegisterSHA1, husw_RegisterSHA256, husw_RegisterANSIRng})
@@ -124,8 +111,7 @@ struct Provider {
 };
 
 Bytes evpCipher(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv,
-                const Bytes& in)
-{
+                const Bytes& in) {
     Bytes out(in.size() + 16);
     int n = 0;
     sslOk(EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(), encrypt), "init");
@@ -135,8 +121,7 @@ Bytes evpCipher(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt, con
     return out;
 }
 
-void aesBenches(Provider& p, const std::string& suffix)
-{
+void aesBenches(Provider& p, const std::string& suffix) {
     struct Case {
         const char* name;
         uint32_t mode;
@@ -210,8 +195,7 @@ void aesBenches(Provider& p, const std::string& suffix)
     husw_AESParamsDestroy(&params, p.g);
 }
 
-void shaBenches(Provider& p, const std::string& suffix)
-{
+void shaBenches(Provider& p, const std::string& suffix) {
     using Msg = uint32_t (*)(uint32_t, _kc_YieldCtx, uint32_t, const uint8_t*, uint8_t*, _kc_GlobalCtx);
     struct Case {
         const char* name;
@@ -233,29 +217,24 @@ void shaBenches(Provider& p, const std::string& suffix)
     }
 }
 
-Bytes bnParam(EVP_PKEY* key, const char* name, size_t pad = 0)
-{
+Bytes bnParam(EVP_PKEY* key, const char* name, size_t pad = 0) {
     BIGNUM* bn = nullptr;
-    if (!EVP_PKEY_get_bn_param(key, name, &bn))
-        fail(std::string("OpenSSL key has no ") + name);
+    if (!EVP_PKEY_get_bn_param(key, name, &bn)) fail(std::string("OpenSSL key has no ") + name);
     Bytes out(pad ? pad : size_t(BN_num_bytes(bn)));
     BN_bn2binpad(bn, out.data(), int(out.size()));
     BN_free(bn);
     return out;
 }
 
-void rsaBenches(Provider& p)
-{
+void rsaBenches(Provider& p) {
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048));
-    if (!key)
-        fail("OpenSSL RSA key generation");
+    if (!key) fail("OpenSSL RSA key generation");
     const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,
                            OSSL_PKEY_PARAM_RSA_D,         OSSL_PKEY_PARAM_RSA_FACTOR1,
                            OSSL_PKEY_PARAM_RSA_FACTOR2,   OSSL_PKEY_PARAM_RSA_EXPONENT1,
                            OSSL_PKEY_PARAM_RSA_EXPONENT2, OSSL_PKEY_PARAM_RSA_COEFFICIENT1};
     Bytes v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = bnParam(key, names[i]);
+    for (int i = 0; i < 8; ++i) v[i] = bnParam(key, names[i]);
     _kc_Params params = nullptr;
     _kc_PrivateKey priv = nullptr;
     _kc_PublicKey pub = nullptr;
@@ -284,11 +263,9 @@ void rsaBenches(Provider& p)
     report("RSA-2048 sign", 0, sign, refSign);
     auto verify = [&] {
         uint32_t result = 0;
-        ok(husw_RSAPKCS1v15NoHashVerify(params, pub, HU_HASH_SHA256, 32, digest.data(), 256, sig.data(), &result,
-                                        p.g),
+        ok(husw_RSAPKCS1v15NoHashVerify(params, pub, HU_HASH_SHA256, 32, digest.data(), 256, sig.data(), &result, p.g),
            "verify");
-        if (result != 1)
-            fail("RSA-2048: our verification refused a good signature");
+        if (result != 1) fail("RSA-2048: our verification refused a good signature");
     };
     auto refVerify = [&] {
         sslOk(EVP_PKEY_verify_init(ctx), "verify init");
@@ -303,12 +280,10 @@ void rsaBenches(Provider& p)
     husw_RSAParamsDestroy(&params, p.g);
 }
 
-void eccBenches(Provider& p)
-{
+void eccBenches(Provider& p) {
     EVP_PKEY* mine = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "secp160r1");
     EVP_PKEY* peer = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "secp160r1");
-    if (!mine || !peer)
-        fail("OpenSSL secp160r1 key generation");
+    if (!mine || !peer) fail("OpenSSL secp160r1 key generation");
     _kc_Params params = nullptr;
     ok(hu_ECCParamsCreate(HU_CURVE_SECP160R1, p.rng, nullptr, &params, p.g), "ECC params");
     auto pubOf = [](EVP_PKEY* k) {
@@ -369,10 +344,8 @@ void eccBenches(Provider& p)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc > 1)
-        st_only = argv[1];
+int main(int argc, char** argv) {
+    if (argc > 1) st_only = argv[1];
     Provider p;
     if (!cpu_HasAesNi())
         std::fprintf(stderr, "crypto_bench: no AES-NI on this processor; both AES rows run the portable code\n");

@@ -13,9 +13,7 @@ struct exception : virtual std::runtime_error {
 
 struct invalid_message : virtual exception {
     explicit invalid_message(std::string const& message)
-        : std::runtime_error("pav::cmime::invalid_message: " + message)
-    {
-    }
+        : std::runtime_error("pav::cmime::invalid_message: " + message) {}
 };
 
 }  // namespace pav::cmime

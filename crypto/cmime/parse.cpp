@@ -24,32 +24,25 @@ char const st_unrecognized[] = "Unrecognized PAV/TUQ ORV-multibyte-encoded/plain
 // section.
 boost::regex const st_section("\\A(?:(tuq)|([0-9]{1,10})):([A-Za-z0-9+/\\r\\n=]*)\\z");
 
-std::string at(std::size_t pos)
-{
-    return " at pos=" + std::to_string(pos);
-}
+std::string at(std::size_t pos) { return " at pos=" + std::to_string(pos); }
 
-std::string trimmedLineBreaks(std::string const& text)
-{
+std::string trimmedLineBreaks(std::string const& text) {
     auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
     std::size_t first = 0;
-    while (first < text.size() && isBreak(text[first]))
-        ++first;
+    while (first < text.size() && isBreak(text[first])) ++first;
     std::size_t last = text.size();
-    while (last > first && isBreak(text[last - 1]))
-        --last;
+    while (last > first && isBreak(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
 
-bool endsWith(std::string const& text, std::string const& suffix)
-{
+bool endsWith(std::string const& text, std::string const& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Offset of the body text; checks the command, headers, content type and length on the way.
-std::size_t bodyText(std::string const& body, std::string& bodyBytes, bool& utf16)
-{
-    if (body.size() < format::commandSize || body.compare(0, format::commandSize, format::command, format::commandSize) != 0) {
+std::size_t bodyText(std::string const& body, std::string& bodyBytes, bool& utf16) {
+    if (body.size() < format::commandSize ||
+        body.compare(0, format::commandSize, format::command, format::commandSize) != 0) {
         std::string digits;
         orv::string::hex::append(digits, body.data(), std::min(body.size(), format::commandSize));
         throw invalid_message("Unknown CMIME command=0x" + digits);
@@ -57,19 +50,15 @@ std::size_t bodyText(std::string const& body, std::string& bodyBytes, bool& utf1
     std::size_t pos = format::commandSize;
     std::size_t const size = body.size();
     for (;;) {
-        if (pos >= size)
-            throw invalid_message("No TLE header" + at(pos));
+        if (pos >= size) throw invalid_message("No TLE header" + at(pos));
         unsigned char type = static_cast<unsigned char>(body[pos++]);
         if (type == 0) {
-            if (pos >= size)
-                throw invalid_message("No body after TLE header" + at(pos));
+            if (pos >= size) throw invalid_message("No body after TLE header" + at(pos));
             break;
         }
-        if (pos >= size)
-            throw invalid_message("Short TLE header" + at(pos));
+        if (pos >= size) throw invalid_message("Short TLE header" + at(pos));
         auto length = static_cast<signed char>(body[pos++]);
-        if (pos >= size)
-            throw invalid_message("Short TLE header" + at(pos));
+        if (pos >= size) throw invalid_message("Short TLE header" + at(pos));
         if (length < 0 || static_cast<std::size_t>(length) > size - pos)
             throw invalid_message("No room for TLE header value" + at(pos));
         pos += static_cast<std::size_t>(length);
@@ -93,8 +82,7 @@ std::size_t bodyText(std::string const& body, std::string& bodyBytes, bool& utf1
     if (length > left)
         throw invalid_message("Encoded body length of " + std::to_string(length) + " bytes exceeds the " +
                               std::to_string(left) + " bytes remaining");
-    if (length == 0)
-        throw invalid_message("Encoded body length of " + std::to_string(length) + " bytes is too short");
+    if (length == 0) throw invalid_message("Encoded body length of " + std::to_string(length) + " bytes is too short");
     uint8_t encoding = 0;
     try {
         encoding = orv::bits::extractUint8(p, end);
@@ -109,8 +97,7 @@ std::size_t bodyText(std::string const& body, std::string& bodyBytes, bool& utf1
 
 }  // namespace
 
-bool parse(std::string const& body, std::string& text, std::string& binary)
-{
+bool parse(std::string const& body, std::string& text, std::string& binary) {
     text.clear();
     binary.clear();
 
@@ -128,8 +115,7 @@ bool parse(std::string const& body, std::string& text, std::string& binary)
 
     std::string const marker(format::startMarker);
     std::size_t start = decoded.find(marker);
-    if (start == std::string::npos)
-        throw invalid_message(st_unrecognized);
+    if (start == std::string::npos) throw invalid_message(st_unrecognized);
     std::string const rest = decoded.substr(start + marker.size());
 
     // The last separator: a section only ever ends the text.
@@ -142,13 +128,10 @@ bool parse(std::string const& body, std::string& text, std::string& binary)
     std::string section = rest.substr(sectionAt + separator.size());
     section = trimmedLineBreaks(section);
     std::string const closing = trimmedLineBreaks(format::sectionEnd);
-    if (endsWith(section, closing))
-        section = trimmedLineBreaks(section.substr(0, section.size() - closing.size()));
+    if (endsWith(section, closing)) section = trimmedLineBreaks(section.substr(0, section.size() - closing.size()));
     boost::smatch match;
-    if (!boost::regex_match(section, match, st_section))
-        throw invalid_message(st_unrecognized);
-    if (match[1].matched)
-        return false;
+    if (!boost::regex_match(section, match, st_section)) throw invalid_message(st_unrecognized);
+    if (match[1].matched) return false;
 
     std::string const encoded = match[3].str();
     std::string stripped;

@@ -20,8 +20,7 @@ constexpr unsigned st_typeDeviceAuthKey = 35;
 constexpr unsigned st_typePacketIntegrity = 64;
 constexpr std::size_t st_keySize = 32;
 
-void appendTle(unsigned type, std::string const& value, std::string& out)
-{
+void appendTle(unsigned type, std::string const& value, std::string& out) {
     orv::bits::TleWriter tle(type, out);
     out += value;
     tle.finish();
@@ -31,8 +30,7 @@ void appendTle(unsigned type, std::string const& value, std::string& out)
 
 Devy::Devy(std::string const& encryptionKey, std::string const& deviceAuthKey, uint8_t packetIntegrity,
            std::string const& publicKey)
-    : encryptionKey(encryptionKey), deviceAuthKey(deviceAuthKey), packetIntegrity(packetIntegrity), crc32(0)
-{
+    : encryptionKey(encryptionKey), deviceAuthKey(deviceAuthKey), packetIntegrity(packetIntegrity), crc32(0) {
     if (encryptionKey.size() != st_keySize)
         throw invalid_message("Devy field encryptionkey must be 32 bytes in length");
     if (deviceAuthKey.size() != st_keySize)
@@ -51,17 +49,12 @@ Devy::Devy(std::string const& encryptionKey, std::string const& deviceAuthKey, u
     }
     bool encryptedOk = crypto::keystead::rsaEncrypt(publicKey, plaintext, encrypted);
     plaintext.assign(plaintext.size(), '\0');
-    if (!encryptedOk)
-        throw invalid_message("Could not encrypt Devy");
+    if (!encryptedOk) throw invalid_message("Could not encrypt Devy");
 }
 
-void writeDevy(Devy const& devy, std::string& out)
-{
-    out += devy.encrypted;
-}
+void writeDevy(Devy const& devy, std::string& out) { out += devy.encrypted; }
 
-std::ostream& operator<<(std::ostream& out, Devy const& devy)
-{
+std::ostream& operator<<(std::ostream& out, Devy const& devy) {
     out << "Devy {\n";
     out << "  encryptionKey: (" << devy.encryptionKey.size() << " bytes, not shown)\n";
     out << "  deviceAuthKey: (" << devy.deviceAuthKey.size() << " bytes, not shown)\n";

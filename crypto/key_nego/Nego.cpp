@@ -17,8 +17,7 @@ namespace {
 constexpr unsigned st_typeSerialNumber = 17;
 constexpr unsigned st_typeClientBundle = 22;
 
-void appendTle(unsigned type, std::string const& value, std::string& out)
-{
+void appendTle(unsigned type, std::string const& value, std::string& out) {
     orv::bits::TleWriter tle(type, out);
     out += value;
     tle.finish();
@@ -28,14 +27,12 @@ void appendTle(unsigned type, std::string const& value, std::string& out)
 
 Nego::Nego(std::string const& clientBundle) : Nego(clientBundle, serverCertificate()) {}
 
-Nego::Nego(std::string const& clientBundle, std::string const& certificate) : clientBundle(clientBundle)
-{
+Nego::Nego(std::string const& clientBundle, std::string const& certificate) : clientBundle(clientBundle) {
     if (!crypto::certificateSerialNumber(certificate.data(), certificate.size(), serialNumber))
         throw invalid_message("Failed to extract the serial number from the X509 certificate");
 }
 
-void writeNego(Nego const& nego, std::string& out)
-{
+void writeNego(Nego const& nego, std::string& out) {
     std::string message;
     try {
         header::append(message, header::nego);
@@ -47,8 +44,7 @@ void writeNego(Nego const& nego, std::string& out)
     out += message;
 }
 
-std::ostream& operator<<(std::ostream& out, Nego const& nego)
-{
+std::ostream& operator<<(std::ostream& out, Nego const& nego) {
     out << "Nego {\n";
     out << "  serialNumber: " << orv::string::hex::Bytes{nego.serialNumber.data(), nego.serialNumber.size()} << "\n";
     out << "  clientBundle: " << nego.clientBundle << "\n";

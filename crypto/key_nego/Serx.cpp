@@ -27,14 +27,11 @@ enum FieldType : uint32_t {
 constexpr std::size_t st_timeSize = 8;
 
 // 8 bytes big-endian at the position, bounded by end; the position moves by those 8 bytes only.
-uint64_t readUint64(char const*& position, char const* end)
-{
+uint64_t readUint64(char const*& position, char const* end) {
     auto available = static_cast<std::size_t>(end - position);
-    if (available < st_timeSize)
-        throw orv::bits::underflow_error(st_timeSize, available);
+    if (available < st_timeSize) throw orv::bits::underflow_error(st_timeSize, available);
     uint64_t value = 0;
-    for (std::size_t i = 0; i < st_timeSize; ++i)
-        value = (value << 8) | static_cast<unsigned char>(position[i]);
+    for (std::size_t i = 0; i < st_timeSize; ++i) value = (value << 8) | static_cast<unsigned char>(position[i]);
     position += st_timeSize;
     return value;
 }
@@ -44,10 +41,8 @@ struct Time {
     bool seen = false;
     int64_t seconds = 0;
 
-    void read(char const*& position, char const* end, char const* duplicateText)
-    {
-        if (seen)
-            throw invalid_message(duplicateText);
+    void read(char const*& position, char const* end, char const* duplicateText) {
+        if (seen) throw invalid_message(duplicateText);
         seen = true;
         seconds = static_cast<int64_t>(readUint64(position, end) / 1000);
     }
@@ -56,17 +51,14 @@ struct Time {
 }  // namespace
 
 Serx readSerx(char const*& position, char const* end, boost::posix_time::time_duration const& allowedSkew,
-              std::int64_t now)
-{
+              std::int64_t now) {
     return readSerx(position, end, allowedSkew, now, serverCertificate());
 }
 
 Serx readSerx(char const*& position, char const* end, boost::posix_time::time_duration const& allowedSkew,
-              std::int64_t now, std::string const& certificate)
-{
+              std::int64_t now, std::string const& certificate) {
     char const* const begin = position;
-    if (!header::matches(begin, end, header::serx))
-        throw invalid_message("Serx: Header is invalid");
+    if (!header::matches(begin, end, header::serx)) throw invalid_message("Serx: Header is invalid");
 
     Serx serx;
     bool seenKey = false;
@@ -79,8 +71,7 @@ Serx readSerx(char const*& position, char const* end, boost::posix_time::time_du
             orv::bits::TleReader tle(p, end);
             switch (tle.type) {
             case ShortTermPublicKey:
-                if (seenKey)
-                    throw invalid_message("Serx: Found duplicate TLE for shortTermPublicKey field");
+                if (seenKey) throw invalid_message("Serx: Found duplicate TLE for shortTermPublicKey field");
                 seenKey = true;
                 serx.shortTermPublicKey.assign(tle.payloadBegin, tle.payloadEnd);
                 p = tle.payloadEnd;
@@ -98,9 +89,7 @@ Serx readSerx(char const*& position, char const* end, boost::posix_time::time_du
                 serx.packetIntegrity = true;
                 p = tle.payloadEnd;
                 break;
-            default:
-                p = tle.payloadEnd;
-                break;
+            default: p = tle.payloadEnd; break;
             }
         }
         ++p;
@@ -117,16 +106,11 @@ Serx readSerx(char const*& position, char const* end, boost::posix_time::time_du
     std::string signature(p, end);
 
     std::string missing;
-    if (serx.shortTermPublicKey.empty())
-        missing += " shortTermPublicKey";
-    if (!timestamp.seen)
-        missing += " publicKeyTimestamp";
-    if (!expiry.seen)
-        missing += " publicKeyExpiry";
-    if (signature.empty())
-        missing += " serverSignature";
-    if (!missing.empty())
-        throw invalid_message("Serx: Missing required field(s):" + missing);
+    if (serx.shortTermPublicKey.empty()) missing += " shortTermPublicKey";
+    if (!timestamp.seen) missing += " publicKeyTimestamp";
+    if (!expiry.seen) missing += " publicKeyExpiry";
+    if (signature.empty()) missing += " serverSignature";
+    if (!missing.empty()) throw invalid_message("Serx: Missing required field(s):" + missing);
 
     int64_t skew = allowedSkew.total_microseconds() / 1000000;
     int64_t earliest = timestamp.seconds - skew;
@@ -143,8 +127,7 @@ Serx readSerx(char const*& position, char const* end, boost::posix_time::time_du
     return serx;
 }
 
-std::ostream& operator<<(std::ostream& out, Serx const& serx)
-{
+std::ostream& operator<<(std::ostream& out, Serx const& serx) {
     out << "Serx {\n";
     out << "  shortTermPublicKey: "
         << orv::string::hex::Bytes{serx.shortTermPublicKey.data(), serx.shortTermPublicKey.size()} << "\n";

@@ -13,13 +13,9 @@ constexpr char nego[] = "NEGO\0\2";
 constexpr char serx[] = "SERX\0\2";
 constexpr char devy[] = "DEVY\0\2";
 
-inline void append(std::string& out, char const* header)
-{
-    out.append(header, size);
-}
+inline void append(std::string& out, char const* header) { out.append(header, size); }
 
-inline bool matches(char const* begin, char const* end, char const* header)
-{
+inline bool matches(char const* begin, char const* end, char const* header) {
     return static_cast<std::size_t>(end - begin) >= size && std::memcmp(begin, header, size) == 0;
 }
 

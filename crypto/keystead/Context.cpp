@@ -28,14 +28,11 @@ constexpr Registration st_registrations[] = {
 
 }  // namespace
 
-void check(uint32_t result, std::string const& message)
-{
-    if (result != 0)
-        throw keystead_error(message, result);
+void check(uint32_t result, std::string const& message) {
+    if (result != 0) throw keystead_error(message, result);
 }
 
-Context::Context(bool withRng) : m_globalCtx(nullptr), m_rngCtx(nullptr)
-{
+Context::Context(bool withRng) : m_globalCtx(nullptr), m_rngCtx(nullptr) {
     try {
         prv_build(withRng);
     } catch (...) {
@@ -44,41 +41,31 @@ Context::Context(bool withRng) : m_globalCtx(nullptr), m_rngCtx(nullptr)
     }
 }
 
-Context::~Context()
-{
-    prv_release();
-}
+Context::~Context() { prv_release(); }
 
-void Context::prv_build(bool withRng)
-{
+void Context::prv_build(bool withRng) {
     check(hu_GlobalCtxCreateDefault(&m_globalCtx), "Could not create default context");
-    for (auto const& step : st_registrations)
-        check(step.call(m_globalCtx), step.message);
-    if (!withRng)
-        return;
+    for (auto const& step : st_registrations) check(step.call(m_globalCtx), step.message);
+    if (!withRng) return;
     check(husw_RegisterANSIRng(m_globalCtx), "Could not register ANSIRng functions");
     uint8_t seed[st_seedLength];
     uint32_t seedLength = st_seedLength;
     check(hu_SeedFromSystem(&seedLength, seed, m_globalCtx), "Could not generate a seed");
     uint32_t rc = hu_RngCreate(seedLength, seed, nullptr, nullptr, nullptr, &m_rngCtx, m_globalCtx);
     volatile uint8_t* wipe = seed;
-    for (uint32_t i = 0; i < st_seedLength; ++i)
-        wipe[i] = 0;
+    for (uint32_t i = 0; i < st_seedLength; ++i) wipe[i] = 0;
     check(rc, "Could not create RNG context");
 }
 
-void Context::prv_release()
-{
-    if (!m_globalCtx)
-        return;
+void Context::prv_release() {
+    if (!m_globalCtx) return;
     // also without a generator: the toolkit is handed the null handle
     hu_RngDestroy(&m_rngCtx, m_globalCtx);
     hu_GlobalCtxDestroy(&m_globalCtx);
     m_rngCtx = nullptr;
 }
 
-ContextHolder makeContext()
-{
+ContextHolder makeContext() {
     try {
         return std::make_unique<Context>(true);
     } catch (keystead_error const& e) {

@@ -17,8 +17,7 @@ public:
     using Destroyer = std::function<void(T)>;
 
     // Throws pav::crypto::keystead_error when the creator fails; nothing is owned then.
-    KcResource(Creator const& creator, Destroyer destroyer) : m_handle(nullptr), m_destroyer(std::move(destroyer))
-    {
+    KcResource(Creator const& creator, Destroyer destroyer) : m_handle(nullptr), m_destroyer(std::move(destroyer)) {
         check(creator(&m_handle), "Could not create KcResource");
     }
     ~KcResource() { m_destroyer(m_handle); }

@@ -22,15 +22,11 @@ constexpr std::size_t st_blockSize = 16;
 constexpr std::size_t st_prefixSize = 4;
 constexpr std::size_t st_prefixKeySize = 16;
 
-uint8_t const* bytesOf(std::string const& s)
-{
-    return reinterpret_cast<uint8_t const*>(s.data());
-}
+uint8_t const* bytesOf(std::string const& s) { return reinterpret_cast<uint8_t const*>(s.data()); }
 
 // Runs the operation with an AES-CBC cipher context for the key and IV; all objects are released after it.
 template <class Operation>
-void withCbcCipher(std::string const& key, std::string const& iv, Operation const& operation)
-{
+void withCbcCipher(std::string const& key, std::string const& iv, Operation const& operation) {
     Context context(false);
     _kc_GlobalCtx g = context.globalCtx();
     KcResource<_kc_Params> params(
@@ -54,8 +50,7 @@ void withCbcCipher(std::string const& key, std::string const& iv, Operation cons
 class PrefixCounter {
 public:
     // Throws pav::crypto::keystead_error when no random start can be had.
-    uint32_t next()
-    {
+    uint32_t next() {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_seeded) {
             Context context(true);
@@ -76,8 +71,7 @@ private:
 
 PrefixCounter st_prefixCounter;
 
-std::string prefixIv(char const* prefix)
-{
+std::string prefixIv(char const* prefix) {
     std::string iv(st_blockSize, '\0');
     std::memcpy(&iv[0], prefix, st_prefixSize);
     return iv;
@@ -85,8 +79,7 @@ std::string prefixIv(char const* prefix)
 
 }  // namespace
 
-bool aesEncrypt(std::string const& key, std::string const& plaintext, std::string const& iv, char* output)
-{
+bool aesEncrypt(std::string const& key, std::string const& plaintext, std::string const& iv, char* output) {
     return guarded([&] {
         withCbcCipher(key, iv, [&](_kc_Context cipher, _kc_GlobalCtx g) {
             check(hu_AESEncrypt(cipher, static_cast<uint32_t>(plaintext.size()), bytesOf(plaintext),
@@ -97,8 +90,7 @@ bool aesEncrypt(std::string const& key, std::string const& plaintext, std::strin
 }
 
 bool aesDecrypt(std::string const& key, std::size_t length, char const* input, std::string const& iv,
-                std::string& output)
-{
+                std::string& output) {
     return guarded([&] {
         output.resize(length);
         withCbcCipher(key, iv, [&](_kc_Context cipher, _kc_GlobalCtx g) {
@@ -106,18 +98,14 @@ bool aesDecrypt(std::string const& key, std::size_t length, char const* input, s
                                 reinterpret_cast<uint8_t*>(&output[0]), g),
                   "Could not AES decrypt");
         });
-        if (!pkcs7Unpad(output, st_blockSize))
-            throw keystead_error("Invalid PKCS7 padding after AES decrypt", 0);
+        if (!pkcs7Unpad(output, st_blockSize)) throw keystead_error("Invalid PKCS7 padding after AES decrypt", 0);
     });
 }
 
-bool aesEncryptWithPrefix(std::string const& key, std::string const& plaintext, std::string& output)
-{
-    if (key.size() != st_prefixKeySize)
-        return false;
+bool aesEncryptWithPrefix(std::string const& key, std::string const& plaintext, std::string& output) {
+    if (key.size() != st_prefixKeySize) return false;
     uint32_t counter = 0;
-    if (!guarded([&] { counter = st_prefixCounter.next(); }))
-        return false;
+    if (!guarded([&] { counter = st_prefixCounter.next(); })) return false;
     char prefix[st_prefixSize];
     std::memcpy(prefix, &counter, st_prefixSize);
     std::string padded(plaintext);
@@ -127,13 +115,10 @@ bool aesEncryptWithPrefix(std::string const& key, std::string const& plaintext, 
     return aesEncrypt(key, padded, prefixIv(prefix), &output[st_prefixSize]);
 }
 
-bool aesDecryptWithPrefix(std::string const& key, std::string const& input, std::string& output)
-{
-    if (key.size() != st_prefixKeySize || input.size() < st_prefixSize)
-        return false;
+bool aesDecryptWithPrefix(std::string const& key, std::string const& input, std::string& output) {
+    if (key.size() != st_prefixKeySize || input.size() < st_prefixSize) return false;
     output.resize(input.size() - st_prefixSize);
-    return aesDecrypt(key, input.size() - st_prefixSize, input.data() + st_prefixSize, prefixIv(input.data()),
-                      output);
+    return aesDecrypt(key, input.size() - st_prefixSize, input.data() + st_prefixSize, prefixIv(input.data()), output);
 }
 
 }  // namespace pav::crypto::keystead

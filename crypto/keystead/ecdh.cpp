@@ -21,17 +21,13 @@ constexpr uint32_t st_sha1Size = 20;
 // What the key set answers for a value that is not a point of the curve.
 constexpr uint32_t st_notAPoint = 0xE11E;
 
-uint8_t const* bytesOf(std::string const& s)
-{
-    return reinterpret_cast<uint8_t const*>(s.data());
-}
+uint8_t const* bytesOf(std::string const& s) { return reinterpret_cast<uint8_t const*>(s.data()); }
 
 // secp160r1 params with compressed points.
 struct Secp160r1Params {
     explicit Secp160r1Params(_kc_GlobalCtx g)
         : params([g](_kc_Params* out) { return hu_ECCParamsCreate(st_curveSecp160r1, nullptr, nullptr, out, g); },
-                 [g](_kc_Params p) { hu_ECCParamsDestroy(&p, g); })
-    {
+                 [g](_kc_Params p) { hu_ECCParamsDestroy(&p, g); }) {
         check(hu_ECCParamsModeSet(0, st_compressedFormat, params.get(), g), "Could not set ECC params mode");
     }
     KcResource<_kc_Params> params;
@@ -45,12 +41,9 @@ public:
     EccKeys(EccKeys const&) = delete;
     EccKeys& operator=(EccKeys const&) = delete;
 
-    void release()
-    {
-        if (m_private)
-            hu_ECCKeyDestroy(m_params, &m_private, nullptr, m_g);
-        if (m_public)
-            hu_ECCKeyDestroy(m_params, nullptr, &m_public, m_g);
+    void release() {
+        if (m_private) hu_ECCKeyDestroy(m_params, &m_private, nullptr, m_g);
+        if (m_public) hu_ECCKeyDestroy(m_params, nullptr, &m_public, m_g);
         m_private = nullptr;
         m_public = nullptr;
     }
@@ -62,16 +55,13 @@ public:
 };
 
 // Adds 1 to the big-endian number.
-void increment(std::string& number)
-{
+void increment(std::string& number) {
     for (std::size_t i = number.size(); i-- > 0;)
-        if (++reinterpret_cast<unsigned char&>(number[i]) != 0)
-            return;
+        if (++reinterpret_cast<unsigned char&>(number[i]) != 0) return;
 }
 
 // The first point at or after the SHA-1 of the secret (top bit cleared) whose x is on the curve.
-std::string candidatePoint(std::string const& secret)
-{
+std::string candidatePoint(std::string const& secret) {
     std::string candidate(st_keySize, '\0');
     Context context(false);
     _kc_GlobalCtx g = context.globalCtx();
@@ -94,8 +84,7 @@ std::string candidatePoint(std::string const& secret)
                 [g, p = curve.params.get()](_kc_PublicKey k) { hu_ECCKeyDestroy(p, nullptr, &k, g); });
             return candidate;
         } catch (keystead_error const& e) {
-            if (e.code() != st_notAPoint)
-                throw;
+            if (e.code() != st_notAPoint) throw;
         }
         increment(candidate);
     }
@@ -103,18 +92,16 @@ std::string candidatePoint(std::string const& secret)
 
 }  // namespace
 
-bool ecdhSharedSecret(std::string const& privateKey, std::string const& publicKey, std::string& output)
-{
-    if (privateKey.size() != st_keySize && publicKey.size() != st_keySize)
-        return false;
+bool ecdhSharedSecret(std::string const& privateKey, std::string const& publicKey, std::string& output) {
+    if (privateKey.size() != st_keySize && publicKey.size() != st_keySize) return false;
     return guarded([&] {
         Context context(false);
         _kc_GlobalCtx g = context.globalCtx();
         Secp160r1Params curve(g);
         EccKeys keys(curve.params.get(), g);
         check(hu_ECCKeySet(curve.params.get(), static_cast<uint32_t>(privateKey.size()), bytesOf(privateKey),
-                           static_cast<uint32_t>(publicKey.size()), bytesOf(publicKey), &keys.m_private,
-                           &keys.m_public, g),
+                           static_cast<uint32_t>(publicKey.size()), bytesOf(publicKey), &keys.m_private, &keys.m_public,
+                           g),
               "Could not get ECC key set");
         std::size_t const old = output.size();
         output.resize(old + st_secretSize);
@@ -134,8 +121,7 @@ bool ecdhSharedSecret(std::string const& privateKey, std::string const& publicKe
 }
 
 bool deriveKeyPair(ContextHolder const& holder, std::string const& secret, std::string& privateKey,
-                   std::string& publicValue)
-{
+                   std::string& publicValue) {
     std::string candidate;
     bool ok = guarded([&] {
         candidate = candidatePoint(secret);

@@ -7,18 +7,14 @@
 
 namespace pav::crypto::keystead {
 
-void randomBytes(ContextHolder const& holder, void* buffer, std::size_t length)
-{
-    if (!holder)
-        throw random_error("Can't generate random data", 0);
+void randomBytes(ContextHolder const& holder, void* buffer, std::size_t length) {
+    if (!holder) throw random_error("Can't generate random data", 0);
     uint32_t rc = hu_RngGetBytes(holder->rngCtx(), static_cast<uint32_t>(length), static_cast<uint8_t*>(buffer),
                                  holder->globalCtx());
-    if (rc != 0)
-        throw random_error("Can't generate random data", rc);
+    if (rc != 0) throw random_error("Can't generate random data", rc);
 }
 
-uint32_t random32(ContextHolder const& holder)
-{
+uint32_t random32(ContextHolder const& holder) {
     uint8_t bytes[4];
     randomBytes(holder, bytes, sizeof bytes);
     uint32_t value;
@@ -26,8 +22,7 @@ uint32_t random32(ContextHolder const& holder)
     return value;
 }
 
-void appendRandom(ContextHolder const& holder, std::string& bytes, std::size_t count)
-{
+void appendRandom(ContextHolder const& holder, std::string& bytes, std::size_t count) {
     std::size_t old = bytes.size();
     bytes.resize(old + count);
     try {

@@ -17,15 +17,9 @@ namespace {
 constexpr uint32_t st_hashSha256 = 4;
 constexpr uint32_t st_sha256Length = 32;
 
-uint8_t const* bytesOf(std::string const& s)
-{
-    return reinterpret_cast<uint8_t const*>(s.data());
-}
+uint8_t const* bytesOf(std::string const& s) { return reinterpret_cast<uint8_t const*>(s.data()); }
 
-uint32_t bitsOf(std::string const& modulus)
-{
-    return static_cast<uint32_t>(8 * modulus.size());
-}
+uint32_t bitsOf(std::string const& modulus) { return static_cast<uint32_t>(8 * modulus.size()); }
 
 // Params of the modulus's size, and the public key from modulus and exponent.
 struct RsaPublicKey {
@@ -35,12 +29,10 @@ struct RsaPublicKey {
           key(
               [&](_kc_PublicKey* out) {
                   return hu_RSAKeySet(params.get(), static_cast<uint32_t>(exponent.size()), bytesOf(exponent),
-                                      static_cast<uint32_t>(modulus.size()), bytesOf(modulus), 0, nullptr, 0,
-                                      nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, out, g);
+                                      static_cast<uint32_t>(modulus.size()), bytesOf(modulus), 0, nullptr, 0, nullptr,
+                                      0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, out, g);
               },
-              [g, p = params.get()](_kc_PublicKey k) { hu_RSAKeyDestroy(p, nullptr, &k, g); })
-    {
-    }
+              [g, p = params.get()](_kc_PublicKey k) { hu_RSAKeyDestroy(p, nullptr, &k, g); }) {}
 
     KcResource<_kc_Params> params;
     KcResource<_kc_PublicKey> key;
@@ -49,11 +41,9 @@ struct RsaPublicKey {
 }  // namespace
 
 bool verifySha256Signature(std::string const& signature, char const* message, std::size_t length,
-                           char const* certificate, std::size_t certificateLength)
-{
+                           char const* certificate, std::size_t certificateLength) {
     std::string modulus, exponent;
-    if (!rsaPublicKeyFromCertificate(certificate, certificateLength, modulus, exponent))
-        return false;
+    if (!rsaPublicKeyFromCertificate(certificate, certificateLength, modulus, exponent)) return false;
     return guarded([&] {
         Context context(false);
         _kc_GlobalCtx g = context.globalCtx();
@@ -66,16 +56,13 @@ bool verifySha256Signature(std::string const& signature, char const* message, st
         check(hu_RSAPKCS1v15NoHashVerify(key.params.get(), key.key.get(), st_hashSha256, st_sha256Length, digest,
                                          static_cast<uint32_t>(signature.size()), bytesOf(signature), &valid, g),
               "Could not verify SHA256 message digest");
-        if (!valid)
-            throw keystead_error("SHA256 message digest invalid", 0);
+        if (!valid) throw keystead_error("SHA256 message digest invalid", 0);
     });
 }
 
-bool rsaEncrypt(std::string const& publicKey, std::string const& plaintext, std::string& output)
-{
+bool rsaEncrypt(std::string const& publicKey, std::string const& plaintext, std::string& output) {
     std::string modulus, exponent;
-    if (!rsaPublicKeyFromDer(publicKey, modulus, exponent))
-        return false;
+    if (!rsaPublicKeyFromDer(publicKey, modulus, exponent)) return false;
     return guarded([&] {
         Context context(true);
         _kc_GlobalCtx g = context.globalCtx();

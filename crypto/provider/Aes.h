@@ -1,9 +1,9 @@
 // The in-process AES provider: params, keys and cipher contexts behind the toolkit's AES entry
 // points, plus RFC 3394 key wrap.
 #pragma once
+#include "platform/sectk/AesModes.h"
 #include "platform/sectk/resultCodes.h"
 #include "platform/sectk/types.h"
-#include "platform/sectk/AesModes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,26 +9,20 @@
 
 namespace {
 
-constexpr uint8_t mul(uint8_t a, uint8_t b)
-{
+constexpr uint8_t mul(uint8_t a, uint8_t b) {
     uint8_t r = 0;
     while (b) {
-        if (b & 1)
-            r ^= a;
+        if (b & 1) r ^= a;
         a = static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0));
         b >>= 1;
     }
     return r;
 }
 
-constexpr uint8_t rotl8(uint8_t x, int s)
-{
-    return static_cast<uint8_t>((x << s) | (x >> (8 - s)));
-}
+constexpr uint8_t rotl8(uint8_t x, int s) { return static_cast<uint8_t>((x << s) | (x >> (8 - s))); }
 
 // Walks the multiplicative group with generator 3 (p) and its inverse (q), so each p meets its inverse.
-constexpr std::array<uint8_t, 256> makeSbox()
-{
+constexpr std::array<uint8_t, 256> makeSbox() {
     std::array<uint8_t, 256> s{};
     uint8_t p = 1, q = 1;
     do {
@@ -36,8 +30,7 @@ constexpr std::array<uint8_t, 256> makeSbox()
         q = static_cast<uint8_t>(q ^ (q << 1));
         q = static_cast<uint8_t>(q ^ (q << 2));
         q = static_cast<uint8_t>(q ^ (q << 4));
-        if (q & 0x80)
-            q ^= 0x09;
+        if (q & 0x80) q ^= 0x09;
         s[p] = static_cast<uint8_t>(q ^ rotl8(q, 1) ^ rotl8(q, 2) ^ rotl8(q, 3) ^ rotl8(q, 4) ^ 0x63);
     } while (p != 1);
     s[0] = 0x63;
@@ -46,23 +39,19 @@ constexpr std::array<uint8_t, 256> makeSbox()
 
 constexpr std::array<uint8_t, 256> kSbox = makeSbox();
 
-constexpr std::array<uint8_t, 256> makeInvSbox()
-{
+constexpr std::array<uint8_t, 256> makeInvSbox() {
     std::array<uint8_t, 256> s{};
-    for (int x = 0; x < 256; ++x)
-        s[kSbox[x]] = static_cast<uint8_t>(x);
+    for (int x = 0; x < 256; ++x) s[kSbox[x]] = static_cast<uint8_t>(x);
     return s;
 }
 
 constexpr std::array<uint8_t, 256> kInvSbox = makeInvSbox();
 
-constexpr uint32_t column(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
+constexpr uint32_t column(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     return (uint32_t(a) << 24) | (uint32_t(b) << 16) | (uint32_t(c) << 8) | d;
 }
 
-constexpr std::array<uint32_t, 256> makeEnc0()
-{
+constexpr std::array<uint32_t, 256> makeEnc0() {
     std::array<uint32_t, 256> t{};
     for (int x = 0; x < 256; ++x) {
         uint8_t s = kSbox[x];
@@ -71,8 +60,7 @@ constexpr std::array<uint32_t, 256> makeEnc0()
     return t;
 }
 
-constexpr std::array<uint32_t, 256> makeDec0()
-{
+constexpr std::array<uint32_t, 256> makeDec0() {
     std::array<uint32_t, 256> t{};
     for (int x = 0; x < 256; ++x) {
         uint8_t s = kInvSbox[x];
@@ -87,34 +75,27 @@ constexpr std::array<uint32_t, 256> kDec0 = makeDec0();
 constexpr uint32_t kRcon[10] = {0x01000000, 0x02000000, 0x04000000, 0x08000000, 0x10000000,
                                 0x20000000, 0x40000000, 0x80000000, 0x1B000000, 0x36000000};
 
-inline uint32_t ror(uint32_t x, int s)
-{
-    return (x >> s) | (x << (32 - s));
-}
+inline uint32_t ror(uint32_t x, int s) { return (x >> s) | (x << (32 - s)); }
 
-inline uint32_t load(const uint8_t* p)
-{
+inline uint32_t load(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-inline void store(uint8_t* p, uint32_t v)
-{
+inline void store(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 24);
     p[1] = static_cast<uint8_t>(v >> 16);
     p[2] = static_cast<uint8_t>(v >> 8);
     p[3] = static_cast<uint8_t>(v);
 }
 
-inline uint32_t subWord(uint32_t w)
-{
+inline uint32_t subWord(uint32_t w) {
     return column(kSbox[w >> 24], kSbox[(w >> 16) & 0xFF], kSbox[(w >> 8) & 0xFF], kSbox[w & 0xFF]);
 }
 
 // One inner round: the column table and its rotations stand for SubBytes, ShiftRows and MixColumns.
 // The inverse cipher differs only in its table and in the way ShiftRows turns the rows.
 template <bool Inverse>
-inline void cipherRound(const uint32_t* t, const uint32_t* rk, uint32_t* s)
-{
+inline void cipherRound(const uint32_t* t, const uint32_t* rk, uint32_t* s) {
     const uint32_t* e = Inverse ? aes_Dec0 : aes_Enc0;
     constexpr int k = Inverse ? 3 : 1;
     for (int i = 0; i < 4; ++i)
@@ -145,29 +126,21 @@ const uint32_t aes_Dec0[256] = {
 #undef X
 };
 
-uint32_t aes_Rounds(uint32_t bits)
-{
+uint32_t aes_Rounds(uint32_t bits) {
     switch (bits) {
-        case 128:
-            return 10;
-        case 192:
-            return 12;
-        case 256:
-            return 14;
-        default:
-            return 0;
+    case 128: return 10;
+    case 192: return 12;
+    case 256: return 14;
+    default: return 0;
     }
 }
 
-uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w)
-{
+uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w) {
     uint32_t rounds = aes_Rounds(bits);
-    if (rounds == 0)
-        return RC_KEY_LENGTH_UNSUPPORTED;
+    if (rounds == 0) return RC_KEY_LENGTH_UNSUPPORTED;
     uint32_t nk = bits / 32;
     uint32_t total = 4 * (rounds + 1);
-    for (uint32_t i = 0; i < nk; ++i)
-        w[i] = load(key + 4 * i);
+    for (uint32_t i = 0; i < nk; ++i) w[i] = load(key + 4 * i);
     for (uint32_t i = nk; i < total; ++i) {
         uint32_t t = w[i - 1];
         if (i % nk == 0) {
@@ -180,8 +153,7 @@ uint32_t aes_ExpandKey(const uint8_t* key, uint32_t bits, uint32_t* w)
     return RC_SUCCESS;
 }
 
-void aes_InvertSchedule(uint32_t* w, uint32_t rounds)
-{
+void aes_InvertSchedule(uint32_t* w, uint32_t rounds) {
     for (uint32_t i = 0, j = 4 * rounds; i < j; i += 4, j -= 4) {
         for (int c = 0; c < 4; ++c) {
             uint32_t t = w[i + c];
@@ -200,19 +172,16 @@ void aes_InvertSchedule(uint32_t* w, uint32_t rounds)
 namespace {
 
 template <bool Inverse>
-uint32_t cryptBlock(const void* keyRecord, const uint8_t* in, uint8_t* out)
-{
+uint32_t cryptBlock(const void* keyRecord, const uint8_t* in, uint8_t* out) {
     const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
     const uint32_t* rk = k->schedule;
     uint32_t s[4], t[4];
-    for (int i = 0; i < 4; ++i)
-        s[i] = load(in + 4 * i) ^ rk[i];
+    for (int i = 0; i < 4; ++i) s[i] = load(in + 4 * i) ^ rk[i];
     // Two rounds per pass; the last pass stops before the final round.
     for (uint32_t r = k->rounds / 2;;) {
         cipherRound<Inverse>(s, rk + 4, t);
         rk += 8;
-        if (--r == 0)
-            break;
+        if (--r == 0) break;
         cipherRound<Inverse>(t, rk, s);
     }
     const uint8_t* sb = Inverse ? aes_Dec4 : aes_Enc4;
@@ -229,8 +198,7 @@ uint32_t cryptBlock(const void* keyRecord, const uint8_t* in, uint8_t* out)
 }  // namespace
 
 // The tables stay for processors without AES-NI; with it no lookup depends on the key or data.
-uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
-{
+uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out) {
     if (cpu_UseAesNi()) {
         const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
         aesni_EncryptBlock(k->schedule, k->rounds, in, out);
@@ -239,8 +207,7 @@ uint32_t AESBlockEncrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
     return cryptBlock<false>(keyRecord, in, out);
 }
 
-uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out)
-{
+uint32_t AESBlockDecrypt(const void* keyRecord, const uint8_t* in, uint8_t* out) {
     if (cpu_UseAesNi()) {
         const AesBlockKey* k = static_cast<const AesBlockKey*>(keyRecord);
         aesni_DecryptBlock(k->schedule, k->rounds, in, out);

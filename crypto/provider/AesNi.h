@@ -10,8 +10,7 @@ void aesni_EncryptBlock(const uint32_t* schedule, uint32_t rounds, const uint8_t
 void aesni_DecryptBlock(const uint32_t* schedule, uint32_t rounds, const uint8_t* in, uint8_t* out);
 
 // Independent blocks, eight at a time.
-void aesni_Ecb(bool decrypt, const uint32_t* schedule, uint32_t rounds, const uint8_t* in, uint8_t* out,
-               size_t blocks);
+void aesni_Ecb(bool decrypt, const uint32_t* schedule, uint32_t rounds, const uint8_t* in, uint8_t* out, size_t blocks);
 // CBC; iv is the chaining value, updated. The output may be the input.
 void aesni_CbcEncrypt(const uint32_t* schedule, uint32_t rounds, uint8_t* iv, const uint8_t* in, uint8_t* out,
                       size_t blocks);
@@ -22,8 +21,8 @@ void aesni_CbcDecrypt(const uint32_t* schedule, uint32_t rounds, uint8_t* iv, co
 void aesni_Ctr(const uint32_t* schedule, uint32_t rounds, uint8_t* counter, uint32_t bits, const uint8_t* in,
                uint8_t* out, size_t blocks);
 // XTS on whole blocks of one data unit: tweak is the current (encrypted) tweak, doubled per block.
-void aesni_Xts(bool decrypt, const uint32_t* schedule, uint32_t rounds, uint8_t* tweak, const uint8_t* in,
-               uint8_t* out, size_t blocks);
+void aesni_Xts(bool decrypt, const uint32_t* schedule, uint32_t rounds, uint8_t* tweak, const uint8_t* in, uint8_t* out,
+               size_t blocks);
 
 struct AesKey;
 struct hu_AESModeState;

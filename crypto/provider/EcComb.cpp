@@ -13,10 +13,8 @@ struct CombShape {
     uint32_t h, v, a, b, points;
 };
 
-bool combShape(const eca_CurveCtx* c, uint32_t type, CombShape* s)
-{
-    if (type < 1 || type > ECA_COMB_TYPES)
-        return false;
+bool combShape(const eca_CurveCtx* c, uint32_t type, CombShape* s) {
+    if (type < 1 || type > ECA_COMB_TYPES) return false;
     s->h = ECA_COMB_TEETH[type - 1];
     s->v = ECA_COMB_BLOCKS[type - 1];
     s->a = (c->orderField->bits - 1) / s->h + 1;
@@ -25,20 +23,17 @@ bool combShape(const eca_CurveCtx* c, uint32_t type, CombShape* s)
     return true;
 }
 
-uint32_t* entry(const eca_CurveCtx* c, uint32_t* table, const CombShape& s, uint32_t j, uint32_t u)
-{
+uint32_t* entry(const eca_CurveCtx* c, uint32_t* table, const CombShape& s, uint32_t j, uint32_t u) {
     return table + 1 + (j * ((1u << s.h) - 1) + (u - 1)) * 2 * uint32_t(c->field->words);
 }
 
-void load(const eca_CurveCtx* c, const uint32_t* e, uint32_t* x, uint32_t* y)
-{
+void load(const eca_CurveCtx* c, const uint32_t* e, uint32_t* x, uint32_t* y) {
     const fp_FieldCtx* f = c->field;
     f->Copy(f, e, x);
     f->Copy(f, e + f->words, y);
 }
 
-void store(const eca_CurveCtx* c, eca_Point* P, uint32_t* e)
-{
+void store(const eca_CurveCtx* c, eca_Point* P, uint32_t* e) {
     const fp_FieldCtx* f = c->field;
     f->FinalRed(f, P->x);
     f->FinalRed(f, P->y);
@@ -47,21 +42,18 @@ void store(const eca_CurveCtx* c, eca_Point* P, uint32_t* e)
 }
 
 // The a-word column array of a table's shape, zeroed.
-uint32_t* newColumns(const CombShape& s, _kc_GlobalCtx g)
-{
+uint32_t* newColumns(const CombShape& s, _kc_GlobalCtx g) {
     return static_cast<uint32_t*>(husw_MemAllocZero(4 * s.a, g));
 }
 
 }  // namespace
 
-void eca_combColumns(const eca_CurveCtx* c, const uint32_t* k, uint32_t h, eca_CombColumns* cols)
-{
+void eca_combColumns(const eca_CurveCtx* c, const uint32_t* k, uint32_t h, eca_CombColumns* cols) {
     const uint32_t l = c->orderField->bits;
     const uint32_t w = uint32_t(c->orderField->words);
     uint32_t top = 0;
     uint32_t len = z_bitLength(w, k, &top);
-    if (len > l)
-        len = l;
+    if (len > l) len = l;
     if (l == 0 || len == 0) {
         cols->teeth = 0;
         cols->count = 0;
@@ -82,31 +74,24 @@ void eca_combColumns(const eca_CurveCtx* c, const uint32_t* k, uint32_t h, eca_C
     }
 }
 
-uint32_t eca_combTableSize(const eca_CurveCtx* c, uint32_t type, uint32_t* sizeOut)
-{
-    if (!c)
-        return RC_PARAMS_MISSING;
+uint32_t eca_combTableSize(const eca_CurveCtx* c, uint32_t type, uint32_t* sizeOut) {
+    if (!c) return RC_PARAMS_MISSING;
     CombShape s;
     *sizeOut = combShape(c, type, &s) ? 4 + 8 * s.points * uint32_t(c->field->words) : 0;
     return 0;
 }
 
-uint32_t eca_combTableCreate(const eca_CurveCtx* c, uint32_t type, eca_Point* P, _kc_GlobalCtx g)
-{
-    if (!c || !P)
-        return RC_PARAMS_MISSING;
+uint32_t eca_combTableCreate(const eca_CurveCtx* c, uint32_t type, eca_Point* P, _kc_GlobalCtx g) {
+    if (!c || !P) return RC_PARAMS_MISSING;
     uint32_t* table = P->combTable;
-    if (!table)
-        return 0;
+    if (!table) return 0;
     CombShape s;
-    if (!combShape(c, type, &s))
-        return RC_PARAMS_INVALID;
+    if (!combShape(c, type, &s)) return RC_PARAMS_INVALID;
     table[0] = type;
     eca_Point* T = nullptr;
     eca_Point* U = nullptr;
     uint32_t rc = ecc_PointNew(c, &T, g);
-    if (!rc)
-        rc = ecc_PointNew(c, &U, g);
+    if (!rc) rc = ecc_PointNew(c, &U, g);
     // T <- 2^times T, by affine doublings.
     auto doubleTimes = [&](uint32_t times) {
         for (uint32_t d = 0; d < times && !rc; ++d) {
@@ -122,8 +107,7 @@ uint32_t eca_combTableCreate(const eca_CurveCtx* c, uint32_t type, eca_Point* P,
     for (uint32_t i = 1; i < s.h && !rc; ++i) {
         load(c, entry(c, table, s, 0, 1u << (i - 1)), T->x, T->y);
         doubleTimes(s.a);
-        if (!rc)
-            store(c, T, entry(c, table, s, 0, 1u << i));
+        if (!rc) store(c, T, entry(c, table, s, 0, 1u << i));
     }
     for (uint32_t j = 1; j < s.v && !rc; ++j) {
         for (uint32_t i = 0; i < s.h && !rc; ++i) {
@@ -138,14 +122,12 @@ uint32_t eca_combTableCreate(const eca_CurveCtx* c, uint32_t type, eca_Point* P,
     for (uint32_t j = 0; j < s.v && !rc; ++j) {
         for (uint32_t u = 3; u < (1u << s.h) && !rc; ++u) {
             uint32_t low = u & (0u - u);
-            if (low == u)
-                continue;
+            if (low == u) continue;
             load(c, entry(c, table, s, j, low), T->x, T->y);
             load(c, entry(c, table, s, j, u - low), U->x, U->y);
             rc = ecc_PointAdd(c, T, U, T, g);
             z_yield(c->yield);
-            if (!rc)
-                store(c, T, entry(c, table, s, j, u));
+            if (!rc) store(c, T, entry(c, table, s, j, u));
         }
     }
     ecc_PointFree(c, &T, g);
@@ -153,17 +135,13 @@ uint32_t eca_combTableCreate(const eca_CurveCtx* c, uint32_t type, eca_Point* P,
     return rc;
 }
 
-uint32_t eca_combTableDestroy(const eca_CurveCtx* c, eca_Point* P, _kc_GlobalCtx g)
-{
-    if (!c || !P)
-        return RC_PARAMS_MISSING;
-    if (P->combTable)
-        husw_MemFree(P->combTable, g);
+uint32_t eca_combTableDestroy(const eca_CurveCtx* c, eca_Point* P, _kc_GlobalCtx g) {
+    if (!c || !P) return RC_PARAMS_MISSING;
+    if (P->combTable) husw_MemFree(P->combTable, g);
     return 0;
 }
 
-void eca_toAffine(const eca_CurveCtx* c, const eca_JacPoint* Q, eca_Point* R)
-{
+void eca_toAffine(const eca_CurveCtx* c, const eca_JacPoint* Q, eca_Point* R) {
     const fp_FieldCtx* f = c->field;
     uint32_t z[FP_MAX_WORDS];
     f->Copy(f, Q->z, z);
@@ -184,12 +162,10 @@ namespace {
 
 // Q = sum over the scalars of their comb columns against their tables; cols[i] belongs to tables[i].
 uint32_t combSum(const eca_CurveCtx* c, const CombShape& s, uint32_t count, const eca_CombColumns* cols,
-                 const uint32_t* const* tables, eca_Point* R, _kc_GlobalCtx g)
-{
+                 const uint32_t* const* tables, eca_Point* R, _kc_GlobalCtx g) {
     const fp_FieldCtx* f = c->field;
     auto* work = static_cast<eca_JacPoint*>(husw_MemAllocZero(2 * sizeof(eca_JacPoint), g));
-    if (!work)
-        return RC_NO_MEMORY;
+    if (!work) return RC_NO_MEMORY;
     eca_JacPoint* A = work;
     eca_JacPoint* Q = work + 1;
     f->SetToUnity(f, A->z);
@@ -206,8 +182,7 @@ uint32_t combSum(const eca_CurveCtx* c, const CombShape& s, uint32_t count, cons
             for (uint32_t j = s.v; j-- > 0;) {
                 uint32_t col = i + j * b;
                 for (uint32_t m = 0; m < count; ++m) {
-                    if (col >= cols[m].count || cols[m].words[col] == 0)
-                        continue;
+                    if (col >= cols[m].count || cols[m].words[col] == 0) continue;
                     load(c, entry(c, const_cast<uint32_t*>(tables[m]), s, j, cols[m].words[col]), A->x, A->y);
                     eca_fpAddMixed(c, A, Q, Q);
                 }
@@ -222,29 +197,23 @@ uint32_t combSum(const eca_CurveCtx* c, const CombShape& s, uint32_t count, cons
 
 }  // namespace
 
-uint32_t eca_fpCombMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)
-{
+uint32_t eca_fpCombMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g) {
     CombShape s;
-    if (!P->combTable || !combShape(c, P->combTable[0], &s))
-        return RC_PARAMS_INVALID;
+    if (!P->combTable || !combShape(c, P->combTable[0], &s)) return RC_PARAMS_INVALID;
     eca_CombColumns cols{0, 0, newColumns(s, g)};
-    if (!cols.words)
-        return RC_NO_MEMORY;
+    if (!cols.words) return RC_NO_MEMORY;
     eca_combColumns(c, k, s.h, &cols);
     const uint32_t* tables[1] = {P->combTable};
     uint32_t rc = combSum(c, s, 1, &cols, tables, R, g);
     husw_MemWipeFree(cols.words, 4 * s.a, g);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     return eca_fpIsPointAtInfinity(c, R) ? RC_POINT_AT_INFINITY : 0;
 }
 
-uint32_t eca_fpCombLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
-                           eca_Point* P2, eca_Point* R, _kc_GlobalCtx g)
-{
+uint32_t eca_fpCombLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
+                           eca_Point* R, _kc_GlobalCtx g) {
     CombShape s;
-    if (!P1->combTable || !P2->combTable || P1->combTable[0] != P2->combTable[0] ||
-        !combShape(c, P1->combTable[0], &s))
+    if (!P1->combTable || !P2->combTable || P1->combTable[0] != P2->combTable[0] || !combShape(c, P1->combTable[0], &s))
         return RC_PARAMS_INVALID;
     eca_CombColumns cols[2] = {{0, 0, newColumns(s, g)}, {0, 0, newColumns(s, g)}};
     uint32_t rc = RC_NO_MEMORY;

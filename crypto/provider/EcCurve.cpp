@@ -9,16 +9,12 @@
 uint32_t eca_fpCurveCreate(const fp_FieldCtx* field, const fp_FieldCtx* orderField, const uint32_t* a,
                            const uint32_t* b, const uint32_t* G, const uint32_t* cofactor, const uint32_t* combTableG,
                            uint32_t identifier, const uint8_t* oid, const uint8_t* seed, eca_CurveCtx** out,
-                           _kc_GlobalCtx g)
-{
-    if (!out)
-        return RC_PARAMS_OUT_MISSING;
+                           _kc_GlobalCtx g) {
+    if (!out) return RC_PARAMS_OUT_MISSING;
     *out = nullptr;
-    if (!field || field->tag != FP_FIELD_TAG)
-        return RC_PARAMS_INVALID;
+    if (!field || field->tag != FP_FIELD_TAG) return RC_PARAMS_INVALID;
     auto* c = static_cast<eca_CurveCtx*>(husw_MemAllocZero(sizeof(eca_CurveCtx), g));
-    if (!c)
-        return RC_NO_MEMORY;
+    if (!c) return RC_NO_MEMORY;
     c->tag = ECA_CURVE_TAG;
     c->identifier = identifier;
     c->oid = oid;
@@ -55,15 +51,11 @@ uint32_t eca_fpCurveCreate(const fp_FieldCtx* field, const fp_FieldCtx* orderFie
     return 0;
 }
 
-uint32_t eca_fpCurveDestroy(eca_CurveCtx** inOut, _kc_GlobalCtx g)
-{
-    if (!inOut)
-        return RC_PARAMS_OUT_MISSING;
+uint32_t eca_fpCurveDestroy(eca_CurveCtx** inOut, _kc_GlobalCtx g) {
+    if (!inOut) return RC_PARAMS_OUT_MISSING;
     eca_CurveCtx* c = *inOut;
-    if (!c)
-        return RC_PARAMS_MISSING;
-    if (c->tag != ECA_CURVE_TAG)
-        return RC_PARAMS_INVALID;
+    if (!c) return RC_PARAMS_MISSING;
+    if (c->tag != ECA_CURVE_TAG) return RC_PARAMS_INVALID;
     ecc_PointFree(c, &c->basePoint, g);
     husw_MemWipeFree(c->scratch, 32, g);
     husw_MemWipeFree(c, sizeof(eca_CurveCtx), g);
@@ -71,33 +63,26 @@ uint32_t eca_fpCurveDestroy(eca_CurveCtx** inOut, _kc_GlobalCtx g)
     return 0;
 }
 
-uint32_t eca_fpPointSet(const fp_FieldCtx* field, const uint32_t* x, const uint32_t* y, eca_Point* P, _kc_GlobalCtx)
-{
+uint32_t eca_fpPointSet(const fp_FieldCtx* field, const uint32_t* x, const uint32_t* y, eca_Point* P, _kc_GlobalCtx) {
     field->Copy(field, x, P->x);
     field->Copy(field, y, P->y);
     return 0;
 }
 
-int eca_fpCheckInfinity(const eca_CurveCtx* c, eca_Point* P)
-{
-    return c->isPointAtInfinity(c, P);
-}
+int eca_fpCheckInfinity(const eca_CurveCtx* c, eca_Point* P) { return c->isPointAtInfinity(c, P); }
 
-int eca_fpIsPointAtInfinity(const eca_CurveCtx* c, eca_Point* P)
-{
+int eca_fpIsPointAtInfinity(const eca_CurveCtx* c, eca_Point* P) {
     const fp_FieldCtx* f = c->field;
     return f->IsZero(f, P->x) && f->IsZero(f, P->y) ? 1 : 0;
 }
 
-void eca_fpNegate(const eca_CurveCtx* c, const eca_Point* P, eca_Point* R)
-{
+void eca_fpNegate(const eca_CurveCtx* c, const eca_Point* P, eca_Point* R) {
     const fp_FieldCtx* f = c->field;
     f->Copy(f, P->x, R->x);
     f->Neg(f, P->y, R->y);
 }
 
-void eca_fpDouble(const eca_CurveCtx* c, eca_Point* P, eca_Point* R)
-{
+void eca_fpDouble(const eca_CurveCtx* c, eca_Point* P, eca_Point* R) {
     const fp_FieldCtx* f = c->field;
     R->combTable = nullptr;
     uint32_t t1[FP_MAX_WORDS], t2[FP_MAX_WORDS], t3[FP_MAX_WORDS];
@@ -123,8 +108,7 @@ void eca_fpDouble(const eca_CurveCtx* c, eca_Point* P, eca_Point* R)
     f->Sub(f, t2, P->y, R->y);
 }
 
-uint32_t eca_fpAdd(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R)
-{
+uint32_t eca_fpAdd(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R) {
     const fp_FieldCtx* f = c->field;
     R->combTable = nullptr;
     if (eca_fpIsPointAtInfinity(c, P)) {

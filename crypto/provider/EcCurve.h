@@ -9,17 +9,16 @@ constexpr uint32_t ECA_CURVE_TAG = 0xD000;
 struct eca_CurveCtx;
 struct eca_Point;
 
-typedef uint32_t (*eca_MultFn)(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R,
-                               _kc_GlobalCtx g);
+typedef uint32_t (*eca_MultFn)(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g);
 
 // Affine point; (0, 0) is the point at infinity.
 struct eca_Point {
     uint32_t x[FP_MAX_WORDS];
     uint32_t y[FP_MAX_WORDS];
-    uint32_t ownsTable;       // 1: the comb table was allocated for this point and is freed with it
+    uint32_t ownsTable;  // 1: the comb table was allocated for this point and is freed with it
     uint32_t reserved1;
-    uint32_t* combTable;      // eca_CombTable block, or null
-    eca_MultFn multiply;      // eca_fpMult, or eca_fpCombMult once the point has a comb table
+    uint32_t* combTable;  // eca_CombTable block, or null
+    eca_MultFn multiply;  // eca_fpMult, or eca_fpCombMult once the point has a comb table
     uint32_t reserved2;
 };
 
@@ -56,8 +55,8 @@ struct eca_CurveCtx {
     eca_MultFn combMult;
     uint32_t (*linMult)(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
                         eca_Point* R, uint32_t* x, _kc_GlobalCtx g);
-    uint32_t (*combLinMult)(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
-                            eca_Point* P2, eca_Point* R, _kc_GlobalCtx g);
+    uint32_t (*combLinMult)(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
+                            eca_Point* R, _kc_GlobalCtx g);
     void (*doubleJacobian)(const eca_CurveCtx* c, const eca_JacPoint* P, eca_JacPoint* R);
     uint32_t reserved;
 };

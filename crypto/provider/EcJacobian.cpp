@@ -3,15 +3,13 @@
 
 namespace {
 
-void copyPoint(const fp_FieldCtx* f, const eca_JacPoint* P, eca_JacPoint* R)
-{
+void copyPoint(const fp_FieldCtx* f, const eca_JacPoint* P, eca_JacPoint* R) {
     f->Copy(f, P->x, R->x);
     f->Copy(f, P->y, R->y);
     f->Copy(f, P->z, R->z);
 }
 
-bool zIsZero(const fp_FieldCtx* f, const eca_JacPoint* P)
-{
+bool zIsZero(const fp_FieldCtx* f, const eca_JacPoint* P) {
     uint32_t z[FP_MAX_WORDS];
     f->Copy(f, P->z, z);
     return f->IsZero(f, z) != 0;
@@ -19,8 +17,7 @@ bool zIsZero(const fp_FieldCtx* f, const eca_JacPoint* P)
 
 }  // namespace
 
-void eca_fppm3DoubleJacobian(const eca_CurveCtx* c, const eca_JacPoint* P, eca_JacPoint* R)
-{
+void eca_fppm3DoubleJacobian(const eca_CurveCtx* c, const eca_JacPoint* P, eca_JacPoint* R) {
     const fp_FieldCtx* f = c->field;
     if (zIsZero(f, P)) {
         f->SetToZero(f, R->z);
@@ -53,8 +50,7 @@ void eca_fppm3DoubleJacobian(const eca_CurveCtx* c, const eca_JacPoint* P, eca_J
     f->Sub(f, t2, t1, R->y);
 }
 
-void eca_fpAddMixed(const eca_CurveCtx* c, const eca_JacPoint* A, const eca_JacPoint* Q, eca_JacPoint* R)
-{
+void eca_fpAddMixed(const eca_CurveCtx* c, const eca_JacPoint* A, const eca_JacPoint* Q, eca_JacPoint* R) {
     const fp_FieldCtx* f = c->field;
     if (zIsZero(f, Q)) {
         copyPoint(f, A, R);
@@ -88,8 +84,7 @@ void eca_fpAddMixed(const eca_CurveCtx* c, const eca_JacPoint* A, const eca_JacP
     f->Sub(f, t3, t1, R->y);
 }
 
-void eca_fpAddJacobianFull(const eca_CurveCtx* c, const eca_JacPoint* T, const eca_JacPoint* Q, eca_JacPoint* R)
-{
+void eca_fpAddJacobianFull(const eca_CurveCtx* c, const eca_JacPoint* T, const eca_JacPoint* Q, eca_JacPoint* R) {
     const fp_FieldCtx* f = c->field;
     if (zIsZero(f, T)) {
         copyPoint(f, Q, R);
@@ -108,9 +103,9 @@ void eca_fpAddJacobianFull(const eca_CurveCtx* c, const eca_JacPoint* T, const e
     f->Mul(f, Q->x, t1, t4);  // U2
     uint32_t tz3[FP_MAX_WORDS];
     f->Mul(f, T->z, t1, tz3);
-    f->Sub(f, t4, t2, t1);    // H
+    f->Sub(f, t4, t2, t1);  // H
     f->Mul(f, Q->y, tz3, t4);
-    f->Sub(f, t4, t3, t4);    // r
+    f->Sub(f, t4, t3, t4);  // r
     if (f->IsZero(f, t1)) {
         if (!f->IsZero(f, t4))
             f->SetToZero(f, R->z);

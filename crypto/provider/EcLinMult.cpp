@@ -8,12 +8,10 @@
 #include "platform/sectk/resultCodes.h"
 
 uint32_t eca_linMultX(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
-                      eca_Point* R, uint32_t* x, _kc_GlobalCtx g)
-{
+                      eca_Point* R, uint32_t* x, _kc_GlobalCtx g) {
     const fp_FieldCtx* f = c->field;
     auto* pts = static_cast<eca_Point*>(husw_MemAllocZero(2 * sizeof(eca_Point), g));
-    if (!pts)
-        return RC_NO_MEMORY;
+    if (!pts) return RC_NO_MEMORY;
     eca_Point* R1 = pts;
     eca_Point* R2 = pts + 1;
     z_yield(c->yield);
@@ -25,10 +23,8 @@ uint32_t eca_linMultX(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, 
     } else {
         rc = P1->multiply(c, k1, P1, R1, g);
         z_yield(c->yield);
-        if (rc != RC_NO_MEMORY)
-            rc = P2->multiply(c, k2, P2, R2, g);
-        if (rc != RC_NO_MEMORY)
-            rc = ecc_PointAdd(c, R1, R2, R1, g);
+        if (rc != RC_NO_MEMORY) rc = P2->multiply(c, k2, P2, R2, g);
+        if (rc != RC_NO_MEMORY) rc = ecc_PointAdd(c, R1, R2, R1, g);
     }
     if (rc == RC_NO_MEMORY) {
         husw_MemWipeFree(pts, 2 * sizeof(eca_Point), g);

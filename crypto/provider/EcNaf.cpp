@@ -14,36 +14,28 @@ namespace {
 constexpr uint32_t WINDOW_POINTS = 16;
 
 // Index of the multiple d (plus or minus 1..5, 7, 8, 9) in the window table.
-int windowIndex(int d)
-{
-    return (d + 9) - ((d + 9) / 3 + 1) / 2;
-}
+int windowIndex(int d) { return (d + 9) - ((d + 9) / 3 + 1) / 2; }
 
-int nafDigit(const uint32_t* naf, uint32_t t)
-{
+int nafDigit(const uint32_t* naf, uint32_t t) {
     uint32_t code = (naf[t / 16] >> (2 * (t % 16))) & 3;
     return code == 1 ? 1 : code == 3 ? -1 : 0;
 }
 
 // Highest position with a non-zero digit, or -1.
-int nafTop(uint32_t w, const uint32_t* naf)
-{
+int nafTop(uint32_t w, const uint32_t* naf) {
     for (int t = int(32 * w); t >= 0; --t)
-        if (nafDigit(naf, uint32_t(t)))
-            return t;
+        if (nafDigit(naf, uint32_t(t))) return t;
     return -1;
 }
 
-void negateJac(const fp_FieldCtx* f, const eca_JacPoint* P, eca_JacPoint* R)
-{
+void negateJac(const fp_FieldCtx* f, const eca_JacPoint* P, eca_JacPoint* R) {
     f->Copy(f, P->x, R->x);
     f->Neg(f, P->y, R->y);
     f->Copy(f, P->z, R->z);
 }
 
 // The 16 multiples -9 .. 9 (without 0 and plus or minus 6) of the affine P.
-void buildWindowTable(const eca_CurveCtx* c, const eca_Point* P, eca_JacPoint* T)
-{
+void buildWindowTable(const eca_CurveCtx* c, const eca_Point* P, eca_JacPoint* T) {
     const fp_FieldCtx* f = c->field;
     eca_JacPoint* p1 = &T[windowIndex(1)];
     f->Copy(f, P->x, p1->x);
@@ -58,8 +50,7 @@ void buildWindowTable(const eca_CurveCtx* c, const eca_Point* P, eca_JacPoint* T
     c->doubleJacobian(c, &T[windowIndex(4)], &T[windowIndex(8)]);
     eca_fpAddMixed(c, m1, &T[windowIndex(8)], &T[windowIndex(7)]);
     eca_fpAddMixed(c, p1, &T[windowIndex(8)], &T[windowIndex(9)]);
-    for (int d : {2, 3, 4, 5, 7, 8, 9})
-        negateJac(f, &T[windowIndex(d)], &T[windowIndex(-d)]);
+    for (int d : {2, 3, 4, 5, 7, 8, 9}) negateJac(f, &T[windowIndex(d)], &T[windowIndex(-d)]);
 }
 
 // One scalar's open window while the digits are walked from the top.
@@ -68,8 +59,7 @@ struct Window {
     int c = 0;
 };
 
-void openAt(Window& win, int d)
-{
+void openAt(Window& win, int d) {
     if (d) {
         win.w = d;
         win.c = 1;
@@ -77,8 +67,7 @@ void openAt(Window& win, int d)
 }
 
 // After Q has been doubled: widen the window by one digit and close it when it is full or a digit ends it.
-void step(const eca_CurveCtx* c, Window& win, int d, const eca_JacPoint* T, eca_JacPoint* Q)
-{
+void step(const eca_CurveCtx* c, Window& win, int d, const eca_JacPoint* T, eca_JacPoint* Q) {
     win.w *= 2;
     win.c *= 2;
     if (d == 0) {
@@ -94,24 +83,20 @@ void step(const eca_CurveCtx* c, Window& win, int d, const eca_JacPoint* T, eca_
     }
 }
 
-void closeWindow(const eca_CurveCtx* c, Window& win, const eca_JacPoint* T, eca_JacPoint* Q)
-{
-    if (win.w)
-        eca_fpAddJacobianFull(c, Q, &T[windowIndex(win.w)], Q);
+void closeWindow(const eca_CurveCtx* c, Window& win, const eca_JacPoint* T, eca_JacPoint* Q) {
+    if (win.w) eca_fpAddJacobianFull(c, Q, &T[windowIndex(win.w)], Q);
     win = Window{};
 }
 
 }  // namespace
 
-void eca_nafRecode(uint32_t w, const uint32_t* k, uint32_t* naf)
-{
+void eca_nafRecode(uint32_t w, const uint32_t* k, uint32_t* naf) {
     // (digit code, carry) by bit + 2 carry + 4 next
     static const uint8_t DIGIT[8] = {0, 1, 1, 0, 0, 3, 3, 0};
     static const uint8_t CARRY[8] = {0, 0, 0, 1, 0, 1, 1, 1};
     uint32_t top = 0;
     uint32_t L = z_bitLength(w, k, &top);
-    if (L == 0)
-        return;
+    if (L == 0) return;
     auto bit = [&](uint32_t t) -> uint32_t { return t < L ? (k[t / 32] >> (t % 32)) & 1 : 0; };
     uint32_t carry = 0;
     for (uint32_t t = 0; t <= L; ++t) {
@@ -121,14 +106,12 @@ void eca_nafRecode(uint32_t w, const uint32_t* k, uint32_t* naf)
     }
 }
 
-uint32_t eca_fpMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)
-{
+uint32_t eca_fpMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g) {
     const fp_FieldCtx* f = c->field;
     const uint32_t w = uint32_t(c->orderField->words);
     const size_t nafBytes = 4 * (2 * w + 1);
     auto* naf = static_cast<uint32_t*>(husw_MemAllocZero(nafBytes, g));
-    if (!naf)
-        return RC_NO_MEMORY;
+    if (!naf) return RC_NO_MEMORY;
     eca_nafRecode(w, k, naf);
     int top = nafTop(w, naf);
     if (top < 0) {
@@ -150,8 +133,7 @@ uint32_t eca_fpMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_
     for (int t = top - 1; t >= 0; --t) {
         c->doubleJacobian(c, Q, Q);
         step(c, win, nafDigit(naf, uint32_t(t)), T, Q);
-        if (t % 16 == 0)
-            z_yield(c->yield);
+        if (t % 16 == 0) z_yield(c->yield);
     }
     closeWindow(c, win, T, Q);
     eca_toAffine(c, Q, R);
@@ -161,15 +143,13 @@ uint32_t eca_fpMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_
 }
 
 uint32_t eca_fpLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
-                       eca_Point* R, uint32_t* x, _kc_GlobalCtx g)
-{
+                       eca_Point* R, uint32_t* x, _kc_GlobalCtx g) {
     const fp_FieldCtx* f = c->field;
     const uint32_t w = uint32_t(c->orderField->words);
     const size_t nafBytes = 4 * (2 * w + 1);
     const size_t workBytes = 2 * nafBytes + (2 * WINDOW_POINTS + 1) * sizeof(eca_JacPoint) + sizeof(eca_Point);
     auto* work = static_cast<uint8_t*>(husw_MemAllocZero(workBytes, g));
-    if (!work)
-        return RC_NO_MEMORY;
+    if (!work) return RC_NO_MEMORY;
     auto* naf1 = reinterpret_cast<uint32_t*>(work);
     auto* naf2 = reinterpret_cast<uint32_t*>(work + nafBytes);
     auto* T1 = reinterpret_cast<eca_JacPoint*>(work + 2 * nafBytes);
@@ -195,8 +175,7 @@ uint32_t eca_fpLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1,
             c->doubleJacobian(c, Q, Q);
             step(c, win1, nafDigit(naf1, uint32_t(t)), T1, Q);
             step(c, win2, nafDigit(naf2, uint32_t(t)), T2, Q);
-            if (t % 16 == 0)
-                z_yield(c->yield);
+            if (t % 16 == 0) z_yield(c->yield);
         }
         closeWindow(c, win1, T1, Q);
         closeWindow(c, win2, T2, Q);

@@ -28,8 +28,8 @@ uint32_t eca_combTableDestroy(const eca_CurveCtx* c, eca_Point* P, _kc_GlobalCtx
 
 // Results: 0, RC_POINT_AT_INFINITY (R is then (0, 0)) or RC_NO_MEMORY.
 uint32_t eca_fpCombMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g);
-uint32_t eca_fpCombLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
-                           eca_Point* P2, eca_Point* R, _kc_GlobalCtx g);
+uint32_t eca_fpCombLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
+                           eca_Point* R, _kc_GlobalCtx g);
 uint32_t eca_fpMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g);
 uint32_t eca_fpLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
                        eca_Point* R, uint32_t* x, _kc_GlobalCtx g);

@@ -15,8 +15,8 @@ uint32_t ecc_PointFree(const eca_CurveCtx* c, eca_Point** inOut, _kc_GlobalCtx g
 // R = P + Q; k P through P's own multiply operation; x (and R when given) of k1 P1 + k2 P2.
 uint32_t ecc_PointAdd(const eca_CurveCtx* c, eca_Point* P, eca_Point* Q, eca_Point* R, _kc_GlobalCtx g);
 uint32_t ecc_PointMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g);
-uint32_t ecc_PointLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2,
-                          eca_Point* P2, eca_Point* R, uint32_t* x, _kc_GlobalCtx g);
+uint32_t ecc_PointLinMult(const eca_CurveCtx* c, const uint32_t* k1, eca_Point* P1, const uint32_t* k2, eca_Point* P2,
+                          eca_Point* R, uint32_t* x, _kc_GlobalCtx g);
 
 // Encoded size of a point in a format (2, 4 or 6).
 uint32_t ecc_PointSize(const eca_CurveCtx* c, uint32_t format);

@@ -36,12 +36,9 @@ void ecc_Wipe(void* p, uint32_t bytes);
 
 // Checks of one key and its params, in their order: key missing, params missing or foreign, key foreign.
 template <class Key>
-uint32_t ecc_KeyCheck(const ecc_Params* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid)
-{
-    if (!key)
-        return keyMissing;
-    if (uint32_t rc = ecc_ParamsCheck(p))
-        return rc;
+uint32_t ecc_KeyCheck(const ecc_Params* p, const Key* key, uint32_t keyMissing, uint32_t keyTag, uint32_t keyInvalid) {
+    if (!key) return keyMissing;
+    if (uint32_t rc = ecc_ParamsCheck(p)) return rc;
     return key->tag == keyTag ? 0 : keyInvalid;
 }
 

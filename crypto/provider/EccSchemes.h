@@ -7,10 +7,10 @@
 // Key agreement: the shared secret is x of the shared point, field length bytes.
 uint32_t husw_ECDHRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* secretLenInOut,
                                uint8_t* secret, _kc_GlobalCtx g);
-uint32_t husw_ECDHCofacRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub,
-                                    uint32_t* secretLenInOut, uint8_t* secret, _kc_GlobalCtx g);
-uint32_t husw_ECDHCofacRawXYSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub,
-                                      uint32_t* lengthInOut, uint8_t* x, uint8_t* y, _kc_GlobalCtx g);
+uint32_t husw_ECDHCofacRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* secretLenInOut,
+                                    uint8_t* secret, _kc_GlobalCtx g);
+uint32_t husw_ECDHCofacRawXYSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* lengthInOut,
+                                      uint8_t* x, uint8_t* y, _kc_GlobalCtx g);
 uint32_t husw_ECDHSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t infoLen,
                             const uint8_t* info, uint32_t keyLen, uint8_t* key, _kc_GlobalCtx g);
 uint32_t husw_ECDHCofacSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t infoLen,
@@ -18,16 +18,15 @@ uint32_t husw_ECDHCofacSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_Pub
 uint32_t husw_ECDHKDFIEEESharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t infoLen,
                                    const uint8_t* info, uint32_t keyLen, uint8_t* key, _kc_GlobalCtx g);
 uint32_t husw_ECMQVRawSharedGen(_kc_Params params, _kc_PrivateKey staticPriv, _kc_PrivateKey ephemeralPriv,
-                                _kc_PublicKey ephemeralPub, _kc_PublicKey peerStaticPub,
-                                _kc_PublicKey peerEphemeralPub, uint32_t* secretLenInOut, uint8_t* secret,
-                                _kc_GlobalCtx g);
+                                _kc_PublicKey ephemeralPub, _kc_PublicKey peerStaticPub, _kc_PublicKey peerEphemeralPub,
+                                uint32_t* secretLenInOut, uint8_t* secret, _kc_GlobalCtx g);
 uint32_t husw_ECMQVSharedGen(_kc_Params params, _kc_PrivateKey staticPriv, _kc_PrivateKey ephemeralPriv,
                              _kc_PublicKey ephemeralPub, _kc_PublicKey peerStaticPub, _kc_PublicKey peerEphemeralPub,
                              uint32_t infoLen, const uint8_t* info, uint32_t keyLen, uint8_t* key, _kc_GlobalCtx g);
 
 // ANSI X9.63 KDF with SHA-1, and IEEE 1363 KDF1 with SHA-1 (20-byte keys only).
-uint32_t husw_KDFANSISHA1Derive(uint32_t zLen, const uint8_t* z, uint32_t infoLen, const uint8_t* info,
-                                uint32_t keyLen, uint8_t* key, _kc_GlobalCtx g);
+uint32_t husw_KDFANSISHA1Derive(uint32_t zLen, const uint8_t* z, uint32_t infoLen, const uint8_t* info, uint32_t keyLen,
+                                uint8_t* key, _kc_GlobalCtx g);
 uint32_t husw_KDFIEEEDerive(uint32_t zLen, const uint8_t* z, uint32_t infoLen, const uint8_t* info, uint32_t keyLen,
                             uint8_t* key, _kc_GlobalCtx g);
 
@@ -67,13 +66,12 @@ uint32_t husw_ECQVPubKeyReconstGen(_kc_Params params, _kc_PublicKey A, _kc_Publi
                                    _kc_GlobalCtx g);
 uint32_t husw_ECQVPriKeyReconstGen(_kc_Params params, _kc_PrivateKey a, _kc_PrivateKey k, uint32_t eLen,
                                    const uint8_t* e, _kc_PrivateKey* out, _kc_GlobalCtx g);
-uint32_t husw_ECQVPriKeyDerive(_kc_Params params, _kc_PrivateKey k, _kc_PrivateKey r, uint32_t eLen,
-                               const uint8_t* e, _kc_PrivateKey* out, _kc_GlobalCtx g);
+uint32_t husw_ECQVPriKeyDerive(_kc_Params params, _kc_PrivateKey k, _kc_PrivateKey r, uint32_t eLen, const uint8_t* e,
+                               _kc_PrivateKey* out, _kc_GlobalCtx g);
 uint32_t husw_ECQVPubKeyConv(_kc_Params params, _kc_PublicKey P, _kc_PublicKey Q, uint32_t eLen, const uint8_t* e,
                              _kc_PublicKey* out, _kc_GlobalCtx g);
-uint32_t husw_ECQVPriKeyValidate(_kc_Params params, _kc_PrivateKey r, _kc_PublicKey A, _kc_PublicKey B,
-                                 _kc_PublicKey C, uint32_t eLen, const uint8_t* e, uint32_t* resultOut,
-                                 _kc_GlobalCtx g);
+uint32_t husw_ECQVPriKeyValidate(_kc_Params params, _kc_PrivateKey r, _kc_PublicKey A, _kc_PublicKey B, _kc_PublicKey C,
+                                 uint32_t eLen, const uint8_t* e, uint32_t* resultOut, _kc_GlobalCtx g);
 
 // HMAC-SHA1 contexts of the fixed ECIES form.
 uint32_t ecc_HmacSha1Begin(uint32_t keyLen, const uint8_t* key, _kc_YieldCtx yield, _kc_Context* ctxOut,

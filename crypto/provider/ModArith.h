@@ -11,11 +11,11 @@ constexpr uint32_t RSA_MOD_CTX_TAG = 0x8102;
 
 struct rsa_ModCtx {
     uint32_t tag;
-    uint32_t k;     // words of the modulus
-    uint32_t bits;  // bit length of the modulus
-    uint32_t ke;    // working word count: k rounded up to even
-    uint32_t* m;    // the modulus, ke words
-    uint32_t* w;    // 2^(32(k+1)) mod m
+    uint32_t k;      // words of the modulus
+    uint32_t bits;   // bit length of the modulus
+    uint32_t ke;     // working word count: k rounded up to even
+    uint32_t* m;     // the modulus, ke words
+    uint32_t* w;     // 2^(32(k+1)) mod m
     uint32_t* minv;  // Montgomery: -m^-1 mod 2^(32 ke); null in a plain context
     uint32_t* r2;    // Montgomery: R^2 mod m with R = 2^(32 ke)
     z_MultFn mult;
@@ -23,10 +23,7 @@ struct rsa_ModCtx {
     void* platform;  // set by the platform's creation hook, if at all
 };
 
-inline uint32_t rsa_ModCtxWords(const rsa_ModCtx* ctx)
-{
-    return ctx->ke;
-}
+inline uint32_t rsa_ModCtxWords(const rsa_ModCtx* ctx) { return ctx->ke; }
 
 // Contexts: m has ceil(bits / 32) words.
 uint32_t rsa_ModCtxCreate(uint32_t bits, const uint32_t* m, rsa_ModCtx** ctxOut, _kc_GlobalCtx globalCtx);
@@ -35,8 +32,7 @@ uint32_t rsa_ModCtxDestroy(rsa_ModCtx** ctxInOut, _kc_GlobalCtx globalCtx);
 
 // x (n words) = x mod m in place; the residue is in the low words, the words above are zeroed.
 uint32_t rsa_ModReduce(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch, _kc_GlobalCtx globalCtx);
-uint32_t rsa_ModReduceLong(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch,
-                           _kc_GlobalCtx globalCtx);
+uint32_t rsa_ModReduceLong(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch, _kc_GlobalCtx globalCtx);
 uint32_t rsa_ModReduceLongDispatch(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch,
                                    _kc_GlobalCtx globalCtx);
 
@@ -66,8 +62,8 @@ uint32_t rsa_ModExp2(const rsa_ModCtx* ctx, uint32_t eWords, const uint32_t* e, 
 // out = a^-1 mod m (a has n words); RC_MODULUS_EVEN and out = 0 when there is none.
 uint32_t rsa_ModInverse(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t* out, _kc_YieldCtx yield,
                         _kc_GlobalCtx globalCtx);
-uint32_t rsa_ModInverseDispatch(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t* out,
-                                _kc_YieldCtx yield, _kc_GlobalCtx globalCtx);
+uint32_t rsa_ModInverseDispatch(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t* out, _kc_YieldCtx yield,
+                                _kc_GlobalCtx globalCtx);
 uint32_t rsa_InverseOf65537(const rsa_ModCtx* ctx, uint32_t* out, _kc_GlobalCtx globalCtx);
 
 // Without a context.

@@ -9,20 +9,15 @@ namespace {
 
 using Words = std::vector<uint32_t>;
 
-uint32_t bitLength(uint32_t n, const uint32_t* a)
-{
+uint32_t bitLength(uint32_t n, const uint32_t* a) {
     uint32_t top;
     return z_bitLength(n, a, &top);
 }
 
-int bitAt(const uint32_t* a, uint32_t i)
-{
-    return (a[i / 32] >> (i % 32)) & 1;
-}
+int bitAt(const uint32_t* a, uint32_t i) { return (a[i / 32] >> (i % 32)) & 1; }
 
 // a (n words) reduced modulo m into ke words.
-uint32_t reduceInto(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, Words& out, _kc_GlobalCtx g)
-{
+uint32_t reduceInto(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, Words& out, _kc_GlobalCtx g) {
     Words t(n > c->ke ? n : c->ke, 0);
     z_copy(n, a, t.data());
     uint32_t rc = rsa_ModReduceLongDispatch(c, uint32_t(t.size()), t.data(), nullptr, g);
@@ -33,8 +28,7 @@ uint32_t reduceInto(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, Words& o
 }  // namespace
 
 uint32_t rsa_ModExpWord(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t e, uint32_t* out,
-                        _kc_GlobalCtx g)
-{
+                        _kc_GlobalCtx g) {
     const uint32_t ke = c->ke;
     if (e == 0) {
         z_setToOne(ke, out);
@@ -48,8 +42,7 @@ uint32_t rsa_ModExpWord(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint
         if (rc == RC_SUCCESS && ((e >> i) & 1))
             rc = rsa_ModMultDispatch(c, r.data(), base.data(), r.data(), nullptr, g);
     }
-    if (rc == RC_SUCCESS)
-        z_copy(ke, r.data(), out);
+    if (rc == RC_SUCCESS) z_copy(ke, r.data(), out);
     return rc;
 }
 
@@ -61,27 +54,22 @@ using u128 = unsigned __int128;
 // Montgomery arithmetic on 64-bit limbs (R = 2^(32 ke), as the context's): the same residues as the
 // context's 32-bit routines, with a quarter of the word products.
 class Mont64 {
-   public:
-    explicit Mont64(const rsa_ModCtx* c) : m_n(c->ke / 2), m_m(m_n), m_t(2 * m_n + 2)
-    {
+public:
+    explicit Mont64(const rsa_ModCtx* c) : m_n(c->ke / 2), m_m(m_n), m_t(2 * m_n + 2) {
         toLimbs(c->m, m_m.data());
         // -m^-1 mod 2^64 by Newton's iteration (each step doubles the correct bits)
         u64 x = m_m[0];
-        for (int i = 0; i < 5; ++i)
-            x *= 2 - m_m[0] * x;
+        for (int i = 0; i < 5; ++i) x *= 2 - m_m[0] * x;
         m_m0inv = 0 - x;
     }
     ~Mont64() { wipe(m_t); }
 
     size_t limbs() const { return m_n; }
 
-    void toLimbs(const uint32_t* w, u64* out) const
-    {
-        for (size_t i = 0; i < m_n; ++i)
-            out[i] = u64(w[2 * i]) | u64(w[2 * i + 1]) << 32;
+    void toLimbs(const uint32_t* w, u64* out) const {
+        for (size_t i = 0; i < m_n; ++i) out[i] = u64(w[2 * i]) | u64(w[2 * i + 1]) << 32;
     }
-    void toWords(const u64* l, uint32_t* out) const
-    {
+    void toWords(const u64* l, uint32_t* out) const {
         for (size_t i = 0; i < m_n; ++i) {
             out[2 * i] = uint32_t(l[i]);
             out[2 * i + 1] = uint32_t(l[i] >> 32);
@@ -89,51 +77,37 @@ class Mont64 {
     }
 
     // r = a b R^-1 mod m for a, b below m; r may be a or b. No branch or index depends on the values.
-    void mul(const u64* a, const u64* b, u64* r)
-    {
+    void mul(const u64* a, const u64* b, u64* r) {
         // the common sizes with fixed loop bounds, which the compiler unrolls
         switch (m_n) {
-            case 8:
-                return mulFixed<8>(a, b, r);
-            case 16:
-                return mulFixed<16>(a, b, r);
-            case 32:
-                return mulFixed<32>(a, b, r);
-            default:
-                return mulFixed<0>(a, b, r);
+        case 8: return mulFixed<8>(a, b, r);
+        case 16: return mulFixed<16>(a, b, r);
+        case 32: return mulFixed<32>(a, b, r);
+        default: return mulFixed<0>(a, b, r);
         }
     }
 
-    static void wipe(std::vector<u64>& v)
-    {
+    static void wipe(std::vector<u64>& v) {
         volatile u64* p = v.data();
-        for (size_t i = 0; i < v.size(); ++i)
-            p[i] = 0;
+        for (size_t i = 0; i < v.size(); ++i) p[i] = 0;
     }
 
     // r = a^2 R^-1 mod m: the cross products once and doubled, then the reduction.
-    void square(const u64* a, u64* r)
-    {
+    void square(const u64* a, u64* r) {
         switch (m_n) {
-            case 8:
-                return squareFixed<8>(a, r);
-            case 16:
-                return squareFixed<16>(a, r);
-            case 32:
-                return squareFixed<32>(a, r);
-            default:
-                return squareFixed<0>(a, r);
+        case 8: return squareFixed<8>(a, r);
+        case 16: return squareFixed<16>(a, r);
+        case 32: return squareFixed<32>(a, r);
+        default: return squareFixed<0>(a, r);
         }
     }
 
-   private:
+private:
     template <size_t N>
-    void squareFixed(const u64* a, u64* r)
-    {
+    void squareFixed(const u64* a, u64* r) {
         const size_t n = N ? N : m_n;
         u64* t = m_t.data();
-        for (size_t j = 0; j < 2 * n; ++j)
-            t[j] = 0;
+        for (size_t j = 0; j < 2 * n; ++j) t[j] = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             u64 c = 0;
             for (size_t j = i + 1; j < n; ++j) {
@@ -163,8 +137,7 @@ class Mont64 {
 
     // r = t R^-1 mod m for t (2n limbs) below m R.
     template <size_t N>
-    void reduce(u64* t, u64* r)
-    {
+    void reduce(u64* t, u64* r) {
         const size_t n = N ? N : m_n;
         const u64* m = m_m.data();
         u64 top = 0;
@@ -183,8 +156,7 @@ class Mont64 {
         subtractIfAbove(t + n, top, r);
     }
 
-    void subtractIfAbove(const u64* t, u64 top, u64* r)
-    {
+    void subtractIfAbove(const u64* t, u64 top, u64* r) {
         const size_t n = m_n;
         const u64* m = m_m.data();
         u64 borrow = 0;
@@ -194,19 +166,16 @@ class Mont64 {
             borrow = u64(d >> 64) & 1;
         }
         const u64 keep = 0 - (top | (borrow ^ 1));
-        for (size_t j = 0; j < n; ++j)
-            r[j] = (r[j] & keep) | (t[j] & ~keep);
+        for (size_t j = 0; j < n; ++j) r[j] = (r[j] & keep) | (t[j] & ~keep);
     }
 
     template <size_t N>
-    void mulFixed(const u64* a, const u64* b, u64* r)
-    {
+    void mulFixed(const u64* a, const u64* b, u64* r) {
         const size_t n = N ? N : m_n;
         const u64* m = m_m.data();
         const u64 m0inv = m_m0inv;
         u64* t = m_t.data();
-        for (size_t j = 0; j < n; ++j)
-            t[j] = 0;
+        for (size_t j = 0; j < n; ++j) t[j] = 0;
         u64 top = 0;
         for (size_t i = 0; i < n; ++i) {
             // t = (t + a[i] b + q m) / 2^64, q making the low limb zero; two carry chains in one pass
@@ -238,8 +207,7 @@ class Mont64 {
 
 constexpr uint32_t kWindow = 5;
 
-uint32_t windowAt(const uint32_t* e, uint32_t eWords, uint32_t low)
-{
+uint32_t windowAt(const uint32_t* e, uint32_t eWords, uint32_t low) {
     uint32_t v = 0;
     for (uint32_t b = kWindow; b-- > 0;) {
         uint32_t i = low + b;
@@ -251,17 +219,13 @@ uint32_t windowAt(const uint32_t* e, uint32_t eWords, uint32_t low)
 }  // namespace
 
 uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,
-                    uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g)
-{
-    if (!c->minv)
-        return RC_PARAMS_INVALID;
+                    uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g) {
+    if (!c->minv) return RC_PARAMS_INVALID;
     uint32_t eBits = bitLength(eWords, e);
-    if (eBits == 0)
-        return rsa_ModExpWord(c, n, a, 0, out, g);
+    if (eBits == 0) return rsa_ModExpWord(c, n, a, 0, out, g);
 
     Words x;
-    if (uint32_t rc = reduceInto(c, n, a, x, g))
-        return rc;
+    if (uint32_t rc = reduceInto(c, n, a, x, g)) return rc;
     Mont64 mont(c);
     const size_t L = mont.limbs();
     std::vector<u64> xm(L), r(L), r2(L);
@@ -274,8 +238,7 @@ uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t
         r = xm;
         for (int i = int(eBits) - 1; i-- > 0;) {
             mont.square(r.data(), r.data());
-            if ((e[0] >> i) & 1)
-                mont.mul(r.data(), xm.data(), r.data());
+            if ((e[0] >> i) & 1) mont.mul(r.data(), xm.data(), r.data());
         }
         z_yield(yield);
     } else {
@@ -287,19 +250,15 @@ uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t
         std::vector<u64> one(L, 0);
         one[0] = 1;
         mont.mul(one.data(), r2.data(), table.data());  // R mod m
-        for (size_t k = 1; k < entries; ++k)
-            mont.mul(table.data() + (k - 1) * L, xm.data(), table.data() + k * L);
+        for (size_t k = 1; k < entries; ++k) mont.mul(table.data() + (k - 1) * L, xm.data(), table.data() + k * L);
         std::copy(table.begin(), table.begin() + long(L), r.begin());
         for (uint32_t w = windows; w-- > 0;) {
-            for (uint32_t s = 0; s < kWindow; ++s)
-                mont.square(r.data(), r.data());
+            for (uint32_t s = 0; s < kWindow; ++s) mont.square(r.data(), r.data());
             const u64 bits = windowAt(e, eWords, w * kWindow);
-            for (size_t j = 0; j < L; ++j)
-                pick[j] = 0;
+            for (size_t j = 0; j < L; ++j) pick[j] = 0;
             for (size_t k = 0; k < entries; ++k) {
                 const u64 take = 0 - ((u64(k ^ bits) - 1) >> 63);
-                for (size_t j = 0; j < L; ++j)
-                    pick[j] |= table[k * L + j] & take;
+                for (size_t j = 0; j < L; ++j) pick[j] |= table[k * L + j] & take;
             }
             mont.mul(r.data(), pick.data(), r.data());
             z_yield(yield);
@@ -319,16 +278,13 @@ uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t
 }
 
 uint32_t rsa_ModExpDispatch(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,
-                            uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g)
-{
-    if (g && g->modArith.modExp)
-        return g->modArith.modExp(c, n, a, eWords, e, out, yield, g);
+                            uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g) {
+    if (g && g->modArith.modExp) return g->modArith.modExp(c, n, a, eWords, e, out, yield, g);
     return rsa_ModExp(c, n, a, eWords, e, out, yield, g);
 }
 
 uint32_t rsa_ModExp2(const rsa_ModCtx* c, uint32_t eWords, const uint32_t* e, uint32_t* out, _kc_YieldCtx yield,
-                     _kc_GlobalCtx g)
-{
+                     _kc_GlobalCtx g) {
     const uint32_t ke = c->ke;
     uint32_t eBits = bitLength(eWords, e);
     if (eBits == 0) {
@@ -343,14 +299,11 @@ uint32_t rsa_ModExp2(const rsa_ModCtx* c, uint32_t eWords, const uint32_t* e, ui
         rc = rsa_ModSquare(c, r.data(), r.data(), nullptr, g);
         if (rc == RC_SUCCESS && bitAt(e, uint32_t(i))) {
             z_shiftLeft(ke + 1, 1, r.data());
-            if (z_compareDiffSize(ke + 1, r.data(), ke, c->m) >= 0)
-                z_subDiffSize(ke + 1, r.data(), ke, c->m, r.data());
+            if (z_compareDiffSize(ke + 1, r.data(), ke, c->m) >= 0) z_subDiffSize(ke + 1, r.data(), ke, c->m, r.data());
         }
         z_yield(yield);
     }
-    if (rc == RC_SUCCESS)
-        rc = rsa_ModReduce(c, ke + 1, r.data(), nullptr, g);
-    if (rc == RC_SUCCESS)
-        z_copy(ke, r.data(), out);
+    if (rc == RC_SUCCESS) rc = rsa_ModReduce(c, ke + 1, r.data(), nullptr, g);
+    if (rc == RC_SUCCESS) z_copy(ke, r.data(), out);
     return rc;
 }

@@ -6,15 +6,13 @@
 namespace {
 
 // The modulus shifted so that its top bit is bit 32 n - 1 (a multiple of the modulus).
-void shiftedModulus(const fp_FieldCtx* f, uint32_t* m)
-{
+void shiftedModulus(const fp_FieldCtx* f, uint32_t* m) {
     fpw::shlInto(f->words, f->modulus, fpw::topShift(f->bits), m);
 }
 
 }  // namespace
 
-void fp_CarryRedGen(const fp_FieldCtx* f, uint32_t* a)
-{
+void fp_CarryRedGen(const fp_FieldCtx* f, uint32_t* a) {
     uint32_t m[FP_MAX_WORDS];
     shiftedModulus(f, m);
     // The lost carry is 2^(32 n): subtract until a borrow consumes it.
@@ -22,16 +20,14 @@ void fp_CarryRedGen(const fp_FieldCtx* f, uint32_t* a)
         ;
 }
 
-void fp_BorrowRedGen(const fp_FieldCtx* f, uint32_t* a)
-{
+void fp_BorrowRedGen(const fp_FieldCtx* f, uint32_t* a) {
     uint32_t m[FP_MAX_WORDS];
     shiftedModulus(f, m);
     while (!fpw::add(f->words, a, m, a))
         ;
 }
 
-void fp_WordRedGen(const fp_FieldCtx* f, uint32_t* a)
-{
+void fp_WordRedGen(const fp_FieldCtx* f, uint32_t* a) {
     const int n = f->words;
     uint32_t m[FP_MAX_WORDS + 1];
     m[0] = 0;
@@ -44,12 +40,10 @@ void fp_WordRedGen(const fp_FieldCtx* f, uint32_t* a)
     }
 }
 
-void fp_SizeRedGen(const fp_FieldCtx* f, uint32_t* a, uint32_t* r)
-{
+void fp_SizeRedGen(const fp_FieldCtx* f, uint32_t* a, uint32_t* r) {
     const int n = f->words;
     int top = 2 * n - 1;
-    while (top >= n && a[top] == 0)
-        --top;
+    while (top >= n && a[top] == 0) --top;
     if (top >= n) {
         // Window of n + 1 words over a[top - n .. top]; the shifted modulus starts in its upper n words,
         // so 32 right shifts fit before it must move down one word.
@@ -59,10 +53,8 @@ void fp_SizeRedGen(const fp_FieldCtx* f, uint32_t* a, uint32_t* r)
         while (true) {
             uint32_t* v = a + top - n;
             if (v[n] == 0 && w[n] == 0) {
-                if (--top < n)
-                    break;
-                for (int i = n; i > 0; --i)
-                    w[i] = w[i - 1];
+                if (--top < n) break;
+                for (int i = n; i > 0; --i) w[i] = w[i - 1];
                 w[0] = 0;
                 continue;
             }
@@ -72,15 +64,12 @@ void fp_SizeRedGen(const fp_FieldCtx* f, uint32_t* a, uint32_t* r)
                 fpw::sub(n + 1, v, w, v);
         }
     }
-    for (int i = 0; i < n; ++i)
-        r[i] = a[i];
+    for (int i = 0; i < n; ++i) r[i] = a[i];
 }
 
-void fp_FinalRedGen(const fp_FieldCtx* f, uint32_t* a)
-{
+void fp_FinalRedGen(const fp_FieldCtx* f, uint32_t* a) {
     const int n = f->words;
-    if (fpw::cmp(n, f->modulus, a) > 0)
-        return;
+    if (fpw::cmp(n, f->modulus, a) > 0) return;
     uint32_t m[FP_MAX_WORDS];
     shiftedModulus(f, m);
     while (fpw::cmp(n, m, f->modulus) >= 0) {

@@ -6,25 +6,20 @@
 
 namespace {
 
-void shl1(int n, uint32_t* a)
-{
-    for (int i = n - 1; i > 0; --i)
-        a[i] = (a[i] << 1) | (a[i - 1] >> 31);
+void shl1(int n, uint32_t* a) {
+    for (int i = n - 1; i > 0; --i) a[i] = (a[i] << 1) | (a[i - 1] >> 31);
     a[0] <<= 1;
 }
 
 // Word length of a value (index of the highest non-zero word plus one).
-int used(int n, const uint32_t* a)
-{
-    while (n > 0 && a[n - 1] == 0)
-        --n;
+int used(int n, const uint32_t* a) {
+    while (n > 0 && a[n - 1] == 0) --n;
     return n;
 }
 
 }  // namespace
 
-int fp_almostInverse(const fp_FieldCtx* f, const uint32_t* a, uint32_t* x)
-{
+int fp_almostInverse(const fp_FieldCtx* f, const uint32_t* a, uint32_t* x) {
     // u, v below the modulus; r, s below twice the modulus (one word more).
     const int n = f->words;
     const int nr = n + 1;
@@ -59,29 +54,22 @@ int fp_almostInverse(const fp_FieldCtx* f, const uint32_t* a, uint32_t* x)
         len = lu > lv ? lu : lv;
     }
     // gcd(a, m) ends in u; it must be 1.
-    if (used(n, u) != 1 || u[0] != 1)
-        return -1;
+    if (used(n, u) != 1 || u[0] != 1) return -1;
     uint32_t m[FP_MAX_WORDS + 1] = {};
-    for (int i = 0; i < n; ++i)
-        m[i] = f->modulus[i];
-    if (fpw::cmp(nr, r, m) >= 0)
-        fpw::sub(nr, r, m, r);
+    for (int i = 0; i < n; ++i) m[i] = f->modulus[i];
+    if (fpw::cmp(nr, r, m) >= 0) fpw::sub(nr, r, m, r);
     fpw::sub(nr, m, r, r);
-    for (int i = 0; i < n; ++i)
-        x[i] = r[i];
+    for (int i = 0; i < n; ++i) x[i] = r[i];
     return k;
 }
 
-uint32_t fp_InvGen(const fp_FieldCtx* f, const uint32_t* a, uint32_t* r)
-{
+uint32_t fp_InvGen(const fp_FieldCtx* f, const uint32_t* a, uint32_t* r) {
     const int n = f->words;
     uint32_t x[FP_MAX_WORDS + 2] = {};
     f->Copy(f, a, x);
-    if (f->IsZero(f, x))
-        return RC_NOT_INVERTIBLE;
+    if (f->IsZero(f, x)) return RC_NOT_INVERTIBLE;
     int k = fp_almostInverse(f, x, x);
-    if (k < 0)
-        return RC_NOT_INVERTIBLE;
+    if (k < 0) return RC_NOT_INVERTIBLE;
     // minv = -(m^-1) mod 2^32, bit by bit.
     const uint32_t m0 = f->modulus[0];
     uint32_t inv = 0, acc = 0;
@@ -105,24 +93,19 @@ uint32_t fp_InvGen(const fp_FieldCtx* f, const uint32_t* a, uint32_t* r)
     };
     while (k > 31) {
         addMultiple(x[0] * minv);
-        for (int i = 0; i < nx - 1; ++i)
-            x[i] = x[i + 1];
+        for (int i = 0; i < nx - 1; ++i) x[i] = x[i + 1];
         x[nx - 1] = 0;
         k -= 32;
     }
     if (k > 0) {
         const uint32_t mask = (1u << k) - 1;
         addMultiple((x[0] * minv) & mask);
-        for (int i = 0; i < nx - 1; ++i)
-            x[i] = (x[i] >> k) | (x[i + 1] << (32 - k));
+        for (int i = 0; i < nx - 1; ++i) x[i] = (x[i] >> k) | (x[i + 1] << (32 - k));
         x[nx - 1] >>= k;
     }
     uint32_t m[FP_MAX_WORDS + 2] = {};
-    for (int i = 0; i < n; ++i)
-        m[i] = f->modulus[i];
-    while (fpw::cmp(nx, x, m) >= 0)
-        fpw::sub(nx, x, m, x);
-    for (int i = 0; i < n; ++i)
-        r[i] = x[i];
+    for (int i = 0; i < n; ++i) m[i] = f->modulus[i];
+    while (fpw::cmp(nx, x, m) >= 0) fpw::sub(nx, x, m, x);
+    for (int i = 0; i < n; ++i) r[i] = x[i];
     return 0;
 }

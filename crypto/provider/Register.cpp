@@ -17,13 +17,13 @@
 
 // Table entries are stored untyped; the toolkit casts them back to the entry's type when it calls.
 #define HU_PROV(fn) reinterpret_cast<hu_ProvFn>(&fn)
-#define HU_CCM_TABLE(Name)                                                                                    \
-    {                                                                                                         \
-        HU_TABLE_VERSION, HU_PROV(husw_AuthEnc##Name##KeySet), HU_PROV(husw_AuthEnc##Name##KeyDestroy),       \
-            HU_PROV(husw_AuthEnc##Name##Begin), HU_PROV(husw_AuthEnc##Name##Authenticate),                    \
-            HU_PROV(husw_AuthEnc##Name##Encrypt), HU_PROV(husw_AuthEnc##Name##Decrypt),                       \
-            HU_PROV(husw_AuthEnc##Name##EncryptEnd), HU_PROV(husw_AuthEnc##Name##DecryptEnd),                 \
-            HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)                  \
+#define HU_CCM_TABLE(Name)                                                                              \
+    {                                                                                                   \
+        HU_TABLE_VERSION, HU_PROV(husw_AuthEnc##Name##KeySet), HU_PROV(husw_AuthEnc##Name##KeyDestroy), \
+            HU_PROV(husw_AuthEnc##Name##Begin), HU_PROV(husw_AuthEnc##Name##Authenticate),              \
+            HU_PROV(husw_AuthEnc##Name##Encrypt), HU_PROV(husw_AuthEnc##Name##Decrypt),                 \
+            HU_PROV(husw_AuthEnc##Name##EncryptEnd), HU_PROV(husw_AuthEnc##Name##DecryptEnd),           \
+            HU_PROV(husw_AuthEnc##Name##EncryptMsg), HU_PROV(husw_AuthEnc##Name##DecryptMsg)            \
     }
 
 namespace {
@@ -32,22 +32,18 @@ namespace {
 // another provider survive.
 template <class Table, class Fill>
 uint32_t updateTable(_kc_GlobalCtx g, uint32_t (*get)(_kc_GlobalCtx, Table*),
-                     uint32_t (*set)(_kc_GlobalCtx, const Table*), Fill fill)
-{
+                     uint32_t (*set)(_kc_GlobalCtx, const Table*), Fill fill) {
     Table table{};
     uint32_t rc = get(g, &table);
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     fill(table);
     return set(g, &table);
 }
 
-} // namespace
+}  // namespace
 
-uint32_t husw_RegisterAES(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterAES(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     const hu_SymCipherAesPtrs aes = {
         HU_TABLE_VERSION,
         HU_PROV(husw_AESEncrypt),
@@ -73,36 +69,27 @@ uint32_t husw_RegisterAES(_kc_GlobalCtx g)
         HU_PROV(husw_AESDecryptKeySet),
     };
     uint32_t rc = hu_GlobalCtxSetProvSymCipherAesPtrs(g, &aes);
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     const hu_AesCtxResetPtrs reset = {HU_TABLE_VERSION, HU_PROV(husw_AESCtxReset)};
-    if ((rc = hu_GlobalCtxSetProvAesCtxResetPtrs(g, &reset)) != RC_SUCCESS)
-        return rc;
-    if ((rc = husw_RegisterAESCCM(g)) != RC_SUCCESS)
-        return rc;
+    if ((rc = hu_GlobalCtxSetProvAesCtxResetPtrs(g, &reset)) != RC_SUCCESS) return rc;
+    if ((rc = husw_RegisterAESCCM(g)) != RC_SUCCESS) return rc;
     return husw_RegisterAESCCMStar(g);
 }
 
-uint32_t husw_RegisterAESCCM(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterAESCCM(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     const hu_AuthEncCcmPtrs ccm = HU_CCM_TABLE(Ccm);
     return hu_GlobalCtxSetProvAuthEncCcmPtrs(g, &ccm);
 }
 
-uint32_t husw_RegisterAESCCMStar(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterAESCCMStar(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     const hu_AuthEncCcmPtrs ccmStar = HU_CCM_TABLE(CcmStar);
     return hu_GlobalCtxSetProvAuthEncCcmStarPtrs(g, &ccmStar);
 }
 
-uint32_t husw_RegisterECC(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterECC(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     uint32_t rc = updateTable(g, &hu_GlobalCtxGetProvEccPtrs, &hu_GlobalCtxSetProvEccPtrs, [](hu_EccPtrs& ecc) {
         ecc.version = HU_TABLE_VERSION;
         ecc.paramsGet = HU_PROV(husw_ECCParamsGet);
@@ -132,42 +119,34 @@ uint32_t husw_RegisterECC(_kc_GlobalCtx g)
         ecc.ecqvPriKeyValidate = HU_PROV(husw_ECQVPriKeyValidate);
         ecc.ecqvPubKeyConv = HU_PROV(husw_ECQVPubKeyConv);
     });
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     hu_KeyPairConversionPtrs conversion{};
     conversion.exportData = HU_PROV(husw_ECCKeyPairExportData);
     conversion.importData = HU_PROV(husw_ECCKeyPairImportData);
-    if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS)
-        return rc;
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionEccPtrs(g, &conversion)) != RC_SUCCESS) return rc;
     rc = updateTable(g, &hu_GlobalCtxGetProvEcnrPtrs, &hu_GlobalCtxSetProvEcnrPtrs, [](hu_EcnrPtrs& ecnr) {
         ecnr.noHashSign = HU_PROV(husw_ECNRNoHashSign);
         ecnr.noHashVerify = HU_PROV(husw_ECNRNoHashVerify);
     });
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     rc = updateTable(g, &hu_GlobalCtxGetProvEcdhPtrs, &hu_GlobalCtxSetProvEcdhPtrs,
                      [](hu_EcdhPtrs& ecdh) { ecdh.cofacRawXYSharedGen = HU_PROV(husw_ECDHCofacRawXYSharedGen); });
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     return updateTable(g, &hu_GlobalCtxGetProvEciesPtrs, &hu_GlobalCtxSetProvEciesPtrs, [](hu_EciesPtrs& ecies) {
         ecies.kdfXorEncrypt = HU_PROV(husw_ECIESKDFXOREncrypt);
         ecies.kdfXorDecrypt = HU_PROV(husw_ECIESKDFXORDecrypt);
     });
 }
 
-uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterECCsecp160r1_2(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     return updateTable(g, &hu_GlobalCtxGetProvEccPtrs, &hu_GlobalCtxSetProvEccPtrs, [](hu_EccPtrs& ecc) {
         ecc.paramsCreate[HU_CURVE_SECP160R1 - 1] = HU_PROV(husw_ECCsecp160r1_2ParamsCreate);
     });
 }
 
-uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterRSA(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     uint32_t rc = updateTable(g, &hu_GlobalCtxGetProvRsaPtrs, &hu_GlobalCtxSetProvRsaPtrs, [](hu_RsaPtrs& rsa) {
         rsa.version = HU_TABLE_VERSION;
         rsa.paramsCreate = HU_PROV(husw_RSAParamsCreate);
@@ -199,46 +178,38 @@ uint32_t husw_RegisterRSA(_kc_GlobalCtx g)
         rsa.pkcs1v21Sha1Decrypt = HU_PROV(husw_RSAPKCS1v21SHA1Decrypt);
         rsa.pkcs1v21Sha1Encrypt = HU_PROV(husw_RSAPKCS1v21SHA1Encrypt);
     });
-    if (rc != RC_SUCCESS)
-        return rc;
+    if (rc != RC_SUCCESS) return rc;
     const hu_KeyPairConversionPtrs conversion = {0, HU_PROV(husw_RSAKeyPairExportData),
                                                  HU_PROV(husw_RSAKeyPairImportData)};
-    if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS)
-        return rc;
+    if ((rc = hu_GlobalCtxSetProvKeyPairConversionRsaPtrs(g, &conversion)) != RC_SUCCESS) return rc;
     const hu_RsaKemRawPtrs kem = {HU_PROV(husw_RSAKEMRawSecretEncrypt), HU_PROV(husw_RSAKEMRawSecretDecrypt)};
-    if ((rc = hu_GlobalCtxSetRSAKEMRawPtrs(g, &kem)) != RC_SUCCESS)
-        return rc;
+    if ((rc = hu_GlobalCtxSetRSAKEMRawPtrs(g, &kem)) != RC_SUCCESS) return rc;
     const hu_RsaNSizeGetPtrs nSize = {HU_PROV(husw_RSANSizeGet)};
     return hu_GlobalCtxSetRSANSizeGetPtrs(g, &nSize);
 }
 
-uint32_t husw_RegisterSHA1(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
-    const hu_HashPtrs sha1 = {HU_TABLE_VERSION,   &husw_SHA1Begin,     &husw_SHA1Hash,        &husw_SHA1End,
-                              &husw_SHA1CtxReset, &husw_SHA1DigestGet, &husw_SHA1CtxDuplicate, &husw_SHA1Msg,
-                              &hu_UtilSHA1BeginNativeGet, &husw_SHA1Hash, &husw_SHA1End, &husw_SHA1CtxReset,
+uint32_t husw_RegisterSHA1(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
+    const hu_HashPtrs sha1 = {HU_TABLE_VERSION,       &husw_SHA1Begin,    &husw_SHA1Hash,
+                              &husw_SHA1End,          &husw_SHA1CtxReset, &husw_SHA1DigestGet,
+                              &husw_SHA1CtxDuplicate, &husw_SHA1Msg,      &hu_UtilSHA1BeginNativeGet,
+                              &husw_SHA1Hash,         &husw_SHA1End,      &husw_SHA1CtxReset,
                               &husw_SHA1DigestGet};
     return hu_GlobalCtxSetProvHashSha1Ptrs(g, &sha1);
 }
 
-uint32_t husw_RegisterSHA256(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
-    const hu_HashPtrs sha256 = {HU_TABLE_VERSION,     &husw_SHA256Begin,     &husw_SHA256Hash,
-                                &husw_SHA256End,      &husw_SHA256CtxReset,  &husw_SHA256DigestGet,
-                                &husw_SHA256CtxDuplicate, &husw_SHA256Msg,   &hu_UtilSHA256BeginNativeGet,
-                                &husw_SHA256Hash,     &husw_SHA256End,       &husw_SHA256CtxReset,
+uint32_t husw_RegisterSHA256(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
+    const hu_HashPtrs sha256 = {HU_TABLE_VERSION,         &husw_SHA256Begin,    &husw_SHA256Hash,
+                                &husw_SHA256End,          &husw_SHA256CtxReset, &husw_SHA256DigestGet,
+                                &husw_SHA256CtxDuplicate, &husw_SHA256Msg,      &hu_UtilSHA256BeginNativeGet,
+                                &husw_SHA256Hash,         &husw_SHA256End,      &husw_SHA256CtxReset,
                                 &husw_SHA256DigestGet};
     return hu_GlobalCtxSetProvHashSha256Ptrs(g, &sha256);
 }
 
-uint32_t husw_RegisterANSIRng(_kc_GlobalCtx g)
-{
-    if (!g)
-        return RC_GLOBAL_CONTEXT_MISSING;
+uint32_t husw_RegisterANSIRng(_kc_GlobalCtx g) {
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;
     const hu_RngPtrs rng = {HU_TABLE_VERSION, &husw_ANSIRngCreate, &husw_ANSIRngDestroy};
     return hu_GlobalCtxSetProvRngPtrs(g, &rng);
 }

@@ -57,10 +57,7 @@ struct RsaPrivateKey {
 };
 
 // Bytes of the modulus of a key: k = ceil(bits / 8).
-inline uint32_t rsa_Bytes(uint32_t bits)
-{
-    return (bits + 7) / 8;
-}
+inline uint32_t rsa_Bytes(uint32_t bits) { return (bits + 7) / 8; }
 
 // Params
 uint32_t husw_RSAParamsCreate(uint32_t bits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut,

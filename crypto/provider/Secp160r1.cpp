@@ -17,13 +17,10 @@ const uint8_t SECP160R1_OID[7] = {0x06, 0x05, 0x2B, 0x81, 0x04, 0x00, 0x08};
 
 namespace {
 
-uint32_t newField(fp_FieldCtx** out, _kc_GlobalCtx g)
-{
-    if (!out)
-        return RC_PARAMS_OUT_MISSING;
+uint32_t newField(fp_FieldCtx** out, _kc_GlobalCtx g) {
+    if (!out) return RC_PARAMS_OUT_MISSING;
     *out = static_cast<fp_FieldCtx*>(husw_MemAllocZero(sizeof(fp_FieldCtx), g));
-    if (!*out)
-        return RC_NO_MEMORY;
+    if (!*out) return RC_NO_MEMORY;
     (*out)->tag = FP_FIELD_TAG;
     (*out)->flag = 1;
     (*out)->ConvertToOS = ff_ConvertToOS;
@@ -35,11 +32,9 @@ uint32_t newField(fp_FieldCtx** out, _kc_GlobalCtx g)
 
 }  // namespace
 
-uint32_t ecc_Secp160r1PrimeField(fp_FieldCtx** out, _kc_GlobalCtx g)
-{
+uint32_t ecc_Secp160r1PrimeField(fp_FieldCtx** out, _kc_GlobalCtx g) {
     uint32_t rc = newField(out, g);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     fp_FieldCtx* f = *out;
     f->words = 5;
     f->bits = 160;
@@ -63,11 +58,9 @@ uint32_t ecc_Secp160r1PrimeField(fp_FieldCtx** out, _kc_GlobalCtx g)
     return 0;
 }
 
-uint32_t ecc_Secp160r1OrderField(fp_FieldCtx** out, _kc_GlobalCtx g)
-{
+uint32_t ecc_Secp160r1OrderField(fp_FieldCtx** out, _kc_GlobalCtx g) {
     uint32_t rc = newField(out, g);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     fp_FieldCtx* f = *out;
     f->words = 6;
     f->bits = 161;
@@ -87,50 +80,39 @@ uint32_t ecc_Secp160r1OrderField(fp_FieldCtx** out, _kc_GlobalCtx g)
     return 0;
 }
 
-uint32_t ecc_FieldFree(fp_FieldCtx** inOut, _kc_GlobalCtx g)
-{
-    if (!inOut)
-        return RC_PARAMS_OUT_MISSING;
-    if (!*inOut)
-        return RC_PARAMS_MISSING;
+uint32_t ecc_FieldFree(fp_FieldCtx** inOut, _kc_GlobalCtx g) {
+    if (!inOut) return RC_PARAMS_OUT_MISSING;
+    if (!*inOut) return RC_PARAMS_MISSING;
     husw_MemWipeFree(*inOut, sizeof(fp_FieldCtx), g);
     *inOut = nullptr;
     return 0;
 }
 
-uint32_t ecc_Secp160r1CurveCreate(const uint32_t* combTableG, eca_CurveCtx** out, _kc_GlobalCtx g)
-{
-    if (!out)
-        return RC_PARAMS_OUT_MISSING;
+uint32_t ecc_Secp160r1CurveCreate(const uint32_t* combTableG, eca_CurveCtx** out, _kc_GlobalCtx g) {
+    if (!out) return RC_PARAMS_OUT_MISSING;
     *out = nullptr;
     fp_FieldCtx* field = nullptr;
     fp_FieldCtx* order = nullptr;
     uint32_t rc = ecc_Secp160r1PrimeField(&field, g);
-    if (!rc)
-        rc = ecc_Secp160r1OrderField(&order, g);
+    if (!rc) rc = ecc_Secp160r1OrderField(&order, g);
     if (!rc)
         rc = eca_fpCurveCreate(field, order, SECP160R1_A, SECP160R1_B, SECP160R1_G, SECP160R1_CF, combTableG,
                                SECP160R1_IDENTIFIER, SECP160R1_OID, SECP160R1_SEED, out, g);
     if (rc) {
-        if (order)
-            ecc_FieldFree(&order, g);
-        if (field)
-            ecc_FieldFree(&field, g);
+        if (order) ecc_FieldFree(&order, g);
+        if (field) ecc_FieldFree(&field, g);
         return rc;
     }
     (*out)->expansionCombType = SECP160R1_EXPANSION_COMB_TYPE;
     return 0;
 }
 
-uint32_t ecc_CurveFree(eca_CurveCtx** inOut, _kc_GlobalCtx g)
-{
-    if (!inOut || !*inOut)
-        return RC_PARAMS_MISSING;
+uint32_t ecc_CurveFree(eca_CurveCtx** inOut, _kc_GlobalCtx g) {
+    if (!inOut || !*inOut) return RC_PARAMS_MISSING;
     fp_FieldCtx* field = const_cast<fp_FieldCtx*>((*inOut)->field);
     fp_FieldCtx* order = const_cast<fp_FieldCtx*>((*inOut)->orderField);
     uint32_t rc = eca_fpCurveDestroy(inOut, g);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     ecc_FieldFree(&field, g);
     ecc_FieldFree(&order, g);
     return 0;

@@ -19,14 +19,14 @@ constexpr uint32_t SHA512_CTX_SIZE = 216;
 
 #define PAV_SHA_FAMILIES(X) X(SHA1) X(SHA224) X(SHA256) X(SHA384) X(SHA512)
 
-#define PAV_DECLARE_SHA(NAME)                                                                                   \
-    uint32_t husw_##NAME##Begin(uint32_t digestLen, _kc_YieldCtx yield, _kc_Context* ctxOut, _kc_GlobalCtx g);  \
-    uint32_t husw_##NAME##Hash(_kc_Context ctx, uint32_t length, const uint8_t* data, _kc_GlobalCtx g);         \
-    uint32_t husw_##NAME##End(_kc_Context* ctxInOut, uint8_t* digest, _kc_GlobalCtx g);                         \
-    uint32_t husw_##NAME##CtxReset(_kc_Context ctx, _kc_GlobalCtx g);                                           \
-    uint32_t husw_##NAME##DigestGet(_kc_Context ctx, uint8_t* digest, _kc_GlobalCtx g);                         \
-    uint32_t husw_##NAME##CtxDuplicate(_kc_Context ctx, _kc_Context* ctxOut, _kc_GlobalCtx g);                  \
-    uint32_t husw_##NAME##Msg(uint32_t digestLen, _kc_YieldCtx yield, uint32_t length, const uint8_t* data,     \
+#define PAV_DECLARE_SHA(NAME)                                                                                  \
+    uint32_t husw_##NAME##Begin(uint32_t digestLen, _kc_YieldCtx yield, _kc_Context* ctxOut, _kc_GlobalCtx g); \
+    uint32_t husw_##NAME##Hash(_kc_Context ctx, uint32_t length, const uint8_t* data, _kc_GlobalCtx g);        \
+    uint32_t husw_##NAME##End(_kc_Context* ctxInOut, uint8_t* digest, _kc_GlobalCtx g);                        \
+    uint32_t husw_##NAME##CtxReset(_kc_Context ctx, _kc_GlobalCtx g);                                          \
+    uint32_t husw_##NAME##DigestGet(_kc_Context ctx, uint8_t* digest, _kc_GlobalCtx g);                        \
+    uint32_t husw_##NAME##CtxDuplicate(_kc_Context ctx, _kc_Context* ctxOut, _kc_GlobalCtx g);                 \
+    uint32_t husw_##NAME##Msg(uint32_t digestLen, _kc_YieldCtx yield, uint32_t length, const uint8_t* data,    \
                               uint8_t* digest, _kc_GlobalCtx g);
 PAV_SHA_FAMILIES(PAV_DECLARE_SHA)
 #undef PAV_DECLARE_SHA

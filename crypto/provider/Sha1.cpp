@@ -1,32 +1,27 @@
+#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/Sha.h"
 #include "crypto/provider/ShaBytes.h"
 #include "crypto/provider/ShaFamily.h"
-#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/ShaNi.h"
 
 using namespace pav::crypto::provider;
 
-void sha1_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state)
-{
+void sha1_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state) {
     if (cpu_UseShaNi()) {
         shani_Sha1Blocks(state, data, blocks);
         return;
     }
-    for (; blocks; --blocks, data += 64)
-        sha1_Compress(data, state);
+    for (; blocks; --blocks, data += 64) sha1_Compress(data, state);
 }
 
-void sha1_Compress(const uint8_t* block, uint32_t* state)
-{
+void sha1_Compress(const uint8_t* block, uint32_t* state) {
     if (cpu_UseShaNi()) {
         shani_Sha1Blocks(state, block, 1);
         return;
     }
     uint32_t w[80];
-    for (int t = 0; t < 16; ++t)
-        w[t] = load32(block + 4 * t);
-    for (int t = 16; t < 80; ++t)
-        w[t] = rotl32(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+    for (int t = 0; t < 16; ++t) w[t] = load32(block + 4 * t);
+    for (int t = 16; t < 80; ++t) w[t] = rotl32(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     for (int t = 0; t < 80; ++t) {
         uint32_t f, k;
@@ -71,8 +66,7 @@ struct Sha1Traits {
     static constexpr uint32_t DigestLen = 20;
     static constexpr uint32_t BlockLen = 64;
 
-    static void init(Ctx& c)
-    {
+    static void init(Ctx& c) {
         c.h[0] = 0x67452301;
         c.h[1] = 0xEFCDAB89;
         c.h[2] = 0x98BADCFE;
@@ -81,10 +75,8 @@ struct Sha1Traits {
     }
     static void compress(Ctx& c, const uint8_t* block) { sha1_Compress(block, c.h); }
     static void compressBlocks(Ctx& c, const uint8_t* data, size_t n) { sha1_CompressBlocks(data, n, c.h); }
-    static void output(const Ctx& c, uint8_t* out)
-    {
-        for (int i = 0; i < 5; ++i)
-            store32(out + 4 * i, c.h[i]);
+    static void output(const Ctx& c, uint8_t* out) {
+        for (int i = 0; i < 5; ++i) store32(out + 4 * i, c.h[i]);
     }
 };
 static_assert(sizeof(Sha1Traits::Ctx) == SHA1_CTX_SIZE, "SHA-1 context layout");

@@ -1,7 +1,7 @@
+#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/Sha.h"
 #include "crypto/provider/ShaBytes.h"
 #include "crypto/provider/ShaFamily.h"
-#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/ShaNi.h"
 
 using namespace pav::crypto::provider;
@@ -40,17 +40,13 @@ struct Sha256Traits {
     static constexpr uint32_t DigestLen = DIGEST;
     static constexpr uint32_t BlockLen = 64;
 
-    static void init(Ctx& c)
-    {
-        for (int i = 0; i < 8; ++i)
-            c.h[i] = IV[i];
+    static void init(Ctx& c) {
+        for (int i = 0; i < 8; ++i) c.h[i] = IV[i];
     }
     static void compress(Ctx& c, const uint8_t* block) { sha256_Compress(block, c.h); }
     static void compressBlocks(Ctx& c, const uint8_t* data, size_t n) { sha256_CompressBlocks(data, n, c.h); }
-    static void output(const Ctx& c, uint8_t* out)
-    {
-        for (int i = 0; i < 8; ++i)
-            store32(out + 4 * i, c.h[i]);
+    static void output(const Ctx& c, uint8_t* out) {
+        for (int i = 0; i < 8; ++i) store32(out + 4 * i, c.h[i]);
     }
 };
 
@@ -59,36 +55,32 @@ using Sha256OwnTraits = Sha256Traits<SHA256_CTX_TAG, 32, st_sha256Iv>;
 
 }  // namespace
 
-void sha256_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state)
-{
+void sha256_CompressBlocks(const uint8_t* data, size_t blocks, uint32_t* state) {
     if (cpu_UseShaNi()) {
         shani_Sha256Blocks(state, data, blocks);
         return;
     }
-    for (; blocks; --blocks, data += 64)
-        sha256_Compress(data, state);
+    for (; blocks; --blocks, data += 64) sha256_Compress(data, state);
 }
 
-void sha256_Compress(const uint8_t* block, uint32_t* state)
-{
+void sha256_Compress(const uint8_t* block, uint32_t* state) {
     if (cpu_UseShaNi()) {
         shani_Sha256Blocks(state, block, 1);
         return;
     }
     uint32_t w[64];
-    for (int t = 0; t < 16; ++t)
-        w[t] = load32(block + 4 * t);
+    for (int t = 0; t < 16; ++t) w[t] = load32(block + 4 * t);
     for (int t = 16; t < 64; ++t) {
         uint32_t s0 = rotr32(w[t - 15], 7) ^ rotr32(w[t - 15], 18) ^ (w[t - 15] >> 3);
         uint32_t s1 = rotr32(w[t - 2], 17) ^ rotr32(w[t - 2], 19) ^ (w[t - 2] >> 10);
         w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
     uint32_t v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = state[i];
+    for (int i = 0; i < 8; ++i) v[i] = state[i];
     for (int t = 0; t < 64; ++t) {
         uint32_t e = v[4], a = v[0];
-        uint32_t t1 = v[7] + (rotr32(e, 6) ^ rotr32(e, 11) ^ rotr32(e, 25)) + ((e & v[5]) ^ (~e & v[6])) + st_k[t] + w[t];
+        uint32_t t1 =
+            v[7] + (rotr32(e, 6) ^ rotr32(e, 11) ^ rotr32(e, 25)) + ((e & v[5]) ^ (~e & v[6])) + st_k[t] + w[t];
         uint32_t t2 = (rotr32(a, 2) ^ rotr32(a, 13) ^ rotr32(a, 22)) + ((a & v[1]) ^ (a & v[2]) ^ (v[1] & v[2]));
         v[7] = v[6];
         v[6] = v[5];
@@ -99,8 +91,7 @@ void sha256_Compress(const uint8_t* block, uint32_t* state)
         v[1] = v[0];
         v[0] = t1 + t2;
     }
-    for (int i = 0; i < 8; ++i)
-        state[i] += v[i];
+    for (int i = 0; i < 8; ++i) state[i] += v[i];
 }
 
 PAV_DEFINE_SHA(SHA224, Sha224Traits)

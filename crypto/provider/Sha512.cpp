@@ -49,28 +49,21 @@ struct Sha512Traits {
     static constexpr uint32_t DigestLen = DIGEST;
     static constexpr uint32_t BlockLen = 128;
 
-    static void init(Ctx& c)
-    {
-        for (int i = 0; i < 16; ++i)
-            c.h[i] = IV[i];
+    static void init(Ctx& c) {
+        for (int i = 0; i < 16; ++i) c.h[i] = IV[i];
     }
     static void compress(Ctx& c, const uint8_t* block) { compressBlocks(c, block, 1); }
-    static void compressBlocks(Ctx& c, const uint8_t* data, size_t n)
-    {
+    static void compressBlocks(Ctx& c, const uint8_t* data, size_t n) {
         uint64_t s[8];
-        for (int i = 0; i < 8; ++i)
-            s[i] = uint64_t(c.h[2 * i]) << 32 | c.h[2 * i + 1];
-        for (; n; --n, data += 128)
-            sha512_Compress(data, s);
+        for (int i = 0; i < 8; ++i) s[i] = uint64_t(c.h[2 * i]) << 32 | c.h[2 * i + 1];
+        for (; n; --n, data += 128) sha512_Compress(data, s);
         for (int i = 0; i < 8; ++i) {
             c.h[2 * i] = uint32_t(s[i] >> 32);
             c.h[2 * i + 1] = uint32_t(s[i]);
         }
     }
-    static void output(const Ctx& c, uint8_t* out)
-    {
-        for (int i = 0; i < 16; ++i)
-            store32(out + 4 * i, c.h[i]);
+    static void output(const Ctx& c, uint8_t* out) {
+        for (int i = 0; i < 16; ++i) store32(out + 4 * i, c.h[i]);
     }
 };
 
@@ -83,8 +76,7 @@ namespace {
 
 // One round with the eight working variables renamed instead of moved: only d and h change.
 inline void round512(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
-                     uint64_t kw)
-{
+                     uint64_t kw) {
     uint64_t t1 = h + (rotr64(e, 14) ^ rotr64(e, 18) ^ rotr64(e, 41)) + (g ^ (e & (f ^ g))) + kw;
     uint64_t t2 = (rotr64(a, 28) ^ rotr64(a, 34) ^ rotr64(a, 39)) + ((a & b) | (c & (a | b)));
     d += t1;
@@ -92,8 +84,7 @@ inline void round512(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e
 }
 
 // The next message word in a window of 16.
-inline uint64_t next512(uint64_t* w, int t)
-{
+inline uint64_t next512(uint64_t* w, int t) {
     uint64_t w15 = w[(t - 15) & 15], w2 = w[(t - 2) & 15];
     uint64_t s0 = rotr64(w15, 1) ^ rotr64(w15, 8) ^ (w15 >> 7);
     uint64_t s1 = rotr64(w2, 19) ^ rotr64(w2, 61) ^ (w2 >> 6);
@@ -102,17 +93,14 @@ inline uint64_t next512(uint64_t* w, int t)
 
 }  // namespace
 
-void sha512_Compress(const uint8_t* block, uint64_t* state)
-{
+void sha512_Compress(const uint8_t* block, uint64_t* state) {
     uint64_t w[16];
-    for (int t = 0; t < 16; ++t)
-        w[t] = load64(block + 8 * t);
+    for (int t = 0; t < 16; ++t) w[t] = load64(block + 8 * t);
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5], g = state[6],
              h = state[7];
     for (int t = 0; t < 80; t += 8) {
         uint64_t x[8];
-        for (int i = 0; i < 8; ++i)
-            x[i] = st_k[t + i] + (t < 16 ? w[t + i] : next512(w, t + i));
+        for (int i = 0; i < 8; ++i) x[i] = st_k[t + i] + (t < 16 ? w[t + i] : next512(w, t + i));
         round512(a, b, c, d, e, f, g, h, x[0]);
         round512(h, a, b, c, d, e, f, g, x[1]);
         round512(g, h, a, b, c, d, e, f, x[2]);

@@ -18,15 +18,11 @@ constexpr uint32_t st_k256[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-SHANI inline __m128i load(const uint8_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
+SHANI inline __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 }  // namespace
 
-SHANI void shani_Sha256Blocks(uint32_t* state, const uint8_t* data, size_t blocks)
-{
+SHANI void shani_Sha256Blocks(uint32_t* state, const uint8_t* data, size_t blocks) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     // the instructions keep the state as (a, b, e, f) and (c, d, g, h)
     __m128i t = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
@@ -63,24 +59,18 @@ SHANI void shani_Sha256Blocks(uint32_t* state, const uint8_t* data, size_t block
 namespace {
 
 // Four rounds; the instruction takes the round function as an immediate.
-SHANI inline __m128i sha1Rounds(__m128i abcd, __m128i e, int group)
-{
+SHANI inline __m128i sha1Rounds(__m128i abcd, __m128i e, int group) {
     switch (group) {
-        case 0:
-            return _mm_sha1rnds4_epu32(abcd, e, 0);
-        case 1:
-            return _mm_sha1rnds4_epu32(abcd, e, 1);
-        case 2:
-            return _mm_sha1rnds4_epu32(abcd, e, 2);
-        default:
-            return _mm_sha1rnds4_epu32(abcd, e, 3);
+    case 0: return _mm_sha1rnds4_epu32(abcd, e, 0);
+    case 1: return _mm_sha1rnds4_epu32(abcd, e, 1);
+    case 2: return _mm_sha1rnds4_epu32(abcd, e, 2);
+    default: return _mm_sha1rnds4_epu32(abcd, e, 3);
     }
 }
 
 }  // namespace
 
-SHANI void shani_Sha1Blocks(uint32_t* state, const uint8_t* data, size_t blocks)
-{
+SHANI void shani_Sha1Blocks(uint32_t* state, const uint8_t* data, size_t blocks) {
     const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607ULL, 0x08090a0b0c0d0e0fULL);
     __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
     __m128i e0 = _mm_set_epi32(int(state[4]), 0, 0, 0);

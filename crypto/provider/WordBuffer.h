@@ -10,19 +10,14 @@ namespace pav::crypto::provider {
 class WordBuffer {
 public:
     // size words, all zero
-    explicit WordBuffer(uint32_t size) : m_size(size)
-    {
-        if (size > onStack)
-            m_heap.resize(size);
+    explicit WordBuffer(uint32_t size) : m_size(size) {
+        if (size > onStack) m_heap.resize(size);
         m_words = size > onStack ? m_heap.data() : m_stack;
-        for (uint32_t i = 0; i < size; ++i)
-            m_words[i] = 0;
+        for (uint32_t i = 0; i < size; ++i) m_words[i] = 0;
     }
-    ~WordBuffer()
-    {
+    ~WordBuffer() {
         volatile uint32_t* p = m_words;
-        for (uint32_t i = 0; i < m_size; ++i)
-            p[i] = 0;
+        for (uint32_t i = 0; i < m_size; ++i) p[i] = 0;
     }
     WordBuffer(WordBuffer const&) = delete;
     WordBuffer& operator=(WordBuffer const&) = delete;

@@ -13,15 +13,14 @@ namespace {
 
 // With PAV_TEST_PORTABLE set, the whole program runs on the portable code.
 class PortableEnvironment : public ::testing::Environment {
-   public:
+public:
     void SetUp() override { cpu_ForcePortable(portableRun()); }
 };
 const auto* const st_environment = ::testing::AddGlobalTestEnvironment(new PortableEnvironment);
 
 // Runs the input through one context in calls of the given sizes (the last takes the rest).
 Bytes aesInCalls(_kc_Params params, _kc_Key key, uint32_t mode, const Bytes& iv, const Bytes& in, bool encrypt,
-                 const std::vector<size_t>& steps)
-{
+                 const std::vector<size_t>& steps) {
     _kc_GlobalCtx g = testGlobalCtx();
     _kc_Context ctx = nullptr;
     Bytes out(in.size());
@@ -60,15 +59,12 @@ const ModeCase kModes[] = {
     {"XTS 32-byte units", AES_MODE_XTS | (32 << 8), false, true},
 };
 
-TEST(AcceleratedTest, AesModesGiveThePortableBytes)
-{
-    if (!cpu_HasAesNi())
-        GTEST_SKIP() << "no AES-NI";
+TEST(AcceleratedTest, AesModesGiveThePortableBytes) {
+    if (!cpu_HasAesNi()) GTEST_SKIP() << "no AES-NI";
     std::mt19937 random(7);
     for (const ModeCase& c : kModes) {
         for (uint32_t bits : {128u, 192u, 256u}) {
-            if (c.doubleKey && bits == 192)
-                continue;
+            if (c.doubleKey && bits == 192) continue;
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bits));
             AesParamsHolder params(c.mode);
             AesKeyHolder k(params.p, randomBytes((c.doubleKey ? 2 : 1) * bits / 8));
@@ -86,8 +82,7 @@ TEST(AcceleratedTest, AesModesGiveThePortableBytes)
                 size_t s = random() % 150;
                 steps.push_back(c.wholeBlocks ? (s / 16 + 1) * 16 : s + 1);
             }
-            if ((c.mode & 0x7F) == AES_MODE_XTS)
-                steps = {};  // XTS takes whole messages
+            if ((c.mode & 0x7F) == AES_MODE_XTS) steps = {};  // XTS takes whole messages
             Bytes portable, portableSplit, back;
             {
                 PortableOnly off;
@@ -104,15 +99,16 @@ TEST(AcceleratedTest, AesModesGiveThePortableBytes)
     }
 }
 
-TEST(AcceleratedTest, AesRefusalsAreTheSame)
-{
-    if (!cpu_HasAesNi())
-        GTEST_SKIP() << "no AES-NI";
+TEST(AcceleratedTest, AesRefusalsAreTheSame) {
+    if (!cpu_HasAesNi()) GTEST_SKIP() << "no AES-NI";
     struct Case {
         uint32_t mode;
         size_t len;
-    } cases[] = {{AES_MODE_ECB, 17}, {AES_MODE_CBC, 31}, {AES_MODE_XTS | (32 << 8), 15},
-                 {AES_MODE_XTS | (32 << 8), 40}, {AES_MODE_XTS | (32 << 8), 70}};
+    } cases[] = {{AES_MODE_ECB, 17},
+                 {AES_MODE_CBC, 31},
+                 {AES_MODE_XTS | (32 << 8), 15},
+                 {AES_MODE_XTS | (32 << 8), 40},
+                 {AES_MODE_XTS | (32 << 8), 70}};
     for (const Case& c : cases) {
         AesParamsHolder params(c.mode);
         AesKeyHolder k(params.p, randomBytes((c.mode & 0x7F) == AES_MODE_XTS ? 32 : 16));
@@ -122,8 +118,8 @@ TEST(AcceleratedTest, AesRefusalsAreTheSame)
             PortableOnly sw(portable);
             _kc_Context ctx = nullptr;
             uint32_t ivLen = (c.mode & 0x7F) == AES_MODE_ECB ? 0 : 16;
-            ASSERT_EQ(RC_SUCCESS, husw_AESBeginV2(params.p, k.k, c.mode, ivLen, ivLen ? iv.data() : nullptr, &ctx,
-                                                  params.g));
+            ASSERT_EQ(RC_SUCCESS,
+                      husw_AESBeginV2(params.p, k.k, c.mode, ivLen, ivLen ? iv.data() : nullptr, &ctx, params.g));
             codes[portable] = husw_AESEncrypt(ctx, uint32_t(c.len), in.data(), out.data(), params.g);
             husw_AESEnd(&ctx, params.g);
         }
@@ -132,10 +128,8 @@ TEST(AcceleratedTest, AesRefusalsAreTheSame)
     }
 }
 
-TEST(AcceleratedTest, ShaCompressionGivesThePortableState)
-{
-    if (!cpu_HasShaNi())
-        GTEST_SKIP() << "no SHA-NI";
+TEST(AcceleratedTest, ShaCompressionGivesThePortableState) {
+    if (!cpu_HasShaNi()) GTEST_SKIP() << "no SHA-NI";
     for (size_t blocks : {1u, 2u, 7u}) {
         Bytes data = randomBytes(64 * blocks);
         uint32_t s1[2][5], s256[2][8];

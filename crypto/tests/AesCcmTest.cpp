@@ -8,8 +8,7 @@ namespace pav::crypto::test {
 namespace {
 
 // OpenSSL's CCM as the oracle: cipher text followed by the tag.
-Bytes evpCcm(const Bytes& key, const Bytes& nonce, const Bytes& aad, const Bytes& plain, size_t tagLen)
-{
+Bytes evpCcm(const Bytes& key, const Bytes& nonce, const Bytes& aad, const Bytes& plain, size_t tagLen) {
     const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ccm()
                                : key.size() == 24 ? EVP_aes_192_ccm()
                                                   : EVP_aes_256_ccm();
@@ -26,16 +25,13 @@ Bytes evpCcm(const Bytes& key, const Bytes& nonce, const Bytes& aad, const Bytes
               EVP_EncryptFinal_ex(ctx, out.data() + n, &n) &&
               EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_GET_TAG, static_cast<int>(tagLen), out.data() + plain.size());
     EVP_CIPHER_CTX_free(ctx);
-    if (!ok)
-        throw std::runtime_error("OpenSSL CCM failed");
+    if (!ok) throw std::runtime_error("OpenSSL CCM failed");
     return out;
 }
 
-Bytes counting(size_t from, size_t n)
-{
+Bytes counting(size_t from, size_t n) {
     Bytes b(n);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>(from + i);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(from + i);
     return b;
 }
 
@@ -45,16 +41,14 @@ struct CcmSetup {
     AesKeyHolder aes;
     _kc_Key ccm = nullptr;
     bool star;
-    CcmSetup(const Bytes& key, bool star_ = false) : aes(params.p, key), star(star_)
-    {
+    CcmSetup(const Bytes& key, bool star_ = false) : aes(params.p, key), star(star_) {
         auto set = star ? husw_AuthEncCcmStarKeySet : husw_AuthEncCcmKeySet;
         EXPECT_EQ(RC_SUCCESS, set(params.p, aes.k, &ccm, params.g));
     }
     ~CcmSetup() { (star ? husw_AuthEncCcmStarKeyDestroy : husw_AuthEncCcmKeyDestroy)(&ccm, params.g); }
 
     // One-shot encryption: cipher text followed by the tag.
-    Bytes seal(const Bytes& nonce, const Bytes& aad, const Bytes& plain, size_t tagLen)
-    {
+    Bytes seal(const Bytes& nonce, const Bytes& aad, const Bytes& plain, size_t tagLen) {
         Bytes out(plain.size() + tagLen);
         auto fn = star ? husw_AuthEncCcmStarEncryptMsg : husw_AuthEncCcmEncryptMsg;
         EXPECT_EQ(RC_SUCCESS, fn(params.p, 0, ccm, nonce.size(), nonce.data(), aad.size(), aad.data(), plain.size(),
@@ -62,8 +56,7 @@ struct CcmSetup {
         return out;
     }
 
-    uint32_t open(const Bytes& nonce, const Bytes& aad, const Bytes& sealed, size_t tagLen, Bytes& plain)
-    {
+    uint32_t open(const Bytes& nonce, const Bytes& aad, const Bytes& sealed, size_t tagLen, Bytes& plain) {
         plain.assign(sealed.size() - tagLen, 0xEE);
         auto fn = star ? husw_AuthEncCcmStarDecryptMsg : husw_AuthEncCcmDecryptMsg;
         return fn(params.p, 0, ccm, nonce.size(), nonce.data(), aad.size(), aad.data(), plain.size(), sealed.data(),
@@ -71,8 +64,7 @@ struct CcmSetup {
     }
 };
 
-TEST(AesCcmTest, Rfc3610PacketVectors)
-{
+TEST(AesCcmTest, Rfc3610PacketVectors) {
     // Packet vectors 1 to 12: key C0..CF, nonce 00 00 00 nn 02 01 00 A0..A5, packets of counting bytes.
     const struct {
         size_t total, header, tag;
@@ -88,8 +80,7 @@ TEST(AesCcmTest, Rfc3610PacketVectors)
         Bytes aad(packet.begin(), packet.begin() + packets[i].header);
         Bytes plain(packet.begin() + packets[i].header, packet.end());
         Bytes sealed = ccm.seal(nonce, aad, plain, packets[i].tag);
-        if (i == 0)
-            EXPECT_EQ("588c979a61c663d2f066d0c2c0f989806d5f6b61dac38417e8d12cfdf926e0", toHex(sealed));
+        if (i == 0) EXPECT_EQ("588c979a61c663d2f066d0c2c0f989806d5f6b61dac38417e8d12cfdf926e0", toHex(sealed));
         EXPECT_EQ(toHex(evpCcm(key, nonce, aad, plain, packets[i].tag)), toHex(sealed));
         Bytes back;
         EXPECT_EQ(RC_SUCCESS, ccm.open(nonce, aad, sealed, packets[i].tag, back));
@@ -111,8 +102,7 @@ const Sp80038cCase kSp80038c[] = {
      "69915dad1e84c6376a68c2967e4dab615ae0fd1faec44cc484828529463ccf72b4ac6bec93e8598e7f0dadbcea5b"},
 };
 
-TEST(AesCcmTest, Sp80038cExamplesOneShotAndIncremental)
-{
+TEST(AesCcmTest, Sp80038cExamplesOneShotAndIncremental) {
     CcmSetup ccm(counting(0x40, 16));
     _kc_GlobalCtx g = ccm.params.g;
     for (const auto& c : kSp80038c) {
@@ -143,8 +133,7 @@ TEST(AesCcmTest, Sp80038cExamplesOneShotAndIncremental)
     }
 }
 
-TEST(AesCcmTest, ChangedTagCipherTextOrAadIsRefusedAndNothingReleased)
-{
+TEST(AesCcmTest, ChangedTagCipherTextOrAadIsRefusedAndNothingReleased) {
     CcmSetup ccm(randomBytes(16));
     Bytes nonce = randomBytes(12), aad = randomBytes(20), plain = randomBytes(50);
     Bytes sealed = ccm.seal(nonce, aad, plain, 16);
@@ -165,8 +154,7 @@ TEST(AesCcmTest, ChangedTagCipherTextOrAadIsRefusedAndNothingReleased)
     }
 }
 
-TEST(AesCcmTest, NullReceivedTagIsRefused)
-{
+TEST(AesCcmTest, NullReceivedTagIsRefused) {
     CcmSetup ccm(randomBytes(16));
     _kc_GlobalCtx g = ccm.params.g;
     Bytes nonce = randomBytes(13), plain = randomBytes(10);
@@ -177,8 +165,7 @@ TEST(AesCcmTest, NullReceivedTagIsRefused)
     EXPECT_EQ(Bytes(10, 0), back);
 }
 
-TEST(AesCcmTest, TagAndNonceLengthChecks)
-{
+TEST(AesCcmTest, TagAndNonceLengthChecks) {
     CcmSetup ccm(randomBytes(16));
     CcmSetup star(randomBytes(16), true);
     _kc_GlobalCtx g = ccm.params.g;
@@ -212,8 +199,7 @@ TEST(AesCcmTest, TagAndNonceLengthChecks)
     EXPECT_EQ(RC_INPUT_MISSING, husw_AuthEncCcmBegin(ccm.params.p, ccm.ccm, 13, nullptr, 0, 0, 8, &ctx, g));
 }
 
-TEST(AesCcmTest, CcmStarWithoutTagIsPlainCounterMode)
-{
+TEST(AesCcmTest, CcmStarWithoutTagIsPlainCounterMode) {
     Bytes key = randomBytes(16), nonce = randomBytes(13), plain = randomBytes(37);
     CcmSetup star(key, true);
     _kc_GlobalCtx g = star.params.g;
@@ -234,8 +220,7 @@ TEST(AesCcmTest, CcmStarWithoutTagIsPlainCounterMode)
     EXPECT_EQ(RC_SUCCESS, husw_AuthEncCcmStarDecryptEnd(&ctx, 0, nullptr, g));
 }
 
-TEST(AesCcmTest, LongAssociatedDataSwitchesTheLengthCoding)
-{
+TEST(AesCcmTest, LongAssociatedDataSwitchesTheLengthCoding) {
     Bytes key = randomBytes(16), nonce = randomBytes(11), plain = randomBytes(20);
     CcmSetup ccm(key);
     for (size_t aadLen : {size_t(0xFF00 - 1), size_t(0xFF00)}) {
@@ -244,8 +229,7 @@ TEST(AesCcmTest, LongAssociatedDataSwitchesTheLengthCoding)
     }
 }
 
-TEST(AesCcmTest, SplitPayloadGivesTheSameResult)
-{
+TEST(AesCcmTest, SplitPayloadGivesTheSameResult) {
     Bytes key = randomBytes(32), nonce = randomBytes(10), aad = randomBytes(33), plain = randomBytes(49);
     CcmSetup ccm(key);
     _kc_GlobalCtx g = ccm.params.g;
@@ -268,8 +252,7 @@ TEST(AesCcmTest, SplitPayloadGivesTheSameResult)
     EXPECT_EQ(toHex(whole), toHex(split));
 }
 
-TEST(AesCcmTest, OneShotCcmStarThroughTheAesTable)
-{
+TEST(AesCcmTest, OneShotCcmStarThroughTheAesTable) {
     Bytes key = randomBytes(16), nonce = randomBytes(13), aad = randomBytes(7), plain = randomBytes(30);
     AesParamsHolder params(AES_MODE_CBC);
     AesKeyHolder aes(params.p, key);
@@ -290,8 +273,7 @@ TEST(AesCcmTest, OneShotCcmStarThroughTheAesTable)
                                                                   sealed.data(), 8, back.data(), g));
 }
 
-TEST(AesCcmTest, KeyObjectChecks)
-{
+TEST(AesCcmTest, KeyObjectChecks) {
     AesParamsHolder params(AES_MODE_CBC);
     AesKeyHolder aes(params.p, randomBytes(16));
     _kc_GlobalCtx g = params.g;

@@ -21,8 +21,7 @@ const Fips197Case kFips197[] = {
 
 const char* kFips197Plain = "00112233445566778899aabbccddeeff";
 
-TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions)
-{
+TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions) {
     for (const auto& c : kFips197) {
         Bytes key = fromHex(c.key);
         uint32_t schedule[60];
@@ -38,8 +37,7 @@ TEST(AesCipherTest, Fips197AppendixCThroughBlockFunctions)
     }
 }
 
-TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts)
-{
+TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts) {
     AesParamsHolder params(AES_MODE_ECB);
     for (const auto& c : kFips197) {
         Bytes key = fromHex(c.key);
@@ -51,8 +49,7 @@ TEST(AesCipherTest, Fips197AppendixCThroughEcbContexts)
     }
 }
 
-TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords)
-{
+TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords) {
     AesParamsHolder params(AES_MODE_CBC);
     struct {
         size_t bits;
@@ -69,8 +66,7 @@ TEST(AesCipherTest, KeyLengthsGiveRoundsAndScheduleWords)
     EXPECT_EQ(nullptr, k);
 }
 
-TEST(AesCipherTest, XtsKeysAreTwoHalves)
-{
+TEST(AesCipherTest, XtsKeysAreTwoHalves) {
     AesParamsHolder params(AES_MODE_XTS | (512 << 8));
     AesKeyHolder k256(params.p, randomBytes(32));
     EXPECT_EQ(10u, k256.key()->rounds);

@@ -8,8 +8,7 @@
 namespace pav::crypto::test {
 namespace {
 
-TEST(AesDispatchTest, CbcThroughTheToolkit)
-{
+TEST(AesDispatchTest, CbcThroughTheToolkit) {
     _kc_GlobalCtx g = testGlobalCtx();
     Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(48), ct(48), back(48);
     _kc_Params params = nullptr;
@@ -30,8 +29,7 @@ TEST(AesDispatchTest, CbcThroughTheToolkit)
     EXPECT_EQ(RC_SUCCESS, hu_AESParamsDestroy(&params, g));
 }
 
-TEST(AesDispatchTest, CcmThroughTheToolkit)
-{
+TEST(AesDispatchTest, CcmThroughTheToolkit) {
     _kc_GlobalCtx g = testGlobalCtx();
     Bytes key = randomBytes(16), nonce = randomBytes(13), aad = randomBytes(5), plain = randomBytes(21);
     _kc_Params params = nullptr;
@@ -56,8 +54,7 @@ TEST(AesDispatchTest, CcmThroughTheToolkit)
     EXPECT_EQ(RC_SUCCESS, hu_AESParamsDestroy(&params, g));
 }
 
-TEST(AesDispatchTest, RegistrationNeedsAGlobalContext)
-{
+TEST(AesDispatchTest, RegistrationNeedsAGlobalContext) {
     EXPECT_EQ(RC_GLOBAL_CONTEXT_MISSING, husw_RegisterAES(nullptr));
     EXPECT_EQ(RC_GLOBAL_CONTEXT_MISSING, hu_AESEncrypt(nullptr, 0, nullptr, nullptr, nullptr));
 }

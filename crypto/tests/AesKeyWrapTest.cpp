@@ -21,8 +21,7 @@ const WrapCase kRfc3394[] = {
      "28c9f404c4b810f4cbccb35cfb87f8263f5786e2d80ed326cbc7f0e71a99f43bfb988b9b7a02dd21"},
 };
 
-Bytes wrap(bool forward, _kc_Params params, _kc_Key key, const Bytes& in, uint32_t expectedRc = RC_SUCCESS)
-{
+Bytes wrap(bool forward, _kc_Params params, _kc_Key key, const Bytes& in, uint32_t expectedRc = RC_SUCCESS) {
     uint32_t len = 0;
     auto fn = forward ? husw_AESKeyWrap : husw_AESKeyUnwrap;
     EXPECT_EQ(RC_SUCCESS, fn(params, key, in.size(), in.data(), &len, nullptr, testGlobalCtx()));
@@ -31,8 +30,7 @@ Bytes wrap(bool forward, _kc_Params params, _kc_Key key, const Bytes& in, uint32
     return out;
 }
 
-TEST(AesKeyWrapTest, Rfc3394Vectors)
-{
+TEST(AesKeyWrapTest, Rfc3394Vectors) {
     for (const auto& c : kRfc3394) {
         SCOPED_TRACE(c.name);
         AesParamsHolder params(AES_MODE_KEY_WRAP, 64);
@@ -42,8 +40,7 @@ TEST(AesKeyWrapTest, Rfc3394Vectors)
     }
 }
 
-TEST(AesKeyWrapTest, AgreesWithOpenSslAndSeparateKeyKinds)
-{
+TEST(AesKeyWrapTest, AgreesWithOpenSslAndSeparateKeyKinds) {
     for (size_t bits : {128, 192, 256}) {
         Bytes kek = randomBytes(bits / 8), data = randomBytes(8 * (2 + randomBytes(1)[0] % 6));
         const EVP_CIPHER* cipher = bits == 128   ? EVP_aes_128_wrap()
@@ -64,8 +61,7 @@ TEST(AesKeyWrapTest, AgreesWithOpenSslAndSeparateKeyKinds)
     }
 }
 
-TEST(AesKeyWrapTest, WrongKeyFailsIntegrityAndWritesNothing)
-{
+TEST(AesKeyWrapTest, WrongKeyFailsIntegrityAndWritesNothing) {
     AesParamsHolder params(AES_MODE_KEY_WRAP, 64);
     AesKeyHolder right(params.p, randomBytes(16));
     AesKeyHolder wrong(params.p, randomBytes(16));
@@ -74,8 +70,7 @@ TEST(AesKeyWrapTest, WrongKeyFailsIntegrityAndWritesNothing)
     EXPECT_EQ(Bytes(32, 0xEE), out);
 }
 
-TEST(AesKeyWrapTest, LengthAndArgumentChecks)
-{
+TEST(AesKeyWrapTest, LengthAndArgumentChecks) {
     AesParamsHolder params(AES_MODE_KEY_WRAP, 64);
     AesKeyHolder key(params.p, randomBytes(16));
     _kc_GlobalCtx g = params.g;
@@ -108,8 +103,7 @@ TEST(AesKeyWrapTest, LengthAndArgumentChecks)
     EXPECT_EQ(RC_MODE_UNSUPPORTED, husw_AESKeyWrap(cbc.p, cbcKey.k, 16, in.data(), &len, out.data(), g));
 }
 
-TEST(AesKeyWrapTest, UnwrapAndCbcDecryptionShareOneKey)
-{
+TEST(AesKeyWrapTest, UnwrapAndCbcDecryptionShareOneKey) {
     // Unwrap and CBC both use the inverse schedule, CTR decryption the forward one.
     AesParamsHolder wrapParams(AES_MODE_KEY_WRAP, 64);
     Bytes kek = randomBytes(32), data = randomBytes(24), iv = randomBytes(16), block = randomBytes(32);

@@ -42,8 +42,7 @@ const SpCase kSp80038a[] = {
      "5ae4df3edbd5d35e5b4f09020db03eab1e031dda2fbe03d1792170a0f3009cee"},
 };
 
-TEST(AesModesTest, Sp80038aVectorsBothWays)
-{
+TEST(AesModesTest, Sp80038aVectorsBothWays) {
     for (const auto& c : kSp80038a) {
         SCOPED_TRACE(c.name);
         AesParamsHolder params(c.mode);
@@ -54,8 +53,7 @@ TEST(AesModesTest, Sp80038aVectorsBothWays)
     }
 }
 
-TEST(AesModesTest, Sp80038aCfb8FirstBytes)
-{
+TEST(AesModesTest, Sp80038aCfb8FirstBytes) {
     // F.3.7 CFB8-AES128 encrypt, first 18 segments.
     AesParamsHolder params(AES_MODE_CFB8);
     AesKeyHolder key(params.p, fromHex(kSpKey128));
@@ -65,28 +63,21 @@ TEST(AesModesTest, Sp80038aCfb8FirstBytes)
     EXPECT_EQ("3b79424c9c0dd436bace9e0ed4586a4f32b9", toHex(ct));
 }
 
-const EVP_CIPHER* evpCipher(uint32_t mode, size_t keyBits)
-{
+const EVP_CIPHER* evpCipher(uint32_t mode, size_t keyBits) {
     int i = keyBits == 128 ? 0 : keyBits == 192 ? 1 : 2;
     switch (mode) {
-        case AES_MODE_ECB:
-            return (const EVP_CIPHER*[]){EVP_aes_128_ecb(), EVP_aes_192_ecb(), EVP_aes_256_ecb()}[i];
-        case AES_MODE_CBC:
-            return (const EVP_CIPHER*[]){EVP_aes_128_cbc(), EVP_aes_192_cbc(), EVP_aes_256_cbc()}[i];
-        case AES_MODE_CFB128:
-            return (const EVP_CIPHER*[]){EVP_aes_128_cfb128(), EVP_aes_192_cfb128(), EVP_aes_256_cfb128()}[i];
-        case AES_MODE_OFB:
-            return (const EVP_CIPHER*[]){EVP_aes_128_ofb(), EVP_aes_192_ofb(), EVP_aes_256_ofb()}[i];
-        case AES_MODE_CFB8:
-            return (const EVP_CIPHER*[]){EVP_aes_128_cfb8(), EVP_aes_192_cfb8(), EVP_aes_256_cfb8()}[i];
-        case AES_MODE_CTR:
-            return (const EVP_CIPHER*[]){EVP_aes_128_ctr(), EVP_aes_192_ctr(), EVP_aes_256_ctr()}[i];
+    case AES_MODE_ECB: return (const EVP_CIPHER*[]){EVP_aes_128_ecb(), EVP_aes_192_ecb(), EVP_aes_256_ecb()}[i];
+    case AES_MODE_CBC: return (const EVP_CIPHER*[]){EVP_aes_128_cbc(), EVP_aes_192_cbc(), EVP_aes_256_cbc()}[i];
+    case AES_MODE_CFB128:
+        return (const EVP_CIPHER*[]){EVP_aes_128_cfb128(), EVP_aes_192_cfb128(), EVP_aes_256_cfb128()}[i];
+    case AES_MODE_OFB: return (const EVP_CIPHER*[]){EVP_aes_128_ofb(), EVP_aes_192_ofb(), EVP_aes_256_ofb()}[i];
+    case AES_MODE_CFB8: return (const EVP_CIPHER*[]){EVP_aes_128_cfb8(), EVP_aes_192_cfb8(), EVP_aes_256_cfb8()}[i];
+    case AES_MODE_CTR: return (const EVP_CIPHER*[]){EVP_aes_128_ctr(), EVP_aes_192_ctr(), EVP_aes_256_ctr()}[i];
     }
     return nullptr;
 }
 
-TEST(AesModesTest, RandomRoundTripsAgreeWithOpenSsl)
-{
+TEST(AesModesTest, RandomRoundTripsAgreeWithOpenSsl) {
     const uint32_t modes[] = {AES_MODE_ECB, AES_MODE_CBC, AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
     for (uint32_t mode : modes) {
         for (size_t bits : {128, 192, 256}) {
@@ -104,8 +95,7 @@ TEST(AesModesTest, RandomRoundTripsAgreeWithOpenSsl)
     }
 }
 
-TEST(AesModesTest, StreamModesCarryPartialBlocksAcrossCalls)
-{
+TEST(AesModesTest, StreamModesCarryPartialBlocksAcrossCalls) {
     const uint32_t modes[] = {AES_MODE_CFB128, AES_MODE_OFB, AES_MODE_CFB8, AES_MODE_CTR};
     Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(100);
     for (uint32_t mode : modes) {
@@ -125,8 +115,7 @@ TEST(AesModesTest, StreamModesCarryPartialBlocksAcrossCalls)
     }
 }
 
-TEST(AesModesTest, CounterWidthWrapsOnlyTheLowBytes)
-{
+TEST(AesModesTest, CounterWidthWrapsOnlyTheLowBytes) {
     // A 16-bit counter wraps from ffff to 0000 without carrying into the nonce bytes.
     AesParamsHolder params(AES_MODE_CTR);
     AesKeyHolder k(params.p, randomBytes(16));
@@ -155,8 +144,7 @@ const XtsCase kIeee1619[] = {
      "9a785634120000000000000000000000", "000102030405060708090a0b0c0d0e0f10", "6c1625db4671522d3d7599601de7ca09ed"},
 };
 
-TEST(AesModesTest, Ieee1619XtsVectors)
-{
+TEST(AesModesTest, Ieee1619XtsVectors) {
     for (const auto& c : kIeee1619) {
         SCOPED_TRACE(c.name);
         uint32_t mode = AES_MODE_XTS | (512 << 8);
@@ -168,8 +156,7 @@ TEST(AesModesTest, Ieee1619XtsVectors)
     }
 }
 
-TEST(AesModesTest, XtsDataUnitsAgreeWithOpenSsl)
-{
+TEST(AesModesTest, XtsDataUnitsAgreeWithOpenSsl) {
     // Three units of 64 bytes and a last one of 37 bytes with cipher text stealing.
     const size_t unit = 64;
     for (size_t bits : {256, 512}) {
@@ -185,8 +172,7 @@ TEST(AesModesTest, XtsDataUnitsAgreeWithOpenSsl)
             Bytes enc = evpCrypt(bits == 256 ? EVP_aes_128_xts() : EVP_aes_256_xts(), true, key, tweak, part);
             expected.insert(expected.end(), enc.begin(), enc.end());
             for (auto& b : tweak) {
-                if (++b != 0)
-                    break;
+                if (++b != 0) break;
             }
         }
         EXPECT_EQ(toHex(expected), toHex(ct));

@@ -6,8 +6,7 @@
 namespace pav::crypto::test {
 namespace {
 
-TEST(AesProviderTest, ParamsCreateChecks)
-{
+TEST(AesProviderTest, ParamsCreateChecks) {
     _kc_GlobalCtx g = testGlobalCtx();
     _kc_Params p = reinterpret_cast<_kc_Params>(1);
     struct {
@@ -44,8 +43,7 @@ TEST(AesProviderTest, ParamsCreateChecks)
     EXPECT_EQ(RC_PARAMS_OUT_MISSING, husw_AESParamsCreate(AES_MODE_CBC, 128, nullptr, nullptr, nullptr, g));
 }
 
-TEST(AesProviderTest, ParamsGetAndDestroyChecks)
-{
+TEST(AesProviderTest, ParamsGetAndDestroyChecks) {
     AesParamsHolder params(AES_MODE_CBC);
     _kc_GlobalCtx g = params.g;
     uint32_t mode = 0;
@@ -60,8 +58,7 @@ TEST(AesProviderTest, ParamsGetAndDestroyChecks)
     EXPECT_EQ(RC_PARAMS_INVALID, husw_AESParamsDestroy(&wrong, g));
 }
 
-TEST(AesProviderTest, KeySetGetAndDestroy)
-{
+TEST(AesProviderTest, KeySetGetAndDestroy) {
     AesParamsHolder params(AES_MODE_CBC);
     _kc_GlobalCtx g = params.g;
     Bytes value = randomBytes(24);
@@ -90,16 +87,14 @@ TEST(AesProviderTest, KeySetGetAndDestroy)
     EXPECT_EQ(RC_KEY_MISSING, husw_AESKeyDestroy(params.p, &k, g));
 }
 
-TEST(AesProviderTest, KeyGenNeedsAGenerator)
-{
+TEST(AesProviderTest, KeyGenNeedsAGenerator) {
     AesParamsHolder params(AES_MODE_CBC);
     _kc_Key k = nullptr;
     EXPECT_EQ(RC_NO_RNG, husw_AESKeyGen(params.p, 128, &k, params.g));
     EXPECT_EQ(nullptr, k);
 }
 
-TEST(AesProviderTest, KeyKindsLimitDirections)
-{
+TEST(AesProviderTest, KeyKindsLimitDirections) {
     AesParamsHolder params(AES_MODE_CBC);
     _kc_GlobalCtx g = params.g;
     Bytes key = randomBytes(16), iv = randomBytes(16), block(16);
@@ -114,8 +109,7 @@ TEST(AesProviderTest, KeyKindsLimitDirections)
     husw_AESEnd(&ctx, g);
 }
 
-TEST(AesProviderTest, DecryptionOnlyKeySwitchesBetweenInverseAndForwardModes)
-{
+TEST(AesProviderTest, DecryptionOnlyKeySwitchesBetweenInverseAndForwardModes) {
     Bytes key = randomBytes(16), iv = randomBytes(16), plain = randomBytes(64);
     AesParamsHolder cbc(AES_MODE_CBC);
     AesParamsHolder ctr(AES_MODE_CTR);
@@ -141,8 +135,7 @@ TEST(AesProviderTest, DecryptionOnlyKeySwitchesBetweenInverseAndForwardModes)
     husw_AESEnd(&b, g);
 }
 
-TEST(AesProviderTest, BeginChecks)
-{
+TEST(AesProviderTest, BeginChecks) {
     AesParamsHolder none(AES_MODE_NONE);
     AesParamsHolder xts(AES_MODE_XTS | (16 << 8));
     AesKeyHolder key(none.p, randomBytes(16));
@@ -168,8 +161,7 @@ TEST(AesProviderTest, BeginChecks)
     EXPECT_EQ(RC_CONTEXT_MISSING, husw_AESEnd(&ctx, g));
 }
 
-TEST(AesProviderTest, CryptChecksAndEmptyInput)
-{
+TEST(AesProviderTest, CryptChecksAndEmptyInput) {
     AesParamsHolder params(AES_MODE_CBC);
     AesKeyHolder key(params.p, randomBytes(16));
     _kc_GlobalCtx g = params.g;
@@ -191,8 +183,7 @@ TEST(AesProviderTest, CryptChecksAndEmptyInput)
     husw_AESEnd(&ctx, g);
 }
 
-TEST(AesProviderTest, ResetRestartsTheChain)
-{
+TEST(AesProviderTest, ResetRestartsTheChain) {
     AesParamsHolder params(AES_MODE_CTR);
     AesKeyHolder key(params.p, randomBytes(16));
     _kc_GlobalCtx g = params.g;
@@ -207,8 +198,7 @@ TEST(AesProviderTest, ResetRestartsTheChain)
     husw_AESEnd(&ctx, g);
 }
 
-TEST(AesProviderTest, OneCallMessages)
-{
+TEST(AesProviderTest, OneCallMessages) {
     AesParamsHolder params(AES_MODE_CBC);
     Bytes key = randomBytes(32), iv = randomBytes(16), plain = randomBytes(80), ct(80), back(80);
     AesKeyHolder k(params.p, key);

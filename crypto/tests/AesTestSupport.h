@@ -11,14 +11,11 @@ namespace pav::crypto::test {
 struct AesParamsHolder {
     _kc_Params p = nullptr;
     _kc_GlobalCtx g = testGlobalCtx();
-    explicit AesParamsHolder(uint32_t mode, uint32_t blockBits = 128, _kc_RNGCtx rng = nullptr)
-    {
+    explicit AesParamsHolder(uint32_t mode, uint32_t blockBits = 128, _kc_RNGCtx rng = nullptr) {
         EXPECT_EQ(RC_SUCCESS, husw_AESParamsCreate(mode, blockBits, rng, nullptr, &p, g));
     }
-    ~AesParamsHolder()
-    {
-        if (p)
-            husw_AESParamsDestroy(&p, g);
+    ~AesParamsHolder() {
+        if (p) husw_AESParamsDestroy(&p, g);
     }
 };
 
@@ -27,21 +24,17 @@ struct AesKeyHolder {
     _kc_Key k = nullptr;
     _kc_GlobalCtx g = testGlobalCtx();
     using SetFn = uint32_t (*)(_kc_Params, uint32_t, const uint8_t*, _kc_Key*, _kc_GlobalCtx);
-    AesKeyHolder(_kc_Params p, const Bytes& key, SetFn set = husw_AESKeySet) : params(p)
-    {
+    AesKeyHolder(_kc_Params p, const Bytes& key, SetFn set = husw_AESKeySet) : params(p) {
         EXPECT_EQ(RC_SUCCESS, set(p, key.size() * 8, key.data(), &k, g));
     }
-    ~AesKeyHolder()
-    {
-        if (k)
-            husw_AESKeyDestroy(params, &k, g);
+    ~AesKeyHolder() {
+        if (k) husw_AESKeyDestroy(params, &k, g);
     }
     AesKey* key() const { return reinterpret_cast<AesKey*>(k); }
 };
 
 // Begins a context, runs the whole input through it in one call and ends it.
-inline Bytes aesRun(_kc_Params params, _kc_Key key, uint32_t mode, const Bytes& iv, const Bytes& in, bool encrypt)
-{
+inline Bytes aesRun(_kc_Params params, _kc_Key key, uint32_t mode, const Bytes& iv, const Bytes& in, bool encrypt) {
     _kc_GlobalCtx g = testGlobalCtx();
     _kc_Context ctx = nullptr;
     Bytes out(in.size());

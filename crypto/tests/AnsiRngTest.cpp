@@ -13,14 +13,11 @@ namespace {
 
 class AnsiRngTest : public ::testing::Test {
 protected:
-    ~AnsiRngTest() override
-    {
-        for (auto& rng : m_rngs)
-            EXPECT_EQ(RC_SUCCESS, hu_RngDestroy(&rng, m_g.get()));
+    ~AnsiRngTest() override {
+        for (auto& rng : m_rngs) EXPECT_EQ(RC_SUCCESS, hu_RngDestroy(&rng, m_g.get()));
     }
 
-    _kc_RNGCtx create(Bytes const& seed, hu_RngInputFn callback = nullptr, void* arg = nullptr)
-    {
+    _kc_RNGCtx create(Bytes const& seed, hu_RngInputFn callback = nullptr, void* arg = nullptr) {
         _kc_RNGCtx rng = nullptr;
         EXPECT_EQ(RC_SUCCESS, hu_RngCreate(uint32_t(seed.size()), seed.empty() ? nullptr : seed.data(), callback, arg,
                                            nullptr, &rng, m_g.get()));
@@ -28,15 +25,13 @@ protected:
         return rng;
     }
 
-    Bytes get(_kc_RNGCtx rng, size_t n)
-    {
+    Bytes get(_kc_RNGCtx rng, size_t n) {
         Bytes out(n);
         EXPECT_EQ(RC_SUCCESS, hu_RngGetBytes(rng, uint32_t(n), out.data(), m_g.get()));
         return out;
     }
 
-    static AnsiRngState& state(_kc_RNGCtx rng)
-    {
+    static AnsiRngState& state(_kc_RNGCtx rng) {
         auto* object = static_cast<hu_RngObject*>(kc_memHandleLock(rng, nullptr));
         return *static_cast<AnsiRngState*>(object->state);
     }
@@ -47,8 +42,7 @@ protected:
 
 // FIPS 186-2 change notice 1, general purpose generator example (b = 160, no XSEED): w0 and w1 before the
 // reduction modulo q, and XKEY after the first round.
-TEST_F(AnsiRngTest, Fips186WorkedExample)
-{
+TEST_F(AnsiRngTest, Fips186WorkedExample) {
     Bytes xkey = fromHex("bd029bbe7f51960bcf9edb2b61f06f0feb5a38b6");
     _kc_RNGCtx rng = create(xkey);
     Bytes w0 = get(rng, 20);
@@ -62,8 +56,7 @@ TEST_F(AnsiRngTest, Fips186WorkedExample)
               toHex(get(again, 40)));
 }
 
-TEST_F(AnsiRngTest, BlocksAndSeedLength)
-{
+TEST_F(AnsiRngTest, BlocksAndSeedLength) {
     Bytes seed = fromHex("00112233445566778899aabbccddeeff0011223344556677");
     _kc_RNGCtx a = create(seed), b = create(seed);
     Bytes sixty = get(a, 60);
@@ -92,8 +85,7 @@ TEST_F(AnsiRngTest, BlocksAndSeedLength)
     EXPECT_EQ(toHex(state(g).xkey, 20), toHex(state(h).xkey, 20));
 }
 
-TEST_F(AnsiRngTest, XkeyUpdateWrapsModulo2To160)
-{
+TEST_F(AnsiRngTest, XkeyUpdateWrapsModulo2To160) {
     // XKEY = (1 + XKEY + x) mod 2^160: with XKEY all ones, XKEY becomes x
     Bytes ones(20, 0xFF);
     _kc_RNGCtx rng = create(ones);
@@ -101,8 +93,7 @@ TEST_F(AnsiRngTest, XkeyUpdateWrapsModulo2To160)
     EXPECT_EQ(toHex(x), toHex(state(rng).xkey, 20));
 }
 
-TEST_F(AnsiRngTest, ReseedIsUsedOnce)
-{
+TEST_F(AnsiRngTest, ReseedIsUsedOnce) {
     Bytes seed(20, 0x42);
     Bytes input = fromHex("000102030405060708090a0b0c0d0e0f101112131415161718");  // 25 bytes
     _kc_RNGCtx a = create(seed), b = create(seed), plain = create(seed);
@@ -119,8 +110,7 @@ TEST_F(AnsiRngTest, ReseedIsUsedOnce)
     EXPECT_EQ(toHex(get(b, 20)), toHex(get(a, 20)));
 }
 
-TEST_F(AnsiRngTest, XseedIsAddedAsBigEndianNumber)
-{
+TEST_F(AnsiRngTest, XseedIsAddedAsBigEndianNumber) {
     // XVAL = XKEY + XSEED: XKEY 0 with XSEED s gives the same block as XKEY s without XSEED
     Bytes s = fromHex("0000000000000000000000000000000000000102");
     _kc_RNGCtx zero = create(Bytes(20, 0)), seeded = create(s);
@@ -130,8 +120,7 @@ TEST_F(AnsiRngTest, XseedIsAddedAsBigEndianNumber)
     EXPECT_EQ(toHex(get(seeded, 20)), toHex(out));
 }
 
-TEST_F(AnsiRngTest, ZeroLengthRequestAndCancelledReseed)
-{
+TEST_F(AnsiRngTest, ZeroLengthRequestAndCancelledReseed) {
     Bytes seed(20, 0x17), input(20, 0x99);
     _kc_RNGCtx a = create(seed), b = create(seed);
     // a zero-length request consumes the pending input and changes nothing else
@@ -145,8 +134,7 @@ TEST_F(AnsiRngTest, ZeroLengthRequestAndCancelledReseed)
     EXPECT_EQ(toHex(get(b, 20)), toHex(get(a, 20)));
 }
 
-TEST_F(AnsiRngTest, NullReseedInputIsAnError)
-{
+TEST_F(AnsiRngTest, NullReseedInputIsAnError) {
     _kc_RNGCtx a = create(Bytes(20, 1));
     EXPECT_EQ(RC_INPUT_MISSING, hu_RngReseed(a, 5, nullptr, m_g.get()));
     EXPECT_EQ(RC_INPUT_MISSING, ANSIReseed(&state(a), 5, nullptr, nullptr));
@@ -159,18 +147,15 @@ struct CallbackLog {
     uint8_t fill = 0;
 };
 
-uint32_t inputCallback(void* arg, uint32_t length, uint8_t* input, _kc_GlobalCtx)
-{
+uint32_t inputCallback(void* arg, uint32_t length, uint8_t* input, _kc_GlobalCtx) {
     auto* log = static_cast<CallbackLog*>(arg);
     ++log->calls;
     EXPECT_EQ(20u, length);
-    for (uint32_t i = 0; i < length; ++i)
-        input[i] = log->fill;
+    for (uint32_t i = 0; i < length; ++i) input[i] = log->fill;
     return log->result;
 }
 
-TEST_F(AnsiRngTest, InputCallback)
-{
+TEST_F(AnsiRngTest, InputCallback) {
     CallbackLog log;
     log.fill = 0x33;
     Bytes seed(20, 0x01);
@@ -190,8 +175,7 @@ TEST_F(AnsiRngTest, InputCallback)
     EXPECT_EQ(Bytes(20, 0xAB), out);
 }
 
-TEST_F(AnsiRngTest, CreateAndDestroyErrors)
-{
+TEST_F(AnsiRngTest, CreateAndDestroyErrors) {
     _kc_GlobalCtx g = m_g.get();
     EXPECT_EQ(RC_CONTEXT_OUT_MISSING, husw_ANSIRngCreate(0, nullptr, nullptr, nullptr, nullptr, nullptr, g));
     EXPECT_EQ(RC_CONTEXT_OUT_MISSING, hu_RngDestroy(nullptr, g));
@@ -221,8 +205,7 @@ TEST_F(AnsiRngTest, CreateAndDestroyErrors)
     s.tag = ANSI_RNG_STATE_TAG;
 }
 
-TEST(AnsiRngSeed, SeedFromSystem)
-{
+TEST(AnsiRngSeed, SeedFromSystem) {
     GlobalCtxGuard g;
     uint8_t a[32] = {}, b[32] = {};
     uint32_t lenA = 32, lenB = 32;

@@ -12,8 +12,7 @@ namespace {
 // Word counts the system works with: secp160r1 fields (5, 6, 7), RSA 1024 and 2048 (32, 64), a few odd ones.
 const uint32_t st_sizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 32, 33, 64};
 
-TEST(Bignum, ElementaryEdgeCases)
-{
+TEST(Bignum, ElementaryEdgeCases) {
     uint32_t a3[] = {5, 0, 1}, b2[] = {7, 0};
     EXPECT_EQ(1, z_compareDiffSize(3, a3, 2, b2));
     uint32_t a3b[] = {5, 0, 0};
@@ -74,8 +73,7 @@ TEST(Bignum, ElementaryEdgeCases)
     EXPECT_EQ(1u, lo);
 }
 
-TEST(Bignum, AddBytesBigEndian)
-{
+TEST(Bignum, AddBytesBigEndian) {
     const uint8_t ffff[] = {0xFF, 0xFF}, one[] = {0x01};
     uint8_t out[2];
     EXPECT_EQ(RC_SUCCESS, z_addBytesBigEndian(2, ffff, 1, one, out));
@@ -87,8 +85,7 @@ TEST(Bignum, AddBytesBigEndian)
     EXPECT_EQ((std::vector<uint8_t>{0x02, 0x00, 0x01}), std::vector<uint8_t>(r, r + 3));
 }
 
-TEST(Bignum, AddSubtractCompareShiftAgainstOpenSsl)
-{
+TEST(Bignum, AddSubtractCompareShiftAgainstOpenSsl) {
     std::mt19937 rng(7);
     BnCtx ctx(BN_CTX_new());
     for (int round = 0; round < 400; ++round) {
@@ -128,8 +125,7 @@ TEST(Bignum, AddSubtractCompareShiftAgainstOpenSsl)
     }
 }
 
-TEST(Bignum, ProductsAgainstOpenSsl)
-{
+TEST(Bignum, ProductsAgainstOpenSsl) {
     std::mt19937 rng(11);
     BnCtx ctx(BN_CTX_new());
     Bn R = newBn();
@@ -197,8 +193,7 @@ TEST(Bignum, ProductsAgainstOpenSsl)
     }
 }
 
-TEST(Bignum, HighHalfProduct)
-{
+TEST(Bignum, HighHalfProduct) {
     std::mt19937 rng(5);
     BnCtx ctx(BN_CTX_new());
     Bn R = newBn();
@@ -236,8 +231,7 @@ TEST(Bignum, HighHalfProduct)
     }
 }
 
-TEST(Bignum, DivideExact)
-{
+TEST(Bignum, DivideExact) {
     uint32_t q[2] = {};
     uint32_t twelve[] = {12}, four[] = {4}, thirteen[] = {13}, three[] = {3}, zero[] = {0};
     EXPECT_EQ(RC_SUCCESS, z_divideExact(1, twelve, 1, four, 1, q, nullptr, nullptr));
@@ -267,14 +261,14 @@ TEST(Bignum, DivideExact)
         EXPECT_EQ(RC_INPUT_INVALID,
                   z_divideExact(nb + nq, a.data(), nb, b.data(), nq + 1, got.data(), nullptr, nullptr));
         if (BN_num_bits(Q.get()) > 32) {
-            EXPECT_EQ(RC_OUTPUT_TOO_SMALL, z_divideExact(nb + nq, a.data(), nb, b.data(), 1, got.data(), nullptr, nullptr));
+            EXPECT_EQ(RC_OUTPUT_TOO_SMALL,
+                      z_divideExact(nb + nq, a.data(), nb, b.data(), 1, got.data(), nullptr, nullptr));
         }
     }
     EXPECT_GT(yields, 0);
 }
 
-TEST(Bignum, InverseModPowerOfTwo)
-{
+TEST(Bignum, InverseModPowerOfTwo) {
     uint32_t three[] = {3}, out[3];
     EXPECT_EQ(RC_SUCCESS, z_inverseMod2k(three, 32, nullptr, out, nullptr));
     EXPECT_EQ(0xAAAAAAABu, out[0]);
@@ -300,8 +294,7 @@ TEST(Bignum, InverseModPowerOfTwo)
     }
 }
 
-TEST(Bignum, InverseModOdd)
-{
+TEST(Bignum, InverseModOdd) {
     uint32_t three[] = {3}, seven[] = {7}, out[1];
     EXPECT_EQ(RC_SUCCESS, z_modInverse(1, three, 1, seven, out, nullptr, nullptr, nullptr));
     EXPECT_EQ(5u, out[0]);
@@ -334,8 +327,7 @@ TEST(Bignum, InverseModOdd)
         Words x(n);
         BN_nnmod(A.get(), A.get(), M.get(), ctx.get());
         x = toWords(A.get(), n);
-        if (BN_is_zero(A.get()) || BN_is_one(M.get()))
-            continue;
+        if (BN_is_zero(A.get()) || BN_is_one(M.get())) continue;
         Words work(3 * n);
         int k = z_almostInverse(n, x.data(), m.data(), work.data(), nullptr);
         if (rc == RC_SUCCESS) {

@@ -11,20 +11,17 @@ namespace pav::crypto::test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes fromHex(std::string const& hex)
-{
+inline Bytes fromHex(std::string const& hex) {
     Bytes out;
     std::string digits;
     for (char c : hex)
-        if (!isspace(static_cast<unsigned char>(c)))
-            digits += c;
+        if (!isspace(static_cast<unsigned char>(c))) digits += c;
     for (size_t i = 0; i + 1 < digits.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
     return out;
 }
 
-inline std::string toHex(const uint8_t* data, size_t n)
-{
+inline std::string toHex(const uint8_t* data, size_t n) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (size_t i = 0; i < n; ++i) {
@@ -34,23 +31,15 @@ inline std::string toHex(const uint8_t* data, size_t n)
     return out;
 }
 
-inline std::string toHex(Bytes const& b)
-{
-    return toHex(b.data(), b.size());
-}
+inline std::string toHex(Bytes const& b) { return toHex(b.data(), b.size()); }
 
-inline Bytes randomBytes(std::mt19937& rng, size_t n)
-{
+inline Bytes randomBytes(std::mt19937& rng, size_t n) {
     Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<uint8_t>(rng());
+    for (auto& b : out) b = static_cast<uint8_t>(rng());
     return out;
 }
 
-inline Bytes asBytes(std::string const& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+inline Bytes asBytes(std::string const& s) { return Bytes(s.begin(), s.end()); }
 
 }  // namespace pav::crypto::test
 

@@ -18,14 +18,12 @@ namespace pav::crypto::test {
 using Key = std::shared_ptr<EVP_PKEY>;
 using Certificate = std::shared_ptr<X509>;
 
-inline Key rsaKey(unsigned bits)
-{
+inline Key rsaKey(unsigned bits) {
     return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(bits)), EVP_PKEY_free);
 }
 
 // SubjectPublicKeyInfo DER of the key.
-inline std::string spkiDer(EVP_PKEY* key)
-{
+inline std::string spkiDer(EVP_PKEY* key) {
     unsigned char* der = nullptr;
     int n = i2d_PUBKEY(key, &der);
     std::string out(reinterpret_cast<char*>(der), size_t(n));
@@ -34,8 +32,7 @@ inline std::string spkiDer(EVP_PKEY* key)
 }
 
 // PKCS#1 RSAPublicKey DER of the key.
-inline std::string pkcs1Der(EVP_PKEY* key)
-{
+inline std::string pkcs1Der(EVP_PKEY* key) {
     unsigned char* der = nullptr;
     int n = i2d_PublicKey(key, &der);
     std::string out(reinterpret_cast<char*>(der), size_t(n));
@@ -43,8 +40,7 @@ inline std::string pkcs1Der(EVP_PKEY* key)
     return out;
 }
 
-inline std::string certificateDer(X509* certificate)
-{
+inline std::string certificateDer(X509* certificate) {
     unsigned char* der = nullptr;
     int n = i2d_X509(certificate, &der);
     std::string out(reinterpret_cast<char*>(der), size_t(n));
@@ -54,8 +50,7 @@ inline std::string certificateDer(X509* certificate)
 
 // A certificate for the subject's key, signed by the issuer (self-signed when issuer is null).
 inline Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName, long serial, EVP_PKEY* issuerKey,
-                                   X509* issuer)
-{
+                                   X509* issuer) {
     Certificate cert(X509_new(), X509_free);
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
@@ -63,8 +58,7 @@ inline Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName,
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 86400);
     X509_set_pubkey(cert.get(), subjectKey);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<unsigned char const*>(commonName), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<unsigned char const*>(commonName), -1, -1, 0);
     X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : name);
     EXPECT_GT(X509_sign(cert.get(), issuerKey ? issuerKey : subjectKey, EVP_sha256()), 0);
     return cert;
@@ -80,8 +74,7 @@ struct TestPki {
 };
 
 // RSA PKCS#1 v1.5 signature with SHA-256.
-inline std::string signSha256(EVP_PKEY* key, std::string const& message)
-{
+inline std::string signSha256(EVP_PKEY* key, std::string const& message) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t n = 0;
     EXPECT_EQ(1, EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key));
@@ -95,16 +88,13 @@ inline std::string signSha256(EVP_PKEY* key, std::string const& message)
 }
 
 // RSA PKCS#1 v1.5 decryption; empty on failure.
-inline std::string rsaDecrypt(EVP_PKEY* key, std::string const& ciphertext)
-{
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr),
-                                                                    EVP_PKEY_CTX_free);
+inline std::string rsaDecrypt(EVP_PKEY* key, std::string const& ciphertext) {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr), EVP_PKEY_CTX_free);
     if (EVP_PKEY_decrypt_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1)
         return {};
     size_t n = 0;
     auto const* in = reinterpret_cast<unsigned char const*>(ciphertext.data());
-    if (EVP_PKEY_decrypt(ctx.get(), nullptr, &n, in, ciphertext.size()) != 1)
-        return {};
+    if (EVP_PKEY_decrypt(ctx.get(), nullptr, &n, in, ciphertext.size()) != 1) return {};
     std::string out(n, '\0');
     if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(&out[0]), &n, in, ciphertext.size()) != 1)
         return {};

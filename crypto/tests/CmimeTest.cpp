@@ -15,9 +15,12 @@ std::string const st_separator = "\n\n\n-------o-------\n\xE2\x80\x8B";
 std::string const st_sectionEnd = "\n\n\xE2\x80\x8B\xE2\x80\x8B";
 
 // A body around the given text bytes, with the length written in the given bytes.
-std::string rawBody(std::string const& textBytes, char encoding = 0, std::string lengthBytes = "")
-{
-    std::string body("\x02\x10\x04\x03" "abc" "\x01\x00\x00\x01\x02\x08\x01\x00", 15);
+std::string rawBody(std::string const& textBytes, char encoding = 0, std::string lengthBytes = "") {
+    std::string body(
+        "\x02\x10\x04\x03"
+        "abc"
+        "\x01\x00\x00\x01\x02\x08\x01\x00",
+        15);
     if (lengthBytes.empty()) {
         size_t length = textBytes.size() + 1;
         lengthBytes = {char(0x80 | (length >> 7)), char(length & 0x7f)};
@@ -30,15 +33,13 @@ struct Parsed {
     std::string text, binary;
 };
 
-Parsed parsed(std::string const& body)
-{
+Parsed parsed(std::string const& body) {
     Parsed p{};
     p.result = parse(body, p.text, p.binary);
     return p;
 }
 
-std::string errorOf(std::string const& body)
-{
+std::string errorOf(std::string const& body) {
     std::string text, binary;
     try {
         parse(body, text, binary);
@@ -48,21 +49,22 @@ std::string errorOf(std::string const& body)
     return "no error";
 }
 
-TEST(Cmime, BuildLayout)
-{
+TEST(Cmime, BuildLayout) {
     std::string out("kept");
     ASSERT_TRUE(build("1234abcd", "", "hi", boost::none, out));
-    std::string const expected = std::string("kept\x02\x10\x04\x08" "1234abcd" "\x01\x00\x00\x01\x02\x08\x01\x00", 24) +
+    std::string const expected = std::string(
+                                     "kept\x02\x10\x04\x08"
+                                     "1234abcd"
+                                     "\x01\x00\x00\x01\x02\x08\x01\x00",
+                                     24) +
                                  std::string("\x80\x10\x00", 3) + st_marker + "\nhi";
     // The length (0x10) counts the encoding byte, the 12 marker bytes, the line break and the text.
     EXPECT_EQ(expected, out);
 }
 
-TEST(Cmime, RoundTrips)
-{
+TEST(Cmime, RoundTrips) {
     std::string allBytes;
-    for (int i = 0; i < 256; ++i)
-        allBytes += char(i);
+    for (int i = 0; i < 256; ++i) allBytes += char(i);
     struct Case {
         std::string text;
         boost::optional<std::string> binary;
@@ -86,8 +88,7 @@ TEST(Cmime, RoundTrips)
     }
 }
 
-TEST(Cmime, LengthWidth)
-{
+TEST(Cmime, LengthWidth) {
     struct Case {
         size_t textSize;
         std::string lengthBytes;
@@ -106,8 +107,7 @@ TEST(Cmime, LengthWidth)
     }
 }
 
-TEST(Cmime, LongHeaderIsRefused)
-{
+TEST(Cmime, LongHeaderIsRefused) {
     std::string out;
     EXPECT_FALSE(build(std::string(128, 'h'), "", "x", boost::none, out));
     EXPECT_FALSE(build("", std::string(200, 'h'), "x", boost::none, out));
@@ -116,8 +116,7 @@ TEST(Cmime, LongHeaderIsRefused)
     EXPECT_EQ("x", parsed(out).text);
 }
 
-TEST(Cmime, GroupsBodyIsNotParsedHere)
-{
+TEST(Cmime, GroupsBodyIsNotParsedHere) {
     Parsed p = parsed(rawBody(st_marker + "\ngroup text" + st_separator + "tuq:QUJD" + st_sectionEnd));
     EXPECT_FALSE(p.result);
     EXPECT_EQ("", p.text);
@@ -125,8 +124,7 @@ TEST(Cmime, GroupsBodyIsNotParsedHere)
 }
 
 // Text that merely looks like a section is text: it is neither lost nor taken for a groups body.
-TEST(Cmime, TextThatLooksLikeASection)
-{
+TEST(Cmime, TextThatLooksLikeASection) {
     std::string const texts[] = {"meet at 9:30", "tuq:QUJD", "1:QUJD", "a\n-------o-------\n5:abc"};
     for (auto const& text : texts) {
         Parsed p = parsed(rawBody(st_marker + "\n" + text + "\r\n"));
@@ -141,16 +139,15 @@ TEST(Cmime, TextThatLooksLikeASection)
     EXPECT_EQ("ABC", p.binary);
 }
 
-TEST(Cmime, SectionWithLineBreaksInItsBase64)
-{
-    Parsed p = parsed(rawBody("ignored" + st_marker + "\r\ntext\r\n" + st_separator + "8:QUJD\r\nREVG" + st_sectionEnd));
+TEST(Cmime, SectionWithLineBreaksInItsBase64) {
+    Parsed p =
+        parsed(rawBody("ignored" + st_marker + "\r\ntext\r\n" + st_separator + "8:QUJD\r\nREVG" + st_sectionEnd));
     EXPECT_TRUE(p.result);
     EXPECT_EQ("text", p.text);
     EXPECT_EQ("ABCDEF", p.binary);
 }
 
-TEST(Cmime, Errors)
-{
+TEST(Cmime, Errors) {
     std::string const prefix = "pav::cmime::invalid_message: ";
     std::string const unrecognized = "Unrecognized PAV/TUQ ORV-multibyte-encoded/plaintext message body";
     std::string const text = st_marker + "\nhello";
@@ -175,8 +172,8 @@ TEST(Cmime, Errors)
          "from buffer. Too few bytes available=0, required=1"},
         {std::string("\x02\x10\x00\x01\x02\x08\x01\x00\x80\x80", 10),
          "Failed to parse encoded body length at pos=8: orv::bits::invalid_varlength_encoding: 0x8080"},
-        {rawBody(text, 0, std::string("\x7f", 1)), "Encoded body length of 127 bytes exceeds the " +
-                                                       std::to_string(1 + text.size()) + " bytes remaining"},
+        {rawBody(text, 0, std::string("\x7f", 1)),
+         "Encoded body length of 127 bytes exceeds the " + std::to_string(1 + text.size()) + " bytes remaining"},
         {rawBody(text, 0, std::string("\x80\x00", 2)), "Encoded body length of 0 bytes is too short"},
         {rawBody("no marker here"), unrecognized},
         {rawBody("-----\xEF\xBF\xBC---"), unrecognized},
@@ -190,13 +187,11 @@ TEST(Cmime, Errors)
         // A separator with no section after it.
         {rawBody(text + st_separator), unrecognized},
     };
-    for (auto const& c : cases)
-        EXPECT_EQ(prefix + c.message, errorOf(c.body)) << c.message;
+    for (auto const& c : cases) EXPECT_EQ(prefix + c.message, errorOf(c.body)) << c.message;
     EXPECT_EQ("hello", parsed(good).text);
 }
 
-TEST(Cmime, LengthWithLeadingGroupsAndTrailingBytes)
-{
+TEST(Cmime, LengthWithLeadingGroupsAndTrailingBytes) {
     std::string const textBytes = st_marker + "abcd";
     std::string length{char(0x80), char(0x80), char(textBytes.size() + 1)};
     Parsed p = parsed(rawBody(textBytes, 0, length) + "bytes after the body are ignored");
@@ -208,33 +203,32 @@ TEST(Cmime, LengthWithLeadingGroupsAndTrailingBytes)
 }
 
 // UTF-16 big-endian body texts as Python's codecs write them.
-TEST(Cmime, Utf16BodiesMatchPythonCodecs)
-{
+TEST(Cmime, Utf16BodiesMatchPythonCodecs) {
     pav::crypto::test::Shell shell;
     ASSERT_TRUE(shell.ok());
     std::string const texts[] = {
         "plain ascii",
-        "caf\xC3\xA9, na\xC3\xAFve, \xE2\x82\xAC" "5",
+        "caf\xC3\xA9, na\xC3\xAFve, \xE2\x82\xAC"
+        "5",
         "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E",  // CJK, emoji, musical symbol (surrogate pairs)
         "line\r\nbreaks\n",
     };
     for (auto const& text : texts) {
         for (bool withSection : {false, true}) {
             std::string utf8 = "before" + st_marker + "\n" + text;
-            if (withSection)
-                utf8 += st_separator + "4:AAEC" + st_sectionEnd;
+            if (withSection) utf8 += st_separator + "4:AAEC" + st_sectionEnd;
             shell.write("in.txt", utf8);
             std::string ignored;
-            ASSERT_TRUE(shell.run("/usr/bin/python3 -c \"import sys; d = open('in.txt', 'rb').read().decode('utf-8'); "
-                                  "open('out.bin', 'wb').write(d.encode('utf-16-be'))\"",
-                                  ignored));
+            ASSERT_TRUE(
+                shell.run("/usr/bin/python3 -c \"import sys; d = open('in.txt', 'rb').read().decode('utf-8'); "
+                          "open('out.bin', 'wb').write(d.encode('utf-16-be'))\"",
+                          ignored));
             std::string utf16 = shell.read("out.bin");
             ASSERT_FALSE(utf16.empty());
             Parsed p = parsed(rawBody(utf16, 1));
             EXPECT_TRUE(p.result);
             std::string expected = text;
-            while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
-                expected.pop_back();
+            while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
             EXPECT_EQ(expected, p.text);
             EXPECT_EQ(withSection ? std::string("\x00\x01\x02", 3) : "", p.binary);
         }

@@ -15,8 +15,7 @@ namespace {
 
 using pav::crypto::keystead::Context;
 
-TEST(Context, WithGeneratorServesRandomBytesAndHashes)
-{
+TEST(Context, WithGeneratorServesRandomBytesAndHashes) {
     Context context(true);
     ASSERT_NE(nullptr, context.globalCtx());
     ASSERT_NE(nullptr, context.rngCtx());
@@ -28,16 +27,15 @@ TEST(Context, WithGeneratorServesRandomBytesAndHashes)
     }
     EXPECT_EQ(4u, seen.size());
     uint8_t digest[32];
-    ASSERT_EQ(RC_SUCCESS, hu_SHA256Msg(32, nullptr, 3, reinterpret_cast<const uint8_t*>("abc"), digest,
-                                       context.globalCtx()));
+    ASSERT_EQ(RC_SUCCESS,
+              hu_SHA256Msg(32, nullptr, 3, reinterpret_cast<const uint8_t*>("abc"), digest, context.globalCtx()));
     EXPECT_EQ(0xba, digest[0]);
-    EXPECT_EQ(RC_SUCCESS, hu_SHA1Msg(20, nullptr, 3, reinterpret_cast<const uint8_t*>("abc"), digest,
-                                     context.globalCtx()));
+    EXPECT_EQ(RC_SUCCESS,
+              hu_SHA1Msg(20, nullptr, 3, reinterpret_cast<const uint8_t*>("abc"), digest, context.globalCtx()));
     EXPECT_EQ(0xa9, digest[0]);
 }
 
-TEST(Context, WithoutGenerator)
-{
+TEST(Context, WithoutGenerator) {
     Context context(false);
     EXPECT_NE(nullptr, context.globalCtx());
     EXPECT_EQ(nullptr, context.rngCtx());
@@ -46,8 +44,7 @@ TEST(Context, WithoutGenerator)
     EXPECT_EQ(nullptr, rng.create);
 }
 
-TEST(Context, TwoGeneratorsDiffer)
-{
+TEST(Context, TwoGeneratorsDiffer) {
     auto a = pav::crypto::keystead::makeContext(), b = pav::crypto::keystead::makeContext();
     uint8_t x[20], y[20];
     ASSERT_EQ(RC_SUCCESS, hu_RngGetBytes(a->rngCtx(), 20, x, a->globalCtx()));
@@ -55,18 +52,14 @@ TEST(Context, TwoGeneratorsDiffer)
     EXPECT_NE(std::string(x, x + 20), std::string(y, y + 20));
 }
 
-uint32_t failingSeed(uint8_t*, uint32_t)
-{
-    return 0xF002;
-}
+uint32_t failingSeed(uint8_t*, uint32_t) { return 0xF002; }
 
 struct SeedSourceGuard {
     SeedSourceGuard() { hu_SetSeedSource(&failingSeed); }
     ~SeedSourceGuard() { hu_SetSeedSource(nullptr); }
 };
 
-TEST(Context, FailingSeedIsReported)
-{
+TEST(Context, FailingSeedIsReported) {
     SeedSourceGuard guard;
     try {
         Context context(true);
@@ -79,17 +72,17 @@ TEST(Context, FailingSeedIsReported)
         pav::crypto::keystead::makeContext();
         FAIL() << "no error";
     } catch (pav::crypto::random_error const& e) {
-        EXPECT_STREQ("pav::crypto::random_error: pav::crypto::keystead_error: Could not generate a seed; "
-                     "error=61442; error=61442",
-                     e.what());
+        EXPECT_STREQ(
+            "pav::crypto::random_error: pav::crypto::keystead_error: Could not generate a seed; "
+            "error=61442; error=61442",
+            e.what());
         EXPECT_EQ(0xF002u, e.code());
     }
     // without a generator no seed is needed
     Context plain(false);
 }
 
-TEST(Context, CheckAndErrorTexts)
-{
+TEST(Context, CheckAndErrorTexts) {
     EXPECT_NO_THROW(pav::crypto::keystead::check(0, "fine"));
     try {
         pav::crypto::keystead::check(0xE101, "Could not create default context");
@@ -103,8 +96,7 @@ TEST(Context, CheckAndErrorTexts)
     EXPECT_STREQ("pav::crypto::keystead_error: x; error=-1", negative.what());
 }
 
-TEST(Context, RegistrationTables)
-{
+TEST(Context, RegistrationTables) {
     using Register = uint32_t (*)(_kc_GlobalCtx);
     for (Register r : {&husw_RegisterAES, &husw_RegisterAESCCM, &husw_RegisterAESCCMStar, &husw_RegisterECC,
                        &husw_RegisterECCsecp160r1_2, &husw_RegisterRSA, &husw_RegisterSHA1, &husw_RegisterSHA256,

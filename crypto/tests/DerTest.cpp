@@ -13,8 +13,7 @@ namespace {
 using namespace pav::crypto;
 using namespace pav::crypto::test;
 
-std::string bnParam(EVP_PKEY* key, char const* name)
-{
+std::string bnParam(EVP_PKEY* key, char const* name) {
     BIGNUM* bn = nullptr;
     EXPECT_EQ(1, EVP_PKEY_get_bn_param(key, name, &bn));
     std::string out(size_t(BN_num_bytes(bn)), '\0');
@@ -23,8 +22,7 @@ std::string bnParam(EVP_PKEY* key, char const* name)
     return out;
 }
 
-TEST(Der, BothKeyFormsGiveTheSameNumbers)
-{
+TEST(Der, BothKeyFormsGiveTheSameNumbers) {
     Key key = rsaKey(1024);
     std::string n1, e1, n2, e2;
     ASSERT_TRUE(rsaPublicKeyFromDer(pkcs1Der(key.get()), n1, e1));
@@ -36,8 +34,7 @@ TEST(Der, BothKeyFormsGiveTheSameNumbers)
     EXPECT_EQ(bnParam(key.get(), OSSL_PKEY_PARAM_RSA_N), n1);
 }
 
-TEST(Der, MalformedKeysAreRefusedQuietly)
-{
+TEST(Der, MalformedKeysAreRefusedQuietly) {
     zel::slog::SlogCapture capture;
     Key key = rsaKey(1024);
     std::string der = spkiDer(key.get());
@@ -51,14 +48,12 @@ TEST(Der, MalformedKeysAreRefusedQuietly)
 }
 
 // One CA and server certificate for the suite: 2048-bit keys take a while.
-TestPki const& pki()
-{
+TestPki const& pki() {
     static TestPki const instance;
     return instance;
 }
 
-TEST(Der, CertificateKeyAndSerial)
-{
+TEST(Der, CertificateKeyAndSerial) {
     std::string const& der = pki().serverDer;
     std::string publicKey;
     ASSERT_TRUE(publicKeyFromCertificate(der.data(), der.size(), publicKey));
@@ -74,8 +69,7 @@ TEST(Der, CertificateKeyAndSerial)
     EXPECT_EQ(std::string("\x01\x23\x45\x67\x89\xAB\xCD", 7), serial);
 }
 
-TEST(Der, HighSerialHasNoSignByte)
-{
+TEST(Der, HighSerialHasNoSignByte) {
     Key key = rsaKey(1024);
     Certificate cert = makeCertificate(key.get(), "x", 0, nullptr, nullptr);
     BIGNUM* bn = nullptr;
@@ -88,8 +82,7 @@ TEST(Der, HighSerialHasNoSignByte)
     EXPECT_EQ(std::string("\xF0\x0D\xCA\xFE", 4), serial);
 }
 
-TEST(Der, TruncatedCertificateIsRefused)
-{
+TEST(Der, TruncatedCertificateIsRefused) {
     std::string der = pki().serverDer.substr(0, pki().serverDer.size() - 10);
     std::string out, n, e;
     EXPECT_FALSE(publicKeyFromCertificate(der.data(), der.size(), out));

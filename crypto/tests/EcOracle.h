@@ -33,12 +33,10 @@ using Affine = std::pair<Words, Words>;
 class EcOracle {
 public:
     explicit EcOracle(bool withTableOfG = true)
-        : m_group(EC_GROUP_new_by_curve_name(NID_secp160r1)), m_bn(BN_CTX_new())
-    {
+        : m_group(EC_GROUP_new_by_curve_name(NID_secp160r1)), m_bn(BN_CTX_new()) {
         EXPECT_EQ(0u, ecc_Secp160r1CurveCreate(withTableOfG ? SECP160R1_COMB_G : nullptr, &m_curve, m_g.get()));
     }
-    ~EcOracle()
-    {
+    ~EcOracle() {
         m_points.clear();
         ecc_CurveFree(&m_curve, m_g.get());
     }
@@ -55,25 +53,21 @@ public:
     Bn p() const { return toBn(SECP160R1_P, 5); }
     Bn n() const { return toBn(SECP160R1_N, 6); }
 
-    Affine affine(const EC_POINT* P) const
-    {
-        if (EC_POINT_is_at_infinity(group(), P))
-            return {Words(5, 0), Words(5, 0)};
+    Affine affine(const EC_POINT* P) const {
+        if (EC_POINT_is_at_infinity(group(), P)) return {Words(5, 0), Words(5, 0)};
         Bn x = newBn(), y = newBn();
         EC_POINT_get_affine_coordinates(group(), P, x.get(), y.get(), bn());
         return {toWords(x.get(), 5), toWords(y.get(), 5)};
     }
 
-    EcPoint point(Affine const& a) const
-    {
+    EcPoint point(Affine const& a) const {
         EcPoint P(EC_POINT_new(group()));
         EC_POINT_set_affine_coordinates(group(), P.get(), toBn(a.first).get(), toBn(a.second).get(), bn());
         return P;
     }
 
     // k P (P null: k G) by OpenSSL; k of any length.
-    Affine mul(Words const& k, const EC_POINT* P = nullptr) const
-    {
+    Affine mul(Words const& k, const EC_POINT* P = nullptr) const {
         EcPoint R(EC_POINT_new(group()));
         Bn kb = toBn(k);
         if (P)
@@ -88,8 +82,7 @@ public:
     static Affine of(const eca_Point* P) { return {Words(P->x, P->x + 5), Words(P->y, P->y + 5)}; }
 
     // A point object of our own, freed with the oracle.
-    eca_Point* newPoint(Affine const& a)
-    {
+    eca_Point* newPoint(Affine const& a) {
         eca_Point* P = nullptr;
         EXPECT_EQ(0u, ecc_PointNew(m_curve, &P, g()));
         for (int i = 0; i < 5; ++i) {
@@ -101,8 +94,7 @@ public:
     }
 
     // A random scalar below n (6 words).
-    Words randomScalar(std::mt19937& rng) const
-    {
+    Words randomScalar(std::mt19937& rng) const {
         Bn k = newBn();
         Bn r = toBn(randomWords(rng, 6));
         BN_mod(k.get(), r.get(), n().get(), bn());

@@ -13,35 +13,30 @@ protected:
 
     Affine G() const { return {Words(SECP160R1_G, SECP160R1_G + 5), Words(SECP160R1_G + 5, SECP160R1_G + 10)}; }
 
-    Affine canonical(eca_Point* P) const
-    {
+    Affine canonical(eca_Point* P) const {
         o.field()->FinalRed(o.field(), P->x);
         o.field()->FinalRed(o.field(), P->y);
         return EcOracle::of(P);
     }
 
-    eca_JacPoint jac(Affine const& a, bool atInfinity = false) const
-    {
+    eca_JacPoint jac(Affine const& a, bool atInfinity = false) const {
         eca_JacPoint J{};
         for (int i = 0; i < 5; ++i) {
             J.x[i] = a.first[i];
             J.y[i] = a.second[i];
         }
-        if (!atInfinity)
-            J.z[0] = 1;
+        if (!atInfinity) J.z[0] = 1;
         return J;
     }
 
-    Affine affine(eca_JacPoint const& J)
-    {
+    Affine affine(eca_JacPoint const& J) {
         eca_Point* R = o.newPoint(infinity);
         eca_toAffine(o.curve(), &J, R);
         return EcOracle::of(R);
     }
 };
 
-TEST_F(EcPointTest, ConstantsAreOpenSslsSecp160r1)
-{
+TEST_F(EcPointTest, ConstantsAreOpenSslsSecp160r1) {
     Bn p = newBn(), a = newBn(), b = newBn();
     ASSERT_TRUE(EC_GROUP_get_curve(o.group(), p.get(), a.get(), b.get(), o.bn()));
     EXPECT_EQ(hex(p.get()), hex(Words(SECP160R1_P, SECP160R1_P + 5)));
@@ -52,8 +47,7 @@ TEST_F(EcPointTest, ConstantsAreOpenSslsSecp160r1)
     EXPECT_EQ(toHex(SECP160R1_SEED, 20), toHex(EC_GROUP_get0_seed(o.group()), EC_GROUP_get_seed_len(o.group())));
 }
 
-TEST_F(EcPointTest, AffineAdditionCases)
-{
+TEST_F(EcPointTest, AffineAdditionCases) {
     const eca_CurveCtx* c = o.curve();
     Affine g2 = o.mulG({2, 0, 0, 0, 0, 0}), g3 = o.mulG({3, 0, 0, 0, 0, 0});
     eca_Point* P = o.newPoint(G());
@@ -77,8 +71,7 @@ TEST_F(EcPointTest, AffineAdditionCases)
     EXPECT_EQ(g3, canonical(Q));
 }
 
-TEST_F(EcPointTest, DoublingAPointWithYZero)
-{
+TEST_F(EcPointTest, DoublingAPointWithYZero) {
     // secp160r1 has no point of order 2; the formula's special case is checked on a bare (x, 0).
     eca_Point* P = o.newPoint({Words{5, 0, 0, 0, 0}, Words(5, 0)});
     eca_Point* R = o.newPoint(G());
@@ -86,8 +79,7 @@ TEST_F(EcPointTest, DoublingAPointWithYZero)
     EXPECT_EQ(infinity, canonical(R));
 }
 
-TEST_F(EcPointTest, InfinityTest)
-{
+TEST_F(EcPointTest, InfinityTest) {
     eca_Point* inf = o.newPoint(infinity);
     EXPECT_EQ(1, o.curve()->isPointAtInfinity(o.curve(), inf));
     eca_Point* zeroX = o.newPoint({Words(5, 0), Words{7, 0, 0, 0, 0}});
@@ -98,8 +90,7 @@ TEST_F(EcPointTest, InfinityTest)
     EXPECT_EQ(Words(5, 0), Words(pX->x, pX->x + 5));
 }
 
-TEST_F(EcPointTest, JacobianOperations)
-{
+TEST_F(EcPointTest, JacobianOperations) {
     const eca_CurveCtx* c = o.curve();
     for (int round = 0; round < 10; ++round) {
         Words k1 = o.randomScalar(rng), k2 = o.randomScalar(rng);
@@ -139,8 +130,7 @@ TEST_F(EcPointTest, JacobianOperations)
     }
 }
 
-TEST_F(EcPointTest, JacobianSpecialCases)
-{
+TEST_F(EcPointTest, JacobianSpecialCases) {
     const eca_CurveCtx* c = o.curve();
     Affine A = o.mulG({12345, 0, 0, 0, 0, 0});
     eca_JacPoint JA = jac(A), inf = jac(A, true), R{};
@@ -164,11 +154,10 @@ TEST_F(EcPointTest, JacobianSpecialCases)
     EXPECT_EQ(o.mulG({24690, 0, 0, 0, 0, 0}), affine(R));
 }
 
-TEST_F(EcPointTest, CurveDestroyTwice)
-{
+TEST_F(EcPointTest, CurveDestroyTwice) {
     eca_CurveCtx* c = nullptr;
-    ASSERT_EQ(0u, eca_fpCurveCreate(o.field(), o.order(), SECP160R1_A, SECP160R1_B, SECP160R1_G, SECP160R1_CF,
-                                    nullptr, 7, SECP160R1_OID, SECP160R1_SEED, &c, o.g()));
+    ASSERT_EQ(0u, eca_fpCurveCreate(o.field(), o.order(), SECP160R1_A, SECP160R1_B, SECP160R1_G, SECP160R1_CF, nullptr,
+                                    7, SECP160R1_OID, SECP160R1_SEED, &c, o.g()));
     EXPECT_EQ(0u, eca_fpCurveDestroy(&c, o.g()));
     EXPECT_EQ(nullptr, c);
     EXPECT_EQ(RC_PARAMS_MISSING, eca_fpCurveDestroy(&c, o.g()));

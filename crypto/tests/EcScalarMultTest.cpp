@@ -13,8 +13,7 @@ protected:
     std::mt19937 rng{119};
     const Affine infinity{Words(5, 0), Words(5, 0)};
 
-    Words nPlus(int64_t delta) const
-    {
+    Words nPlus(int64_t delta) const {
         Bn k = o.n();
         if (delta >= 0)
             BN_add_word(k.get(), static_cast<BN_ULONG>(delta));
@@ -24,22 +23,24 @@ protected:
     }
 
     // Scalars every method must get right, then random ones.
-    std::vector<Words> scalars(int randomCount)
-    {
-        std::vector<Words> ks = {Words(6, 0),  Words{1, 0, 0, 0, 0, 0}, Words{2, 0, 0, 0, 0, 0},
-                                 Words{3, 0, 0, 0, 0, 0}, nPlus(-1), nPlus(-2), nPlus(0), nPlus(1),
-                                 Words{0, 0, 0, 0, 0, 1}, Words{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                              0xFFFFFFFF, 0}};
-        for (int i = 0; i < randomCount; ++i)
-            ks.push_back(i % 2 ? o.randomScalar(rng) : randomWords(rng, 6));
-        for (auto& k : ks)
-            k[5] &= 1;  // the comb ignores bits at or above 161; covered separately
+    std::vector<Words> scalars(int randomCount) {
+        std::vector<Words> ks = {Words(6, 0),
+                                 Words{1, 0, 0, 0, 0, 0},
+                                 Words{2, 0, 0, 0, 0, 0},
+                                 Words{3, 0, 0, 0, 0, 0},
+                                 nPlus(-1),
+                                 nPlus(-2),
+                                 nPlus(0),
+                                 nPlus(1),
+                                 Words{0, 0, 0, 0, 0, 1},
+                                 Words{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0}};
+        for (int i = 0; i < randomCount; ++i) ks.push_back(i % 2 ? o.randomScalar(rng) : randomWords(rng, 6));
+        for (auto& k : ks) k[5] &= 1;  // the comb ignores bits at or above 161; covered separately
         return ks;
     }
 
     // A public point with its own type-2 comb table, as key expansion builds it.
-    eca_Point* expanded(Affine const& a)
-    {
+    eca_Point* expanded(Affine const& a) {
         eca_Point* P = o.newPoint(a);
         uint32_t size = 0;
         EXPECT_EQ(0u, o.curve()->combTableSize(o.curve(), 2, &size));
@@ -53,8 +54,7 @@ protected:
     static uint32_t expectedCode(Affine const& a) { return a.first == Words(5, 0) ? RC_POINT_AT_INFINITY : 0; }
 };
 
-TEST_F(EcScalarMultTest, StoredTableOfGIsReproduced)
-{
+TEST_F(EcScalarMultTest, StoredTableOfGIsReproduced) {
     uint32_t size = 0;
     ASSERT_EQ(0u, eca_combTableSize(o.curve(), 2, &size));
     ASSERT_EQ(20164u, size);
@@ -66,8 +66,7 @@ TEST_F(EcScalarMultTest, StoredTableOfGIsReproduced)
     EXPECT_EQ(0, memcmp(SECP160R1_COMB_G, P->combTable, size));
 }
 
-TEST_F(EcScalarMultTest, StoredTableEntriesAreTheCombMultiples)
-{
+TEST_F(EcScalarMultTest, StoredTableEntriesAreTheCombMultiples) {
     // Entry (j, u) = sum over set bits i of u of 2^(27 i + 4 j) G.
     const uint32_t* t = SECP160R1_COMB_G;
     EXPECT_EQ(2u, t[0]);
@@ -76,8 +75,7 @@ TEST_F(EcScalarMultTest, StoredTableEntriesAreTheCombMultiples)
             Bn k = newBn();
             BN_zero(k.get());
             for (uint32_t i = 0; i < 6; ++i)
-                if (u & (1u << i))
-                    BN_set_bit(k.get(), int(27 * i + 4 * j));
+                if (u & (1u << i)) BN_set_bit(k.get(), int(27 * i + 4 * j));
             const uint32_t* e = t + 1 + (j * 63 + u - 1) * 10;
             EXPECT_EQ(o.mulG(toWords(k.get(), 6)), (Affine{Words(e, e + 5), Words(e + 5, e + 10)}))
                 << "block " << j << " entry " << u;
@@ -85,8 +83,7 @@ TEST_F(EcScalarMultTest, StoredTableEntriesAreTheCombMultiples)
     }
 }
 
-TEST_F(EcScalarMultTest, TableSizes)
-{
+TEST_F(EcScalarMultTest, TableSizes) {
     uint32_t size = 1;
     EXPECT_EQ(0u, eca_combTableSize(o.curve(), 1, &size));
     EXPECT_EQ(4u + 168 * 5, size);
@@ -99,8 +96,7 @@ TEST_F(EcScalarMultTest, TableSizes)
     EXPECT_EQ(RC_PARAMS_MISSING, eca_combTableDestroy(nullptr, P, o.g()));
 }
 
-TEST_F(EcScalarMultTest, GeneratorMultiplesAgreeWithOpenSsl)
-{
+TEST_F(EcScalarMultTest, GeneratorMultiplesAgreeWithOpenSsl) {
     const eca_CurveCtx* c = o.curve();
     eca_Point* G = c->basePoint;
     eca_Point* plainG = o.newPoint(EcOracle::of(G));
@@ -114,8 +110,7 @@ TEST_F(EcScalarMultTest, GeneratorMultiplesAgreeWithOpenSsl)
     }
 }
 
-TEST_F(EcScalarMultTest, VariableBaseAgreesWithOpenSsl)
-{
+TEST_F(EcScalarMultTest, VariableBaseAgreesWithOpenSsl) {
     const eca_CurveCtx* c = o.curve();
     Affine base = o.mulG(o.randomScalar(rng));
     EcPoint ref = o.point(base);
@@ -131,8 +126,7 @@ TEST_F(EcScalarMultTest, VariableBaseAgreesWithOpenSsl)
     }
 }
 
-TEST_F(EcScalarMultTest, SmallMultiplesAndNegation)
-{
+TEST_F(EcScalarMultTest, SmallMultiplesAndNegation) {
     const eca_CurveCtx* c = o.curve();
     eca_Point* G = c->basePoint;
     eca_Point* R = o.newPoint(infinity);
@@ -150,8 +144,7 @@ TEST_F(EcScalarMultTest, SmallMultiplesAndNegation)
     EXPECT_EQ(infinity, EcOracle::of(R));
 }
 
-TEST_F(EcScalarMultTest, CombIgnoresBitsFrom161NafDoesNot)
-{
+TEST_F(EcScalarMultTest, CombIgnoresBitsFrom161NafDoesNot) {
     const eca_CurveCtx* c = o.curve();
     eca_Point* G = c->basePoint;
     eca_Point* plainG = o.newPoint(EcOracle::of(G));
@@ -164,8 +157,7 @@ TEST_F(EcScalarMultTest, CombIgnoresBitsFrom161NafDoesNot)
     EXPECT_EQ(o.mulG(high), EcOracle::of(R));
 }
 
-TEST_F(EcScalarMultTest, LinearCombinationsAgreeWithOpenSsl)
-{
+TEST_F(EcScalarMultTest, LinearCombinationsAgreeWithOpenSsl) {
     const eca_CurveCtx* c = o.curve();
     eca_Point* G = c->basePoint;
     Affine q = o.mulG(o.randomScalar(rng));
@@ -197,8 +189,7 @@ TEST_F(EcScalarMultTest, LinearCombinationsAgreeWithOpenSsl)
     }
 }
 
-TEST_F(EcScalarMultTest, LinearCombinationCancelling)
-{
+TEST_F(EcScalarMultTest, LinearCombinationCancelling) {
     // k G + (n - k) G is the point at infinity.
     const eca_CurveCtx* c = o.curve();
     eca_Point* G = c->basePoint;
@@ -214,8 +205,7 @@ TEST_F(EcScalarMultTest, LinearCombinationCancelling)
     EXPECT_EQ(infinity, EcOracle::of(R));
 }
 
-TEST_F(EcScalarMultTest, NafIsNonAdjacent)
-{
+TEST_F(EcScalarMultTest, NafIsNonAdjacent) {
     for (int round = 0; round < 50; ++round) {
         Words k = randomWords(rng, 6), naf(13, 0);
         eca_nafRecode(6, k.data(), naf.data());

@@ -29,8 +29,7 @@ struct EvpCtxFree {
 using EvpCtx = std::unique_ptr<EVP_PKEY_CTX, EvpCtxFree>;
 
 // An OpenSSL secp160r1 key from our 21-byte private value and uncompressed public point.
-inline EvpKey opensslKey(Bytes const& priv, Bytes const& pubUncompressed)
-{
+inline EvpKey opensslKey(Bytes const& priv, Bytes const& pubUncompressed) {
     OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
     OSSL_PARAM_BLD_push_utf8_string(bld, OSSL_PKEY_PARAM_GROUP_NAME, "secp160r1", 0);
     BIGNUM* d = nullptr;
@@ -50,14 +49,10 @@ inline EvpKey opensslKey(Bytes const& priv, Bytes const& pubUncompressed)
     return EvpKey(key);
 }
 
-inline EvpKey opensslGenerate()
-{
-    return EvpKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "secp160r1"));
-}
+inline EvpKey opensslGenerate() { return EvpKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "secp160r1")); }
 
 // 21-byte private value and uncompressed public point of an OpenSSL key.
-inline std::pair<Bytes, Bytes> opensslValues(EVP_PKEY* key)
-{
+inline std::pair<Bytes, Bytes> opensslValues(EVP_PKEY* key) {
     BIGNUM* d = nullptr;
     EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_PRIV_KEY, &d);
     Bytes priv(21);
@@ -72,8 +67,7 @@ inline std::pair<Bytes, Bytes> opensslValues(EVP_PKEY* key)
 
 class EccFixture : public ::testing::Test {
 protected:
-    EccFixture()
-    {
+    EccFixture() {
         EXPECT_EQ(RC_SUCCESS, husw_RegisterECC(g()));
         EXPECT_EQ(RC_SUCCESS, husw_RegisterECCsecp160r1_2(g()));
         uint8_t seed[32];
@@ -82,8 +76,7 @@ protected:
         EXPECT_EQ(RC_SUCCESS, hu_RngCreate(seedLen, seed, nullptr, nullptr, nullptr, &m_rng, g()));
         EXPECT_EQ(RC_SUCCESS, hu_ECCParamsCreate(HU_CURVE_SECP160R1, m_rng, nullptr, &m_params, g()));
     }
-    ~EccFixture() override
-    {
+    ~EccFixture() override {
         for (auto& k : m_keys)
             husw_ECCKeyDestroy(m_params, k.first ? &k.first : nullptr, k.second ? &k.second : nullptr, g());
         hu_ECCParamsDestroy(&m_params, g());
@@ -94,8 +87,7 @@ protected:
     _kc_Params params() const { return m_params; }
 
     // A key pair freed with the fixture.
-    std::pair<_kc_PrivateKey, _kc_PublicKey> generate()
-    {
+    std::pair<_kc_PrivateKey, _kc_PublicKey> generate() {
         _kc_PrivateKey priv = nullptr;
         _kc_PublicKey pub = nullptr;
         EXPECT_EQ(RC_SUCCESS, husw_ECCKeyGen(m_params, &priv, &pub, g()));
@@ -103,8 +95,7 @@ protected:
         return m_keys.back();
     }
 
-    std::pair<_kc_PrivateKey, _kc_PublicKey> set(Bytes const& priv, Bytes const& pub)
-    {
+    std::pair<_kc_PrivateKey, _kc_PublicKey> set(Bytes const& priv, Bytes const& pub) {
         _kc_PrivateKey k = nullptr;
         _kc_PublicKey q = nullptr;
         EXPECT_EQ(RC_SUCCESS, husw_ECCKeySet(m_params, uint32_t(priv.size()), priv.empty() ? nullptr : priv.data(),
@@ -115,16 +106,14 @@ protected:
     }
 
     // Our keys' values: 21-byte private, public point in the given format (mode restored afterwards).
-    Bytes privateValue(_kc_PrivateKey priv)
-    {
+    Bytes privateValue(_kc_PrivateKey priv) {
         Bytes out(21);
         uint32_t len = 21;
         EXPECT_EQ(RC_SUCCESS, husw_ECCKeyGet(m_params, priv, nullptr, &len, out.data(), nullptr, nullptr, g()));
         return out;
     }
 
-    Bytes publicValue(_kc_PublicKey pub, uint32_t format = 2)
-    {
+    Bytes publicValue(_kc_PublicKey pub, uint32_t format = 2) {
         uint32_t strict = 0, oldFormat = 0;
         husw_ECCParamsModeGet(m_params, &strict, &oldFormat, g());
         husw_ECCParamsModeSet(0, format, m_params, g());
@@ -136,8 +125,7 @@ protected:
         return out;
     }
 
-    EvpKey asOpenssl(std::pair<_kc_PrivateKey, _kc_PublicKey> const& k)
-    {
+    EvpKey asOpenssl(std::pair<_kc_PrivateKey, _kc_PublicKey> const& k) {
         return opensslKey(k.first ? privateValue(k.first) : Bytes(), publicValue(k.second));
     }
 

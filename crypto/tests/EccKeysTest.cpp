@@ -9,8 +9,7 @@ namespace {
 
 class EccKeysTest : public EccFixture {};
 
-TEST_F(EccKeysTest, FreshParamsAreCompressedNonStrict)
-{
+TEST_F(EccKeysTest, FreshParamsAreCompressedNonStrict) {
     uint32_t strict = 9, format = 9;
     ASSERT_EQ(RC_SUCCESS, husw_ECCParamsModeGet(params(), &strict, &format, g()));
     EXPECT_EQ(0u, strict);
@@ -29,16 +28,14 @@ TEST_F(EccKeysTest, FreshParamsAreCompressedNonStrict)
     EXPECT_EQ(4, publicValue(k.second)[0]);
 }
 
-TEST_F(EccKeysTest, ModeArguments)
-{
+TEST_F(EccKeysTest, ModeArguments) {
     EXPECT_EQ(RC_INPUT_INVALID, husw_ECCParamsModeSet(2, 4, params(), g()));
     EXPECT_EQ(RC_INPUT_INVALID, husw_ECCParamsModeSet(0, 3, params(), g()));
     EXPECT_EQ(RC_PARAMS_MISSING, husw_ECCParamsModeSet(0, 4, nullptr, g()));
     EXPECT_EQ(RC_PARAMS_MISSING, husw_ECCParamsModeGet(nullptr, nullptr, nullptr, g()));
 }
 
-TEST_F(EccKeysTest, PublicKeyIsPrivateTimesGByOpenSsl)
-{
+TEST_F(EccKeysTest, PublicKeyIsPrivateTimesGByOpenSsl) {
     for (int round = 0; round < 5; ++round) {
         auto k = generate();
         EvpKey ours = asOpenssl(k);
@@ -53,8 +50,7 @@ TEST_F(EccKeysTest, PublicKeyIsPrivateTimesGByOpenSsl)
     }
 }
 
-TEST_F(EccKeysTest, PublicKeyFormatsDecodeToTheSamePoint)
-{
+TEST_F(EccKeysTest, PublicKeyFormatsDecodeToTheSamePoint) {
     auto k = generate();
     Bytes uncompressed = publicValue(k.second, 2);
     for (uint32_t format : {2u, 4u, 6u}) {
@@ -66,8 +62,7 @@ TEST_F(EccKeysTest, PublicKeyFormatsDecodeToTheSamePoint)
     EXPECT_EQ(6 + (uncompressed[40] & 1), hybrid[0]);
 }
 
-TEST_F(EccKeysTest, StrictModeRefusesOtherFormats)
-{
+TEST_F(EccKeysTest, StrictModeRefusesOtherFormats) {
     auto k = generate();
     Bytes uncompressed = publicValue(k.second, 2);
     ASSERT_EQ(RC_SUCCESS, husw_ECCParamsModeSet(1, 4, params(), g()));
@@ -80,8 +75,7 @@ TEST_F(EccKeysTest, StrictModeRefusesOtherFormats)
 }
 
 // Encodings that are not points of the curve, each refused.
-TEST_F(EccKeysTest, PointDecodingRefusesPointsOffTheCurve)
-{
+TEST_F(EccKeysTest, PointDecodingRefusesPointsOffTheCurve) {
     auto k = generate();
     Bytes good = publicValue(k.second, 2);
     struct Case {
@@ -93,7 +87,7 @@ TEST_F(EccKeysTest, PointDecodingRefusesPointsOffTheCurve)
     Bytes yPlusOne = good;
     yPlusOne[40] ^= 1;
     cases.push_back({"y changed by one", yPlusOne, RC_INPUT_INVALID});
-    Bytes xIsP = fromHex("04 FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7FFFFFFF") ;
+    Bytes xIsP = fromHex("04 FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7FFFFFFF");
     xIsP.insert(xIsP.end(), good.begin() + 21, good.end());
     cases.push_back({"x equal to p", xIsP, RC_INPUT_INVALID});
     cases.push_back({"format byte 5", Bytes{5}, RC_INPUT_INVALID});
@@ -121,15 +115,14 @@ TEST_F(EccKeysTest, PointDecodingRefusesPointsOffTheCurve)
     cases.push_back({"one byte short", shortValue, RC_PUBLIC_LENGTH_INVALID});
     for (Case const& c : cases) {
         _kc_PublicKey q = nullptr;
-        EXPECT_EQ(c.code, husw_ECCKeySet(params(), 0, nullptr, uint32_t(c.value.size()), c.value.data(), nullptr, &q,
-                                         g()))
+        EXPECT_EQ(c.code,
+                  husw_ECCKeySet(params(), 0, nullptr, uint32_t(c.value.size()), c.value.data(), nullptr, &q, g()))
             << c.name;
         EXPECT_EQ(nullptr, q) << c.name;
     }
 }
 
-TEST_F(EccKeysTest, PrivateValueChecks)
-{
+TEST_F(EccKeysTest, PrivateValueChecks) {
     _kc_PrivateKey k = nullptr;
     _kc_PublicKey q = nullptr;
     Bytes twenty(20, 1), zeros(21, 0);
@@ -144,8 +137,7 @@ TEST_F(EccKeysTest, PrivateValueChecks)
     EXPECT_EQ(RC_PUBLIC_VALUE_MISSING, husw_ECCKeySet(params(), 0, nullptr, 41, nullptr, nullptr, &q, g()));
 }
 
-TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused)
-{
+TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused) {
     // n of secp160r1 and its neighbours, as 21-byte values
     const std::string n = "0100000000000000000001f4c8f927aed3ca752257";
     struct Case {
@@ -172,7 +164,8 @@ TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused)
         EXPECT_EQ(nullptr, q) << c.name;
     }
     // n - 1 (the largest key) and 2^160 (n has 161 bits) are keys, and OpenSSL agrees with the pairs
-    for (const char* hex : {"0100000000000000000001f4c8f927aed3ca752256", "010000000000000000000000000000000000000000"}) {
+    for (const char* hex :
+         {"0100000000000000000001f4c8f927aed3ca752256", "010000000000000000000000000000000000000000"}) {
         auto key = set(fromHex(hex), {});
         EvpKey ours = asOpenssl(key);
         ASSERT_TRUE(ours) << hex;
@@ -181,8 +174,7 @@ TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused)
     }
 }
 
-TEST_F(EccKeysTest, SettingFromPrivateGivesTheSamePublicKey)
-{
+TEST_F(EccKeysTest, SettingFromPrivateGivesTheSamePublicKey) {
     auto k = generate();
     Bytes d = privateValue(k.first);
     auto again = set(d, {});
@@ -190,22 +182,20 @@ TEST_F(EccKeysTest, SettingFromPrivateGivesTheSamePublicKey)
     EXPECT_EQ(toHex(publicValue(k.second)), toHex(publicValue(again.second)));
 }
 
-TEST_F(EccKeysTest, GetChecksBuffers)
-{
+TEST_F(EccKeysTest, GetChecksBuffers) {
     auto k = generate();
     Bytes buf(41);
     uint32_t len = 20;
-    EXPECT_EQ(RC_PRIVATE_LENGTH_INVALID, husw_ECCKeyGet(params(), k.first, nullptr, &len, buf.data(), nullptr,
-                                                        nullptr, g()));
-    EXPECT_EQ(RC_PUBLIC_LENGTH_INVALID, husw_ECCKeyGet(params(), nullptr, k.second, nullptr, nullptr, &len,
-                                                       buf.data(), g()));
+    EXPECT_EQ(RC_PRIVATE_LENGTH_INVALID,
+              husw_ECCKeyGet(params(), k.first, nullptr, &len, buf.data(), nullptr, nullptr, g()));
+    EXPECT_EQ(RC_PUBLIC_LENGTH_INVALID,
+              husw_ECCKeyGet(params(), nullptr, k.second, nullptr, nullptr, &len, buf.data(), g()));
     EXPECT_EQ(RC_NOTHING_REQUESTED, husw_ECCKeyGet(params(), nullptr, nullptr, &len, nullptr, &len, nullptr, g()));
-    EXPECT_EQ(RC_LENGTH_OUT_MISSING, husw_ECCKeyGet(params(), k.first, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                    g()));
+    EXPECT_EQ(RC_LENGTH_OUT_MISSING,
+              husw_ECCKeyGet(params(), k.first, nullptr, nullptr, nullptr, nullptr, nullptr, g()));
 }
 
-TEST_F(EccKeysTest, KeyGenWithoutGeneratorFails)
-{
+TEST_F(EccKeysTest, KeyGenWithoutGeneratorFails) {
     _kc_Params bare = nullptr;
     ASSERT_EQ(RC_SUCCESS, hu_ECCParamsCreate(HU_CURVE_SECP160R1, nullptr, nullptr, &bare, g()));
     _kc_PrivateKey k = nullptr;
@@ -218,8 +208,7 @@ TEST_F(EccKeysTest, KeyGenWithoutGeneratorFails)
     EXPECT_EQ(RC_PARAMS_MISSING, husw_ECCParamsDestroy(&bare, g()));
 }
 
-TEST_F(EccKeysTest, DestroySetsPointersAndRefusesNull)
-{
+TEST_F(EccKeysTest, DestroySetsPointersAndRefusesNull) {
     _kc_PrivateKey k = nullptr;
     _kc_PublicKey q = nullptr;
     ASSERT_EQ(RC_SUCCESS, husw_ECCKeyGen(params(), &k, &q, g()));
@@ -230,15 +219,18 @@ TEST_F(EccKeysTest, DestroySetsPointersAndRefusesNull)
     EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECCKeyDestroy(params(), &k, &q, g()));
 }
 
-TEST_F(EccKeysTest, ExportImportRoundTrip)
-{
+TEST_F(EccKeysTest, ExportImportRoundTrip) {
     auto k = generate();
     uint32_t len = 0;
     ASSERT_EQ(RC_SUCCESS, husw_ECCKeyPairExportData(params(), k.first, k.second, &len, nullptr, g()));
     EXPECT_EQ(21u + 21 + 10, len);
     Bytes data(len);
     ASSERT_EQ(RC_SUCCESS, husw_ECCKeyPairExportData(params(), k.first, k.second, &len, data.data(), g()));
-    EXPECT_EQ("0102" "0000000c" "0015", toHex(data).substr(0, 16));
+    EXPECT_EQ(
+        "0102"
+        "0000000c"
+        "0015",
+        toHex(data).substr(0, 16));
     _kc_Params p2 = nullptr;
     _kc_PrivateKey k2 = nullptr;
     _kc_PublicKey q2 = nullptr;
@@ -259,14 +251,12 @@ TEST_F(EccKeysTest, ExportImportRoundTrip)
     EXPECT_EQ(nullptr, p2);
 }
 
-TEST_F(EccKeysTest, ParamsGetReportsTheCurve)
-{
-    uint32_t fieldType = 0, pLen = 20, seedLen = 20, aLen = 20, bLen = 20, GLen = 21, nLen = 21, hLen = 21,
-             oidLen = 7;
+TEST_F(EccKeysTest, ParamsGetReportsTheCurve) {
+    uint32_t fieldType = 0, pLen = 20, seedLen = 20, aLen = 20, bLen = 20, GLen = 21, nLen = 21, hLen = 21, oidLen = 7;
     Bytes p(20), seed(20), a(20), b(20), G(21), n(21), h(21), oid(7);
-    ASSERT_EQ(RC_SUCCESS, husw_ECCParamsGet(params(), &fieldType, &pLen, p.data(), &seedLen, seed.data(), &aLen,
-                                            a.data(), &bLen, b.data(), &GLen, G.data(), &nLen, n.data(), &hLen,
-                                            h.data(), &oidLen, oid.data(), g()));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_ECCParamsGet(params(), &fieldType, &pLen, p.data(), &seedLen, seed.data(), &aLen, a.data(), &bLen,
+                                b.data(), &GLen, G.data(), &nLen, n.data(), &hLen, h.data(), &oidLen, oid.data(), g()));
     EXPECT_EQ(3u, fieldType);
     EXPECT_EQ("ffffffffffffffffffffffffffffffff7fffffff", toHex(p));
     EXPECT_EQ("1c97befc54bd7a8b65acf89f81d4d4adc565fa45", toHex(b));
@@ -275,14 +265,13 @@ TEST_F(EccKeysTest, ParamsGetReportsTheCurve)
     EXPECT_EQ("000000000000000000000000000000000000000001", toHex(h));
     EXPECT_EQ("06052b81040008", toHex(oid));
     uint32_t small = 19;
-    EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_ECCParamsGet(params(), nullptr, &small, p.data(), nullptr, nullptr, nullptr,
-                                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                     nullptr, nullptr, nullptr, nullptr, g()));
+    EXPECT_EQ(RC_OUTPUT_TOO_SMALL,
+              husw_ECCParamsGet(params(), nullptr, &small, p.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, g()));
     EXPECT_EQ(20u, small);
 }
 
-TEST_F(EccKeysTest, ExpandedKeyMultipliesTheSame)
-{
+TEST_F(EccKeysTest, ExpandedKeyMultipliesTheSame) {
     auto k = generate();
     auto other = generate();
     uint32_t len = 20;
@@ -296,8 +285,7 @@ TEST_F(EccKeysTest, ExpandedKeyMultipliesTheSame)
     EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECCKeyExpand(params(), 0, nullptr, g()));
 }
 
-TEST_F(EccKeysTest, KeyPairCopyHoldsTheSameValues)
-{
+TEST_F(EccKeysTest, KeyPairCopyHoldsTheSameValues) {
     auto k = generate();
     _kc_PrivateKey k2 = nullptr;
     _kc_PublicKey q2 = nullptr;
@@ -314,14 +302,12 @@ TEST_F(EccKeysTest, KeyPairCopyHoldsTheSameValues)
 
 int st_multCalls = 0;
 
-uint32_t countingMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g)
-{
+uint32_t countingMult(const eca_CurveCtx* c, const uint32_t* k, eca_Point* P, eca_Point* R, _kc_GlobalCtx g) {
     ++st_multCalls;
     return P->multiply(c, k, P, R, g);
 }
 
-TEST_F(EccKeysTest, PlatformMayReplacePointMultiplication)
-{
+TEST_F(EccKeysTest, PlatformMayReplacePointMultiplication) {
     auto a = generate(), b = generate();
     hu_EccArithOverrides overrides{};
     overrides.pointMult = countingMult;

@@ -12,8 +12,7 @@ namespace {
 
 class EcdhTest : public EccFixture {
 protected:
-    Bytes opensslDerive(EVP_PKEY* own, EVP_PKEY* peer)
-    {
+    Bytes opensslDerive(EVP_PKEY* own, EVP_PKEY* peer) {
         EvpCtx ctx(EVP_PKEY_CTX_new(own, nullptr));
         EXPECT_EQ(1, EVP_PKEY_derive_init(ctx.get()));
         EXPECT_EQ(1, EVP_PKEY_derive_set_peer(ctx.get(), peer));
@@ -25,8 +24,7 @@ protected:
         return out;
     }
 
-    static Bytes x963(Bytes const& z, Bytes const& info, size_t keyLen)
-    {
+    static Bytes x963(Bytes const& z, Bytes const& info, size_t keyLen) {
         EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "X963KDF", nullptr);
         EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
         OSSL_PARAM params[4];
@@ -43,8 +41,7 @@ protected:
     }
 
     Bytes raw(uint32_t (*fn)(_kc_Params, _kc_PrivateKey, _kc_PublicKey, uint32_t*, uint8_t*, _kc_GlobalCtx),
-              _kc_PrivateKey priv, _kc_PublicKey pub)
-    {
+              _kc_PrivateKey priv, _kc_PublicKey pub) {
         Bytes z(20);
         uint32_t len = 20;
         EXPECT_EQ(RC_SUCCESS, fn(params(), priv, pub, &len, z.data(), g()));
@@ -53,8 +50,7 @@ protected:
     }
 };
 
-TEST_F(EcdhTest, SharedSecretsAgreeWithOpenSslBothWays)
-{
+TEST_F(EcdhTest, SharedSecretsAgreeWithOpenSslBothWays) {
     for (int round = 0; round < 4; ++round) {
         auto ours = generate();
         EvpKey theirs = opensslGenerate();
@@ -75,8 +71,7 @@ TEST_F(EcdhTest, SharedSecretsAgreeWithOpenSslBothWays)
     }
 }
 
-TEST_F(EcdhTest, LengthsAndXY)
-{
+TEST_F(EcdhTest, LengthsAndXY) {
     auto a = generate(), b = generate();
     uint32_t len = 0;
     EXPECT_EQ(RC_SUCCESS, husw_ECDHRawSharedGen(params(), a.first, b.second, &len, nullptr, g()));
@@ -97,8 +92,7 @@ TEST_F(EcdhTest, LengthsAndXY)
     EXPECT_NE(nullptr, set({}, point).second);
 }
 
-TEST_F(EcdhTest, ArgumentChecks)
-{
+TEST_F(EcdhTest, ArgumentChecks) {
     auto a = generate();
     uint32_t len = 20;
     Bytes z(20);
@@ -106,18 +100,16 @@ TEST_F(EcdhTest, ArgumentChecks)
     EXPECT_EQ(RC_PRIVATE_KEY_MISSING, husw_ECDHRawSharedGen(params(), nullptr, a.second, &len, z.data(), g()));
     EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECDHRawSharedGen(params(), a.first, nullptr, &len, z.data(), g()));
     EXPECT_EQ(RC_OUTPUT_LENGTH_MISSING, husw_ECDHRawSharedGen(params(), a.first, a.second, nullptr, z.data(), g()));
-    EXPECT_EQ(RC_PRIVATE_KEY_INVALID,
-              husw_ECDHRawSharedGen(params(), reinterpret_cast<_kc_PrivateKey>(a.second), a.second, &len, z.data(),
-                                    g()));
+    EXPECT_EQ(RC_PRIVATE_KEY_INVALID, husw_ECDHRawSharedGen(params(), reinterpret_cast<_kc_PrivateKey>(a.second),
+                                                            a.second, &len, z.data(), g()));
 }
 
-TEST_F(EcdhTest, KdfsAgreeWithOpenSslAndSha1)
-{
+TEST_F(EcdhTest, KdfsAgreeWithOpenSslAndSha1) {
     Bytes z = randomBytes(m_random, 20), info = asBytes("shared info");
     for (uint32_t keyLen : {1u, 16u, 20u, 25u, 40u, 64u}) {
         Bytes key(keyLen);
-        ASSERT_EQ(RC_SUCCESS, husw_KDFANSISHA1Derive(20, z.data(), uint32_t(info.size()), info.data(), keyLen,
-                                                     key.data(), g()));
+        ASSERT_EQ(RC_SUCCESS,
+                  husw_KDFANSISHA1Derive(20, z.data(), uint32_t(info.size()), info.data(), keyLen, key.data(), g()));
         EXPECT_EQ(toHex(x963(z, info, keyLen)), toHex(key)) << keyLen;
         ASSERT_EQ(RC_SUCCESS, husw_KDFANSISHA1Derive(20, z.data(), 0, nullptr, keyLen, key.data(), g()));
         EXPECT_EQ(toHex(x963(z, {}, keyLen)), toHex(key)) << keyLen;
@@ -132,8 +124,7 @@ TEST_F(EcdhTest, KdfsAgreeWithOpenSslAndSha1)
     EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_KDFIEEEDerive(20, z.data(), 0, nullptr, 32, key.data(), g()));
 }
 
-TEST_F(EcdhTest, KdfArgumentChecks)
-{
+TEST_F(EcdhTest, KdfArgumentChecks) {
     Bytes z(20, 1), key(20);
     struct Case {
         uint32_t zLen;
@@ -143,8 +134,10 @@ TEST_F(EcdhTest, KdfArgumentChecks)
         uint8_t* key;
         uint32_t code;
     } cases[] = {
-        {20, z.data(), 0, 20, nullptr, RC_OUTPUT_MISSING},  {20, z.data(), 0, 0, key.data(), RC_OUTPUT_TOO_SMALL},
-        {20, z.data(), 3, 20, key.data(), RC_SHARED_INFO_MISSING}, {20, nullptr, 0, 20, key.data(), RC_INPUT_MISSING},
+        {20, z.data(), 0, 20, nullptr, RC_OUTPUT_MISSING},
+        {20, z.data(), 0, 0, key.data(), RC_OUTPUT_TOO_SMALL},
+        {20, z.data(), 3, 20, key.data(), RC_SHARED_INFO_MISSING},
+        {20, nullptr, 0, 20, key.data(), RC_INPUT_MISSING},
         {0, z.data(), 0, 20, key.data(), RC_INPUT_LENGTH_INVALID},
     };
     for (auto const& c : cases) {
@@ -153,8 +146,7 @@ TEST_F(EcdhTest, KdfArgumentChecks)
     }
 }
 
-TEST_F(EcdhTest, WrappedAgreementIsKdfOfRawSecret)
-{
+TEST_F(EcdhTest, WrappedAgreementIsKdfOfRawSecret) {
     auto a = generate(), b = generate();
     Bytes z = raw(husw_ECDHRawSharedGen, a.first, b.second), info = asBytes("i"), key(32), expected(32);
     ASSERT_EQ(RC_SUCCESS, husw_ECDHSharedGen(params(), a.first, b.second, 1, info.data(), 32, key.data(), g()));
@@ -169,8 +161,7 @@ TEST_F(EcdhTest, WrappedAgreementIsKdfOfRawSecret)
 }
 
 // ECMQV primitive by OpenSSL's arithmetic: s = d2 + avf(Q2) d1, Z = x(s (Q2' + avf(Q2') Q1')) (cofactor 1).
-TEST_F(EcdhTest, MqvMatchesTheStandardPrimitive)
-{
+TEST_F(EcdhTest, MqvMatchesTheStandardPrimitive) {
     EC_GROUP* group = EC_GROUP_new_by_curve_name(NID_secp160r1);
     BN_CTX* bn = BN_CTX_new();
     auto point = [&](Bytes const& uncompressed) {
@@ -208,16 +199,13 @@ TEST_F(EcdhTest, MqvMatchesTheStandardPrimitive)
     Bytes expected(20);
     BN_bn2binpad(x, expected.data(), 20);
     EXPECT_EQ(toHex(expected), toHex(z));
-    for (BIGNUM* v : {s, a, b, x, bd1, bd2})
-        BN_free(v);
-    for (EC_POINT* P : {peerE, peerS, sum})
-        EC_POINT_free(P);
+    for (BIGNUM* v : {s, a, b, x, bd1, bd2}) BN_free(v);
+    for (EC_POINT* P : {peerE, peerS, sum}) EC_POINT_free(P);
     BN_CTX_free(bn);
     EC_GROUP_free(group);
 }
 
-TEST_F(EcdhTest, MqvBothPartiesAgree)
-{
+TEST_F(EcdhTest, MqvBothPartiesAgree) {
     for (int round = 0; round < 3; ++round) {
         auto s1 = generate(), e1 = generate(), s2 = generate(), e2 = generate();
         Bytes z1(20), z2(20);

@@ -18,8 +18,7 @@ struct Signature {
 
 class EcdsaTest : public EccFixture {
 protected:
-    Signature sign(_kc_PrivateKey priv, Bytes const& digest, SignFn fn = husw_ECDSANoHashSign)
-    {
+    Signature sign(_kc_PrivateKey priv, Bytes const& digest, SignFn fn = husw_ECDSANoHashSign) {
         Signature sig{Bytes(21), Bytes(21)};
         uint32_t sLen = 21, rLen = 21;
         EXPECT_EQ(RC_SUCCESS, fn(params(), priv, uint32_t(digest.size()), digest.data(), &sLen, sig.s.data(), &rLen,
@@ -29,16 +28,14 @@ protected:
 
     // {code, result}
     std::pair<uint32_t, uint32_t> verify(_kc_PublicKey pub, Bytes const& digest, Signature const& sig,
-                                         VerifyFn fn = husw_ECDSANoHashVerify)
-    {
+                                         VerifyFn fn = husw_ECDSANoHashVerify) {
         uint32_t result = 7;
         uint32_t rc = fn(params(), pub, uint32_t(digest.size()), digest.data(), uint32_t(sig.s.size()), sig.s.data(),
                          uint32_t(sig.r.size()), sig.r.data(), &result, g());
         return {rc, result};
     }
 
-    static Bytes der(Signature const& sig)
-    {
+    static Bytes der(Signature const& sig) {
         ECDSA_SIG* e = ECDSA_SIG_new();
         ECDSA_SIG_set0(e, BN_bin2bn(sig.r.data(), int(sig.r.size()), nullptr),
                        BN_bin2bn(sig.s.data(), int(sig.s.size()), nullptr));
@@ -50,8 +47,7 @@ protected:
         return bytes;
     }
 
-    static Signature fromDer(Bytes const& bytes)
-    {
+    static Signature fromDer(Bytes const& bytes) {
         const unsigned char* p = bytes.data();
         ECDSA_SIG* e = d2i_ECDSA_SIG(nullptr, &p, long(bytes.size()));
         Signature sig{Bytes(21), Bytes(21)};
@@ -61,16 +57,14 @@ protected:
         return sig;
     }
 
-    static bool opensslVerify(EVP_PKEY* key, Bytes const& digest, Signature const& sig)
-    {
+    static bool opensslVerify(EVP_PKEY* key, Bytes const& digest, Signature const& sig) {
         EvpCtx ctx(EVP_PKEY_CTX_new(key, nullptr));
         EVP_PKEY_verify_init(ctx.get());
         Bytes d = der(sig);
         return EVP_PKEY_verify(ctx.get(), d.data(), d.size(), digest.data(), digest.size()) == 1;
     }
 
-    static Signature opensslSign(EVP_PKEY* key, Bytes const& digest)
-    {
+    static Signature opensslSign(EVP_PKEY* key, Bytes const& digest) {
         EvpCtx ctx(EVP_PKEY_CTX_new(key, nullptr));
         EVP_PKEY_sign_init(ctx.get());
         size_t len = 0;
@@ -82,8 +76,7 @@ protected:
     }
 };
 
-TEST_F(EcdsaTest, OurSignaturesVerifyUnderOpenSslAndTheirsUnderOurs)
-{
+TEST_F(EcdsaTest, OurSignaturesVerifyUnderOpenSslAndTheirsUnderOurs) {
     for (size_t digestLen : {20u, 32u, 64u, 1u}) {
         auto ours = generate();
         EvpKey oursThere = asOpenssl(ours);
@@ -101,8 +94,7 @@ TEST_F(EcdsaTest, OurSignaturesVerifyUnderOpenSslAndTheirsUnderOurs)
     }
 }
 
-TEST_F(EcdsaTest, ExpandedPublicKeyVerifiesTheSame)
-{
+TEST_F(EcdsaTest, ExpandedPublicKeyVerifiesTheSame) {
     auto k = generate();
     std::vector<std::pair<Bytes, Signature>> signed_;
     for (int round = 0; round < 3; ++round) {
@@ -118,8 +110,7 @@ TEST_F(EcdsaTest, ExpandedPublicKeyVerifiesTheSame)
     }
 }
 
-TEST_F(EcdsaTest, ChangedDigestIsAValidNo)
-{
+TEST_F(EcdsaTest, ChangedDigestIsAValidNo) {
     auto k = generate();
     Bytes digest = randomBytes(m_random, 20);
     Signature sig = sign(k.first, digest);
@@ -132,14 +123,13 @@ TEST_F(EcdsaTest, ChangedDigestIsAValidNo)
     EXPECT_EQ(std::make_pair(RC_SUCCESS, 0u), verify(other.second, digest, sig));
 }
 
-TEST_F(EcdsaTest, MalformedSignaturesAreRefused)
-{
+TEST_F(EcdsaTest, MalformedSignaturesAreRefused) {
     auto k = generate();
     Bytes digest = randomBytes(m_random, 20);
     Signature good = sign(k.first, digest);
     Bytes n = fromHex("0100000000000000000001f4c8f927aed3ca752257"), zero(21, 0);
-    for (Signature const& bad : {Signature{n, good.r}, Signature{good.s, n}, Signature{zero, good.r},
-                                 Signature{good.s, zero}}) {
+    for (Signature const& bad :
+         {Signature{n, good.r}, Signature{good.s, n}, Signature{zero, good.r}, Signature{good.s, zero}}) {
         EXPECT_EQ(std::make_pair(RC_SIGNATURE_INVALID, 0u), verify(k.second, digest, bad));
         EXPECT_EQ(std::make_pair(RC_SIGNATURE_INVALID, 0u), verify(k.second, digest, bad, husw_ECNRNoHashVerify));
     }
@@ -149,36 +139,34 @@ TEST_F(EcdsaTest, MalformedSignaturesAreRefused)
     EXPECT_EQ(RC_SIG_R_LENGTH_INVALID, verify(k.second, digest, shortR).first);
 }
 
-TEST_F(EcdsaTest, SignLengthsAndChecks)
-{
+TEST_F(EcdsaTest, SignLengthsAndChecks) {
     auto k = generate();
     Bytes digest(20, 1), buf(21);
     uint32_t sLen = 0, rLen = 0;
-    ASSERT_EQ(RC_SUCCESS, husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, nullptr, &rLen, nullptr,
-                                               g()));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, nullptr, &rLen, nullptr, g()));
     EXPECT_EQ(21u, sLen);
     EXPECT_EQ(21u, rLen);
     sLen = 20;
     rLen = 21;
     Bytes r(21);
-    EXPECT_EQ(RC_SIG_S_LENGTH_INVALID, husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, buf.data(),
-                                                            &rLen, r.data(), g()));
-    EXPECT_EQ(RC_INPUT_MISSING, husw_ECDSANoHashSign(params(), k.first, 20, nullptr, &sLen, buf.data(), &rLen,
-                                                     r.data(), g()));
-    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_ECDSANoHashSign(params(), k.first, 0, digest.data(), &sLen, buf.data(),
-                                                            &rLen, r.data(), g()));
-    EXPECT_EQ(RC_SIG_R_LENGTH_MISSING, husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, buf.data(),
-                                                            nullptr, r.data(), g()));
+    EXPECT_EQ(RC_SIG_S_LENGTH_INVALID,
+              husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, buf.data(), &rLen, r.data(), g()));
+    EXPECT_EQ(RC_INPUT_MISSING,
+              husw_ECDSANoHashSign(params(), k.first, 20, nullptr, &sLen, buf.data(), &rLen, r.data(), g()));
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
+              husw_ECDSANoHashSign(params(), k.first, 0, digest.data(), &sLen, buf.data(), &rLen, r.data(), g()));
+    EXPECT_EQ(RC_SIG_R_LENGTH_MISSING,
+              husw_ECDSANoHashSign(params(), k.first, 20, digest.data(), &sLen, buf.data(), nullptr, r.data(), g()));
     uint32_t result = 5;
     EXPECT_EQ(RC_VALUE_OUT_MISSING, husw_ECDSANoHashVerify(params(), k.second, 20, digest.data(), 21, buf.data(), 21,
                                                            r.data(), nullptr, g()));
-    EXPECT_EQ(RC_SIG_R_MISSING, husw_ECDSANoHashVerify(params(), k.second, 20, digest.data(), 21, buf.data(), 21,
-                                                       nullptr, &result, g()));
+    EXPECT_EQ(RC_SIG_R_MISSING,
+              husw_ECDSANoHashVerify(params(), k.second, 20, digest.data(), 21, buf.data(), 21, nullptr, &result, g()));
     EXPECT_EQ(0u, result);
 }
 
-TEST_F(EcdsaTest, LongDigestsAreCutToTheOrderBits)
-{
+TEST_F(EcdsaTest, LongDigestsAreCutToTheOrderBits) {
     // A 32-byte digest is used as its leftmost 161 bits: OpenSSL (which truncates the same way) agrees,
     // and a change in the bits beyond does not matter.
     auto k = generate();
@@ -192,8 +180,7 @@ TEST_F(EcdsaTest, LongDigestsAreCutToTheOrderBits)
     EXPECT_EQ(std::make_pair(RC_SUCCESS, 1u), verify(k.second, tail, sig));
 }
 
-TEST_F(EcdsaTest, NybergRueppelRoundTrip)
-{
+TEST_F(EcdsaTest, NybergRueppelRoundTrip) {
     auto k = generate();
     for (int round = 0; round < 3; ++round) {
         Bytes digest = randomBytes(m_random, 20);

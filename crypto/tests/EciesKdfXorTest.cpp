@@ -12,14 +12,12 @@ struct Choice {
 class EciesKdfXorTest : public EccFixture {
 protected:
     uint32_t encrypt(_kc_PublicKey pub, Choice const& c, Bytes const& msg, Bytes& ct, Bytes const& info1 = {},
-                     Bytes const& info2 = {})
-    {
+                     Bytes const& info2 = {}) {
         uint32_t len = 0;
         uint32_t rc = husw_ECIESKDFXOREncrypt(params(), pub, c.variant, c.cofactor, c.macId, uint32_t(info2.size()),
                                               info2.data(), c.kdfId, uint32_t(info1.size()), info1.data(),
                                               uint32_t(msg.size()), msg.data(), &len, nullptr, g());
-        if (rc)
-            return rc;
+        if (rc) return rc;
         ct.resize(len);
         return husw_ECIESKDFXOREncrypt(params(), pub, c.variant, c.cofactor, c.macId, uint32_t(info2.size()),
                                        info2.data(), c.kdfId, uint32_t(info1.size()), info1.data(),
@@ -27,25 +25,22 @@ protected:
     }
 
     uint32_t decrypt(_kc_PrivateKey priv, Choice const& c, Bytes const& ct, Bytes& msg, Bytes const& info1 = {},
-                     Bytes const& info2 = {})
-    {
+                     Bytes const& info2 = {}) {
         msg.assign(ct.size(), 0);
         uint32_t len = uint32_t(msg.size());
         uint32_t rc = husw_ECIESKDFXORDecrypt(params(), priv, c.variant, c.cofactor, c.macId, uint32_t(info2.size()),
                                               info2.data(), c.kdfId, uint32_t(info1.size()), info1.data(),
                                               uint32_t(ct.size()), ct.data(), &len, msg.data(), g());
-        if (!rc)
-            msg.resize(len);
+        if (!rc) msg.resize(len);
         return rc;
     }
 };
 
-TEST_F(EciesKdfXorTest, RoundTripsForEveryOption)
-{
+TEST_F(EciesKdfXorTest, RoundTripsForEveryOption) {
     auto k = generate();
     const Choice choices[] = {
-        {0, 0, 4, 2, 20},   {1, 0, 6, 4, 32},   {2, 1, 8, 6, 64},   {0, 1, 20, 258, 10}, {1, 1, 22, 260, 16},
-        {2, 0, 24, 3, 32},  {0, 0, 516, 5, 16}, {1, 0, 521, 2, 16}, {2, 0, 522, 262, 16},
+        {0, 0, 4, 2, 20},  {1, 0, 6, 4, 32},   {2, 1, 8, 6, 64},   {0, 1, 20, 258, 10},  {1, 1, 22, 260, 16},
+        {2, 0, 24, 3, 32}, {0, 0, 516, 5, 16}, {1, 0, 521, 2, 16}, {2, 0, 522, 262, 16},
     };
     Bytes msg = randomBytes(m_random, 37), info1 = asBytes("kdf"), info2 = asBytes("mac");
     for (Choice const& c : choices) {
@@ -67,8 +62,7 @@ TEST_F(EciesKdfXorTest, RoundTripsForEveryOption)
     }
 }
 
-TEST_F(EciesKdfXorTest, OptionChecks)
-{
+TEST_F(EciesKdfXorTest, OptionChecks) {
     auto k = generate();
     Bytes msg(4, 1), ct;
     EXPECT_EQ(RC_MAC_ALGORITHM_UNSUPPORTED, encrypt(k.second, {0, 0, 9, 2, 0}, msg, ct));
@@ -77,8 +71,8 @@ TEST_F(EciesKdfXorTest, OptionChecks)
     EXPECT_EQ(RC_COFACTOR_OPTION_INVALID, encrypt(k.second, {0, 2, 4, 2, 0}, msg, ct));
     EXPECT_EQ(RC_MODE_UNSUPPORTED, encrypt(k.second, {3, 0, 4, 2, 0}, msg, ct));
     uint32_t len = 0;
-    EXPECT_EQ(RC_SHARED_INFO_MISSING, husw_ECIESKDFXOREncrypt(params(), k.second, 0, 0, 4, 0, nullptr, 2, 5, nullptr,
-                                                              4, msg.data(), &len, nullptr, g()));
+    EXPECT_EQ(RC_SHARED_INFO_MISSING, husw_ECIESKDFXOREncrypt(params(), k.second, 0, 0, 4, 0, nullptr, 2, 5, nullptr, 4,
+                                                              msg.data(), &len, nullptr, g()));
     ASSERT_EQ(RC_SUCCESS, husw_ECIESKDFXOREncrypt(params(), k.second, 0, 0, 20, 0, nullptr, 2, 0, nullptr, 4,
                                                   msg.data(), &len, nullptr, g()));
     EXPECT_EQ(21u + 4 + 10, len);

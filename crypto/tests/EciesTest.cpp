@@ -10,34 +10,30 @@ namespace {
 
 class EciesTest : public EccFixture {
 protected:
-    Bytes encrypt(_kc_PublicKey pub, Bytes const& msg, Bytes const& info1 = {}, Bytes const& info2 = {})
-    {
+    Bytes encrypt(_kc_PublicKey pub, Bytes const& msg, Bytes const& info1 = {}, Bytes const& info2 = {}) {
         uint32_t len = 0;
-        EXPECT_EQ(RC_SUCCESS, husw_ECIESEncrypt(params(), pub, uint32_t(info1.size()), info1.data(),
-                                                uint32_t(info2.size()), info2.data(), uint32_t(msg.size()),
-                                                msg.data(), &len, nullptr, g()));
+        EXPECT_EQ(RC_SUCCESS,
+                  husw_ECIESEncrypt(params(), pub, uint32_t(info1.size()), info1.data(), uint32_t(info2.size()),
+                                    info2.data(), uint32_t(msg.size()), msg.data(), &len, nullptr, g()));
         Bytes ct(len);
-        EXPECT_EQ(RC_SUCCESS, husw_ECIESEncrypt(params(), pub, uint32_t(info1.size()), info1.data(),
-                                                uint32_t(info2.size()), info2.data(), uint32_t(msg.size()),
-                                                msg.data(), &len, ct.data(), g()));
+        EXPECT_EQ(RC_SUCCESS,
+                  husw_ECIESEncrypt(params(), pub, uint32_t(info1.size()), info1.data(), uint32_t(info2.size()),
+                                    info2.data(), uint32_t(msg.size()), msg.data(), &len, ct.data(), g()));
         return ct;
     }
 
     std::pair<uint32_t, Bytes> decrypt(_kc_PrivateKey priv, Bytes const& ct, Bytes const& info1 = {},
-                                       Bytes const& info2 = {})
-    {
+                                       Bytes const& info2 = {}) {
         Bytes msg(ct.size() + 1, 0x5A);
         uint32_t len = uint32_t(msg.size());
         uint32_t rc = husw_ECIESDecrypt(params(), priv, uint32_t(info1.size()), info1.data(), uint32_t(info2.size()),
                                         info2.data(), uint32_t(ct.size()), ct.data(), &len, msg.data(), g());
-        if (rc == RC_SUCCESS)
-            msg.resize(len);
+        if (rc == RC_SUCCESS) msg.resize(len);
         return {rc, msg};
     }
 };
 
-TEST_F(EciesTest, RoundTripsWithInfo)
-{
+TEST_F(EciesTest, RoundTripsWithInfo) {
     auto k = generate();
     for (size_t size : {1u, 10u, 64u, 333u}) {
         Bytes msg = randomBytes(m_random, size), info1 = asBytes("one"), info2 = asBytes("two");
@@ -49,8 +45,7 @@ TEST_F(EciesTest, RoundTripsWithInfo)
     }
 }
 
-TEST_F(EciesTest, CiphertextIsSec1WithX963KdfAndHmacSha1)
-{
+TEST_F(EciesTest, CiphertextIsSec1WithX963KdfAndHmacSha1) {
     // Rebuild the tag and the stream from the ephemeral point and the recipient's key with OpenSSL.
     auto k = generate();
     Bytes msg = asBytes("attack at dawn"), info1 = asBytes("i1"), info2 = asBytes("i2");
@@ -65,13 +60,13 @@ TEST_F(EciesTest, CiphertextIsSec1WithX963KdfAndHmacSha1)
     char digest[] = "SHA1";
     OSSL_PARAM kp[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0),
                        OSSL_PARAM_construct_octet_string("key", z.data(), z.size()),
-                       OSSL_PARAM_construct_octet_string("info", info1.data(), info1.size()), OSSL_PARAM_construct_end()};
+                       OSSL_PARAM_construct_octet_string("info", info1.data(), info1.size()),
+                       OSSL_PARAM_construct_end()};
     ASSERT_EQ(1, EVP_KDF_derive(kctx, keys.data(), keys.size(), kp));
     EVP_KDF_CTX_free(kctx);
     EVP_KDF_free(kdf);
     Bytes C(ct.begin() + 21, ct.begin() + 21 + long(msg.size())), T(ct.end() - 20, ct.end());
-    for (size_t i = 0; i < msg.size(); ++i)
-        EXPECT_EQ(msg[i], C[i] ^ keys[i]);
+    for (size_t i = 0; i < msg.size(); ++i) EXPECT_EQ(msg[i], C[i] ^ keys[i]);
     Bytes macInput = C;
     macInput.insert(macInput.end(), info2.begin(), info2.end());
     Bytes mac(20);
@@ -80,8 +75,7 @@ TEST_F(EciesTest, CiphertextIsSec1WithX963KdfAndHmacSha1)
     EXPECT_EQ(toHex(mac), toHex(T));
 }
 
-TEST_F(EciesTest, RefusesChangedCiphertextTagOrInfo)
-{
+TEST_F(EciesTest, RefusesChangedCiphertextTagOrInfo) {
     auto k = generate();
     Bytes msg(10, 7), info1 = asBytes("a"), info2 = asBytes("b");
     Bytes ct = encrypt(k.second, msg, info1, info2);
@@ -103,8 +97,7 @@ TEST_F(EciesTest, RefusesChangedCiphertextTagOrInfo)
     EXPECT_NE(RC_SUCCESS, decrypt(k.first, badPoint, info1, info2).first);
 }
 
-TEST_F(EciesTest, ShortCiphertextIsRefusedBeforeTheLengthIsWorkedOut)
-{
+TEST_F(EciesTest, ShortCiphertextIsRefusedBeforeTheLengthIsWorkedOut) {
     auto k = generate();
     Bytes ct = encrypt(k.second, Bytes(4, 1));
     for (size_t size : {1u, 21u, 40u}) {
@@ -129,8 +122,7 @@ TEST_F(EciesTest, ShortCiphertextIsRefusedBeforeTheLengthIsWorkedOut)
                                                      ct.data(), &len, msg.data(), g()));
 }
 
-TEST_F(EciesTest, UncompressedModeAndArgumentChecks)
-{
+TEST_F(EciesTest, UncompressedModeAndArgumentChecks) {
     auto k = generate();
     ASSERT_EQ(RC_SUCCESS, husw_ECCParamsModeSet(0, 2, params(), g()));
     Bytes msg(5, 9);
@@ -139,22 +131,21 @@ TEST_F(EciesTest, UncompressedModeAndArgumentChecks)
     EXPECT_EQ(4, ct[0]);
     EXPECT_EQ(toHex(msg), toHex(decrypt(k.first, ct).second));
     uint32_t len = 100;
-    EXPECT_EQ(RC_RESULT_LENGTH_MISSING, husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, msg.data(),
-                                                          nullptr, nullptr, g()));
-    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 0, msg.data(),
-                                                         &len, nullptr, g()));
-    EXPECT_EQ(RC_INPUT_MISSING, husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, nullptr, &len,
-                                                  nullptr, g()));
-    EXPECT_EQ(RC_PUBLIC_KEY_MISSING, husw_ECIESEncrypt(params(), nullptr, 0, nullptr, 0, nullptr, 5, msg.data(), &len,
-                                                       nullptr, g()));
+    EXPECT_EQ(RC_RESULT_LENGTH_MISSING,
+              husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, msg.data(), nullptr, nullptr, g()));
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
+              husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 0, msg.data(), &len, nullptr, g()));
+    EXPECT_EQ(RC_INPUT_MISSING,
+              husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, nullptr, &len, nullptr, g()));
+    EXPECT_EQ(RC_PUBLIC_KEY_MISSING,
+              husw_ECIESEncrypt(params(), nullptr, 0, nullptr, 0, nullptr, 5, msg.data(), &len, nullptr, g()));
     Bytes small(10);
     len = 10;
-    EXPECT_EQ(RC_OUTPUT_TOO_SMALL, husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, msg.data(), &len,
-                                                     small.data(), g()));
+    EXPECT_EQ(RC_OUTPUT_TOO_SMALL,
+              husw_ECIESEncrypt(params(), k.second, 0, nullptr, 0, nullptr, 5, msg.data(), &len, small.data(), g()));
 }
 
-TEST_F(EciesTest, HmacSha1Entries)
-{
+TEST_F(EciesTest, HmacSha1Entries) {
     // RFC 2202 case 2, and a 10-byte cut of it
     Bytes key = asBytes("Jefe"), data = asBytes("what do ya want for nothing?");
     for (uint32_t macLen : {20u, 10u}) {

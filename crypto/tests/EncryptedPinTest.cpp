@@ -13,22 +13,19 @@ namespace {
 
 using namespace pav::crypto;
 
-std::string hexOf(std::string const& bytes)
-{
+std::string hexOf(std::string const& bytes) {
     std::string out;
     orv::string::hex::append(out, bytes.data(), bytes.size());
     return out;
 }
 
-std::string decoded(std::string const& text)
-{
+std::string decoded(std::string const& text) {
     std::string out;
     EXPECT_TRUE(orv::string::base64::decode(out, text));
     return out;
 }
 
-TEST(EncryptedPin, OpensWithOpensslEnc)
-{
+TEST(EncryptedPin, OpensWithOpensslEnc) {
     test::Shell shell;
     ASSERT_TRUE(shell.ok());
     struct Case {
@@ -44,19 +41,17 @@ TEST(EncryptedPin, OpensWithOpensslEnc)
     };
     for (auto const& c : cases) {
         std::string key;
-        for (size_t i = 0; i < c.keySize; ++i)
-            key += char(i * 37 + 11);
+        for (size_t i = 0; i < c.keySize; ++i) key += char(i * 37 + 11);
         std::string text;
         ASSERT_TRUE(encryptPin(key, c.value, text, c.prefix));
         shell.write("in.b64", text + "\n");
         std::string opened;
         std::string cipher = "aes-" + std::to_string(c.keySize * 8) + "-cbc";
-        ASSERT_TRUE(shell.run("openssl enc -d -" + cipher + " -a -A -K " + hexOf(key) + " -iv " +
-                                  std::string(32, '0') + " -in in.b64",
-                              opened));
+        ASSERT_TRUE(shell.run(
+            "openssl enc -d -" + cipher + " -a -A -K " + hexOf(key) + " -iv " + std::string(32, '0') + " -in in.b64",
+            opened));
         std::string expected = c.value;
-        if (c.prefix)
-            expected = std::string{char(c.value.size() >> 8), char(c.value.size() & 0xff)} + expected;
+        if (c.prefix) expected = std::string{char(c.value.size() >> 8), char(c.value.size() & 0xff)} + expected;
         EXPECT_EQ(hexOf(expected), hexOf(opened)) << c.value;
 
         std::string back;
@@ -65,8 +60,7 @@ TEST(EncryptedPin, OpensWithOpensslEnc)
     }
 }
 
-TEST(EncryptedPin, Sizes)
-{
+TEST(EncryptedPin, Sizes) {
     std::string key(32, 'k'), text;
     ASSERT_TRUE(encryptPin(key, "0123abcd", text, true));
     EXPECT_EQ(24u, text.size());
@@ -76,16 +70,14 @@ TEST(EncryptedPin, Sizes)
     EXPECT_EQ(32u, decoded(text).size());
 }
 
-TEST(EncryptedPin, OutputIsAppended)
-{
+TEST(EncryptedPin, OutputIsAppended) {
     std::string key(16, 'k'), text("head:");
     ASSERT_TRUE(encryptPin(key, "abc", text, false));
     EXPECT_EQ(0u, text.find("head:"));
     EXPECT_EQ(5u + 24u, text.size());
 }
 
-TEST(EncryptedPin, PrefixMismatchAndWrongKeyFail)
-{
+TEST(EncryptedPin, PrefixMismatchAndWrongKeyFail) {
     std::string key(32, 'k'), text, out;
     ASSERT_TRUE(encryptPin(key, "abcdefgh", text, false));
     EXPECT_FALSE(decryptPinData(key, text, out, true));
@@ -96,8 +88,7 @@ TEST(EncryptedPin, PrefixMismatchAndWrongKeyFail)
     EXPECT_FALSE(decryptPinData(key, "", out, true));
 }
 
-TEST(EncryptedPin, KeySizes)
-{
+TEST(EncryptedPin, KeySizes) {
     zel::slog::SlogCapture capture;
     std::string text, out;
     EXPECT_FALSE(encryptPin(std::string(20, 'k'), "abcd", text, true));
@@ -109,8 +100,7 @@ TEST(EncryptedPin, KeySizes)
     EXPECT_TRUE(capture.contains("pav::crypto::keystead: pav::crypto::keystead_error: Could not create KcResource"));
 }
 
-TEST(EncryptedPin, ValueTooLongForThePrefixIsRefused)
-{
+TEST(EncryptedPin, ValueTooLongForThePrefixIsRefused) {
     std::string key(16, 'k'), text, out;
     EXPECT_FALSE(encryptPin(key, std::string(0x10000, 'a'), text, true));
     ASSERT_TRUE(encryptPin(key, std::string(0xFFFF, 'a'), text, true));
@@ -118,8 +108,7 @@ TEST(EncryptedPin, ValueTooLongForThePrefixIsRefused)
     EXPECT_EQ(0xFFFFu, out.size());
 }
 
-TEST(EncryptedPin, DecryptPin)
-{
+TEST(EncryptedPin, DecryptPin) {
     std::string key(24, 'p'), text;
     ASSERT_TRUE(encryptPin(key, "AB1F", text, true));
     EXPECT_EQ("0000ab1f", decryptPin(key, text).text());

@@ -12,16 +12,16 @@
 
 namespace pav::crypto::test {
 
-#define PAV_TEST_HASH_TABLE(NAME)                                                                            \
-    hu_HashPtrs{HU_TABLE_VERSION,      &husw_##NAME##Begin,     &husw_##NAME##Hash,        &husw_##NAME##End, \
-                &husw_##NAME##CtxReset, &husw_##NAME##DigestGet, &husw_##NAME##CtxDuplicate, &husw_##NAME##Msg, \
-                nullptr,               &husw_##NAME##Hash,      &husw_##NAME##End,         &husw_##NAME##CtxReset, \
-                &husw_##NAME##DigestGet}
+#define PAV_TEST_HASH_TABLE(NAME)                                                                                \
+    hu_HashPtrs {                                                                                                \
+        HU_TABLE_VERSION, &husw_##NAME##Begin, &husw_##NAME##Hash, &husw_##NAME##End, &husw_##NAME##CtxReset,    \
+            &husw_##NAME##DigestGet, &husw_##NAME##CtxDuplicate, &husw_##NAME##Msg, nullptr, &husw_##NAME##Hash, \
+            &husw_##NAME##End, &husw_##NAME##CtxReset, &husw_##NAME##DigestGet                                   \
+    }
 
 class GlobalCtxGuard {
 public:
-    GlobalCtxGuard()
-    {
+    GlobalCtxGuard() {
         EXPECT_EQ(RC_SUCCESS, hu_GlobalCtxCreateDefault(&m_g));
         EXPECT_EQ(RC_SUCCESS, husw_RegisterSHA1(m_g));
         EXPECT_EQ(RC_SUCCESS, husw_RegisterSHA256(m_g));

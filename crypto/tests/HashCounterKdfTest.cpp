@@ -13,33 +13,29 @@ using namespace pav::crypto::test;
 
 namespace {
 
-const hash_Methods st_sha1 = {20, &husw_SHA1Begin, &husw_SHA1Hash, &husw_SHA1End, &husw_SHA1DigestGet,
-                              &husw_SHA1CtxReset, 0};
-const hash_Methods st_sha256 = {32, &husw_SHA256Begin, &husw_SHA256Hash, &husw_SHA256End, &husw_SHA256DigestGet,
-                                &husw_SHA256CtxReset, 0};
+const hash_Methods st_sha1 = {
+    20, &husw_SHA1Begin, &husw_SHA1Hash, &husw_SHA1End, &husw_SHA1DigestGet, &husw_SHA1CtxReset, 0};
+const hash_Methods st_sha256 = {
+    32, &husw_SHA256Begin, &husw_SHA256Hash, &husw_SHA256End, &husw_SHA256DigestGet, &husw_SHA256CtxReset, 0};
 
-Bytes derive(hash_Methods const& h, Bytes const& z, Bytes const& info, uint32_t counter, size_t outLen)
-{
+Bytes derive(hash_Methods const& h, Bytes const& z, Bytes const& info, uint32_t counter, size_t outLen) {
     Bytes out(outLen, 0xEE);
-    EXPECT_EQ(RC_SUCCESS, kdf_HashCounter(&h, uint32_t(z.size()), z.data(), uint32_t(info.size()), info.data(),
-                                          counter, uint32_t(outLen), out.data(), nullptr));
+    EXPECT_EQ(RC_SUCCESS, kdf_HashCounter(&h, uint32_t(z.size()), z.data(), uint32_t(info.size()), info.data(), counter,
+                                          uint32_t(outLen), out.data(), nullptr));
     return out;
 }
 
 // SHA-1(Z || counter || info), independently.
-Bytes sha1Block(Bytes const& z, uint32_t counter, Bytes const& info)
-{
+Bytes sha1Block(Bytes const& z, uint32_t counter, Bytes const& info) {
     Bytes input = z;
-    for (int s = 24; s >= 0; s -= 8)
-        input.push_back(uint8_t(counter >> s));
+    for (int s = 24; s >= 0; s -= 8) input.push_back(uint8_t(counter >> s));
     input.insert(input.end(), info.begin(), info.end());
     Bytes out(20);
     EVP_Digest(input.data(), input.size(), out.data(), nullptr, EVP_sha1(), nullptr);
     return out;
 }
 
-Bytes opensslX963(const char* digest, Bytes const& z, Bytes const& info, size_t outLen)
-{
+Bytes opensslX963(const char* digest, Bytes const& z, Bytes const& info, size_t outLen) {
     EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "X963KDF", nullptr);
     EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
     OSSL_PARAM params[] = {
@@ -54,8 +50,7 @@ Bytes opensslX963(const char* digest, Bytes const& z, Bytes const& info, size_t 
     return out;
 }
 
-TEST(HashCounterKdf, BlocksOfSha1)
-{
+TEST(HashCounterKdf, BlocksOfSha1) {
     Bytes z = asBytes("shared secret Z"), info = asBytes("info");
     Bytes block1 = sha1Block(z, 1, info), block2 = sha1Block(z, 2, info);
     EXPECT_EQ(toHex(block1), toHex(derive(st_sha1, z, info, 1, 20)));
@@ -66,8 +61,7 @@ TEST(HashCounterKdf, BlocksOfSha1)
     EXPECT_EQ(toHex(sha1Block(z, 1, {})), toHex(derive(st_sha1, z, {}, 1, 20)));
 }
 
-TEST(HashCounterKdf, AgreesWithOpenSslX963AndMgf1)
-{
+TEST(HashCounterKdf, AgreesWithOpenSslX963AndMgf1) {
     std::mt19937 rng(71);
     for (int round = 0; round < 60; ++round) {
         Bytes z = randomBytes(rng, 1 + rng() % 80);
@@ -87,8 +81,7 @@ TEST(HashCounterKdf, AgreesWithOpenSslX963AndMgf1)
     }
 }
 
-TEST(HashCounterKdf, ZeroLengthWritesNothing)
-{
+TEST(HashCounterKdf, ZeroLengthWritesNothing) {
     uint8_t untouched = 0x5A;
     Bytes z = asBytes("z");
     EXPECT_EQ(RC_SUCCESS, kdf_HashCounter(&st_sha1, 1, z.data(), 0, nullptr, 1, 0, &untouched, nullptr));
@@ -98,15 +91,12 @@ TEST(HashCounterKdf, ZeroLengthWritesNothing)
 // A hash whose operations start failing after a number of calls.
 int st_callsLeft = 0;
 
-uint32_t failingHash(_kc_Context ctx, uint32_t length, const uint8_t* data, _kc_GlobalCtx g)
-{
-    if (st_callsLeft-- <= 0)
-        return 0xE999;
+uint32_t failingHash(_kc_Context ctx, uint32_t length, const uint8_t* data, _kc_GlobalCtx g) {
+    if (st_callsLeft-- <= 0) return 0xE999;
     return husw_SHA1Hash(ctx, length, data, g);
 }
 
-TEST(HashCounterKdf, FailingHashIsReturnedAndOutputCleared)
-{
+TEST(HashCounterKdf, FailingHashIsReturnedAndOutputCleared) {
     hash_Methods failing = st_sha1;
     failing.hash = &failingHash;
     Bytes z = asBytes("shared secret Z"), info = asBytes("info");

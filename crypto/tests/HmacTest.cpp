@@ -28,9 +28,11 @@ struct Family {
     const EVP_MD* (*openssl)();
 };
 
-#define PAV_HMAC_FAMILY(NAME, SIZE, LEN, BLOCK, MD)                                                            \
-    Family{#NAME, SIZE, LEN, BLOCK, &husw_##NAME##Begin, &husw_##NAME##Hash, &husw_##NAME##End,                \
-           &husw_##NAME##CtxReset, &husw_##NAME##DigestGet, &MD}
+#define PAV_HMAC_FAMILY(NAME, SIZE, LEN, BLOCK, MD)                                                                  \
+    Family {                                                                                                         \
+#NAME, SIZE, LEN, BLOCK, &husw_##NAME##Begin, &husw_##NAME##Hash, &husw_##NAME##End, &husw_##NAME##CtxReset, \
+            &husw_##NAME##DigestGet, &MD                                                                             \
+    }
 
 const Family st_families[] = {
     PAV_HMAC_FAMILY(SHA1, SHA1_CTX_SIZE, 20, 64, EVP_sha1),
@@ -40,16 +42,13 @@ const Family st_families[] = {
     PAV_HMAC_FAMILY(SHA512, SHA512_CTX_SIZE, 64, 128, EVP_sha512),
 };
 
-Family const& family(std::string const& name)
-{
+Family const& family(std::string const& name) {
     for (auto const& f : st_families)
-        if (name == f.name)
-            return f;
+        if (name == f.name) return f;
     throw std::invalid_argument(name);
 }
 
-hmac_Ctx makeCtx(Family const& f)
-{
+hmac_Ctx makeCtx(Family const& f) {
     hmac_Ctx c;
     std::memset(&c, 0, sizeof c);
     c.tag = HMAC_CTX_TAG;
@@ -64,8 +63,7 @@ hmac_Ctx makeCtx(Family const& f)
     return c;
 }
 
-Bytes mac(Family const& f, Bytes const& key, Bytes const& data, uint32_t outLen)
-{
+Bytes mac(Family const& f, Bytes const& key, Bytes const& data, uint32_t outLen) {
     hmac_Ctx c = makeCtx(f);
     EXPECT_EQ(RC_SUCCESS, hmac_Init(uint32_t(key.size()), key.data(), nullptr, &c, nullptr));
     EXPECT_EQ(RC_SUCCESS, hmac_Update(&c, uint32_t(data.size()), data.data(), nullptr));
@@ -84,16 +82,11 @@ struct Vector {
     const char* mac;
 };
 
-Bytes repeat(uint8_t byte, size_t n)
-{
-    return Bytes(n, byte);
-}
+Bytes repeat(uint8_t byte, size_t n) { return Bytes(n, byte); }
 
-Bytes counting(size_t n)
-{
+Bytes counting(size_t n) {
     Bytes out(n);
-    for (size_t i = 0; i < n; ++i)
-        out[i] = uint8_t(i + 1);
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t(i + 1);
     return out;
 }
 
@@ -165,8 +158,7 @@ const Vector st_vectors[] = {
      "6065c97440fa8c6a58"},
 };
 
-TEST(Hmac, PublishedVectors)
-{
+TEST(Hmac, PublishedVectors) {
     for (auto const& v : st_vectors) {
         uint32_t outLen = uint32_t(std::strlen(v.mac) / 2);
         EXPECT_EQ(v.mac, toHex(mac(family(v.family), v.key, asBytes(v.data), outLen)))
@@ -174,8 +166,7 @@ TEST(Hmac, PublishedVectors)
     }
 }
 
-TEST(Hmac, RandomKeysAndDataAgainstOpenSsl)
-{
+TEST(Hmac, RandomKeysAndDataAgainstOpenSsl) {
     std::mt19937 rng(61);
     for (auto const& f : st_families) {
         for (int round = 0; round < 60; ++round) {
@@ -190,8 +181,7 @@ TEST(Hmac, RandomKeysAndDataAgainstOpenSsl)
     }
 }
 
-TEST(Hmac, PiecewiseUpdatesAndFinalKeepsOuterKeyed)
-{
+TEST(Hmac, PiecewiseUpdatesAndFinalKeepsOuterKeyed) {
     Family const& f = family("SHA1");
     hmac_Ctx c = makeCtx(f);
     Bytes key = repeat(0x0b, 20);
@@ -211,8 +201,7 @@ TEST(Hmac, PiecewiseUpdatesAndFinalKeepsOuterKeyed)
     EXPECT_EQ(nullptr, c.outerSnapshot);
 }
 
-TEST(Hmac, TruncatedAndOversizedOutput)
-{
+TEST(Hmac, TruncatedAndOversizedOutput) {
     Family const& f = family("SHA1");
     Bytes key = asBytes("Jefe"), data = asBytes("what do ya want for nothing?");
     EXPECT_EQ("effcdf6ae5eb2fa2d274", toHex(mac(f, key, data, 10)));
@@ -224,11 +213,11 @@ TEST(Hmac, TruncatedAndOversizedOutput)
     EXPECT_EQ(nullptr, c.inner);
 }
 
-TEST(Hmac, KeyingFailures)
-{
+TEST(Hmac, KeyingFailures) {
     hmac_Ctx c = makeCtx(family("SHA1"));
     c.digestLen = 32;  // SHA-1's Begin refuses it
-    EXPECT_EQ(RC_DIGEST_LENGTH_UNSUPPORTED, hmac_Init(4, reinterpret_cast<const uint8_t*>("Jefe"), nullptr, &c, nullptr));
+    EXPECT_EQ(RC_DIGEST_LENGTH_UNSUPPORTED,
+              hmac_Init(4, reinterpret_cast<const uint8_t*>("Jefe"), nullptr, &c, nullptr));
     EXPECT_EQ(nullptr, c.inner);
     EXPECT_EQ(nullptr, c.outer);
     c = makeCtx(family("SHA1"));

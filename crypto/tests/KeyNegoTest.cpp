@@ -12,8 +12,8 @@
 #include "protocol/bits/varLength.h"
 
 #include <openssl/pem.h>
-#include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <zlib.h>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <gtest/gtest.h>
 
@@ -33,33 +33,30 @@ class SerxBuilder {
 public:
     explicit SerxBuilder(std::string header = st_serxHeader) : m_body(std::move(header)) {}
 
-    SerxBuilder& field(unsigned type, std::string const& value)
-    {
+    SerxBuilder& field(unsigned type, std::string const& value) {
         orv::bits::TleWriter tle(type, m_body);
         m_body += value;
         tle.finish();
         return *this;
     }
-    SerxBuilder& time(unsigned type, uint64_t milliseconds)
-    {
+    SerxBuilder& time(unsigned type, uint64_t milliseconds) {
         std::string value;
-        for (int shift = 56; shift >= 0; shift -= 8)
-            value += char(milliseconds >> shift);
+        for (int shift = 56; shift >= 0; shift -= 8) value += char(milliseconds >> shift);
         return field(type, value);
     }
     std::string unsignedBytes() const { return m_body; }
-    SerxBuilder& raw(std::string const& bytes)
-    {
+    SerxBuilder& raw(std::string const& bytes) {
         m_body += bytes;
         return *this;
     }
     // The usual fields: key, validity around now, packet integrity.
-    SerxBuilder& standard(std::string const& shortTermKey, int64_t now)
-    {
-        return field(18, shortTermKey).time(19, uint64_t(now - 60) * 1000 + 999).time(20, uint64_t(now + 3600) * 1000).field(64, "");
+    SerxBuilder& standard(std::string const& shortTermKey, int64_t now) {
+        return field(18, shortTermKey)
+            .time(19, uint64_t(now - 60) * 1000 + 999)
+            .time(20, uint64_t(now + 3600) * 1000)
+            .field(64, "");
     }
-    std::string signedWith(EVP_PKEY* key, std::string const& trailer = "") const
-    {
+    std::string signedWith(EVP_PKEY* key, std::string const& trailer = "") const {
         std::string message = m_body + '\0';
         std::string signature = signSha256(key, message);
         orv::bits::appendVarLength64(signature.size(), message);
@@ -72,13 +69,11 @@ private:
 
 class KeyNego : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         st_pki = new TestPki;
         st_shortTerm = new Key(rsaKey(1024));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete st_pki;
         delete st_shortTerm;
     }
@@ -88,8 +83,7 @@ protected:
     static std::string shortTermDer() { return spkiDer(st_shortTerm->get()); }
 
     // readSerx over the whole text; the position must end at the end.
-    static Serx read(std::string const& bytes, int64_t now, long skewSeconds = 18000)
-    {
+    static Serx read(std::string const& bytes, int64_t now, long skewSeconds = 18000) {
         char const* position = bytes.data();
         Serx serx = readSerx(position, bytes.data() + bytes.size(), seconds(skewSeconds), now);
         EXPECT_EQ(bytes.data() + bytes.size(), position);
@@ -98,8 +92,7 @@ protected:
 
     // The text of the error that reading raises; the position stays where it was.
     template <class Error>
-    static std::string error(std::string const& bytes, int64_t now, long skewSeconds = 18000)
-    {
+    static std::string error(std::string const& bytes, int64_t now, long skewSeconds = 18000) {
         char const* position = bytes.data();
         try {
             readSerx(position, bytes.data() + bytes.size(), seconds(skewSeconds), now);
@@ -118,8 +111,7 @@ protected:
 TestPki* KeyNego::st_pki = nullptr;
 Key* KeyNego::st_shortTerm = nullptr;
 
-TEST_F(KeyNego, ExchangeCompletes)
-{
+TEST_F(KeyNego, ExchangeCompletes) {
     // Device: Nego.
     std::string const bundle("client bundle \x01\x02", 16);
     Nego nego(bundle);
@@ -133,7 +125,8 @@ TEST_F(KeyNego, ExchangeCompletes)
     orv::bits::TleReader serial(p, end);
     EXPECT_EQ(17u, serial.type);
     ASN1_INTEGER const* expected = X509_get0_serialNumber(st_pki->server.get());
-    EXPECT_EQ(std::string(reinterpret_cast<char const*>(ASN1_STRING_get0_data(expected)), size_t(ASN1_STRING_length(expected))),
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(ASN1_STRING_get0_data(expected)),
+                          size_t(ASN1_STRING_length(expected))),
               std::string(serial.payloadBegin, serial.payloadEnd));
     p = serial.payloadEnd;
     orv::bits::TleReader clientBundle(p, end);
@@ -142,7 +135,10 @@ TEST_F(KeyNego, ExchangeCompletes)
     EXPECT_EQ(end, clientBundle.payloadEnd);
 
     // Server: Serx with its short-term key, signed with the certificate's key.
-    std::string serxBytes = SerxBuilder().field(36, "ignored").standard(shortTermDer(), m_now).field(49, "x")
+    std::string serxBytes = SerxBuilder()
+                                .field(36, "ignored")
+                                .standard(shortTermDer(), m_now)
+                                .field(49, "x")
                                 .signedWith(st_pki->serverKey.get());
     Serx serx = read(serxBytes, m_now);
     EXPECT_EQ(shortTermDer(), serx.shortTermPublicKey);
@@ -171,8 +167,7 @@ TEST_F(KeyNego, ExchangeCompletes)
     EXPECT_EQ(crcBytes, plain.substr(78));
 }
 
-TEST_F(KeyNego, CertificateGivenExplicitly)
-{
+TEST_F(KeyNego, CertificateGivenExplicitly) {
     setServerCertificate("");
     EXPECT_THROW(Nego("bundle"), invalid_message);
     Nego nego("bundle", st_pki->serverDer);
@@ -185,8 +180,7 @@ TEST_F(KeyNego, CertificateGivenExplicitly)
     EXPECT_EQ(shortTermDer(), serx.shortTermPublicKey);
 }
 
-TEST_F(KeyNego, CertificateFromFile)
-{
+TEST_F(KeyNego, CertificateFromFile) {
     Shell shell;
     shell.write("server.der", st_pki->serverDer);
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
@@ -207,19 +201,18 @@ TEST_F(KeyNego, CertificateFromFile)
     EXPECT_EQ(st_pki->serverDer, serverCertificate());
 }
 
-TEST_F(KeyNego, NegoOfACertificateWithoutSerial)
-{
+TEST_F(KeyNego, NegoOfACertificateWithoutSerial) {
     try {
         Nego nego("bundle", "garbage");
         FAIL();
     } catch (invalid_message const& e) {
-        EXPECT_EQ(std::string("pav::key_nego::invalid_message: Failed to extract the serial number from the X509 certificate"),
+        EXPECT_EQ(std::string(
+                      "pav::key_nego::invalid_message: Failed to extract the serial number from the X509 certificate"),
                   e.what());
     }
 }
 
-TEST_F(KeyNego, SerxFailures)
-{
+TEST_F(KeyNego, SerxFailures) {
     EVP_PKEY* server = st_pki->serverKey.get();
     std::string const key = shortTermDer();
     std::string const good = SerxBuilder().standard(key, m_now).signedWith(server);
@@ -232,7 +225,8 @@ TEST_F(KeyNego, SerxFailures)
         {"old version", SerxBuilder(std::string("SERX\0\1", 6)).standard(key, m_now).signedWith(server),
          "Header is invalid"},
         {"short", std::string("SERX\0", 5), "Header is invalid"},
-        {"duplicate key, unsigned", SerxBuilder().field(18, key).field(18, key).raw(std::string(1, '\0')).raw("zz").signedWith(server),
+        {"duplicate key, unsigned",
+         SerxBuilder().field(18, key).field(18, key).raw(std::string(1, '\0')).raw("zz").signedWith(server),
          "Found duplicate TLE for shortTermPublicKey field"},
         {"duplicate timestamp", SerxBuilder().time(19, 1).time(19, 2).signedWith(server),
          "Found duplicate TLE for publicKeyTimestamp field"},
@@ -254,7 +248,8 @@ TEST_F(KeyNego, SerxFailures)
          "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes available=4, "
          "required=8 at offset=8"},
         {"bad length", std::string("SERX\0\2\x12\xff\xff\xff\xff\xff", 12),
-         "orv::bits::invalid_tle: Failed to read Length field: orv::bits::invalid_varlength_encoding: 0xffffffffff at offset=7"},
+         "orv::bits::invalid_tle: Failed to read Length field: orv::bits::invalid_varlength_encoding: 0xffffffffff at "
+         "offset=7"},
         {"signature length unreadable", std::string("SERX\0\2\0\x80", 8),
          "orv::bits::invalid_varlength_encoding: 0x80 at offset=7"},
     };
@@ -272,32 +267,38 @@ TEST_F(KeyNego, SerxFailures)
     EXPECT_EQ(key, read(good, m_now).shortTermPublicKey);
 }
 
-TEST_F(KeyNego, LongTimestampValueGoesOnWithTheRest)
-{
+TEST_F(KeyNego, LongTimestampValueGoesOnWithTheRest) {
     // 10 bytes: the first 8 are the timestamp, the last 2 are read as the next field (type 36, empty).
     std::string value;
     uint64_t ms = uint64_t(m_now) * 1000;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        value += char(ms >> shift);
+    for (int shift = 56; shift >= 0; shift -= 8) value += char(ms >> shift);
     value += std::string("\x24\x00", 2);
-    std::string bytes = SerxBuilder().field(18, shortTermDer()).field(19, value).time(20, ms + 1000)
+    std::string bytes = SerxBuilder()
+                            .field(18, shortTermDer())
+                            .field(19, value)
+                            .time(20, ms + 1000)
                             .signedWith(st_pki->serverKey.get());
     EXPECT_FALSE(read(bytes, m_now).packetIntegrity);
 }
 
-TEST_F(KeyNego, ValidityWithSkew)
-{
+TEST_F(KeyNego, ValidityWithSkew) {
     EVP_PKEY* server = st_pki->serverKey.get();
     std::string const key = shortTermDer();
     int64_t const now = 1700000000;
     // Valid from 30 seconds in the future.
-    std::string future = SerxBuilder().field(18, key).time(19, uint64_t(now + 30) * 1000).time(20, uint64_t(now + 3600) * 1000)
+    std::string future = SerxBuilder()
+                             .field(18, key)
+                             .time(19, uint64_t(now + 30) * 1000)
+                             .time(20, uint64_t(now + 3600) * 1000)
                              .signedWith(server);
     EXPECT_NO_THROW(read(future, now, 60));
     EXPECT_EQ("pav::key_nego::public_key_expired: timestamp=1700000020 expiry=1700003610 now=1700000000",
               error<public_key_expired>(future, now, 10));
     // Expired 30 seconds ago; milliseconds are cut to whole seconds.
-    std::string past = SerxBuilder().field(18, key).time(19, uint64_t(now - 3600) * 1000).time(20, uint64_t(now - 30) * 1000 + 999)
+    std::string past = SerxBuilder()
+                           .field(18, key)
+                           .time(19, uint64_t(now - 3600) * 1000)
+                           .time(20, uint64_t(now - 30) * 1000 + 999)
                            .signedWith(server);
     EXPECT_NO_THROW(read(past, now, 30));
     EXPECT_EQ("pav::key_nego::public_key_expired: timestamp=1699996371 expiry=1699999999 now=1700000000",
@@ -309,8 +310,7 @@ TEST_F(KeyNego, ValidityWithSkew)
                  public_key_expired);
 }
 
-TEST_F(KeyNego, Printers)
-{
+TEST_F(KeyNego, Printers) {
     Nego nego("bundle", st_pki->serverDer);
     std::ostringstream n;
     n << nego;
@@ -330,13 +330,13 @@ TEST_F(KeyNego, Printers)
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", devy.crc32);
     EXPECT_EQ(std::string("Devy {\n  encryptionKey: (32 bytes, not shown)\n  deviceAuthKey: (32 bytes, not shown)\n"
-                          "  packetIntegrity: false\n  crc32: ") + crc + "\n}",
+                          "  packetIntegrity: false\n  crc32: ") +
+                  crc + "\n}",
               d.str());
     EXPECT_EQ(std::string::npos, d.str().find("5a5a"));
 }
 
-TEST_F(KeyNego, DevyRefusals)
-{
+TEST_F(KeyNego, DevyRefusals) {
     std::string const key(32, 'k');
     struct Case {
         std::string encryptionKey, deviceAuthKey, publicKey, text;

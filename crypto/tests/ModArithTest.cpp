@@ -15,19 +15,17 @@ struct ModCtxFree {
 };
 using ModCtx = std::unique_ptr<rsa_ModCtx, ModCtxFree>;
 
-ModCtx make(Words const& m, bool montgomery)
-{
+ModCtx make(Words const& m, bool montgomery) {
     rsa_ModCtx* c = nullptr;
     uint32_t bits = uint32_t(32 * m.size());
-    uint32_t rc = montgomery ? rsa_MontCtxCreate(bits, m.data(), &c, nullptr)
-                             : rsa_ModCtxCreate(bits, m.data(), &c, nullptr);
+    uint32_t rc =
+        montgomery ? rsa_MontCtxCreate(bits, m.data(), &c, nullptr) : rsa_ModCtxCreate(bits, m.data(), &c, nullptr);
     EXPECT_EQ(RC_SUCCESS, rc);
     return ModCtx(c);
 }
 
 // A random modulus of the given bits with its top bit set.
-Words randomModulus(std::mt19937& rng, uint32_t bits, bool odd)
-{
+Words randomModulus(std::mt19937& rng, uint32_t bits, bool odd) {
     uint32_t n = (bits + 31) / 32;
     Words m = randomWords(rng, n, false);
     z_setBitLength(n, bits, m.data());
@@ -39,8 +37,7 @@ Words randomModulus(std::mt19937& rng, uint32_t bits, bool odd)
 }
 
 // A value below m in the context's working size.
-Words residue(std::mt19937& rng, rsa_ModCtx const* c, BIGNUM const* m, BN_CTX* bnCtx)
-{
+Words residue(std::mt19937& rng, rsa_ModCtx const* c, BIGNUM const* m, BN_CTX* bnCtx) {
     Bn x = toBn(randomWords(rng, c->ke));
     BN_nnmod(x.get(), x.get(), m, bnCtx);
     return toWords(x.get(), c->ke);
@@ -49,8 +46,7 @@ Words residue(std::mt19937& rng, rsa_ModCtx const* c, BIGNUM const* m, BN_CTX* b
 // Modulus sizes: RSA 1024 and 2048 bits, and odd word counts that take the even rounding.
 const uint32_t st_bits[] = {128, 160, 161, 255, 512, 1024, 1056, 2048};
 
-TEST(ModArith, ContextSizes)
-{
+TEST(ModArith, ContextSizes) {
     Words m127 = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF};
     Words m128 = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     rsa_ModCtx* c = nullptr;
@@ -79,8 +75,7 @@ TEST(ModArith, ContextSizes)
     EXPECT_EQ(RC_MODULUS_EVEN, rsa_MontCtxCreate(160, even.data(), &c, nullptr));
 }
 
-TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl)
-{
+TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl) {
     std::mt19937 rng(41);
     BnCtx bnCtx(BN_CTX_new());
     Bn r = newBn();
@@ -92,8 +87,7 @@ TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl)
         ModCtx plain = make(m, false);
         ModCtx mont = odd ? make(m, true) : nullptr;
         for (rsa_ModCtx const* c : {plain.get(), mont.get()}) {
-            if (!c)
-                continue;
+            if (!c) continue;
             uint32_t ke = c->ke;
             // W = 2^(32 (k + 1)) mod m
             BN_one(r.get());
@@ -143,8 +137,7 @@ TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl)
     }
 }
 
-TEST(ModArith, ExponentiationAgainstOpenSsl)
-{
+TEST(ModArith, ExponentiationAgainstOpenSsl) {
     std::mt19937 rng(43);
     BnCtx bnCtx(BN_CTX_new());
     Bn r = newBn();
@@ -152,8 +145,7 @@ TEST(ModArith, ExponentiationAgainstOpenSsl)
     kc_YieldCtxS yield{KC_YIELD_TAG, &yields, [](void* arg) { ++*static_cast<int*>(arg); }};
     for (int round = 0; round < 40; ++round) {
         uint32_t bits = st_bits[rng() % std::size(st_bits)];
-        if (bits == 2048 && round % 4)
-            bits = 1024;  // a few of the slow ones
+        if (bits == 2048 && round % 4) bits = 1024;  // a few of the slow ones
         Words m = randomModulus(rng, bits, true);
         Bn M = toBn(m);
         ModCtx c = make(m, true);
@@ -161,8 +153,7 @@ TEST(ModArith, ExponentiationAgainstOpenSsl)
         // exponents of one word and of many words, with the top bit anywhere
         uint32_t eWords = round % 3 == 0 ? 1 : 1 + rng() % ke;
         Words e = randomWords(rng, eWords, false);
-        if (round % 5 == 1)
-            e[eWords - 1] >>= rng() % 32;
+        if (round % 5 == 1) e[eWords - 1] >>= rng() % 32;
         uint32_t n = 1 + rng() % (2 * ke);
         Words a = randomWords(rng, n);
         Words out(ke);
@@ -188,8 +179,7 @@ TEST(ModArith, ExponentiationAgainstOpenSsl)
     EXPECT_GT(yields, 0);
 }
 
-TEST(ModArith, ExponentZeroGivesOne)
-{
+TEST(ModArith, ExponentZeroGivesOne) {
     std::mt19937 rng(1);
     ModCtx c = make(randomModulus(rng, 256, true), true);
     Words a = {5, 6, 7}, zero(4, 0), out(c->ke, 9);
@@ -203,8 +193,7 @@ TEST(ModArith, ExponentZeroGivesOne)
     EXPECT_EQ(1, z_isOne(c->ke, out.data()));
 }
 
-TEST(ModArith, InversesAgainstOpenSsl)
-{
+TEST(ModArith, InversesAgainstOpenSsl) {
     std::mt19937 rng(47);
     BnCtx bnCtx(BN_CTX_new());
     Bn r = newBn();
@@ -212,14 +201,12 @@ TEST(ModArith, InversesAgainstOpenSsl)
         uint32_t bits = st_bits[rng() % std::size(st_bits)];
         bool odd = round % 2;
         Words m = randomModulus(rng, bits, odd);
-        if (!odd && round % 6 == 0)
-            m[0] &= ~0xFFu;  // several factors of two
+        if (!odd && round % 6 == 0) m[0] &= ~0xFFu;  // several factors of two
         Bn M = toBn(m);
         ModCtx c = make(m, false);
         uint32_t n = 1 + rng() % (c->ke + 1);
         Words a = randomWords(rng, n);
-        if (!odd)
-            a[0] |= 1;
+        if (!odd) a[0] |= 1;
         Words out(c->ke);
         uint32_t rc = rsa_ModInverse(c.get(), n, a.data(), out.data(), nullptr, nullptr);
         if (BN_mod_inverse(r.get(), toBn(a).get(), M.get(), bnCtx.get())) {
@@ -249,8 +236,7 @@ TEST(ModArith, InversesAgainstOpenSsl)
     }
 }
 
-TEST(ModArith, InverseEdgeCases)
-{
+TEST(ModArith, InverseEdgeCases) {
     // zero, and an even value modulo an even modulus, have no inverse
     std::mt19937 rng(2);
     Words m = randomModulus(rng, 256, false);
@@ -267,8 +253,7 @@ TEST(ModArith, InverseEdgeCases)
     EXPECT_EQ(RC_MODULUS_EVEN, rsa_InverseOf65537(d.get(), out.data(), nullptr));
 }
 
-TEST(ModArith, GcdResidueAndMinusOne)
-{
+TEST(ModArith, GcdResidueAndMinusOne) {
     uint32_t twelve[] = {12}, eighteen[] = {18}, out[2];
     EXPECT_EQ(RC_OUTPUT_TOO_SMALL, rsa_Gcd(1, twelve, 1, eighteen, 0, nullptr, nullptr, nullptr));
     EXPECT_EQ(RC_SUCCESS, rsa_Gcd(1, twelve, 1, eighteen, 1, out, nullptr, nullptr));
@@ -287,8 +272,7 @@ TEST(ModArith, GcdResidueAndMinusOne)
             BN_mul(A.get(), A.get(), C.get(), bnCtx.get());
             BN_mul(B.get(), B.get(), C.get(), bnCtx.get());
         }
-        if (round % 7 == 0)
-            BN_zero(A.get());
+        if (round % 7 == 0) BN_zero(A.get());
         Words a = toWords(A.get(), na + 3), b = toWords(B.get(), nb + 3);
         Words g(70);
         ASSERT_EQ(RC_SUCCESS, rsa_Gcd(uint32_t(a.size()), a.data(), uint32_t(b.size()), b.data(), uint32_t(g.size()),
@@ -314,8 +298,7 @@ TEST(ModArith, GcdResidueAndMinusOne)
 // A platform override replaces the operation; the creation hook can refuse a context.
 uint32_t st_overrideCalls = 0;
 
-TEST(ModArith, PlatformOverrides)
-{
+TEST(ModArith, PlatformOverrides) {
     _kc_GlobalCtx g = nullptr;
     ASSERT_EQ(RC_SUCCESS, hu_GlobalCtxCreateDefault(&g));
     std::mt19937 rng(3);

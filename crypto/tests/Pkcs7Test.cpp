@@ -8,8 +8,7 @@ namespace {
 using pav::crypto::pkcs7Pad;
 using pav::crypto::pkcs7Unpad;
 
-TEST(Pkcs7, PadAddsOneToBlockSizeBytes)
-{
+TEST(Pkcs7, PadAddsOneToBlockSizeBytes) {
     struct Case {
         size_t length;
         size_t added;
@@ -24,14 +23,13 @@ TEST(Pkcs7, PadAddsOneToBlockSizeBytes)
     }
 }
 
-TEST(Pkcs7, InvalidPaddingIsLeftAlone)
-{
+TEST(Pkcs7, InvalidPaddingIsLeftAlone) {
     std::string const cases[] = {
         "",
-        std::string("abc\0", 4),                     // last byte 0
-        std::string(15, 'a') + char(17),             // above the block size
-        std::string("\x03", 1),                      // longer than the string... 3 > 1
-        std::string(13, 'a') + "\x02\x03\x03",       // not all equal
+        std::string("abc\0", 4),                // last byte 0
+        std::string(15, 'a') + char(17),        // above the block size
+        std::string("\x03", 1),                 // longer than the string... 3 > 1
+        std::string(13, 'a') + "\x02\x03\x03",  // not all equal
         std::string(12, 'a') + "\x04\x04\x05\x04",
     };
     for (auto const& c : cases) {
@@ -41,8 +39,7 @@ TEST(Pkcs7, InvalidPaddingIsLeftAlone)
     }
 }
 
-TEST(Pkcs7, FullBlockOfPadding)
-{
+TEST(Pkcs7, FullBlockOfPadding) {
     std::string bytes(16, char(16));
     EXPECT_TRUE(pkcs7Unpad(bytes, 16));
     EXPECT_TRUE(bytes.empty());

@@ -10,13 +10,10 @@ namespace pav::crypto::test {
 
 // The test program runs a second time with PAV_TEST_PORTABLE set (see crypto/CMakeLists.txt), so
 // every test also checks the portable code; the tests that compare both paths flip the switch.
-inline bool portableRun()
-{
-    return std::getenv("PAV_TEST_PORTABLE") != nullptr;
-}
+inline bool portableRun() { return std::getenv("PAV_TEST_PORTABLE") != nullptr; }
 
 class PortableOnly {
-   public:
+public:
     explicit PortableOnly(bool on = true) { cpu_ForcePortable(on); }
     ~PortableOnly() { cpu_ForcePortable(portableRun()); }
     PortableOnly(const PortableOnly&) = delete;

@@ -8,8 +8,7 @@ namespace {
 
 using pav::crypto::makePpid;
 
-TEST(Ppid, MatchesOpensslDigest)
-{
+TEST(Ppid, MatchesOpensslDigest) {
     pav::crypto::test::Shell shell;
     ASSERT_TRUE(shell.ok());
     struct Case {
@@ -23,7 +22,10 @@ TEST(Ppid, MatchesOpensslDigest)
     };
     std::string previous;
     for (auto const& c : cases) {
-        shell.write("input", "ORV PPID" "PAV Platform" + c.second + c.first);
+        shell.write("input",
+                    "ORV PPID"
+                    "PAV Platform" +
+                        c.second + c.first);
         std::string expected;
         ASSERT_TRUE(shell.run("openssl dgst -sha256 -binary input | base64 -w0", expected));
         std::string ppid = makePpid(c.first, c.second);

@@ -14,23 +14,20 @@ protected:
     const fp_FieldCtx* N = o.order();
     std::mt19937 rng{160};
 
-    Words canonical(const fp_FieldCtx* f, Words w) const
-    {
+    Words canonical(const fp_FieldCtx* f, Words w) const {
         f->FinalRed(f, w.data());
         return w;
     }
 
     // Value of w modulo the field's modulus, by OpenSSL.
-    Words reduce(const fp_FieldCtx* f, const BIGNUM* v) const
-    {
+    Words reduce(const fp_FieldCtx* f, const BIGNUM* v) const {
         Bn m = toBn(f->modulus, size_t(f->words)), r = newBn();
         BN_nnmod(r.get(), v, m.get(), o.bn());
         return toWords(r.get(), size_t(f->words));
     }
 };
 
-TEST_F(PrimeFieldTest, ModulusIsZeroAndIsZeroReducesInPlace)
-{
+TEST_F(PrimeFieldTest, ModulusIsZeroAndIsZeroReducesInPlace) {
     Words p(SECP160R1_P, SECP160R1_P + 5);
     EXPECT_EQ(1, P->IsZero(P, p.data()));
     EXPECT_EQ(Words(5, 0), p);
@@ -39,8 +36,7 @@ TEST_F(PrimeFieldTest, ModulusIsZeroAndIsZeroReducesInPlace)
     EXPECT_EQ(Words(6, 0), n);
 }
 
-TEST_F(PrimeFieldTest, AddSubWrapAround)
-{
+TEST_F(PrimeFieldTest, AddSubWrapAround) {
     Words pm1(SECP160R1_P, SECP160R1_P + 5), one = {1, 0, 0, 0, 0}, two = {2, 0, 0, 0, 0}, r(5);
     pm1[0] -= 1;
     P->Add(P, pm1.data(), one.data(), r.data());
@@ -54,16 +50,14 @@ TEST_F(PrimeFieldTest, AddSubWrapAround)
     EXPECT_EQ(reduce(P, sum.get()), canonical(P, r));
 }
 
-TEST_F(PrimeFieldTest, SquareOfMinusOneIsOne)
-{
+TEST_F(PrimeFieldTest, SquareOfMinusOneIsOne) {
     Words pm1(SECP160R1_P, SECP160R1_P + 5), r(5);
     pm1[0] -= 1;
     P->Sqr(P, pm1.data(), r.data());
     EXPECT_EQ(1, P->IsUnity(P, r.data()));
 }
 
-TEST_F(PrimeFieldTest, IsEqualAcrossRepresentations)
-{
+TEST_F(PrimeFieldTest, IsEqualAcrossRepresentations) {
     Words a = {5, 0, 0, 0, 0}, b(SECP160R1_P, SECP160R1_P + 5);
     b[0] += 5;  // p + 5 still fits below 2^160
     EXPECT_EQ(1, P->IsEqual(P, a.data(), b.data()));
@@ -71,8 +65,7 @@ TEST_F(PrimeFieldTest, IsEqualAcrossRepresentations)
 }
 
 // Random lazy operands against OpenSSL, in both contexts.
-TEST_F(PrimeFieldTest, ArithmeticAgreesWithOpenSsl)
-{
+TEST_F(PrimeFieldTest, ArithmeticAgreesWithOpenSsl) {
     for (const fp_FieldCtx* f : {P, N}) {
         const size_t n = size_t(f->words);
         for (int round = 0; round < 300; ++round) {
@@ -88,8 +81,7 @@ TEST_F(PrimeFieldTest, ArithmeticAgreesWithOpenSsl)
             BN_mul(t.get(), A.get(), B.get(), o.bn());
             ASSERT_EQ(reduce(f, t.get()), canonical(f, r)) << "mul " << hex(a) << " " << hex(b);
             Words c = canonical(f, a);
-            if (f->IsZero(f, c.data()))
-                continue;
+            if (f->IsZero(f, c.data())) continue;
             ASSERT_EQ(0u, f->Inv(f, a.data(), r.data()));
             Bn inv(BN_mod_inverse(nullptr, A.get(), toBn(f->modulus, n).get(), o.bn()));
             ASSERT_EQ(toWords(inv.get(), n), canonical(f, r)) << "inv " << hex(a);
@@ -110,8 +102,7 @@ TEST_F(PrimeFieldTest, ArithmeticAgreesWithOpenSsl)
     }
 }
 
-TEST_F(PrimeFieldTest, SizeReductionOfExtremeValues)
-{
+TEST_F(PrimeFieldTest, SizeReductionOfExtremeValues) {
     for (const fp_FieldCtx* f : {P, N}) {
         const size_t n = size_t(f->words);
         for (Words t : {Words(2 * n, 0xFFFFFFFF), Words(2 * n, 0), Words(2 * n, 1)}) {
@@ -124,8 +115,7 @@ TEST_F(PrimeFieldTest, SizeReductionOfExtremeValues)
     }
 }
 
-TEST_F(PrimeFieldTest, WordReductionFoldsTheOverflowWord)
-{
+TEST_F(PrimeFieldTest, WordReductionFoldsTheOverflowWord) {
     for (const fp_FieldCtx* f : {P, N}) {
         const size_t n = size_t(f->words);
         for (int round = 0; round < 50; ++round) {
@@ -142,8 +132,7 @@ TEST_F(PrimeFieldTest, WordReductionFoldsTheOverflowWord)
     }
 }
 
-TEST_F(PrimeFieldTest, SquareRoot)
-{
+TEST_F(PrimeFieldTest, SquareRoot) {
     Words four = {4, 0, 0, 0, 0}, r(5), sq(5);
     ASSERT_EQ(0u, P->SqrRoot(P, four.data(), r.data(), nullptr));
     P->Sqr(P, r.data(), sq.data());
@@ -161,8 +150,7 @@ TEST_F(PrimeFieldTest, SquareRoot)
     }
 }
 
-TEST_F(PrimeFieldTest, InverseOfZeroAndOne)
-{
+TEST_F(PrimeFieldTest, InverseOfZeroAndOne) {
     for (const fp_FieldCtx* f : {P, N}) {
         const size_t n = size_t(f->words);
         Words zero(n, 0), one(n, 0), r(n, 0xAB);
@@ -176,8 +164,7 @@ TEST_F(PrimeFieldTest, InverseOfZeroAndOne)
     }
 }
 
-TEST_F(PrimeFieldTest, ConvertToOctets)
-{
+TEST_F(PrimeFieldTest, ConvertToOctets) {
     Words a = {0x01020304, 0, 0, 0, 0};
     uint32_t len = 0;
     EXPECT_EQ(0u, P->ConvertToOS(P, a.data(), 1, &len, nullptr));

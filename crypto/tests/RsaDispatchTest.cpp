@@ -8,8 +8,7 @@
 namespace pav::crypto::test {
 namespace {
 
-TEST(RsaDispatchTest, PublicKeyEncryptAndVerifyThroughTheToolkit)
-{
+TEST(RsaDispatchTest, PublicKeyEncryptAndVerifyThroughTheToolkit) {
     PKey ossl = opensslKey(2048);
     RsaComponents c = components(ossl.get());
     RsaSetup keys(2048);

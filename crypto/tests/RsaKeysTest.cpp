@@ -8,8 +8,7 @@ namespace pav::crypto::test {
 namespace {
 
 // Raw RSA through OpenSSL: in^e mod n with no padding.
-Bytes opensslRawPublic(EVP_PKEY* key, const Bytes& in)
-{
+Bytes opensslRawPublic(EVP_PKEY* key, const Bytes& in) {
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
     EVP_PKEY_encrypt_init(ctx);
     EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_NO_PADDING);
@@ -21,15 +20,13 @@ Bytes opensslRawPublic(EVP_PKEY* key, const Bytes& in)
     return out;
 }
 
-Bytes belowModulus(uint32_t k)
-{
+Bytes belowModulus(uint32_t k) {
     Bytes x = randomBytes(k);
     x[0] &= 0x3F;
     return x;
 }
 
-TEST(RsaKeysTest, ParamsChecks)
-{
+TEST(RsaKeysTest, ParamsChecks) {
     _kc_GlobalCtx g = testGlobalCtx();
     _kc_Params p = nullptr;
     EXPECT_EQ(RC_INPUT_INVALID, husw_RSAParamsCreate(511, nullptr, nullptr, &p, g));
@@ -44,8 +41,7 @@ TEST(RsaKeysTest, ParamsChecks)
     EXPECT_EQ(RC_PARAMS_MISSING, husw_RSAParamsDestroy(&p, g));
 }
 
-TEST(RsaKeysTest, CrtAndExponentKeysMatchOpenSsl)
-{
+TEST(RsaKeysTest, CrtAndExponentKeysMatchOpenSsl) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     RsaSetup crt(1024);
@@ -76,8 +72,7 @@ TEST(RsaKeysTest, CrtAndExponentKeysMatchOpenSsl)
     }
 }
 
-TEST(RsaKeysTest, CrtFromPrimesAndExponentsAlone)
-{
+TEST(RsaKeysTest, CrtFromPrimesAndExponentsAlone) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     RsaSetup s(1024);
@@ -91,8 +86,7 @@ TEST(RsaKeysTest, CrtFromPrimesAndExponentsAlone)
     EXPECT_EQ(x, back);
 }
 
-TEST(RsaKeysTest, KeySetRefusals)
-{
+TEST(RsaKeysTest, KeySetRefusals) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     RsaSetup s(1024);
@@ -116,20 +110,17 @@ TEST(RsaKeysTest, KeySetRefusals)
 }
 
 // A key of three primes made by the openssl command.
-PKey threePrimeKey(const TempDir& dir)
-{
+PKey threePrimeKey(const TempDir& dir) {
     if (!dir.openssl("genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -pkeyopt rsa_keygen_primes:3 -out " +
                      dir.file("key3.pem")))
         return PKey(nullptr, EVP_PKEY_free);
     FILE* f = std::fopen(dir.file("key3.pem").c_str(), "r");
     EVP_PKEY* key = f ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
-    if (f)
-        std::fclose(f);
+    if (f) std::fclose(f);
     return PKey(key, EVP_PKEY_free);
 }
 
-TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt)
-{
+TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt) {
     TempDir dir;
     PKey ossl = threePrimeKey(dir);
     ASSERT_TRUE(ossl);
@@ -150,21 +141,21 @@ TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt)
     EVP_PKEY_CTX_free(ctx);
     Bytes back(128);
     uint32_t len = 128;
-    ASSERT_EQ(RC_SUCCESS, husw_RSAPKCS1v21SHA1Decrypt(s.params, s.priv, 0, nullptr, 128, ct.data(), &len, back.data(),
-                                                      s.g));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_RSAPKCS1v21SHA1Decrypt(s.params, s.priv, 0, nullptr, 128, ct.data(), &len, back.data(), s.g));
     back.resize(len);
     EXPECT_EQ(toHex(msg), toHex(back));
 
     // our signature verifies under the openssl command
     Bytes data = randomBytes(100), digest = sha256(data), sig(128);
     len = 128;
-    ASSERT_EQ(RC_SUCCESS, husw_RSAPKCS1v15NoHashSign(s.params, s.priv, HU_HASH_SHA256, 32, digest.data(), &len,
-                                                     sig.data(), s.g));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_RSAPKCS1v15NoHashSign(s.params, s.priv, HU_HASH_SHA256, 32, digest.data(), &len, sig.data(), s.g));
     dir.write("data.bin", data);
     dir.write("sig.bin", sig);
     ASSERT_TRUE(dir.openssl("pkey -in " + dir.file("key3.pem") + " -pubout -out " + dir.file("pub.pem")));
-    EXPECT_TRUE(dir.openssl("dgst -sha256 -verify " + dir.file("pub.pem") + " -signature " + dir.file("sig.bin") +
-                            " " + dir.file("data.bin") + " >/dev/null"));
+    EXPECT_TRUE(dir.openssl("dgst -sha256 -verify " + dir.file("pub.pem") + " -signature " + dir.file("sig.bin") + " " +
+                            dir.file("data.bin") + " >/dev/null"));
 
     // the raw private operation inverts OpenSSL's raw public one
     Bytes x = belowModulus(128), y = opensslRawPublic(ossl.get(), x), x2(128);
@@ -179,7 +170,8 @@ TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt)
     _kc_Params params2 = nullptr;
     _kc_PrivateKey priv2 = nullptr;
     _kc_PublicKey pub2 = nullptr;
-    ASSERT_EQ(RC_SUCCESS, husw_RSAKeyPairImportData(size, data2.data(), nullptr, nullptr, &params2, &priv2, &pub2, s.g));
+    ASSERT_EQ(RC_SUCCESS,
+              husw_RSAKeyPairImportData(size, data2.data(), nullptr, nullptr, &params2, &priv2, &pub2, s.g));
     Bytes x3(128);
     EXPECT_EQ(RC_SUCCESS, husw_RSAPrivateEncrypt(params2, priv2, y.data(), x3.data(), s.g));
     EXPECT_EQ(toHex(x), toHex(x3));
@@ -187,8 +179,7 @@ TEST(RsaKeysTest, ThreePrimeKeyFromNAndDWorksWithoutCrt)
     husw_RSAParamsDestroy(&params2, s.g);
 }
 
-TEST(RsaKeysTest, PrimesThatDoNotSplitTheModulusAreRefused)
-{
+TEST(RsaKeysTest, PrimesThatDoNotSplitTheModulusAreRefused) {
     TempDir dir;
     PKey ossl = threePrimeKey(dir);
     ASSERT_TRUE(ossl);
@@ -215,8 +206,7 @@ TEST(RsaKeysTest, PrimesThatDoNotSplitTheModulusAreRefused)
     EXPECT_EQ(nullptr, s.pub);
 }
 
-TEST(RsaKeysTest, ModulusOfFewerBitsThanItsBytes)
-{
+TEST(RsaKeysTest, ModulusOfFewerBitsThanItsBytes) {
     // The wrapper makes params of eight times the modulus bytes; a 2047-bit modulus must still work.
     PKey ossl = opensslKey(2047);
     RsaComponents c = components(ossl.get());
@@ -230,8 +220,7 @@ TEST(RsaKeysTest, ModulusOfFewerBitsThanItsBytes)
     EXPECT_EQ(x, back);
 }
 
-TEST(RsaKeysTest, RawOperationsRefuseInputsNotBelowN)
-{
+TEST(RsaKeysTest, RawOperationsRefuseInputsNotBelowN) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     RsaSetup s(1024);
@@ -243,8 +232,7 @@ TEST(RsaKeysTest, RawOperationsRefuseInputsNotBelowN)
     EXPECT_EQ(RC_PRIVATE_KEY_MISSING, husw_RSAPrivateEncrypt(s.params, nullptr, all.data(), out.data(), s.g));
 }
 
-TEST(RsaKeysTest, GeneratedKeyIsAcceptedByOpenSsl)
-{
+TEST(RsaKeysTest, GeneratedKeyIsAcceptedByOpenSsl) {
     RsaSetup s(1024);
     ASSERT_EQ(RC_SUCCESS, husw_RSAKeyGen(s.params, 0, nullptr, &s.priv, &s.pub, s.g));
     RsaComponents c = s.get();
@@ -265,8 +253,7 @@ TEST(RsaKeysTest, GeneratedKeyIsAcceptedByOpenSsl)
     EXPECT_EQ(x, back);
 }
 
-TEST(RsaKeysTest, GenerationSizesAndRefusals)
-{
+TEST(RsaKeysTest, GenerationSizesAndRefusals) {
     RsaSetup odd(1025);
     ASSERT_EQ(RC_SUCCESS, husw_RSAKeyGen(odd.params, 3, fromHex("010001").data(), &odd.priv, &odd.pub, odd.g));
     RsaComponents c = odd.get();
@@ -280,8 +267,7 @@ TEST(RsaKeysTest, GenerationSizesAndRefusals)
     EXPECT_EQ(RC_VALUE_OUT_MISSING, husw_RSAKeyGen(noRng.params, 0, nullptr, nullptr, &noRng.pub, noRng.g));
 }
 
-TEST(RsaKeysTest, KeyGetReportsLengthsAndRefusesSmallBuffers)
-{
+TEST(RsaKeysTest, KeyGetReportsLengthsAndRefusesSmallBuffers) {
     PKey ossl = opensslKey(1024);
     RsaSetup s(1024);
     ASSERT_EQ(RC_SUCCESS, s.set(components(ossl.get())));
@@ -295,8 +281,7 @@ TEST(RsaKeysTest, KeyGetReportsLengthsAndRefusesSmallBuffers)
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, s.g));
 }
 
-TEST(RsaKeysTest, DestroyChecksEverythingFirst)
-{
+TEST(RsaKeysTest, DestroyChecksEverythingFirst) {
     PKey ossl = opensslKey(1024);
     RsaSetup s(1024);
     ASSERT_EQ(RC_SUCCESS, s.set(components(ossl.get())));
@@ -309,8 +294,7 @@ TEST(RsaKeysTest, DestroyChecksEverythingFirst)
     EXPECT_EQ(nullptr, s.pub);
 }
 
-TEST(RsaKeysTest, ModulusSizeFromPrimes)
-{
+TEST(RsaKeysTest, ModulusSizeFromPrimes) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     uint32_t bits = 0;
@@ -328,8 +312,7 @@ TEST(RsaKeysTest, ModulusSizeFromPrimes)
 namespace pav::crypto::test {
 namespace {
 
-TEST(RsaKeyPairTest, CopyExportAndImportKeepTheComponents)
-{
+TEST(RsaKeyPairTest, CopyExportAndImportKeepTheComponents) {
     PKey ossl = opensslKey(1024);
     RsaComponents c = components(ossl.get());
     RsaSetup s(1024);

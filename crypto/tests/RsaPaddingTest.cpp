@@ -18,22 +18,19 @@ struct PkeyFree {
 
 class RsaPaddingTest : public ::testing::Test {
 protected:
-    RsaPaddingTest()
-    {
+    RsaPaddingTest() {
         const uint8_t seed[20] = {1, 2, 3};
         EXPECT_EQ(RC_SUCCESS, hu_RngCreate(20, seed, nullptr, nullptr, nullptr, &m_rng, m_g.get()));
     }
     ~RsaPaddingTest() override { hu_RngDestroy(&m_rng, m_g.get()); }
 
-    static EVP_PKEY* key()
-    {
+    static EVP_PKEY* key() {
         static std::unique_ptr<EVP_PKEY, PkeyFree> st_key(EVP_RSA_gen(1024));
         return st_key.get();
     }
 
     // Raw RSA with OpenSSL: no padding added or removed, or PKCS #1 v1.5.
-    static Bytes crypt(bool encrypt, int padding, Bytes const& in)
-    {
+    static Bytes crypt(bool encrypt, int padding, Bytes const& in) {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key(), nullptr);
         EXPECT_EQ(1, encrypt ? EVP_PKEY_encrypt_init(ctx) : EVP_PKEY_decrypt_init(ctx));
         EXPECT_EQ(1, EVP_PKEY_CTX_set_rsa_padding(ctx, padding));
@@ -53,29 +50,27 @@ protected:
 
 constexpr uint32_t k = 128;
 
-TEST_F(RsaPaddingTest, OurPaddingOpensWithOpenSsl)
-{
+TEST_F(RsaPaddingTest, OurPaddingOpensWithOpenSsl) {
     std::mt19937 rng(81);
     for (uint32_t msgLen : {0u, 1u, 16u, 32u, k - 12, k - 11}) {
         Bytes msg = randomBytes(rng, msgLen), block(k);
         ASSERT_EQ(RC_SUCCESS, hu_UtilRSAP1v15EncPad(m_rng, msgLen, msg.data(), k, block.data(), m_g.get()));
         EXPECT_EQ(0x00, block[0]);
         EXPECT_EQ(0x02, block[1]);
-        for (uint32_t i = 2; i < k - 1 - msgLen; ++i)
-            ASSERT_NE(0, block[i]) << "padding byte " << i;
+        for (uint32_t i = 2; i < k - 1 - msgLen; ++i) ASSERT_NE(0, block[i]) << "padding byte " << i;
         EXPECT_EQ(0x00, block[k - 1 - msgLen]);
         Bytes ct = crypt(true, RSA_NO_PADDING, block);
         EXPECT_EQ(toHex(msg), toHex(crypt(false, RSA_PKCS1_PADDING, ct))) << msgLen;
     }
     Bytes block(k), tooLong(k - 10);
-    EXPECT_EQ(RC_INPUT_LENGTH_INVALID, hu_UtilRSAP1v15EncPad(m_rng, k - 10, tooLong.data(), k, block.data(), m_g.get()));
+    EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
+              hu_UtilRSAP1v15EncPad(m_rng, k - 10, tooLong.data(), k, block.data(), m_g.get()));
     EXPECT_EQ(RC_NO_RNG, hu_UtilRSAP1v15EncPad(nullptr, 1, tooLong.data(), k, block.data(), m_g.get()));
     EXPECT_EQ(RC_INPUT_MISSING, hu_UtilRSAP1v15EncPad(m_rng, 1, nullptr, k, block.data(), m_g.get()));
     EXPECT_EQ(RC_OUTPUT_MISSING, hu_UtilRSAP1v15EncPad(m_rng, 1, tooLong.data(), k, nullptr, m_g.get()));
 }
 
-TEST_F(RsaPaddingTest, OpenSslPaddingIsRemoved)
-{
+TEST_F(RsaPaddingTest, OpenSslPaddingIsRemoved) {
     std::mt19937 rng(83);
     for (uint32_t msgLen : {1u, 20u, 48u, k - 11}) {
         Bytes msg = randomBytes(rng, msgLen);
@@ -93,8 +88,7 @@ TEST_F(RsaPaddingTest, OpenSslPaddingIsRemoved)
     }
 }
 
-TEST_F(RsaPaddingTest, MalformedBlocksAreRefusedAlike)
-{
+TEST_F(RsaPaddingTest, MalformedBlocksAreRefusedAlike) {
     Bytes msg = asBytes("secret"), good(k);
     ASSERT_EQ(RC_SUCCESS, hu_UtilRSAP1v15EncPad(m_rng, 6, msg.data(), k, good.data(), m_g.get()));
     struct Case {

@@ -8,17 +8,15 @@ namespace pav::crypto::test {
 namespace {
 
 class RsaSchemesTest : public ::testing::Test {
-   protected:
-    void SetUp() override
-    {
+protected:
+    void SetUp() override {
         m_ossl = opensslKey(1024);
         ASSERT_TRUE(m_ossl);
         ASSERT_EQ(RC_SUCCESS, m_rsa.set(components(m_ossl.get())));
     }
 
     // One OpenSSL public-key operation with the padding and digest given.
-    Bytes evp(bool encrypt, int padding, const Bytes& in, const Bytes& label = {})
-    {
+    Bytes evp(bool encrypt, int padding, const Bytes& in, const Bytes& label = {}) {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(m_ossl.get(), nullptr);
         encrypt ? EVP_PKEY_encrypt_init(ctx) : EVP_PKEY_decrypt_init(ctx);
         EVP_PKEY_CTX_set_rsa_padding(ctx, padding);
@@ -32,20 +30,17 @@ class RsaSchemesTest : public ::testing::Test {
         Bytes out(len);
         int ok = fn(ctx, out.data(), &len, in.data(), in.size());
         EVP_PKEY_CTX_free(ctx);
-        if (ok != 1)
-            return {};
+        if (ok != 1) return {};
         out.resize(len);
         return out;
     }
 
-    Bytes evpSign(const EVP_MD* md, int padding, const Bytes& digest, int saltLen = 0)
-    {
+    Bytes evpSign(const EVP_MD* md, int padding, const Bytes& digest, int saltLen = 0) {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(m_ossl.get(), nullptr);
         EVP_PKEY_sign_init(ctx);
         EVP_PKEY_CTX_set_rsa_padding(ctx, padding);
         EVP_PKEY_CTX_set_signature_md(ctx, md);
-        if (padding == RSA_PKCS1_PSS_PADDING)
-            EVP_PKEY_CTX_set_rsa_pss_saltlen(ctx, saltLen);
+        if (padding == RSA_PKCS1_PSS_PADDING) EVP_PKEY_CTX_set_rsa_pss_saltlen(ctx, saltLen);
         size_t len = 0;
         EVP_PKEY_sign(ctx, nullptr, &len, digest.data(), digest.size());
         Bytes sig(len);
@@ -54,29 +49,25 @@ class RsaSchemesTest : public ::testing::Test {
         return sig;
     }
 
-    bool evpVerify(const EVP_MD* md, int padding, const Bytes& digest, const Bytes& sig, int saltLen = 0)
-    {
+    bool evpVerify(const EVP_MD* md, int padding, const Bytes& digest, const Bytes& sig, int saltLen = 0) {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(m_ossl.get(), nullptr);
         EVP_PKEY_verify_init(ctx);
         EVP_PKEY_CTX_set_rsa_padding(ctx, padding);
         EVP_PKEY_CTX_set_signature_md(ctx, md);
-        if (padding == RSA_PKCS1_PSS_PADDING)
-            EVP_PKEY_CTX_set_rsa_pss_saltlen(ctx, saltLen);
+        if (padding == RSA_PKCS1_PSS_PADDING) EVP_PKEY_CTX_set_rsa_pss_saltlen(ctx, saltLen);
         int ok = EVP_PKEY_verify(ctx, sig.data(), sig.size(), digest.data(), digest.size());
         EVP_PKEY_CTX_free(ctx);
         return ok == 1;
     }
 
-    Bytes digestOf(const EVP_MD* md, const Bytes& msg)
-    {
+    Bytes digestOf(const EVP_MD* md, const Bytes& msg) {
         Bytes d(EVP_MD_get_size(md));
         unsigned len = 0;
         EVP_Digest(msg.data(), msg.size(), d.data(), &len, md, nullptr);
         return d;
     }
 
-    uint32_t verify(uint32_t hashAlg, const Bytes& digest, const Bytes& sig)
-    {
+    uint32_t verify(uint32_t hashAlg, const Bytes& digest, const Bytes& sig) {
         uint32_t result = 7;
         EXPECT_EQ(RC_SUCCESS,
                   husw_RSAPKCS1v15NoHashVerify(m_rsa.params, m_rsa.pub, hashAlg, uint32_t(digest.size()), digest.data(),
@@ -88,8 +79,7 @@ class RsaSchemesTest : public ::testing::Test {
     RsaSetup m_rsa{1024};
 };
 
-TEST_F(RsaSchemesTest, Pkcs1v15EncryptionOpensWithOpenSslCommand)
-{
+TEST_F(RsaSchemesTest, Pkcs1v15EncryptionOpensWithOpenSslCommand) {
     TempDir dir;
     dir.writeKey("key.pem", m_ossl.get());
     Bytes msg = randomBytes(117);  // k - 11
@@ -110,8 +100,7 @@ TEST_F(RsaSchemesTest, Pkcs1v15EncryptionOpensWithOpenSslCommand)
     EXPECT_EQ(msg, back);
 }
 
-TEST_F(RsaSchemesTest, Pkcs1v15EncryptionLengths)
-{
+TEST_F(RsaSchemesTest, Pkcs1v15EncryptionLengths) {
     Bytes msg = randomBytes(118), ct(128);
     uint32_t len = 128;
     EXPECT_EQ(RC_INPUT_LENGTH_INVALID,
@@ -133,8 +122,7 @@ TEST_F(RsaSchemesTest, Pkcs1v15EncryptionLengths)
               husw_RSAPKCS1v15Dec(m_rsa.params, m_rsa.priv, 128, raw.data(), &len, msg.data(), m_rsa.g));
 }
 
-TEST_F(RsaSchemesTest, SignatureFromOpenSslCommandVerifies)
-{
+TEST_F(RsaSchemesTest, SignatureFromOpenSslCommandVerifies) {
     TempDir dir;
     dir.writeKey("key.pem", m_ossl.get());
     Bytes msg = randomBytes(300);
@@ -158,12 +146,10 @@ TEST_F(RsaSchemesTest, SignatureFromOpenSslCommandVerifies)
         sPlusN[i] = uint8_t(v);
         carry = v >> 8;
     }
-    if (!carry)
-        EXPECT_EQ(0u, verify(HU_HASH_SHA256, digest, sPlusN));
+    if (!carry) EXPECT_EQ(0u, verify(HU_HASH_SHA256, digest, sPlusN));
 }
 
-TEST_F(RsaSchemesTest, OurSignaturesVerifyUnderOpenSsl)
-{
+TEST_F(RsaSchemesTest, OurSignaturesVerifyUnderOpenSsl) {
     struct {
         uint32_t alg;
         const EVP_MD* md;
@@ -183,8 +169,7 @@ TEST_F(RsaSchemesTest, OurSignaturesVerifyUnderOpenSsl)
     }
 }
 
-TEST_F(RsaSchemesTest, OaepInteroperatesWithOpenSsl)
-{
+TEST_F(RsaSchemesTest, OaepInteroperatesWithOpenSsl) {
     const uint32_t maxLen = 128 - 42;
     Bytes msg = randomBytes(maxLen), ct(128), back(128);
     uint32_t len = 128;
@@ -207,8 +192,7 @@ TEST_F(RsaSchemesTest, OaepInteroperatesWithOpenSsl)
                                                               theirs.data(), &len, back.data(), m_rsa.g));
 }
 
-TEST_F(RsaSchemesTest, OaepLengths)
-{
+TEST_F(RsaSchemesTest, OaepLengths) {
     Bytes msg = randomBytes(100), ct(128);
     uint32_t len = 128;
     EXPECT_EQ(RC_INPUT_LENGTH_INVALID, husw_RSAPKCS1v21SHA1Encrypt(m_rsa.params, m_rsa.pub, 0, nullptr, 128 - 41,
@@ -222,8 +206,7 @@ TEST_F(RsaSchemesTest, OaepLengths)
                                                                   &len, ct.data(), m_rsa.g));
 }
 
-TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl)
-{
+TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl) {
     using Sign = uint32_t (*)(_kc_Params, _kc_PrivateKey, uint32_t, uint32_t, const uint8_t*, uint32_t*, uint8_t*,
                               _kc_GlobalCtx);
     using Verify = uint32_t (*)(_kc_Params, _kc_PublicKey, uint32_t, uint32_t, const uint8_t*, uint32_t, const uint8_t*,
@@ -259,8 +242,7 @@ TEST_F(RsaSchemesTest, PssInteroperatesWithOpenSsl)
     }
 }
 
-TEST_F(RsaSchemesTest, KemSecretIsBelowNAndComesBack)
-{
+TEST_F(RsaSchemesTest, KemSecretIsBelowNAndComesBack) {
     uint32_t secretLen = 0, ctLen = 0;
     EXPECT_EQ(RC_SUCCESS,
               husw_RSAKEMRawSecretEncrypt(m_rsa.params, m_rsa.pub, &secretLen, nullptr, &ctLen, nullptr, m_rsa.g));

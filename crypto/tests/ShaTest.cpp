@@ -26,24 +26,21 @@ struct Family {
     const EVP_MD* (*openssl)();
 };
 
-void PrintTo(Family const& f, std::ostream* os)
-{
-    *os << f.name;
-}
+void PrintTo(Family const& f, std::ostream* os) { *os << f.name; }
 
-#define PAV_FAMILY(NAME, LEN, BLOCK, MD)                                                                       \
-    Family{#NAME,           LEN,                BLOCK,                   &hu_##NAME##Begin, &hu_##NAME##Hash,  \
-           &hu_##NAME##End, &hu_##NAME##CtxReset, &hu_##NAME##DigestGet, &hu_##NAME##CtxDuplicate,           \
-           &hu_##NAME##Msg, &MD}
+#define PAV_FAMILY(NAME, LEN, BLOCK, MD)                                                               \
+    Family {                                                                                           \
+#NAME, LEN, BLOCK, &hu_##NAME##Begin, &hu_##NAME##Hash, &hu_##NAME##End, &hu_##NAME##CtxReset, \
+            &hu_##NAME##DigestGet, &hu_##NAME##CtxDuplicate, &hu_##NAME##Msg, &MD                      \
+    }
 
 const Family st_families[] = {
-    PAV_FAMILY(SHA1, 20, 64, EVP_sha1),       PAV_FAMILY(SHA224, 28, 64, EVP_sha224),
-    PAV_FAMILY(SHA256, 32, 64, EVP_sha256),   PAV_FAMILY(SHA384, 48, 128, EVP_sha384),
+    PAV_FAMILY(SHA1, 20, 64, EVP_sha1),      PAV_FAMILY(SHA224, 28, 64, EVP_sha224),
+    PAV_FAMILY(SHA256, 32, 64, EVP_sha256),  PAV_FAMILY(SHA384, 48, 128, EVP_sha384),
     PAV_FAMILY(SHA512, 64, 128, EVP_sha512),
 };
 
-Bytes oracle(Family const& f, Bytes const& data)
-{
+Bytes oracle(Family const& f, Bytes const& data) {
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned len = 0;
     EVP_Digest(data.data(), data.size(), out.data(), &len, f.openssl(), nullptr);
@@ -53,8 +50,7 @@ Bytes oracle(Family const& f, Bytes const& data)
 
 class ShaTest : public ::testing::TestWithParam<Family> {
 protected:
-    Bytes digest(Bytes const& data)
-    {
+    Bytes digest(Bytes const& data) {
         Family const& f = GetParam();
         _kc_Context ctx = nullptr;
         EXPECT_EQ(RC_SUCCESS, f.begin(f.digestLen, nullptr, &ctx, m_g.get()));
@@ -76,7 +72,8 @@ struct Example {
 };
 
 const std::string st_448 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
-const std::string st_896 = "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu";
+const std::string st_896 =
+    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu";
 
 const Example st_examples[] = {
     {"SHA1", "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
@@ -99,20 +96,17 @@ const Example st_examples[] = {
      "c7d329eeb6dd26545e96e55b874be909"},
 };
 
-TEST_P(ShaTest, FipsExamples)
-{
+TEST_P(ShaTest, FipsExamples) {
     int seen = 0;
     for (auto const& ex : st_examples) {
-        if (std::string(ex.family) != GetParam().name)
-            continue;
+        if (std::string(ex.family) != GetParam().name) continue;
         ++seen;
         EXPECT_EQ(ex.digest, toHex(digest(asBytes(ex.message)))) << ex.family << " of \"" << ex.message << "\"";
     }
     EXPECT_GE(seen, 2);
 }
 
-TEST_P(ShaTest, RandomMessagesOfManyLengthsMatchOpenSsl)
-{
+TEST_P(ShaTest, RandomMessagesOfManyLengthsMatchOpenSsl) {
     std::mt19937 rng(1234);
     Family const& f = GetParam();
     for (size_t len = 0; len <= 3 * f.blockLen + 3; ++len) {
@@ -125,8 +119,7 @@ TEST_P(ShaTest, RandomMessagesOfManyLengthsMatchOpenSsl)
     }
 }
 
-TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate)
-{
+TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate) {
     Family const& f = GetParam();
     std::mt19937 rng(99);
     Bytes data = randomBytes(rng, 5 * f.blockLen + 17);
@@ -134,8 +127,7 @@ TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate)
     ASSERT_EQ(RC_SUCCESS, f.begin(f.digestLen, nullptr, &ctx, m_g.get()));
     size_t half = data.size() / 2;
     // byte by byte for the first half
-    for (size_t i = 0; i < half; ++i)
-        ASSERT_EQ(RC_SUCCESS, f.hash(ctx, 1, &data[i], m_g.get()));
+    for (size_t i = 0; i < half; ++i) ASSERT_EQ(RC_SUCCESS, f.hash(ctx, 1, &data[i], m_g.get()));
     // length 0 with a null pointer leaves the context as it was
     ASSERT_EQ(RC_SUCCESS, f.hash(ctx, 0, nullptr, m_g.get()));
     Bytes mid(f.digestLen);
@@ -159,8 +151,7 @@ TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate)
     EXPECT_EQ(toHex(oracle(f, other)), toHex(copyDigest));
 }
 
-TEST_P(ShaTest, ResetAndOneShot)
-{
+TEST_P(ShaTest, ResetAndOneShot) {
     Family const& f = GetParam();
     Bytes abc = asBytes("abc");
     _kc_Context ctx = nullptr;
@@ -178,8 +169,7 @@ TEST_P(ShaTest, ResetAndOneShot)
     EXPECT_EQ(RC_DIGEST_LENGTH_UNSUPPORTED, f.msg(f.digestLen + 1, nullptr, 3, abc.data(), once.data(), m_g.get()));
 }
 
-TEST_P(ShaTest, ArgumentErrors)
-{
+TEST_P(ShaTest, ArgumentErrors) {
     Family const& f = GetParam();
     _kc_Context ctx = reinterpret_cast<_kc_Context>(0x1);
     EXPECT_EQ(RC_CONTEXT_OUT_MISSING, f.begin(f.digestLen, nullptr, nullptr, m_g.get()));
@@ -214,8 +204,7 @@ TEST_P(ShaTest, ArgumentErrors)
 INSTANTIATE_TEST_SUITE_P(Families, ShaTest, ::testing::ValuesIn(st_families),
                          [](auto const& info) { return std::string(info.param.name); });
 
-TEST(ShaDispatch, UnregisteredFamilyAndMissingContext)
-{
+TEST(ShaDispatch, UnregisteredFamilyAndMissingContext) {
     _kc_GlobalCtx g = nullptr;
     ASSERT_EQ(RC_SUCCESS, hu_GlobalCtxCreateDefault(&g));
     _kc_Context ctx = nullptr;

@@ -15,15 +15,12 @@ namespace pav::crypto::test {
 
 class Shell {
 public:
-    Shell()
-    {
+    Shell() {
         char tmpl[] = "/tmp/pav-crypto-XXXXXX";
         m_dir = mkdtemp(tmpl) ? tmpl : "";
     }
-    ~Shell()
-    {
-        if (!m_dir.empty())
-            std::system(("rm -rf '" + m_dir + "'").c_str());
+    ~Shell() {
+        if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     Shell(Shell const&) = delete;
     Shell& operator=(Shell const&) = delete;
@@ -31,27 +28,22 @@ public:
     bool ok() const { return !m_dir.empty(); }
     std::string path(std::string const& name) const { return m_dir + "/" + name; }
 
-    void write(std::string const& name, std::string const& bytes) const
-    {
+    void write(std::string const& name, std::string const& bytes) const {
         std::ofstream(path(name), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
-    std::string read(std::string const& name) const
-    {
+    std::string read(std::string const& name) const {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Runs the command in the folder; its standard output, and whether it exited with 0.
-    bool run(std::string const& command, std::string& output) const
-    {
+    bool run(std::string const& command, std::string& output) const {
         output.clear();
         FILE* pipe = popen(("cd '" + m_dir + "' && " + command).c_str(), "r");
-        if (!pipe)
-            return false;
+        if (!pipe) return false;
         char buffer[4096];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
         int status = pclose(pipe);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }

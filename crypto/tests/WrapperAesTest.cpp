@@ -19,19 +19,17 @@ namespace {
 
 using namespace pav::crypto::keystead;
 
-std::string randomText(std::mt19937& rng, size_t n)
-{
+std::string randomText(std::mt19937& rng, size_t n) {
     std::string out(n, '\0');
-    for (auto& c : out)
-        c = char(rng());
+    for (auto& c : out) c = char(rng());
     return out;
 }
 
 // OpenSSL's AES-CBC with or without its PKCS#7 padding.
-std::string opensslCbc(bool encrypt, std::string const& key, std::string const& iv, std::string const& in, bool pad)
-{
-    EVP_CIPHER const* cipher = key.size() == 16 ? EVP_aes_128_cbc() : key.size() == 24 ? EVP_aes_192_cbc()
-                                                                                         : EVP_aes_256_cbc();
+std::string opensslCbc(bool encrypt, std::string const& key, std::string const& iv, std::string const& in, bool pad) {
+    EVP_CIPHER const* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+                               : key.size() == 24 ? EVP_aes_192_cbc()
+                                                  : EVP_aes_256_cbc();
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     EXPECT_EQ(1, EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<unsigned char const*>(key.data()),
                                    reinterpret_cast<unsigned char const*>(iv.data()), encrypt ? 1 : 0));
@@ -45,8 +43,7 @@ std::string opensslCbc(bool encrypt, std::string const& key, std::string const& 
     return out;
 }
 
-TEST(WrapperAes, EncryptAndDecryptMatchOpenSsl)
-{
+TEST(WrapperAes, EncryptAndDecryptMatchOpenSsl) {
     std::mt19937 rng(7);
     for (size_t keySize : {16u, 24u, 32u}) {
         for (size_t length : {0u, 1u, 15u, 16u, 17u, 100u}) {
@@ -65,8 +62,7 @@ TEST(WrapperAes, EncryptAndDecryptMatchOpenSsl)
     }
 }
 
-TEST(WrapperAes, BadPaddingIsAFailure)
-{
+TEST(WrapperAes, BadPaddingIsAFailure) {
     std::string key(16, 'k'), iv(16, '\0');
     // A block whose plaintext ends in 0x00: no valid padding.
     std::string block = opensslCbc(true, key, iv, std::string(16, '\0'), false);
@@ -85,8 +81,7 @@ TEST(WrapperAes, BadPaddingIsAFailure)
     EXPECT_GE(failures, 18);
 }
 
-TEST(WrapperAes, ToolkitRefusalsAreLoggedFailures)
-{
+TEST(WrapperAes, ToolkitRefusalsAreLoggedFailures) {
     zel::slog::SlogCapture capture;
     std::string in(16, 'a'), out(16, '\0');
     // A 20-byte key, and a length that is not whole blocks.
@@ -94,12 +89,12 @@ TEST(WrapperAes, ToolkitRefusalsAreLoggedFailures)
     EXPECT_FALSE(aesDecrypt(std::string(16, 'k'), 15, in.data(), std::string(16, '\0'), out));
     auto texts = capture.texts();
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ(0u, texts[0].find("pav::crypto::keystead: pav::crypto::keystead_error: Could not create KcResource; error="));
+    EXPECT_EQ(0u,
+              texts[0].find("pav::crypto::keystead: pav::crypto::keystead_error: Could not create KcResource; error="));
     EXPECT_EQ(0u, texts[1].find("pav::crypto::keystead: pav::crypto::keystead_error: Could not AES decrypt; error="));
 }
 
-TEST(WrapperAes, PrefixedRoundTripAndLayout)
-{
+TEST(WrapperAes, PrefixedRoundTripAndLayout) {
     std::string key(16, '\x42');
     std::string a, b;
     ASSERT_TRUE(aesEncryptWithPrefix(key, "hello", a));
@@ -123,8 +118,7 @@ TEST(WrapperAes, PrefixedRoundTripAndLayout)
 }
 
 // Run on its own in a fresh process by the test below: prints the first prefix of the process.
-TEST(WrapperAes, DISABLED_PrintFirstPrefix)
-{
+TEST(WrapperAes, DISABLED_PrintFirstPrefix) {
     std::string out;
     ASSERT_TRUE(aesEncryptWithPrefix(std::string(16, 'k'), "x", out));
     uint32_t prefix;
@@ -133,10 +127,10 @@ TEST(WrapperAes, DISABLED_PrintFirstPrefix)
 }
 
 // A counter from 0 in each process would repeat IVs under a key kept across restarts.
-TEST(WrapperAes, FreshProcessesStartFromDifferentPrefixes)
-{
-    std::string const command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_also_run_disabled_tests --gtest_filter=WrapperAes.DISABLED_PrintFirstPrefix";
+TEST(WrapperAes, FreshProcessesStartFromDifferentPrefixes) {
+    std::string const command =
+        "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=WrapperAes.DISABLED_PrintFirstPrefix";
     pav::crypto::test::Shell shell;
     std::set<std::string> prefixes;
     for (int run = 0; run < 2; ++run) {
@@ -149,8 +143,7 @@ TEST(WrapperAes, FreshProcessesStartFromDifferentPrefixes)
     EXPECT_EQ(2u, prefixes.size());
 }
 
-TEST(WrapperAes, PrefixedRefusals)
-{
+TEST(WrapperAes, PrefixedRefusals) {
     zel::slog::SlogCapture capture;
     std::string out;
     EXPECT_FALSE(aesEncryptWithPrefix(std::string(24, 'k'), "x", out));

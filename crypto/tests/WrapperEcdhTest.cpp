@@ -25,14 +25,12 @@ public:
     using Point = std::unique_ptr<EC_POINT, decltype(&EC_POINT_free)>;
     using Number = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
 
-    Number number(std::string const& bytes) const
-    {
+    Number number(std::string const& bytes) const {
         return Number(BN_bin2bn(reinterpret_cast<unsigned char const*>(bytes.data()), int(bytes.size()), nullptr),
                       BN_free);
     }
     // The point with the compressed encoding; null when there is none.
-    Point decode(std::string const& bytes) const
-    {
+    Point decode(std::string const& bytes) const {
         Point p(EC_POINT_new(m_group.get()), EC_POINT_free);
         if (!EC_POINT_oct2point(m_group.get(), p.get(), reinterpret_cast<unsigned char const*>(bytes.data()),
                                 bytes.size(), m_bn.get()))
@@ -40,8 +38,7 @@ public:
         return p;
     }
     // k times the point (the generator when point is null), compressed (21 bytes).
-    std::string times(std::string const& k, EC_POINT const* point) const
-    {
+    std::string times(std::string const& k, EC_POINT const* point) const {
         Point r(EC_POINT_new(m_group.get()), EC_POINT_free);
         Number n = number(k);
         if (point)
@@ -59,16 +56,13 @@ private:
     std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> m_bn;
 };
 
-std::string privateKeyOf(int seed)
-{
+std::string privateKeyOf(int seed) {
     std::string key(21, '\0');
-    for (int i = 1; i < 21; ++i)
-        key[i] = char(seed * 31 + i * 7);
+    for (int i = 1; i < 21; ++i) key[i] = char(seed * 31 + i * 7);
     return key;
 }
 
-TEST(WrapperEcdh, SharedSecretIsXOfTheProductAsOpensslComputesIt)
-{
+TEST(WrapperEcdh, SharedSecretIsXOfTheProductAsOpensslComputesIt) {
     Curve curve;
     for (int seed = 1; seed <= 4; ++seed) {
         std::string mine = privateKeyOf(seed), theirs = privateKeyOf(seed + 100);
@@ -86,8 +80,7 @@ TEST(WrapperEcdh, SharedSecretIsXOfTheProductAsOpensslComputesIt)
     }
 }
 
-TEST(WrapperEcdh, KeyLengths)
-{
+TEST(WrapperEcdh, KeyLengths) {
     zel::slog::SlogCapture capture;
     std::string out;
     EXPECT_FALSE(ecdhSharedSecret(std::string(20, '\x01'), std::string(22, '\x02'), out));
@@ -101,13 +94,11 @@ TEST(WrapperEcdh, KeyLengths)
     EXPECT_TRUE(capture.contains("pav::crypto::keystead: pav::crypto::keystead_error: "));
 }
 
-TEST(WrapperEcdh, PointNotOnTheCurveIsRefused)
-{
+TEST(WrapperEcdh, PointNotOnTheCurveIsRefused) {
     Curve curve;
     std::string x(21, '\x02');
     // Find an x with no point.
-    for (int i = 0; i < 100 && curve.decode(x); ++i)
-        x[20] = char(x[20] + 1);
+    for (int i = 0; i < 100 && curve.decode(x); ++i) x[20] = char(x[20] + 1);
     ASSERT_FALSE(curve.decode(x));
     zel::slog::SlogCapture capture;
     std::string out;
@@ -118,22 +109,19 @@ TEST(WrapperEcdh, PointNotOnTheCurveIsRefused)
 
 // The candidate point as the key pair derives it: SHA-1 of the secret, top bit cleared, counted up
 // until x is on the curve.
-std::string candidateOf(Curve const& curve, std::string const& secret)
-{
+std::string candidateOf(Curve const& curve, std::string const& secret) {
     std::string candidate(21, '\x02');
     SHA1(reinterpret_cast<unsigned char const*>(secret.data()), secret.size(),
          reinterpret_cast<unsigned char*>(&candidate[1]));
     for (;;) {
         candidate[1] = char(candidate[1] & 0x7F);
-        if (curve.decode(candidate))
-            return candidate;
+        if (curve.decode(candidate)) return candidate;
         for (int i = 20; i > 0 && ++reinterpret_cast<unsigned char&>(candidate[i]) == 0; --i) {
         }
     }
 }
 
-TEST(WrapperEcdh, DeriveKeyPair)
-{
+TEST(WrapperEcdh, DeriveKeyPair) {
     Curve curve;
     ContextHolder holder = makeContext();
     std::set<std::string> privateKeys;
@@ -155,8 +143,7 @@ TEST(WrapperEcdh, DeriveKeyPair)
     EXPECT_EQ(9u, privateKeys.size());
 }
 
-TEST(WrapperEcdh, TwoSidesWithTheSameSecretAgree)
-{
+TEST(WrapperEcdh, TwoSidesWithTheSameSecretAgree) {
     ContextHolder holder = makeContext();
     std::string privateA, publicA, privateB, publicB;
     ASSERT_TRUE(deriveKeyPair(holder, "invitation answer", privateA, publicA));
@@ -175,8 +162,7 @@ TEST(WrapperEcdh, TwoSidesWithTheSameSecretAgree)
     EXPECT_NE(ac, ca);
 }
 
-TEST(WrapperEcdh, DeriveWithoutGeneratorFails)
-{
+TEST(WrapperEcdh, DeriveWithoutGeneratorFails) {
     ContextHolder holder(new Context(false));
     std::string privateKey("x"), publicValue;
     zel::slog::SlogCapture capture;

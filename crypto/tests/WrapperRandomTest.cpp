@@ -11,8 +11,7 @@ namespace {
 
 using namespace pav::crypto::keystead;
 
-TEST(WrapperRandom, AppendGrowsAndDiffers)
-{
+TEST(WrapperRandom, AppendGrowsAndDiffers) {
     ContextHolder holder = makeContext();
     std::string a("prefix"), b("prefix");
     appendRandom(holder, a, 32);
@@ -21,13 +20,11 @@ TEST(WrapperRandom, AppendGrowsAndDiffers)
     EXPECT_EQ("prefix", a.substr(0, 6));
     EXPECT_NE(a, b);
     std::set<uint32_t> values;
-    for (int i = 0; i < 8; ++i)
-        values.insert(random32(holder));
+    for (int i = 0; i < 8; ++i) values.insert(random32(holder));
     EXPECT_GT(values.size(), 6u);
 }
 
-TEST(WrapperRandom, ContextWithoutGeneratorThrowsRandomError)
-{
+TEST(WrapperRandom, ContextWithoutGeneratorThrowsRandomError) {
     ContextHolder holder(new Context(false));
     std::string bytes("x");
     try {

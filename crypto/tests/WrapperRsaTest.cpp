@@ -13,23 +13,19 @@ using namespace pav::crypto::test;
 class WrapperRsa : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { st_pki = new TestPki; }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete st_pki;
         st_pki = nullptr;
     }
-    static bool verify(std::string const& signature, std::string const& message, std::string const& certificate)
-    {
-        return verifySha256Signature(signature, message.data(), message.size(), certificate.data(),
-                                     certificate.size());
+    static bool verify(std::string const& signature, std::string const& message, std::string const& certificate) {
+        return verifySha256Signature(signature, message.data(), message.size(), certificate.data(), certificate.size());
     }
     static TestPki* st_pki;
 };
 
 TestPki* WrapperRsa::st_pki = nullptr;
 
-TEST_F(WrapperRsa, VerifiesSignatureOfTheCertificateKey)
-{
+TEST_F(WrapperRsa, VerifiesSignatureOfTheCertificateKey) {
     std::string const message = "signed bytes\0with a zero";
     std::string signature = signSha256(st_pki->serverKey.get(), message);
     zel::slog::SlogCapture capture;
@@ -37,25 +33,22 @@ TEST_F(WrapperRsa, VerifiesSignatureOfTheCertificateKey)
     EXPECT_TRUE(capture.texts().empty());
 }
 
-TEST_F(WrapperRsa, SignatureOverAnotherMessageIsLoggedAndRefused)
-{
+TEST_F(WrapperRsa, SignatureOverAnotherMessageIsLoggedAndRefused) {
     std::string signature = signSha256(st_pki->serverKey.get(), "one message");
     zel::slog::SlogCapture capture;
     EXPECT_FALSE(verify(signature, "another message", st_pki->serverDer));
-    EXPECT_TRUE(capture.contains(
-        "pav::crypto::keystead: pav::crypto::keystead_error: SHA256 message digest invalid; error=0"));
+    EXPECT_TRUE(
+        capture.contains("pav::crypto::keystead: pav::crypto::keystead_error: SHA256 message digest invalid; error=0"));
 }
 
-TEST_F(WrapperRsa, SignatureOfAnotherKeyIsRefused)
-{
+TEST_F(WrapperRsa, SignatureOfAnotherKeyIsRefused) {
     // The CA's key signed it, but the server certificate is given.
     std::string signature = signSha256(st_pki->caKey.get(), "message");
     EXPECT_FALSE(verify(signature, "message", st_pki->serverDer));
     EXPECT_TRUE(verify(signature, "message", certificateDer(st_pki->ca.get())));
 }
 
-TEST_F(WrapperRsa, MalformedCertificateIsRefusedQuietly)
-{
+TEST_F(WrapperRsa, MalformedCertificateIsRefusedQuietly) {
     std::string signature = signSha256(st_pki->serverKey.get(), "message");
     zel::slog::SlogCapture capture;
     EXPECT_FALSE(verify(signature, "message", st_pki->serverDer.substr(0, 100)));
@@ -63,8 +56,7 @@ TEST_F(WrapperRsa, MalformedCertificateIsRefusedQuietly)
     EXPECT_TRUE(capture.texts().empty());
 }
 
-TEST_F(WrapperRsa, EncryptOpensWithOpenssl)
-{
+TEST_F(WrapperRsa, EncryptOpensWithOpenssl) {
     Key key = rsaKey(1024);
     for (std::string const& der : {spkiDer(key.get()), pkcs1Der(key.get())}) {
         std::string const plaintext("DEVY\0\2 some bytes", 17);
@@ -78,8 +70,7 @@ TEST_F(WrapperRsa, EncryptOpensWithOpenssl)
     }
 }
 
-TEST_F(WrapperRsa, EncryptRefusals)
-{
+TEST_F(WrapperRsa, EncryptRefusals) {
     Key key = rsaKey(1024);
     std::string out;
     zel::slog::SlogCapture capture;

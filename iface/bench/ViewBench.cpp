@@ -26,8 +26,7 @@ List buildView(const List& source) { return iface::sort<int>(iface::filter<int>(
 
 QList<int> contents(const List& view) {
     QList<int> out;
-    for (int i = 0; i < view->size(); ++i)
-        out.append(view->at(i));
+    for (int i = 0; i < view->size(); ++i) out.append(view->at(i));
     return out;
 }
 
@@ -42,11 +41,9 @@ QList<Change> makeChanges(const QList<int>& items, std::mt19937& rng) {
     QList<int> current = items;
     while (changes.size() < kChanges) {
         const int i = static_cast<int>(rng() % kItems);
-        if (!even(current[i]))
-            continue;
+        if (!even(current[i])) continue;
         int v;
-        do
-            v = static_cast<int>(rng() % 1000000) * 2;
+        do v = static_cast<int>(rng() % 1000000) * 2;
         while (v == current[i]);
         current[i] = v;
         changes.append({i, v});
@@ -65,8 +62,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::mt19937 rng(42);
     QList<int> items;
-    for (int i = 0; i < kItems; ++i)
-        items.append(static_cast<int>(rng() % 2000000));
+    for (int i = 0; i < kItems; ++i) items.append(static_cast<int>(rng() % 2000000));
     const QList<Change> changes = makeChanges(items, rng);
 
     // Incremental: the view follows each change of the source.
@@ -76,11 +72,9 @@ int main(int argc, char** argv) {
     QObject::connect(view.data(), &iface::ObservableImpl::observableChanged, [&] { ++signalCount; });
     QElapsedTimer timer;
     timer.start();
-    for (const Change& c : changes)
-        source->replace(c.index, c.value);
+    for (const Change& c : changes) source->replace(c.index, c.value);
     const qint64 incrementalNs = timer.nsecsElapsed();
-    if (signalCount != kChanges)
-        return fail("a change did not give exactly one signal");
+    if (signalCount != kChanges) return fail("a change did not give exactly one signal");
 
     // Rebuild each time: the same changes on a plain list, the view built afresh after each.
     QList<int> plain = items;
@@ -95,8 +89,7 @@ int main(int argc, char** argv) {
         }
     }
     rebuilt = contents(buildView(iface::WritableList<int>::create(plain)));
-    if (rebuilt != contents(view))
-        return fail("the incremental view differs from the rebuilt one");
+    if (rebuilt != contents(view)) return fail("the incremental view differs from the rebuilt one");
 
     const double incrementalPerSecond = kChanges / (incrementalNs / 1e9);
     const double rebuildPerSecond = kRebuildSamples / (rebuildNs / 1e9);

@@ -27,11 +27,9 @@ inline QList<int> mapAll(ObservableListBase::IndexMapper& mapper, int oldCount, 
 }
 
 inline bool isIdentity(const QList<int>& table, int newCount) {
-    if (table.size() != newCount)
-        return false;
+    if (table.size() != newCount) return false;
     for (int k = 0; k < table.size(); ++k)
-        if (table[k] != k)
-            return false;
+        if (table[k] != k) return false;
     return true;
 }
 

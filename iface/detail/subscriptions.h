@@ -10,21 +10,17 @@ namespace iface::detail {
 
 inline void subscribe(const QSharedPointer<ReadSet>& set, QObject* observer) {
     if (set)
-        for (const ObservableRef& o : *set)
-            o->addObserver(observer);
+        for (const ObservableRef& o : *set) o->addObserver(observer);
 }
 
 inline void unsubscribe(const QSharedPointer<ReadSet>& set, QObject* observer) {
     if (set)
-        for (const ObservableRef& o : *set)
-            o->removeObserver(observer);
+        for (const ObservableRef& o : *set) o->removeObserver(observer);
 }
 
 // Posts with priority; a thread without a realm would have nowhere to run it (logged by getDefault).
-inline bool postPriority(const QSharedPointer<Realm>& realm, QObject* context,
-                         boost::function<void()> functor) {
-    if (!realm)
-        return false;
+inline bool postPriority(const QSharedPointer<Realm>& realm, QObject* context, boost::function<void()> functor) {
+    if (!realm) return false;
     realm->postPriority(QueuedFunctor{QPointer<QObject>(context), std::move(functor)});
     return true;
 }

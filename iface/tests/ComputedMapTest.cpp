@@ -2,11 +2,11 @@
 
 #include "iface/CompositeMap.h"
 #include "iface/ComputedMap.h"
-#include "iface/ObservableMapImplFunctorAdapter.h"
 #include "iface/GetterMap.h"
 #include "iface/MapObservableToValue.h"
 #include "iface/MapUtil.h"
 #include "iface/MessageColorMaps.h"
+#include "iface/ObservableMapImplFunctorAdapter.h"
 #include "iface/Realm.h"
 #include "iface/WritableObservableValue.h"
 
@@ -100,7 +100,8 @@ TEST(ComputedMapTest, WithoutARealmItLogsAndStillNotifies) {
     Realm::setDefault(saved);
     ASSERT_EQ(capture.lines.size(), 2);
     EXPECT_TRUE(capture.lines[0].contains("Default realm is not set!"));
-    EXPECT_EQ(capture.lines[1], "ComputedMap[58]: Realm::getDefault not set! This will probably cause a crash. Fix it.");
+    EXPECT_EQ(capture.lines[1],
+              "ComputedMap[58]: Realm::getDefault not set! This will probably cause a crash. Fix it.");
     Counter counter;
     counter.adapter.startListening(map.data());
     map.get(0);
@@ -209,12 +210,10 @@ TEST(MessageMapTest, SendersGetColoursInTheOrderFirstAsked) {
     auto projection = DecoratedMessageToMessageMap<Decorated, Message>::create();
     auto colours = CompositeMap<Decorated, Message, int>::create(projection, group);
     QList<int> got;
-    for (const char* s : {"A", "B", "A", "C"})
-        got << colours.get(Decorated{Message{s}});
+    for (const char* s : {"A", "B", "A", "C"}) got << colours.get(Decorated{Message{s}});
     EXPECT_EQ(got, (QList<int>{0, 1, 0, 2}));
     EXPECT_EQ(group.get(Message{"Z", false}), -1);
-    for (int s = 0; s < 7; ++s)
-        group.get(Message{QString("s%1").arg(s)});
+    for (int s = 0; s < 7; ++s) group.get(Message{QString("s%1").arg(s)});
     EXPECT_EQ(group.get(Message{"eleventh"}), 0);
     EXPECT_EQ(group->className(), "MessageToIncomingMessageColorIndexMap");
     EXPECT_EQ(projection->className(), "DecoratedMessageToMessageMap");

@@ -43,8 +43,7 @@ private:
 class LeaveAlone : public ObservableListBase::IndexMapper {
 public:
     bool map(int& newIndex, int oldIndex) override {
-        if (oldIndex == 3)
-            return false;
+        if (oldIndex == 3) return false;
         newIndex = oldIndex == 3 ? 3 : 5;
         return true;
     }

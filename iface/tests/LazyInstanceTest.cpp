@@ -12,7 +12,10 @@ using testing::CellRef;
 
 TEST(LazyInstance, MakesAgainOnlyAfterTheLastHandleWent) {
     int made = 0;
-    LazyInstance<Cell> holder([&] { ++made; return CellRef(new Cell(made)); });
+    LazyInstance<Cell> holder([&] {
+        ++made;
+        return CellRef(new Cell(made));
+    });
     CellRef first = holder.get();
     CellRef again = holder.get();
     EXPECT_EQ(first, again);

@@ -17,13 +17,11 @@ public:
         return key * 100 + bump.value(key);
     }
     void change(const QList<int>& keys, bool affectValues = true) {
-        for (int k : keys)
-            bump[k] += affectValues ? 1 : 0;
+        for (int k : keys) bump[k] += affectValues ? 1 : 0;
         notifyMapChanged(MapChange(keys));
     }
     void changeAll() {
-        for (auto it = bump.begin(); it != bump.end(); ++it)
-            ++it.value();
+        for (auto it = bump.begin(); it != bump.end(); ++it) ++it.value();
         notifyMapChanged(MapChange());
     }
     int reads = 0;
@@ -88,12 +86,10 @@ TEST(LazyTransformTest, OutOfBoundsReadLogsAndAnswersDefault) {
 
 TEST(LazyTransformTest, The151stDistinctReadSuspendsCaching) {
     QList<int> items;
-    for (int i = 0; i < 200; ++i)
-        items << i;
+    for (int i = 0; i < 200; ++i) items << i;
     Fixture f(items);
     SignalLog log(f.list.data());
-    for (int i = 0; i < 150; ++i)
-        f.list.at(i);
+    for (int i = 0; i < 150; ++i) f.list.at(i);
     EXPECT_FALSE(f.impl()->cachingSuspended());
     EXPECT_EQ(f.impl()->cachedCount(), 150);
     f.list.at(150);
@@ -137,8 +133,7 @@ TEST(LazyTransformTest, SignalsKeepAReplayedCopyEqualUnderRandomChanges) {
         std::mt19937 rng(seed);
         QList<int> items;
         const int n = seed == 8 ? 170 : 12;  // the large one runs with caching suspended at times
-        for (int i = 0; i < n; ++i)
-            items << int(rng() % 40);
+        for (int i = 0; i < n; ++i) items << int(rng() % 40);
         Fixture f(items);
         Replayer<int> replay(f.list);
         for (int step = 0; step < 1500; ++step) {
@@ -152,8 +147,7 @@ TEST(LazyTransformTest, SignalsKeepAReplayedCopyEqualUnderRandomChanges) {
                 randomChange(*f.source, rng);
             }
             QList<int> truth;
-            for (int v : f.source->items())
-                truth << v * 100 + f.values->bump.value(v);
+            for (int v : f.source->items()) truth << v * 100 + f.values->bump.value(v);
             ASSERT_EQ(replay.items(), truth) << "seed " << seed << " step " << step;
         }
     }

@@ -75,7 +75,8 @@ TEST(ObservableListImplFunctorAdapter, EmptyFunctorAndRetarget) {
     auto b = WritableList<int>::create({1});
     QStringList seen;
     ObservableListImplFunctorAdapter adapter(
-        a.data(), [&](int i) { seen << QString("added %1").arg(i); }, {}, [&](int i) { seen << QString("removed %1").arg(i); },
+        a.data(), [&](int i) { seen << QString("added %1").arg(i); }, {},
+        [&](int i) { seen << QString("removed %1").arg(i); },
         [&](const ObservableListBase::Mapper& m) { seen << (m ? "mapper" : "null"); });
     a->append(1);
     a->replace(0, 2);  // no functor: ignored
@@ -332,7 +333,12 @@ TEST(ListHandles, ReadsAreTrackedAndMonitorsFollowLists) {
     int runs = 0;
     int lastSize = -1;
     QObject parent;
-    ObservableMonitor::create([&] { ++runs; lastSize = List<int>(list).size(); }, &parent, {}, true);
+    ObservableMonitor::create(
+        [&] {
+            ++runs;
+            lastSize = List<int>(list).size();
+        },
+        &parent, {}, true);
     testing::turnLoop();
     list->append(1);
     list->append(2);

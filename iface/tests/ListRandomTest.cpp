@@ -42,8 +42,7 @@ void drive(const std::function<List<int>(SourceList<int>::Handle)>& build,
     for (int round = 0; round < kRounds; ++round) {
         std::mt19937 rng(100 + round);
         auto source = SourceList<int>::create();
-        for (int i = 0; i < 12; ++i)
-            source->append(rng() % 40);
+        for (int i = 0; i < 12; ++i) source->append(rng() % 40);
         List<int> view = build(source);
         Replayer<int> replay(view);
         for (int step = 0; step < kSteps; ++step) {
@@ -67,8 +66,7 @@ bool byKey(const int& a, const int& b) { return key(a) < key(b); }
 // Ties compare as multisets: the view is ordered by key and holds the same items.
 bool sortedByKey(const QList<int>& view, const QList<int>& expected) {
     for (int i = 1; i < view.size(); ++i)
-        if (key(view[i]) < key(view[i - 1]))
-            return false;
+        if (key(view[i]) < key(view[i - 1])) return false;
     return sortedCopy(view) == sortedCopy(expected);
 }
 
@@ -78,8 +76,7 @@ TEST(ListRandom, FilteredFollowsSourceAndPredicateInputs) {
           [&](const QList<int>& src) {
               QList<int> out;
               for (int v : src)
-                  if (v % 3 != 0 && v >= threshold->get())
-                      out.append(v);
+                  if (v % 3 != 0 && v >= threshold->get()) out.append(v);
               return out;
           },
           exactly, [&](std::mt19937& rng) { threshold->set(rng() % 30); });
@@ -90,15 +87,18 @@ TEST(ListRandom, SortedFollowsSource) {
 }
 
 TEST(ListRandom, FilteredThenSortedThenCached) {
-    drive([](auto s) { return cachedFilterSort<int>(s, [](int v) { return v % 2 == 0; }, byKey); },
-          [](const QList<int>& src) {
-              QList<int> out;
-              for (int v : src)
-                  if (v % 2 == 0)
-                      out.append(v);
-              return out;
-          },
-          sortedByKey);
+    drive(
+        [](auto s) {
+            return cachedFilterSort<int>(
+                s, [](int v) { return v % 2 == 0; }, byKey);
+        },
+        [](const QList<int>& src) {
+            QList<int> out;
+            for (int v : src)
+                if (v % 2 == 0) out.append(v);
+            return out;
+        },
+        sortedByKey);
 }
 
 TEST(ListRandom, CachedOverSorted) {
@@ -110,19 +110,17 @@ TEST(ListRandom, TransformedTruncatedUnique) {
     drive([](auto s) { return transform<int, int>(s, [](const int& v) { return v * 10; }); },
           [](const QList<int>& src) {
               QList<int> out;
-              for (int v : src)
-                  out.append(v * 10);
+              for (int v : src) out.append(v * 10);
               return out;
           },
           exactly);
-    drive([](auto s) { return TruncatedList<int>::create(s, 5); },
-          [](const QList<int>& src) { return src.mid(0, 5); }, exactly);
+    drive([](auto s) { return TruncatedList<int>::create(s, 5); }, [](const QList<int>& src) { return src.mid(0, 5); },
+          exactly);
     drive([](auto s) { return UniqueElementsList<int>::create(s); },
           [](const QList<int>& src) {
               QList<int> out;
               for (int v : src)
-                  if (!out.contains(v))
-                      out.append(v);
+                  if (!out.contains(v)) out.append(v);
               return out;
           },
           [](const QList<int>& a, const QList<int>& b) { return sortedCopy(a) == sortedCopy(b); });
@@ -130,14 +128,14 @@ TEST(ListRandom, TransformedTruncatedUnique) {
 
 TEST(ListRandom, ComputedListFollowsWhatItsCellsRead) {
     auto offset = WritableObservableValue<int>::create(0);
-    drive([&](auto s) { return ComputedList<int, int>::create(s, [offset](const int& v) { return v + offset.get(); }); },
-          [&](const QList<int>& src) {
-              QList<int> out;
-              for (int v : src)
-                  out.append(v + offset->get());
-              return out;
-          },
-          exactly, [&](std::mt19937& rng) { offset->set(rng() % 5); });
+    drive(
+        [&](auto s) { return ComputedList<int, int>::create(s, [offset](const int& v) { return v + offset.get(); }); },
+        [&](const QList<int>& src) {
+            QList<int> out;
+            for (int v : src) out.append(v + offset->get());
+            return out;
+        },
+        exactly, [&](std::mt19937& rng) { offset->set(rng() % 5); });
 }
 
 TEST(ListRandom, IndexFilteredHidesChosenPositions) {
@@ -160,8 +158,7 @@ TEST(ListRandom, IndexFilteredHidesChosenPositions) {
             const QList<int> visible = contents<int>(view);
             int s = 0;
             for (int v : visible) {
-                while (s < source->size() && source->items()[s] != v)
-                    ++s;
+                while (s < source->size() && source->items()[s] != v) ++s;
                 ASSERT_LT(s++, source->size() + 1);
             }
         }
@@ -175,8 +172,7 @@ TEST(ListRandom, ConcatenatedFollowsSublistsAndTheirList) {
         QList<SourceList<int>::Handle> pool;
         for (int i = 0; i < 4; ++i) {
             pool.append(SourceList<int>::create());
-            for (int k = 0; k < int(rng() % 4); ++k)
-                pool[i]->append(rng() % 40);
+            for (int k = 0; k < int(rng() % 4); ++k) pool[i]->append(rng() % 40);
         }
         auto lists = SourceList<Inner>::create();
         lists->append(pool[0]);
@@ -200,8 +196,7 @@ TEST(ListRandom, ConcatenatedFollowsSublistsAndTheirList) {
             QList<const void*> seen;
             for (int k = 0; k < lists->size(); ++k) {
                 const Inner l = lists->items()[k];
-                if (seen.contains(l.data()))
-                    continue;
+                if (seen.contains(l.data())) continue;
                 seen.append(l.data());
                 expected += contents<int>(l.data());
             }
@@ -225,10 +220,9 @@ TEST(ListRandom, ContainsItemAgreesWithASearch) {
         contains->addObserver(&observer);
         for (int step = 0; step < kSteps; ++step) {
             randomChange(*source, rng);
-            if (rng() % 3 == 0)
-                continue;  // not read this time: changes may pile up unread
-            const bool expected = std::any_of(source->items().begin(), source->items().end(),
-                                              [&](int v) { return v % 10 == *target; });
+            if (rng() % 3 == 0) continue;  // not read this time: changes may pile up unread
+            const bool expected =
+                std::any_of(source->items().begin(), source->items().end(), [&](int v) { return v % 10 == *target; });
             ASSERT_EQ(contains.get(), expected) << "round " << round << " step " << step;
         }
     }

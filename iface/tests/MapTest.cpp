@@ -21,8 +21,7 @@ namespace {
 template <class K>
 class ChangeLog {
 public:
-    explicit ChangeLog(ObservableMapImplBase* map)
-        : m_adapter([this](const MapChange& c) { record(c); }) {
+    explicit ChangeLog(ObservableMapImplBase* map) : m_adapter([this](const MapChange& c) { record(c); }) {
         m_adapter.startListening(map);
     }
     QStringList take() {
@@ -40,8 +39,7 @@ private:
             return;
         }
         QStringList parts;
-        for (const K& k : *keys)
-            parts << QVariant::fromValue(k).toString();
+        for (const K& k : *keys) parts << QVariant::fromValue(k).toString();
         lines << parts.join(',');
     }
     ObservableMapImplFunctorAdapter m_adapter;
@@ -55,13 +53,11 @@ public:
         return key * 10 + generation.value(key);
     }
     void change(const QList<int>& keys) {
-        for (int k : keys)
-            ++generation[k];
+        for (int k : keys) ++generation[k];
         notifyMapChanged(MapChange(keys));
     }
     void changeAll() {
-        for (int k = 0; k < 1000; ++k)
-            ++generation[k];
+        for (int k = 0; k < 1000; ++k) ++generation[k];
         notifyMapChanged(MapChange());
     }
     int reads = 0;
@@ -112,7 +108,11 @@ TEST(MapBaseTest, DefaultHandleAndIdentityMap) {
     EXPECT_EQ(id->className(), "IdentityMap");
     // The last handle deletes the map.
     QPointer<QObject> watch(empty.data());
-    { ObservableMap<int, QString> copy = empty; empty = ObservableMap<int, QString>(); EXPECT_TRUE(watch); }
+    {
+        ObservableMap<int, QString> copy = empty;
+        empty = ObservableMap<int, QString>();
+        EXPECT_TRUE(watch);
+    }
     EXPECT_FALSE(watch);
 }
 
@@ -131,17 +131,14 @@ struct LruModel {
     bool read(int key) {
         auto it = std::find(order.begin(), order.end(), key);
         const bool hit = it != order.end();
-        if (hit)
-            order.erase(it);
+        if (hit) order.erase(it);
         order.push_back(key);
-        while (static_cast<int>(order.size()) > capacity)
-            order.pop_front();
+        while (static_cast<int>(order.size()) > capacity) order.pop_front();
         return hit;
     }
     void drop(int key) {
         auto it = std::find(order.begin(), order.end(), key);
-        if (it != order.end())
-            order.erase(it);
+        if (it != order.end()) order.erase(it);
     }
 };
 
@@ -149,8 +146,7 @@ TEST(CachedMapTest, ScriptedEvictionOfTheLeastRecentlyRead) {
     auto* source = new CountingMap;
     const ObservableMap<int, int> sourceHandle(source);
     auto cached = CachedMap<int, int>::create(sourceHandle, 150);
-    for (int k = 1; k <= 150; ++k)
-        cached.get(k);
+    for (int k = 1; k <= 150; ++k) cached.get(k);
     EXPECT_EQ(source->reads, 150);
     cached.get(1);  // the most recent now
     EXPECT_EQ(source->reads, 150);
@@ -177,8 +173,7 @@ TEST(CachedMapTest, FollowsAReferenceModelUnderRandomReadsAndChanges) {
             if (op == 0) {
                 const QList<int> keys{int(rng() % 220), int(rng() % 220)};
                 source->change(keys);
-                for (int k : keys)
-                    model.drop(k);
+                for (int k : keys) model.drop(k);
                 ASSERT_EQ(log.take(), QStringList{QString("%1,%2").arg(keys[0]).arg(keys[1])});
             } else if (op == 1 && step % 7 == 0) {
                 source->changeAll();
@@ -242,8 +237,7 @@ TEST(CompositeMapTest, UniqueCompositeForgetsTheLeastRecentlyRead) {
     const ObservableMap<int, int> secondHandle(second);
     auto unique = UniqueCompositeMap<int, int, int>::create(first, secondHandle);
     ChangeLog<int> log(unique.data());
-    for (int k = 1; k <= 150; ++k)
-        unique.get(k);
+    for (int k = 1; k <= 150; ++k) unique.get(k);
     unique.get(1);
     unique.get(151);
     second->change({1, 3});

@@ -24,31 +24,35 @@ TEST(Mappers, Tables) {
         // Sublist of 2 inserted at 2: below start stays, after shifts by the added count.
         {"update insert", M(new ConcatenatedListUpdateIndexMapper(2, 0, 2, {})), 3, {0, 1, 4}},
         {"update remove", M(new ConcatenatedListUpdateIndexMapper(0, 2, 0, {})), 3, {-1, -1, 0}},
-        {"update inner", M(new ConcatenatedListUpdateIndexMapper(1, 3, 2, M(new PrecomputedMapper({1, -1, 0})))), 5,
+        {"update inner",
+         M(new ConcatenatedListUpdateIndexMapper(1, 3, 2, M(new PrecomputedMapper({1, -1, 0})))),
+         5,
          {0, 2, -1, 1, 3}},
         // Lists of sizes (2, 1) become (1, 2, 1) by an outer insertion at 0.
-        {"lists changed", M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1, 3, 4}, M(new PrecomputedMapper({1, 2})))), 3,
+        {"lists changed",
+         M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1, 3, 4}, M(new PrecomputedMapper({1, 2})))),
+         3,
          {1, 2, 3}},
         // The first list (2 items) removed: its items go, the other shifts.
-        {"lists removed", M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1}, M(new PrecomputedMapper({-1, 0})))), 3,
+        {"lists removed",
+         M(new ConcatenatedListItemsChangedIndexMapper({2, 3}, {1}, M(new PrecomputedMapper({-1, 0})))),
+         3,
          {-1, -1, 0}},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(mapped(*c.mapper, c.oldCount), c.expected) << c.name;
+    for (auto& c : cases) EXPECT_EQ(mapped(*c.mapper, c.oldCount), c.expected) << c.name;
     // The moved item reports its new place as the replacement position.
     int out = 1;
     EXPECT_FALSE(ItemMovedMapper(1, 3).map(out, 1));
     EXPECT_EQ(out, 3);
     // A replacement position is never negative.
-    ConcatenatedListItemsChangedIndexMapper removedFirst({2, 3}, {1}, ObservableListBase::Mapper(new PrecomputedMapper({-1, 0})));
+    ConcatenatedListItemsChangedIndexMapper removedFirst({2, 3}, {1},
+                                                         ObservableListBase::Mapper(new PrecomputedMapper({-1, 0})));
     out = 1;
     EXPECT_FALSE(removedFirst.map(out, 1));
     EXPECT_GE(out, 0);
 }
 
-TEST(Mappers, Invert) {
-    EXPECT_EQ(IndexMapper::invert({2, -1, 0, 7}, 3), QList<int>({2, -1, 0}));
-}
+TEST(Mappers, Invert) { EXPECT_EQ(IndexMapper::invert({2, -1, 0, 7}, 3), QList<int>({2, -1, 0})); }
 
 TEST(NumberList, FollowsItsRange) {
     auto range = WritableObservableValue<NumberList::Range>::create({10, 13});

@@ -21,12 +21,16 @@ TEST(ObservableMonitor, BurstOfChangesGivesOneEvaluation) {
     int runs = 0;
     int seen = 0;
     QObject parent;
-    ObservableMonitor::create([&] { ++runs; seen = a->get() + b->get(); }, &parent, QString(), true);
+    ObservableMonitor::create(
+        [&] {
+            ++runs;
+            seen = a->get() + b->get();
+        },
+        &parent, QString(), true);
     EXPECT_EQ(runs, 0);  // posted, not run inside the constructor
     turnLoop();
     EXPECT_EQ(runs, 1);
-    for (int i = 1; i <= 10; ++i)
-        (i % 2 ? a : b)->set(i);
+    for (int i = 1; i <= 10; ++i) (i % 2 ? a : b)->set(i);
     EXPECT_EQ(runs, 1);
     turnLoop();
     EXPECT_EQ(runs, 2);
@@ -41,7 +45,12 @@ TEST(ObservableMonitor, SubscribesOnlyToWhatTheLastRunRead) {
     auto b = makeCell();
     int runs = 0;
     QObject parent;
-    ObservableMonitor::create([&] { ++runs; which->get() ? b->get() : a->get(); }, &parent, {}, true);
+    ObservableMonitor::create(
+        [&] {
+            ++runs;
+            which->get() ? b->get() : a->get();
+        },
+        &parent, {}, true);
     turnLoop();
     which->set(1);
     turnLoop();
@@ -58,7 +67,12 @@ TEST(ObservableMonitor, OwnWriteDoesNotReevaluate) {
     auto cell = makeCell();
     int runs = 0;
     QObject parent;
-    ObservableMonitor::create([&] { ++runs; cell->set(cell->get() + 1); }, &parent, {}, true);
+    ObservableMonitor::create(
+        [&] {
+            ++runs;
+            cell->set(cell->get() + 1);
+        },
+        &parent, {}, true);
     turnLoop();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(cell->get(), 1);
@@ -79,7 +93,12 @@ TEST(ObservableMonitor, IdleUntilAskedWhenNotEvaluatedAtCreation) {
     auto cell = makeCell();
     int runs = 0;
     QObject parent;
-    auto* monitor = ObservableMonitor::create([&] { ++runs; cell->get(); }, &parent, {}, false);
+    auto* monitor = ObservableMonitor::create(
+        [&] {
+            ++runs;
+            cell->get();
+        },
+        &parent, {}, false);
     turnLoop();
     cell->set(1);
     turnLoop();
@@ -111,7 +130,12 @@ TEST(ObservableMonitor, DestroyedWhilePendingDoesNotRun) {
     auto cell = makeCell();
     int runs = 0;
     auto parent = std::make_unique<QObject>();
-    ObservableMonitor::create([&] { ++runs; cell->get(); }, parent.get(), {}, true);
+    ObservableMonitor::create(
+        [&] {
+            ++runs;
+            cell->get();
+        },
+        parent.get(), {}, true);
     parent.reset();
     turnLoop();
     EXPECT_EQ(runs, 0);
@@ -121,7 +145,12 @@ TEST(ObservableMonitor, StopForgetsSubscriptionsAndAbsorbsAPostedRun) {
     auto cell = makeCell();
     int runs = 0;
     QObject parent;
-    auto* monitor = ObservableMonitor::create([&] { ++runs; cell->get(); }, &parent, {}, true);
+    auto* monitor = ObservableMonitor::create(
+        [&] {
+            ++runs;
+            cell->get();
+        },
+        &parent, {}, true);
     turnLoop();
     cell->set(1);
     monitor->stop();
@@ -137,7 +166,12 @@ TEST(ObservableMonitor, StopForgetsSubscriptionsAndAbsorbsAPostedRun) {
 TEST(ObservableMonitor, SharedFormEndsWithItsLastHandle) {
     auto cell = makeCell();
     int runs = 0;
-    auto monitor = ObservableMonitor::createShared([&] { ++runs; cell->get(); }, {}, true);
+    auto monitor = ObservableMonitor::createShared(
+        [&] {
+            ++runs;
+            cell->get();
+        },
+        {}, true);
     turnLoop();
     EXPECT_EQ(runs, 1);
     monitor.reset();
@@ -160,8 +194,12 @@ TEST(RunUntilTrue, TwoSetsBeforeTheLoopGiveOneMoreRun) {
     auto cell = makeCell();
     int runs = 0;
     QObject parent;
-    QPointer<RunUntilTrue> watch =
-        new RunUntilTrue([&] { ++runs; return cell->get() == 3; }, &parent, QString());
+    QPointer<RunUntilTrue> watch = new RunUntilTrue(
+        [&] {
+            ++runs;
+            return cell->get() == 3;
+        },
+        &parent, QString());
     turnLoop();
     cell->set(1);
     cell->set(2);
@@ -199,7 +237,12 @@ TEST(RunUntilTrue, ConditionDeletingItsObserverStops) {
 TEST(RunUntilTrue, DestroyedParentDropsThePostedRun) {
     int runs = 0;
     auto parent = std::make_unique<QObject>();
-    new RunUntilTrue([&] { ++runs; return true; }, parent.get());
+    new RunUntilTrue(
+        [&] {
+            ++runs;
+            return true;
+        },
+        parent.get());
     parent.reset();
     turnLoop();
     EXPECT_EQ(runs, 0);

@@ -33,8 +33,7 @@ TEST(Realm, TenPriorityPostsScheduleOneExecute) {
     int queued = 0;
     QObject::connect(&realm, &QApplicationRealm::itemQueued, [&] { ++queued; });
     QList<int> ran;
-    for (int i = 0; i < 10; ++i)
-        realm.postPriority({&context, [&ran, i] { ran << i; }});
+    for (int i = 0; i < 10; ++i) realm.postPriority({&context, [&ran, i] { ran << i; }});
     EXPECT_EQ(queued, 1);
     turnLoop();
     EXPECT_EQ(ran, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));

@@ -22,8 +22,7 @@ QString nameOf(const QString& s) { return s; }
 
 Algorithm makeAlgorithm(QStringList emoticons = {}, int* loads = nullptr) {
     return Algorithm(new Names(nameOf, [emoticons, loads] {
-        if (loads)
-            ++*loads;
+        if (loads) ++*loads;
         return emoticons;
     }));
 }
@@ -38,15 +37,13 @@ QList<bool> pythonMatches(const QList<std::pair<QString, QString>>& cases) {
                              "    p = r'\\b' + re.escape(' '.join(typed.split()))\n"
                              "    print(1 if re.search(p, ' '.join(name.split()), re.I) else 0)\n"});
     QByteArray input;
-    for (const auto& c : cases)
-        input += (c.first + '\t' + c.second + '\n').toUtf8();
+    for (const auto& c : cases) input += (c.first + '\t' + c.second + '\n').toUtf8();
     python.write(input);
     python.closeWriteChannel();
     python.waitForFinished(-1);
     QList<bool> out;
     for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            out << (line == "1");
+        if (!line.isEmpty()) out << (line == "1");
     return out;
 }
 
@@ -78,21 +75,18 @@ TEST(SearchTest, TypedTextIsLiteralAtAWordStartAsPythonReSays) {
     };
     const Algorithm algorithm = makeAlgorithm();
     QList<std::pair<QString, QString>> cases;
-    for (const Case& c : table)
-        cases.append({QString::fromUtf8(c.typed), QString::fromUtf8(c.name)});
+    for (const Case& c : table) cases.append({QString::fromUtf8(c.typed), QString::fromUtf8(c.name)});
     std::mt19937 rng(5);
     const QString alphabet = QString::fromUtf8("abAB é.()*+?[]\\^$|{}-_1");
     auto randomText = [&](int maxLength) {
         QString s;
-        for (int n = rng() % maxLength; n > 0; --n)
-            s += alphabet[int(rng() % alphabet.size())];
+        for (int n = rng() % maxLength; n > 0; --n) s += alphabet[int(rng() % alphabet.size())];
         return s;
     };
     for (int i = 0; i < 400; ++i) {
         QString name = randomText(12);
         QString typed = rng() % 2 ? name.mid(int(rng() % (name.size() + 1)), 3) : randomText(4);
-        if (typed.isEmpty() || name.trimmed().isEmpty())
-            continue;
+        if (typed.isEmpty() || name.trimmed().isEmpty()) continue;
         cases.append({typed, name});
     }
     const QList<bool> expected = pythonMatches(cases);
@@ -125,8 +119,7 @@ TEST(SearchTest, EmoticonsBeginningWordsAreIgnored) {
     EXPECT_TRUE(algorithm.matches(":) Bo", "   "));
     EXPECT_EQ(loads, 1);
     EmoticonTable table;
-    for (const QString& t : texts)
-        table.add(t);
+    for (const QString& t : texts) table.add(t);
     EXPECT_EQ(table.strip({":):)x", "a:)", ":)"}), (QStringList{"x", "a:)", ""}));
 }
 
@@ -135,16 +128,19 @@ TEST(SearchTest, BatchesOfTwoTwoAndOne) {
     const Algorithm keep(names);
     const Names::Set candidates{"anna", "andy", "ann", "anton", "anabel", "bob", "carl"};
     QList<int> sizes;
-    names->searchInBatches(candidates, "an", [&](const Names::Set& batch) { sizes << int(batch.size()); }, 2);
+    names->searchInBatches(
+        candidates, "an", [&](const Names::Set& batch) { sizes << int(batch.size()); }, 2);
     EXPECT_EQ(sizes, (QList<int>{2, 2, 1}));
     sizes.clear();
-    names->searchInBatches(candidates, "", [&](const Names::Set& batch) { sizes << int(batch.size()); }, 2);
+    names->searchInBatches(
+        candidates, "", [&](const Names::Set& batch) { sizes << int(batch.size()); }, 2);
     EXPECT_EQ(sizes, QList<int>{7});
     EXPECT_EQ(names->search(candidates, "").size(), 7u);
     EXPECT_EQ(names->search(candidates, "b").size(), 1u);
     BaseSearchAlgorithmImpl<int> exact;
     sizes.clear();
-    exact.searchInBatches({1, 2, 3}, 2, [&](const BaseSearchAlgorithmImpl<int>::Set& b) { sizes << int(b.size()); }, 2);
+    exact.searchInBatches(
+        {1, 2, 3}, 2, [&](const BaseSearchAlgorithmImpl<int>::Set& b) { sizes << int(b.size()); }, 2);
     EXPECT_EQ(sizes, QList<int>{1});
 }
 
@@ -157,8 +153,7 @@ TEST(SearchTest, SearchListFollowsKeyAndSourceChanges) {
     auto byName = [](const QString& a, const QString& b) { return a < b; };
     auto view = iface::search(List<QString>(source), key, algorithm, byName);
     int filterCalls = 0;
-    auto andView = makeSearchList(List<QString>(source), key, algorithm,
-                                  boost::function<bool(QString)>([&](QString s) {
+    auto andView = makeSearchList(List<QString>(source), key, algorithm, boost::function<bool(QString)>([&](QString s) {
                                       ++filterCalls;
                                       EXPECT_TRUE(algorithm.matches(s, key->value));
                                       return !s.contains('b');
@@ -179,8 +174,7 @@ TEST(SearchTest, SearchListFollowsKeyAndSourceChanges) {
         for (const QString& s : source->items())
             if (algorithm.matches(s, key->value)) {
                 expected << s;
-                if (!s.contains('b'))
-                    expectedAnd << s;
+                if (!s.contains('b')) expectedAnd << s;
             }
         std::sort(expected.begin(), expected.end());
         std::sort(expectedAnd.begin(), expectedAnd.end());

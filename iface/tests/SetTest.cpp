@@ -17,10 +17,8 @@ struct DiffLog {
         : adapter(new ObservableSetImplFunctorAdapter(set, [this](SetDiff d) {
               const auto* c = d.content<int>();
               QStringList added, removed;
-              for (int v : c->added)
-                  added << QString::number(v);
-              for (int v : c->removed)
-                  removed << QString::number(v);
+              for (int v : c->added) added << QString::number(v);
+              for (int v : c->removed) removed << QString::number(v);
               std::sort(added.begin(), added.end());
               std::sort(removed.begin(), removed.end());
               lines << "+" + added.join(',') + " -" + removed.join(',');
@@ -59,7 +57,7 @@ TEST(SetTest, ListToSetFollowsItsListWithDuplicates) {
     auto set = ListToSetAdapter<int>::create(list);
     DiffLog log(set.data());
     EXPECT_EQ(set.size(), 2);
-    list->removeAt(0);  // another 1 remains
+    list->removeAt(0);     // another 1 remains
     list->insertAt(0, 2);  // already present
     EXPECT_EQ(log.take(), QStringList{});
     list->updateAt(0, 5);
@@ -71,8 +69,7 @@ TEST(SetTest, ListToSetFollowsItsListWithDuplicates) {
 TEST(SetTest, MapValueSetFollowsKeysOnlyAfterItsFirstRead) {
     auto keys = WritableSet<int>::create();
     auto map = WritableMap<int, int>::create();
-    for (int k = 0; k < 5; ++k)
-        map->set(k, k % 3);
+    for (int k = 0; k < 5; ++k) map->set(k, k % 3);
     keys->insert(0);
     auto values = ObservableMapValueSet<int, int>::create(keys, map);
     DiffLog log(values.data());
@@ -91,25 +88,21 @@ TEST(SetTest, MapValueSetFollowsKeysOnlyAfterItsFirstRead) {
 TEST(SetTest, SetToListAppendsAndKeepsPlacesUnderRandomChanges) {
     std::mt19937 rng(11);
     auto set = WritableSet<int>::create();
-    for (int i = 0; i < 10; ++i)
-        set->insert(int(rng() % 30));
+    for (int i = 0; i < 10; ++i) set->insert(int(rng() % 30));
     auto list = SetToListAdapter<int>::create(set);
     Replayer<int> replay(list);
     SignalLog log(list.data());
     set->insert(100);
     ASSERT_EQ(log.take(), QStringList{"changed mapper"});
     QList<int> kept;
-    for (int k = 0; k < set.size() - 1; ++k)
-        kept << k;
+    for (int k = 0; k < set.size() - 1; ++k) kept << k;
     EXPECT_EQ(mapped(*log.mapper, kept.size()), kept);
     EXPECT_EQ(list.at(list.size() - 1), 100);
     for (int step = 0; step < 500; ++step) {
         QList<int> next;
         for (int v : set->elements())
-            if (rng() % 4)
-                next << v;
-        for (int a = rng() % 3; a > 0; --a)
-            next << int(rng() % 30);
+            if (rng() % 4) next << v;
+        for (int a = rng() % 3; a > 0; --a) next << int(rng() % 30);
         set->assign(next);
         ASSERT_EQ(replay.items(), contents<int>(list.data())) << "step " << step;
         ASSERT_EQ(sorted(replay.items()), sorted(set->elements())) << "step " << step;

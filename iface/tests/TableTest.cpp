@@ -36,8 +36,7 @@ TEST(TableTest, AggregatorColumnsByName) {
     aggregator.addColumn("b", b);
     aggregator.addColumn("a", a);
     EXPECT_EQ(counter.nulls, 2);
-    EXPECT_EQ(aggregator.className(),
-              "QVariantAggregator{a:WritableMap -> CachedMapb:WritableMap -> CachedMap}");
+    EXPECT_EQ(aggregator.className(), "QVariantAggregator{a:WritableMap -> CachedMapb:WritableMap -> CachedMap}");
     a->set(1, "x");
     EXPECT_EQ(counter.changes, 3);
     aggregator.addColumn("a", MapUtil::constantMap<int, QVariant>(QVariant(5)));
@@ -86,8 +85,8 @@ TEST(TableTest, ProviderRowsFollowSourceAndColumns) {
     auto names = WritableMap<int, QVariant>::create();
     auto provider = TableDataProvider<int>::create(source);
     provider->addColumn("name", names)->addColumn("twice", MapUtil::bindMap<int, QVariant>([](const int& k) {
-        return QVariant(k * 2);
-    }));
+                                                      return QVariant(k * 2);
+                                                  }));
     Replayer<QVariantMap> replay(provider);
     SignalLog log(provider.data());
     names->set(2, "two");

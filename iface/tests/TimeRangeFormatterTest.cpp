@@ -28,8 +28,7 @@ QHash<QString, long long> berlinInstants(const QStringList& times) {
     python.waitForFinished(-1);
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QHash<QString, long long> result;
-    for (int i = 0; i < times.size() && i < out.size(); ++i)
-        result.insert(times[i], out[i].toLongLong());
+    for (int i = 0; i < times.size() && i < out.size(); ++i) result.insert(times[i], out[i].toLongLong());
     return result;
 }
 
@@ -85,8 +84,7 @@ TEST(TimeRangeFormatter, RulesTable) {
     QStringList times;
     for (const Case& c : cases) {
         times << c.timestamp << c.now;
-        if (c.validUntil)
-            times << c.validUntil;
+        if (c.validUntil) times << c.validUntil;
     }
     const QHash<QString, long long> at = berlinInstants(times);
     ASSERT_EQ(at.size(), QSet<QString>(times.begin(), times.end()).size()) << "python3 zoneinfo";

@@ -87,17 +87,15 @@ TEST(TimestampScheduler, ExpiryNotifiesOnlyItsObservableAndRearms) {
     const long long noon = QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toMSecsSinceEpoch();
     f.clock->time = noon;
     CountingTimeRangeFormatter every(1000);
-    auto a = formatTracked(f.scheduler, noon - 400, every);  // due at noon + 600
+    auto a = formatTracked(f.scheduler, noon - 400, every);         // due at noon + 600
     auto b = formatTracked(f.scheduler, noon - 400 + 1000, every);  // same deadline, other stamp
     int notifiedA = 0;
     int notifiedB = 0;
     QObject parent;
     ObserverFunctorAdapter oa([&] { ++notifiedA; }, &parent);
     ObserverFunctorAdapter ob([&] { ++notifiedB; }, &parent);
-    for (const auto& o : *a)
-        o->addObserver(&oa);
-    for (const auto& o : *b)
-        o->addObserver(&ob);
+    for (const auto& o : *a) o->addObserver(&oa);
+    for (const auto& o : *b) o->addObserver(&ob);
     f.clock->time = noon + 600;
     f.clock->starts.clear();
     f.clock->fire();

@@ -60,12 +60,9 @@ public:
         QList<std::pair<int, int>> order;  // (sort key, -1 - new item or old index)
         int keptIndex = 0;
         for (int k = 0; k < table.size(); ++k)
-            if (table[k] == 0)
-                order.append({kept[keptIndex++].first, k});
-        for (int a = 0; a < added; ++a)
-            order.append({static_cast<int>(rng() % 1000), -1});
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+            if (table[k] == 0) order.append({kept[keptIndex++].first, k});
+        for (int a = 0; a < added; ++a) order.append({static_cast<int>(rng() % 1000), -1});
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         QList<T> items;
         for (int p = 0; p < order.size(); ++p) {
             if (order[p].second >= 0) {
@@ -82,8 +79,7 @@ public:
     void changeKeptSilently(int i, const T& v) {
         this->m_items[i] = v;
         QList<int> identity;
-        for (int k = 0; k < this->m_items.size(); ++k)
-            identity.append(k);
+        for (int k = 0; k < this->m_items.size(); ++k) identity.append(k);
         this->notifyItemsChanged(ObservableListBase::Mapper(new PrecomputedMapper(identity)));
     }
     const QList<T>& items() const { return this->m_items; }
@@ -92,8 +88,7 @@ public:
 template <class T>
 QList<T> contents(const ObservableListImpl<T>* list) {
     QList<T> out;
-    for (int i = 0; i < list->size(); ++i)
-        out.append(list->at(i));
+    for (int i = 0; i < list->size(); ++i) out.append(list->at(i));
     return out;
 }
 
@@ -107,8 +102,8 @@ public:
           m_hold(view.data()),
           m_items(contents<T>(m_view)),
           m_adapter(
-              m_view, [this](int i) { added(i); }, [this](int i) { updated(i); },
-              [this](int i) { removed(i); }, [this](const ObservableListBase::Mapper& m) { changed(m); }) {}
+              m_view, [this](int i) { added(i); }, [this](int i) { updated(i); }, [this](int i) { removed(i); },
+              [this](const ObservableListBase::Mapper& m) { changed(m); }) {}
 
     const QList<T>& items() const { return m_items; }
     int signalCount() const { return m_signals; }
@@ -132,13 +127,11 @@ private:
     }
     void changed(const ObservableListBase::Mapper& m) {
         ++m_signals;
-        if (!m)
-            return resynchronise();
+        if (!m) return resynchronise();
         const int n = m_view->size();
         QList<T> next;
         QVector<bool> filled(n, false);
-        for (int p = 0; p < n; ++p)
-            next.append(T());
+        for (int p = 0; p < n; ++p) next.append(T());
         for (int k = 0; k < m_items.size(); ++k) {
             int p = k;
             if (m->map(p, k) && p >= 0 && p < n) {
@@ -148,8 +141,7 @@ private:
             }
         }
         for (int p = 0; p < n; ++p)
-            if (!filled[p])
-                next[p] = m_view->at(p);
+            if (!filled[p]) next[p] = m_view->at(p);
         m_items = next;
     }
 
@@ -209,8 +201,7 @@ inline void randomChange(SourceList<int>& s, std::mt19937& rng) {
     else {
         QList<int> items;
         const int m = rng() % 30;
-        for (int i = 0; i < m; ++i)
-            items.append(rng() % 40);
+        for (int i = 0; i < m; ++i) items.append(rng() % 40);
         s.reset(items);
     }
 }

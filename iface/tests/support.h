@@ -35,8 +35,7 @@ public:
         return m_value;
     }
     void set(int v) {
-        if (v == m_value)
-            return;
+        if (v == m_value) return;
         m_value = v;
         notifyObservers();
     }

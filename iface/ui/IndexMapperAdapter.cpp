@@ -5,8 +5,7 @@ namespace iface::ui {
 bool IndexMapperAdapter::newIndexPath(QVariantList* newIndexPath, int* replacementIndex,
                                       QVariantList const& oldIndexPath) const {
     if (oldIndexPath.size() != 1 || !m_listMapper) {
-        if (replacementIndex)
-            *replacementIndex = -1;
+        if (replacementIndex) *replacementIndex = -1;
         return false;
     }
     const int oldIndex = oldIndexPath.first().toInt();
@@ -18,8 +17,7 @@ bool IndexMapperAdapter::newIndexPath(QVariantList* newIndexPath, int* replaceme
         }
         return true;
     }
-    if (replacementIndex)
-        *replacementIndex = output;
+    if (replacementIndex) *replacementIndex = output;
     return false;
 }
 

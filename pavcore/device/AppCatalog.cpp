@@ -13,8 +13,8 @@
 #include "runtime/pps/Object.h"
 #include "runtime/pps/exceptions.h"
 
-#include <boost/filesystem/path.hpp>
 #include <unistd.h>
+#include <boost/filesystem/path.hpp>
 
 namespace pav::device {
 
@@ -71,9 +71,9 @@ bool leavesFolder(std::string const& relative) {
 
 }  // namespace
 
-AppCatalog::AppInfo::AppInfo(int gid, std::string name, std::string vendor, std::string version,
-                             std::string packageId, boost::optional<std::string> bazaarlyId, std::string iconPath,
-                             bool isOrvInternalApp, bool iconRequired)
+AppCatalog::AppInfo::AppInfo(int gid, std::string name, std::string vendor, std::string version, std::string packageId,
+                             boost::optional<std::string> bazaarlyId, std::string iconPath, bool isOrvInternalApp,
+                             bool iconRequired)
     : gid(gid),
       name(std::move(name)),
       vendor(std::move(vendor)),
@@ -155,7 +155,8 @@ std::string AppCatalog::prv_bazaarlyId(JsonObject const& record, int gid) const 
 }
 
 std::string AppCatalog::prv_iconPath(JsonObject const& record, int gid) const {
-    std::string const marked = std::string(prefix) + ": Could not find app icon file path for gid=" + std::to_string(gid);
+    std::string const marked =
+        std::string(prefix) + ": Could not find app icon file path for gid=" + std::to_string(gid);
     try {
         Value const* value = nullptr;
         for (Value const& section : sectionsOf(record)) {
@@ -174,7 +175,8 @@ std::string AppCatalog::prv_iconPath(JsonObject const& record, int gid) const {
         if (std::size_t open = text.find('{'); open != std::string::npos) {
             std::size_t const close = text.find('}', open);
             if (close == std::string::npos) {
-                ORV_LOG(2) << marked << ": Entry-Point-Icon attribute was malformed (while parsing out dimensions prefix): "
+                ORV_LOG(2) << marked
+                           << ": Entry-Point-Icon attribute was malformed (while parsing out dimensions prefix): "
                            << compact(*value);
                 return std::string();
             }
@@ -188,7 +190,8 @@ std::string AppCatalog::prv_iconPath(JsonObject const& record, int gid) const {
         // public folder.
         std::string const dname = m_dnameOf(gid);
         if (!isPlainAppName(dname) || leavesFolder(text)) {
-            ORV_LOG(2) << marked << ": Entry-Point-Icon attribute is outside the app's public folder: " << compact(*value)
+            ORV_LOG(2) << marked
+                       << ": Entry-Point-Icon attribute is outside the app's public folder: " << compact(*value)
                        << "; dname=" << dname;
             return std::string();
         }
@@ -286,14 +289,16 @@ std::string AppCatalog::getDnameByBazaarlyId(std::string const& id) {
                         return attribute->m_name;
                     }
                 } catch (json_error const& e) {
-                    ORV_LOG(2) << prefix << ": Error parsing AppCatalog frame when looking for a dname for the app with "
+                    ORV_LOG(2) << prefix
+                               << ": Error parsing AppCatalog frame when looking for a dname for the app with "
                                << "BazaarlyId=" << id << ": " << e.what();
                 }
             }
         }
     } catch (orv::pps::pps_error const& e) {
-        ORV_LOG(2) << prefix << ": Failed to open the AppCatalog file; cannot find the dname for an app with BazaarlyId="
-                   << id << ": " << e.what();
+        ORV_LOG(2) << prefix
+                   << ": Failed to open the AppCatalog file; cannot find the dname for an app with BazaarlyId=" << id
+                   << ": " << e.what();
     }
     ORV_LOG(5) << prefix << ": Could not find an application with BazaarlyId=" << id;
     return std::string();

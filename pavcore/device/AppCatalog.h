@@ -48,8 +48,8 @@ public:
     using DnameOf = std::function<std::string(int)>;
 
     // Builds the connection on the catalogue; the owner connects it.
-    AppCatalog(db::MasterDb& database, AppsChanged const& appsChanged, orv::io::AsyncLoop& loop,
-               DnameOf const& dnameOf, orv::pps::Path const& catalogue, std::string const& appsDirectory);
+    AppCatalog(db::MasterDb& database, AppsChanged const& appsChanged, orv::io::AsyncLoop& loop, DnameOf const& dnameOf,
+               orv::pps::Path const& catalogue, std::string const& appsDirectory);
 
     // Both read the catalogue afresh; nothing is cached.
     std::unique_ptr<AppInfo> getAppInfo(int gid);

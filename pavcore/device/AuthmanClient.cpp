@@ -9,11 +9,11 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/ScopedTimer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <ostream>
-#include <unistd.h>
 #include <vector>
 
 namespace pav::device {
@@ -183,8 +183,7 @@ void AuthmanClient::prv_notice(std::string const& bytes) {
         return;
     }
     if (m_config.capabilityChanged)
-        m_config.capabilityChanged(fields[1], Capability::type(capability),
-                                   isGranted(Permission::type(permission)));
+        m_config.capabilityChanged(fields[1], Capability::type(capability), isGranted(Permission::type(permission)));
 }
 
 std::unique_ptr<AuthmanClient::Capabilities> AuthmanClient::getCapabilities(std::string const& dname) {
@@ -207,8 +206,8 @@ std::unique_ptr<AuthmanClient::Capabilities> AuthmanClient::getCapabilities(std:
     int length = capacity;
     if (m_config.send(m_device.get(), command.c_str(), int(command.size()), reply, &length) != 0) {
         int const error = errno;
-        ORV_LOG(2) << prefix << ": Could not retrieve capabilities: authman_send() was not successful: "
-                   << std::strerror(error);
+        ORV_LOG(2) << prefix
+                   << ": Could not retrieve capabilities: authman_send() was not successful: " << std::strerror(error);
         return nullptr;
     }
     if (length <= 0) {
@@ -230,8 +229,8 @@ std::unique_ptr<AuthmanClient::Capabilities> AuthmanClient::getCapabilities(std:
             return nullptr;
         }
     }
-    auto result = std::make_unique<Capabilities>(Capabilities{
-        Permission::type(values[0]), Permission::type(values[1]), Permission::type(values[2])});
+    auto result = std::make_unique<Capabilities>(
+        Capabilities{Permission::type(values[0]), Permission::type(values[1]), Permission::type(values[2])});
     ORV_LOG(6) << prefix << ": Retrieved capabilities; dname=" << dname << ", connected=" << result->connected
                << ", showAppBox=" << result->showAppBox << ", allowInvites=" << result->allowInvites;
     return result;

@@ -16,7 +16,7 @@
 namespace orv::io {
 class AsyncLoop;
 class TimerTask;
-}
+}  // namespace orv::io
 
 namespace pav::device {
 

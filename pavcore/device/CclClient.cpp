@@ -37,8 +37,7 @@ CclClient::CclClient(std::uint64_t packageVersion)
 
 std::string CclClient::versionText(std::uint64_t packageVersion) {
     std::ostringstream out;
-    for (int shift = 48; shift >= 0; shift -= 16)
-        out << ((packageVersion >> shift) & 0xFFFF) << (shift ? "." : "");
+    for (int shift = 48; shift >= 0; shift -= 16) out << ((packageVersion >> shift) & 0xFFFF) << (shift ? "." : "");
     return out.str();
 }
 
@@ -67,9 +66,8 @@ void CclClient::removePBoxItems(std::int64_t pcid, unsigned count, std::string c
              [&](Event& e) { e.add("pcid", text(pcid)).add("count", text(count)); });
 }
 
-void CclClient::tpaRegister(std::int64_t pcid, boost::optional<std::string> const& appId,
-                            std::string const& appVersion, std::string const& appName,
-                            std::string const& appVendor) const {
+void CclClient::tpaRegister(std::int64_t pcid, boost::optional<std::string> const& appId, std::string const& appVersion,
+                            std::string const& appName, std::string const& appVendor) const {
     prv_send(m_service, Kind::Custom, "tpaRegister", boost::none, [&](Event& e) {
         e.add("pcid", text(pcid));
         if (appId) e.add("appID", *appId);
@@ -98,13 +96,11 @@ void CclClient::setMessage(std::int64_t pcid, bool allowed) const {
 }
 
 void CclClient::setStatus(std::int64_t pcid, bool busy, bool allowed) const {
-    prv_send(m_service, Kind::Custom, "setStatus", boost::none, [&](Event& e) {
-        e.add("pcid", text(pcid)).add("busy", text(busy)).add("allowed", text(allowed));
-    });
+    prv_send(m_service, Kind::Custom, "setStatus", boost::none,
+             [&](Event& e) { e.add("pcid", text(pcid)).add("busy", text(busy)).add("allowed", text(allowed)); });
 }
 
-void CclClient::clickPBox(std::int64_t pcid, bool isInstalled, std::string const& hashedId,
-                          IdType::type idType) const {
+void CclClient::clickPBox(std::int64_t pcid, bool isInstalled, std::string const& hashedId, IdType::type idType) const {
     prv_send(m_service, Kind::Custom, "clickPBox", boost::none, [&](Event& e) {
         e.add("pcid", text(pcid))
             .add("isInstalled", text(isInstalled))

@@ -7,8 +7,8 @@
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 namespace pav::device {
 

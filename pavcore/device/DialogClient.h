@@ -31,9 +31,8 @@ public:
 
     bool showToast(Lines const& message, std::string const& icon, boost::optional<int> const& pid = boost::none);
     // The request number of the dialog shown, or none when nothing was shown.
-    boost::optional<std::uint64_t> showAlertDialog(std::string const& title, Lines const& message,
-                                                   Lines const& buttons, ResultCallback const& callback, int pid,
-                                                   bool messageHasEmoticons);
+    boost::optional<std::uint64_t> showAlertDialog(std::string const& title, Lines const& message, Lines const& buttons,
+                                                   ResultCallback const& callback, int pid, bool messageHasEmoticons);
     // A progress outside -1..100 is sent as -1.
     boost::optional<std::uint64_t> showProgressDialog(std::string const& title, Lines const& message,
                                                       std::int16_t progress, std::string const& leftDetails,

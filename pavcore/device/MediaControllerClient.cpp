@@ -7,9 +7,9 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <ostream>
-#include <unistd.h>
 
 #define MEDIA_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -148,8 +148,8 @@ void MediaControllerClient::prv_scheduleSend() {
     if (sinceMs <= minimumMs) delay = std::max<std::int64_t>(m_settleSeconds, (minimumMs - sinceMs) / 1000);
     MEDIA_LOG(6) << " now: " << now << " last: " << (m_lastSend ? m_lastSend->toString() : std::string("never"))
                  << " since: " << sinceMs / 1000 << "sec  next: " << delay << "sec";
-    m_timer = m_timers->start([this] { prv_send(); }, "Start timer", boost::posix_time::seconds(long(delay)), false,
-                              false);
+    m_timer =
+        m_timers->start([this] { prv_send(); }, "Start timer", boost::posix_time::seconds(long(delay)), false, false);
 }
 
 void MediaControllerClient::prv_send() {

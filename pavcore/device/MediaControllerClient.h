@@ -42,7 +42,8 @@ public:
 
 protected:
     void onConnected() override;
-    void onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override;
+    void onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat,
+                   orv::pps::Attribute const* id) override;
 
 private:
     void prv_update(std::string const& dat);

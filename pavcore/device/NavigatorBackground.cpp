@@ -5,8 +5,8 @@
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 namespace pav::device {
 
@@ -46,7 +46,8 @@ NavigatorBackground::NavigatorBackground(orv::io::AsyncLoop& loop, orv::pps::Pat
                        options()) {}
 
 bool NavigatorBackground::launchApp(std::string const& name) {
-    if (send(std::make_unique<orv::pps::Attribute>("msg", "launchApp"), std::make_unique<orv::pps::Attribute>("dat", name)))
+    if (send(std::make_unique<orv::pps::Attribute>("msg", "launchApp"),
+             std::make_unique<orv::pps::Attribute>("dat", name)))
         return true;
     ORV_LOG(2) << *this << ": Failed to launch app dname=" << name;
     return false;

@@ -28,8 +28,10 @@ char const* const PpsServer::pipeName = "pav";
 PpsServer::PpsServer(orv::io::AsyncLoop& loop, Receive receive, orv::pps::Path const& path,
                      orv::os::Permissions const& permissions, orv::pps::ConnectionOptions const& options,
                      ClientConnected clientConnected, ClientDisconnected clientDisconnected)
-    : ServerConnection(loop, path, permissions, atLeastOneRead(options)), m_onReceive(std::move(receive)),
-      m_onClientConnected(std::move(clientConnected)), m_onClientDisconnected(std::move(clientDisconnected)) {
+    : ServerConnection(loop, path, permissions, atLeastOneRead(options)),
+      m_onReceive(std::move(receive)),
+      m_onClientConnected(std::move(clientConnected)),
+      m_onClientDisconnected(std::move(clientDisconnected)) {
     // Requests may hold passwords and tokens: raw frames never reach the log.
     setFrameLogLevel(st_silentFrameLogLevel);
     connect();

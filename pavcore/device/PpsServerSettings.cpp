@@ -2,9 +2,9 @@
 
 #include "runtime/main/Config.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 
 namespace pav::device {
 
@@ -46,15 +46,16 @@ PpsServerSettings PpsServerSettings::read(orv::main::Config const& config, Objec
     Entry const& entry = *std::find_if(std::begin(st_entries), std::end(st_entries),
                                        [object](Entry const& e) { return e.object == object; });
     // No separator is inserted: "pps.dir" carries its own trailing slash.
-    std::string const path = value<std::string>(config, st_dirKey, st_defaultDir) +
-                             value<std::string>(config, entry.nameKey, entry.name);
+    std::string const path =
+        value<std::string>(config, st_dirKey, st_defaultDir) + value<std::string>(config, entry.nameKey, entry.name);
     unsigned int const mode =
         value<orv::main::oct<unsigned int>>(config, entry.modeKey, orv::main::oct<unsigned int>(st_defaultMode));
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = value<std::uint32_t>(config, entry.deltaBufferSizeKey, st_defaultDeltaBufferSize);
     options.ignorePermissionErrors = false;
-    options.readsPerSpin = entry.readsPerSpinKey ? value<std::uint32_t>(config, entry.readsPerSpinKey, entry.readsPerSpin)
-                                                 : entry.readsPerSpin;
+    options.readsPerSpin = entry.readsPerSpinKey
+                               ? value<std::uint32_t>(config, entry.readsPerSpinKey, entry.readsPerSpin)
+                               : entry.readsPerSpin;
     options.readsPerSpin = std::max<std::uint32_t>(options.readsPerSpin, 1);
     return PpsServerSettings{orv::pps::Path(path), orv::os::Permissions(mode, ::geteuid(), ::getegid()), options};
 }

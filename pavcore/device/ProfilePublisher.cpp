@@ -14,13 +14,13 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 #define PUBLISHER_LOG(severity) ORV_LOG(severity) << "pav::device::ProfilePublisher[]: "
 
@@ -53,7 +53,9 @@ std::string escaped(std::string const& text) {
 ProfilePublisher::ProfilePublisher(data::Profile const& profile, orv::pps::Path const& objectPath,
                                    orv::os::Permissions const& objectPermissions, std::string const& avatarPath,
                                    orv::os::Permissions const& avatarPermissions)
-    : m_objectPath(objectPath), m_objectPermissions(objectPermissions), m_avatarPath(avatarPath),
+    : m_objectPath(objectPath),
+      m_objectPermissions(objectPermissions),
+      m_avatarPath(avatarPath),
       m_avatarPermissions(avatarPermissions) {
     prv_createObject();
     if (!boost::filesystem::path(m_avatarPath).is_absolute())
@@ -99,12 +101,13 @@ bool ProfilePublisher::prv_writeAvatar(data::Profile const& profile) {
     }
     int const descriptor = fd.release();
     if (orv::os::retryTimed("close", [descriptor] { return ::close(descriptor); }) != 0) {
-        PUBLISHER_LOG(2) << "Failed to close avatar temp file=" << quoted(temporary) << ": error=" << std::strerror(errno);
+        PUBLISHER_LOG(2) << "Failed to close avatar temp file=" << quoted(temporary)
+                         << ": error=" << std::strerror(errno);
         return false;
     }
     if (std::rename(temporary.c_str(), m_avatarPath.c_str()) != 0) {
-        PUBLISHER_LOG(2) << "Failed to rename avatar temp file=" << quoted(temporary) << " to file="
-                         << quoted(m_avatarPath) << ": " << std::strerror(errno);
+        PUBLISHER_LOG(2) << "Failed to rename avatar temp file=" << quoted(temporary)
+                         << " to file=" << quoted(m_avatarPath) << ": " << std::strerror(errno);
         return false;
     }
     return true;
@@ -122,7 +125,8 @@ std::unique_ptr<orv::pps::Object> ProfilePublisher::buildObject(data::Profile co
     object->add(std::make_unique<Attribute>("encryptedRegistrationKey", profile.registrationKey));
     object->add(std::make_unique<Attribute>("avatarFile", m_avatarPath));
     object->add(std::make_unique<Attribute>("avatarHash", Attribute::Encoding::b64, hash));
-    object->add(std::make_unique<Attribute>("personalMessage", Attribute::Encoding::json, escaped(profile.personalMessage)));
+    object->add(
+        std::make_unique<Attribute>("personalMessage", Attribute::Encoding::json, escaped(profile.personalMessage)));
     object->add(std::make_unique<Attribute>("displayName", Attribute::Encoding::json, escaped(profile.displayName)));
     object->add(std::make_unique<Attribute>("setupState", setupState.str()));
     object->add(std::make_unique<Attribute>("blocked", "b", profile.isBlocked ? "true" : "false"));

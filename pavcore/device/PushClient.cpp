@@ -33,8 +33,7 @@ PushClient::PushClient(orv::io::AsyncLoop& loop, std::string const& providerAppI
       m_retryDelay(boost::posix_time::seconds(60)),
       m_connectWanted(false),
       m_timers(timers ? timers : std::make_shared<Timers>(loop)) {
-    if (!m_factory)
-        m_factory = [this] { return std::make_unique<PushService>(m_providerAppId, m_invokeTargetKey); };
+    if (!m_factory) m_factory = [this] { return std::make_unique<PushService>(m_providerAppId, m_invokeTargetKey); };
 }
 
 PushClient::~PushClient() {

@@ -11,8 +11,8 @@ void Timers::schedule(boost::shared_ptr<orv::io::TimerTask> const& task) { m_loo
 boost::shared_ptr<orv::io::TimerTask> Timers::start(boost::function<void()> const& callback, std::string const& name,
                                                     boost::posix_time::time_duration const& delay, bool repeating,
                                                     bool aligned) {
-    auto task = boost::shared_ptr<orv::io::TimerTask>(
-        new orv::io::TimerTask(callback, name, delay, repeating, aligned, now()));
+    auto task =
+        boost::shared_ptr<orv::io::TimerTask>(new orv::io::TimerTask(callback, name, delay, repeating, aligned, now()));
     schedule(task);
     return task;
 }

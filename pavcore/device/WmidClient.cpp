@@ -163,11 +163,14 @@ void WmidClient::prv_handle(orv::io::Event::type events) {
 bool WmidClient::prv_requestToken(char const* scope, TokenCallback const& callback) {
     std::uint32_t const id = m_nextRequestId++;
     if (!m_tokenRequests.emplace(id, callback).second) {
-        WMID_LOG(2) << "Can't request token" << ": Collision of id=" << id;
+        WMID_LOG(2) << "Can't request token"
+                    << ": Collision of id=" << id;
         return false;
     }
-    if (int const result = wmid_profile_get_token(tokenType, scope, GetToken::success, GetToken::failure, asUserData(id))) {
-        WMID_LOG(2) << "Can't request token" << ": WMID library returned error=" << result;
+    if (int const result =
+            wmid_profile_get_token(tokenType, scope, GetToken::success, GetToken::failure, asUserData(id))) {
+        WMID_LOG(2) << "Can't request token"
+                    << ": WMID library returned error=" << result;
         m_tokenRequests.erase(id);
         return false;
     }
@@ -184,7 +187,8 @@ bool WmidClient::prv_requestPins(std::uint32_t id, std::string const& ecoId, Pin
     }
     if (int const result = wmid_profile_get_user_attribute_property(attribute.c_str(), GetEcoIdPins::success,
                                                                     GetEcoIdPins::failure, asUserData(id))) {
-        WMID_LOG(2) << "Can't request pins for ecoId size=" << ecoId.size() << ": WMID library returned error=" << result;
+        WMID_LOG(2) << "Can't request pins for ecoId size=" << ecoId.size()
+                    << ": WMID library returned error=" << result;
         m_pinRequests.erase(id);
         return false;
     }
@@ -293,7 +297,8 @@ bool WmidClient::prv_parsePins(std::uint32_t, char const* response, std::set<orv
         orv::json::parser::Value const& device = object.get("device");
         try {
             if (device.isArray()) {
-                for (auto const& element : device.asArray()) pins.insert(orv::pin::Pin(element.asObject().get("PIN").asString()));
+                for (auto const& element : device.asArray())
+                    pins.insert(orv::pin::Pin(element.asObject().get("PIN").asString()));
             } else {
                 pins.insert(orv::pin::Pin(device.asObject().get("PIN").asString()));
             }

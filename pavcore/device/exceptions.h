@@ -18,8 +18,7 @@ struct error : virtual exception {
 };
 
 struct invalid_format : virtual error {
-    explicit invalid_format(std::string const& detail)
-        : std::runtime_error("pav::device::invalid_format: " + detail) {}
+    explicit invalid_format(std::string const& detail) : std::runtime_error("pav::device::invalid_format: " + detail) {}
 };
 
 struct read_error : virtual error {

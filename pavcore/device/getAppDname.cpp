@@ -3,10 +3,10 @@
 #include "platform/sysroot/sysroot.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <unistd.h>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace pav::device {
 

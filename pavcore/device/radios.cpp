@@ -2,12 +2,12 @@
 
 #include "pavcore/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+#include "runtime/os/Permissions.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/ConnectionOptions.h"
 #include "runtime/pps/File.h"
 #include "runtime/pps/Object.h"
 #include "runtime/pps/exceptions.h"
-#include "runtime/os/Permissions.h"
 
 #include <unistd.h>
 
@@ -16,8 +16,8 @@ namespace pav::device {
 namespace {
 
 struct Radio {
-    char const* function;     // log prefix
-    char const* what;         // "wifi" or "cellular"
+    char const* function;  // log prefix
+    char const* what;      // "wifi" or "cellular"
     char const* attribute;
     char const* onValue;
 };

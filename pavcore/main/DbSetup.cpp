@@ -79,8 +79,7 @@ Main::DbSetup::DbSetup(Settings const& settings, orv::main::Config const& config
             Settings::join(settings.m_home, config.get<path>("avatar.path", 6)).string(),
         };
         m_profile.reset(new data::Profile(*m_masterDb, devicePin, defaultGuid, forcedGuid, osVersion, packageVersion,
-                                          appFilter, wipeExit, wipeFiles, beforeWipe, changed,
-                                          contactKeySalt(config)));
+                                          appFilter, wipeExit, wipeFiles, beforeWipe, changed, contactKeySalt(config)));
     } catch (orv::db::db_error const& e) {
         m_profile.reset();
         m_idGenerator.reset();

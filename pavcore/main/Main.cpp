@@ -10,11 +10,11 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace pav::main {
 
@@ -47,7 +47,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_curl(),
       m_multi(m_curl, loop, multiOptions(config)),
       // Deleting a conversation from the messages application waits for the conversation manager.
-      m_navigator(loop, [](std::string const&) {}, orv::pps::Path("/pps/services/navigator/control")) {
+      m_navigator(
+          loop, [](std::string const&) {}, orv::pps::Path("/pps/services/navigator/control")) {
     // The PPS objects served to the UI and the profile's object: their paths are checked here,
     // where their servers are built.
     ppsPath(config, "pps.dir", "pps.profile.name");

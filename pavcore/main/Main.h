@@ -31,8 +31,7 @@ public:
     using ExitFunction = std::function<void(int)>;
 
     // The program name is not used; the configuration is read here only, never kept.
-    Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name,
-         ExitFunction exitFunction);
+    Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name, ExitFunction exitFunction);
     ~Main();
     Main(Main const&) = delete;
     Main& operator=(Main const&) = delete;
@@ -55,8 +54,9 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
 }  // namespace pav::main
 
 template <>
-inline std::unique_ptr<pav::main::Main> orv::main::Main::prv_newComponent<pav::main::Main>(
-    io::AsyncLoop& loop, Config const& config, std::string const& name) {
+inline std::unique_ptr<pav::main::Main> orv::main::Main::prv_newComponent<pav::main::Main>(io::AsyncLoop& loop,
+                                                                                           Config const& config,
+                                                                                           std::string const& name) {
     return pav::main::newMain(loop, config, name);
 }
 

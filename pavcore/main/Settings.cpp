@@ -22,8 +22,8 @@ namespace {
 using boost::filesystem::path;
 
 char const versionName[] = "Package-Version";
-std::string const versionPattern = std::string("^") + versionName +
-                                   ":\\s*([0-9]{1,5})\\.([0-9]{1,5})\\.([0-9]{1,5})\\.([0-9]{1,5})\\s*$";
+std::string const versionPattern =
+    std::string("^") + versionName + ":\\s*([0-9]{1,5})\\.([0-9]{1,5})\\.([0-9]{1,5})\\.([0-9]{1,5})\\s*$";
 
 }  // namespace
 

@@ -157,23 +157,16 @@ po::value_semantic* semantic(Key const& key) {
     if (!key.value) return po::value<std::string>()->default_value(data::ContactKey::defaultSalt, "(built in)");
     std::string const text = key.value;
     switch (key.type) {
-    case Type::Int:
-        return po::value<int>()->default_value(std::stoi(text));
-    case Type::Unsigned:
-        return po::value<unsigned int>()->default_value(static_cast<unsigned>(std::stoul(text)));
-    case Type::Bool:
-        return po::value<bool>()->default_value(text == "true");
-    case Type::String:
-        return po::value<std::string>()->default_value(text);
-    case Type::Path:
-        return po::value<path>()->default_value(path(text));
+    case Type::Int: return po::value<int>()->default_value(std::stoi(text));
+    case Type::Unsigned: return po::value<unsigned int>()->default_value(static_cast<unsigned>(std::stoul(text)));
+    case Type::Bool: return po::value<bool>()->default_value(text == "true");
+    case Type::String: return po::value<std::string>()->default_value(text);
+    case Type::Path: return po::value<path>()->default_value(path(text));
     case Type::Octal:
         return po::value<oct<unsigned int>>()->default_value(
             oct<unsigned int>(static_cast<unsigned>(std::stoul(text, nullptr, 8))));
-    case Type::Strings:
-        return po::value<std::vector<std::string>>()->default_value(split<std::string>(key.value), "");
-    case Type::Paths:
-        return po::value<std::vector<path>>()->default_value(split<path>(key.value), "");
+    case Type::Strings: return po::value<std::vector<std::string>>()->default_value(split<std::string>(key.value), "");
+    case Type::Paths: return po::value<std::vector<path>>()->default_value(split<path>(key.value), "");
     }
     return nullptr;
 }

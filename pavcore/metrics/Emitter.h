@@ -48,8 +48,7 @@ public:
                               std::string const& statusDescription) const = 0;
     // Callers pass an empty text: the message's content never leaves the phone in an event.
     virtual void message(MessageType::type type, std::string const& sender, std::string const& receiver,
-                         std::string const& text, boost::optional<std::string> const& description,
-                         int time) const = 0;
+                         std::string const& text, boost::optional<std::string> const& description, int time) const = 0;
     virtual void pictureSent(unsigned rawSize, std::string const& sizeCategory, unsigned sizeSent,
                              std::string const& fileExtension, bool multiPerson,
                              std::string const& eventPath) const = 0;

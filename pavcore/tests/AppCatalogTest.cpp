@@ -3,8 +3,8 @@
 
 #include "pavcore/core/tests/StoreFixture.h"
 #include "pavcore/device/getAppDname.h"
-#include "platform/sysroot/sysroot.h"
 #include "platform/slog/SlogCapture.h"
+#include "platform/sysroot/sysroot.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/LoopRunner.h"
@@ -57,11 +57,12 @@ protected:
     void registered(int gid, std::string const& dname, std::string const& version) {
         exec("insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) values (" +
              std::to_string(gid) + ", 'App', 'Vendor', null, null, 0)");
-        exec("insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
-             "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
-             "IsOrvInternalApp, ApiType, Read) values ((select AppId from Apps where Pcid = " +
-             std::to_string(gid) + "), '" + version + "', 'uuid', 7, 'pkg', null, 0, 'ppid', 'handle', " +
-             std::to_string(gid) + ", '" + dname + "', null, 0, 0, null, 0)");
+        exec(
+            "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
+            "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
+            "IsOrvInternalApp, ApiType, Read) values ((select AppId from Apps where Pcid = " +
+            std::to_string(gid) + "), '" + version + "', 'uuid', 7, 'pkg', null, 0, 'ppid', 'handle', " +
+            std::to_string(gid) + ", '" + dname + "', null, 0, 0, null, 0)");
     }
 
     orv::io::AsyncLoop m_loop;
@@ -90,7 +91,7 @@ TEST_F(AppCatalogTest, DescriptionsOfInstalledApplications) {
         {app(1, "\"icon.png\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,x,dat::{\\\"contentID\\\":\\\"4711\\\"}\""),
          "App|Vendor|1.0||4711|/apps/sys.one/public/icon.png|1"},
         {app(1, "\"icon.png\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,nodat\""), "null"},  // no package id
-        {record(1, package() + "," + icon("\"i.png\"")), "null"},                                 // no Application
+        {record(1, package() + "," + icon("\"i.png\"")), "null"},                               // no Application
         {record(1, package() + "," + section("Application", "\"Application-Name\":\"A\"") + "," + icon("\"i.png\"")),
          "null"},
     };
@@ -114,8 +115,10 @@ TEST_F(AppCatalogTest, LookupsWalkTheWholeCatalogue) {
     write({{"bad", "not json"}, {"sys.one", app(1)}, {"two.app", app(2)}});
     EXPECT_EQ(nullptr, m_catalog->getAppInfo(1)) << "a malformed record first ends the walk";
     write({{"bad", "{}"}});  // replaces nothing else: the frame updates one attribute
-    write({{"sys.one", app(1, "\"i\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,dat::{\\\"contentID\\\":\\\"9\\\"}\"")},
-           {"two.app", app(2, "\"i\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,dat::{\\\"contentID\\\":\\\"10\\\"}\"")}});
+    write(
+        {{"sys.one", app(1, "\"i\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,dat::{\\\"contentID\\\":\\\"9\\\"}\"")},
+         {"two.app",
+          app(2, "\"i\"", "\"1.0\"", ",\"extras\":\"source::Bazaarly,dat::{\\\"contentID\\\":\\\"10\\\"}\"")}});
     EXPECT_EQ("two.app", m_catalog->getDnameByBazaarlyId("10"));
     EXPECT_EQ("sys.one", m_catalog->getDnameByBazaarlyId("9"));
     EXPECT_EQ("", m_catalog->getDnameByBazaarlyId("11"));
@@ -130,7 +133,8 @@ TEST_F(AppCatalogTest, IconsOfApplicationsNamedByTheirLinks) {
     boost::filesystem::create_directories(root.path() / "apps/gid2app");
     boost::filesystem::create_symlink("/apps/real.app.gYAB", root.path() / "apps/gid2app/5");
     boost::filesystem::create_symlink("/apps/", root.path() / "apps/gid2app/6");  // names "."
-    AppCatalog catalog(database(), [](std::set<int> const&) {}, m_loop, device::getAppDname, cataloguePath, "/apps");
+    AppCatalog catalog(
+        database(), [](std::set<int> const&) {}, m_loop, device::getAppDname, cataloguePath, "/apps");
     write({{"real.app.gYAB", app(5)}, {"odd", app(6)}});
     std::unique_ptr<AppCatalog::AppInfo> info = catalog.getAppInfo(5);
     ASSERT_NE(nullptr, info);

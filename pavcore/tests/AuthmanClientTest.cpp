@@ -8,12 +8,12 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -22,8 +22,7 @@ using pav::device::AuthmanClient;
 using Capability = AuthmanClient::Capability;
 using Permission = AuthmanClient::Permission;
 
-std::string const watchAll =
-    "/dev/authman/watch=pav_connect,pav_connect_post_activities,pav_connect_allow_pav_invites";
+std::string const watchAll = "/dev/authman/watch=pav_connect,pav_connect_post_activities,pav_connect_allow_pav_invites";
 
 std::string printed(AuthmanClient::Capabilities const* c) {
     if (!c) return "null";
@@ -85,7 +84,8 @@ TEST_F(AuthmanClientTest, GetcapRoundTripThroughTheManager) {
     EXPECT_TRUE(client.canAppConnect("sys.app.one"));
     set("pav_connect", "sys.app.one", "allow");  // not a permission text: the case counts
     EXPECT_EQ("null", printed(client.getCapabilities("sys.app.one").get()));
-    EXPECT_TRUE(m_log.contains("pav::device::AuthmanClient: Could not retrieve capabilities: unexpected capability value"));
+    EXPECT_TRUE(
+        m_log.contains("pav::device::AuthmanClient: Could not retrieve capabilities: unexpected capability value"));
     EXPECT_FALSE(client.canAppConnect("sys.app.one"));
 }
 
@@ -142,20 +142,22 @@ TEST_F(AuthmanClientTest, ChangeNoticesReachTheCallback) {
     AuthmanClient client(m_loop, config());
     Script script;
     script
-        .step("change by command",
-              [&] {
-                  std::string const command = std::string(ZELAUTHMAN_PROGRAM) +
-                                              " set pav_connect_post_activities sys.app.one Allow_editable";
-                  EXPECT_EQ(0, std::system(command.c_str()));
-              },
-              [&] { return m_changes.size() == 1; })
-        .step("more changes",
-              [&] {
-                  set("pav_connect_post_activities", "sys.app.one", "Prompt");
-                  set("pav_connect", "sys.app.two", "Deny");
-                  set("pav_connect_allow_pav_invites", "sys.app.two", "Allow");
-              },
-              [&] { return m_changes.size() == 4; });
+        .step(
+            "change by command",
+            [&] {
+                std::string const command =
+                    std::string(ZELAUTHMAN_PROGRAM) + " set pav_connect_post_activities sys.app.one Allow_editable";
+                EXPECT_EQ(0, std::system(command.c_str()));
+            },
+            [&] { return m_changes.size() == 1; })
+        .step(
+            "more changes",
+            [&] {
+                set("pav_connect_post_activities", "sys.app.one", "Prompt");
+                set("pav_connect", "sys.app.two", "Deny");
+                set("pav_connect_allow_pav_invites", "sys.app.two", "Allow");
+            },
+            [&] { return m_changes.size() == 4; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"sys.app.one,ShowAppBox,1", "sys.app.one,ShowAppBox,0",
                                         "sys.app.two,Connected,0", "sys.app.two,AllowInvites,1"}),
@@ -171,20 +173,22 @@ TEST_F(AuthmanClientTest, MalformedNoticesAreDropped) {
     auto notice = [&](std::string const& text) { ::send(pair[1], text.data(), text.size(), 0); };
     Script script;
     script
-        .step("notices",
-              [&] {
-                  notice("pav_connect_post_activities,app.a,Allow_editable");   // no final newline
-                  notice("pav_connect,app.a,Allow\npav_connect,app.b,Allow\n");  // two in one read
-                  notice("pav_other,app.a,Allow\n");
-                  notice("pav_connect,app.a,allow\n");
-                  notice("pav_connect,,Allow\n");
-                  notice("pav_connect,app.c,Prompt\n");
-              },
-              [&] { return m_changes.size() == 1; })
+        .step(
+            "notices",
+            [&] {
+                notice("pav_connect_post_activities,app.a,Allow_editable");    // no final newline
+                notice("pav_connect,app.a,Allow\npav_connect,app.b,Allow\n");  // two in one read
+                notice("pav_other,app.a,Allow\n");
+                notice("pav_connect,app.a,allow\n");
+                notice("pav_connect,,Allow\n");
+                notice("pav_connect,app.c,Prompt\n");
+            },
+            [&] { return m_changes.size() == 1; })
         .pause(50);
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"app.c,Connected,0"}), m_changes);
-    EXPECT_TRUE(m_log.contains("pav::device::AuthmanClient: Failed to parse the buffer: pav_connect_post_activities,app.a,Allow_editable"));
+    EXPECT_TRUE(m_log.contains(
+        "pav::device::AuthmanClient: Failed to parse the buffer: pav_connect_post_activities,app.a,Allow_editable"));
     EXPECT_TRUE(m_log.contains("Received a notification for an unexpected capability: 'pav_other'; ignoring"));
     EXPECT_TRUE(m_log.contains("Received a notification with an unexpected capability value: 'allow'; ignoring"));
     EXPECT_TRUE(client.isOpen());
@@ -195,9 +199,12 @@ TEST_F(AuthmanClientTest, LostDeviceReopensOnTheRetryTimer) {
     AuthmanClient client(m_loop, config());
     ASSERT_TRUE(client.isOpen());
     Script script;
-    script.step("manager goes away", [&] { m_zeld.stop(); }, [&] { return !client.isOpen(); })
+    script
+        .step(
+            "manager goes away", [&] { m_zeld.stop(); }, [&] { return !client.isOpen(); })
         .step("queries fail meanwhile", [&] { EXPECT_FALSE(client.getCapabilities("app")); })
-        .step("manager back", [&] { m_zeld.start(); }, [&] { return client.isOpen(); });
+        .step(
+            "manager back", [&] { m_zeld.start(); }, [&] { return client.isOpen(); });
     ASSERT_EQ("", script.run(m_loop));
     // A hang-up is seen as such, or as an end of file.
     EXPECT_TRUE(m_log.contains("pav::device::AuthmanClient: read() returned 0, indicating EOF") ||
@@ -218,7 +225,8 @@ TEST_F(AuthmanClientTest, ManagerMissingAtStartIsRetried) {
                                ": orv::os::system_error: No such file or directory; will re-try"));
     EXPECT_FALSE(client.canAppConnect("app"));
     Script script;
-    script.step("a daemon with the manager", [&] { m_zeld.restart(); }, [&] { return client.isOpen(); });
+    script.step(
+        "a daemon with the manager", [&] { m_zeld.restart(); }, [&] { return client.isOpen(); });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_TRUE(m_log.contains("pav::device::AuthmanClient: Cancelling retry timer on successful open") ||
                 m_log.contains("pav::device::AuthmanClient: Attempting to connect"));

@@ -10,9 +10,9 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/main/Config.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <boost/filesystem/operations.hpp>
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "platform/sysroot/sysroot.h"
 #include "testing/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -57,23 +57,21 @@ protected:
 
 TEST_F(DialogClientTest, ShowFramesAndNumbers) {
     Script script;
-    joined(script).step("show",
-                        [&] {
-                            EXPECT_EQ(1u, *m_dialogs.showAlertDialog("T\"", {"a", "b"}, {"OK", "Cancel"}, record(),
-                                                                     42, true));
-                            EXPECT_TRUE(m_dialogs.showToast({"done"}, "file:///i.png"));
-                            EXPECT_EQ(3u, *m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 7, false));
-                            EXPECT_EQ(4u, *m_dialogs.showProgressDialog("P", {"m"}, 101, "l", "r", {"Stop"},
-                                                                        record(), 7));
-                            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, -2, "", "", {}, record(), 7));
-                            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, 0, "", "", {}, record(), 7));
-                            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, 100, "", "", {}, record(), 7));
-                            EXPECT_TRUE(m_dialogs.showToast({}, "i", 9));
-                            EXPECT_EQ(9u, *m_dialogs.showListDialog(
-                                              "L", {{"a", false}, {"b", true}, {"c", false}, {"d", true}}, true,
-                                              {"OK"}, record(), 7));
-                        },
-                        received(9));
+    joined(script).step(
+        "show",
+        [&] {
+            EXPECT_EQ(1u, *m_dialogs.showAlertDialog("T\"", {"a", "b"}, {"OK", "Cancel"}, record(), 42, true));
+            EXPECT_TRUE(m_dialogs.showToast({"done"}, "file:///i.png"));
+            EXPECT_EQ(3u, *m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 7, false));
+            EXPECT_EQ(4u, *m_dialogs.showProgressDialog("P", {"m"}, 101, "l", "r", {"Stop"}, record(), 7));
+            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, -2, "", "", {}, record(), 7));
+            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, 0, "", "", {}, record(), 7));
+            EXPECT_TRUE(m_dialogs.showProgressDialog("P", {}, 100, "", "", {}, record(), 7));
+            EXPECT_TRUE(m_dialogs.showToast({}, "i", 9));
+            EXPECT_EQ(9u, *m_dialogs.showListDialog("L", {{"a", false}, {"b", true}, {"c", false}, {"d", true}}, true,
+                                                    {"OK"}, record(), 7));
+        },
+        received(9));
     ASSERT_EQ("", script.run(m_loop));
     char const* const expected[] = {
         "{\"className\":\"AlertDialog\",\"desc_obj\":{\"titleText\":\"T\\\"\",\"messageHasEmoticons\":true,"
@@ -105,22 +103,24 @@ TEST_F(DialogClientTest, ShowFramesAndNumbers) {
 TEST_F(DialogClientTest, AnswersReachTheirCallbackOnce) {
     Script script;
     joined(script)
-        .step("four dialogs",
-              [&] {
-                  for (int i = 0; i < 4; ++i) m_dialogs.showAlertDialog("T", {}, {"OK", "No"}, record(), 1, false);
-              },
-              received(4))
-        .step("answers",
-              [&] {
-                  answer("x", std::string("{}"));                                              // invalid id
-                  answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":1}}"), "cancel");  // not a show
-                  answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":1,\"selectedIndices\":[2,0]},\"x\":1}"));
-                  answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":0}}"));  // already answered
-                  answer("2", boost::none);
-                  answer("3", std::string("not json"));
-                  answer("4", std::string("{\"resp_obj\":{\"selectedIndex\":0,\"selectedIndices\":[5,\"y\"]}}"));
-              },
-              results(4))
+        .step(
+            "four dialogs",
+            [&] {
+                for (int i = 0; i < 4; ++i) m_dialogs.showAlertDialog("T", {}, {"OK", "No"}, record(), 1, false);
+            },
+            received(4))
+        .step(
+            "answers",
+            [&] {
+                answer("x", std::string("{}"));                                              // invalid id
+                answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":1}}"), "cancel");  // not a show
+                answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":1,\"selectedIndices\":[2,0]},\"x\":1}"));
+                answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":0}}"));  // already answered
+                answer("2", boost::none);
+                answer("3", std::string("not json"));
+                answer("4", std::string("{\"resp_obj\":{\"selectedIndex\":0,\"selectedIndices\":[5,\"y\"]}}"));
+            },
+            results(4))
         .pause(50);
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"1:1:2,0,", "2:-1:", "3:-1:", "4:0:5,"}), m_results);
@@ -132,22 +132,24 @@ TEST_F(DialogClientTest, CancelWithdrawsOnlyOpenDialogs) {
     boost::optional<std::uint64_t> first, second;
     Script script;
     joined(script)
-        .step("two dialogs",
-              [&] {
-                  first = m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
-                  second = m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
-              },
-              received(2))
-        .step("answer the second", [&] { answer("2", std::string("{\"resp_obj\":{\"selectedIndex\":0}}")); },
-              results(1))
-        .step("cancels",
-              [&] {
-                  EXPECT_TRUE(m_dialogs.cancel(*second));  // answered: nothing written
-                  EXPECT_TRUE(m_dialogs.cancel(77));       // never shown
-                  EXPECT_TRUE(m_dialogs.cancel(*first));
-                  EXPECT_TRUE(m_dialogs.cancel(*first));  // already withdrawn
-              },
-              received(3))
+        .step(
+            "two dialogs",
+            [&] {
+                first = m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
+                second = m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
+            },
+            received(2))
+        .step(
+            "answer the second", [&] { answer("2", std::string("{\"resp_obj\":{\"selectedIndex\":0}}")); }, results(1))
+        .step(
+            "cancels",
+            [&] {
+                EXPECT_TRUE(m_dialogs.cancel(*second));  // answered: nothing written
+                EXPECT_TRUE(m_dialogs.cancel(77));       // never shown
+                EXPECT_TRUE(m_dialogs.cancel(*first));
+                EXPECT_TRUE(m_dialogs.cancel(*first));  // already withdrawn
+            },
+            received(3))
         .step("a late answer", [&] { answer("1", std::string("{\"resp_obj\":{\"selectedIndex\":0}}")); })
         .pause(50);
     ASSERT_EQ("", script.run(m_loop));
@@ -161,13 +163,16 @@ TEST_F(DialogClientTest, CancelWithdrawsOnlyOpenDialogs) {
 TEST_F(DialogClientTest, LostServiceEndsEveryOpenDialogInOrder) {
     Script script;
     joined(script)
-        .step("three dialogs, one answered",
-              [&] {
-                  for (int i = 0; i < 3; ++i) m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
-              },
-              received(3))
-        .step("answer", [&] { answer("2", std::string("{\"resp_obj\":{\"selectedIndex\":0}}")); }, results(1))
-        .step("service goes away", [&] { m_service.drop(); }, results(3));
+        .step(
+            "three dialogs, one answered",
+            [&] {
+                for (int i = 0; i < 3; ++i) m_dialogs.showAlertDialog("T", {}, {"OK"}, record(), 1, false);
+            },
+            received(3))
+        .step(
+            "answer", [&] { answer("2", std::string("{\"resp_obj\":{\"selectedIndex\":0}}")); }, results(1))
+        .step(
+            "service goes away", [&] { m_service.drop(); }, results(3));
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"2:0:", "1:-1:", "3:-1:"}), m_results);
 }

@@ -28,14 +28,16 @@ protected:
     void run(std::vector<std::string> const& mails, std::function<void()> between = {}) {
         Script script;
         script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
-            .step("Hello", [&] { m_service.hello(); }, [&] { return m_client->ready(); })
-            .step("mails",
-                  [&] {
-                      if (between) between();
-                      for (auto const& mail : mails) m_service.inbound("PAVAuthentication", "server@example.com", mail);
-                      m_service.inbound("PAVAuthentication", "server@example.com", "end");
-                  },
-                  [&] { return m_capture.contains("of size=3"); });
+            .step(
+                "Hello", [&] { m_service.hello(); }, [&] { return m_client->ready(); })
+            .step(
+                "mails",
+                [&] {
+                    if (between) between();
+                    for (auto const& mail : mails) m_service.inbound("PAVAuthentication", "server@example.com", mail);
+                    m_service.inbound("PAVAuthentication", "server@example.com", "end");
+                },
+                [&] { return m_capture.contains("of size=3"); });
         ASSERT_EQ("", script.run(m_loop));
     }
 
@@ -54,8 +56,8 @@ std::string const secretToken = "c2VjcmV0dG9rZW4rL3Zh";
 
 TEST_F(EmailMigrationClientTest, RegistersItsTypeAndTakesTheTokenOfTheExpectedRequestOnly) {
     run({"Your code:\r\n1234\r\n---e--- key 7#" + secretToken + "==\r\nthanks",
-         "noise 1235\n\n---e---\t42#c2Vj\r\ncmV0\ndG9r\r\nZW4=\n=\r\nBye",
-         "1235\r\n---e---#no digits before the hash", "1235\r\n---e---9#!!!"},
+         "noise 1235\n\n---e---\t42#c2Vj\r\ncmV0\ndG9r\r\nZW4=\n=\r\nBye", "1235\r\n---e---#no digits before the hash",
+         "1235\r\n---e---9#!!!"},
         [&] { m_listener->setExpectedRequestId("1235"); });
     // Wrapped with CR LF and LF alone, padding apart: one line of base64 with its padding.
     EXPECT_EQ(std::vector<std::string>{"c2VjcmV0dG9rZW4=="}, m_tokens);
@@ -65,9 +67,10 @@ TEST_F(EmailMigrationClientTest, RegistersItsTypeAndTakesTheTokenOfTheExpectedRe
         EXPECT_EQ(std::string::npos, text.find("c2Vj")) << text;
     }
     ASSERT_FALSE(m_service.m_received.empty());
-    EXPECT_EQ("{\"name\":\"pavcore\",\"version\":1,\"emailTypes\":[{\"name\":\"PAVAuthentication\",\"regex\":\"(?:[0-9]+)"
-              "(?:\\r?\\n)+---e---[^0-9]*[0-9]+#(?:(?:[a-zA-Z0-9+/](?:\\n|\\r\\n)*)+=?(?:\\n|\\r\\n)*=?)\"}]}",
-              m_service.m_received[0].dat);
+    EXPECT_EQ(
+        "{\"name\":\"pavcore\",\"version\":1,\"emailTypes\":[{\"name\":\"PAVAuthentication\",\"regex\":\"(?:[0-9]+)"
+        "(?:\\r?\\n)+---e---[^0-9]*[0-9]+#(?:(?:[a-zA-Z0-9+/](?:\\n|\\r\\n)*)+=?(?:\\n|\\r\\n)*=?)\"}]}",
+        m_service.m_received[0].dat);
 }
 
 TEST_F(EmailMigrationClientTest, NothingBeforeTheRequestIdIsSet) {

@@ -20,7 +20,9 @@ public:
     explicit Writer(char const* path)
         : m_file(orv::pps::Path(path), orv::pps::File::Mode::ReadWrite, orv::os::Permissions(0644, getuid(), getgid()),
                  orv::pps::ConnectionOptions{}) {}
-    void set(std::string const& name, std::string const& value) { write(name, value, orv::pps::Attribute::Flags::None); }
+    void set(std::string const& name, std::string const& value) {
+        write(name, value, orv::pps::Attribute::Flags::None);
+    }
     void remove(std::string const& name) { write(name, "", orv::pps::Attribute::Flags::Delete); }
 
 private:
@@ -61,17 +63,18 @@ TEST_P(LocaleClientsTest, EveryDeltaWithTheAttributeReachesTheUpdater) {
     Writer writer(c.path);
     Script script;
     script.waitFor("connected", [&] { return client->connected(); })
-        .step("changes",
-              [&] {
-                  writer.set(c.attribute, "DE");
-                  writer.set("other", "x");
-                  writer.set(c.attribute, "DE");
-                  writer.set(c.attribute, " Europe/Berlin ");
-                  writer.remove(c.attribute);
-                  writer.set(c.attribute, "");
-                  writer.set("end", "1");
-              },
-              [&] { return m_updates.size() >= 3; })
+        .step(
+            "changes",
+            [&] {
+                writer.set(c.attribute, "DE");
+                writer.set("other", "x");
+                writer.set(c.attribute, "DE");
+                writer.set(c.attribute, " Europe/Berlin ");
+                writer.remove(c.attribute);
+                writer.set(c.attribute, "");
+                writer.set("end", "1");
+            },
+            [&] { return m_updates.size() >= 3; })
         .pause(50);
     ASSERT_EQ("", script.run(m_loop));
     // Values as written (the platform sends no delta for an unchanged one), a removal never.
@@ -91,10 +94,11 @@ TEST(LocaleClientsPlatform, ObjectsExistAtBootWithTheDaemonsValues) {
     unsetenv("ZEL_TIMEZONE");
     orv::io::AsyncLoop loop;
     std::vector<std::string> countries, zones;
-    pav::device::LocationClient location(loop, [&](std::string const& v) { countries.push_back(v); },
-                                         orv::pps::Path(pav::device::LocationClient::st_path));
-    pav::device::TimeZoneClient zone(loop, [&](std::string const& v) { zones.push_back(v); },
-                                     orv::pps::Path(pav::device::TimeZoneClient::st_path));
+    pav::device::LocationClient location(
+        loop, [&](std::string const& v) { countries.push_back(v); },
+        orv::pps::Path(pav::device::LocationClient::st_path));
+    pav::device::TimeZoneClient zone(
+        loop, [&](std::string const& v) { zones.push_back(v); }, orv::pps::Path(pav::device::TimeZoneClient::st_path));
     Script script;
     script.waitFor("both", [&] { return !countries.empty() && !zones.empty(); });
     ASSERT_EQ("", script.run(loop));

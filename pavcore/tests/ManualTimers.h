@@ -24,9 +24,8 @@ public:
         end.addMilliseconds(by);
         for (;;) {
             pending();
-            auto next = std::min_element(m_tasks.begin(), m_tasks.end(), [](auto const& a, auto const& b) {
-                return a->m_deadline < b->m_deadline;
-            });
+            auto next = std::min_element(m_tasks.begin(), m_tasks.end(),
+                                         [](auto const& a, auto const& b) { return a->m_deadline < b->m_deadline; });
             if (next == m_tasks.end() || end < (*next)->m_deadline) break;
             auto task = *next;
             m_tasks.erase(next);

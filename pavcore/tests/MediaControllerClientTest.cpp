@@ -21,7 +21,8 @@ public:
     std::size_t m_messages = 0;
 
 protected:
-    void onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override {
+    void onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat,
+                   orv::pps::Attribute const* id) override {
         MediaControllerClient::onMessage(msg, dat, id);
         ++m_messages;
     }
@@ -34,8 +35,8 @@ public:
     std::vector<std::string> m_ids;
 
 protected:
-    void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg, orv::pps::Attribute const& dat,
-                   orv::pps::Attribute const* id) override {
+    void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg,
+                   orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override {
         m_ids.push_back(id ? id->m_value : "-");
         ScriptedService::onMessage(sender, msg, dat, id);
     }
@@ -59,22 +60,24 @@ protected:
     using Messages = std::vector<std::pair<std::string, std::string>>;
     void deliver(Messages const& messages) {
         auto target = std::make_shared<std::size_t>(0);
-        m_script.step("deliver " + messages.front().first,
-                      [this, messages, target] {
-                          *target = m_client.m_messages + messages.size();
-                          for (auto const& m : messages) EXPECT_TRUE(m_service.post(m.first, m.second));
-                      },
-                      [this, target] { return m_client.m_messages >= *target; });
+        m_script.step(
+            "deliver " + messages.front().first,
+            [this, messages, target] {
+                *target = m_client.m_messages + messages.size();
+                for (auto const& m : messages) EXPECT_TRUE(m_service.post(m.first, m.second));
+            },
+            [this, target] { return m_client.m_messages >= *target; });
     }
     void deliver(std::string const& msg, std::string const& dat) { deliver(Messages{{msg, dat}}); }
     void subscribe() {
         auto before = std::make_shared<std::size_t>(0);
-        m_script.step("md_subscribe",
-                      [this, before] {
-                          *before = m_service.m_received.size();
-                          m_client.subscribe();
-                      },
-                      [this, before] { return m_service.m_received.size() > *before; });
+        m_script.step(
+            "md_subscribe",
+            [this, before] {
+                *before = m_service.m_received.size();
+                m_client.subscribe();
+            },
+            [this, before] { return m_service.m_received.size() > *before; });
     }
     void then(std::function<void()> check) { m_script.step("check", std::move(check)); }
     void run() { ASSERT_EQ("", m_script.run(m_loop)); }

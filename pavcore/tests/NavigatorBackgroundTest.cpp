@@ -41,25 +41,27 @@ protected:
 TEST_F(NavigatorBackgroundTest, RequestsAndReplies) {
     Script script;
     script.waitFor("join", [&] { return m_service.m_clients.size() == 1; })
-        .step("requests",
-              [&] {
-                  EXPECT_TRUE(m_navigator.launchApp("sys.app.one"));
-                  EXPECT_TRUE(m_navigator.launchApp(""));
-                  EXPECT_TRUE(m_navigator.launchSetup());
-                  EXPECT_TRUE(m_navigator.launchBazaarly("123", record("first")));
-                  EXPECT_TRUE(m_navigator.launchBazaarly("0456", record("second")));
-              },
-              received(5))
-        .step("replies",
-              [&] {
-                  m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "x2")});
-                  m_service.answer(client(), {Attribute("res", "launchApp"), Attribute("id", "2")});
-                  m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "2"),
-                                              Attribute("err", "no such content")});
-                  m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "1")});
-                  m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "1")});
-              },
-              [&] { return m_results.size() == 2; })
+        .step(
+            "requests",
+            [&] {
+                EXPECT_TRUE(m_navigator.launchApp("sys.app.one"));
+                EXPECT_TRUE(m_navigator.launchApp(""));
+                EXPECT_TRUE(m_navigator.launchSetup());
+                EXPECT_TRUE(m_navigator.launchBazaarly("123", record("first")));
+                EXPECT_TRUE(m_navigator.launchBazaarly("0456", record("second")));
+            },
+            received(5))
+        .step(
+            "replies",
+            [&] {
+                m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "x2")});
+                m_service.answer(client(), {Attribute("res", "launchApp"), Attribute("id", "2")});
+                m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "2"),
+                                            Attribute("err", "no such content")});
+                m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "1")});
+                m_service.answer(client(), {Attribute("res", "invokeTarget"), Attribute("id", "1")});
+            },
+            [&] { return m_results.size() == 2; })
         .pause(50);
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"second:failed", "first:ok"}), m_results);
@@ -99,7 +101,8 @@ TEST_F(NavigatorBackgroundTest, StoreIdsOtherThanDigitsAreRefused) {
         EXPECT_FALSE(m_navigator.launchBazaarly(id, record(id))) << id;
     Script script;
     script.waitFor("join", [&] { return m_service.m_clients.size() == 1; })
-        .step("a good one after", [&] { EXPECT_TRUE(m_navigator.launchBazaarly("7", record("7"))); }, received(1));
+        .step(
+            "a good one after", [&] { EXPECT_TRUE(m_navigator.launchBazaarly("7", record("7"))); }, received(1));
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ("1", m_service.m_received.at(0).id) << "refused requests take no id";
     EXPECT_TRUE(m_results.empty());
@@ -108,13 +111,15 @@ TEST_F(NavigatorBackgroundTest, StoreIdsOtherThanDigitsAreRefused) {
 TEST_F(NavigatorBackgroundTest, LostConnectionFailsEveryPendingRequestInOrder) {
     Script script;
     script.waitFor("join", [&] { return m_service.m_clients.size() == 1; })
-        .step("two pending",
-              [&] {
-                  m_navigator.launchBazaarly("1", record("a"));
-                  m_navigator.launchBazaarly("2", record("b"));
-              },
-              received(2))
-        .step("navigator goes away", [&] { m_service.drop(); }, [&] { return m_results.size() == 2; });
+        .step(
+            "two pending",
+            [&] {
+                m_navigator.launchBazaarly("1", record("a"));
+                m_navigator.launchBazaarly("2", record("b"));
+            },
+            received(2))
+        .step(
+            "navigator goes away", [&] { m_service.drop(); }, [&] { return m_results.size() == 2; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"a:failed", "b:failed"}), m_results);
 }

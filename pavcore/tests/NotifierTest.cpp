@@ -19,9 +19,9 @@ class NotifierTest : public StoreFixture {
 protected:
     data::Invitation invitation(std::string const& displayName) {
         static int next = 0;
-        return data::Invitation::createInboundPin(database(), orv::pin::Pin("1a2b3c" + std::to_string(10 + ++next)), 9, "hi", displayName,
-                                                  boost::none, boost::none, "", "", data::Invitation::Method::Pin,
-                                                  data::Invitation::Status::New);
+        return data::Invitation::createInboundPin(database(), orv::pin::Pin("1a2b3c" + std::to_string(10 + ++next)), 9,
+                                                  "hi", displayName, boost::none, boost::none, "", "",
+                                                  data::Invitation::Method::Pin, data::Invitation::Status::New);
     }
     // Runs the calls against a service played by the test; the messages it received.
     std::vector<ScriptedService::Received> exchange(std::function<void(core::SystemNotifier&)> const& calls,
@@ -32,7 +32,8 @@ protected:
         EXPECT_TRUE(notifier.connect());
         Script script;
         script.waitFor("join", [&] { return service.m_clients.size() == 1; })
-            .step("calls", [&] { calls(notifier); }, [&] { return service.m_received.size() == expected; });
+            .step(
+                "calls", [&] { calls(notifier); }, [&] { return service.m_received.size() == expected; });
         EXPECT_EQ("", script.run(loop));
         return service.m_received;
     }

@@ -1,8 +1,8 @@
 // pavcore as a real process on a real zeld: start-up, configuration and stop.
 #include "pavcore/tests/Sandbox.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
 
 namespace {
 
@@ -21,7 +21,8 @@ TEST(PavcoreProcessTest, StartsLogsItsStepsAndStopsOnSigterm) {
         << log;
     EXPECT_NE(log.find("with status=0"), std::string::npos);
     EXPECT_EQ(fileMode(phone.database()), 0600u);
-    EXPECT_NE(log.find("pav::data::Profile: No display name; using PIN=" + std::string(Sandbox::pin)), std::string::npos);
+    EXPECT_NE(log.find("pav::data::Profile: No display name; using PIN=" + std::string(Sandbox::pin)),
+              std::string::npos);
 }
 
 // The configuration file's values as the service reads them, and the ones it refuses.
@@ -35,7 +36,9 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
     };
     std::vector<Case> cases = {
         // An empty file: every key its default.
-        {"", {"-g", "6"}, 0,
+        {"",
+         {"-g", "6"},
+         0,
          {"\"pps.private.dir\": \"$HOME/../pps/\"", "\"core.manifest.path\": \"$HOME/../app/META-INF/MANIFEST.MF\"",
           "\"database.master.filename\": \"master.db\"", "\"channels.directory\": \"channels/\"",
           "\"database.master.config.maxContacts\": 2000", "\"fileTransfer.receive.auto.maxSize\": 196608",
@@ -53,10 +56,19 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
         {"fileTransfer.receive.auto.maxSize = 196608\n", {}, 0, {"; maxWm10VcardSize=192;"}, 0},
         {"", {"-h"}, 1, {"with status=1"}, 0},
         {"pps.dir = /tmp/\n", {}, 127, {"Uncaught exception: orv::pps::invalid_path"}, 0},
-        {"core.manifest.path = manifest.mf\n", {}, 127,
-         {"Uncaught exception: pav::core::init_error: manifest.mf is not absolute"}, 0},
-        {"pps.private.dir = $NOT_SET_ANYWHERE/pps\n", {}, 127, {"Uncaught exception: pav::core::init_error: $NOT_SET_ANYWHERE/pps is not absolute"}, 0},
-        {"keynego.serverCertificate = $HOME/missing.pem\n", {}, 127,
+        {"core.manifest.path = manifest.mf\n",
+         {},
+         127,
+         {"Uncaught exception: pav::core::init_error: manifest.mf is not absolute"},
+         0},
+        {"pps.private.dir = $NOT_SET_ANYWHERE/pps\n",
+         {},
+         127,
+         {"Uncaught exception: pav::core::init_error: $NOT_SET_ANYWHERE/pps is not absolute"},
+         0},
+        {"keynego.serverCertificate = $HOME/missing.pem\n",
+         {},
+         127,
          {"Uncaught exception: pav::core::init_error: failed to load the key negotiation server certificate from "},
          0},
     };

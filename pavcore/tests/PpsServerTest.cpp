@@ -78,40 +78,48 @@ TEST_F(PpsServerTest, TwoUiClientsThroughTheEnvelope) {
     std::string const notJson = "not json at all";
     Script script;
     script.waitFor("join", [&] { return m_connected.size() == 2; })
-        .step("requests",
-              [&] {
-                  ASSERT_TRUE(one.write("msg::pav\ndat:json:" + json + "\n"));
-                  ASSERT_TRUE(two.write("msg::pav\ndat:json:" + notJson + "\nid::5\n"));
-              },
-              [&] { return m_received.size() == 2; })
-        .step("dropped envelopes",
-              [&] {
-                  EXPECT_EQ((std::vector<std::string>{m_connected[0] + " " + json, m_connected[1] + " " + notJson}),
-                            m_received);
-                  ASSERT_TRUE(one.write("msg::PAV\ndat:json:{\"setup\":{\"password\":\"hunter2\"}}\n"));
-                  ASSERT_TRUE(one.write("msg::pav\ndat:b64:e30=\n"));
-                  ASSERT_TRUE(one.write("msg::pav\ndat::{}\n"));
-                  ASSERT_TRUE(one.write("msg::pav\ndat:json:{\"after\":{}}\n"));
-              },
-              [&] { return m_received.size() == 3; })
-        .step("broadcast",
-              [&] {
-                  EXPECT_EQ(m_connected[0] + " {\"after\":{}}", m_received[2]);
-                  EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"all\":{}}", ""));
-                  EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"two\":{}}", m_connected[1]));
-              },
-              [&] { return drain(one, atOne).size() == 1 && drain(two, atTwo).size() == 2; })
-        .step("a client leaves", [&] { one.close(); }, [&] { return m_disconnected.size() == 1; })
-        .step("nothing for the client that left", [&] {
-            EXPECT_EQ(m_connected[0], m_disconnected[0]);
-            EXPECT_EQ(PpsServer::SendResult::NoRecipient, ui->send("{\"gone\":{}}", m_connected[0]));
-            EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"rest\":{}}", ""));
-        }, [&] { return drain(two, atTwo).size() == 3; });
+        .step(
+            "requests",
+            [&] {
+                ASSERT_TRUE(one.write("msg::pav\ndat:json:" + json + "\n"));
+                ASSERT_TRUE(two.write("msg::pav\ndat:json:" + notJson + "\nid::5\n"));
+            },
+            [&] { return m_received.size() == 2; })
+        .step(
+            "dropped envelopes",
+            [&] {
+                EXPECT_EQ((std::vector<std::string>{m_connected[0] + " " + json, m_connected[1] + " " + notJson}),
+                          m_received);
+                ASSERT_TRUE(one.write("msg::PAV\ndat:json:{\"setup\":{\"password\":\"hunter2\"}}\n"));
+                ASSERT_TRUE(one.write("msg::pav\ndat:b64:e30=\n"));
+                ASSERT_TRUE(one.write("msg::pav\ndat::{}\n"));
+                ASSERT_TRUE(one.write("msg::pav\ndat:json:{\"after\":{}}\n"));
+            },
+            [&] { return m_received.size() == 3; })
+        .step(
+            "broadcast",
+            [&] {
+                EXPECT_EQ(m_connected[0] + " {\"after\":{}}", m_received[2]);
+                EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"all\":{}}", ""));
+                EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"two\":{}}", m_connected[1]));
+            },
+            [&] { return drain(one, atOne).size() == 1 && drain(two, atTwo).size() == 2; })
+        .step(
+            "a client leaves", [&] { one.close(); }, [&] { return m_disconnected.size() == 1; })
+        .step(
+            "nothing for the client that left",
+            [&] {
+                EXPECT_EQ(m_connected[0], m_disconnected[0]);
+                EXPECT_EQ(PpsServer::SendResult::NoRecipient, ui->send("{\"gone\":{}}", m_connected[0]));
+                EXPECT_EQ(PpsServer::SendResult::Sent, ui->send("{\"rest\":{}}", ""));
+            },
+            [&] { return drain(two, atTwo).size() == 3; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_EQ(std::vector<std::string>{"@pav\nmsg::pav\ndat:json:{\"all\":{}}\n"}, atOne);
-    EXPECT_EQ((std::vector<std::string>{"@pav\nmsg::pav\ndat:json:{\"all\":{}}\n", "@pav\nmsg::pav\ndat:json:{\"two\":{}}\n",
-                                        "@pav\nmsg::pav\ndat:json:{\"rest\":{}}\n"}),
-              atTwo);
+    EXPECT_EQ(
+        (std::vector<std::string>{"@pav\nmsg::pav\ndat:json:{\"all\":{}}\n", "@pav\nmsg::pav\ndat:json:{\"two\":{}}\n",
+                                  "@pav\nmsg::pav\ndat:json:{\"rest\":{}}\n"}),
+        atTwo);
     std::string const prefix = "pav::device::PpsServer[";
     auto logged = [&](std::string const& text) {
         for (auto const& line : log.texts())
@@ -119,8 +127,10 @@ TEST_F(PpsServerTest, TwoUiClientsThroughTheEnvelope) {
         return false;
     };
     EXPECT_TRUE(logged("Ignoring unexpected message type=\"PAV\": size=32"));
-    EXPECT_TRUE(logged("Message type=\"pav\" received specified incorrect encoding; expecting=\"json\", received=\"b64\""));
-    EXPECT_TRUE(logged("Message type=\"pav\" received specified incorrect encoding; expecting=\"json\", received=\"\""));
+    EXPECT_TRUE(
+        logged("Message type=\"pav\" received specified incorrect encoding; expecting=\"json\", received=\"b64\""));
+    EXPECT_TRUE(
+        logged("Message type=\"pav\" received specified incorrect encoding; expecting=\"json\", received=\"\""));
     EXPECT_TRUE(logged("Sending message to " + m_connected[1] + ":\n{\"two\":{}}"));
     EXPECT_TRUE(logged("Sending message:\n{\"all\":{}}"));
     for (auto const& line : log.texts()) EXPECT_EQ(std::string::npos, line.find("hunter2")) << line;
@@ -131,8 +141,10 @@ TEST_F(PpsServerTest, LosingTheObjectDisconnectsEveryClientOnce) {
     RawPeer one(uiPath, O_RDWR), two(uiPath, O_RDWR), three(uiPath, O_RDWR);
     Script script;
     script.waitFor("join", [&] { return m_connected.size() == 3; })
-        .step("zeld goes", [&] { m_zeld.stop(); }, [&] { return m_disconnected.size() == 3 && !ui->connected(); })
-        .step("zeld comes back", [&] { m_zeld.start(); }, [&] { return ui->connected(); })
+        .step(
+            "zeld goes", [&] { m_zeld.stop(); }, [&] { return m_disconnected.size() == 3 && !ui->connected(); })
+        .step(
+            "zeld comes back", [&] { m_zeld.start(); }, [&] { return ui->connected(); })
         .pause(30);
     EXPECT_EQ("", script.run(m_loop));
     std::sort(m_connected.begin(), m_connected.end());
@@ -146,12 +158,13 @@ TEST_F(PpsServerTest, ZeroReadsPerSpinReadsOneFramePerTurn) {
     RawPeer client(uiPath, O_RDWR);
     Script script;
     script.waitFor("join", [&] { return m_connected.size() == 1; })
-        .step("three requests",
-              [&] {
-                  for (int i = 0; i < 3; ++i)
-                      ASSERT_TRUE(client.write("msg::pav\ndat:json:{\"n\":" + std::to_string(i) + "}\n"));
-              },
-              [&] { return m_received.size() == 3; });
+        .step(
+            "three requests",
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_TRUE(client.write("msg::pav\ndat:json:{\"n\":" + std::to_string(i) + "}\n"));
+            },
+            [&] { return m_received.size() == 3; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_TRUE(log.contains("Read limit of 1 frames per spin"));
     EXPECT_EQ(m_connected[0] + " {\"n\":2}", m_received[2]);
@@ -163,8 +176,8 @@ TEST_F(PpsServerTest, ThreeObjectsOpenWithTheirOwnSettings) {
     auto const c = config({"--pps.platform.mode=0440", "--pps.platform.deltaBufferSize=1024",
                            "--pps.internal.deltaBufferSize=512", "--pps.pav.readsPerSpin=0"});
     std::vector<std::unique_ptr<PpsServer>> servers;
-    for (auto object : {PpsServerSettings::Object::Ui, PpsServerSettings::Object::Platform,
-                        PpsServerSettings::Object::Internal}) {
+    for (auto object :
+         {PpsServerSettings::Object::Ui, PpsServerSettings::Object::Platform, PpsServerSettings::Object::Internal}) {
         auto const s = PpsServerSettings::read(c, object);
         servers.push_back(server(s.path.path(), s.options, s.permissions.m_mode));
         EXPECT_TRUE(servers.back()->connected());
@@ -178,12 +191,14 @@ TEST_F(PpsServerTest, ThreeObjectsOpenWithTheirOwnSettings) {
     ASSERT_TRUE(app.ok());
     Script script;
     script.waitFor("join", [&] { return m_connected.size() == 2; })
-        .step("one request each",
-              [&] {
-                  ASSERT_TRUE(app.write("msg::pav\ndat:json:{\"e\":1}\n"));
-                  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui.write("msg::pav\ndat:json:{\"n\":" + std::to_string(i) + "}\n"));
-              },
-              [&] { return m_received.size() == 4; });
+        .step(
+            "one request each",
+            [&] {
+                ASSERT_TRUE(app.write("msg::pav\ndat:json:{\"e\":1}\n"));
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_TRUE(ui.write("msg::pav\ndat:json:{\"n\":" + std::to_string(i) + "}\n"));
+            },
+            [&] { return m_received.size() == 4; });
     EXPECT_EQ("", script.run(m_loop));
     bool uiReadOne = false;
     for (auto const& line : log.texts())
@@ -200,7 +215,8 @@ TEST_F(PpsServerTest, EmptyCallbacksIgnoreEvents) {
     script.waitFor("join", [&] { return bare.clients().size() == 1; })
         .step("a request", [&] { ASSERT_TRUE(client.write("msg::pav\ndat:json:{}\n")); })
         .pause(30)
-        .step("leave", [&] { client.close(); }, [&] { return bare.clients().empty(); });
+        .step(
+            "leave", [&] { client.close(); }, [&] { return bare.clients().empty(); });
     EXPECT_EQ("", script.run(m_loop));
 }
 

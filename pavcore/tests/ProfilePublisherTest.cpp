@@ -11,13 +11,13 @@
 #include "runtime/os/OpenFile.h"
 #include "runtime/pps/exceptions.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <boost/filesystem/operations.hpp>
+#include <sstream>
 
 namespace pav::test {
 namespace {

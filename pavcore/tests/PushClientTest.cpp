@@ -21,7 +21,9 @@ protected:
     ~PushClientTest() override { push::resetPushScript(); }
 
     std::vector<std::string>& requests() { return push::pushScript().requests; }
-    void agent(std::function<void(push::PushListener&)> event) { push::pushScript().current->deliver(std::move(event)); }
+    void agent(std::function<void(push::PushListener&)> event) {
+        push::pushScript().current->deliver(std::move(event));
+    }
     std::size_t timers() { return m_timers->pending().size(); }
 
     zel::slog::SlogCapture m_capture;
@@ -37,16 +39,17 @@ TEST_F(PushClientTest, SessionThenChannelAndTheChannelAgainWhenAsked) {
     m_client.connect();
     ASSERT_TRUE(m_client.connected());
     m_script.waitFor("session and channel", [&] { return requests().size() == 2; })
-        .step("sim change and transport ready",
-              [&] {
-                  EXPECT_EQ((std::vector<std::string>{"session", "channel http://ppg.example"}), requests());
-                  m_client.connect();  // connected: nothing new
-                  agent([](push::PushListener& l) { l.onSimChange(); });
-                  agent([](push::PushListener& l) { l.onPushTransportReady(0); });
-                  agent([](push::PushListener& l) { l.onPushTransportReady(1); });
-                  agent([](push::PushListener& l) { l.onPushTransportReady(9); });
-              },
-              [&] { return m_capture.contains("commandType=*unknown* [code=9]"); });
+        .step(
+            "sim change and transport ready",
+            [&] {
+                EXPECT_EQ((std::vector<std::string>{"session", "channel http://ppg.example"}), requests());
+                m_client.connect();  // connected: nothing new
+                agent([](push::PushListener& l) { l.onSimChange(); });
+                agent([](push::PushListener& l) { l.onPushTransportReady(0); });
+                agent([](push::PushListener& l) { l.onPushTransportReady(1); });
+                agent([](push::PushListener& l) { l.onPushTransportReady(9); });
+            },
+            [&] { return m_capture.contains("commandType=*unknown* [code=9]"); });
     ASSERT_EQ("", m_script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"session", "channel http://ppg.example", "channel http://ppg.example",
                                         "channel http://ppg.example"}),
@@ -83,40 +86,52 @@ TEST_F(PushClientTest, UnreachableAgentRetriesOnOneAlignedTimer) {
 TEST_F(PushClientTest, FailureEventsCloseWithoutProcessingAndConnectionDownRebuilds) {
     m_client.connect();
     m_script.waitFor("channel", [&] { return requests().size() == 2; })
-        .step("hang-up",
+        .step(
+            "hang-up",
+            [&] {
+                // A message and the hang-up together: the message is not processed.
+                push::pushScript().processed = 0;
+                push::pushScript().current->hangUp();
+            },
+            [&] { return !m_client.connected(); })
+        .step("reconnect",
               [&] {
-                  // A message and the hang-up together: the message is not processed.
-                  push::pushScript().processed = 0;
-                  push::pushScript().current->hangUp();
-              },
-              [&] { return !m_client.connected(); })
-        .step("reconnect", [&] {
-            EXPECT_EQ(0, push::pushScript().processed);
-            EXPECT_EQ(1u, timers());
-            m_timers->advanceSeconds(60);
-            EXPECT_TRUE(m_client.connected());
-        })
-        .waitFor("new session and channel", [&] { return requests().size() == 4; })
-        .step("connection down",
-              [&] { agent([](push::PushListener& l) { dynamic_cast<push::PushListener2&>(l).onConnectionDown(); }); },
-              [&] { return !m_client.connected(); })
-        .step("late completion",
-              [&] {
+                  EXPECT_EQ(0, push::pushScript().processed);
                   EXPECT_EQ(1u, timers());
-                  m_client.onCreateChannelComplete(push::PushStatus(4, "gone"));
-              });
+                  m_timers->advanceSeconds(60);
+                  EXPECT_TRUE(m_client.connected());
+              })
+        .waitFor("new session and channel", [&] { return requests().size() == 4; })
+        .step(
+            "connection down",
+            [&] { agent([](push::PushListener& l) { dynamic_cast<push::PushListener2&>(l).onConnectionDown(); }); },
+            [&] { return !m_client.connected(); })
+        .step("late completion", [&] {
+            EXPECT_EQ(1u, timers());
+            m_client.onCreateChannelComplete(push::PushStatus(4, "gone"));
+        });
     ASSERT_EQ("", m_script.run(m_loop));
     EXPECT_EQ(0, push::pushScript().services);
     EXPECT_TRUE(m_capture.contains("Closing since received failure event(s)=Read|Disconnected"));
-    EXPECT_TRUE(m_capture.contains("Connection is down; ignore unexpected callback onCreateChannelComplete() with status=4"));
+    EXPECT_TRUE(
+        m_capture.contains("Connection is down; ignore unexpected callback onCreateChannelComplete() with status=4"));
 }
 
 TEST_F(PushClientTest, SessionAndChannelErrorsAreOnlyLogged) {
     push::pushScript().channelStatus = push::PushStatus(12, "no route");
     m_client.connect();
-    m_script.waitFor("channel failed", [&] { return m_capture.contains("Failed to create channel with http://ppg.example: errorCode=12 errorDescription=no route"); })
-        .step("session error", [&] { agent([](push::PushListener& l) { l.onCreateSessionComplete(push::PushStatus(3, "busy")); }); },
-              [&] { return m_capture.contains("Failed to create session with PNS agent: errorCode=3 errorDescription=busy"); });
+    m_script
+        .waitFor("channel failed",
+                 [&] {
+                     return m_capture.contains(
+                         "Failed to create channel with http://ppg.example: errorCode=12 errorDescription=no route");
+                 })
+        .step(
+            "session error",
+            [&] { agent([](push::PushListener& l) { l.onCreateSessionComplete(push::PushStatus(3, "busy")); }); },
+            [&] {
+                return m_capture.contains("Failed to create session with PNS agent: errorCode=3 errorDescription=busy");
+            });
     ASSERT_EQ("", m_script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"session", "channel http://ppg.example"}), requests());
     EXPECT_EQ(0u, timers());

@@ -30,8 +30,8 @@ TEST_F(RadiosTest, OnlyTheExactValueCountsAsOn) {
         std::string value;
         bool wifiOn;
         bool cellularOn;
-    } const cases[] = {{"on", true, false}, {"ON", false, true}, {"On", false, false}, {"off", false, false},
-                       {"", false, false}};
+    } const cases[] = {
+        {"on", true, false}, {"ON", false, true}, {"On", false, false}, {"off", false, false}, {"", false, false}};
     for (Case const& c : cases) {
         publish(wifiPath, "wifi_power::" + c.value + "\n");
         publish(cellularPath, "power_status::" + c.value + "\n");

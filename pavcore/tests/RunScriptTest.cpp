@@ -4,8 +4,8 @@
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/TempDir.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <boost/filesystem/operations.hpp>
 #include <chrono>
 #include <csignal>
@@ -17,10 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace pav::testing {
@@ -69,9 +69,9 @@ public:
     // Starts pavcore with the arguments in this phone's environment.
     pid_t start(std::vector<std::string> args = {}) {
         m_zeld->use();
-        std::vector<std::string> environment{"HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(),
-                                             "ZEL_SLOG_FILE=" + logPath(), "LANG=C",
-                                             "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
+        std::vector<std::string> environment{
+            "HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(), "ZEL_SLOG_FILE=" + logPath(),
+            "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
         if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
         std::vector<char*> envp;
         for (auto& e : environment) envp.push_back(e.data());

@@ -7,12 +7,12 @@
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/main/options.h"
 #include "pavcore/tests/Sandbox.h"
-#include "runtime/main/Config.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/main/Config.h"
 #include "testing/TempDir.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
 
 namespace {
 
@@ -170,9 +170,11 @@ TEST_F(SettingsTest, KeysAndListsReplaceTheirDefaults) {
 
 TEST_F(SettingsTest, ServerCertificateFromItsFile) {
     std::string const pem = m_dir.file("app/data/server.pem"), der = m_dir.file("server.der");
-    std::string const make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=keynego "
-                             "-days 2 -keyout " + m_dir.file("key.pem") + " -out " + pem + " 2>/dev/null && " +
-                             "openssl x509 -in " + pem + " -outform DER -out " + der;
+    std::string const make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=keynego "
+        "-days 2 -keyout " +
+        m_dir.file("key.pem") + " -out " + pem + " 2>/dev/null && " + "openssl x509 -in " + pem +
+        " -outform DER -out " + der;
     ASSERT_EQ(std::system(make.c_str()), 0);
     {
         auto config = parse("keynego.serverCertificate = $HOME/./server.pem\n");

@@ -6,8 +6,8 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/LoopRunner.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace {
 
@@ -25,16 +25,18 @@ int dialogAnswer(orv::io::AsyncLoop& loop) {
     Answered answered;
     Script script;
     script.waitFor("connected", [&] { return dialogs.connected(); })
-        .step("show",
-              [&] {
-                  EXPECT_TRUE(dialogs.showAlertDialog("T", {"m"}, {"OK", "Cancel"},
-                                                      [&](std::uint64_t, int index, std::vector<unsigned> const&) {
-                                                          answered.index = index;
-                                                          answered.done = true;
-                                                      },
-                                                      1, false));
-              },
-              [&] { return answered.done; });
+        .step(
+            "show",
+            [&] {
+                EXPECT_TRUE(dialogs.showAlertDialog(
+                    "T", {"m"}, {"OK", "Cancel"},
+                    [&](std::uint64_t, int index, std::vector<unsigned> const&) {
+                        answered.index = index;
+                        answered.done = true;
+                    },
+                    1, false));
+            },
+            [&] { return answered.done; });
     EXPECT_EQ("", script.run(loop));
     return answered.index;
 }
@@ -61,13 +63,14 @@ TEST(StandInsTest, NavigatorAndNotificationsTakeRequests) {
     boost::optional<bool> launched;
     Script script;
     script.waitFor("connected", [&] { return navigator.connected(); })
-        .step("requests",
-              [&] {
-                  EXPECT_TRUE(navigator.launchApp("sys.app"));
-                  EXPECT_TRUE(navigator.launchBazaarly("42", [&](bool ok) { launched = ok; }));
-                  notifier.removeInvitationNotification(3);
-              },
-              [&] { return launched.has_value(); });
+        .step(
+            "requests",
+            [&] {
+                EXPECT_TRUE(navigator.launchApp("sys.app"));
+                EXPECT_TRUE(navigator.launchBazaarly("42", [&](bool ok) { launched = ok; }));
+                notifier.removeInvitationNotification(3);
+            },
+            [&] { return launched.has_value(); });
     ASSERT_EQ("", script.run(loop));
     EXPECT_TRUE(*launched);
 }

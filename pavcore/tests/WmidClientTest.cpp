@@ -92,7 +92,8 @@ TEST_F(WmidClientTest, TokensTakeTheFirstSecretAndNeverReachTheLog) {
     EXPECT_FALSE(client.getChannelsToken(token()));
     EXPECT_TRUE(m_capture.contains("Can't request token: WMID library returned error=9"));
     for (auto const& text : m_capture.texts())
-        for (char const* secret : {"AAAA", "BBBB", "CCCC", "second"}) EXPECT_EQ(std::string::npos, text.find(secret)) << text;
+        for (char const* secret : {"AAAA", "BBBB", "CCCC", "second"})
+            EXPECT_EQ(std::string::npos, text.find(secret)) << text;
     EXPECT_TRUE(m_capture.contains("TokenParam{Name=TOKEN_SECRET, value size=8}"));
     EXPECT_EQ(4u, m_results.size());
 }
@@ -108,7 +109,9 @@ TEST_F(WmidClientTest, PinsWithTheFallbackToAllDevices) {
     Outcome const notFound = Outcome::failure(50157);
     auto response = [](std::string const& text) { return Outcome::answer(text); };
     std::vector<Case> const cases = {
-        {{notFound, response(R"({"device":[{"PIN":"ABC"},{"PIN":"2fffffff"}]})")}, "pins 00000abc 2fffffff", {scoped, all}},
+        {{notFound, response(R"({"device":[{"PIN":"ABC"},{"PIN":"2fffffff"}]})")},
+         "pins 00000abc 2fffffff",
+         {scoped, all}},
         {{response(R"({"device":[{"PIN":"1"},{"PIN":"xyz"},{"PIN":"2"}]})")}, "pins 00000001", {scoped}},
         {{response(R"({"device":{"PIN":"12345678"}})")}, "pins 12345678", {scoped}},
         {{response(R"({"device":[]})")}, "pins", {scoped}},
@@ -121,14 +124,15 @@ TEST_F(WmidClientTest, PinsWithTheFallbackToAllDevices) {
     // One script: the loop forgets the client's descriptor when it stops.
     Script script;
     for (auto const& c : cases) {
-        script.step("case " + c.result,
-                    [&] {
-                        zel::wmid::script().requests.clear();
-                        for (auto const& o : c.outcomes) zel::wmid::script().outcomes.push_back(o);
-                        m_results.clear();
-                        EXPECT_TRUE(client.getEcoIdPins(pins(), "eco-1"));
-                    },
-                    [&] { return !m_results.empty(); });
+        script.step(
+            "case " + c.result,
+            [&] {
+                zel::wmid::script().requests.clear();
+                for (auto const& o : c.outcomes) zel::wmid::script().outcomes.push_back(o);
+                m_results.clear();
+                EXPECT_TRUE(client.getEcoIdPins(pins(), "eco-1"));
+            },
+            [&] { return !m_results.empty(); });
         script.step("check", [&] {
             EXPECT_EQ(std::vector<std::string>{c.result}, m_results) << c.outcomes.size();
             EXPECT_EQ(c.attributes, requests("attribute")) << c.result;

@@ -36,8 +36,7 @@ QGeoSearchReply* QGeoSearchManager::geocode(QGeoAddress const& address) {
         reply->m_places = places;
         reply->m_error = QGeoSearchReply::Error(failure);
         reply->m_errorString = text;
-        if (failure != QGeoSearchReply::NoError)
-            emit reply->error(reply->m_error, text);
+        if (failure != QGeoSearchReply::NoError) emit reply->error(reply->m_error, text);
         emit reply->finished();
         emit finished(reply);
     });
@@ -54,13 +53,14 @@ void QGeoSearchManager::setNextError(int error, QString const& text) {
 QList<QGeoAddress> QGeoSearchManager::requests() { return prv_geo().requests; }
 
 QGeoServiceProvider::QGeoServiceProvider(QString const& providerName, QVariantMap const&) {
-    if (prv_geo().providers.contains(providerName))
-        m_manager = new QGeoSearchManager;
+    if (prv_geo().providers.contains(providerName)) m_manager = new QGeoSearchManager;
 }
 
 QGeoServiceProvider::~QGeoServiceProvider() { delete m_manager; }
 
 QStringList QGeoServiceProvider::availableServiceProviders() { return prv_geo().providers; }
-void QGeoServiceProvider::setAvailableServiceProviders(QStringList const& providers) { prv_geo().providers = providers; }
+void QGeoServiceProvider::setAvailableServiceProviders(QStringList const& providers) {
+    prv_geo().providers = providers;
+}
 
 }  // namespace QtMobilitySubset

@@ -16,9 +16,7 @@ class QGeoCoordinate {
 public:
     QGeoCoordinate() = default;
     QGeoCoordinate(double latitude, double longitude) : m_latitude(latitude), m_longitude(longitude) {}
-    bool isValid() const {
-        return m_latitude >= -90 && m_latitude <= 90 && m_longitude >= -180 && m_longitude <= 180;
-    }
+    bool isValid() const { return m_latitude >= -90 && m_latitude <= 90 && m_longitude >= -180 && m_longitude <= 180; }
     double latitude() const { return m_latitude; }
     double longitude() const { return m_longitude; }
 
@@ -60,8 +58,15 @@ private:
 class QGeoSearchReply : public QObject {
     Q_OBJECT
 public:
-    enum Error { NoError = 0, EngineNotSetError = 1, CommunicationError = 2, ParseError = 3,
-                 UnsupportedOptionError = 4, CombinationError = 5, UnknownError = 6 };
+    enum Error {
+        NoError = 0,
+        EngineNotSetError = 1,
+        CommunicationError = 2,
+        ParseError = 3,
+        UnsupportedOptionError = 4,
+        CombinationError = 5,
+        UnknownError = 6
+    };
 
     explicit QGeoSearchReply(QObject* parent = nullptr) : QObject(parent) {}
     bool isFinished() const { return m_finished; }

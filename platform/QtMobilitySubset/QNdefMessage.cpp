@@ -24,11 +24,9 @@ QByteArray QNdefMessage::toByteArray() const {
         if (shortRecord) {
             out.append(char(length));
         } else {
-            for (int shift = 24; shift >= 0; shift -= 8)
-                out.append(char((length >> shift) & 0xff));
+            for (int shift = 24; shift >= 0; shift -= 8) out.append(char((length >> shift) & 0xff));
         }
-        if (!record.id().isEmpty())
-            out.append(char(record.id().size()));
+        if (!record.id().isEmpty()) out.append(char(record.id().size()));
         out.append(record.type()).append(record.id()).append(record.payload());
     }
     return out;
@@ -48,44 +46,36 @@ QNdefMessage QNdefMessage::fromByteArray(QByteArray const& bytes) {
     };
     while (at >= 0 && at < size) {
         unsigned char header = data[take(1)];
-        if (bool(header & MB) != first || (header & CF))
-            return QNdefMessage();
+        if (bool(header & MB) != first || (header & CF)) return QNdefMessage();
         first = false;
-        if (at < 0 || at >= size)
-            return QNdefMessage();
+        if (at < 0 || at >= size) return QNdefMessage();
         int typeLength = data[take(1)];
         qint64 payloadLength = 0;
         if (header & SR) {
-            if (at < 0 || at >= size)
-                return QNdefMessage();
+            if (at < 0 || at >= size) return QNdefMessage();
             payloadLength = data[take(1)];
         } else {
             qint64 start = take(4);
-            if (at < 0)
-                return QNdefMessage();
+            if (at < 0) return QNdefMessage();
             payloadLength = qint64(data[start]) << 24 | data[start + 1] << 16 | data[start + 2] << 8 | data[start + 3];
         }
         int idLength = 0;
         if (header & IL) {
-            if (at < 0 || at >= size)
-                return QNdefMessage();
+            if (at < 0 || at >= size) return QNdefMessage();
             idLength = data[take(1)];
         }
-        if (at < 0)
-            return QNdefMessage();
+        if (at < 0) return QNdefMessage();
         QNdefRecord record;
         record.setTypeNameFormat(QNdefRecord::TypeNameFormat(header & TNF));
         qint64 typeAt = take(typeLength);
         qint64 idAt = at < 0 ? -1 : take(idLength);
         qint64 payloadAt = at < 0 ? -1 : take(payloadLength);
-        if (at < 0)
-            return QNdefMessage();
+        if (at < 0) return QNdefMessage();
         record.setType(bytes.mid(int(typeAt), typeLength));
         record.setId(bytes.mid(int(idAt), idLength));
         record.setPayload(bytes.mid(int(payloadAt), int(payloadLength)));
         message.append(record);
-        if (header & ME)
-            return at == size ? message : QNdefMessage();
+        if (header & ME) return at == size ? message : QNdefMessage();
     }
     // No record ended the message.
     return QNdefMessage();

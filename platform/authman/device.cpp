@@ -3,12 +3,12 @@
 #include "platform/pps/client.h"
 #include "platform/sysroot/sysroot.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace zel::authman {
 
@@ -57,8 +57,7 @@ int open(std::string const& path, int flags) {
     return fd;
 }
 
-bool set(std::string const& capability, std::string const& dname, std::string const& permission,
-         std::string* reason) {
+bool set(std::string const& capability, std::string const& dname, std::string const& permission, std::string* reason) {
     int fd = connectDaemon();
     if (fd < 0) {
         if (reason) *reason = std::strerror(errno);

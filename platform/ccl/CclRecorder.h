@@ -15,7 +15,7 @@ struct Key {
 };
 
 struct Emitted {
-    std::string kind;  // "custom" or "corporateliable"
+    std::string kind;   // "custom" or "corporateliable"
     std::string appId;  // empty for a null client
     std::string name;
     std::vector<Key> keys;

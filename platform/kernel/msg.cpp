@@ -1,14 +1,14 @@
 #include "platform/kernel/msg.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <poll.h>
-#include <cstddef>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <sys/uio.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {

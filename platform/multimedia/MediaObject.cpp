@@ -51,8 +51,7 @@ int MediaObject::pro_operate(QString const& operation, QList<MediaState::Type> c
 
 void MediaObject::pro_setState(MediaState::Type state) {
     m_target = state;
-    if (state == m_state)
-        return;
+    if (state == m_state) return;
     m_state = state;
     emit mediaStateChanged(state);
 }

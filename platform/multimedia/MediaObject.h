@@ -30,8 +30,7 @@ public:
     static QList<T*> instances() {
         QList<T*> found;
         for (MediaObject* object : pro_all())
-            if (auto* typed = qobject_cast<T*>(object))
-                found.append(typed);
+            if (auto* typed = qobject_cast<T*>(object)) found.append(typed);
         return found;
     }
 

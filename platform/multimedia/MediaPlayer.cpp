@@ -8,14 +8,13 @@ using S = MediaState;
 
 // Allowed transitions, one line per operation.
 int MediaPlayer::prepare() {
-    if (m_source.isEmpty())
-        return pro_operate(QStringLiteral("prepare"), {}, S::Prepared);
+    if (m_source.isEmpty()) return pro_operate(QStringLiteral("prepare"), {}, S::Prepared);
     return pro_operate(QStringLiteral("prepare"), {S::Unprepared, S::Prepared, S::Stopped}, S::Prepared);
 }
 int MediaPlayer::play() {
-    if (m_source.isEmpty())
-        return pro_operate(QStringLiteral("play"), {}, S::Started);
-    return pro_operate(QStringLiteral("play"), {S::Unprepared, S::Prepared, S::Paused, S::Stopped, S::Started}, S::Started);
+    if (m_source.isEmpty()) return pro_operate(QStringLiteral("play"), {}, S::Started);
+    return pro_operate(QStringLiteral("play"), {S::Unprepared, S::Prepared, S::Paused, S::Stopped, S::Started},
+                       S::Started);
 }
 int MediaPlayer::pause() { return pro_operate(QStringLiteral("pause"), {S::Started, S::Paused}, S::Paused); }
 int MediaPlayer::stop() {
@@ -41,13 +40,11 @@ void MediaPlayer::complete() {
 }
 
 int AudioRecorder::prepare() {
-    if (m_output.isEmpty())
-        return pro_operate(QStringLiteral("prepare"), {}, S::Prepared);
+    if (m_output.isEmpty()) return pro_operate(QStringLiteral("prepare"), {}, S::Prepared);
     return pro_operate(QStringLiteral("prepare"), {S::Unprepared, S::Prepared}, S::Prepared);
 }
 int AudioRecorder::record() {
-    if (m_output.isEmpty())
-        return pro_operate(QStringLiteral("record"), {}, S::Started);
+    if (m_output.isEmpty()) return pro_operate(QStringLiteral("record"), {}, S::Started);
     return pro_operate(QStringLiteral("record"), {S::Unprepared, S::Prepared, S::Paused, S::Started}, S::Started);
 }
 int AudioRecorder::pause() { return pro_operate(QStringLiteral("pause"), {S::Started, S::Paused}, S::Paused); }

@@ -16,8 +16,15 @@ public:
 class MediaError : public QObject {
     Q_OBJECT
 public:
-    enum Type { None = 0, Internal = 1, InvalidParameter = 2, InvalidState = 3, UnsupportedOperation = 4,
-                SourceUnavailable = 5, OutputUnavailable = 6 };
+    enum Type {
+        None = 0,
+        Internal = 1,
+        InvalidParameter = 2,
+        InvalidState = 3,
+        UnsupportedOperation = 4,
+        SourceUnavailable = 5,
+        OutputUnavailable = 6
+    };
     Q_ENUM(Type)
 };
 

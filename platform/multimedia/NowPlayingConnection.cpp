@@ -13,8 +13,7 @@ int NowPlayingConnection::acquire() {
 }
 
 void NowPlayingConnection::mediaKey(QString const& key) {
-    if (!m_acquired)
-        return;
+    if (!m_acquired) return;
     if (key == QLatin1String("pause"))
         emit pause();
     else if (key == QLatin1String("play"))
@@ -22,8 +21,7 @@ void NowPlayingConnection::mediaKey(QString const& key) {
 }
 
 void NowPlayingConnection::revokeByPlatform() {
-    if (!m_acquired)
-        return;
+    if (!m_acquired) return;
     m_acquired = false;
     emit revoked();
 }

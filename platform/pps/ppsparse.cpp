@@ -12,7 +12,7 @@ struct Prefix {
 
 // Object-line marks before "@".
 constexpr Prefix prefixes[] = {
-    {'+', PPS_OBJECT_CREATED, 0}, {'-', PPS_OBJECT_DELETED, 0}, {'#', PPS_OBJECT_TRUNCATED, 0},
+    {'+', PPS_OBJECT_CREATED, 0},  {'-', PPS_OBJECT_DELETED, 0}, {'#', PPS_OBJECT_TRUNCATED, 0},
     {'*', PPS_OBJECT, PPS_PURGED}, {'|', PPS_DELTA_PURGED, 0},
 };
 

@@ -26,16 +26,16 @@ typedef enum {
 #define PPS_ITEM 0x02
 
 typedef struct {
-    char* obj_name;   // object lines: the text from "@" on
-    int obj_index;    // always -1: no object filter
+    char* obj_name;  // object lines: the text from "@" on
+    int obj_index;   // always -1: no object filter
     char* attr_name;
-    int attr_index;   // always -1: no attribute filter
+    int attr_index;  // always -1: no attribute filter
     char* encoding;
     char* value;
     int flags;
     unsigned int options;      // options set by the group
     unsigned int option_mask;  // options named by the group, set or cleared
-    char* line;       // start of the line just parsed
+    char* line;                // start of the line just parsed
 } pps_attrib_t;
 
 // Parses the line at *ppsdata, NUL-terminates its pieces and moves *ppsdata to the next line.

@@ -7,14 +7,14 @@
 // Exit status 0 on success, 1 on failure (with the reason on standard error), 2 on bad usage.
 #include "platform/pps/client.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,8 +34,10 @@ int openFailed(char const* path, bool reached) {
     if (reached) return failed(path, code);
     std::string hint;
     if (code == EACCES) hint = " (the socket's mode does not let this user in)";
-    if (code == ECONNREFUSED || code == ENOENT) hint = " (is zeld running on " + zel::runtimeDir() + "? set ZEL_RUNTIME_DIR)";
-    std::cerr << "zelpps: can't reach zeld at " << zel::pps::socketPath() << ": " << std::strerror(code) << hint << "\n";
+    if (code == ECONNREFUSED || code == ENOENT)
+        hint = " (is zeld running on " + zel::runtimeDir() + "? set ZEL_RUNTIME_DIR)";
+    std::cerr << "zelpps: can't reach zeld at " << zel::pps::socketPath() << ": " << std::strerror(code) << hint
+              << "\n";
     return 1;
 }
 

@@ -18,7 +18,7 @@ struct PushScript {
     // What the sessions asked, in order: "session", "channel <url>", ...
     std::vector<std::string> requests;
     int processed = 0;
-    int services = 0;  // live sessions
+    int services = 0;                // live sessions
     PushService* current = nullptr;  // the newest live session
 };
 

@@ -21,8 +21,7 @@ public:
 
 public:
     void trigger() {
-        if (isEnabled())
-            emit triggered();
+        if (isEnabled()) emit triggered();
     }
 
 signals:
@@ -38,8 +37,15 @@ public:
 };
 
 struct SystemShortcuts {
-    enum Type { Edit = 0xF221, Search = 0xF220, Reply = 0xF246, Forward = 0xF050, ZoomIn = 0xF232, ZoomOut = 0xF233,
-                Delete = 0xF057 };
+    enum Type {
+        Edit = 0xF221,
+        Search = 0xF220,
+        Reply = 0xF246,
+        Forward = 0xF050,
+        ZoomIn = 0xF232,
+        ZoomOut = 0xF233,
+        Delete = 0xF057
+    };
 };
 
 class SystemShortcut : public AbstractShortcut {
@@ -74,8 +80,7 @@ public:
     AbstractShortcut* shortcutAt(int i) const { return i >= 0 && i < m_shortcuts.size() ? m_shortcuts[i] : nullptr; }
 
     void trigger() {
-        if (isEnabled())
-            emit triggered();
+        if (isEnabled()) emit triggered();
     }
 
 signals:
@@ -142,8 +147,7 @@ public:
     explicit InvokeActionItem(InvokeQuery* query, QObject* parent = nullptr) : ActionItem(parent) { setQuery(query); }
     InvokeQuery* query() const { return m_query; }
     void setQuery(InvokeQuery* query) {
-        if (query)
-            query->setParent(this);
+        if (query) query->setParent(this);
         m_query = query;
     }
 

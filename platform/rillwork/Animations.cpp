@@ -8,11 +8,9 @@ namespace wm::rillwork {
 
 VisualNode* AbstractAnimation::pro_effectiveTarget() const {
     // A QML animation without target animates the node it is attached to.
-    if (m_target)
-        return m_target;
+    if (m_target) return m_target;
     for (QObject* up = parent(); up; up = up->parent())
-        if (auto* node = qobject_cast<VisualNode*>(up))
-            return node;
+        if (auto* node = qobject_cast<VisualNode*>(up)) return node;
     return nullptr;
 }
 
@@ -23,8 +21,7 @@ void AbstractAnimation::play() {
     pro_apply(pro_effectiveTarget());
     QTimer::singleShot(0, this, [this, run] {
         // A stop() or a newer play() since then owns the ending.
-        if (!m_playing || run != m_run)
-            return;
+        if (!m_playing || run != m_run) return;
         m_playing = false;
         emit ended();
     });
@@ -36,19 +33,16 @@ void AbstractAnimation::stop() {
 }
 
 void FadeTransition::pro_apply(VisualNode* target) {
-    if (target)
-        target->setOpacity(toOpacity());
+    if (target) target->setOpacity(toOpacity());
 }
 
 void TranslateTransition::pro_apply(VisualNode* target) {
-    if (!target)
-        return;
+    if (!target) return;
     target->setTranslationX(toX());
 }
 
 void ParallelAnimation::add(AbstractAnimation* animation) {
-    if (!animation)
-        return;
+    if (!animation) return;
     animation->setParent(this);
     m_children.append(animation);
 }
@@ -56,8 +50,7 @@ void ParallelAnimation::add(AbstractAnimation* animation) {
 void ParallelAnimation::pro_apply(VisualNode* target) {
     for (auto& child : m_children)
         if (child) {
-            if (!child->target() && target)
-                child->setTarget(target);
+            if (!child->target() && target) child->setTarget(target);
             child->play();
         }
 }

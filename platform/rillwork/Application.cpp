@@ -65,8 +65,7 @@ Application::~Application() = default;
 Application* Application::instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 
 void Application::setScene(AbstractPane* scene) {
-    if (scene == m_scene)
-        return;
+    if (scene == m_scene) return;
     m_scene = scene;
     emit sceneChanged(scene);
 }
@@ -74,16 +73,14 @@ void Application::setScene(AbstractPane* scene) {
 AbstractPane* Application::scene() const { return m_scene; }
 
 void Application::setCover(AbstractCover* cover) {
-    if (cover)
-        cover->setParent(this);
+    if (cover) cover->setParent(this);
     m_cover = cover;
 }
 
 AbstractCover* Application::cover() const { return m_cover; }
 
 void Application::setMenu(Menu* menu) {
-    if (menu)
-        menu->setParent(this);
+    if (menu) menu->setParent(this);
     m_menu = menu;
 }
 

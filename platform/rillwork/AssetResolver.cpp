@@ -21,8 +21,7 @@ QUrl AssetResolver::resolve(QUrl const& url) {
         }
         return QUrl::fromLocalFile(QDir::cleanPath(assetDir()) + QLatin1Char('/') + kept.join(QLatin1Char('/')));
     }
-    if (url.isRelative())
-        return QUrl::fromLocalFile(url.path());
+    if (url.isRelative()) return QUrl::fromLocalFile(url.path());
     return url;
 }
 

@@ -20,8 +20,7 @@ public:
 public:
     // Test hook; a disabled button ignores it.
     void click() {
-        if (isEnabled())
-            emit clicked();
+        if (isEnabled()) emit clicked();
     }
 
 signals:
@@ -41,8 +40,7 @@ public:
 
 public:
     void click() {
-        if (isEnabled())
-            emit clicked();
+        if (isEnabled()) emit clicked();
     }
 
 signals:
@@ -57,14 +55,12 @@ public:
     explicit AbstractToggleButton(QObject* parent = nullptr) : Control(parent) {}
     bool isChecked() const { return m_checked; }
     void setChecked(bool checked) {
-        if (m_checked == checked)
-            return;
+        if (m_checked == checked) return;
         m_checked = checked;
         emit checkedChanged(checked);
     }
     void click() {
-        if (isEnabled())
-            setChecked(!m_checked);
+        if (isEnabled()) setChecked(!m_checked);
     }
 
 signals:

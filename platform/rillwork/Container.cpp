@@ -10,10 +10,8 @@ namespace wm::rillwork {
 void Container::add(Control* control) { insert(-1, control); }
 
 void Container::insert(int index, Control* control) {
-    if (!control || m_controls.contains(control))
-        return;
-    if (index < 0 || index > m_controls.size())
-        index = m_controls.size();
+    if (!control || m_controls.contains(control)) return;
+    if (index < 0 || index > m_controls.size()) index = m_controls.size();
     control->setParent(this);
     m_controls.insert(index, control);
     // A child deleted elsewhere leaves the list at once.
@@ -28,8 +26,7 @@ void Container::prv_forget(QObject* control) {
 }
 
 bool Container::remove(Control* control) {
-    if (!control || !m_controls.removeOne(control))
-        return false;
+    if (!control || !m_controls.removeOne(control)) return false;
     disconnect(control, &QObject::destroyed, this, &Container::prv_forget);
     control->setParent(nullptr);
     return true;
@@ -45,8 +42,7 @@ void Container::removeAll() {
 }
 
 void Container::replace(int index, Control* control) {
-    if (index < 0 || index >= m_controls.size() || !control || m_controls.contains(control))
-        return;
+    if (index < 0 || index >= m_controls.size() || !control || m_controls.contains(control)) return;
     Control* old = m_controls[index];
     disconnect(old, &QObject::destroyed, this, &Container::prv_forget);
     old->setParent(nullptr);
@@ -56,15 +52,16 @@ void Container::replace(int index, Control* control) {
     emit controlReplaced(control, old);
 }
 
-Control* Container::at(int index) const { return index >= 0 && index < m_controls.size() ? m_controls[index] : nullptr; }
+Control* Container::at(int index) const {
+    return index >= 0 && index < m_controls.size() ? m_controls[index] : nullptr;
+}
 
 int Container::indexOf(Control* control) const { return m_controls.indexOf(control); }
 
 Layout* Container::layout() const { return m_layout; }
 
 void Container::setLayout(Layout* layout) {
-    if (layout)
-        layout->setParent(this);
+    if (layout) layout->setParent(this);
     m_layout = layout;
 }
 

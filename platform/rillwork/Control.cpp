@@ -10,8 +10,7 @@ namespace wm::rillwork {
 LayoutProperties* Control::layoutProperties() const { return m_layoutProperties; }
 
 void Control::setLayoutProperties(LayoutProperties* properties) {
-    if (properties)
-        properties->setParent(this);
+    if (properties) properties->setParent(this);
     m_layoutProperties = properties;
 }
 
@@ -19,8 +18,7 @@ void Control::requestFocus() { prv_setFocused(true); }
 void Control::loseFocus() { prv_setFocused(false); }
 
 void Control::prv_setFocused(bool focused) {
-    if (m_focused == focused)
-        return;
+    if (m_focused == focused) return;
     m_focused = focused;
     pro_focusChanged(focused);
     emit focusedChanged(focused);
@@ -37,15 +35,13 @@ void Control::setContextMenuHandler(ContextMenuHandler* handler) {
 ContextMenuHandler* Control::contextMenuHandler() const { return m_contextMenuHandler; }
 
 void Control::addActionSet(ActionSet* set) {
-    if (!set || m_actionSets.contains(set))
-        return;
+    if (!set || m_actionSets.contains(set)) return;
     set->setParent(this);
     m_actionSets.append(set);
 }
 
 bool Control::removeActionSet(ActionSet* set) {
-    if (!set || !m_actionSets.removeOne(set))
-        return false;
+    if (!set || !m_actionSets.removeOne(set)) return false;
     set->setParent(nullptr);
     return true;
 }
@@ -53,15 +49,13 @@ bool Control::removeActionSet(ActionSet* set) {
 void Control::removeAllActionSets() {
     auto sets = std::move(m_actionSets);
     m_actionSets.clear();
-    for (auto& set : sets)
-        delete set.data();
+    for (auto& set : sets) delete set.data();
 }
 
 ActionSet* Control::actionSetAt(int i) const { return i >= 0 && i < m_actionSets.size() ? m_actionSets[i] : nullptr; }
 
 void Control::addGestureHandler(GestureHandler* handler) {
-    if (!handler)
-        return;
+    if (!handler) return;
     handler->setParent(this);
     m_gestureHandlers.append(handler);
 }
@@ -71,8 +65,7 @@ GestureHandler* Control::gestureHandlerAt(int i) const {
 }
 
 void Control::addAttachedObject(QObject* object) {
-    if (!object)
-        return;
+    if (!object) return;
     object->setParent(this);
     m_attached.append(object);
 }
@@ -90,17 +83,14 @@ QQmlListProperty<GestureHandler> Control::gestureHandlerList() {
 }
 
 QQmlListProperty<ActionSet> Control::actionSetList() {
-    return detail::qmlList<Control, ActionSet, &Control::addActionSet, &Control::actionSetCount,
-                           &Control::actionSetAt>(this);
+    return detail::qmlList<Control, ActionSet, &Control::addActionSet, &Control::actionSetCount, &Control::actionSetAt>(
+        this);
 }
 
 void CustomControl::setRoot(Control* root) {
-    if (root == m_root)
-        return;
-    if (m_root && m_root->parent() == this)
-        delete m_root.data();
-    if (root)
-        root->setParent(this);
+    if (root == m_root) return;
+    if (m_root && m_root->parent() == this) delete m_root.data();
+    if (root) root->setParent(this);
     m_root = root;
 }
 

@@ -14,12 +14,9 @@ QList<AbstractDialog*>& prv_open() {
 
 template <class T>
 void prv_replaceOwned(QObject* owner, QPointer<T>& slot, T* object) {
-    if (object == slot)
-        return;
-    if (slot && slot->parent() == owner)
-        delete slot.data();
-    if (object)
-        object->setParent(owner);
+    if (object == slot) return;
+    if (slot && slot->parent() == owner) delete slot.data();
+    if (object) object->setParent(owner);
     slot = object;
 }
 
@@ -30,16 +27,14 @@ AbstractDialog::~AbstractDialog() { prv_open().removeAll(this); }
 QList<AbstractDialog*> AbstractDialog::openSheets() { return prv_open(); }
 
 void AbstractDialog::open() {
-    if (m_opened)
-        return;
+    if (m_opened) return;
     m_opened = true;
     prv_open().append(this);
     emit opened();
 }
 
 void AbstractDialog::close() {
-    if (!m_opened)
-        return;
+    if (!m_opened) return;
     m_opened = false;
     prv_open().removeAll(this);
     emit closed();

@@ -10,8 +10,7 @@ void ContextMenuHandler::showMenu() {
     m_shown.clear();
     // Read after populating: handlers fill the sets in that signal.
     if (m_control)
-        for (int i = 0; i < m_control->actionSetCount(); ++i)
-            m_shown.append(m_control->actionSetAt(i));
+        for (int i = 0; i < m_control->actionSetCount(); ++i) m_shown.append(m_control->actionSetAt(i));
     emit visualStateChanged(ContextMenuVisualState::VisibleCompact);
 }
 

@@ -9,8 +9,7 @@ namespace wm::rillwork {
 
 ImageData::ImageData(int format, int width, int height) {
     bool known = format == PixelFormat::RGBA_Premultiplied || format == PixelFormat::RGBX;
-    if (!known || width <= 0 || height <= 0 || width > (1 << 14) || height > (1 << 14))
-        return;
+    if (!known || width <= 0 || height <= 0 || width > (1 << 14) || height > (1 << 14)) return;
     m_format = format;
     m_width = width;
     m_height = height;
@@ -25,8 +24,7 @@ struct Image::Data {
 
 Image::Image(QUrl const& source) {
     QString file = AssetResolver::localFile(source);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     auto data = std::make_shared<Data>();
     data->source = source;
     m_data = std::move(data);
@@ -34,8 +32,7 @@ Image::Image(QUrl const& source) {
 
 Image::Image(QByteArray const& encoded) {
     QImage image = QImage::fromData(encoded);
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     auto data = std::make_shared<Data>();
     data->width = image.width();
     data->height = image.height();
@@ -43,8 +40,7 @@ Image::Image(QByteArray const& encoded) {
 }
 
 Image::Image(ImageData const& imageData) {
-    if (!imageData.isValid())
-        return;
+    if (!imageData.isValid()) return;
     auto data = std::make_shared<Data>();
     data->width = imageData.width();
     data->height = imageData.height();

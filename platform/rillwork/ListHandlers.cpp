@@ -11,19 +11,14 @@ ListScrollStateHandler::Builder::Builder(ListView* list) : m_handler(new ListScr
 ListView* ListScrollStateHandler::listView() const { return qobject_cast<ListView*>(parent()); }
 
 void ListScrollStateHandler::setState(bool atBeginning, bool atEnd, bool scrolling, QVariantList const& firstVisible) {
-    if (atBeginning != m_atBeginning)
-        emit atBeginningChanged(m_atBeginning = atBeginning);
-    if (atEnd != m_atEnd)
-        emit atEndChanged(m_atEnd = atEnd);
-    if (scrolling != m_scrolling)
-        emit scrollingChanged(m_scrolling = scrolling);
-    if (firstVisible != m_firstVisible)
-        emit firstVisibleItemChanged(m_firstVisible = firstVisible);
+    if (atBeginning != m_atBeginning) emit atBeginningChanged(m_atBeginning = atBeginning);
+    if (atEnd != m_atEnd) emit atEndChanged(m_atEnd = atEnd);
+    if (scrolling != m_scrolling) emit scrollingChanged(m_scrolling = scrolling);
+    if (firstVisible != m_firstVisible) emit firstVisibleItemChanged(m_firstVisible = firstVisible);
 }
 
 void MultiSelectHandler::addAction(AbstractActionItem* action) {
-    if (!action || m_actions.contains(action))
-        return;
+    if (!action || m_actions.contains(action)) return;
     action->setParent(this);
     m_actions.append(action);
 }
@@ -31,8 +26,7 @@ void MultiSelectHandler::addAction(AbstractActionItem* action) {
 void MultiSelectHandler::removeAllActions() {
     auto actions = std::move(m_actions);
     m_actions.clear();
-    for (auto& action : actions)
-        delete action.data();
+    for (auto& action : actions) delete action.data();
 }
 
 AbstractActionItem* MultiSelectHandler::actionAt(int i) const {

@@ -58,8 +58,8 @@ class ListItemProvider : public QObject {
 public:
     explicit ListItemProvider(QObject* parent = nullptr) : QObject(parent) {}
     virtual VisualNode* createItem(ListView* list, QString const& type) = 0;
-    virtual void updateItem(ListView* list, VisualNode* listItem, QString const& type,
-                            QVariantList const& indexPath, QVariant const& data) = 0;
+    virtual void updateItem(ListView* list, VisualNode* listItem, QString const& type, QVariantList const& indexPath,
+                            QVariant const& data) = 0;
 };
 
 class ListItemTypeMapper {

@@ -11,20 +11,17 @@ namespace {
 // Models, providers and layouts set without a parent become the list's; a parented one stays
 // with its owner.
 void prv_adopt(QObject* list, QObject* object) {
-    if (object && !object->parent())
-        object->setParent(list);
+    if (object && !object->parent()) object->setParent(list);
 }
 
 QString prv_text(QVariant const& data) {
-    if (data.type() == QVariant::Map)
-        return data.toMap().value(QStringLiteral("title")).toString();
+    if (data.type() == QVariant::Map) return data.toMap().value(QStringLiteral("title")).toString();
     return data.toString();
 }
 
 QString prv_pathText(QVariantList const& path) {
     QStringList parts;
-    for (QVariant const& index : path)
-        parts << index.toString();
+    for (QVariant const& index : path) parts << index.toString();
     return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
@@ -37,10 +34,8 @@ ListView::~ListView() = default;
 DataModel* ListView::dataModel() const { return m_model; }
 
 void ListView::setDataModel(DataModel* model) {
-    if (model == m_model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
+    if (model == m_model) return;
+    if (m_model) disconnect(m_model, nullptr, this, nullptr);
     prv_dropAll();
     m_model = model;
     if (model) {
@@ -57,13 +52,11 @@ void ListView::setDataModel(DataModel* model) {
 ListItemProvider* ListView::listItemProvider() const { return m_provider; }
 
 void ListView::setListItemProvider(ListItemProvider* provider) {
-    if (provider == m_provider)
-        return;
+    if (provider == m_provider) return;
     // Rows and pools of the old provider are its kind of rows: none may serve the new one.
     prv_dropAll();
     for (auto& pool : m_pool)
-        for (auto& node : pool)
-            delete node.data();
+        for (auto& node : pool) delete node.data();
     m_pool.clear();
     m_provider = provider;
     prv_adopt(this, provider);
@@ -71,8 +64,7 @@ void ListView::setListItemProvider(ListItemProvider* provider) {
 }
 
 void ListView::setListItemTypeMapper(ListItemTypeMapper* mapper) {
-    if (mapper == m_mapper)
-        return;
+    if (mapper == m_mapper) return;
     m_mapper = mapper;
     prv_dropAll();
     prv_rebuild();
@@ -119,8 +111,7 @@ VisualNode* ListView::prv_create(QString const& type) {
     auto& pool = m_pool[type];
     while (m_recycle && !pool.isEmpty()) {
         QPointer<VisualNode> node = pool.takeLast();
-        if (node)
-            return node;
+        if (node) return node;
     }
     VisualNode* node = nullptr;
     if (m_provider)
@@ -129,14 +120,12 @@ VisualNode* ListView::prv_create(QString const& type) {
         node = new Header;
     else
         node = new StandardListItem;
-    if (node)
-        node->setParent(this);
+    if (node) node->setParent(this);
     return node;
 }
 
 void ListView::prv_bind(Row& row, QVariantList const& indexPath) {
-    if (!row.node)
-        return;
+    if (!row.node) return;
     if (m_provider) {
         m_provider->updateItem(this, row.node, row.type, indexPath, row.data);
     } else if (auto* header = qobject_cast<Header*>(row.node)) {
@@ -144,8 +133,7 @@ void ListView::prv_bind(Row& row, QVariantList const& indexPath) {
     } else if (auto* item = qobject_cast<StandardListItem*>(row.node)) {
         item->setTitle(prv_text(row.data));
     }
-    if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data()))
-        listener->reset(row.selected, row.active);
+    if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data())) listener->reset(row.selected, row.active);
 }
 
 ListView::Row ListView::prv_make(QVariantList const& indexPath, bool withChildren) {
@@ -163,8 +151,7 @@ std::vector<ListView::Row> ListView::prv_makeLevel(QVariantList const& parentPat
     std::vector<Row> level;
     int count = m_model->childCount(parentPath);
     level.reserve(size_t(qMax(count, 0)));
-    for (int i = 0; i < count; ++i)
-        level.push_back(prv_make(parentPath + QVariantList{i}, true));
+    for (int i = 0; i < count; ++i) level.push_back(prv_make(parentPath + QVariantList{i}, true));
     return level;
 }
 
@@ -183,11 +170,9 @@ void ListView::prv_reread(Row& row, QVariantList const& indexPath) {
 }
 
 void ListView::prv_drop(Row& row) {
-    for (Row& child : row.children)
-        prv_drop(child);
+    for (Row& child : row.children) prv_drop(child);
     row.children.clear();
-    if (!row.node)
-        return;
+    if (!row.node) return;
     if (m_recycle)
         m_pool[row.type].append(row.node);
     else
@@ -196,15 +181,13 @@ void ListView::prv_drop(Row& row) {
 }
 
 void ListView::prv_dropAll() {
-    for (Row& row : m_rows)
-        prv_drop(row);
+    for (Row& row : m_rows) prv_drop(row);
     m_rows.clear();
 }
 
 void ListView::prv_rebuild() {
     prv_dropAll();
-    if (m_model)
-        m_rows = prv_makeLevel(QVariantList());
+    if (m_model) m_rows = prv_makeLevel(QVariantList());
 }
 
 ListView::Row* ListView::prv_find(QVariantList const& indexPath) {
@@ -216,8 +199,7 @@ ListView::Row const* ListView::prv_find(QVariantList const& indexPath) const {
     Row const* row = nullptr;
     for (QVariant const& index : indexPath) {
         int i = index.toInt();
-        if (!level || i < 0 || size_t(i) >= level->size())
-            return nullptr;
+        if (!level || i < 0 || size_t(i) >= level->size()) return nullptr;
         row = &(*level)[size_t(i)];
         level = &row->children;
     }
@@ -225,8 +207,7 @@ ListView::Row const* ListView::prv_find(QVariantList const& indexPath) const {
 }
 
 std::vector<ListView::Row>* ListView::prv_siblings(QVariantList const& indexPath) {
-    if (indexPath.size() == 1)
-        return &m_rows;
+    if (indexPath.size() == 1) return &m_rows;
     if (indexPath.size() == 2) {
         Row* parent = prv_find(indexPath.mid(0, 1));
         return parent ? &parent->children : nullptr;
@@ -238,8 +219,7 @@ template <class F>
 void ListView::prv_walk(F const& f) const {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         f(m_rows[i], QVariantList{int(i)});
-        for (size_t j = 0; j < m_rows[i].children.size(); ++j)
-            f(m_rows[i].children[j], QVariantList{int(i), int(j)});
+        for (size_t j = 0; j < m_rows[i].children.size(); ++j) f(m_rows[i].children[j], QVariantList{int(i), int(j)});
     }
 }
 
@@ -279,8 +259,7 @@ void ListView::prv_itemRemoved(QVariantList indexPath) {
 }
 
 void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<DataModel::IndexMapper> mapper) {
-    if (!m_model)
-        return;
+    if (!m_model) return;
     if (type == DataModelChangeType::AddRemove && mapper) {
         prv_remap(*mapper);
         return;
@@ -289,8 +268,7 @@ void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<D
         bool sameShape = int(m_rows.size()) == m_model->childCount(QVariantList());
         prv_walk([&](Row const& row, QVariantList const& path) {
             if (path.size() == 1 && sameShape)
-                sameShape = int(row.children.size()) ==
-                            (m_model->hasChildren(path) ? m_model->childCount(path) : 0);
+                sameShape = int(row.children.size()) == (m_model->hasChildren(path) ? m_model->childCount(path) : 0);
         });
         if (sameShape) {
             for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -309,16 +287,14 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     std::vector<Row> fresh(size_t(qMax(m_model->childCount(QVariantList()), 0)));
     for (size_t i = 0; i < fresh.size(); ++i) {
         QVariantList path{int(i)};
-        if (m_model->hasChildren(path))
-            fresh[i].children.resize(size_t(qMax(m_model->childCount(path), 0)));
+        if (m_model->hasChildren(path)) fresh[i].children.resize(size_t(qMax(m_model->childCount(path), 0)));
     }
     auto slot = [&fresh](QVariantList const& path) -> Row* {
         std::vector<Row>* level = &fresh;
         Row* row = nullptr;
         for (QVariant const& index : path) {
             int i = index.toInt();
-            if (!level || i < 0 || size_t(i) >= level->size())
-                return nullptr;
+            if (!level || i < 0 || size_t(i) >= level->size()) return nullptr;
             row = &(*level)[size_t(i)];
             level = &row->children;
         }
@@ -329,11 +305,9 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     auto place = [&](Row& row, QVariantList const& oldPath) {
         QVariantList newPath;
         int replacement = -1;
-        if (!mapper.newIndexPath(&newPath, &replacement, oldPath))
-            return;
+        if (!mapper.newIndexPath(&newPath, &replacement, oldPath)) return;
         Row* target = newPath.isEmpty() ? nullptr : slot(newPath);
-        if (!target || target->node)
-            return;
+        if (!target || target->node) return;
         target->node = row.node;
         target->type = row.type;
         target->data = row.data;
@@ -343,14 +317,11 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     };
     for (size_t i = 0; i < old.size(); ++i) {
         place(old[i], QVariantList{int(i)});
-        for (size_t j = 0; j < old[i].children.size(); ++j)
-            place(old[i].children[j], QVariantList{int(i), int(j)});
+        for (size_t j = 0; j < old[i].children.size(); ++j) place(old[i].children[j], QVariantList{int(i), int(j)});
     }
-    for (Row& row : old)
-        prv_drop(row);
+    for (Row& row : old) prv_drop(row);
     auto fill = [this](Row& row, QVariantList const& path) {
-        if (row.node)
-            return;
+        if (row.node) return;
         row.data = m_model->data(path);
         row.type = prv_type(path, row.data);
         row.node = prv_create(row.type);
@@ -358,8 +329,7 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     };
     for (size_t i = 0; i < fresh.size(); ++i) {
         fill(fresh[i], QVariantList{int(i)});
-        for (size_t j = 0; j < fresh[i].children.size(); ++j)
-            fill(fresh[i].children[j], QVariantList{int(i), int(j)});
+        for (size_t j = 0; j < fresh[i].children.size(); ++j) fill(fresh[i].children[j], QVariantList{int(i), int(j)});
     }
     m_rows = std::move(fresh);
 }
@@ -368,42 +338,34 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
 
 void ListView::select(QVariantList const& indexPath, bool selected) {
     Row* row = prv_find(indexPath);
-    if (!row || row->selected == selected)
-        return;
+    if (!row || row->selected == selected) return;
     row->selected = selected;
-    if (auto* listener = dynamic_cast<ListItemListener*>(row->node.data()))
-        listener->select(selected);
+    if (auto* listener = dynamic_cast<ListItemListener*>(row->node.data())) listener->select(selected);
     emit selectionChanged(indexPath, selected);
 }
 
 void ListView::selectAll() {
     auto mark = [](Row& row) {
-        if (!row.children.empty() || row.selected)
-            return;
+        if (!row.children.empty() || row.selected) return;
         row.selected = true;
-        if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data()))
-            listener->select(true);
+        if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data())) listener->select(true);
     };
     for (Row& row : m_rows) {
         mark(row);
-        for (Row& child : row.children)
-            mark(child);
+        for (Row& child : row.children) mark(child);
     }
     emit selectionChanged(QVariantList(), true);
 }
 
 void ListView::clearSelection() {
     auto unmark = [](Row& row) {
-        if (!row.selected)
-            return;
+        if (!row.selected) return;
         row.selected = false;
-        if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data()))
-            listener->select(false);
+        if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data())) listener->select(false);
     };
     for (Row& row : m_rows) {
         unmark(row);
-        for (Row& child : row.children)
-            unmark(child);
+        for (Row& child : row.children) unmark(child);
     }
     emit selectionChanged(QVariantList(), false);
 }
@@ -411,8 +373,7 @@ void ListView::clearSelection() {
 QVariantList ListView::selectionList() const {
     QVariantList paths;
     prv_walk([&paths](Row const& row, QVariantList const& path) {
-        if (row.selected)
-            paths.append(QVariant(path));
+        if (row.selected) paths.append(QVariant(path));
     });
     return paths;
 }
@@ -435,29 +396,24 @@ VisualNode* ListView::rowAt(QVariantList const& indexPath) const {
 
 void ListView::press(QVariantList const& indexPath, bool active) {
     Row* row = prv_find(indexPath);
-    if (!row)
-        return;
+    if (!row) return;
     row->active = active;
-    if (auto* listener = dynamic_cast<ListItemListener*>(row->node.data()))
-        listener->activate(active);
+    if (auto* listener = dynamic_cast<ListItemListener*>(row->node.data())) listener->activate(active);
     emit activationChanged(indexPath, active);
 }
 
 int ListView::pooledCount() const {
     int count = 0;
     for (auto const& pool : m_pool)
-        for (auto const& node : pool)
-            count += node ? 1 : 0;
+        for (auto const& node : pool) count += node ? 1 : 0;
     return count;
 }
 
 QString ListView::verify() const {
-    if (!m_model)
-        return m_rows.empty() ? QString() : QStringLiteral("rows without a model");
+    if (!m_model) return m_rows.empty() ? QString() : QStringLiteral("rows without a model");
     QString difference;
     auto check = [&](Row const& row, QVariantList const& path) {
-        if (!difference.isEmpty())
-            return;
+        if (!difference.isEmpty()) return;
         QVariant data = m_model->data(path);
         if (!row.node)
             difference = QStringLiteral("no row at %1").arg(prv_pathText(path));
@@ -467,8 +423,7 @@ QString ListView::verify() const {
             difference = QStringLiteral("stale data at %1").arg(prv_pathText(path));
     };
     int count = m_model->childCount(QVariantList());
-    if (int(m_rows.size()) != count)
-        return QStringLiteral("%1 rows, model has %2").arg(m_rows.size()).arg(count);
+    if (int(m_rows.size()) != count) return QStringLiteral("%1 rows, model has %2").arg(m_rows.size()).arg(count);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         QVariantList path{int(i)};
         check(m_rows[i], path);

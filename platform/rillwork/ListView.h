@@ -33,8 +33,7 @@ class ListView : public Control {
     Q_PROPERTY(wm::rillwork::ListItemProvider* listItemProvider READ listItemProvider WRITE setListItemProvider)
     Q_PROPERTY(wm::rillwork::ListLayout* layout READ layout WRITE setLayout)
     Q_PROPERTY(wm::rillwork::VisualNode* leadingVisual READ leadingVisual WRITE setLeadingVisual)
-    Q_PROPERTY(wm::rillwork::MultiSelectActionItem* multiSelectAction READ multiSelectAction WRITE
-                   setMultiSelectAction)
+    Q_PROPERTY(wm::rillwork::MultiSelectActionItem* multiSelectAction READ multiSelectAction WRITE setMultiSelectAction)
     Q_PROPERTY(wm::rillwork::MultiSelectHandler* multiSelectHandler READ multiSelectHandler CONSTANT)
     Q_PROPERTY(float topPadding READ topPadding WRITE setTopPadding)
     Q_PROPERTY(int scrollIndicatorMode READ scrollIndicatorMode WRITE setScrollIndicatorMode)

@@ -19,14 +19,12 @@ void NavigationPane::prv_later(void (NavigationPane::*signal)(Page*), Page* page
     }
     QPointer<Page> guarded(page);
     QTimer::singleShot(0, this, [this, signal, guarded] {
-        if (guarded)
-            emit(this->*signal)(guarded.data());
+        if (guarded) emit(this->*signal)(guarded.data());
     });
 }
 
 void NavigationPane::push(Page* page) {
-    if (!page || m_pages.contains(page))
-        return;
+    if (!page || m_pages.contains(page)) return;
     page->setParent(this);
     m_pages.append(page);
     prv_later(&NavigationPane::pushTransitionEnded, page);
@@ -34,18 +32,15 @@ void NavigationPane::push(Page* page) {
 
 Page* NavigationPane::pop() {
     // Pages deleted while in the stack leave null entries; they are not a top.
-    while (!m_pages.isEmpty() && !m_pages.last())
-        m_pages.removeLast();
-    if (m_pages.isEmpty())
-        return nullptr;
+    while (!m_pages.isEmpty() && !m_pages.last()) m_pages.removeLast();
+    if (m_pages.isEmpty()) return nullptr;
     Page* page = m_pages.takeLast();
     prv_later(&NavigationPane::popTransitionEnded, page);
     return page;
 }
 
 void NavigationPane::insert(int index, Page* page) {
-    if (!page || m_pages.contains(page))
-        return;
+    if (!page || m_pages.contains(page)) return;
     index = qBound(0, index, m_pages.size());
     page->setParent(this);
     m_pages.insert(index, page);
@@ -63,36 +58,29 @@ QQmlListProperty<Page> NavigationPane::pageList() {
 }
 
 void Tab::setContent(AbstractPane* content) {
-    if (content == m_content)
-        return;
-    if (m_content && m_content->parent() == this)
-        delete m_content.data();
-    if (content)
-        content->setParent(this);
+    if (content == m_content) return;
+    if (m_content && m_content->parent() == this) delete m_content.data();
+    if (content) content->setParent(this);
     m_content = content;
 }
 
 void TabbedPane::add(Tab* tab) {
-    if (!tab || m_tabs.contains(tab))
-        return;
+    if (!tab || m_tabs.contains(tab)) return;
     tab->setParent(this);
     m_tabs.append(tab);
-    if (!m_active)
-        m_active = tab;
+    if (!m_active) m_active = tab;
 }
 
 Tab* TabbedPane::at(int index) const { return index >= 0 && index < m_tabs.size() ? m_tabs[index] : nullptr; }
 
 void TabbedPane::setActiveTab(Tab* tab) {
-    if (!tab || tab == m_active || !m_tabs.contains(tab))
-        return;
+    if (!tab || tab == m_active || !m_tabs.contains(tab)) return;
     m_active = tab;
     emit activeTabChanged(tab);
 }
 
 void TabbedPane::setSidebarState(int state) {
-    if (state == m_sidebar)
-        return;
+    if (state == m_sidebar) return;
     m_sidebar = state;
     emit sidebarStateChanged(SidebarState::Type(state));
 }

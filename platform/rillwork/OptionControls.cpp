@@ -6,18 +6,15 @@
 namespace wm::rillwork {
 
 void OptionList::add(Option* option) {
-    if (!option || m_options.contains(option))
-        return;
+    if (!option || m_options.contains(option)) return;
     option->setParent(this);
     m_options.append(option);
-    if (option->isSelected())
-        setSelectedIndex(m_options.size() - 1);
+    if (option->isSelected()) setSelectedIndex(m_options.size() - 1);
 }
 
 bool OptionList::remove(Option* option) {
     int index = m_options.indexOf(option);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     m_options.removeAt(index);
     option->setParent(nullptr);
     option->setSelected(false);
@@ -45,15 +42,11 @@ void OptionList::removeAll() {
 Option* OptionList::at(int index) const { return index >= 0 && index < m_options.size() ? m_options[index] : nullptr; }
 
 void OptionList::setSelectedIndex(int index) {
-    if (index < 0 || index >= m_options.size())
-        index = -1;
-    if (index == m_selected)
-        return;
-    if (Option* old = at(m_selected))
-        old->setSelected(false);
+    if (index < 0 || index >= m_options.size()) index = -1;
+    if (index == m_selected) return;
+    if (Option* old = at(m_selected)) old->setSelected(false);
     m_selected = index;
-    if (Option* now = at(index))
-        now->setSelected(true);
+    if (Option* now = at(index)) now->setSelected(true);
     emit selectedIndexChanged(index);
 }
 

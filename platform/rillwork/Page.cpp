@@ -11,12 +11,9 @@ namespace {
 // Single-object slots (content, title-bar actions): reparent the new, delete the owned old.
 template <class T>
 void prv_replaceOwned(QObject* owner, QPointer<T>& slot, T* object) {
-    if (object == slot)
-        return;
-    if (slot && slot->parent() == owner)
-        delete slot.data();
-    if (object)
-        object->setParent(owner);
+    if (object == slot) return;
+    if (slot && slot->parent() == owner) delete slot.data();
+    if (object) object->setParent(owner);
     slot = object;
 }
 
@@ -33,19 +30,16 @@ TitleBar* Page::titleBar() const { return m_titleBar; }
 void Page::setTitleBar(TitleBar* titleBar) { prv_replaceOwned(this, m_titleBar, titleBar); }
 
 void Page::addAction(AbstractActionItem* action, int placement) {
-    if (!action || m_actions.contains(action))
-        return;
+    if (!action || m_actions.contains(action)) return;
     action->setParent(this);
-    if (placement != ActionBarPlacement::Default)
-        action->setActionBarPlacement(placement);
+    if (placement != ActionBarPlacement::Default) action->setActionBarPlacement(placement);
     m_actions.append(action);
 }
 
 void Page::prv_addDeclared(AbstractActionItem* action) { addAction(action, ActionBarPlacement::Default); }
 
 bool Page::removeAction(AbstractActionItem* action) {
-    if (!action || !m_actions.removeOne(action))
-        return false;
+    if (!action || !m_actions.removeOne(action)) return false;
     action->setParent(nullptr);
     return true;
 }
@@ -58,8 +52,7 @@ void Page::removeAllActions() {
 AbstractActionItem* Page::actionAt(int i) const { return i >= 0 && i < m_actions.size() ? m_actions[i] : nullptr; }
 
 void Page::addShortcut(AbstractShortcut* shortcut) {
-    if (!shortcut)
-        return;
+    if (!shortcut) return;
     shortcut->setParent(this);
     m_shortcuts.append(shortcut);
 }

@@ -38,21 +38,17 @@ QQmlEngine* QmlDocument::defaultDeclarativeEngine() {
 
 QmlDocument* QmlDocument::create(QUrl const& source, bool autoLoad) {
     auto* document = new QmlDocument(source);
-    if (autoLoad)
-        document->load();
+    if (autoLoad) document->load();
     return document;
 }
 
 QmlDocument::QmlDocument(QUrl const& source, QObject* parent)
-    : QObject(parent),
-      m_source(source),
-      m_context(new QQmlContext(defaultDeclarativeEngine()->rootContext(), this)) {}
+    : QObject(parent), m_source(source), m_context(new QQmlContext(defaultDeclarativeEngine()->rootContext(), this)) {}
 
 QmlDocument::~QmlDocument() = default;
 
 bool QmlDocument::load() {
-    if (m_loaded)
-        return !m_errors;
+    if (m_loaded) return !m_errors;
     m_loaded = true;
     m_component = new QQmlComponent(defaultDeclarativeEngine(), AssetResolver::resolve(m_source),
                                     QQmlComponent::PreferSynchronous, this);
@@ -69,8 +65,7 @@ void QmlDocument::setContextProperty(QString const& name, QObject* object) {
 }
 
 QObject* QmlDocument::createRootObject(QQmlContext* context) {
-    if (!load())
-        return nullptr;
+    if (!load()) return nullptr;
     QObject* root = m_component->create(context ? context : m_context);
     if (!root) {
         qWarning().noquote() << "QmlDocument: cannot create" << m_source.toString() << m_component->errorString();

@@ -36,8 +36,7 @@ public:
     T* createRootObject(QQmlContext* context = nullptr) {
         QObject* root = createRootObject(context);
         T* typed = qobject_cast<T*>(root);
-        if (root && !typed)
-            delete root;
+        if (root && !typed) delete root;
         return typed;
     }
 

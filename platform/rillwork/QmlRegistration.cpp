@@ -34,7 +34,7 @@ char const st_module[] = "wm.rillwork";
 
 void registerQmlTypes() {
     static bool const st_done = [] {
-        // One row per type: QML name, class.
+    // One row per type: QML name, class.
 #define RW_QML(T) qmlRegisterType<T>(st_module, 1, 0, #T)
         RW_QML(Page);
         RW_QML(Sheet);

@@ -31,13 +31,11 @@ void AbstractTextControl::submit() {
 }
 
 void AbstractTextControl::pro_focusChanged(bool focused) {
-    if (!focused)
-        prv_commit();
+    if (!focused) prv_commit();
 }
 
 void AbstractTextControl::prv_commit() {
-    if (m_committed == m_text)
-        return;
+    if (m_committed == m_text) return;
     m_committed = m_text;
     emit textChanged(m_text);
 }

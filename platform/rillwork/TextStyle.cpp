@@ -3,8 +3,7 @@
 namespace wm::rillwork {
 
 void TextStyle::setBase(TextStyle const* style) {
-    if (!style)
-        return;
+    if (!style) return;
     m_color = style->m_color;
     m_fontSize = style->m_fontSize;
     m_fontWeight = style->m_fontWeight;

@@ -38,8 +38,7 @@ public:
     Theme* theme() const { return m_theme; }
     // Emits themeChanged only on change.
     void setVisualStyle(int style) {
-        if (style == m_theme->colorTheme()->m_style)
-            return;
+        if (style == m_theme->colorTheme()->m_style) return;
         m_theme->colorTheme()->m_style = style;
         emit themeChanged(m_theme);
     }

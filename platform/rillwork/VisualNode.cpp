@@ -5,8 +5,7 @@
 namespace wm::rillwork {
 
 void VisualNode::setVisible(bool visible) {
-    if (m_visible == visible)
-        return;
+    if (m_visible == visible) return;
     m_visible = visible;
     emit visibleChanged(visible);
 }

@@ -31,12 +31,10 @@ bool XmlDataModel::parse(QByteArray const& xml, QVariantList* items, QStringList
             }
             break;
         case QXmlStreamReader::EndElement:
-            if (depth == 2)
-                found.append(current);
+            if (depth == 2) found.append(current);
             --depth;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError()) {

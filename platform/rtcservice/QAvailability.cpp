@@ -41,8 +41,7 @@ AvailabilityIconData AvailabilityIconData::fromContact(QAvailability::ContactSta
 }
 
 bool AvailabilityIconData::startCall() const {
-    if (!m_visible)
-        return false;
+    if (!m_visible) return false;
     prv_presence().calls.append(m_id);
     return true;
 }
@@ -73,8 +72,7 @@ QVChatStatus::~QVChatStatus() { prv_presence().statuses.removeAll(this); }
 int QVChatStatus::vchatPolicy() const { return prv_presence().policy; }
 
 void QVChatStatus::setVChatPolicy(int policy) {
-    if (policy == prv_presence().policy)
-        return;
+    if (policy == prv_presence().policy) return;
     prv_presence().policy = policy;
     for (QVChatStatus* status : QList<QVChatStatus*>(prv_presence().statuses))
         emit status->vchatPolicyChanged(VChatPolicy(policy));

@@ -5,12 +5,9 @@
 
 namespace {
 
-const hu_AuthEncCcmPtrs* table(uint32_t algorithm, _kc_GlobalCtx g)
-{
-    if (algorithm == HU_AUTHENC_CCM)
-        return &g->ccm;
-    if (algorithm == HU_AUTHENC_CCM_STAR)
-        return &g->ccmStar;
+const hu_AuthEncCcmPtrs* table(uint32_t algorithm, _kc_GlobalCtx g) {
+    if (algorithm == HU_AUTHENC_CCM) return &g->ccm;
+    if (algorithm == HU_AUTHENC_CCM_STAR) return &g->ccmStar;
     return nullptr;
 }
 
@@ -18,13 +15,10 @@ const hu_AuthEncCcmPtrs* table(uint32_t algorithm, _kc_GlobalCtx g)
 
 // Each entry point hands its arguments unchanged to the algorithm's registered entry.
 #define HU_AUTHENC_DISPATCH(algorithm, entry, type, ...) \
-    if (!g)                                              \
-        return RC_GLOBAL_CONTEXT_MISSING;                \
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;            \
     const hu_AuthEncCcmPtrs* t = table(algorithm, g);    \
-    if (!t)                                              \
-        return RC_MODE_UNSUPPORTED;                      \
-    if (!t->entry)                                       \
-        return RC_PROVIDER_MISSING;                      \
+    if (!t) return RC_MODE_UNSUPPORTED;                  \
+    if (!t->entry) return RC_PROVIDER_MISSING;           \
     return reinterpret_cast<type>(t->entry)(__VA_ARGS__, g);
 
 uint32_t hu_AuthEncKeySet(_kc_Params params, uint32_t algorithm, _kc_Key aesKey, _kc_Key* keyOut, _kc_GlobalCtx g){
@@ -66,8 +60,7 @@ uint32_t hu_AuthEncEncryptMsg(_kc_Params params, uint32_t algorithm, _kc_Key key
 
 uint32_t hu_AuthEncDecryptMsg(_kc_Params params, uint32_t algorithm, _kc_Key key, uint32_t nonceLen,
                               const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad, uint32_t msgLen,
-                              const uint8_t* msg, uint32_t tagLen, const uint8_t* tag, uint8_t* out, _kc_GlobalCtx g)
-{
+                              const uint8_t* msg, uint32_t tagLen, const uint8_t* tag, uint8_t* out, _kc_GlobalCtx g) {
     HU_AUTHENC_DISPATCH(algorithm, decryptMsg, hu_AuthEncDecryptMsgFn, params, algorithm, key, nonceLen, nonce, aadLen,
                         aad, msgLen, msg, tagLen, tag, out)
 }

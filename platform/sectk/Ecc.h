@@ -14,8 +14,7 @@ typedef uint32_t (*hu_EccParamsGetFn)(_kc_Params params, uint32_t* fieldTypeOut,
                                       uint32_t* seedLen, uint8_t* seed, uint32_t* aLen, uint8_t* a, uint32_t* bLen,
                                       uint8_t* b, uint32_t* GLen, uint8_t* G, uint32_t* nLen, uint8_t* n,
                                       uint32_t* hLen, uint8_t* h, uint32_t* oidLen, uint8_t* oid, _kc_GlobalCtx g);
-typedef uint32_t (*hu_EccKeyGenFn)(_kc_Params params, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
-                                   _kc_GlobalCtx g);
+typedef uint32_t (*hu_EccKeyGenFn)(_kc_Params params, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut, _kc_GlobalCtx g);
 typedef uint32_t (*hu_EccKeySetFn)(_kc_Params params, uint32_t privLen, const uint8_t* privValue, uint32_t pubLen,
                                    const uint8_t* pubValue, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut,
                                    _kc_GlobalCtx g);
@@ -41,7 +40,7 @@ uint32_t hu_ECCKeyGen(_kc_Params params, _kc_PrivateKey* privOut, _kc_PublicKey*
 uint32_t hu_ECCKeySet(_kc_Params params, uint32_t privLen, const uint8_t* privValue, uint32_t pubLen,
                       const uint8_t* pubValue, _kc_PrivateKey* privOut, _kc_PublicKey* pubOut, _kc_GlobalCtx g);
 uint32_t hu_ECCKeyDestroy(_kc_Params params, _kc_PrivateKey* privInOut, _kc_PublicKey* pubInOut, _kc_GlobalCtx g);
-uint32_t hu_ECDHCofacRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub,
-                                  uint32_t* secretLenInOut, uint8_t* secret, _kc_GlobalCtx g);
+uint32_t hu_ECDHCofacRawSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_PublicKey pub, uint32_t* secretLenInOut,
+                                  uint8_t* secret, _kc_GlobalCtx g);
 
 #endif

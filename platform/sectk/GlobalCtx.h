@@ -20,10 +20,10 @@ struct hu_EccArithOverrides {
 struct hu_ModArithOverrides {
     uint32_t (*ctxCreated)(rsa_ModCtx* ctx, _kc_GlobalCtx g);
     uint32_t (*ctxDestroyed)(rsa_ModCtx* ctx, _kc_GlobalCtx g);
-    uint32_t (*modMult)(const rsa_ModCtx* ctx, const uint32_t* a, const uint32_t* b, uint32_t* out,
-                        uint32_t* scratch, _kc_GlobalCtx g);
-    uint32_t (*modInverse)(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t* out,
-                           _kc_YieldCtx yield, _kc_GlobalCtx g);
+    uint32_t (*modMult)(const rsa_ModCtx* ctx, const uint32_t* a, const uint32_t* b, uint32_t* out, uint32_t* scratch,
+                        _kc_GlobalCtx g);
+    uint32_t (*modInverse)(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t* out, _kc_YieldCtx yield,
+                           _kc_GlobalCtx g);
     uint32_t (*modExp)(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,
                        uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g);
     uint32_t (*reduceLong)(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch, _kc_GlobalCtx g);
@@ -67,30 +67,30 @@ void* hu_GlobalCtxMemCtx(_kc_GlobalCtx globalCtx);
 
 // Set copies a table into the context, Get copies it out; a null context gives RC_GLOBAL_CONTEXT_MISSING,
 // a null table RC_INPUT_MISSING / RC_OUTPUT_MISSING.
-#define HU_GLOBALCTX_TABLES(X)                              \
-    X(ProvSymCipherAes, hu_SymCipherAesPtrs, aes)           \
-    X(ProvAesCtxReset, hu_AesCtxResetPtrs, aesCtxReset)     \
-    X(ProvAuthEncCcm, hu_AuthEncCcmPtrs, ccm)               \
-    X(ProvAuthEncCcmStar, hu_AuthEncCcmPtrs, ccmStar)       \
-    X(ProvRng, hu_RngPtrs, rng)                             \
-    X(ProvHashSha1, hu_HashPtrs, sha1)                      \
-    X(ProvHashSha224, hu_HashPtrs, sha224)                  \
-    X(ProvHashSha256, hu_HashPtrs, sha256)                  \
-    X(ProvHashSha384, hu_HashPtrs, sha384)                  \
-    X(ProvHashSha512, hu_HashPtrs, sha512)                  \
-    X(ProvEcc, hu_EccPtrs, ecc)                             \
+#define HU_GLOBALCTX_TABLES(X)                                                  \
+    X(ProvSymCipherAes, hu_SymCipherAesPtrs, aes)                               \
+    X(ProvAesCtxReset, hu_AesCtxResetPtrs, aesCtxReset)                         \
+    X(ProvAuthEncCcm, hu_AuthEncCcmPtrs, ccm)                                   \
+    X(ProvAuthEncCcmStar, hu_AuthEncCcmPtrs, ccmStar)                           \
+    X(ProvRng, hu_RngPtrs, rng)                                                 \
+    X(ProvHashSha1, hu_HashPtrs, sha1)                                          \
+    X(ProvHashSha224, hu_HashPtrs, sha224)                                      \
+    X(ProvHashSha256, hu_HashPtrs, sha256)                                      \
+    X(ProvHashSha384, hu_HashPtrs, sha384)                                      \
+    X(ProvHashSha512, hu_HashPtrs, sha512)                                      \
+    X(ProvEcc, hu_EccPtrs, ecc)                                                 \
     X(ProvKeyPairConversionEcc, hu_KeyPairConversionPtrs, eccKeyPairConversion) \
-    X(ProvEcnr, hu_EcnrPtrs, ecnr)                          \
-    X(ProvEcdh, hu_EcdhPtrs, ecdh)                          \
-    X(ProvEcies, hu_EciesPtrs, ecies)                       \
-    X(ProvRsa, hu_RsaPtrs, rsa)                             \
+    X(ProvEcnr, hu_EcnrPtrs, ecnr)                                              \
+    X(ProvEcdh, hu_EcdhPtrs, ecdh)                                              \
+    X(ProvEcies, hu_EciesPtrs, ecies)                                           \
+    X(ProvRsa, hu_RsaPtrs, rsa)                                                 \
     X(ProvKeyPairConversionRsa, hu_KeyPairConversionPtrs, rsaKeyPairConversion) \
-    X(RSAKEMRaw, hu_RsaKemRawPtrs, rsaKemRaw)               \
-    X(RSANSizeGet, hu_RsaNSizeGetPtrs, rsaNSizeGet)         \
-    X(ModArith, hu_ModArithOverrides, modArith)            \
+    X(RSAKEMRaw, hu_RsaKemRawPtrs, rsaKemRaw)                                   \
+    X(RSANSizeGet, hu_RsaNSizeGetPtrs, rsaNSizeGet)                             \
+    X(ModArith, hu_ModArithOverrides, modArith)                                 \
     X(EccArith, hu_EccArithOverrides, eccArith)
 
-#define HU_DECLARE_TABLE(name, type, field)                                        \
+#define HU_DECLARE_TABLE(name, type, field)                                           \
     uint32_t hu_GlobalCtxSet##name##Ptrs(_kc_GlobalCtx globalCtx, const type* table); \
     uint32_t hu_GlobalCtxGet##name##Ptrs(_kc_GlobalCtx globalCtx, type* table);
 HU_GLOBALCTX_TABLES(HU_DECLARE_TABLE)

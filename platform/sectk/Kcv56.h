@@ -36,7 +36,7 @@ uint32_t hu_ECDHCofacSharedGen(_kc_Params params, _kc_PrivateKey priv, _kc_Publi
                                const uint8_t* info, uint32_t keyLen, uint8_t* key, _kc_GlobalCtx g);
 
 // HMAC-SHA-512 (RFC 2104) over the registered SHA-512 provider; macLen at most 64.
-uint32_t hu_HMACSHA512Msg(uint32_t keyLen, const uint8_t* key, _kc_YieldCtx yield, uint32_t msgLen,
-                          const uint8_t* msg, uint32_t macLen, uint8_t* mac, _kc_GlobalCtx g);
+uint32_t hu_HMACSHA512Msg(uint32_t keyLen, const uint8_t* key, _kc_YieldCtx yield, uint32_t msgLen, const uint8_t* msg,
+                          uint32_t macLen, uint8_t* mac, _kc_GlobalCtx g);
 
 #endif

@@ -7,9 +7,9 @@
 
 struct hu_SymCipherAesPtrs {
     uint32_t version;
-    hu_ProvFn encrypt, decrypt, end, keyDestroy, paramsDestroy, begin, beginV2, encryptMsg, decryptMsg,
-        paramsCreate, paramsGet, keyGen, keySet, keyGet, keyWrap, keyUnwrap, ccmStarAuthEncrypt,
-        ccmStarAuthDecrypt, encryptKeyGen, encryptKeySet, decryptKeySet;
+    hu_ProvFn encrypt, decrypt, end, keyDestroy, paramsDestroy, begin, beginV2, encryptMsg, decryptMsg, paramsCreate,
+        paramsGet, keyGen, keySet, keyGet, keyWrap, keyUnwrap, ccmStarAuthEncrypt, ccmStarAuthDecrypt, encryptKeyGen,
+        encryptKeySet, decryptKeySet;
 };
 
 struct hu_AesCtxResetPtrs {
@@ -20,8 +20,7 @@ struct hu_AesCtxResetPtrs {
 // CCM and CCM* share the layout.
 struct hu_AuthEncCcmPtrs {
     uint32_t version;
-    hu_ProvFn keySet, keyDestroy, begin, authenticate, encrypt, decrypt, encryptEnd, decryptEnd, encryptMsg,
-        decryptMsg;
+    hu_ProvFn keySet, keyDestroy, begin, authenticate, encrypt, decrypt, encryptEnd, decryptEnd, encryptMsg, decryptMsg;
 };
 
 struct hu_RngPtrs {
@@ -55,10 +54,9 @@ struct hu_EccPtrs {
     hu_ProvFn paramsCreate[HU_ECC_CURVE_SLOTS];  // index = curve identifier - 1
     hu_ProvFn paramsGet, paramsModeSet, paramsModeGet, paramsDestroy, keyGen, keySet, keyGet, keyExpand;
     hu_ProvFn toolkit27;  // the toolkit's own entry, kept as read
-    hu_ProvFn keyPairCopy, keyDestroy, ecdsaNoHashSign, ecdsaNoHashVerify, ecdhCofacRawSharedGen,
-        ecdhRawSharedGen, ecdhCofacSharedGen, ecdhKdfIeeeSharedGen, ecdhSharedGen, ecmqvSharedGen,
-        ecmqvRawSharedGen, eciesEncrypt, eciesDecrypt, ecqvPubKeyReconstGen, ecqvPriKeyReconstGen,
-        ecqvPriKeyDerive, ecqvPriKeyValidate, ecqvPubKeyConv;
+    hu_ProvFn keyPairCopy, keyDestroy, ecdsaNoHashSign, ecdsaNoHashVerify, ecdhCofacRawSharedGen, ecdhRawSharedGen,
+        ecdhCofacSharedGen, ecdhKdfIeeeSharedGen, ecdhSharedGen, ecmqvSharedGen, ecmqvRawSharedGen, eciesEncrypt,
+        eciesDecrypt, ecqvPubKeyReconstGen, ecqvPriKeyReconstGen, ecqvPriKeyDerive, ecqvPriKeyValidate, ecqvPubKeyConv;
 };
 
 struct hu_KeyPairConversionPtrs {

@@ -5,11 +5,9 @@
 
 // Each entry point hands its arguments unchanged to the registered RSA entry; the entry's type is
 // the entry point's own signature.
-#define HU_RSA_DISPATCH(entry, fn, ...)   \
-    if (!g)                               \
-        return RC_GLOBAL_CONTEXT_MISSING; \
-    if (!g->rsa.entry)                    \
-        return RC_PROVIDER_MISSING;       \
+#define HU_RSA_DISPATCH(entry, fn, ...)            \
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;      \
+    if (!g->rsa.entry) return RC_PROVIDER_MISSING; \
     return reinterpret_cast<decltype(&fn)>(g->rsa.entry)(__VA_ARGS__, g);
 
 uint32_t hu_RSAParamsCreate(uint32_t bits, _kc_RNGCtx rng, _kc_YieldCtx yield, _kc_Params* paramsOut, _kc_GlobalCtx g){
@@ -61,8 +59,7 @@ uint32_t
                                                                pub, labelLen, label, msgLen, msg, ctLen, ct)}
 
 uint32_t hu_RSAPKCS1v21SHA1Decrypt(_kc_Params params, _kc_PrivateKey priv, uint32_t labelLen, const uint8_t* label,
-                                   uint32_t ctLen, const uint8_t* ct, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g)
-{
+                                   uint32_t ctLen, const uint8_t* ct, uint32_t* msgLen, uint8_t* msg, _kc_GlobalCtx g) {
     HU_RSA_DISPATCH(pkcs1v21Sha1Decrypt, hu_RSAPKCS1v21SHA1Decrypt, params, priv, labelLen, label, ctLen, ct, msgLen,
                     msg)
 }

@@ -4,11 +4,9 @@
 #include "platform/sectk/resultCodes.h"
 
 // Each entry point hands its arguments unchanged to the registered AES entry and returns its result.
-#define HU_AES_DISPATCH(table, entry, type, ...) \
-    if (!g)                                      \
-        return RC_GLOBAL_CONTEXT_MISSING;        \
-    if (!g->table.entry)                         \
-        return RC_PROVIDER_MISSING;              \
+#define HU_AES_DISPATCH(table, entry, type, ...)     \
+    if (!g) return RC_GLOBAL_CONTEXT_MISSING;        \
+    if (!g->table.entry) return RC_PROVIDER_MISSING; \
     return reinterpret_cast<type>(g->table.entry)(__VA_ARGS__, g);
 
 uint32_t hu_AESParamsCreate(uint32_t mode, uint32_t blockBits, _kc_RNGCtx rng, _kc_YieldCtx yield,
@@ -91,22 +89,16 @@ uint32_t
                                                               nonceLen, nonce, aadLen, aad, inLen, in, tagLen, out)}
 
 uint32_t hu_SymCipherBeginV2(_kc_Params params, _kc_Key key, uint32_t mode, uint32_t ivLen, const uint8_t* iv,
-                             _kc_Context* ctxOut, _kc_GlobalCtx g)
-{
+                             _kc_Context* ctxOut, _kc_GlobalCtx g) {
     return hu_AESBeginV2(params, key, mode, ivLen, iv, ctxOut, g);
 }
 
-uint32_t hu_SymCipherEncrypt(_kc_Context ctx, uint32_t length, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
-{
+uint32_t hu_SymCipherEncrypt(_kc_Context ctx, uint32_t length, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
     return hu_AESEncrypt(ctx, length, in, out, g);
 }
 
-uint32_t hu_SymCipherDecrypt(_kc_Context ctx, uint32_t length, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g)
-{
+uint32_t hu_SymCipherDecrypt(_kc_Context ctx, uint32_t length, const uint8_t* in, uint8_t* out, _kc_GlobalCtx g) {
     return hu_AESDecrypt(ctx, length, in, out, g);
 }
 
-uint32_t hu_SymCipherEnd(_kc_Context* ctxInOut, _kc_GlobalCtx g)
-{
-    return hu_AESEnd(ctxInOut, g);
-}
+uint32_t hu_SymCipherEnd(_kc_Context* ctxInOut, _kc_GlobalCtx g) { return hu_AESEnd(ctxInOut, g); }

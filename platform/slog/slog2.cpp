@@ -30,8 +30,10 @@ void writeLine(int opcode, int severity, std::string const& text) {
         if (file) out = file;
     }
     std::fprintf(out, "%s.%03ld %d %d %s\n", stamp, ts.tv_nsec / 1000000, opcode, severity, text.c_str());
-    if (file) std::fclose(file);
-    else std::fflush(out);
+    if (file)
+        std::fclose(file);
+    else
+        std::fflush(out);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ void Clipboard::clear() {
 }
 
 bool Clipboard::insert(QString const& mimeType, QByteArray const& data) {
-    if (mimeType.isEmpty())
-        return false;
+    if (mimeType.isEmpty()) return false;
     QMutexLocker lock(&prv_store().mutex);
     prv_store().values.insert(mimeType, data);
     return true;

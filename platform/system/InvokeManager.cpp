@@ -75,23 +75,19 @@ int InvokeManager::cardReadyCount() { return prv_records().cardReady; }
 bool InvokeManager::cardReadyCheckRequested() { return prv_records().readyCheck; }
 
 void InvokeManager::deliverInvocation(InvokeRequest const& request) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
-        emit manager->invoked(request);
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->invoked(request);
 }
 
 void InvokeManager::poolCard(CardDoneMessage const& message) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
-        emit manager->cardPooled(message);
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->cardPooled(message);
 }
 
 void InvokeManager::childDone(CardDoneMessage const& message) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
-        emit manager->childCardDone(message);
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->childCardDone(message);
 }
 
 void InvokeManager::checkCardReady() {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers))
-        emit manager->cardReadyCheck();
+    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->cardReadyCheck();
 }
 
 void InvokeManager::reset() {

@@ -28,8 +28,7 @@ QLocale LocaleHandler::locale() const { return prv_registry().locale; }
 
 void LocaleHandler::setSystemLocale(QLocale const& locale) {
     prv_registry().locale = locale;
-    for (LocaleHandler* handler : QList<LocaleHandler*>(prv_registry().handlers))
-        emit handler->changed();
+    for (LocaleHandler* handler : QList<LocaleHandler*>(prv_registry().handlers)) emit handler->changed();
 }
 
 }  // namespace wm::system

@@ -5,8 +5,7 @@
 namespace wm::system {
 
 int NfcShareManager::setShareContent(QString const& mimeType, QByteArray const& data) {
-    if (m_mode == NfcShareMode::Disabled || data.isEmpty())
-        return NfcShareError::NoContentToShare;
+    if (m_mode == NfcShareMode::Disabled || data.isEmpty()) return NfcShareError::NoContentToShare;
     m_mimeType = mimeType;
     m_data = data;
     return 0;

@@ -17,8 +17,7 @@ template <class T>
 QList<T*> prv_shownOf() {
     QList<T*> found;
     for (SystemUiBase* shown : prv_shown())
-        if (auto* typed = qobject_cast<T*>(shown))
-            found.append(typed);
+        if (auto* typed = qobject_cast<T*>(shown)) found.append(typed);
     return found;
 }
 
@@ -29,8 +28,7 @@ SystemUiBase::SystemUiBase(QObject* parent) : QObject(parent) { registerMetaType
 SystemUiBase::~SystemUiBase() { prv_shown().removeAll(this); }
 
 void SystemUiBase::show() {
-    if (m_shown)
-        return;
+    if (m_shown) return;
     m_shown = true;
     prv_shown().append(this);
 }
@@ -41,8 +39,7 @@ void SystemUiBase::cancel() {
 }
 
 void SystemUiBase::pro_finish(int result) {
-    if (!m_shown)
-        return;
+    if (!m_shown) return;
     m_shown = false;
     prv_shown().removeAll(this);
     QTimer::singleShot(0, this, [this, result] { emit finished(SystemUiResult::Type(result)); });

@@ -6,10 +6,10 @@
 #include <QJsonDocument>
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace wm {
 
@@ -20,8 +20,7 @@ PpsObject::~PpsObject() { close(); }
 void PpsObject::prv_fail(int error) { m_error = error ? error : EIO; }
 
 bool PpsObject::open(int mode) {
-    if (isOpen())
-        return true;
+    if (isOpen()) return true;
     bool reads = mode & PpsOpenMode::Subscribe;
     bool writes = mode & PpsOpenMode::Publish;
     if (!reads && !writes) {
@@ -29,8 +28,7 @@ bool PpsObject::open(int mode) {
         return false;
     }
     int flags = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
-    if (writes)
-        flags |= O_CREAT;
+    if (writes) flags |= O_CREAT;
     int fd = zel::pps::open(m_path.toUtf8().constData(), flags, 0666);
     if (fd < 0) {
         prv_fail(errno);
@@ -66,11 +64,9 @@ QByteArray PpsObject::read(bool* ok) {
             good = true;
         }
         m_ready = false;
-        if (m_notifier)
-            m_notifier->setEnabled(true);
+        if (m_notifier) m_notifier->setEnabled(true);
     }
-    if (ok)
-        *ok = good;
+    if (ok) *ok = good;
     return frame;
 }
 
@@ -90,8 +86,7 @@ bool PpsObject::write(QByteArray const& frame) {
 void PpsObject::close() {
     delete m_notifier;
     m_notifier = nullptr;
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_ready = false;
 }
@@ -111,15 +106,17 @@ QByteArray PpsObject::encode(QVariantMap const& attributes, bool* ok) {
         QVariant const& value = it.value();
         QByteArray line;
         switch (int(value.type())) {
-        case QVariant::Bool:
-            line = name + ":b:" + (value.toBool() ? "true" : "false");
-            break;
+        case QVariant::Bool: line = name + ":b:" + (value.toBool() ? "true" : "false"); break;
         case QVariant::Int:
         case QVariant::UInt:
         case QVariant::LongLong:
         case QVariant::ULongLong:
         case QVariant::Double:
-            line = name + ":n:" + QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+            line = name + ":n:" +
+                   QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
+                       .toJson(QJsonDocument::Compact)
+                       .mid(1)
+                       .chopped(1);
             break;
         case QVariant::String:
         case QVariant::ByteArray:
@@ -131,12 +128,14 @@ QByteArray PpsObject::encode(QVariantMap const& attributes, bool* ok) {
             Q_FALLTHROUGH();
         default:
             line = name + ":json:" +
-                   QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                   QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
+                       .toJson(QJsonDocument::Compact)
+                       .mid(1)
+                       .chopped(1);
         }
         text += line + '\n';
     }
-    if (ok)
-        *ok = good;
+    if (ok) *ok = good;
     return good ? text : QByteArray();
 }
 
@@ -144,8 +143,7 @@ QVariantMap PpsObject::decode(QByteArray const& frame, bool* ok) {
     QVariantMap attributes;
     bool good = true;
     for (QByteArray const& line : frame.split('\n')) {
-        if (line.isEmpty() || line.startsWith('@') || line.startsWith('-') || line.startsWith('#'))
-            continue;
+        if (line.isEmpty() || line.startsWith('@') || line.startsWith('-') || line.startsWith('#')) continue;
         int first = line.indexOf(':');
         int second = first < 0 ? -1 : line.indexOf(':', first + 1);
         if (first <= 0 || second < 0) {
@@ -170,8 +168,7 @@ QVariantMap PpsObject::decode(QByteArray const& frame, bool* ok) {
             attributes.insert(name, QString::fromUtf8(value));
         }
     }
-    if (ok)
-        *ok = good;
+    if (ok) *ok = good;
     return attributes;
 }
 

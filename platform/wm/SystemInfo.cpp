@@ -26,8 +26,7 @@ MemoryInfo::MemoryInfo(QObject* parent) : QObject(parent) {
 MemoryInfo::~MemoryInfo() { prv_memoryInfos().removeAll(this); }
 
 void MemoryInfo::warn(LowMemoryWarningLevel::Type level) {
-    for (MemoryInfo* info : QList<MemoryInfo*>(prv_memoryInfos()))
-        emit info->lowMemory(level);
+    for (MemoryInfo* info : QList<MemoryInfo*>(prv_memoryInfos())) emit info->lowMemory(level);
 }
 
 QString PackageInfo::version() const { return prv_version(); }

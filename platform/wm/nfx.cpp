@@ -36,8 +36,7 @@ int virtualkeyboard_get_domain(void) { return st_keyboardDomain; }
 int clock_get_domain(void) { return st_clockDomain; }
 
 int virtualkeyboard_request_events(int) {
-    if (!prv_nfx().initialized)
-        return NFX_FAILURE;
+    if (!prv_nfx().initialized) return NFX_FAILURE;
     prv_nfx().keyboardEvents = true;
     return NFX_SUCCESS;
 }
@@ -48,8 +47,7 @@ int virtualkeyboard_stop_events(int) {
 }
 
 int virtualkeyboard_get_height(int* pixels) {
-    if (!prv_nfx().initialized || !pixels)
-        return NFX_FAILURE;
+    if (!prv_nfx().initialized || !pixels) return NFX_FAILURE;
     *pixels = prv_nfx().keyboardHeight;
     return NFX_SUCCESS;
 }
@@ -61,29 +59,24 @@ namespace wm {
 AbstractNfxEventHandler::~AbstractNfxEventHandler() { prv_nfx().handlers.removeAll(this); }
 
 void AbstractNfxEventHandler::subscribe(int domain) {
-    if (!m_domains.contains(domain))
-        m_domains.append(domain);
-    if (!prv_nfx().handlers.contains(this))
-        prv_nfx().handlers.append(this);
+    if (!m_domains.contains(domain)) m_domains.append(domain);
+    if (!prv_nfx().handlers.contains(this)) prv_nfx().handlers.append(this);
 }
 
 void AbstractNfxEventHandler::unsubscribe(int domain) {
     m_domains.removeAll(domain);
-    if (m_domains.isEmpty())
-        prv_nfx().handlers.removeAll(this);
+    if (m_domains.isEmpty()) prv_nfx().handlers.removeAll(this);
 }
 
 void AbstractNfxEventHandler::postEvent(int domain, int code, int height) {
     Nfx& nfx = prv_nfx();
     if (domain == st_keyboardDomain) {
-        if (!nfx.keyboardEvents)
-            return;
+        if (!nfx.keyboardEvents) return;
         nfx.keyboardHeight = code == VIRTUALKEYBOARD_EVENT_HIDDEN ? 0 : height;
     }
     nfx_event_t event{domain, code, height};
     for (AbstractNfxEventHandler* handler : QList<AbstractNfxEventHandler*>(nfx.handlers))
-        if (handler->m_domains.contains(domain))
-            handler->event(&event);
+        if (handler->m_domains.contains(domain)) handler->event(&event);
 }
 
 }  // namespace wm

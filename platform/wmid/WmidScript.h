@@ -11,12 +11,14 @@ namespace zel::wmid {
 
 struct Outcome {
     enum Kind { TokenSecret, TokenOnly, NullToken, Failure, Response } kind;
-    std::string token;   // TokenSecret, TokenOnly
-    std::string secret;  // TokenSecret
-    int error = 0;       // Failure
+    std::string token;     // TokenSecret, TokenOnly
+    std::string secret;    // TokenSecret
+    int error = 0;         // Failure
     std::string response;  // Response: the account's PINs as {"device":[{"PIN":...}]}
 
-    static Outcome tokenSecret(std::string t, std::string s) { return make(TokenSecret, std::move(t), std::move(s), 0, ""); }
+    static Outcome tokenSecret(std::string t, std::string s) {
+        return make(TokenSecret, std::move(t), std::move(s), 0, "");
+    }
     static Outcome tokenOnly(std::string t) { return make(TokenOnly, std::move(t), "", 0, ""); }
     static Outcome nullToken() { return make(NullToken, "", "", 0, ""); }
     static Outcome failure(int error) { return make(Failure, "", "", error, ""); }
@@ -35,8 +37,8 @@ private:
 };
 
 struct Request {
-    std::string kind;  // "token", "attribute", "gui"
-    std::string text;  // the scope or the attribute
+    std::string kind;      // "token", "attribute", "gui"
+    std::string text;      // the scope or the attribute
     void* user = nullptr;  // what the callbacks get back
 };
 

@@ -1,9 +1,9 @@
 #include "platform/wmid/wmid.h"
 #include "platform/wmid/WmidScript.h"
 
-#include <functional>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <functional>
 
 namespace zel::wmid {
 
@@ -91,12 +91,13 @@ int wmid_profile_set_option(int option, char const* value) {
 
 int wmid_profile_set_gui_allowed(int, wmid_success_cb success, wmid_failure_cb, void* user) {
     script().requests.push_back({"gui", "", user});
-    queue([success, user] { if (success) success(user); });
+    queue([success, user] {
+        if (success) success(user);
+    });
     return 0;
 }
 
-int wmid_profile_get_token(char const*, char const* scope, wmid_token_cb success, wmid_failure_cb failure,
-                           void* user) {
+int wmid_profile_get_token(char const*, char const* scope, wmid_token_cb success, wmid_failure_cb failure, void* user) {
     script().requests.push_back({"token", scope ? scope : "", user});
     if (script().tokenRequestError) return script().tokenRequestError;
     if (script().outcomes.empty()) return 0;
@@ -104,29 +105,29 @@ int wmid_profile_get_token(char const*, char const* scope, wmid_token_cb success
     script().outcomes.pop_front();
     queue([outcome, success, failure, user] {
         switch (outcome.kind) {
-            case Outcome::TokenSecret: {
-                // A parameter without value first: the caller must pass over it.
-                wmid_token_param_t params[] = {{"TOKEN_SECRET", nullptr},
-                                               {"expiry", "3600"},
-                                               {"TOKEN_SECRET", outcome.secret.c_str()},
-                                               {"TOKEN_SECRET", "second"}};
-                success(outcome.token.c_str(), 4, params, user);
-                break;
-            }
-            case Outcome::TokenOnly: {
-                wmid_token_param_t params[] = {{"expiry", "3600"}};
-                success(outcome.token.c_str(), 1, params, user);
-                break;
-            }
-            case Outcome::NullToken: success(nullptr, 0, nullptr, user); break;
-            default: failure(outcome.error, user); break;
+        case Outcome::TokenSecret: {
+            // A parameter without value first: the caller must pass over it.
+            wmid_token_param_t params[] = {{"TOKEN_SECRET", nullptr},
+                                           {"expiry", "3600"},
+                                           {"TOKEN_SECRET", outcome.secret.c_str()},
+                                           {"TOKEN_SECRET", "second"}};
+            success(outcome.token.c_str(), 4, params, user);
+            break;
+        }
+        case Outcome::TokenOnly: {
+            wmid_token_param_t params[] = {{"expiry", "3600"}};
+            success(outcome.token.c_str(), 1, params, user);
+            break;
+        }
+        case Outcome::NullToken: success(nullptr, 0, nullptr, user); break;
+        default: failure(outcome.error, user); break;
         }
     });
     return 0;
 }
 
-int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success,
-                                             wmid_failure_cb failure, void* user) {
+int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success, wmid_failure_cb failure,
+                                             void* user) {
     script().requests.push_back({"attribute", attribute ? attribute : "", user});
     if (script().outcomes.empty()) return 0;
     Outcome outcome = script().outcomes.front();

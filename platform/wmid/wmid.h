@@ -29,8 +29,8 @@ int wmid_profile_set_option(int option, char const* value);
 int wmid_profile_set_gui_allowed(int allowed, wmid_success_cb success, wmid_failure_cb failure, void* user);
 int wmid_profile_get_token(char const* type, char const* scope, wmid_token_cb success, wmid_failure_cb failure,
                            void* user);
-int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success,
-                                             wmid_failure_cb failure, void* user);
+int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success, wmid_failure_cb failure,
+                                             void* user);
 
 #ifdef __cplusplus
 }

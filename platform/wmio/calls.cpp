@@ -46,8 +46,8 @@ int add_to_sockgroup(int fd, unsigned char const* group, std::uint32_t groupLeng
     std::memcpy(buffer + 4, &memberLength, 4);
     std::memcpy(buffer + 8, group, groupLength);
     std::memcpy(buffer + 8 + groupLength, member, memberLength);
-    int result = zel::wmio::setsockopt(fd, zel::wmio::levelQmt, zel::wmio::optionAddToGroup, buffer,
-                                       std::uint32_t(total));
+    int result =
+        zel::wmio::setsockopt(fd, zel::wmio::levelQmt, zel::wmio::optionAddToGroup, buffer, std::uint32_t(total));
     int saved = errno;
     std::free(buffer);
     errno = saved;
@@ -68,8 +68,8 @@ int sockrdm_dests_wait(int fd, sockrdm_dests* record) {
     if (result != 0) return result;
     std::uint32_t const length = record->textLength;
     if (length == 0) return 0;
-    std::size_t const size = (length + zel::wmio::textChunk - 1) / zel::wmio::textChunk * zel::wmio::textChunk +
-                             zel::wmio::textChunk;
+    std::size_t const size =
+        (length + zel::wmio::textChunk - 1) / zel::wmio::textChunk * zel::wmio::textChunk + zel::wmio::textChunk;
     auto* text = static_cast<char*>(std::malloc(size));
     if (!text) return ENOMEM;
     for (std::size_t offset = 0; offset < length; offset += zel::wmio::textChunk) {

@@ -4,11 +4,11 @@
 
 #include "platform/pps/client.h"
 
-#include <cstring>
-#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cstring>
+#include <string>
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include "platform/wmio/detail/control.h"
 #include "platform/wmio/wmio.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -10,9 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zel::wmio {
@@ -144,7 +144,9 @@ int socket(int family, int type, int protocol) {
     return fd;
 }
 
-int bind(int fd, void const* address, std::uint32_t length) { return request(fd, detail::opBind, block(address, length)); }
+int bind(int fd, void const* address, std::uint32_t length) {
+    return request(fd, detail::opBind, block(address, length));
+}
 
 int setsockopt(int fd, int level, int option, void const* value, std::uint32_t length) {
     auto channels = find(fd);
@@ -192,9 +194,7 @@ int setsockopt(int fd, int level, int option, void const* value, std::uint32_t l
             return errno = EINVAL, -1;
         return request(fd, detail::opAddToGroup, body.substr(0, 8 + std::size_t(groupLength) + memberLength));
     }
-    default:
-        errno = ENOPROTOOPT;
-        return -1;
+    default: errno = ENOPROTOOPT; return -1;
     }
 }
 

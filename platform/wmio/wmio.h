@@ -5,9 +5,9 @@
 #ifndef ZEL_PLATFORM_WMIO_WMIO_H
 #define ZEL_PLATFORM_WMIO_WMIO_H
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace zel::wmio {
 

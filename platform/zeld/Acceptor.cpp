@@ -1,11 +1,11 @@
 #include "platform/zeld/Acceptor.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 
 namespace zel::zeld {
 

@@ -1,7 +1,7 @@
 #include "platform/zeld/Poller.h"
 
-#include <cerrno>
 #include <poll.h>
+#include <cerrno>
 #include <vector>
 
 namespace zel::zeld {

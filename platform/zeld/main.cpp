@@ -11,19 +11,19 @@
 #include "platform/zeld/standin/Responder.h"
 #include "platform/zeld/wmio/Service.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <csignal>
-#include <cstring>
-#include <exception>
-#include <iostream>
-#include <memory>
-#include <vector>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,7 +48,8 @@ void publishDevice(zel::zeld::pps::Service& pps) {
 void publishLocale(zel::zeld::pps::Service& pps) {
     char const* country = std::getenv("ZEL_COUNTRY");
     char const* zone = std::getenv("ZEL_TIMEZONE");
-    pps.publish("/pps/services/geolocation/country/status", country ? std::string("countryCode::") + country + "\n" : "");
+    pps.publish("/pps/services/geolocation/country/status",
+                country ? std::string("countryCode::") + country + "\n" : "");
     pps.publish("/pps/services/confstr/_CS_TIMEZONE", zone ? std::string("_CS_TIMEZONE::") + zone + "\n" : "");
 }
 

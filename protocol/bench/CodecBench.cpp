@@ -62,8 +62,8 @@ pavbench::ContactListUpdateResponse referenceList() {
 }
 
 bool same(im::TextMessage const& ours, pavbench::TextMessage const& reference) {
-    return ours.messageId() == reference.message_id() && ours.message() == reference.message() &&
-           ours.convId() && *ours.convId() == reference.conv_id() && ours.displayName() == reference.display_name() &&
+    return ours.messageId() == reference.message_id() && ours.message() == reference.message() && ours.convId() &&
+           *ours.convId() == reference.conv_id() && ours.displayName() == reference.display_name() &&
            !ours.participants() && !reference.has_participants() && !ours.subject() && !reference.has_subject();
 }
 
@@ -113,44 +113,45 @@ void addPairs(pav::bench::Pairs& pairs, std::string const& name, std::shared_ptr
     std::fprintf(stderr, "bench: %s is %zu bytes, %zu with protobuf\n", name.c_str(), oursBytes.size(),
                  referenceBytes.size());
 
-    pairs.add("codec: encode " + name, 1, "msg/s",
-              [ours](benchmark::State& state) {
-                  std::string buffer;
-                  for (auto _ : state) {
-                      buffer.clear();
-                      ours->serialize(buffer);
-                      benchmark::DoNotOptimize(buffer.data());
-                  }
-              },
-              [reference](benchmark::State& state) {
-                  std::string buffer;
-                  for (auto _ : state) {
-                      buffer.clear();
-                      reference->SerializeToString(&buffer);
-                      benchmark::DoNotOptimize(buffer.data());
-                  }
-              });
-    pairs.add("codec: decode " + name, 1, "msg/s",
-              [oursBytes](benchmark::State& state) {
-                  for (auto _ : state) {
-                      Ours message = decodeOurs<Ours>(oursBytes);
-                      benchmark::DoNotOptimize(&message);
-                  }
-              },
-              [referenceBytes](benchmark::State& state) {
-                  for (auto _ : state) {
-                      Reference message = decodeReference<Reference>(referenceBytes);
-                      benchmark::DoNotOptimize(&message);
-                  }
-              });
+    pairs.add(
+        "codec: encode " + name, 1, "msg/s",
+        [ours](benchmark::State& state) {
+            std::string buffer;
+            for (auto _ : state) {
+                buffer.clear();
+                ours->serialize(buffer);
+                benchmark::DoNotOptimize(buffer.data());
+            }
+        },
+        [reference](benchmark::State& state) {
+            std::string buffer;
+            for (auto _ : state) {
+                buffer.clear();
+                reference->SerializeToString(&buffer);
+                benchmark::DoNotOptimize(buffer.data());
+            }
+        });
+    pairs.add(
+        "codec: decode " + name, 1, "msg/s",
+        [oursBytes](benchmark::State& state) {
+            for (auto _ : state) {
+                Ours message = decodeOurs<Ours>(oursBytes);
+                benchmark::DoNotOptimize(&message);
+            }
+        },
+        [referenceBytes](benchmark::State& state) {
+            for (auto _ : state) {
+                Reference message = decodeReference<Reference>(referenceBytes);
+                benchmark::DoNotOptimize(&message);
+            }
+        });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     pav::bench::Pairs pairs;
-    addPairs(pairs, "text message", ourText(),
-             std::make_shared<pavbench::TextMessage const>(referenceText()));
+    addPairs(pairs, "text message", ourText(), std::make_shared<pavbench::TextMessage const>(referenceText()));
     addPairs(pairs, "200-contact list", ourList(),
              std::make_shared<pavbench::ContactListUpdateResponse const>(referenceList()));
     return pairs.run(argc, argv);

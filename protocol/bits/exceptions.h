@@ -13,13 +13,11 @@ struct exception : virtual std::runtime_error {
 };
 
 struct invalid_lte : virtual exception {
-    explicit invalid_lte(std::string const& message)
-        : std::runtime_error("orv::bits::invalid_lte: " + message) {}
+    explicit invalid_lte(std::string const& message) : std::runtime_error("orv::bits::invalid_lte: " + message) {}
 };
 
 struct invalid_tle : virtual exception {
-    explicit invalid_tle(std::string const& message)
-        : std::runtime_error("orv::bits::invalid_tle: " + message) {}
+    explicit invalid_tle(std::string const& message) : std::runtime_error("orv::bits::invalid_tle: " + message) {}
 };
 
 struct invalid_varlength_encoding : virtual exception {

@@ -10,10 +10,10 @@
 namespace orv::orv_im {
 
 #define ORV_IM_ACTION_ID(X) \
-    X(Add, 1) \
-    X(Update, 2) \
-    X(Remove, 3) \
-    X(Move, 4) \
+    X(Add, 1)               \
+    X(Update, 2)            \
+    X(Remove, 3)            \
+    X(Move, 4)              \
     X(Get, 5)
 
 ORV_IM_ENUM(ActionId, ORV_IM_ACTION_ID)

@@ -12,8 +12,7 @@ namespace orv::orv_im {
 namespace {
 
 boost::regex const& addressPattern() {
-    static boost::regex const pattern(
-        "(([+-]?\\d+)/)?(([A-Fa-f0-9]{1,8})(,([A-Fa-f0-9]{1,8}))*)(:[A-Fa-f0-9]{1,8})?");
+    static boost::regex const pattern("(([+-]?\\d+)/)?(([A-Fa-f0-9]{1,8})(,([A-Fa-f0-9]{1,8}))*)(:[A-Fa-f0-9]{1,8})?");
     return pattern;
 }
 

@@ -8,9 +8,9 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_FIELDS(F) \
-    F(Required, 1, pcid, kind::Varint64<>)              \
-    F(Required, 2, version, kind::Varint64<>)           \
+#define ORV_IM_APP_BOX_FIELDS(F)              \
+    F(Required, 1, pcid, kind::Varint64<>)    \
+    F(Required, 2, version, kind::Varint64<>) \
     F(Repeated, 3, items, kind::RecordList<AppBoxItem>)
 
 class AppBox final : public Tle {

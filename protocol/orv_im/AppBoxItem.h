@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_ITEM_FIELDS(F) \
+#define ORV_IM_APP_BOX_ITEM_FIELDS(F)           \
     F(Required, 1, timestamp, kind::Varint64<>) \
     F(Required, 2, itemId, kind::Uint32<>)      \
     F(Required, 3, text, kind::String)          \

@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_ITEM_ICON_FIELDS(F) \
+#define ORV_IM_APP_BOX_ITEM_ICON_FIELDS(F)     \
     F(Required, 1, externalId, kind::Uint32<>) \
     F(Required, 2, imageData, kind::Bytes)
 

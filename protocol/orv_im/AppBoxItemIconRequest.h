@@ -8,7 +8,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_APP_BOX_ITEM_ICON_REQUEST_FIELDS(F) \
-    F(Required, 1, pcid, kind::Varint64<>)                \
+    F(Required, 1, pcid, kind::Varint64<>)         \
     F(Repeated, 2, externalIconIds, kind::Varint32List<>)
 
 class AppBoxItemIconRequest final : public MessageTle {

@@ -9,7 +9,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_APP_BOX_ITEM_ICON_RESPONSE_FIELDS(F) \
-    F(Required, 1, pcid, kind::Varint64<>)                  \
+    F(Required, 1, pcid, kind::Varint64<>)          \
     F(Repeated, 2, icons, kind::RecordList<AppBoxItemIcon>)
 
 class AppBoxItemIconResponse final : public MessageTle {

@@ -7,8 +7,8 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_STATE_FIELDS(F) \
-    F(Required, 1, pcid, kind::Varint64<>)    \
+#define ORV_IM_APP_BOX_STATE_FIELDS(F)     \
+    F(Required, 1, pcid, kind::Varint64<>) \
     F(Required, 2, version, kind::Varint64<>)
 
 class AppBoxState final : public Tle {

@@ -8,8 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_UPDATE_REQUEST_FIELDS(F) \
-    F(Repeated, 2, boxes, kind::RecordList<AppBoxState>)
+#define ORV_IM_APP_BOX_UPDATE_REQUEST_FIELDS(F) F(Repeated, 2, boxes, kind::RecordList<AppBoxState>)
 
 class AppBoxUpdateRequest final : public MessageTle {
     ORV_IM_MESSAGE(AppBoxUpdateRequest, 114, ORV_IM_APP_BOX_UPDATE_REQUEST_FIELDS)

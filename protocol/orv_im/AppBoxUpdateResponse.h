@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_BOX_UPDATE_RESPONSE_FIELDS(F) \
+#define ORV_IM_APP_BOX_UPDATE_RESPONSE_FIELDS(F)           \
     F(Repeated, 1, newBoxes, kind::RecordList<AppBox>)     \
     F(Repeated, 2, updatedBoxes, kind::RecordList<AppBox>) \
     F(Repeated, 3, removedBoxes, kind::Varint64List<>)

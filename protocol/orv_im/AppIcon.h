@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_ICON_FIELDS(F) \
+#define ORV_IM_APP_ICON_FIELDS(F)          \
     F(Required, 1, pcid, kind::Varint64<>) \
     F(Required, 2, imageData, kind::Bytes)
 

@@ -7,8 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_ICON_REQUEST_FIELDS(F) \
-    F(Required, 1, pcids, kind::Varint64List<>)
+#define ORV_IM_APP_ICON_REQUEST_FIELDS(F) F(Required, 1, pcids, kind::Varint64List<>)
 
 class AppIconRequest final : public SubMessageTle {
     ORV_IM_SUB_MESSAGE(AppIconRequest, 1, ORV_IM_APP_ICON_REQUEST_FIELDS)

@@ -8,8 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_APP_ICON_RESPONSE_FIELDS(F) \
-    F(Repeated, 1, icons, kind::RecordList<AppIcon>)
+#define ORV_IM_APP_ICON_RESPONSE_FIELDS(F) F(Repeated, 1, icons, kind::RecordList<AppIcon>)
 
 class AppIconResponse final : public SubMessageTle {
     ORV_IM_SUB_MESSAGE(AppIconResponse, 2, ORV_IM_APP_ICON_RESPONSE_FIELDS)

@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CATEGORY_FIELDS(F) \
+#define ORV_IM_CATEGORY_FIELDS(F)                          \
     F(Required, 1, id, kind::Uint32<>)                     \
     F(Required, 2, name, kind::String)                     \
     F(Required, 3, type, kind::Uint32<CategoryType::type>) \

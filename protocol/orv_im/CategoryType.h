@@ -10,8 +10,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CATEGORY_TYPE(X) \
-    X(Default, 1) \
-    X(Personal, 2) \
+    X(Default, 1)               \
+    X(Personal, 2)              \
     X(Work, 3)
 
 ORV_IM_ENUM(CategoryType, ORV_IM_CATEGORY_TYPE)

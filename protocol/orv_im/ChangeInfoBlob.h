@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CHANGE_INFO_BLOB_FIELDS(F) \
+#define ORV_IM_CHANGE_INFO_BLOB_FIELDS(F)                           \
     ORV_IM_PLUGIN_INFO(F)                                           \
     F(Required, 1, pin, kind::Hidden<kind::String>)                 \
     F(Optional, 2, displayName, kind::String)                       \

@@ -7,8 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CHANNEL_INVITATION_ACCEPTED_BLOB_FIELDS(F) \
-    F(Required, 1, invitationId, kind::Uint32<>)
+#define ORV_IM_CHANNEL_INVITATION_ACCEPTED_BLOB_FIELDS(F) F(Required, 1, invitationId, kind::Uint32<>)
 
 class ChannelInvitationAcceptedBlob final : public MessageTle {
     ORV_IM_MESSAGE(ChannelInvitationAcceptedBlob, 4, ORV_IM_CHANNEL_INVITATION_ACCEPTED_BLOB_FIELDS)

@@ -10,15 +10,15 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CLIENT_VERSION(X) \
-    X(Version1_0, 256) \
-    X(Version2_0, 512) \
-    X(Version2_1, 513) \
-    X(Version2_2, 514) \
-    X(Version2_5, 517) \
-    X(Version2_6, 518) \
-    X(Version6_0, 1536) \
-    X(Version6_1, 1537) \
-    X(Version7_0, 1792) \
+    X(Version1_0, 256)           \
+    X(Version2_0, 512)           \
+    X(Version2_1, 513)           \
+    X(Version2_2, 514)           \
+    X(Version2_5, 517)           \
+    X(Version2_6, 518)           \
+    X(Version6_0, 1536)          \
+    X(Version6_1, 1537)          \
+    X(Version7_0, 1792)          \
     X(Version10_0, 2560)
 
 ORV_IM_ENUM(ClientVersion, ORV_IM_CLIENT_VERSION)

@@ -8,10 +8,10 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONF_ALLOW_INVITE_FIELDS(F)    \
-    ORV_IM_PLUGIN_INFO(F)                     \
-    F(Required, 1, convId, kind::String)      \
-    F(Required, 2, pin, kind::String)         \
+#define ORV_IM_CONF_ALLOW_INVITE_FIELDS(F) \
+    ORV_IM_PLUGIN_INFO(F)                  \
+    F(Required, 1, convId, kind::String)   \
+    F(Required, 2, pin, kind::String)      \
     F(Optional, 3, displayName, kind::String)
 
 class ConfAllowInvite final : public MessageTle {

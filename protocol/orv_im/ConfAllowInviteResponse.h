@@ -9,9 +9,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CONF_ALLOW_INVITE_RESPONSE_FIELDS(F) \
-    ORV_IM_PLUGIN_INFO(F)                \
-    F(Required, 1, convId, kind::String) \
-    F(Required, 2, pin, kind::String)    \
+    ORV_IM_PLUGIN_INFO(F)                           \
+    F(Required, 1, convId, kind::String)            \
+    F(Required, 2, pin, kind::String)               \
     F(Required, 4, allow, kind::Bool)
 
 class ConfAllowInviteResponse final : public MessageTle {

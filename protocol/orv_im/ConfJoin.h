@@ -9,11 +9,11 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONF_JOIN_FIELDS(F)                                  \
-    ORV_IM_PLUGIN_INFO(F)                                           \
-    F(Required, 1, convId, kind::String)                            \
-    F(Required, 2, pin, kind::String)                               \
-    F(Optional, 3, displayName, kind::String)                       \
+#define ORV_IM_CONF_JOIN_FIELDS(F)            \
+    ORV_IM_PLUGIN_INFO(F)                     \
+    F(Required, 1, convId, kind::String)      \
+    F(Required, 2, pin, kind::String)         \
+    F(Optional, 3, displayName, kind::String) \
     F(Optional, 4, clientVersion, kind::Int16<ClientVersion::type>)
 
 class ConfJoin final : public MessageTle {

@@ -8,8 +8,8 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONF_LEAVE_FIELDS(F)      \
-    ORV_IM_PLUGIN_INFO(F)                \
+#define ORV_IM_CONF_LEAVE_FIELDS(F) \
+    ORV_IM_PLUGIN_INFO(F)           \
     F(Required, 1, convId, kind::String)
 
 class ConfLeave final : public MessageTle {

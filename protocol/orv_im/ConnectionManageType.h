@@ -10,8 +10,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CONNECTION_MANAGE_TYPE(X) \
-    X(JoinInvite, 0) \
-    X(DownloadInvite, 4) \
+    X(JoinInvite, 0)                     \
+    X(DownloadInvite, 4)                 \
     X(InviteFailed, 7)
 
 ORV_IM_ENUM(ConnectionManageType, ORV_IM_CONNECTION_MANAGE_TYPE)

@@ -8,14 +8,14 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_FIELDS(F) \
-    F(Optional, 1, displayName, kind::String)                           \
-    F(Optional, 2, nickName, kind::String)                              \
-    F(Required, 3, pins, kind::Hidden<kind::String>)                    \
-    F(Optional, 4, registrationPassword, kind::Hidden<kind::String>)    \
-    F(Optional, 5, registrationId, kind::Varint64<>)                    \
-    F(Optional, 8, clientVersion, kind::Int16<ClientVersion::type>)     \
-    F(Optional, 12, oldRegistrationId, kind::Varint64<>)                \
+#define ORV_IM_CONTACT_FIELDS(F)                                     \
+    F(Optional, 1, displayName, kind::String)                        \
+    F(Optional, 2, nickName, kind::String)                           \
+    F(Required, 3, pins, kind::Hidden<kind::String>)                 \
+    F(Optional, 4, registrationPassword, kind::Hidden<kind::String>) \
+    F(Optional, 5, registrationId, kind::Varint64<>)                 \
+    F(Optional, 8, clientVersion, kind::Int16<ClientVersion::type>)  \
+    F(Optional, 12, oldRegistrationId, kind::Varint64<>)             \
     F(Optional, 13, encryptedEncryptionKey, kind::Hidden<kind::String>)
 
 class Contact final : public Tle {

@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_KEY_EXCHANGE_FIELDS(F) \
+#define ORV_IM_CONTACT_KEY_EXCHANGE_FIELDS(F)             \
     ORV_IM_PLUGIN_INFO(F)                                 \
     F(Required, 1, isRequest, kind::Uint32<>)             \
     F(Required, 2, publicKey, kind::Hidden<kind::String>) \

@@ -12,7 +12,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_LIST_UPDATE_FIELDS(F) \
+#define ORV_IM_CONTACT_LIST_UPDATE_FIELDS(F)                                      \
     F(Optional, 1, registrationId, kind::Varint64<>)                              \
     F(Optional, 2, encryptedRegistrationKey, kind::Hidden<kind::String>)          \
     F(Repeated, 3, categories, kind::RecordList<Category>)                        \

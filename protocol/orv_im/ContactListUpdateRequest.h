@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_LIST_UPDATE_REQUEST_FIELDS(F) \
+#define ORV_IM_CONTACT_LIST_UPDATE_REQUEST_FIELDS(F)                              \
     F(Required, 1, requestType, kind::Uint32<ContactListUpdateRequestType::type>) \
     F(Optional, 2, registrationId, kind::Varint64<>)                              \
     F(Optional, 3, encryptedRegistrationKey, kind::Hidden<kind::String>)          \

@@ -10,9 +10,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CONTACT_LIST_UPDATE_REQUEST_TYPE(X) \
-    X(GetContactListVersion, 1) \
-    X(GetContactList, 2) \
-    X(GetTransactionLog, 3) \
+    X(GetContactListVersion, 1)                    \
+    X(GetContactList, 2)                           \
+    X(GetTransactionLog, 3)                        \
     X(DeltaUpdate, 4)
 
 ORV_IM_ENUM(ContactListUpdateRequestType, ORV_IM_CONTACT_LIST_UPDATE_REQUEST_TYPE)

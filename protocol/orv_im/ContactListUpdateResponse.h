@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_LIST_UPDATE_RESPONSE_FIELDS(F) \
+#define ORV_IM_CONTACT_LIST_UPDATE_RESPONSE_FIELDS(F)          \
     F(Required, 1, resultCode, kind::Uint32<ResultCode::type>) \
     F(Required, 2, contactListVersion, kind::Uint32<>)         \
     F(Repeated, 3, upgraded, kind::RecordList<Contact>)        \

@@ -10,7 +10,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_VERIFICATION_FIELDS(F) \
+#define ORV_IM_CONTACT_VERIFICATION_FIELDS(F)                           \
     ORV_IM_PLUGIN_INFO(F)                                               \
     F(Required, 1, isRequest, kind::Uint32<>)                           \
     F(Optional, 2, message, kind::String)                               \

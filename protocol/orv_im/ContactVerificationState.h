@@ -9,8 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_CONTACT_VERIFICATION_STATE(X) \
-    X(Failed, 1)
+#define ORV_IM_CONTACT_VERIFICATION_STATE(X) X(Failed, 1)
 
 ORV_IM_ENUM(ContactVerificationState, ORV_IM_CONTACT_VERIFICATION_STATE)
 

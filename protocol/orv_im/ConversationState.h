@@ -10,8 +10,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_CONVERSATION_STATE(X) \
-    X(Closed, 0) \
-    X(Busy, 1) \
+    X(Closed, 0)                     \
+    X(Busy, 1)                       \
     X(Typing, 2)
 
 ORV_IM_ENUM(ConversationState, ORV_IM_CONVERSATION_STATE)

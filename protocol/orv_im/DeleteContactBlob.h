@@ -9,7 +9,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_DELETE_CONTACT_BLOB_FIELDS(F) \
-    ORV_IM_PLUGIN_INFO(F)                            \
+    ORV_IM_PLUGIN_INFO(F)                    \
     F(Optional, 1, encryptedDevicePIN, kind::String)
 
 class DeleteContactBlob final : public MessageTle {

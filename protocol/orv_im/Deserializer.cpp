@@ -105,7 +105,8 @@ void Deserializer::prv_walkBody(char const* position, char const* end) {
         if (*position == readReceiptType && left >= 2 && position[1] == 4) {
             char const* legacy = "orv::orv_im::Deserializer: Legacy ReadReceipt was too short for conversationId";
             if (left < 8) {
-                ORV_LOG(4) << legacy << " length" << "; will try to parse as normal TLE";
+                ORV_LOG(4) << legacy << " length"
+                           << "; will try to parse as normal TLE";
             } else {
                 std::size_t length = static_cast<std::size_t>(static_cast<unsigned char>(position[6])) << 8 |
                                      static_cast<unsigned char>(position[7]);

@@ -8,9 +8,9 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_DEVICE_SWITCH_CONFIRM_FIELDS(F)              \
-    ORV_IM_PLUGIN_INFO(F)                                   \
-    F(Required, 1, contactPin, kind::String)                \
+#define ORV_IM_DEVICE_SWITCH_CONFIRM_FIELDS(F) \
+    ORV_IM_PLUGIN_INFO(F)                      \
+    F(Required, 1, contactPin, kind::String)   \
     F(Optional, 2, contactRegistrationId, kind::Varint64<>)
 
 class DeviceSwitchConfirm final : public MessageTle {

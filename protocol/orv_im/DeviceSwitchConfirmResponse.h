@@ -7,9 +7,9 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_DEVICE_SWITCH_CONFIRM_RESPONSE_FIELDS(F)                  \
-    F(Required, 1, registrationId, kind::Varint64<>)                     \
-    F(Required, 2, contactRegistrationId, kind::Varint64<>)              \
+#define ORV_IM_DEVICE_SWITCH_CONFIRM_RESPONSE_FIELDS(F)     \
+    F(Required, 1, registrationId, kind::Varint64<>)        \
+    F(Required, 2, contactRegistrationId, kind::Varint64<>) \
     F(Required, 3, encryptedRegistrationKey, kind::Hidden<kind::String>)
 
 class DeviceSwitchConfirmResponse final : public MessageTle {

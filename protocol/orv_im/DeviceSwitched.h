@@ -8,11 +8,11 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_DEVICE_SWITCHED_FIELDS(F)                                   \
-    ORV_IM_PLUGIN_INFO(F)                                                  \
-    F(Required, 1, registrationId, kind::Varint64<>)                       \
-    F(Required, 2, oldPin, kind::String)                                   \
-    F(Required, 3, newPin, kind::String)                                   \
+#define ORV_IM_DEVICE_SWITCHED_FIELDS(F)             \
+    ORV_IM_PLUGIN_INFO(F)                            \
+    F(Required, 1, registrationId, kind::Varint64<>) \
+    F(Required, 2, oldPin, kind::String)             \
+    F(Required, 3, newPin, kind::String)             \
     F(Required, 4, hashedRegistrationPassword, kind::Hidden<kind::String>)
 
 class DeviceSwitched final : public MessageTle {

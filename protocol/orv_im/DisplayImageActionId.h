@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_DISPLAY_IMAGE_ACTION_ID(X) \
-    X(StoreAndForward, 0) \
+    X(StoreAndForward, 0)                 \
     X(ForwardOnly, 1)
 
 ORV_IM_ENUM(DisplayImageActionId, ORV_IM_DISPLAY_IMAGE_ACTION_ID)

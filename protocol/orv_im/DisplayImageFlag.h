@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_DISPLAY_IMAGE_FLAG(X) \
-    X(None, 1) \
+    X(None, 1)                       \
     X(Avatar, 2)
 
 ORV_IM_ENUM(DisplayImageFlag, ORV_IM_DISPLAY_IMAGE_FLAG)

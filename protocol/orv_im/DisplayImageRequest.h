@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_DISPLAY_IMAGE_REQUEST_FIELDS(F) \
+#define ORV_IM_DISPLAY_IMAGE_REQUEST_FIELDS(F)                             \
     ORV_IM_PLUGIN_INFO(F)                                                  \
     F(Repeated, 1, contactRegIdList, kind::Varint64List<>)                 \
     F(Repeated, 2, contactRegPasswordList, kind::Hidden<kind::StringList>) \

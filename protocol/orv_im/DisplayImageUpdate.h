@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_DISPLAY_IMAGE_UPDATE_FIELDS(F) \
+#define ORV_IM_DISPLAY_IMAGE_UPDATE_FIELDS(F)                  \
     ORV_IM_PLUGIN_INFO(F)                                      \
     F(Optional, 2, displayImageContentType, kind::String)      \
     F(Optional, 3, displayImageContent, kind::Bytes)           \

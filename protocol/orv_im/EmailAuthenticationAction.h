@@ -10,9 +10,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_EMAIL_AUTHENTICATION_ACTION(X) \
-    X(VerifyOwnership, 1) \
-    X(CheckPresence, 2) \
-    X(RequestAuthenticationEmail, 3) \
+    X(VerifyOwnership, 1)                     \
+    X(CheckPresence, 2)                       \
+    X(RequestAuthenticationEmail, 3)          \
     X(VerifyToken, 4)
 
 ORV_IM_ENUM(EmailAuthenticationAction, ORV_IM_EMAIL_AUTHENTICATION_ACTION)

@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_EMAIL_AUTHENTICATION_PRESENCE_RESPONSE_CODE(X) \
-    X(Found, 1) \
+    X(Found, 1)                                               \
     X(NotFound, 2)
 
 ORV_IM_ENUM(EmailAuthenticationPresenceResponseCode, ORV_IM_EMAIL_AUTHENTICATION_PRESENCE_RESPONSE_CODE)

@@ -10,10 +10,10 @@
 namespace orv::orv_im {
 
 #define ORV_IM_FILE_TRANSFER_ERROR(X) \
-    X(Expired, 1) \
-    X(Interrupted, 2) \
-    X(FileTransferDisabled, 3) \
-    X(FailedWritingToFile, 4) \
+    X(Expired, 1)                     \
+    X(Interrupted, 2)                 \
+    X(FileTransferDisabled, 3)        \
+    X(FailedWritingToFile, 4)         \
     X(FileNotFound, 5)
 
 ORV_IM_ENUM(FileTransferError, ORV_IM_FILE_TRANSFER_ERROR)

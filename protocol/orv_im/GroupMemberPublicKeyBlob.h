@@ -9,8 +9,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_GROUP_MEMBER_PUBLIC_KEY_BLOB_FIELDS(F) \
-    ORV_IM_PLUGIN_INFO(F)                   \
-    F(Required, 1, groupName, kind::String) \
+    ORV_IM_PLUGIN_INFO(F)                             \
+    F(Required, 1, groupName, kind::String)           \
     F(Required, 2, publicKey, kind::Bytes)
 
 class GroupMemberPublicKeyBlob final : public MessageTle {

@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_INVITE_ACCEPTED_DATA_BLOB_FIELDS(F) \
+#define ORV_IM_INVITE_ACCEPTED_DATA_BLOB_FIELDS(F)                   \
     ORV_IM_PLUGIN_INFO(F)                                            \
     F(Required, 1, cookie, kind::String)                             \
     F(Required, 2, displayName, kind::String)                        \

@@ -10,9 +10,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_INVITE_METHOD(X) \
-    X(Pin, 1) \
-    X(Barcode, 2) \
-    X(Email, 3) \
+    X(Pin, 1)                   \
+    X(Barcode, 2)               \
+    X(Email, 3)                 \
     X(Nfc, 4)
 
 ORV_IM_ENUM(InviteMethod, ORV_IM_INVITE_METHOD)

@@ -13,7 +13,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_NOTIFICATION_DATA_BLOB_FIELDS(F) \
+#define ORV_IM_NOTIFICATION_DATA_BLOB_FIELDS(F)                            \
     ORV_IM_PLUGIN_INFO(F)                                                  \
     F(Required, 1, statusCode, kind::Uint32<NotificationStatusCode::type>) \
     F(Optional, 2, personalMessage, kind::String)                          \

@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_NOTIFICATION_TYPE(X) \
-    X(User, 0) \
+    X(User, 0)                      \
     X(Programmatic, 1)
 
 ORV_IM_ENUM(NotificationType, ORV_IM_NOTIFICATION_TYPE)

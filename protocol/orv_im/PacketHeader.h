@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PACKET_HEADER_FIELDS(F) \
+#define ORV_IM_PACKET_HEADER_FIELDS(F)  \
     F(Required, 1, type, kind::Int16<>) \
     F(Required, 2, data, kind::Record<PacketHeaderData>)
 

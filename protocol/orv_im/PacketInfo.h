@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PACKET_INFO_FIELDS(F) \
+#define ORV_IM_PACKET_INFO_FIELDS(F)                                \
     F(Required, 1, clientVersion, kind::Int16<ClientVersion::type>) \
     F(Required, 2, sequence, kind::Uint32<>)                        \
     F(Required, 3, timestamp, kind::Varint64<>)                     \

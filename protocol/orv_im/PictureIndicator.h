@@ -10,10 +10,10 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PICTURE_INDICATOR(X) \
-    X(NoLarger, 1) \
-    X(LargerOffered, 2) \
-    X(RequestLarge, 3) \
-    X(LargeAccepted, 4) \
+    X(NoLarger, 1)                  \
+    X(LargerOffered, 2)             \
+    X(RequestLarge, 3)              \
+    X(LargeAccepted, 4)             \
     X(LargeDeclined, 5)
 
 ORV_IM_ENUM(PictureIndicator, ORV_IM_PICTURE_INDICATOR)

@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_ABUSE_REPORT_FIELDS(F) \
+#define ORV_IM_PLATFORM_ABUSE_REPORT_FIELDS(F)           \
     F(Required, 1, pluginInfo, kind::Record<PluginInfo>) \
     F(Optional, 2, lastSubmitted, kind::Varint64<>)      \
     F(Optional, 3, message, kind::String)                \

@@ -9,8 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_APPLICATION_TYPE(X) \
-    X(OrvDeveloped, 1)
+#define ORV_IM_PLATFORM_APPLICATION_TYPE(X) X(OrvDeveloped, 1)
 
 ORV_IM_ENUM(PlatformApplicationType, ORV_IM_PLATFORM_APPLICATION_TYPE)
 

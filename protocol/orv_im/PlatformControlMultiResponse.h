@@ -9,7 +9,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PLATFORM_CONTROL_MULTI_RESPONSE_FIELDS(F) \
-    F(Required, 1, packetId, kind::Uint32<>)                                    \
+    F(Required, 1, packetId, kind::Uint32<>)             \
     F(Repeated, 3, pluginResponse, kind::RecordList<PluginInfoCommandResponse>)
 
 class PlatformControlMultiResponse final : public MessageTle {

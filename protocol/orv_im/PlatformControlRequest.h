@@ -9,9 +9,9 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_CONTROL_REQUEST_FIELDS(F) \
-    F(Required, 1, requestId, kind::Uint32<>)                          \
-    F(Required, 2, pluginInfo, kind::Record<PluginInfo>)               \
+#define ORV_IM_PLATFORM_CONTROL_REQUEST_FIELDS(F)        \
+    F(Required, 1, requestId, kind::Uint32<>)            \
+    F(Required, 2, pluginInfo, kind::Record<PluginInfo>) \
     F(Required, 3, command, kind::Uint32<ControlRequestCommand::type>)
 
 class PlatformControlRequest final : public ServerMessageTle {

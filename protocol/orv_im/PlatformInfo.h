@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_INFO_FIELDS(F) \
+#define ORV_IM_PLATFORM_INFO_FIELDS(F)                                   \
     F(Required, 1, capabilities, kind::Uint32<PlatformCapability::type>) \
     F(Optional, 2, throttleRate, kind::Uint32<>)                         \
     F(Optional, 3, maxBurstRate, kind::Uint32<>)                         \

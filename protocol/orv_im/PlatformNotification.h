@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_NOTIFICATION_FIELDS(F) \
+#define ORV_IM_PLATFORM_NOTIFICATION_FIELDS(F)                 \
     F(Repeated, 1, pluginState, kind::RecordList<PluginState>) \
     F(Required, 2, platformState, kind::Uint32<>)              \
     F(Optional, 3, wmidEcoId, kind::String)

@@ -9,12 +9,12 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PLATFORM_REGISTRATION_REQUEST_FIELDS(F) \
-    F(Required, 1, requestId, kind::Uint32<>)                            \
-    F(Optional, 2, appId, kind::String)                                  \
-    F(Required, 3, name_, kind::String)                                  \
-    F(Required, 4, vendor, kind::String)                                 \
-    F(Optional, 5, appVersion, kind::String)                             \
-    F(Required, 6, description, kind::String)                            \
+    F(Required, 1, requestId, kind::Uint32<>)          \
+    F(Optional, 2, appId, kind::String)                \
+    F(Required, 3, name_, kind::String)                \
+    F(Required, 4, vendor, kind::String)               \
+    F(Optional, 5, appVersion, kind::String)           \
+    F(Required, 6, description, kind::String)          \
     F(Optional, 7, appType, kind::Uint32<PlatformApplicationType::type>)
 
 class PlatformRegistrationRequest final : public ServerMessageTle {

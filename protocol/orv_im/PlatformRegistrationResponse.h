@@ -9,10 +9,10 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLATFORM_REGISTRATION_RESPONSE_FIELDS(F) \
-    F(Required, 1, requestId, kind::Uint32<>)                  \
-    F(Required, 2, pluginInfo, kind::Record<PluginInfo>)       \
-    F(Required, 3, expirationDate, kind::Varint64<>)           \
+#define ORV_IM_PLATFORM_REGISTRATION_RESPONSE_FIELDS(F)  \
+    F(Required, 1, requestId, kind::Uint32<>)            \
+    F(Required, 2, pluginInfo, kind::Record<PluginInfo>) \
+    F(Required, 3, expirationDate, kind::Varint64<>)     \
     F(Required, 4, resultCode, kind::Uint32<ResultCode::type>)
 
 class PlatformRegistrationResponse final : public ServerMessageTle {

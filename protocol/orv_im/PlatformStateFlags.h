@@ -10,12 +10,12 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PLATFORM_STATE_FLAGS(X) \
-    X(RequestNone, 0) \
-    X(RequestPluginState, 1) \
-    X(RefreshPluginState, 2) \
-    X(RequestBlockState, 4) \
-    X(RequestUnblockState, 8) \
-    X(RequestPlatformEnableState, 16) \
+    X(RequestNone, 0)                  \
+    X(RequestPluginState, 1)           \
+    X(RefreshPluginState, 2)           \
+    X(RequestBlockState, 4)            \
+    X(RequestUnblockState, 8)          \
+    X(RequestPlatformEnableState, 16)  \
     X(RequestPlatformDisableState, 32)
 
 ORV_IM_ENUM(PlatformStateFlags, ORV_IM_PLATFORM_STATE_FLAGS)

@@ -9,7 +9,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PLATFORM_UNREGISTRATION_RESPONSE_FIELDS(F) \
-    F(Required, 1, requestId, kind::Uint32<>)                  \
+    F(Required, 1, requestId, kind::Uint32<>)             \
     F(Required, 2, resultCode, kind::Uint32<ResultCode::type>)
 
 class PlatformUnregistrationResponse final : public ServerMessageTle {

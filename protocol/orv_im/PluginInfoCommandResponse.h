@@ -8,9 +8,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_PLUGIN_INFO_COMMAND_RESPONSE_FIELDS(F) \
-    F(Required, 1, requestId, kind::Uint32<>)                         \
-    F(Required, 2, pcid, kind::Varint64<>)                            \
-    F(Required, 3, appInstId, kind::Varint64<>)                       \
+    F(Required, 1, requestId, kind::Uint32<>)         \
+    F(Required, 2, pcid, kind::Varint64<>)            \
+    F(Required, 3, appInstId, kind::Varint64<>)       \
     F(Required, 4, resultCode, kind::Uint32<PluginResultCode::type>)
 
 class PluginInfoCommandResponse final : public Tle {

@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_PLUGIN_STATE_FIELDS(F) \
+#define ORV_IM_PLUGIN_STATE_FIELDS(F)                    \
     F(Optional, 1, pluginInfo, kind::Record<PluginInfo>) \
     F(Required, 2, state, kind::Varint64<>)
 

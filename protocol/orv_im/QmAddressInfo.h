@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_QM_ADDRESS_INFO_FIELDS(F) \
+#define ORV_IM_QM_ADDRESS_INFO_FIELDS(F)         \
     F(Optional, 1, extension, kind::String)      \
     F(Optional, 2, street, kind::String)         \
     F(Optional, 3, postalCode, kind::String)     \

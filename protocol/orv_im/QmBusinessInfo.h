@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_QM_BUSINESS_INFO_FIELDS(F) \
+#define ORV_IM_QM_BUSINESS_INFO_FIELDS(F)        \
     F(Optional, 1, phone, kind::String)          \
     F(Optional, 2, url, kind::String)            \
     F(Optional, 3, distance, kind::Float)        \

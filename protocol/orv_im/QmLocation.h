@@ -10,7 +10,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_QM_LOCATION_FIELDS(F) \
+#define ORV_IM_QM_LOCATION_FIELDS(F)                                           \
     F(Optional, 1, addressInfo, kind::Record<QmAddressInfo>)                   \
     F(Optional, 2, course, kind::Float)                                        \
     F(Optional, 3, qualifiedCoordinates, kind::Record<QmQualifiedCoordinates>) \

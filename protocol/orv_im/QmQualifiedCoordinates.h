@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_QM_QUALIFIED_COORDINATES_FIELDS(F) \
+#define ORV_IM_QM_QUALIFIED_COORDINATES_FIELDS(F)    \
     F(Optional, 1, encryptedLatitude, kind::String)  \
     F(Optional, 2, encryptedLongitude, kind::String) \
     F(Optional, 3, encryptedAltitude, kind::String)  \

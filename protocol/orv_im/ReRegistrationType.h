@@ -10,8 +10,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_RE_REGISTRATION_TYPE(X) \
-    X(Restore, 0) \
-    X(DeviceSwitch, 2) \
+    X(Restore, 0)                      \
+    X(DeviceSwitch, 2)                 \
     X(ServerRequested, 3)
 
 ORV_IM_ENUM(ReRegistrationType, ORV_IM_RE_REGISTRATION_TYPE)

@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_RECEIPT_TYPE(X) \
-    X(Delivered, 0) \
+    X(Delivered, 0)            \
     X(Read, 1)
 
 ORV_IM_ENUM(ReceiptType, ORV_IM_RECEIPT_TYPE)

@@ -54,10 +54,9 @@ bool Serializer::prv_serialize(Address const* source, std::vector<Address> const
                 joined += i > 0 ? ";" : "";
                 joined += (*destinations)[i].text();
             }
-            PacketHeader header(0, std::make_unique<PacketHeaderData>(withPacketInfo ? 0 : 1,
-                                                                      PacketHeaderAddressType::Mpop, source->text(),
-                                                                      PacketHeaderAddressType::Mpop, joined,
-                                                                      messageType));
+            PacketHeader header(0, std::make_unique<PacketHeaderData>(
+                                       withPacketInfo ? 0 : 1, PacketHeaderAddressType::Mpop, source->text(),
+                                       PacketHeaderAddressType::Mpop, joined, messageType));
             ORV_LOG(7) << *this << ": Including PacketHeader with " << message.name() << ":\n" << header;
             header.serialize(buffer);
         }

@@ -9,8 +9,8 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SERVICE_REQUEST_FIELDS(F)                                \
-    ORV_IM_PLUGIN_INFO(F)                                               \
+#define ORV_IM_SERVICE_REQUEST_FIELDS(F) \
+    ORV_IM_PLUGIN_INFO(F)                \
     F(Required, 1, requestCode, kind::Uint32<ServiceRequestCode::type>)
 
 class ServiceRequest final : public MessageTle {

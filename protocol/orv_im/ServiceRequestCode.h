@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SERVICE_REQUEST_CODE(X) \
-    X(PresenceRequest, 3) \
+    X(PresenceRequest, 3)              \
     X(PasswordRequest, 4)
 
 ORV_IM_ENUM(ServiceRequestCode, ORV_IM_SERVICE_REQUEST_CODE)

@@ -10,15 +10,15 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SET_DISPLAY_IMAGE_FIELDS(F) \
-    ORV_IM_PLUGIN_INFO(F)                                                          \
-    F(Required, 1, displayImageFlag, kind::Uint32<DisplayImageFlag::type>)         \
-    F(Optional, 2, displayImageContentType, kind::String)                          \
-    F(Optional, 3, displayImageContent, kind::Bytes)                               \
-    F(Optional, 4, displayImageHash, kind::String)                                 \
-    F(Required, 6, registrationId, kind::Varint64<>)                               \
-    F(Required, 7, encryptedRegistrationKey, kind::Hidden<kind::String>)           \
-    F(Required, 8, requestId, kind::Uint32<>)                                      \
+#define ORV_IM_SET_DISPLAY_IMAGE_FIELDS(F)                                 \
+    ORV_IM_PLUGIN_INFO(F)                                                  \
+    F(Required, 1, displayImageFlag, kind::Uint32<DisplayImageFlag::type>) \
+    F(Optional, 2, displayImageContentType, kind::String)                  \
+    F(Optional, 3, displayImageContent, kind::Bytes)                       \
+    F(Optional, 4, displayImageHash, kind::String)                         \
+    F(Required, 6, registrationId, kind::Varint64<>)                       \
+    F(Required, 7, encryptedRegistrationKey, kind::Hidden<kind::String>)   \
+    F(Required, 8, requestId, kind::Uint32<>)                              \
     F(Optional, 9, displayImageActionId, kind::Uint32<DisplayImageActionId::type>)
 
 class SetDisplayImage final : public ServerMessageTle {

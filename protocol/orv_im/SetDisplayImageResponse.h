@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SET_DISPLAY_IMAGE_RESPONSE_FIELDS(F) \
+#define ORV_IM_SET_DISPLAY_IMAGE_RESPONSE_FIELDS(F)            \
     ORV_IM_PLUGIN_INFO(F)                                      \
     F(Required, 1, resultCode, kind::Uint32<ResultCode::type>) \
     F(Required, 2, requestId, kind::Uint32<>)

@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_FIELDS(F)                                        \
     F(Required, 1, groupId, kind::String)                                    \
     F(Repeated, 2, groupMembership, kind::RecordList<SharedGroupMembership>) \
     F(Optional, 3, displayName, kind::String)                                \

@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_ACCESS_RESPONSE_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_ACCESS_RESPONSE_FIELDS(F)      \
     F(Optional, 1, cloudURL, kind::String)                 \
     F(Optional, 2, authHeader, kind::Hidden<kind::String>) \
     F(Optional, 3, httpCode, kind::Uint32<>)               \

@@ -10,8 +10,8 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_HANDSHAKE_ACTION(X) \
-    X(RecoveryJoinInitiated, 1) \
-    X(Proceed, 2) \
+    X(RecoveryJoinInitiated, 1)                 \
+    X(Proceed, 2)                               \
     X(Refused, 3)
 
 ORV_IM_ENUM(SharedGroupHandshakeAction, ORV_IM_SHARED_GROUP_HANDSHAKE_ACTION)

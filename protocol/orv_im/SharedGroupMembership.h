@@ -7,8 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_MEMBERSHIP_FIELDS(F) \
-    F(Required, 1, registrationId, kind::Varint64<>)
+#define ORV_IM_SHARED_GROUP_MEMBERSHIP_FIELDS(F) F(Required, 1, registrationId, kind::Varint64<>)
 
 class SharedGroupMembership final : public Tle {
     ORV_IM_RECORD(SharedGroupMembership, ORV_IM_SHARED_GROUP_MEMBERSHIP_FIELDS)

@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_MEMBERSHIP_REQUEST_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_MEMBERSHIP_REQUEST_FIELDS(F)                 \
     F(Required, 1, registrationId, kind::Varint64<>)                     \
     F(Required, 2, encryptedRegistrationKey, kind::Hidden<kind::String>) \
     F(Optional, 3, requestId, kind::Uint32<>)

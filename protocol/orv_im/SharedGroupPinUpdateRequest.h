@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_PIN_UPDATE_REQUEST_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_PIN_UPDATE_REQUEST_FIELDS(F)              \
     F(Required, 1, transactionId, kind::Uint32<>)                     \
     F(Required, 2, groupId, kind::String)                             \
     F(Required, 3, memberRegistrationId, kind::Varint64<>)            \

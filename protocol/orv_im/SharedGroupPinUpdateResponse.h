@@ -7,7 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_PIN_UPDATE_RESPONSE_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_PIN_UPDATE_RESPONSE_FIELDS(F)                \
     F(Required, 1, transactionId, kind::Uint32<>)                        \
     F(Required, 2, resultCode, kind::Uint32<>)                           \
     F(Required, 3, groupId, kind::String)                                \

@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_PIN_UPDATE_RESULT(X) \
-    X(Ok, 0) \
+    X(Ok, 0)                                     \
     X(Failed, 1)
 
 ORV_IM_ENUM(SharedGroupPinUpdateResult, ORV_IM_SHARED_GROUP_PIN_UPDATE_RESULT)

@@ -10,9 +10,9 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_RECOVERY_PEER_HANDSHAKE_FIELDS(F) \
-    ORV_IM_PLUGIN_INFO(F)                            \
-    F(Required, 1, action, kind::Uint32<>)           \
-    F(Required, 2, groupName, kind::String)          \
+    ORV_IM_PLUGIN_INFO(F)                                     \
+    F(Required, 1, action, kind::Uint32<>)                    \
+    F(Required, 2, groupName, kind::String)                   \
     F(Optional, 3, registrationID, kind::Varint64<>)
 
 class SharedGroupRecoveryPeerHandshake final : public MessageTle {

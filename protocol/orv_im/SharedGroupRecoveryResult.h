@@ -10,12 +10,12 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_RECOVERY_RESULT(X) \
-    X(Ok, 1) \
-    X(FailedCandidatesOffline, 2) \
-    X(FailedNoCandidates, 3) \
-    X(FailedEmptyGroup, 4) \
-    X(FailedGeneric, 5) \
-    X(FailedAllCandidatesFailedToReinvite, 6) \
+    X(Ok, 1)                                   \
+    X(FailedCandidatesOffline, 2)              \
+    X(FailedNoCandidates, 3)                   \
+    X(FailedEmptyGroup, 4)                     \
+    X(FailedGeneric, 5)                        \
+    X(FailedAllCandidatesFailedToReinvite, 6)  \
     X(FailedTryAgain, 7)
 
 ORV_IM_ENUM(SharedGroupRecoveryResult, ORV_IM_SHARED_GROUP_RECOVERY_RESULT)

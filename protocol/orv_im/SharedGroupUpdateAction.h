@@ -10,12 +10,12 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SHARED_GROUP_UPDATE_ACTION(X) \
-    X(Create, 1) \
-    X(AddMember, 2) \
-    X(RemoveMember, 3) \
-    X(ModifyMember, 4) \
-    X(FullBackup, 5) \
-    X(GetHashcode, 6) \
+    X(Create, 1)                             \
+    X(AddMember, 2)                          \
+    X(RemoveMember, 3)                       \
+    X(ModifyMember, 4)                       \
+    X(FullBackup, 5)                         \
+    X(GetHashcode, 6)                        \
     X(Touch, 7)
 
 ORV_IM_ENUM(SharedGroupUpdateAction, ORV_IM_SHARED_GROUP_UPDATE_ACTION)

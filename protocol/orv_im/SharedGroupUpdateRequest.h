@@ -9,7 +9,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_UPDATE_REQUEST_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_UPDATE_REQUEST_FIELDS(F)                     \
     F(Required, 1, registrationId, kind::Varint64<>)                     \
     F(Required, 2, encryptedRegistrationKey, kind::Hidden<kind::String>) \
     F(Required, 3, action, kind::Uint32<>)                               \

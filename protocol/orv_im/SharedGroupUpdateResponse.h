@@ -8,7 +8,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SHARED_GROUP_UPDATE_RESPONSE_FIELDS(F) \
+#define ORV_IM_SHARED_GROUP_UPDATE_RESPONSE_FIELDS(F)    \
     F(Required, 1, resultCode, kind::Uint32<>)           \
     F(Required, 2, groupInfo, kind::Record<SharedGroup>) \
     F(Required, 3, action, kind::Uint32<>)               \

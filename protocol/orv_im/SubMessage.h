@@ -10,7 +10,7 @@
 namespace orv::orv_im {
 
 #define ORV_IM_SUB_MESSAGE(X) \
-    X(AppIconRequest, 1) \
+    X(AppIconRequest, 1)      \
     X(AppIconResponse, 2)
 
 ORV_IM_ENUM(SubMessage, ORV_IM_SUB_MESSAGE)

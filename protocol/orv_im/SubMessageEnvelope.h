@@ -7,8 +7,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_SUB_MESSAGE_ENVELOPE_FIELDS(F) \
-    F(Required, 1, data, kind::Bytes)
+#define ORV_IM_SUB_MESSAGE_ENVELOPE_FIELDS(F) F(Required, 1, data, kind::Bytes)
 
 class SubMessageEnvelope final : public MessageTle {
     ORV_IM_MESSAGE(SubMessageEnvelope, 120, ORV_IM_SUB_MESSAGE_ENVELOPE_FIELDS)

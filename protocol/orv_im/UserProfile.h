@@ -8,13 +8,13 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_USER_PROFILE_FIELDS(F) \
-    F(Optional, 1, displayName, kind::String)                              \
-    F(Optional, 2, personalMessage, kind::String)                          \
-    F(Optional, 3, registrationPassword, kind::Hidden<kind::String>)       \
-    F(Optional, 4, displayImageContentType, kind::String)                  \
-    F(Optional, 5, displayImageContent, kind::Bytes)                       \
-    F(Optional, 6, displayImageHash, kind::String)                         \
+#define ORV_IM_USER_PROFILE_FIELDS(F)                                \
+    F(Optional, 1, displayName, kind::String)                        \
+    F(Optional, 2, personalMessage, kind::String)                    \
+    F(Optional, 3, registrationPassword, kind::Hidden<kind::String>) \
+    F(Optional, 4, displayImageContentType, kind::String)            \
+    F(Optional, 5, displayImageContent, kind::Bytes)                 \
+    F(Optional, 6, displayImageHash, kind::String)                   \
     F(Optional, 8, displayImageFlag, kind::Uint32<DisplayImageFlag::type>)
 
 class UserProfile final : public Tle {

@@ -11,7 +11,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_USER_PROFILE_REQUEST_FIELDS(F) \
+#define ORV_IM_USER_PROFILE_REQUEST_FIELDS(F)                            \
     ORV_IM_PLUGIN_INFO(F)                                                \
     F(Required, 1, registrationId, kind::Varint64<>)                     \
     F(Required, 2, encryptedRegistrationKey, kind::Hidden<kind::String>) \

@@ -11,7 +11,7 @@
 
 namespace orv::orv_im {
 
-#define ORV_IM_USER_PROFILE_RESPONSE_FIELDS(F) \
+#define ORV_IM_USER_PROFILE_RESPONSE_FIELDS(F)                 \
     ORV_IM_PLUGIN_INFO(F)                                      \
     F(Required, 1, resultCode, kind::Uint32<ResultCode::type>) \
     F(Required, 2, fields, kind::Uint32<>)                     \

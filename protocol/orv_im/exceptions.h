@@ -27,8 +27,8 @@ namespace detail {
 
 struct invalid_string : virtual exception {
     invalid_string(unsigned type, std::string const& text)
-        : std::runtime_error("orv::orv_im::detail::invalid_string: In LTE type=" + std::to_string(type) + ": " +
-                             text) {}
+        : std::runtime_error("orv::orv_im::detail::invalid_string: In LTE type=" + std::to_string(type) + ": " + text) {
+    }
 };
 
 }  // namespace detail

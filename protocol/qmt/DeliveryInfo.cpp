@@ -66,12 +66,9 @@ std::vector<std::string> DeliveryInfo::splitDetails(std::string const& text) {
 
 std::ostream& operator<<(std::ostream& out, DeliveryInfo::Type type) {
     switch (type) {
-    case DeliveryInfo::Error:
-        return out << "Error";
-    case DeliveryInfo::Acked:
-        return out << "Acked";
-    case DeliveryInfo::Delivered:
-        return out << "Delivered";
+    case DeliveryInfo::Error: return out << "Error";
+    case DeliveryInfo::Acked: return out << "Acked";
+    case DeliveryInfo::Delivered: return out << "Delivered";
     }
     return orv::string::printEnumCode(out, type);
 }

@@ -7,8 +7,8 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <boost/date_time/posix_time/posix_time_io.hpp>
 #include <algorithm>
+#include <boost/date_time/posix_time/posix_time_io.hpp>
 #include <ostream>
 
 #define LIMITER_LOG(severity) ORV_LOG(severity) << *this << ": "
@@ -43,8 +43,10 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
     LIMITER_LOG(7) << "Attempting to send " << message;
     switch (m_sendFunction(message)) {
     case qmt::SendResult::Ok:
-        if (message.flags & Flags::DeliveryInfo) prv_takeSlot(message);
-        else LIMITER_LOG(7) << "Bypassing window for " << message;
+        if (message.flags & Flags::DeliveryInfo)
+            prv_takeSlot(message);
+        else
+            LIMITER_LOG(7) << "Bypassing window for " << message;
         return SendResult::Sent;
     case qmt::SendResult::TemporaryFailure: {
         SendResult::type result = prv_enqueue(message, dequeueFunction, allowQueue);
@@ -52,13 +54,12 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
         prv_startBackoff();
         return SendResult::Queued;
     }
-    default:
-        return SendResult::PermanentFailure;
+    default: return SendResult::PermanentFailure;
     }
 }
 
-RateLimiter::SendResult::type RateLimiter::prv_enqueue(MessageOut const& message, DequeueFunction const& dequeueFunction,
-                                                       bool allowQueue) {
+RateLimiter::SendResult::type RateLimiter::prv_enqueue(MessageOut const& message,
+                                                       DequeueFunction const& dequeueFunction, bool allowQueue) {
     if (!allowQueue) {
         LIMITER_LOG(6) << "Asked not to queue " << message;
         return SendResult::QueueFull;
@@ -84,9 +85,8 @@ RateLimiter::SendResult::type RateLimiter::prv_enqueue(MessageOut const& message
 
 void RateLimiter::prv_takeSlot(MessageOut const& message) {
     std::uint32_t const id = message.id;
-    auto task = boost::shared_ptr<io::TimerTask>(new io::TimerTask([this, id] { prv_slotExpired(id); },
-                                                                   "RateLimiter slot", m_windowTimeout, false, false,
-                                                                   io::TimePoint::now()));
+    auto task = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
+        [this, id] { prv_slotExpired(id); }, "RateLimiter slot", m_windowTimeout, false, false, io::TimePoint::now()));
     m_loop.schedule(task);
     auto it = m_window.find(id);
     if (it != m_window.end()) {
@@ -105,17 +105,17 @@ RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& s
         LIMITER_LOG(7) << "Attempting to send " << message;
         switch (m_sendFunction(message)) {
         case qmt::SendResult::Ok:
-            if (message.flags & Flags::DeliveryInfo) prv_takeSlot(message);
-            else LIMITER_LOG(7) << "Bypassing window for " << message;
+            if (message.flags & Flags::DeliveryInfo)
+                prv_takeSlot(message);
+            else
+                LIMITER_LOG(7) << "Bypassing window for " << message;
             ++sent;
             prv_dequeueFront(dequeued, DequeueReason::Sent);
             break;
         case qmt::SendResult::TemporaryFailure:
             LIMITER_LOG(7) << "Encountered temporary failure while sending from queue";
             return Outcome::TemporaryFailure;
-        default:
-            prv_dequeueFront(dequeued, DequeueReason::PermanentFailure);
-            break;
+        default: prv_dequeueFront(dequeued, DequeueReason::PermanentFailure); break;
         }
     }
     return Outcome::Done;
@@ -198,8 +198,9 @@ void RateLimiter::prv_slotExpired(std::uint32_t id) {
 }
 
 void RateLimiter::prv_scheduleBackoff(boost::posix_time::time_duration delay) {
-    m_backoffTimer = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
-        [this, delay] { prv_backoffExpired(delay); }, "RateLimiter backoff", delay, false, false, io::TimePoint::now()));
+    m_backoffTimer = boost::shared_ptr<io::TimerTask>(new io::TimerTask([this, delay] { prv_backoffExpired(delay); },
+                                                                        "RateLimiter backoff", delay, false, false,
+                                                                        io::TimePoint::now()));
     m_loop.schedule(m_backoffTimer);
 }
 

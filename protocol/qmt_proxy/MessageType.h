@@ -10,7 +10,13 @@
 namespace orv::qmt_proxy {
 
 struct MessageType {
-    enum type : std::uint32_t { Hello = 0, OutboundMessage = 1, OutboundMessageResponse = 2, InboundMessage = 3, QmtError = 4 };
+    enum type : std::uint32_t {
+        Hello = 0,
+        OutboundMessage = 1,
+        OutboundMessageResponse = 2,
+        InboundMessage = 3,
+        QmtError = 4
+    };
 };
 
 // The name, or "*unknown* [code=N]".

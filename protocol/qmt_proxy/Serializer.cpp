@@ -17,7 +17,8 @@ std::string encodeMessage(std::string const& header, char const* payload, std::s
 }
 
 std::vector<std::unique_ptr<pps::Object>> serialize(MessageType::type type, std::string const& header,
-                                                    char const* payload, std::size_t size, std::string const& clientId) {
+                                                    char const* payload, std::size_t size,
+                                                    std::string const& clientId) {
     std::string const encoded = encodeMessage(header, payload, size);
     std::string text;
     if (!string::base64::encode(text, encoded) && !encoded.empty()) throw invalid_message("base64 encoding failed");

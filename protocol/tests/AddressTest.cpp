@@ -106,7 +106,8 @@ TEST(AddressTest, ChannelAddresses) {
         char const* what;
     } const cases[] = {
         {[] { ChannelAddress("", ""); }, "orv::orv_im::invalid_address: ExternalChannelId and JID are not known"},
-        {[] { ChannelAddress::fromExternalChannelId(""); }, "orv::orv_im::invalid_address: ExternalChannelId cannot be empty"},
+        {[] { ChannelAddress::fromExternalChannelId(""); },
+         "orv::orv_im::invalid_address: ExternalChannelId cannot be empty"},
         {[] { ChannelAddress::fromJid(""); }, "orv::orv_im::invalid_address: JID cannot be empty"},
     };
     for (Case const& c : cases) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "readWrite.h"
 #include "protocol/orv_im/AppBoxUpdateResponse.h"
 #include "protocol/orv_im/AppIconRequest.h"
 #include "protocol/orv_im/ChangeInfoBlob.h"
@@ -21,6 +20,7 @@
 #include "protocol/orv_im/SharedGroupRecoveryResponse.h"
 #include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "protocol/orv_im/SharedGroupUpdateResponse.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
@@ -101,9 +101,10 @@ TEST(CatalogueConstructorChecksTest, ImageOverOneLteCannotBeWritten) {
         image.serialize(out);
         FAIL();
     } catch (invalid_message const& e) {
-        EXPECT_STREQ("orv::orv_im::invalid_message: Could not write SetDisplayImage: orv::bits::invalid_lte: Cannot "
-                     "finish writing length field for type=3; The payload size=65536 exceeds maximum=65535 bytes",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::orv_im::invalid_message: Could not write SetDisplayImage: orv::bits::invalid_lte: Cannot "
+            "finish writing length field for type=3; The payload size=65536 exceeds maximum=65535 bytes",
+            e.what());
     }
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "readWrite.h"
 #include "protocol/orv_im/AppBoxItemIconRequest.h"
 #include "protocol/orv_im/AppBoxUpdateResponse.h"
 #include "protocol/orv_im/AppIconRequest.h"
@@ -39,6 +38,7 @@
 #include "protocol/orv_im/UserProfile.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
@@ -73,7 +73,10 @@ std::vector<Example> examples() {
     return {
         example<Category>(
             "category without contacts", "00 04 01 00 00 00 01 | 00 02 82 00 41 | 00 04 03 00 00 00 01",
-            [] { return std::make_unique<Category>(1, "A", CategoryType::Default, std::vector<std::unique_ptr<Contact>>{}); },
+            [] {
+                return std::make_unique<Category>(1, "A", CategoryType::Default,
+                                                  std::vector<std::unique_ptr<Contact>>{});
+            },
             "{\n  id: 1\n  name: \"A\"\n  type: Default\n}"),
         example<ContactListUpdate>(
             "contact-list change",
@@ -113,8 +116,9 @@ std::vector<Example> examples() {
             "  requestId: 5\n"
             "  inviteMethod: Pin\n"
             "}"),
-        example<DeleteContactBlob>("contact deletion without fields", "14 03 00 00 00",
-                                   [] { return std::make_unique<DeleteContactBlob>(); }, "DeleteContactBlob {\n}"),
+        example<DeleteContactBlob>(
+            "contact deletion without fields", "14 03 00 00 00", [] { return std::make_unique<DeleteContactBlob>(); },
+            "DeleteContactBlob {\n}"),
         example<ChangeInfoBlob>(
             "changed info for an application",
             "13 2B | 00 08 7F 00 01 01 01 00 01 02 02 | 00 03 81 00 32 61 | 00 03 82 00 41 6C | 00 02 04 07 00"
@@ -141,13 +145,13 @@ std::vector<Example> examples() {
             "verification answer with an unnamed state",
             "17 16 | 00 04 01 00 00 00 00 | 00 02 83 00 68 | 00 04 06 00 00 00 07 | 00 00 00",
             [] {
-                return std::make_unique<ContactVerification>(0, boost::none, std::string("h"), boost::none,
-                                                             boost::none,
+                return std::make_unique<ContactVerification>(0, boost::none, std::string("h"), boost::none, boost::none,
                                                              static_cast<ContactVerificationState::type>(7));
             },
             "ContactVerification {\n  isRequest: 0\n  hash: \"h\"\n  state: *unknown* [code=7]\n}"),
         example<ContactKeyExchange>(
-            "key exchange request", "5F 17 | 00 04 01 00 00 00 01 | 00 03 82 00 70 6B | 00 04 03 00 00 00 09 | 00 00 00",
+            "key exchange request",
+            "5F 17 | 00 04 01 00 00 00 01 | 00 03 82 00 70 6B | 00 04 03 00 00 00 09 | 00 00 00",
             [] { return std::make_unique<ContactKeyExchange>(1, "pk", 9); },
             "ContactKeyExchange {\n  isRequest: 1\n  publicKey: <hidden len=2>\n  requestId: 9\n}"),
         example<InviteAcceptedDataBlob>(
@@ -162,10 +166,11 @@ std::vector<Example> examples() {
             "  registrationPassword: <hidden len=2>\n"
             "  originalContactInfo: \"m\"\n"
             "}"),
-        example<UserProfile>("profile with a display name", "00 03 81 00 41 6C",
-                             [] { return std::make_unique<UserProfile>(std::string("Al")); },
-                             "{\n  displayName: \"Al\"\n}"),
-        example<UserProfile>("empty profile", "", [] { return std::make_unique<UserProfile>(); }, "{\n}"),
+        example<UserProfile>(
+            "profile with a display name", "00 03 81 00 41 6C",
+            [] { return std::make_unique<UserProfile>(std::string("Al")); }, "{\n  displayName: \"Al\"\n}"),
+        example<UserProfile>(
+            "empty profile", "", [] { return std::make_unique<UserProfile>(); }, "{\n}"),
         example<UserProfile>(
             "profile with an image", "00 03 05 0A 0B 0C",
             [] {
@@ -261,12 +266,11 @@ std::vector<Example> examples() {
             "02 26 | 00 04 01 00 00 00 0F | 00 19 05 | 00 04 02 3F C0 00 00"
             "  | 00 0F 03 | 00 02 81 00 61 | 00 02 82 00 62 | 00 02 83 00 63 | 00 00 00",
             [] {
-                auto coordinates = std::make_unique<QmQualifiedCoordinates>(std::string("a"), std::string("b"),
-                                                                            std::string("c"));
+                auto coordinates =
+                    std::make_unique<QmQualifiedCoordinates>(std::string("a"), std::string("b"), std::string("c"));
                 auto location = std::make_unique<QmLocation>(nullptr, 1.5f, std::move(coordinates));
-                return std::make_unique<NotificationDataBlob>(NotificationStatusCode::NotifLocationUpdate,
-                                                              boost::none, boost::none, boost::none,
-                                                              std::move(location));
+                return std::make_unique<NotificationDataBlob>(NotificationStatusCode::NotifLocationUpdate, boost::none,
+                                                              boost::none, boost::none, std::move(location));
             },
             "NotificationDataBlob {\n"
             "  statusCode: NotifLocationUpdate\n"
@@ -331,7 +335,9 @@ std::vector<Example> examples() {
             "}"),
         example<AppIconRequest>(
             "icons of two applications", "00 00 00 01 0B 00 05 01 00 02 01 82 2C 00 00 00",
-            [] { return std::make_unique<AppIconRequest>(std::vector<std::int64_t>{1, 300}); },
+            [] {
+                return std::make_unique<AppIconRequest>(std::vector<std::int64_t>{1, 300});
+            },
             "AppIconRequest {\n  pcids: [\n    1,\n    300\n  ]\n}"),
         example<AppIconResponse>(
             "one application icon", "00 00 00 02 0F | 00 09 01 | 00 01 01 01 | 00 02 02 01 02 | 00 00 00",
@@ -407,8 +413,8 @@ std::vector<Example> examples() {
             "| 00 10 04 | 00 02 81 00 67 | 00 04 02 00 01 01 05 | 00 01 03 00"
             "| 00 04 05 00 00 00 08 | 00 04 06 00 00 00 03 | 00 00 00",
             [] {
-                auto group = std::make_unique<SharedGroup>(
-                    "g", listOf(std::make_unique<SharedGroupMembership>(5)), std::string(""));
+                auto group = std::make_unique<SharedGroup>("g", listOf(std::make_unique<SharedGroupMembership>(5)),
+                                                           std::string(""));
                 return std::make_unique<SharedGroupUpdateRequest>(300, "k", SharedGroupUpdateAction::AddMember,
                                                                   std::move(group), 8, InviteMethod::Email);
             },
@@ -445,8 +451,7 @@ std::vector<Example> examples() {
             "  expiryTime: 99\n"
             "}"),
         example<SharedGroupRecoveryPeerHandshake>(
-            "handshake proceed",
-            "6D 13 | 00 04 01 00 00 00 02 | 00 02 82 00 47 | 00 01 03 05 | 00 00 00",
+            "handshake proceed", "6D 13 | 00 04 01 00 00 00 02 | 00 02 82 00 47 | 00 01 03 05 | 00 00 00",
             [] {
                 return std::make_unique<SharedGroupRecoveryPeerHandshake>(SharedGroupHandshakeAction::Proceed, "G", 5);
             },

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "readWrite.h"
 #include "protocol/orv_im/AppBoxItemIconRequest.h"
 #include "protocol/orv_im/AppBoxItemIconResponse.h"
 #include "protocol/orv_im/AppBoxUpdateRequest.h"
@@ -48,6 +47,7 @@
 #include "protocol/orv_im/SharedGroupUpdateResponse.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
@@ -96,8 +96,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
          "DeleteContactBlob: Found duplicate LTE for pluginInfo field"},
         {"change info read from a deletion", readerOf<ChangeInfoBlob>(), bytes("14 03 00 00 00"),
          "ChangeInfoBlob type incorrect got 20 expected 19"},
-        {"change info with two pins", readerOf<ChangeInfoBlob>(),
-         tle(19, "00 02 81 00 61 | 00 02 01 62 00 |" END), "ChangeInfoBlob: Found duplicate LTE for pin field"},
+        {"change info with two pins", readerOf<ChangeInfoBlob>(), tle(19, "00 02 81 00 61 | 00 02 01 62 00 |" END),
+         "ChangeInfoBlob: Found duplicate LTE for pin field"},
         {"change info without pin", readerOf<ChangeInfoBlob>(), tle(19, "00 02 87 00 61 |" END),
          "ChangeInfoBlob missing required field(s): pin"},
         {"verification with two isRequest", readerOf<ContactVerification>(),
@@ -145,7 +145,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
         {"notification without statusCode", readerOf<NotificationDataBlob>(),
          tle(2, "00 02 82 00 61 | 00 02 8C 00 62 |" END), "NotificationDataBlob missing required field(s): statusCode"},
         {"notification with two locations", readerOf<NotificationDataBlob>(),
-         tle(2, U32("01", "0F") "| 00 00 05 | 00 00 05 |" END), "NotificationDataBlob: Found duplicate LTE for loc field"},
+         tle(2, U32("01", "0F") "| 00 00 05 | 00 00 05 |" END),
+         "NotificationDataBlob: Found duplicate LTE for loc field"},
         {"notification with two location texts", readerOf<NotificationDataBlob>(),
          tle(2, U32("01", "0F") "| 00 02 8C 00 61 | 00 02 0C 62 00 |" END),
          "NotificationDataBlob: Found duplicate LTE for location field"},
@@ -165,7 +166,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
                                   "|" END),
          "PlatformRegistrationRequest: Found duplicate LTE for appId field"},
         {"registration with two names", readerOf<PlatformRegistrationRequest>(),
-         tle(125, "00 02 83 00 6E | 00 02 03 6E 00 |" END), "PlatformRegistrationRequest: Found duplicate LTE for name field"},
+         tle(125, "00 02 83 00 6E | 00 02 03 6E 00 |" END),
+         "PlatformRegistrationRequest: Found duplicate LTE for name field"},
         {"registration answer without plug-in", readerOf<PlatformRegistrationResponse>(),
          tle(124, U32("01", "01") "| 00 01 03 05 |" U32("04", "CD") "|" END),
          "PlatformRegistrationResponse missing required field(s): pluginInfo"},
@@ -225,8 +227,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
         {"box without version", readerOf<AppBoxUpdateResponse>(), tle(113, "00 04 01 00 01 01 01 |" END),
          "AppBox missing required field(s): version"},
         {"box item without text", readerOf<AppBoxUpdateResponse>(),
-         tle(113, "00 1D 02 | 00 01 01 01 | 00 01 02 02 | 00 12 03 | 00 01 01 0A |" U32("02", "03") "|" U32("04", "04")
-                  "|" END),
+         tle(113, "00 1D 02 | 00 01 01 01 | 00 01 02 02 | 00 12 03 | 00 01 01 0A |" U32("02", "03") "|" U32(
+                      "04", "04") "|" END),
          "AppBoxItem missing required field(s): text"},
         {"box update request with a state without pcid", readerOf<AppBoxUpdateRequest>(),
          tle(114, "00 04 02 00 01 02 01 |" END), "AppBoxState missing required field(s): pcid"},
@@ -238,8 +240,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
         {"item icon answer with an icon without image", readerOf<AppBoxItemIconResponse>(),
          tle(112, "00 01 01 05 | 00 07 02 " U32("01", "01") "|" END),
          "AppBoxItemIcon missing required field(s): imageData"},
-        {"item icon answer with two pcids", readerOf<AppBoxItemIconResponse>(), tle(112, "00 01 01 05 | 00 01 01 06 |" END),
-         "AppBoxItemIconResponse: Found duplicate LTE for pcid field"},
+        {"item icon answer with two pcids", readerOf<AppBoxItemIconResponse>(),
+         tle(112, "00 01 01 05 | 00 01 01 06 |" END), "AppBoxItemIconResponse: Found duplicate LTE for pcid field"},
         // shared groups
         {"membership answer with two results", readerOf<SharedGroupMembershipResponse>(),
          tle(108, U32("01", "00") "|" U32("01", "00") "|" END),
@@ -265,8 +267,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
         {"update answer without action", readerOf<SharedGroupUpdateResponse>(),
          tle(102, U32("01", "00") "| 00 05 02 " GROUP_G "|" END),
          "SharedGroupUpdateResponse missing required field(s): action"},
-        {"group with two ids", readerOf<SharedGroupUpdateResponse>(),
-         tle(102, "00 0A 02 " GROUP_G "|" GROUP_G "|" END), "SharedGroup: Found duplicate LTE for groupId field"},
+        {"group with two ids", readerOf<SharedGroupUpdateResponse>(), tle(102, "00 0A 02 " GROUP_G "|" GROUP_G "|" END),
+         "SharedGroup: Found duplicate LTE for groupId field"},
         {"member without registration id", readerOf<SharedGroupUpdateResponse>(),
          tle(102, "00 08 02 " GROUP_G "| 00 00 02 |" END),
          "SharedGroupMembership missing required field(s): registrationId"},
@@ -291,7 +293,8 @@ TEST(CatalogueReadingErrorsTest, ErrorTextsOfTheReaders) {
          tle(56, "00 02 81 00 75 | 00 02 01 75 00 |" END),
          "SharedGroupAccessResponse: Found duplicate LTE for cloudURL field"},
         {"recovery request without groups", readerOf<SharedGroupRecoveryRequest>(),
-         tle(103, "00 01 01 05 | 00 02 82 00 6B |" END), "SharedGroupRecoveryRequest missing required field(s): groups"},
+         tle(103, "00 01 01 05 | 00 02 82 00 6B |" END),
+         "SharedGroupRecoveryRequest missing required field(s): groups"},
         {"recovery answer with two groups", readerOf<SharedGroupRecoveryResponse>(),
          tle(104, "00 05 02 " GROUP_G "| 00 05 02 " GROUP_G "|" END),
          "SharedGroupRecoveryResponse: Found duplicate LTE for group field"},

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "readWrite.h"
 #include "protocol/orv_im/AppBoxUpdateRequest.h"
 #include "protocol/orv_im/AppBoxUpdateResponse.h"
 #include "protocol/orv_im/ChangeInfoBlob.h"
@@ -30,6 +29,7 @@
 #include "protocol/orv_im/SharedGroupRecoveryRequest.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
+#include "readWrite.h"
 
 namespace orv::orv_im {
 namespace {
@@ -53,9 +53,8 @@ TEST(CatalogueReadingTest, ContactList) {
     EXPECT_EQ("ContactListUpdate {\n  requestId: 7\n}", printed(*bare));
 
     auto two = readAll<ContactListUpdate>(
-        tle(75, "00 12 03 " U32("01", "01") "| 00 01 02 00 |" U32("03", "02") "|" U32("0B", "07")
-                "| 00 12 03 " U32("01", "02") "| 00 01 02 00 |" U32("03", "03") "| 00 01 05 02 |" U32("07", "09")
-                "|" END));
+        tle(75, "00 12 03 " U32("01", "01") "| 00 01 02 00 |" U32("03", "02") "|" U32("0B", "07") "| 00 12 03 " U32(
+                    "01", "02") "| 00 01 02 00 |" U32("03", "03") "| 00 01 05 02 |" U32("07", "09") "|" END));
     ASSERT_EQ(2u, two->categories().size());
     EXPECT_EQ(1, two->categories()[0]->id());
     EXPECT_EQ(CategoryType::Personal, two->categories()[0]->type());
@@ -75,9 +74,10 @@ TEST(CatalogueReadingTest, ContactList) {
 }
 
 TEST(CatalogueReadingTest, ContactChanges) {
-    auto change = readAll<ChangeInfoBlob>(
-        tle(19, "00 02 87 00 61 | 00 02 81 00 70 | 00 02 07 62 00 | 00 02 04 80 00 | 00 02 87 00 63"
-                "| 00 0A 05 81 FF FF FF FF FF FF FF FF 7F |" END));
+    auto change =
+        readAll<ChangeInfoBlob>(tle(19,
+                                    "00 02 87 00 61 | 00 02 81 00 70 | 00 02 07 62 00 | 00 02 04 80 00 | 00 02 87 00 63"
+                                    "| 00 0A 05 81 FF FF FF FF FF FF FF FF 7F |" END));
     ASSERT_EQ(3u, change->pins().size());
     EXPECT_EQ("a", change->pins()[0]);
     EXPECT_EQ("b", change->pins()[1]);
@@ -85,8 +85,8 @@ TEST(CatalogueReadingTest, ContactChanges) {
     EXPECT_EQ(-32768, *change->clientVersion());
     EXPECT_EQ(-1, *change->registrationId());
 
-    auto accepted = readAll<InviteAcceptedDataBlob>(
-        tle(6, "00 01 01 00 | 00 02 82 00 42 | 00 02 83 00 70 | 00 02 84 00 77 | 00 02 85 07 00 | 00 02 86 00 6D |" END));
+    auto accepted = readAll<InviteAcceptedDataBlob>(tle(
+        6, "00 01 01 00 | 00 02 82 00 42 | 00 02 83 00 70 | 00 02 84 00 77 | 00 02 85 07 00 | 00 02 86 00 6D |" END));
     EXPECT_EQ("", accepted->cookie());
     EXPECT_FALSE(accepted->clientVersion()) << "an int16 under tag 133 is skipped";
     EXPECT_EQ(nullptr, accepted->pluginInfo());
@@ -152,26 +152,28 @@ TEST(CatalogueReadingTest, DisplayImages) {
 TEST(CatalogueReadingTest, Notifications) {
     auto note = readAll<NotificationDataBlob>(
         tle(2, U32("01", "03") "| 00 02 08 FF FF | 00 04 87 00 00 00 02 | 00 03 8B 00 55 54"
-               "| 00 0A 0F 81 80 80 80 80 80 80 80 80 00 | 00 00 05 |" END));
+                               "| 00 0A 0F 81 80 80 80 80 80 80 80 80 00 | 00 00 05 |" END));
     EXPECT_EQ(3, note->statusCode());
     EXPECT_FALSE(note->displayImageFlag()) << "a number under tag 135 is skipped";
     EXPECT_EQ("UT", *note->TZ());
     EXPECT_EQ(INT64_MIN, *note->soundTrackDuration());
     ASSERT_NE(nullptr, note->loc());
     EXPECT_EQ(nullptr, note->loc()->qualifiedCoordinates());
-    EXPECT_EQ("NotificationDataBlob {\n"
-              "  statusCode: *unknown* [code=3]\n"
-              "  loc: {\n"
-              "  }\n"
-              "  TZ: \"UT\"\n"
-              "  soundTrackDuration: -9223372036854775808\n"
-              "}",
-              printed(*note));
+    EXPECT_EQ(
+        "NotificationDataBlob {\n"
+        "  statusCode: *unknown* [code=3]\n"
+        "  loc: {\n"
+        "  }\n"
+        "  TZ: \"UT\"\n"
+        "  soundTrackDuration: -9223372036854775808\n"
+        "}",
+        printed(*note));
 
     NotificationDataBlob message(NotificationStatusCode::NotifAvailable, std::string(""), std::string("2a"));
     EXPECT_EQ("02 14 00 04 01 00 00 00 01 00 01 02 00 00 03 83 00 32 61 00 00 00", written(message));
-    EXPECT_EQ("NotificationDataBlob {\n  statusCode: NotifAvailable\n  personalMessage: \"\"\n  fromPin: <hidden len=2>\n}",
-              printed(message));
+    EXPECT_EQ(
+        "NotificationDataBlob {\n  statusCode: NotifAvailable\n  personalMessage: \"\"\n  fromPin: <hidden len=2>\n}",
+        printed(message));
 
     auto business = readAll<QmBusinessInfo>(bytes("00 01 0A 02 | 00 00 00 | 00 04 09 3F C0 00 00"));
     EXPECT_TRUE(*business->sponsorFlag());
@@ -200,11 +202,18 @@ TEST(CatalogueReadingTest, PlatformControl) {
     EXPECT_EQ(7, command->command());
     EXPECT_NE(std::string::npos, printed(*command).find("  command: *unknown* [code=7]\n"));
 
-    auto multi = readAll<PlatformControlMultiRequest>(
-        tle(39, "00 16 03 " U32("01", "01") "| 00 01 02 01 | 00 01 03 02 |" U32("04", "01")
-                "| 00 01 02 05 |" U32("01", "04")
-                "| 00 16 03 " U32("01", "02") "| 00 01 02 01 | 00 01 03 02 |" U32("04", "02")
-                "| 00 0F 03 " U32("01", "03") "| 00 01 02 01 | 00 01 03 02 |" END));
+    auto multi = readAll<PlatformControlMultiRequest>(tle(
+        39,
+        "00 16 03 " U32("01", "01") "| 00 01 02 01 | 00 01 03 02 |" U32("04", "01") "| 00 01 02 05 |" U32(
+            "01",
+            "04") "| 00 16 03 " U32("01",
+                                    "02") "| 00 01 02 01 | 00 01 03 02 |" U32("04",
+                                                                              "02") "| 00 0F 03 " U32("01",
+                                                                                                      "03") "| 00 01 "
+                                                                                                            "02 01 | "
+                                                                                                            "00 01 03 "
+                                                                                                            "02 "
+                                                                                                            "|" END));
     ASSERT_EQ(3u, multi->pluginInfoCmd().size());
     EXPECT_EQ(1, multi->pluginInfoCmd()[0]->requestId());
     EXPECT_EQ(2, multi->pluginInfoCmd()[1]->requestId());
@@ -221,10 +230,10 @@ TEST(CatalogueReadingTest, PlatformControl) {
 
 TEST(CatalogueReadingTest, ApplicationBoxes) {
     auto boxes = readAll<AppBoxUpdateResponse>(
-        tle(113, "00 21 01 | 00 16 03 00 01 01 0A " U32("02", "03") "| 00 01 03 00 |" U32("04", "04")
-                 "| 00 01 01 01 | 00 01 02 02"
-                 "| 00 05 03 00 03 07 08 09 | 00 08 02 00 01 01 03 00 01 02 01"
-                 "| 00 08 01 00 01 01 02 00 01 02 01 |" END));
+        tle(113, "00 21 01 | 00 16 03 00 01 01 0A " U32("02", "03") "| 00 01 03 00 |" U32(
+                     "04", "04") "| 00 01 01 01 | 00 01 02 02"
+                                 "| 00 05 03 00 03 07 08 09 | 00 08 02 00 01 01 03 00 01 02 01"
+                                 "| 00 08 01 00 01 01 02 00 01 02 01 |" END));
     ASSERT_EQ(2u, boxes->newBoxes().size());
     EXPECT_EQ(1, boxes->newBoxes()[0]->pcid());
     ASSERT_EQ(1u, boxes->newBoxes()[0]->items().size()) << "items before pcid and version";
@@ -244,21 +253,21 @@ TEST(CatalogueReadingTest, SharedGroups) {
     EXPECT_EQ("c", membership->groups()[2]->groupId());
     EXPECT_EQ(0, *membership->resultCode());
 
-    auto recovery = readAll<SharedGroupRecoveryRequest>(
-        tle(103, "00 01 01 05 | 00 02 82 00 6B | 00 05 03 00 02 81 00 61 | 00 01 83 05 | 00 05 03 00 02 81 00 62 |" END));
+    auto recovery = readAll<SharedGroupRecoveryRequest>(tle(
+        103, "00 01 01 05 | 00 02 82 00 6B | 00 05 03 00 02 81 00 61 | 00 01 83 05 | 00 05 03 00 02 81 00 62 |" END));
     ASSERT_EQ(2u, recovery->groups().size());
     EXPECT_EQ("b", recovery->groups()[1]->groupId());
 
     auto pin = readAll<SharedGroupPinUpdateRequest>(
         tle(105, U32("01", "FF") "| 00 02 02 67 00 | 00 01 03 05 | 00 02 04 70 00"
-                 "| 00 0A 05 81 FF FF FF FF FF FF FF FF 7F |" END));
+                                 "| 00 0A 05 81 FF FF FF FF FF FF FF FF 7F |" END));
     EXPECT_EQ(255, pin->transactionId());
     EXPECT_EQ("p", pin->encryptedNewDevicePIN());
     EXPECT_EQ(-1, pin->expiryTime());
 
     auto answer = readAll<SharedGroupPinUpdateResponse>(
         tle(106, "00 04 01 FF FF FF FF |" U32("02", "02") "| 00 02 83 00 67 | 00 01 04 05 | 00 01 05 06"
-                 "| 00 02 86 00 6B | 00 00 07 |" END));
+                                                          "| 00 02 86 00 6B | 00 00 07 |" END));
     EXPECT_EQ(-1, answer->transactionId());
     EXPECT_EQ(2, answer->resultCode());
     ASSERT_TRUE(answer->invitation());
@@ -274,8 +283,8 @@ TEST(CatalogueReadingTest, SharedGroups) {
     EXPECT_EQ("SharedGroupAccessResponse {\n  authHeader: <hidden len=3>\n  resultCode: 0\n  requestId: 9\n}",
               printed(*access));
 
-    auto handshake = readAll<SharedGroupRecoveryPeerHandshake>(
-        tle(109, U32("01", "04") "| 00 02 82 00 47 | 00 01 83 05 |" END));
+    auto handshake =
+        readAll<SharedGroupRecoveryPeerHandshake>(tle(109, U32("01", "04") "| 00 02 82 00 47 | 00 01 83 05 |" END));
     EXPECT_EQ(4, handshake->action());
     EXPECT_FALSE(handshake->registrationID()) << "a varint under tag 131 is skipped";
     EXPECT_EQ(nullptr, handshake->pluginInfo());

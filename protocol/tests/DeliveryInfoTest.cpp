@@ -13,10 +13,11 @@ TEST(DeliveryInfoTest, ServiceCodesAndTheirNames) {
         bool raw;
         char const* printed;
     } const cases[] = {
-        {-1, 0, false, "GeneralFailure"}, {1, 1, false, "Refused"},        {5, 5, false, "ServiceBlocked"},
-        {6, 6, false, "*unknown* [code=6]"}, {48, 7, false, "FailureAtService"}, {80, 11, false, "QmtTimeout"},
-        {144, 17, false, "InvalidPin"},   {162, 20, false, "InvalidQmtIdentifier"}, {200, 0, true, "GeneralFailure"},
-        {0, 0, true, "GeneralFailure"},
+        {-1, 0, false, "GeneralFailure"},   {1, 1, false, "Refused"},
+        {5, 5, false, "ServiceBlocked"},    {6, 6, false, "*unknown* [code=6]"},
+        {48, 7, false, "FailureAtService"}, {80, 11, false, "QmtTimeout"},
+        {144, 17, false, "InvalidPin"},     {162, 20, false, "InvalidQmtIdentifier"},
+        {200, 0, true, "GeneralFailure"},   {0, 0, true, "GeneralFailure"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.serviceCode);

@@ -63,8 +63,7 @@ TEST(FrameTest, WithHeaderAndPacketInfo) {
     ASSERT_TRUE(deserializer.destinationAddresses());
     ASSERT_EQ(2u, deserializer.destinationAddresses()->size());
     EXPECT_EQ("d", (*deserializer.destinationAddresses())[1].text());
-    EXPECT_EQ(hex(bytes(body.c_str())),
-              hex(std::string(deserializer.payloadBegin(), deserializer.payloadEnd())));
+    EXPECT_EQ(hex(bytes(body.c_str())), hex(std::string(deserializer.payloadBegin(), deserializer.payloadEnd())));
 
     PacketInfo const* info = deserializer.packetInfo();
     ASSERT_NE(nullptr, info);
@@ -110,16 +109,18 @@ TEST(FrameTest, SerializerLogsAndRefuses) {
     test::TestStatus message(test::TestState::Busy, "c");
     std::string frame;
     ASSERT_TRUE(serializer.serialize(Address("a"), {Address("b")}, message, 45, frame, false));
-    EXPECT_TRUE(capture.contains("orv::orv_im::Serializer: Including PacketHeader with TestStatus:\nPacketHeader {\n"
-                                 "  type: 0\n  data: {\n    endPoint: 1\n"));
+    EXPECT_TRUE(
+        capture.contains("orv::orv_im::Serializer: Including PacketHeader with TestStatus:\nPacketHeader {\n"
+                         "  type: 0\n  data: {\n    endPoint: 1\n"));
 
     test::TestStatus tooLong(test::TestState::Busy, std::string(70000, 'x'));
     frame.clear();
     EXPECT_FALSE(serializer.serialize(tooLong, frame, true));
-    EXPECT_TRUE(capture.contains("orv::orv_im::Serializer: Unable to serialize ORV_IM TestStatus: "
-                                 "orv::orv_im::invalid_message: Could not write TestStatus: orv::bits::invalid_lte: "
-                                 "Cannot finish writing length field for type=130; The payload size=70001 exceeds "
-                                 "maximum=65535 bytes:\nTestStatus {\n"));
+    EXPECT_TRUE(
+        capture.contains("orv::orv_im::Serializer: Unable to serialize ORV_IM TestStatus: "
+                         "orv::orv_im::invalid_message: Could not write TestStatus: orv::bits::invalid_lte: "
+                         "Cannot finish writing length field for type=130; The payload size=70001 exceeds "
+                         "maximum=65535 bytes:\nTestStatus {\n"));
 }
 
 TEST(FrameTest, DeserializerErrors) {
@@ -134,7 +135,9 @@ TEST(FrameTest, DeserializerErrors) {
         {"bad body TLE", bytes("10 2D 80"),
          "ORV_IM TLE serialization invalid: orv::bits::invalid_tle: Failed to read Length field: "
          "orv::bits::invalid_varlength_encoding: 0x80"},
-        {"content after PacketInfo", bytes(("10 " + body + " 00").c_str()) + tle(78, "00 02 01 07 00 00 04 02 00 00 00 00 00 01 03 00 00 04 04 00 00 00 00 00 00 00") + bytes("05"),
+        {"content after PacketInfo",
+         bytes(("10 " + body + " 00").c_str()) +
+             tle(78, "00 02 01 07 00 00 04 02 00 00 00 00 00 01 03 00 00 04 04 00 00 00 00 00 00 00") + bytes("05"),
          "ORV_IM unexpected content after PacketInfo TLE of size=1"},
         {"PacketInfo of the wrong type", bytes(("10 " + body + " 00 2D 03 00 00 00").c_str()),
          "PacketInfo type incorrect got 45 expected 78"},
@@ -192,14 +195,16 @@ TEST(FrameTest, LegacyReadReceipts) {
     capture.clear();
     frame = bytes("10 08 04 00 00 00 07 00 09 61 62 63");
     EXPECT_THROW(Deserializer(frame.data(), frame.data() + frame.size()), invalid_message);
-    EXPECT_TRUE(capture.contains("orv::orv_im::Deserializer: Legacy ReadReceipt was too short for conversationId; "
-                                 "will try to parse as normal TLE"));
+    EXPECT_TRUE(
+        capture.contains("orv::orv_im::Deserializer: Legacy ReadReceipt was too short for conversationId; "
+                         "will try to parse as normal TLE"));
     capture.clear();
     frame = bytes("10 08 04 00 00 00 07");
     Deserializer shortOne(frame.data(), frame.data() + frame.size());
     EXPECT_EQ(frame.data() + frame.size(), shortOne.payloadEnd());
-    EXPECT_TRUE(capture.contains("orv::orv_im::Deserializer: Legacy ReadReceipt was too short for conversationId "
-                                 "length; will try to parse as normal TLE"));
+    EXPECT_TRUE(
+        capture.contains("orv::orv_im::Deserializer: Legacy ReadReceipt was too short for conversationId "
+                         "length; will try to parse as normal TLE"));
 }
 
 TEST(FrameTest, HeaderAndEnvelopeReaders) {

@@ -31,9 +31,10 @@ TEST(IntegersTest, TooFewBytesUnderflowWithoutMoving) {
         extractUint32(position, input.data() + 2, BE);
         FAIL();
     } catch (underflow_error const& e) {
-        EXPECT_STREQ("orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
-                     "available=2, required=4",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
+            "available=2, required=4",
+            e.what());
     }
     EXPECT_EQ(input.data(), position);
 }

@@ -109,21 +109,22 @@ TEST(MessageReaderTest, RecordsReadToTheirEndAndReportUnderTheirOwnName) {
     // errors of a nested record pass through the message unchanged
     EXPECT_EQ("orv::orv_im::invalid_message: TestItem missing required field(s): id",
               readError<TestAll>(tle(99, "00 05 0B 00 02 02 61 00 | 00 01 01 01 | 00 00 00")));
-    EXPECT_EQ("orv::orv_im::invalid_message: TestItem: orv::bits::underflow_error: Can't extract arithmetic value "
-              "from buffer. Too few bytes available=1, required=4 at offset=3",
-              readError<TestAll>(tle(99, "00 04 0B 00 01 01 07 | 00 00 00")));
+    EXPECT_EQ(
+        "orv::orv_im::invalid_message: TestItem: orv::bits::underflow_error: Can't extract arithmetic value "
+        "from buffer. Too few bytes available=1, required=4 at offset=3",
+        readError<TestAll>(tle(99, "00 04 0B 00 01 01 07 | 00 00 00")));
     EXPECT_EQ("orv::orv_im::invalid_message: TestItem: Found duplicate LTE for id field",
               readError<TestItem>(bytes("00 04 01 00 00 00 07 00 04 01 00 00 00 07")));
 }
 
 TEST(MessageReaderTest, ListsAndRepeatedFields) {
     std::string input = tle(99,
-        "00 01 01 01 | 00 04 05 00 00 00 01 | 00 01 09 00"  // flag, number, empty text
-        "| 00 02 0E 61 62 | 00 01 0E 00 | 00 03 8E 00 63 64"  // names in arrival order
-        "| 00 07 0F 00 04 01 00 00 00 02 | 00 07 0F 00 04 01 00 00 00 01"
-        "| 00 05 0D 00 02 01 82 2C"
-        "| 00 08 0C 00 02 8F FF FF FF 7F 05"  // two varint32 values
-        "| 00 00 0A | 00 00 00");
+                            "00 01 01 01 | 00 04 05 00 00 00 01 | 00 01 09 00"    // flag, number, empty text
+                            "| 00 02 0E 61 62 | 00 01 0E 00 | 00 03 8E 00 63 64"  // names in arrival order
+                            "| 00 07 0F 00 04 01 00 00 00 02 | 00 07 0F 00 04 01 00 00 00 01"
+                            "| 00 05 0D 00 02 01 82 2C"
+                            "| 00 08 0C 00 02 8F FF FF FF 7F 05"  // two varint32 values
+                            "| 00 00 0A | 00 00 00");
     char const* position = input.data();
     TestAll all(position, input.data() + input.size());
     EXPECT_EQ(std::vector<std::string>({"ab", "", "cd"}), all.names());
@@ -136,14 +137,17 @@ TEST(MessageReaderTest, ListsAndRepeatedFields) {
     EXPECT_EQ("", all.text());
 
     EXPECT_EQ("orv::orv_im::invalid_message: TestAll: Found duplicate LTE for ids64 field",
-              readError<TestAll>(tle(99, "00 01 01 01 | 00 04 05 00 00 00 01 | 00 02 09 00 00 | "
-                                            "00 03 0D 00 01 07 | 00 02 0D 00 00 | 00 00 00")));
+              readError<TestAll>(tle(99,
+                                     "00 01 01 01 | 00 04 05 00 00 00 01 | 00 02 09 00 00 | "
+                                     "00 03 0D 00 01 07 | 00 02 0D 00 00 | 00 00 00")));
     EXPECT_EQ("orv::orv_im::invalid_message: TestAll: Found duplicate LTE for blob field",
-              readError<TestAll>(tle(99, "00 01 01 01 | 00 04 05 00 00 00 01 | 00 02 09 00 00 | "
-                                            "00 00 0A | 00 01 0A 07 | 00 00 00")));
-    EXPECT_EQ("orv::orv_im::invalid_message: TestAll: orv::bits::underflow_error: Can't extract arithmetic value "
-              "from buffer. Too few bytes available=0, required=1 at offset=8",
-              readError<TestAll>(tle(99, "00 03 0D 00 02 05 | 00 00 00")));
+              readError<TestAll>(tle(99,
+                                     "00 01 01 01 | 00 04 05 00 00 00 01 | 00 02 09 00 00 | "
+                                     "00 00 0A | 00 01 0A 07 | 00 00 00")));
+    EXPECT_EQ(
+        "orv::orv_im::invalid_message: TestAll: orv::bits::underflow_error: Can't extract arithmetic value "
+        "from buffer. Too few bytes available=0, required=1 at offset=8",
+        readError<TestAll>(tle(99, "00 03 0D 00 02 05 | 00 00 00")));
 }
 
 TEST(MessageReaderTest, EndMarkerAloneWithoutRequiredFields) {
@@ -188,9 +192,10 @@ TEST(MessageReaderTest, ValuesOfEachKind) {
     EXPECT_EQ(ResultCode::TemporaryServerFailure, *all.result());
     std::string written;
     all.serialize(written);
-    EXPECT_EQ(hex(tle(99, "00 01 01 01 | 00 01 02 FE | 00 02 03 FF FE | 00 02 04 FF FF | 00 04 05 FF FF FF FF"
-                          "| 00 04 06 BF C0 00 00 | 00 05 07 8F FF FF FF 7F | 00 01 08 05 | 00 01 09 00"
-                          "| 00 02 0A 00 01 | 00 04 10 00 00 00 78 | 00 03 91 00 70 77 | 00 00 00")),
+    EXPECT_EQ(hex(tle(99,
+                      "00 01 01 01 | 00 01 02 FE | 00 02 03 FF FE | 00 02 04 FF FF | 00 04 05 FF FF FF FF"
+                      "| 00 04 06 BF C0 00 00 | 00 05 07 8F FF FF FF 7F | 00 01 08 05 | 00 01 09 00"
+                      "| 00 02 0A 00 01 | 00 04 10 00 00 00 78 | 00 03 91 00 70 77 | 00 00 00")),
               hex(written));
 }
 
@@ -242,9 +247,10 @@ TEST(MessageReaderTest, WriterFailuresNameTheClass) {
         TestStatus(TestState::Busy, std::string(65536, 'x')).serialize(buffer);
         FAIL();
     } catch (invalid_message const& e) {
-        EXPECT_STREQ("orv::orv_im::invalid_message: Could not write TestStatus: orv::bits::invalid_lte: Cannot finish "
-                     "writing length field for type=130; The payload size=65537 exceeds maximum=65535 bytes",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::orv_im::invalid_message: Could not write TestStatus: orv::bits::invalid_lte: Cannot finish "
+            "writing length field for type=130; The payload size=65537 exceeds maximum=65535 bytes",
+            e.what());
     }
     buffer.clear();
     try {
@@ -253,9 +259,10 @@ TEST(MessageReaderTest, WriterFailuresNameTheClass) {
             .serialize(buffer);
         FAIL();
     } catch (invalid_message const& e) {
-        EXPECT_STREQ("orv::orv_im::invalid_message: Could not write TestItem: orv::bits::invalid_lte: Cannot finish "
-                     "writing length field for type=130; The payload size=65536 exceeds maximum=65535 bytes",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::orv_im::invalid_message: Could not write TestItem: orv::bits::invalid_lte: Cannot finish "
+            "writing length field for type=130; The payload size=65536 exceeds maximum=65535 bytes",
+            e.what());
     }
 }
 

@@ -66,14 +66,14 @@ std::unique_ptr<DeviceProfileResponse> profileResponse() {
 }
 
 std::unique_ptr<FileTransferBlob> chunk() {
-    return std::make_unique<FileTransferBlob>(
-        "t", 3, 1, 0, FileTransferType::Chunk, boost::none, boost::none, boost::none, boost::none, boost::none,
-        std::make_unique<FileSlice>(bytes("0A 0B 0C"), 0, 3));
+    return std::make_unique<FileTransferBlob>("t", 3, 1, 0, FileTransferType::Chunk, boost::none, boost::none,
+                                              boost::none, boost::none, boost::none,
+                                              std::make_unique<FileSlice>(bytes("0A 0B 0C"), 0, 3));
 }
 
 std::unique_ptr<TextMessage> textWithPlugin() {
-    return std::make_unique<TextMessage>(5, "hi", "A", boost::none, boost::none, boost::none, boost::none,
-                                         boost::none, boost::none, boost::none, std::make_unique<PluginInfo>(1, 300));
+    return std::make_unique<TextMessage>(5, "hi", "A", boost::none, boost::none, boost::none, boost::none, boost::none,
+                                         boost::none, boost::none, std::make_unique<PluginInfo>(1, 300));
 }
 
 TEST(PeerAndAccountExamplesTest, WrittenReadBackAndPrinted) {
@@ -101,7 +101,8 @@ TEST(PeerAndAccountExamplesTest, WrittenReadBackAndPrinted) {
          [] { return std::unique_ptr<Tle>(chunk()); }, readAs<FileTransferBlob>,
          "FileTransferBlob {\n  contentType: \"t\"\n  fileSize: 3\n  fileId: 1\n  blobId: 0\n  type: Chunk\n"
          "  fileSlice: {\n    data: len=3, 0a0b0c\n    startIndex: 0\n    length: 3\n  }\n}"},
-        example<ReRegistrationRequest>("re-registration with its request id only", "58 0A 00 04 0B 00 00 00 07 00 00 00",
+        example<ReRegistrationRequest>("re-registration with its request id only",
+                                       "58 0A 00 04 0B 00 00 00 07 00 00 00",
                                        "ReRegistrationRequest {\n  requestId: 7\n}", 7),
         example<RegistrationInfo>("registration info with an empty password",
                                   "15 0C 00 01 01 00 00 02 02 82 2C 00 00 00",
@@ -143,10 +144,13 @@ TEST(PeerAndAccountExamplesTest, WrittenReadBackAndPrinted) {
         example<DeviceSwitchConfirm>("device switch confirm", "05 07 00 01 01 00 00 00 00",
                                      "DeviceSwitchConfirm {\n  contactPin: \"\"\n}", std::string()),
         {"empty client status", "74 03 00 00 00",
-         [] { return std::unique_ptr<Tle>(std::make_unique<ClientStatus>(std::vector<std::unique_ptr<PluginInfo>>())); },
+         [] {
+             return std::unique_ptr<Tle>(std::make_unique<ClientStatus>(std::vector<std::unique_ptr<PluginInfo>>()));
+         },
          readAs<ClientStatus>, "ClientStatus {\n}"},
         example<ServiceRequest>("password request", "1E 0A 00 04 01 00 00 00 04 00 00 00",
-                                "ServiceRequest {\n  requestCode: PasswordRequest\n}", ServiceRequestCode::PasswordRequest),
+                                "ServiceRequest {\n  requestCode: PasswordRequest\n}",
+                                ServiceRequestCode::PasswordRequest),
         example<ConnectionManageBlob>(
             "failed invitation",
             "18 1F 00 04 01 00 00 00 07 00 04 04 00 00 00 01 00 04 06 00 00 00 02 00 04 0A 00 00 02 04 00 00 00",

@@ -95,7 +95,8 @@ TEST(PeerAndAccountReadersTest, MissingDuplicateUnknownAndWrongType) {
         row<FileTransferBlob>(22, " contentType fileSize fileId blobId type", "00 00 03", "fileData"),
         row<FileSlice>(0, " data startIndex length", "00 00 01", "data"),
         row<NewRegistrationRequest>(
-            65, " clientVersion encryptedDevicePIN displayName clientCapabilities hriMCCMNC registrationPassword requestId",
+            65,
+            " clientVersion encryptedDevicePIN displayName clientCapabilities hriMCCMNC registrationPassword requestId",
             "00 02 83 00 61", "displayName"),
         row<ReRegistrationRequest>(88, " requestId", "00 01 03 01", "registrationId"),
         row<RecoveryRegistrationRequest>(89,
@@ -108,8 +109,8 @@ TEST(PeerAndAccountReadersTest, MissingDuplicateUnknownAndWrongType) {
                                         "00 04 01 00 00 00 01", "action"),
         row<EmailAuthenticationResponse>(69, " action resultCode encryptedEmailAddress requestId",
                                          "00 04 06 00 00 00 01", "checkPresenceResponseCode"),
-        row<WmidAuthenticationRequest>(41, " encryptedDevicePIN encryptedEcoId WmidAuthNToken requestId",
-                                       "00 01 05 01", "registrationId"),
+        row<WmidAuthenticationRequest>(41, " encryptedDevicePIN encryptedEcoId WmidAuthNToken requestId", "00 01 05 01",
+                                       "registrationId"),
         row<WmidAuthenticationResponse>(42, " resultCode requestId", "00 04 05 00 00 00 01", "requestId"),
         row<DeviceSwitch>(82, " registrationId encryptedRegistrationKey oldPin requestId", "00 02 83 00 61", "oldPin"),
         row<DeviceSwitchResponse>(83, " resultCode requestId", "00 04 01 00 00 00 00", "resultCode"),
@@ -144,7 +145,8 @@ TEST(PeerAndAccountReadersTest, MissingDuplicateUnknownAndWrongType) {
         EXPECT_EQ(missing, c.readError(wrap("00 00 00"))) << name << " with nothing but an end marker";
         EXPECT_EQ(missing, c.readError(wrap("00 02 5A 01 02 | 00 00 00"))) << name << " with an unknown tag";
         std::string twice = std::string(c.field) + c.field + " 00 00 00";
-        EXPECT_EQ(prefix + name + ": Found duplicate LTE for " + c.fieldName + " field", c.readError(wrap(twice.c_str())))
+        EXPECT_EQ(prefix + name + ": Found duplicate LTE for " + c.fieldName + " field",
+                  c.readError(wrap(twice.c_str())))
             << name;
         if (!record) {
             EXPECT_EQ(prefix + name + " type incorrect got 126 expected " + std::to_string(c.code),
@@ -170,9 +172,11 @@ TEST(PeerAndAccountReadersTest, ConversationMessages) {
     EXPECT_EQ(prefix + "TextMessage missing required field(s): displayName",
               readError<TextMessage>(tle(1, "00 04 01 00 00 00 05 | 00 03 82 00 68 69 | 00 00 00")));
 
-    EXPECT_EQ(7, readAll<TextMessageReceipt>(tle(44, "00 04 01 00 00 00 07 | 00 01 02 00 | 00 04 03 00 00 00 01 | 00 00 00"))
-                     ->receiptType());
-    auto status = readAll<ConversationStatus>(tle(45, "00 04 01 00 00 00 01 | 00 01 03 09 | 00 02 82 00 61 | 00 00 00"));
+    EXPECT_EQ(
+        7, readAll<TextMessageReceipt>(tle(44, "00 04 01 00 00 00 07 | 00 01 02 00 | 00 04 03 00 00 00 01 | 00 00 00"))
+               ->receiptType());
+    auto status =
+        readAll<ConversationStatus>(tle(45, "00 04 01 00 00 00 01 | 00 01 03 09 | 00 02 82 00 61 | 00 00 00"));
     EXPECT_EQ(ConversationState::Busy, status->status());
 }
 
@@ -195,7 +199,8 @@ TEST(PeerAndAccountReadersTest, ReadReceiptLayout) {
               readError<ReadReceipt>(bytes("08 08 00 00 00 07 00 03 61 62")));
     EXPECT_EQ(prefix + "ReadReceipt convId field has length greater than the remaining bytes",
               readError<ReadReceipt>(bytes("08 04 00 00 00 07 00 03 61 62")));
-    EXPECT_EQ(prefix + "ReadReceipt type incorrect got 9 expected 8", readError<ReadReceipt>(bytes("09 04 00 00 00 07")));
+    EXPECT_EQ(prefix + "ReadReceipt type incorrect got 9 expected 8",
+              readError<ReadReceipt>(bytes("09 04 00 00 00 07")));
     EXPECT_EQ(prefix +
                   "ReadReceipt: orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
                   "available=1, required=2 at offset=6",
@@ -215,8 +220,9 @@ TEST(PeerAndAccountReadersTest, ReadReceiptLayout) {
 }
 
 TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
-    std::string const required = "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
-                                 "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | ";
+    std::string const required =
+        "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
+        "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | ";
     auto error = readAll<FileTransferBlob>(tle(22, (required + "00 00 00").c_str()));
     EXPECT_FALSE(error->fileData());
     EXPECT_FALSE(error->fileSlice());
@@ -228,8 +234,9 @@ TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
 
     // an empty fileData is written, and reads back absent
     FileTransferBlob empty("t", 0, 1, 5, FileTransferType::Error, boost::none, std::string());
-    EXPECT_EQ(hex(tle(22, "00 02 81 00 74 | 00 00 03 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
-                          "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | 00 00 00")),
+    EXPECT_EQ(hex(tle(22,
+                      "00 02 81 00 74 | 00 00 03 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
+                      "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | 00 00 00")),
               written(empty));
     EXPECT_FALSE(readAll<FileTransferBlob>(bytes(written(empty).c_str()))->fileData());
 
@@ -246,16 +253,19 @@ TEST(PeerAndAccountReadersTest, FileTransferBlobs) {
     EXPECT_FALSE(*flags->isChannel());
 
     EXPECT_EQ(prefix + "FileTransferBlob missing required field(s): fileSize",
-              readError<FileTransferBlob>(tle(22, "00 02 81 00 74 | 00 04 84 00 00 00 00 | 00 04 05 00 00 00 01 "
-                                                  "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | 00 00 00")));
+              readError<FileTransferBlob>(tle(22,
+                                              "00 02 81 00 74 | 00 04 84 00 00 00 00 | 00 04 05 00 00 00 01 "
+                                              "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 06 | 00 00 00")));
     EXPECT_EQ(prefix + "FileTransferBlob missing required field(s): blobId type",
               readError<FileTransferBlob>(
                   tle(22, "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 | 00 00 00")));
     EXPECT_EQ(prefix + "FileSlice missing required field(s): startIndex",
-              readError<FileTransferBlob>(tle(22, (required + "00 0B 0B 00 01 01 AA 00 04 03 00 00 00 01 | 00 00 00").c_str())));
+              readError<FileTransferBlob>(
+                  tle(22, (required + "00 0B 0B 00 01 01 AA 00 04 03 00 00 00 01 | 00 00 00").c_str())));
 
-    auto unknown = readAll<FileTransferBlob>(tle(22, "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
-                                                  "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 09 | 00 00 00"));
+    auto unknown = readAll<FileTransferBlob>(tle(22,
+                                                 "00 02 81 00 74 | 00 04 04 00 00 00 00 | 00 04 05 00 00 00 01 "
+                                                 "| 00 04 08 00 00 00 05 | 00 04 09 00 00 00 09 | 00 00 00"));
     EXPECT_EQ(9, unknown->type());
     EXPECT_NE(std::string::npos, printed(*unknown).find("  type: *unknown* [code=9]\n"));
 }
@@ -269,8 +279,9 @@ TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
 
     // tags 6 and 127 are no fields of a new registration request
     auto request = readAll<NewRegistrationRequest>(
-        tle(65, "00 02 01 02 01 | 00 01 02 00 | 00 01 03 00 | 00 04 04 00 00 00 05 | 00 03 85 00 2D 31 | 00 01 06 00"
-                "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 01 08 00 | 00 04 0B 00 00 00 01 | 00 00 00"));
+        tle(65,
+            "00 02 01 02 01 | 00 01 02 00 | 00 01 03 00 | 00 04 04 00 00 00 05 | 00 03 85 00 2D 31 | 00 01 06 00"
+            "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 01 08 00 | 00 04 0B 00 00 00 01 | 00 00 00"));
     EXPECT_EQ(ClientVersion::Version2_1, request->clientVersion());
     EXPECT_EQ("-1", request->hriMCCMNC());
     EXPECT_FALSE(request->WmidAuthNToken());
@@ -284,8 +295,9 @@ TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
               printed(*renewal));
 
     auto email = readAll<EmailAuthenticationResponse>(
-        tle(69, "00 04 01 00 00 00 02 | 00 04 03 00 00 00 00 | 00 02 84 00 65 | 00 04 09 00 00 00 05 "
-                "| 00 01 07 02 | 00 04 06 00 00 00 03 | 00 01 08 00 | 00 00 00"));
+        tle(69,
+            "00 04 01 00 00 00 02 | 00 04 03 00 00 00 00 | 00 02 84 00 65 | 00 04 09 00 00 00 05 "
+            "| 00 01 07 02 | 00 04 06 00 00 00 03 | 00 01 08 00 | 00 00 00"));
     EXPECT_TRUE(*email->assignedToUser());
     EXPECT_FALSE(*email->dornUserIdMatched());
     EXPECT_NE(std::string::npos, written(*email).find("00 01 07 01"));
@@ -303,8 +315,9 @@ TEST(PeerAndAccountReadersTest, RegistrationAndAuthentication) {
                     .empty());
 
     auto tagNine = readAll<EmailAuthenticationRequest>(
-        tle(68, "00 04 01 00 00 00 04 | 00 01 04 00 | 00 01 05 00 | 00 04 09 00 00 00 01 | 00 04 0A 00 00 00 02 "
-                "| 00 00 00"));
+        tle(68,
+            "00 04 01 00 00 00 04 | 00 01 04 00 | 00 01 05 00 | 00 04 09 00 00 00 01 | 00 04 0A 00 00 00 02 "
+            "| 00 00 00"));
     EXPECT_EQ(2, tagNine->requestId());
     EXPECT_EQ(EmailAuthenticationAction::VerifyToken, tagNine->action());
 }
@@ -320,33 +333,39 @@ TEST(PeerAndAccountReadersTest, SecretsArePrintedAsTheirLengthOnly) {
     EXPECT_NE(std::string::npos, text.find("  clientVersion: Version10_0\n  encryptedDevicePIN: \"pin\"\n"));
     EXPECT_NE(std::string::npos, text.find("  clientCapabilities: 5\n"));
 
-    EXPECT_EQ("DeviceSwitched {\n  registrationId: 1\n  oldPin: \"a\"\n  newPin: \"b\"\n"
-              "  hashedRegistrationPassword: <hidden len=3>\n}",
-              printed(DeviceSwitched(1, "a", "b", "md5")));
-    EXPECT_EQ("EmailAuthenticationRequest {\n  action: RequestAuthenticationEmail\n"
-              "  encryptedRegistrationKey: <hidden len=3>\n  encryptedDevicePIN: \"p\"\n"
-              "  encryptedEmailAddress: \"e\"\n  encryptedAuthToken: <hidden len=2>\n  requestId: 4\n}",
-              printed(EmailAuthenticationRequest(EmailAuthenticationAction::RequestAuthenticationEmail, "p", "e", 4,
-                                                 boost::none, std::string("key"), boost::none, boost::none,
-                                                 std::string("tk"))));
-    EXPECT_EQ("DeviceProfileRequest {\n  registrationId: 1\n  encryptedRegistrationKey: <hidden len=1>\n"
-              "  userRegistrationId: 2\n  userRegistrationPassword: <hidden len=2>\n  requestId: 3\n}",
-              printed(DeviceProfileRequest(1, "k", 2, "pw", 3)));
+    EXPECT_EQ(
+        "DeviceSwitched {\n  registrationId: 1\n  oldPin: \"a\"\n  newPin: \"b\"\n"
+        "  hashedRegistrationPassword: <hidden len=3>\n}",
+        printed(DeviceSwitched(1, "a", "b", "md5")));
+    EXPECT_EQ(
+        "EmailAuthenticationRequest {\n  action: RequestAuthenticationEmail\n"
+        "  encryptedRegistrationKey: <hidden len=3>\n  encryptedDevicePIN: \"p\"\n"
+        "  encryptedEmailAddress: \"e\"\n  encryptedAuthToken: <hidden len=2>\n  requestId: 4\n}",
+        printed(EmailAuthenticationRequest(EmailAuthenticationAction::RequestAuthenticationEmail, "p", "e", 4,
+                                           boost::none, std::string("key"), boost::none, boost::none,
+                                           std::string("tk"))));
+    EXPECT_EQ(
+        "DeviceProfileRequest {\n  registrationId: 1\n  encryptedRegistrationKey: <hidden len=1>\n"
+        "  userRegistrationId: 2\n  userRegistrationPassword: <hidden len=2>\n  requestId: 3\n}",
+        printed(DeviceProfileRequest(1, "k", 2, "pw", 3)));
 }
 
 TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
     EXPECT_EQ(prefix + "DeviceProfile missing required field(s): clientCapabilities",
-              readError<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 09 03 00 01 01 00 00 02 "
-                                                       "02 0A 00 | 00 04 04 00 00 00 07 | 00 00 00")));
-    auto none = readAll<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 04 04 00 00 00 07 | 00 00 00"));
+              readError<DeviceProfileResponse>(tle(99,
+                                                   "00 04 01 00 00 00 00 | 00 01 02 01 | 00 09 03 00 01 01 00 00 02 "
+                                                   "02 0A 00 | 00 04 04 00 00 00 07 | 00 00 00")));
+    auto none =
+        readAll<DeviceProfileResponse>(tle(99, "00 04 01 00 00 00 00 | 00 01 02 01 | 00 04 04 00 00 00 07 | 00 00 00"));
     EXPECT_TRUE(none->deviceProfile().empty());
     EXPECT_EQ(7, static_cast<ServerMessageTle const&>(*none).requestId());
 
     // records of tag 3 in arrival order; tag 0 inside a record is skipped
     auto two = readAll<DeviceProfileResponse>(
-        tle(99, "00 14 03 00 02 81 00 61 00 00 00 00 02 02 0A 00 00 04 03 00 00 00 05 | 00 04 01 00 00 00 00 "
-                "| 00 01 02 01 | 00 11 03 00 02 81 00 62 00 02 02 02 00 00 04 03 00 00 00 01 | 00 04 04 00 00 00 07 "
-                "| 00 00 00"));
+        tle(99,
+            "00 14 03 00 02 81 00 61 00 00 00 00 02 02 0A 00 00 04 03 00 00 00 05 | 00 04 01 00 00 00 00 "
+            "| 00 01 02 01 | 00 11 03 00 02 81 00 62 00 02 02 02 00 00 04 03 00 00 00 01 | 00 04 04 00 00 00 07 "
+            "| 00 00 00"));
     ASSERT_EQ(2u, two->deviceProfile().size());
     EXPECT_EQ("a", two->deviceProfile()[0]->encryptedPin());
     EXPECT_EQ(ClientVersion::Version2_0, two->deviceProfile()[1]->clientVersion());
@@ -354,7 +373,8 @@ TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
     // a record reports its own errors
     EXPECT_EQ(prefix + "PluginInfo missing required field(s): appInstId",
               readError<DeviceSwitchConfirm>(tle(5, "00 04 7F 00 01 01 01 | 00 01 01 00 | 00 00 00")));
-    auto confirm = readAll<DeviceSwitchConfirm>(tle(5, (std::string(plugin) + " 00 02 81 00 61 | 00 01 02 09 | 00 00 00").c_str()));
+    auto confirm = readAll<DeviceSwitchConfirm>(
+        tle(5, (std::string(plugin) + " 00 02 81 00 61 | 00 01 02 09 | 00 00 00").c_str()));
     EXPECT_EQ(300, confirm->pluginInfo()->appInstId());
     EXPECT_EQ(9, *confirm->contactRegistrationId());
     EXPECT_EQ(prefix + "DeviceSwitchConfirm: Found duplicate LTE for contactPin field",
@@ -367,8 +387,9 @@ TEST(PeerAndAccountReadersTest, DeviceSwitchAndProfiles) {
 TEST(PeerAndAccountReadersTest, ServiceAndClientStatus) {
     // application records under tag 1 in arrival order; 127 is skipped
     auto status = readAll<ClientStatus>(
-        tle(116, "00 08 01 00 01 01 01 00 01 02 02 | 00 01 02 05 | 00 08 01 00 01 01 02 00 01 02 03 "
-                 "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 08 01 00 01 01 03 00 01 02 04 | 00 00 00"));
+        tle(116,
+            "00 08 01 00 01 01 01 00 01 02 02 | 00 01 02 05 | 00 08 01 00 01 01 02 00 01 02 03 "
+            "| 00 09 7F 00 01 01 01 00 02 02 82 2C | 00 08 01 00 01 01 03 00 01 02 04 | 00 00 00"));
     ASSERT_EQ(3u, status->pluginInfo().size());
     EXPECT_EQ(1, status->pluginInfo()[0]->pcid());
     EXPECT_EQ(3, status->pluginInfo()[2]->pcid());
@@ -379,9 +400,11 @@ TEST(PeerAndAccountReadersTest, ServiceAndClientStatus) {
 
     std::vector<std::unique_ptr<PluginInfo>> plugins;
     plugins.push_back(std::make_unique<PluginInfo>(1, 2));
-    ClientStatus built(std::move(plugins), std::int64_t(5), std::string("key"), std::make_unique<PlatformInfo>(PlatformCapability::type(0)));
-    EXPECT_EQ(hex(tle(116, "00 08 01 00 01 01 01 00 01 02 02 | 00 01 02 05 | 00 04 83 00 6B 65 79 "
-                           "| 00 07 04 00 04 01 00 00 00 00 | 00 00 00")),
+    ClientStatus built(std::move(plugins), std::int64_t(5), std::string("key"),
+                       std::make_unique<PlatformInfo>(PlatformCapability::type(0)));
+    EXPECT_EQ(hex(tle(116,
+                      "00 08 01 00 01 01 01 00 01 02 02 | 00 01 02 05 | 00 04 83 00 6B 65 79 "
+                      "| 00 07 04 00 04 01 00 00 00 00 | 00 00 00")),
               written(built));
 
     auto code = readAll<ServiceRequest>(tle(30, "00 04 01 00 00 00 01 | 00 00 00"));
@@ -389,10 +412,12 @@ TEST(PeerAndAccountReadersTest, ServiceAndClientStatus) {
 }
 
 TEST(PeerAndAccountReadersTest, ConferencesAndChannels) {
-    EXPECT_EQ(517, *readAll<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 04 02 05 | 00 00 00"))->clientVersion());
+    EXPECT_EQ(517,
+              *readAll<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 04 02 05 | 00 00 00"))->clientVersion());
     EXPECT_EQ(prefix + "ConfJoin: Found duplicate LTE for displayName field",
               readError<ConfJoin>(tle(17, "00 01 01 00 | 00 01 02 00 | 00 02 03 61 00 | 00 02 83 00 61 | 00 00 00")));
-    EXPECT_FALSE(readAll<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 01 04 00 | 00 00 00"))->allow());
+    EXPECT_FALSE(
+        readAll<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 01 04 00 | 00 00 00"))->allow());
     // allow with two bytes: the second starts the next field
     auto twoBytes = readAll<ConfAllowInviteResponse>(tle(34, "00 01 01 00 | 00 01 02 00 | 00 02 04 01 00 | 00 00"));
     EXPECT_TRUE(twoBytes->allow());
@@ -406,7 +431,8 @@ TEST(PeerAndAccountReadersTest, ConferencesAndChannels) {
 
     EXPECT_EQ(prefix + "ChannelInvitationBlob missing required field(s): invitationId",
               readError<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 83 00 00 00 2A | 00 00 00")));
-    EXPECT_EQ("C1", readAll<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 03 00 00 00 2A | 00 00 00"))->channelId());
+    EXPECT_EQ("C1",
+              readAll<ChannelInvitationBlob>(tle(3, "00 02 01 43 31 | 00 04 03 00 00 00 2A | 00 00 00"))->channelId());
     auto caption = ChannelInvitationBlob("ch", 1, std::string());
     EXPECT_EQ("", *readAll<ChannelInvitationBlob>(bytes(written(caption).c_str()))->caption());
     EXPECT_EQ(-1, readAll<ChannelInvitationAcceptedBlob>(tle(4, "00 04 01 FF FF FF FF | 00 00 00"))->invitationId());
@@ -431,9 +457,8 @@ TEST(PeerAndAccountReadersTest, ListLimitsOfTheConstructors) {
         EXPECT_EQ(prefix + "WmidAuthenticationResponse field encryptedPins exceeds the max number of elements",
                   std::string(e.what()));
     }
-    EXPECT_EQ(65535u, WmidAuthenticationResponse(ResultCode::Ok, 1, std::vector<std::string>(65535))
-                          .encryptedPins()
-                          .size());
+    EXPECT_EQ(65535u,
+              WmidAuthenticationResponse(ResultCode::Ok, 1, std::vector<std::string>(65535)).encryptedPins().size());
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ TEST(PluginRecordsTest, PluginInfoWithTheRequiredFieldsOnly) {
 
 TEST(PluginRecordsTest, PluginInfoOptionalFields) {
     PluginInfo info(5, 6, std::string("store"), {}, std::string(""), {}, std::string(""), {}, true, 2);
-    EXPECT_EQ("00 01 01 05 00 01 02 06 00 06 83 00 73 74 6F 72 65 00 01 05 00 00 00 07 00 01 09 01 00 04 0A 00 00 00 02",
-              written(info));
+    EXPECT_EQ(
+        "00 01 01 05 00 01 02 06 00 06 83 00 73 74 6F 72 65 00 01 05 00 00 00 07 00 01 09 01 00 04 0A 00 00 00 02",
+        written(info));
     auto back = readAll<PluginInfo>(bytes(written(info).c_str()));
     EXPECT_EQ("store", *back->bazaarlyId());
     EXPECT_EQ("", *back->appName()) << "a present empty string stays present";
@@ -88,9 +89,10 @@ TEST(PluginRecordsTest, PluginStateCommandsAndPlatformInfo) {
         readAll<PluginInfoCommandResponse>(bytes("00 01 02 01"));
         FAIL();
     } catch (invalid_message const& e) {
-        EXPECT_STREQ("orv::orv_im::invalid_message: PluginInfoCommandResponse missing required field(s): requestId "
-                     "appInstId resultCode",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::orv_im::invalid_message: PluginInfoCommandResponse missing required field(s): requestId "
+            "appInstId resultCode",
+            e.what());
     }
 
     PlatformInfo info(PlatformCapability::BucketThrottling, {}, {}, {}, {}, {}, 60);

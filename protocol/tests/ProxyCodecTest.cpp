@@ -24,7 +24,8 @@ std::string payloadForBase64(std::size_t characters, std::string const& header) 
 
 std::string refusal(Deserializer& deserializer, std::vector<std::pair<std::string, std::string>> const& frames) {
     try {
-        for (auto const& [msg, value] : frames) deserializer.deserialize(Attribute("msg", msg), Attribute("dat", value));
+        for (auto const& [msg, value] : frames)
+            deserializer.deserialize(Attribute("msg", msg), Attribute("dat", value));
     } catch (orv::qmt_proxy::invalid_message const& e) {
         return e.what();
     }
@@ -47,7 +48,8 @@ TEST(ProxyCodecTest, FragmentsOfAtMost31744CharactersBothWays) {
         std::string const header = "{\"id\":\"7\",\"cid\":\"ORV_IM\"}";
         std::string payload = payloadForBase64(c.base64, header);
         for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = char(i * 7);
-        auto frames = orv::qmt_proxy::serialize(MessageType::OutboundMessage, header, payload.data(), payload.size(), "");
+        auto frames =
+            orv::qmt_proxy::serialize(MessageType::OutboundMessage, header, payload.data(), payload.size(), "");
         ASSERT_EQ(c.datSizes.size(), frames.size());
         Deserializer deserializer(262144);
         std::unique_ptr<Message> message;
@@ -120,7 +122,8 @@ TEST(ProxyCodecTest, Refusals) {
         return std::string();
     }());
     // After a refusal the next frame starts afresh; seven bytes with a 3-byte header: empty payload.
-    auto message = deserializer.deserialize(Attribute("msg", "InboundMessage"), Attribute("dat", "F" + b64(three + "abc")));
+    auto message =
+        deserializer.deserialize(Attribute("msg", "InboundMessage"), Attribute("dat", "F" + b64(three + "abc")));
     ASSERT_TRUE(message);
     EXPECT_EQ("abc", message->header);
     EXPECT_EQ("", message->payload);

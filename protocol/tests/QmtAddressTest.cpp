@@ -32,7 +32,11 @@ TEST(QmtAddressTest, BlockLayout) {
     std::string const block(reinterpret_cast<char const*>(address.data()), address.length());
     std::string const expected = std::string("\x00\xBB\x01\x02", 4) + std::string("\x04\x03\x02\x01", 4) +
                                  std::string("\x01\x07ORV_IM\0", 9) + std::string("\x02\x05guid\0", 7) +
-                                 std::string("\x03\x09" "2100000A\0", 11) + std::string("\0", 1);
+                                 std::string(
+                                     "\x03\x09"
+                                     "2100000A\0",
+                                     11) +
+                                 std::string("\0", 1);
     ASSERT_EQ(expected.size(), block.size());
     EXPECT_EQ(std::uint8_t(expected.size()), std::uint8_t(block[0]));
     EXPECT_EQ(expected.substr(1), block.substr(1));
@@ -40,8 +44,10 @@ TEST(QmtAddressTest, BlockLayout) {
     EXPECT_STREQ("guid", address.addr());
     EXPECT_STREQ("2100000A", address.qual());
     EXPECT_EQ(0x01020304u, address.id());
-    EXPECT_EQ("orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" addr=\"guid\" qual=\"2100000A\" id=16909060 flags=DeliveryInfo]",
-              print(address));
+    EXPECT_EQ(
+        "orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" addr=\"guid\" qual=\"2100000A\" id=16909060 "
+        "flags=DeliveryInfo]",
+        print(address));
 }
 
 TEST(QmtAddressTest, EmptyItemsAreLeftOut) {
@@ -77,7 +83,8 @@ TEST(QmtAddressTest, TooLongABlockThrows) {
         QmtAddress(std::string(100, 'c'), Endpoint(std::string(150, 'a'), ""), 0, Flags::Zero);
         FAIL() << "no exception";
     } catch (orv::qmt::wmio::detail::invalid_address const& e) {
-        EXPECT_EQ(0, std::string(e.what()).find("orv::qmt::wmio::detail::invalid_address: Can't make_sockaddr_qmt_x(): "));
+        EXPECT_EQ(0,
+                  std::string(e.what()).find("orv::qmt::wmio::detail::invalid_address: Can't make_sockaddr_qmt_x(): "));
     }
     std::uint32_t length = 99;
     EXPECT_EQ(nullptr, make_sockaddr_qmt_x(&length, "x", 1, std::string(250, 'a').c_str(), 250, nullptr, 0));

@@ -11,10 +11,10 @@
 #include "runtime/tests/LoopRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 using orv::qmt::DeliveryInfo;
 using orv::qmt::Endpoint;
@@ -52,10 +52,11 @@ protected:
                 m_reportThreads.push_back(std::this_thread::get_id());
             };
         }
-        if (!receive) receive = [this](MessageIn const& message) {
-            m_inbound.push_back(Inbound{message.id, std::string(message.data, message.size), message.from});
-            return ReceiveResult::Delivered;
-        };
+        if (!receive)
+            receive = [this](MessageIn const& message) {
+                m_inbound.push_back(Inbound{message.id, std::string(message.data, message.size), message.from});
+                return ReceiveResult::Delivered;
+            };
         return std::make_unique<Socket>(m_loop, name, receive, config);
     }
 
@@ -92,16 +93,26 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
         message.keyId = std::move(key);
         results.push_back(socket->send(message));
     };
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("one pin", [&] { send({"2100000A"}, Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
-              [&] { return sends().size() == 1; })
-        .step("group", [&] { send({"2100000A", "2100000B"}, Flags::Multicast | Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
-              [&] { return sends().size() == 2; })
-        .step("one-pin multicast", [&] { send({"2100000C"}, Flags::Multicast, std::string(zel::wmio::keyId::ep2p)); },
-              [&] { return sends().size() == 3; })
-        .step("server, no key", [&] { send({}, Flags::Zero, boost::none); }, [&] { return sends().size() == 4; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "one pin", [&] { send({"2100000A"}, Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
+                [&] { return sends().size() == 1; })
+            .step(
+                "group",
+                [&] {
+                    send({"2100000A", "2100000B"}, Flags::Multicast | Flags::DeliveryInfo,
+                         std::string(zel::wmio::keyId::server));
+                },
+                [&] { return sends().size() == 2; })
+            .step(
+                "one-pin multicast", [&] { send({"2100000C"}, Flags::Multicast, std::string(zel::wmio::keyId::ep2p)); },
+                [&] { return sends().size() == 3; })
+            .step(
+                "server, no key", [&] { send({}, Flags::Zero, boost::none); }, [&] { return sends().size() == 4; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(std::vector<SendResult::type>(4, SendResult::Ok), results);
     auto const s = sends();
@@ -109,7 +120,8 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
         char const* to;
         char const* key;
         char const* report;
-    } const expected[] = {{"2100000A", "WMSRV", "1"}, {"2100000A,2100000B", "WMSRV", "1"}, {"2100000C", "WMP2P", "0"}, {"", "", "0"}};
+    } const expected[] = {
+        {"2100000A", "WMSRV", "1"}, {"2100000A,2100000B", "WMSRV", "1"}, {"2100000C", "WMP2P", "0"}, {"", "", "0"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ("ORV_IM", s[i].packet.field("cid"));
@@ -138,13 +150,20 @@ TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
         }
         return ReceiveResult::Delivered;
     });
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("deliver", [&] {
-            for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", i == 1 ? "" : "2100000F", "payload" + std::to_string(i)));
-            m_peer.sendAll(deliver("4", "CMIME", "srv", "", "nobody"));
-        }, [&] { return answers().size() == 4; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "deliver",
+                [&] {
+                    for (int i = 1; i <= 3; ++i)
+                        m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", i == 1 ? "" : "2100000F",
+                                               "payload" + std::to_string(i)));
+                    m_peer.sendAll(deliver("4", "CMIME", "srv", "", "nobody"));
+                },
+                [&] { return answers().size() == 4; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     ASSERT_EQ(3u, m_inbound.size());
     EXPECT_EQ("payload1", m_inbound[0].payload);
@@ -164,20 +183,32 @@ TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDet
     m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
         std::string const ref = r.packet.field("ref");
         std::string const body = r.packet.payload;
-        if (body == "one") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "6"}, {"error", "0"}}, ""});
-        if (body == "one") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "5"}, {"error", "0"}}, "\"a\" \"b\""});
-        if (body == "two") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "7"}, {"error", "200"}}, ""});
-        if (body == "three") m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "9"}, {"error", "144"}}, std::string(300, 'x')});
+        if (body == "one")
+            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "6"}, {"error", "0"}}, ""});
+        if (body == "one")
+            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "5"}, {"error", "0"}}, "\"a\" \"b\""});
+        if (body == "two")
+            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "7"}, {"error", "200"}}, ""});
+        if (body == "three")
+            m_peer.send(r.connection,
+                        Packet{"report", {{"ref", ref}, {"status", "9"}, {"error", "144"}}, std::string(300, 'x')});
     };
     std::string const bodies[] = {"one", "two", "three"};
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("send", [&] {
-            std::uint32_t id = 40;
-            for (auto const& body : bodies)
-                EXPECT_EQ(SendResult::Ok, socket->send(MessageOut(Endpoint("srv", ""), ++id, body.data(), std::uint32_t(body.size()), true, boost::none)));
-        }, [&] { return m_reports.size() == 4; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "send",
+                [&] {
+                    std::uint32_t id = 40;
+                    for (auto const& body : bodies)
+                        EXPECT_EQ(SendResult::Ok,
+                                  socket->send(MessageOut(Endpoint("srv", ""), ++id, body.data(),
+                                                          std::uint32_t(body.size()), true, boost::none)));
+                },
+                [&] { return m_reports.size() == 4; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     for (auto const& id : m_reportThreads) EXPECT_EQ(std::this_thread::get_id(), id);
     EXPECT_EQ(41u, m_reports[0].messageId);
@@ -197,14 +228,18 @@ TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDet
 TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
     auto socket = makeSocket("ORV_IM", true, {}, false);
     m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
-        m_peer.send(r.connection, Packet{"report", {{"ref", r.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, "\"a\""});
+        m_peer.send(r.connection,
+                    Packet{"report", {{"ref", r.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, "\"a\""});
     };
     std::string const body = "x";
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("send", [&] { socket->send(MessageOut(Endpoint("srv", ""), 5, body.data(), 1, true, boost::none)); },
-              [&] { return m_reports.size() == 1; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "send", [&] { socket->send(MessageOut(Endpoint("srv", ""), 5, body.data(), 1, true, boost::none)); },
+                [&] { return m_reports.size() == 1; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(DeliveryInfo::Delivered, m_reports[0].type);
     EXPECT_TRUE(m_reports[0].details.empty());
@@ -213,14 +248,19 @@ TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
 TEST_F(QmtSocketTest, DatagramsPerReadableEventAreBounded) {
     zel::slog::SlogCapture log;
     auto socket = makeSocket("ORV_IM", false, {}, true, 2);
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("deliver three", [&] {
-            for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", "", "d"));
-            // All three wait in the socket before the loop looks again.
-            ::usleep(200000);
-        }, [&] { return answers().size() == 3; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "deliver three",
+                [&] {
+                    for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", "", "d"));
+                    // All three wait in the socket before the loop looks again.
+                    ::usleep(200000);
+                },
+                [&] { return answers().size() == 3; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(3u, m_inbound.size());
     EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Processed 2 messages this spin"));
@@ -231,16 +271,23 @@ TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {
     auto socket = makeSocket("ORV_IM", true);
     std::string const body = "x";
     MessageOut const message(Endpoint("srv", ""), 1, body.data(), 1, true, boost::none);
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
-        .step("send while closed", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
-        .step("peer back", [&] { m_peer.listen(); }, [&] { return socket->isOpen() && m_peer.connections() == 1; })
-        .step("send again", [&] { EXPECT_EQ(SendResult::Ok, socket->send(message)); }, [&] { return sends().size() == 1; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+            .step("send while closed", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
+            .step(
+                "peer back", [&] { m_peer.listen(); }, [&] { return socket->isOpen() && m_peer.connections() == 1; })
+            .step(
+                "send again", [&] { EXPECT_EQ(SendResult::Ok, socket->send(message)); },
+                [&] { return sends().size() == 1; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Attempting to re-open after failure"));
-    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Not open; can't send orv::qmt::MessageOut[id=1 size=1 to=srv DeliveryInfo]"));
+    EXPECT_TRUE(log.contains(
+        "orv::qmt::wmio::Socket[ORV_IM]: Not open; can't send orv::qmt::MessageOut[id=1 size=1 to=srv DeliveryInfo]"));
 }
 
 TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
@@ -249,19 +296,27 @@ TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
     std::string const body = "x";
     MessageOut multicast(Endpoint("g", ""), 7, body.data(), 1, false, boost::none);
     multicast.flags = Flags::Multicast;
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
-        .step("no pins", [&] { EXPECT_EQ(SendResult::PermanentFailure, socket->send(multicast)); })
-        .step("peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
-        .step("reopened without a network", {}, [&] { return socket->isOpen(); })
-        .step("no network", [&] {
-            EXPECT_EQ(SendResult::TemporaryFailure, socket->send(MessageOut(Endpoint("srv", "1"), 8, body.data(), 1, false, boost::none)));
-            EXPECT_TRUE(socket->isOpen());
-        })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+            .step("no pins", [&] { EXPECT_EQ(SendResult::PermanentFailure, socket->send(multicast)); })
+            .step(
+                "peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+            .step("reopened without a network", {}, [&] { return socket->isOpen(); })
+            .step("no network",
+                  [&] {
+                      EXPECT_EQ(SendResult::TemporaryFailure,
+                                socket->send(MessageOut(Endpoint("srv", "1"), 8, body.data(), 1, false, boost::none)));
+                      EXPECT_TRUE(socket->isOpen());
+                  })
+            .run(m_loop);
     ASSERT_EQ("", failed);
-    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[CMIME]: Can't multicast orv::qmt::MessageOut[id=7 size=1 to=g] to zero PINs"));
-    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[CMIME]: TemporaryFailure sending orv::qmt::MessageOut[id=8 size=1 to=srv/1]: WMIO returned error: "));
+    EXPECT_TRUE(log.contains(
+        "orv::qmt::wmio::Socket[CMIME]: Can't multicast orv::qmt::MessageOut[id=7 size=1 to=g] to zero PINs"));
+    EXPECT_TRUE(
+        log.contains("orv::qmt::wmio::Socket[CMIME]: TemporaryFailure sending orv::qmt::MessageOut[id=8 size=1 "
+                     "to=srv/1]: WMIO returned error: "));
 }
 
 TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
@@ -283,7 +338,8 @@ TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
             int connection = server.connectionOf(pin);
             std::string ref = std::to_string(nextRef++);
             forwarded[ref] = {r.connection, r.packet.field("ref")};
-            server.send(connection, deliver(ref, r.packet.field("cid"), r.packet.field("addr"), "2A000001", r.packet.payload));
+            server.send(connection,
+                        deliver(ref, r.packet.field("cid"), r.packet.field("addr"), "2A000001", r.packet.payload));
         }
     };
     std::vector<DeliveryInfo> reports;
@@ -291,35 +347,55 @@ TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
     Socket::Config config;
     config.deliveryFunction = [&](DeliveryInfo const& info) { reports.push_back(info); };
     phoneA.use();
-    Socket a(loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config);
+    Socket a(
+        loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config);
     Socket::Config plain;
     Socket* bPointer = nullptr;
     phoneB.use();
-    Socket b(loop, "ORV_IM", [&](MessageIn const& m) {
-        received.push_back(std::string(m.data, m.size) + " from " + m.from.qual);
-        return received.size() == 1 ? ReceiveResult::Delivered : ReceiveResult::NotDelivered;
-    }, plain);
+    Socket b(
+        loop, "ORV_IM",
+        [&](MessageIn const& m) {
+            received.push_back(std::string(m.data, m.size) + " from " + m.from.qual);
+            return received.size() == 1 ? ReceiveResult::Delivered : ReceiveResult::NotDelivered;
+        },
+        plain);
     bPointer = &b;
-    std::string failed = Script()
-        .step("open", [&] {
-            phoneA.use();
-            ASSERT_TRUE(a.open());
-            phoneB.use();
-            ASSERT_TRUE(bPointer->open());
-        }, [&] { return server.connectionOf("2A000001") >= 0 && server.connectionOf("2A000002") >= 0; })
-        .step("send twice", [&] {
-            std::string const one = "hi", two = "again";
-            EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 1, one.data(), 2, true, std::string("WMP2P"))));
-            EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 2, two.data(), 5, true, std::string("WMP2P"))));
-        }, [&] { return server.withVerb("answer").size() == 2; })
-        .step("report", [&] {
-            for (auto const& r : server.withVerb("answer")) {
-                auto const& [connection, ref] = forwarded[r.packet.field("ref")];
-                bool delivered = r.packet.field("result") == "delivered";
-                server.send(connection, Packet{"report", {{"ref", ref}, {"status", delivered ? "5" : "7"}, {"error", delivered ? "0" : "144"}}, ""});
-            }
-        }, [&] { return reports.size() == 2; })
-        .run(loop);
+    std::string failed =
+        Script()
+            .step(
+                "open",
+                [&] {
+                    phoneA.use();
+                    ASSERT_TRUE(a.open());
+                    phoneB.use();
+                    ASSERT_TRUE(bPointer->open());
+                },
+                [&] { return server.connectionOf("2A000001") >= 0 && server.connectionOf("2A000002") >= 0; })
+            .step(
+                "send twice",
+                [&] {
+                    std::string const one = "hi", two = "again";
+                    EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 1, one.data(), 2, true,
+                                                                std::string("WMP2P"))));
+                    EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 2, two.data(), 5, true,
+                                                                std::string("WMP2P"))));
+                },
+                [&] { return server.withVerb("answer").size() == 2; })
+            .step(
+                "report",
+                [&] {
+                    for (auto const& r : server.withVerb("answer")) {
+                        auto const& [connection, ref] = forwarded[r.packet.field("ref")];
+                        bool delivered = r.packet.field("result") == "delivered";
+                        server.send(connection, Packet{"report",
+                                                       {{"ref", ref},
+                                                        {"status", delivered ? "5" : "7"},
+                                                        {"error", delivered ? "0" : "144"}},
+                                                       ""});
+                    }
+                },
+                [&] { return reports.size() == 2; })
+            .run(loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ((std::vector<std::string>{"hi from 2A000001", "again from 2A000001"}), received);
     EXPECT_EQ(1u, reports[0].messageId);

@@ -42,21 +42,33 @@ TEST_F(TransportTest, TheLimiterQueuesPastItsWindowAndSendsOnEachReport) {
     config.deliveryFunction = [&](DeliveryInfo const& info) { reports.push_back(info); };
     RateLimiter::Config limits;
     limits.maxWindowSize = 2;
-    RateLimitedSocket socket(m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config, limits);
+    RateLimitedSocket socket(
+        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config, limits);
     std::string const body = "m";
     std::vector<RateLimiter::SendResult::type> results;
-    std::string failed = Script()
-        .step("open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connections() == 1; })
-        .step("send four", [&] {
-            for (std::uint32_t id = 1; id <= 4; ++id)
-                results.push_back(socket.send(MessageOut(Endpoint("srv", ""), id, body.data(), 1, true, boost::none), {}, true));
-        }, [&] { return m_peer.withVerb("send").size() == 2; })
-        .step("report the first", [&] {
-            auto const first = m_peer.withVerb("send")[0];
-            m_peer.send(first.connection, Packet{"report", {{"ref", first.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, ""});
-        }, [&] { return m_peer.withVerb("send").size() == 3 && reports.size() == 1; })
-        .pause(50)
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connections() == 1; })
+            .step(
+                "send four",
+                [&] {
+                    for (std::uint32_t id = 1; id <= 4; ++id)
+                        results.push_back(socket.send(
+                            MessageOut(Endpoint("srv", ""), id, body.data(), 1, true, boost::none), {}, true));
+                },
+                [&] { return m_peer.withVerb("send").size() == 2; })
+            .step(
+                "report the first",
+                [&] {
+                    auto const first = m_peer.withVerb("send")[0];
+                    m_peer.send(
+                        first.connection,
+                        Packet{"report", {{"ref", first.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, ""});
+                },
+                [&] { return m_peer.withVerb("send").size() == 3 && reports.size() == 1; })
+            .pause(50)
+            .run(m_loop);
     ASSERT_EQ("", failed);
     using R = RateLimiter::SendResult;
     EXPECT_EQ((std::vector<R::type>{R::Sent, R::Sent, R::Queued, R::Queued}), results);
@@ -71,24 +83,36 @@ TEST_F(TransportTest, TheStatusMonitorFollowsRcpStatus) {
     std::unique_ptr<WmioStatusMonitor> monitor;
     auto status = [&](std::string const& text) { m_peer.sendAll(Packet{"status", {{"rcp", text}}, ""}); };
     std::unique_ptr<RateLimitedSocket> socket;
-    std::string failed = Script()
-        .step("monitor", [&] {
-            monitor = std::make_unique<WmioStatusMonitor>(m_loop, [&](WmioState::type s) { changes.push_back(s); },
-                                                          zel::wmio::peer::statusPath);
-            EXPECT_FALSE(monitor->isConnected());
-        }, [&] { return monitor->connected(); })
-        // zeld connects to the peer when a socket opens, and says so.
-        .step("socket", [&] {
-            socket = std::make_unique<RateLimitedSocket>(m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; },
-                                                         orv::qmt::wmio::Socket::Config(), RateLimiter::Config());
-            socket->open();
-        }, [&] { return changes.size() == 1; })
-        .step("reconnecting", [&] { status("0x04 reconnecting"); }, [&] { return m_peer.connections() == 1; })
-        .pause(30)
-        .step("capital", [&] { status("0x03 Connected"); }, [&] { return changes.size() == 2; })
-        .step("connected", [&] { status("0x03 connected"); }, [&] { return changes.size() == 3; })
-        .step("peer leaves", [&] { m_peer.stop(); }, [&] { return changes.size() == 4; })
-        .run(m_loop);
+    std::string failed =
+        Script()
+            .step(
+                "monitor",
+                [&] {
+                    monitor = std::make_unique<WmioStatusMonitor>(
+                        m_loop, [&](WmioState::type s) { changes.push_back(s); }, zel::wmio::peer::statusPath);
+                    EXPECT_FALSE(monitor->isConnected());
+                },
+                [&] { return monitor->connected(); })
+            // zeld connects to the peer when a socket opens, and says so.
+            .step(
+                "socket",
+                [&] {
+                    socket = std::make_unique<RateLimitedSocket>(
+                        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; },
+                        orv::qmt::wmio::Socket::Config(), RateLimiter::Config());
+                    socket->open();
+                },
+                [&] { return changes.size() == 1; })
+            .step(
+                "reconnecting", [&] { status("0x04 reconnecting"); }, [&] { return m_peer.connections() == 1; })
+            .pause(30)
+            .step(
+                "capital", [&] { status("0x03 Connected"); }, [&] { return changes.size() == 2; })
+            .step(
+                "connected", [&] { status("0x03 connected"); }, [&] { return changes.size() == 3; })
+            .step(
+                "peer leaves", [&] { m_peer.stop(); }, [&] { return changes.size() == 4; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ((std::vector<WmioState::type>{WmioState::Connected, WmioState::Disconnected, WmioState::Connected,
                                             WmioState::Disconnected}),

@@ -30,13 +30,16 @@ protected:
         return c;
     }
     std::unique_ptr<RateLimiter> make(RateLimiter::Config const& c) {
-        return std::make_unique<RateLimiter>(m_loop, [this](MessageOut const& m) {
-            m_attempts.push_back(m.id);
-            m_payloads.push_back(std::string(m.data, m.size));
-            orv::qmt::SendResult::type r = m_results.empty() ? orv::qmt::SendResult::Ok : m_results.front();
-            if (m_results.size() > 1) m_results.erase(m_results.begin());
-            return r;
-        }, c);
+        return std::make_unique<RateLimiter>(
+            m_loop,
+            [this](MessageOut const& m) {
+                m_attempts.push_back(m.id);
+                m_payloads.push_back(std::string(m.data, m.size));
+                orv::qmt::SendResult::type r = m_results.empty() ? orv::qmt::SendResult::Ok : m_results.front();
+                if (m_results.size() > 1) m_results.erase(m_results.begin());
+                return r;
+            },
+            c);
     }
     MessageOut message(std::uint32_t id, bool report = true) {
         return MessageOut(Endpoint("srv", ""), id, m_body.data(), std::uint32_t(m_body.size()), report, boost::none);
@@ -98,17 +101,23 @@ TEST_F(RateLimiterTest, ExpiredSlotsShrinkTheWindowToOneAndReportsGrowIt) {
     c.windowTimeout = pt::milliseconds(10);
     auto limiter = make(c);
     std::string failed = Script()
-        .step("send two", [&] {
-            limiter->send(message(1), {}, true);
-            limiter->send(message(2), {}, true);
-        }, [&] { return limiter->outstanding() == 0; })
-        .step("send one more", [&] { limiter->send(message(3), {}, true); }, [&] { return limiter->outstanding() == 0; })
-        .run(m_loop);
+                             .step(
+                                 "send two",
+                                 [&] {
+                                     limiter->send(message(1), {}, true);
+                                     limiter->send(message(2), {}, true);
+                                 },
+                                 [&] { return limiter->outstanding() == 0; })
+                             .step(
+                                 "send one more", [&] { limiter->send(message(3), {}, true); },
+                                 [&] { return limiter->outstanding() == 0; })
+                             .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(1u, limiter->windowSize());
     auto texts = log.texts();
     auto count = [&](std::string const& piece) {
-        return std::count_if(texts.begin(), texts.end(), [&](std::string const& t) { return t.find(piece) != std::string::npos; });
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](std::string const& t) { return t.find(piece) != std::string::npos; });
     };
     EXPECT_EQ(1, count("Window shrunk to minimum size on timeout of messageId="));
     EXPECT_EQ(0, count("Shrunk window size by one slot"));
@@ -155,19 +164,29 @@ TEST_F(RateLimiterTest, BackOffDoublesUpToTheMaximumOnlyWhileNothingProgresses) 
     m_results = {orv::qmt::SendResult::TemporaryFailure};
     auto limiter = make(config(5));
     std::vector<std::pair<std::uint32_t, RateLimiter::DequeueReason::type>> dequeued;
-    auto dequeue = [&](MessageOut const& m, RateLimiter::DequeueReason::type reason) { dequeued.emplace_back(m.id, reason); };
+    auto dequeue = [&](MessageOut const& m, RateLimiter::DequeueReason::type reason) {
+        dequeued.emplace_back(m.id, reason);
+    };
     std::string failed = Script()
-        .step("first", [&] {
-            EXPECT_EQ(Result::Queued, limiter->send(message(1), dequeue, true));
-            EXPECT_EQ(Result::Queued, limiter->send(message(2), dequeue, true));
-            EXPECT_TRUE(limiter->backingOff());
-        }, [&] { return m_attempts.size() == 5; })  // 20, 40, 80, 80 ms later
-        .step("progress", [&] {
-            // One message goes, the next fails: the back-off restarts from the initial delay.
-            m_results = {orv::qmt::SendResult::Ok, orv::qmt::SendResult::TemporaryFailure};
-        }, [&] { return dequeued.size() == 1; })
-        .step("permanent", [&] { m_results = {orv::qmt::SendResult::PermanentFailure}; }, [&] { return dequeued.size() == 2; })
-        .run(m_loop);
+                             .step(
+                                 "first",
+                                 [&] {
+                                     EXPECT_EQ(Result::Queued, limiter->send(message(1), dequeue, true));
+                                     EXPECT_EQ(Result::Queued, limiter->send(message(2), dequeue, true));
+                                     EXPECT_TRUE(limiter->backingOff());
+                                 },
+                                 [&] { return m_attempts.size() == 5; })  // 20, 40, 80, 80 ms later
+                             .step(
+                                 "progress",
+                                 [&] {
+                                     // One message goes, the next fails: the back-off restarts from the initial delay.
+                                     m_results = {orv::qmt::SendResult::Ok, orv::qmt::SendResult::TemporaryFailure};
+                                 },
+                                 [&] { return dequeued.size() == 1; })
+                             .step(
+                                 "permanent", [&] { m_results = {orv::qmt::SendResult::PermanentFailure}; },
+                                 [&] { return dequeued.size() == 2; })
+                             .run(m_loop);
     ASSERT_EQ("", failed);
     auto texts = log.texts();
     std::vector<std::string> delays;
@@ -186,7 +205,8 @@ TEST_F(RateLimiterTest, BackOffDoublesUpToTheMaximumOnlyWhileNothingProgresses) 
     EXPECT_EQ(RateLimiter::DequeueReason::Sent, dequeued[0].second);
     EXPECT_EQ(2u, dequeued[1].first);
     EXPECT_EQ(RateLimiter::DequeueReason::PermanentFailure, dequeued[1].second);
-    EXPECT_TRUE(log.contains("Invoking DequeueFunction for orv::qmt::MessageOut[id=1 size=4 to=srv DeliveryInfo] reason=Sent"));
+    EXPECT_TRUE(
+        log.contains("Invoking DequeueFunction for orv::qmt::MessageOut[id=1 size=4 to=srv DeliveryInfo] reason=Sent"));
 }
 
 TEST_F(RateLimiterTest, AnExplicitFillCancelsTheBackOff) {
@@ -210,8 +230,11 @@ TEST(RateLimiterPrintTest, ResultsAndReasonsByName) {
         std::uint32_t value;
         char const* result;
         char const* reason;
-    } const cases[] = {{0, "Sent", "Sent"}, {1, "Queued", "PermanentFailure"}, {2, "QueueFull", "*unknown* [code=2]"},
-                       {3, "PermanentFailure", "*unknown* [code=3]"}, {9, "*unknown* [code=9]", "*unknown* [code=9]"}};
+    } const cases[] = {{0, "Sent", "Sent"},
+                       {1, "Queued", "PermanentFailure"},
+                       {2, "QueueFull", "*unknown* [code=2]"},
+                       {3, "PermanentFailure", "*unknown* [code=3]"},
+                       {9, "*unknown* [code=9]", "*unknown* [code=9]"}};
     for (auto const& c : cases) {
         std::ostringstream a, b;
         a << RateLimiter::SendResult::type(c.value);

@@ -7,15 +7,15 @@
 #include "platform/wmio/peer.h"
 #include "runtime/io/AsyncLoop.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 namespace orv::test {
@@ -51,7 +51,8 @@ public:
         std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
         ::unlink(m_path.c_str());
         m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(m_listenFd, 8) < 0)
+        if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+            ::listen(m_listenFd, 8) < 0)
             throw std::runtime_error("peer listen");
         m_loop.monitor(m_listenFd, io::Event::Read, [this](io::Event::type) { prv_accept(); });
     }

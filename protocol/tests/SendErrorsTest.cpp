@@ -15,11 +15,16 @@ TEST(SendErrorsTest, ClassificationByErrno) {
         int severity;
         std::string suffix;
     } const cases[] = {
-        {11, SendResult::TemporaryFailure, false, 3, ""},  {80, SendResult::TemporaryFailure, false, 3, ""},
-        {250, SendResult::TemporaryFailure, false, 3, ""}, {251, SendResult::TemporaryFailure, false, 3, ""},
-        {255, SendResult::TemporaryFailure, false, 3, ""}, {265, SendResult::TemporaryFailure, false, 3, ""},
-        {239, SendResult::PermanentFailure, false, 2, ""}, {240, SendResult::PermanentFailure, false, 2, ""},
-        {256, SendResult::PermanentFailure, false, 2, ""}, {22, SendResult::PermanentFailure, true, 2, ""},
+        {11, SendResult::TemporaryFailure, false, 3, ""},
+        {80, SendResult::TemporaryFailure, false, 3, ""},
+        {250, SendResult::TemporaryFailure, false, 3, ""},
+        {251, SendResult::TemporaryFailure, false, 3, ""},
+        {255, SendResult::TemporaryFailure, false, 3, ""},
+        {265, SendResult::TemporaryFailure, false, 3, ""},
+        {239, SendResult::PermanentFailure, false, 2, ""},
+        {240, SendResult::PermanentFailure, false, 2, ""},
+        {256, SendResult::PermanentFailure, false, 2, ""},
+        {22, SendResult::PermanentFailure, true, 2, ""},
         {6, SendResult::PermanentFailure, true, 2, " (Perhaps a service record is missing?)"},
         {257, SendResult::PermanentFailure, true, 2, " (unknown errno treated as PermanentFailure)"},
         {1, SendResult::PermanentFailure, true, 2, " (unknown errno treated as PermanentFailure)"},

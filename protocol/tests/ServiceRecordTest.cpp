@@ -12,12 +12,12 @@
 #include "protocol/qmt/wmio/exceptions.h"
 #include "runtime/os/Permissions.h"
 
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace record = orv::qmt::wmio::service_record;
 using orv::qmt::Endpoint;
@@ -50,7 +50,8 @@ TEST(ServiceRecordTest, RemoveDeletesOnlyTheContentTypesFiles) {
     zel::slog::SlogCapture log;
     EXPECT_EQ(0, record::remove("CMIME", folder.string() + "/"));
     std::vector<std::string> left;
-    for (auto const& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    for (auto const& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ((std::vector<std::string>{"CMIMEX.abc", "ORV_IM.abc"}), left);
     EXPECT_TRUE(log.contains("orv::qmt::service_record: Removing " + (folder / "CMIME.abc").string()));
@@ -90,7 +91,7 @@ TEST(ServiceRecordTest, AddKeyInstallsAndReplacesKeys) {
         {"THELHNGYF", material(zel::wmio::keyId::server), true, zel::keystore::resultOk},  // nothing to remove: 303
         {"THELHNGYF", material(zel::wmio::keyId::server), true, zel::keystore::resultOk},  // replaced
         {"PEERKEY", material(zel::wmio::keyId::ep2p), true, zel::keystore::resultOk},
-        {"BAD", std::string("\x01WMSRV", 6), false, zel::keystore::resultBadKey},          // no zero after byte 0
+        {"BAD", std::string("\x01WMSRV", 6), false, zel::keystore::resultBadKey},  // no zero after byte 0
         {"BAD", std::string(), false, zel::keystore::resultBadKey},
     };
     for (auto const& c : cases) {
@@ -103,7 +104,10 @@ TEST(ServiceRecordTest, AddKeyInstallsAndReplacesKeys) {
     EXPECT_EQ(zel::keystore::resultNotFound, ce_keystore_remove_symmetrickey(0, zel::wmio::keyId::server, 3));
     // Bad material never reaches the keystore: without a daemon the answer is still 300.
     zeld.stop();
-    EXPECT_EQ(zel::keystore::resultBadKey, install("BAD", "\x01" "abc").code);
+    EXPECT_EQ(zel::keystore::resultBadKey, install("BAD",
+                                                   "\x01"
+                                                   "abc")
+                                               .code);
     EXPECT_EQ(zel::keystore::resultNoService, install("GOOD", material("K")).code);
 }
 
@@ -131,17 +135,20 @@ TEST(QmtGroupTest, CreateAddAndDeleteOnAZeldSocket) {
         }
         std::ostringstream printed;
         printed << group;
-        EXPECT_EQ(0u, printed.str().find("orv::qmt::wmio::detail::Group[orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" "
-                                         "addr=\"guid\" qual=\"guid\" id=3 flags=Multicast|DeliveryInfo] fd="));
+        EXPECT_EQ(0u,
+                  printed.str().find("orv::qmt::wmio::detail::Group[orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" "
+                                     "addr=\"guid\" qual=\"guid\" id=3 flags=Multicast|DeliveryInfo] fd="));
     }
-    EXPECT_TRUE(log.contains(": Couldn't add orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" addr=\"guid\" id=3 flags=Zero]: "));
+    EXPECT_TRUE(log.contains(
+        ": Couldn't add orv::qmt::wmio::detail::QmtAddress[cid=\"ORV_IM\" addr=\"guid\" id=3 flags=Zero]: "));
     EXPECT_FALSE(log.contains("Couldn't delete_sockgroup()"));
     zel::wmio::close(fd);
     try {
         Group group(fd, "ORV_IM", "guid", "guid", 3, Flags::Zero);
         FAIL() << "a group on a closed socket";
     } catch (orv::qmt::wmio::detail::invalid_address const& e) {
-        EXPECT_EQ(0u, std::string(e.what()).find(
-                          "orv::qmt::wmio::detail::invalid_address: Can't create_sockgroup() for group name=\"guid\": "));
+        EXPECT_EQ(0u,
+                  std::string(e.what()).find(
+                      "orv::qmt::wmio::detail::invalid_address: Can't create_sockgroup() for group name=\"guid\": "));
     }
 }

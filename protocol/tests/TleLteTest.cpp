@@ -40,16 +40,18 @@ TEST(TleLteTest, TleReaderErrors) {
         "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes available=0, required=1";
     EXPECT_EQ("orv::bits::invalid_tle: Failed to read Type field: " + underflow1, tleError(""));
     EXPECT_EQ("orv::bits::invalid_tle: Failed to read Length field: " + underflow1, tleError(bytes("01")));
-    EXPECT_EQ("orv::bits::invalid_tle: Failed to read Length field: orv::bits::invalid_varlength_encoding: "
-              "0x8080808080",
-              tleError(bytes("01 80 80 80 80 80 00")));
+    EXPECT_EQ(
+        "orv::bits::invalid_tle: Failed to read Length field: orv::bits::invalid_varlength_encoding: "
+        "0x8080808080",
+        tleError(bytes("01 80 80 80 80 80 00")));
     EXPECT_EQ("orv::bits::invalid_tle: Failed to read Length field: orv::bits::invalid_varlength_encoding: 0x8080",
               tleError(bytes("01 80 80")));
     EXPECT_EQ("orv::bits::invalid_tle: Too few bytes to represent payload, available=2, required=3",
               tleError(bytes("01 03 AA BB")));
-    EXPECT_EQ("orv::bits::invalid_tle: Failed to read Type field: orv::bits::underflow_error: Can't extract "
-              "arithmetic value from buffer. Too few bytes available=3, required=4",
-              tleError(bytes("00 00 01"), TleForm::Wide));
+    EXPECT_EQ(
+        "orv::bits::invalid_tle: Failed to read Type field: orv::bits::underflow_error: Can't extract "
+        "arithmetic value from buffer. Too few bytes available=3, required=4",
+        tleError(bytes("00 00 01"), TleForm::Wide));
 }
 
 TEST(TleLteTest, TleReaderLocatesThePayload) {
@@ -111,9 +113,10 @@ TEST(TleLteTest, WritersReportTruncatedBuffers) {
         lte.finish();
         FAIL();
     } catch (invalid_lte const& e) {
-        EXPECT_STREQ("orv::bits::invalid_lte: Cannot finish writing length field for type=200, the data has been "
-                     "truncated",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::bits::invalid_lte: Cannot finish writing length field for type=200, the data has been "
+            "truncated",
+            e.what());
     }
 }
 
@@ -131,19 +134,22 @@ TEST(TleLteTest, LteWriterLimitsThePayload) {
         over.finish();
         FAIL();
     } catch (invalid_lte const& e) {
-        EXPECT_STREQ("orv::bits::invalid_lte: Cannot finish writing length field for type=5; The payload "
-                     "size=65536 exceeds maximum=65535 bytes",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::bits::invalid_lte: Cannot finish writing length field for type=5; The payload "
+            "size=65536 exceeds maximum=65535 bytes",
+            e.what());
     }
 }
 
 TEST(TleLteTest, LteReaderErrorsAndSuccess) {
-    EXPECT_EQ("orv::bits::invalid_lte: Failed to read Type field: orv::bits::underflow_error: Can't extract "
-              "arithmetic value from buffer. Too few bytes available=0, required=1",
-              lteError(bytes("00 01")));
-    EXPECT_EQ("orv::bits::invalid_lte: Failed to read Length field: orv::bits::underflow_error: Can't extract "
-              "arithmetic value from buffer. Too few bytes available=1, required=2",
-              lteError(bytes("00")));
+    EXPECT_EQ(
+        "orv::bits::invalid_lte: Failed to read Type field: orv::bits::underflow_error: Can't extract "
+        "arithmetic value from buffer. Too few bytes available=0, required=1",
+        lteError(bytes("00 01")));
+    EXPECT_EQ(
+        "orv::bits::invalid_lte: Failed to read Length field: orv::bits::underflow_error: Can't extract "
+        "arithmetic value from buffer. Too few bytes available=1, required=2",
+        lteError(bytes("00")));
     EXPECT_EQ("orv::bits::invalid_lte: Too few bytes to represent payload, available=1, required=2",
               lteError(bytes("00 02 07 AA")));
 

@@ -21,8 +21,9 @@ struct Bad {
 
 TEST(VarLengthTest, ReadingRefusesTruncatedAndOverlongInput) {
     Bad const cases[] = {
-        {"", false, "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
-                    "available=0, required=1"},
+        {"", false,
+         "orv::bits::underflow_error: Can't extract arithmetic value from buffer. Too few bytes "
+         "available=0, required=1"},
         {"80 80 80 80 80 00", false, "orv::bits::invalid_varlength_encoding: 0x8080808080"},
         {"FF FF", false, "orv::bits::invalid_varlength_encoding: 0xffff"},
         {"80 80 80 80 80 80 80 80 80 80 00", true, "orv::bits::invalid_varlength_encoding: 0x80808080808080808080"},
@@ -77,16 +78,17 @@ TEST(VarLengthTest, PutPastTheEndOverflows) {
         putVarLength32(1, buffer, 2, 3);
         FAIL();
     } catch (overflow_error const& e) {
-        EXPECT_STREQ("orv::bits::overflow_error: Can't insert arithmetic value at pos=2. The bytes required=3 exceeds "
-                     "the bounds of the buffer, size=4",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::bits::overflow_error: Can't insert arithmetic value at pos=2. The bytes required=3 exceeds "
+            "the bounds of the buffer, size=4",
+            e.what());
     }
     EXPECT_EQ(std::string(4, '\0'), buffer);
 }
 
 TEST(VarLengthTest, SizeIsTheFewestGroups) {
-    std::pair<std::uint64_t, std::size_t> const cases[] = {
-        {0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {4294967295u, 5}, {UINT64_MAX, 10}};
+    std::pair<std::uint64_t, std::size_t> const cases[] = {{0, 1},     {127, 1},         {128, 2},        {16383, 2},
+                                                           {16384, 3}, {4294967295u, 5}, {UINT64_MAX, 10}};
     for (auto const& c : cases) {
         EXPECT_EQ(c.second, varLengthSize(c.first)) << c.first;
     }

@@ -134,7 +134,9 @@ TEST(WorkedExamplesTest, WrittenAndReadBackByteForByte) {
         object<PluginInfo>("plug-in record", "00 01 01 01 00 02 02 82 2C",
                            [] { return std::make_unique<PluginInfo>(1, 300); }),
         object<test::TestSub>("sub-message with a varint64 list", "00 00 00 01 0B 00 05 01 00 02 01 82 2C 00 00 00",
-                              [] { return std::make_unique<test::TestSub>(std::vector<std::int64_t>{1, 300}); }),
+                              [] {
+                                  return std::make_unique<test::TestSub>(std::vector<std::int64_t>{1, 300});
+                              }),
         frame(),
     };
     for (Example const& example : examples) {

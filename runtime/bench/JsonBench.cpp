@@ -5,10 +5,10 @@
 #include "runtime/json/parser/Value.h"
 #include "testing/bench/Pairs.h"
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -33,10 +33,8 @@ struct Message {
 std::vector<Message> messages() {
     char const* const statuses[] = {"Delivered", "Read", "Sending", "Sent"};
     char const* const texts[] = {
-        "hi",
-        "Are we still on for lunch tomorrow?",
-        "She said \"no\" \\ then left.\nSee you at 12:30, caf\xc3\xa9 on the corner",
-        "ok",
+        "hi", "Are we still on for lunch tomorrow?",
+        "She said \"no\" \\ then left.\nSee you at 12:30, caf\xc3\xa9 on the corner", "ok",
         "Please bring the blue folder, the one with the contracts in it, and the charger for my phone."};
     std::vector<Message> list;
     std::size_t bytes = 0;
@@ -195,13 +193,12 @@ int main(int argc, char** argv) {
                       benchmark::DoNotOptimize(out.data());
                   }
               });
-    pairs.add("json: parse 1 MB message list, nlohmann", megabytes, "MB/s", parseOurs,
-              [text](benchmark::State& state) {
-                  for (auto _ : state) {
-                      nlohmann::json value = nlohmann::json::parse(*text);
-                      benchmark::DoNotOptimize(&value);
-                  }
-              });
+    pairs.add("json: parse 1 MB message list, nlohmann", megabytes, "MB/s", parseOurs, [text](benchmark::State& state) {
+        for (auto _ : state) {
+            nlohmann::json value = nlohmann::json::parse(*text);
+            benchmark::DoNotOptimize(&value);
+        }
+    });
     pairs.add("json: write 1 MB message list, nlohmann", megabytes, "MB/s", writeOursBody,
               [list](benchmark::State& state) {
                   for (auto _ : state) {

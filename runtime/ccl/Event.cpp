@@ -74,7 +74,8 @@ Event& Event::addCorporateLiableTime(std::string const& key, std::time_t time) {
 void Event::emit() {
     int r = ccl_oncustom_event(m_client, m_name.c_str(), m_keys);
     if (r == CCL_EVENT_FILTERED) {
-        ORV_LOG(6) << "orv:ccl::Event" << ": Event " << m_name << " not emitted by filter";
+        ORV_LOG(6) << "orv:ccl::Event"
+                   << ": Event " << m_name << " not emitted by filter";
         return;
     }
     if (r != 0) throw ccl_error("Can't emit CCL event " + m_name + " error=" + std::to_string(r));
@@ -83,7 +84,8 @@ void Event::emit() {
 void Event::emitCorporateLiable() {
     int r = ccl_oncorporateliable_event(m_client, m_name.c_str(), m_keys);
     if (r == CCL_EVENT_FILTERED) {
-        ORV_LOG(6) << "orv:ccl::Event" << ": Corporate liable event " << m_name << " not emitted by filter";
+        ORV_LOG(6) << "orv:ccl::Event"
+                   << ": Corporate liable event " << m_name << " not emitted by filter";
         return;
     }
     if (r != 0) throw ccl_error("Can't emit CCL corporate liable event " + m_name + " error=" + std::to_string(r));

@@ -23,8 +23,7 @@ char const st_createSchema[] =
 
 void closeHandle(sqlite3* handle) {
     int result = sqlite3_close(handle);
-    if (result != SQLITE_OK)
-        ORV_LOG(2) << "orv::db::detail::Database: Error closing database handle; code=" << result;
+    if (result != SQLITE_OK) ORV_LOG(2) << "orv::db::detail::Database: Error closing database handle; code=" << result;
 }
 
 std::string hashOfVersion(char const* const* scripts, std::size_t version) {
@@ -55,10 +54,8 @@ bool isTransient(int resultCode) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_INTERRUPT:
-    case SQLITE_PROTOCOL:
-        return true;
-    default:
-        return false;
+    case SQLITE_PROTOCOL: return true;
+    default: return false;
     }
 }
 
@@ -67,8 +64,7 @@ Database::Database(Sqlite3&, std::string const& path, Options options) : m_path(
     prv_enableForeignKeys();
 }
 
-Database::Database(Sqlite3&, std::string const& path, char const* const* scripts, std::size_t count,
-                   Options options)
+Database::Database(Sqlite3&, std::string const& path, char const* const* scripts, std::size_t count, Options options)
     : m_path(path) {
     if (!prv_openAndPatch(scripts, count, options)) {
         ORV_LOG(2) << "orv::db::Database: Couldn't successfully patch database to current version; truncating existing "

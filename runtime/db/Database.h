@@ -25,8 +25,7 @@ public:
     // scripts[0] is "" (version 0); scripts[v] turns version v-1 into v; the target is count-1.
     // A file that cannot be brought to the target is emptied and rebuilt; a transient failure
     // (busy, locked, I/O, cannot open) is raised instead and the file is left as it is.
-    Database(Sqlite3& library, std::string const& path, char const* const* scripts, std::size_t count,
-             Options options);
+    Database(Sqlite3& library, std::string const& path, char const* const* scripts, std::size_t count, Options options);
     Database(Sqlite3& library, std::string const& path, Options options);
 
     std::int64_t lastInsertRowId() const;

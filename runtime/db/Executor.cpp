@@ -36,8 +36,10 @@ Executor& Executor::prv_bind(std::string const& name, Describe describe, char co
     auto errorText = [&] {
         std::string text = "orv::db::Executor: Error binding " + describe() + " to parameter " + name +
                            " (index=" + std::to_string(index) + ")";
-        if (via) text += std::string(" via ") + via + "; reason: ";
-        else text += "; ";
+        if (via)
+            text += std::string(" via ") + via + "; reason: ";
+        else
+            text += "; ";
         return text;
     };
     if (m_bound[static_cast<std::size_t>(index - 1)]) {
@@ -55,28 +57,29 @@ Executor& Executor::prv_bind(std::string const& name, Describe describe, char co
 }
 
 Executor& Executor::bindInt(std::string const& name, std::int32_t value, char const* typeName) {
-    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
-                    "Error binding int value",
-                    [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, value); });
+    return prv_bind(
+        name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+        "Error binding int value", [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, value); });
 }
 
 Executor& Executor::bindUInt(std::string const& name, std::uint32_t value, char const* typeName) {
-    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
-                    "Error binding int value",
-                    [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, static_cast<std::int32_t>(value)); });
+    return prv_bind(
+        name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+        "Error binding int value",
+        [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, static_cast<std::int32_t>(value)); });
 }
 
 Executor& Executor::bindInt64(std::string const& name, std::int64_t value, char const* typeName) {
-    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
-                    "Error binding int64 value",
-                    [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
+    return prv_bind(
+        name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+        "Error binding int64 value", [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
 }
 
 Executor& Executor::bindUInt64(std::string const& name, std::uint64_t value, char const* typeName) {
-    return prv_bind(name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
-                    "Error binding int64 value", [value](sqlite3_stmt* s, int i) {
-                        return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(value));
-                    });
+    return prv_bind(
+        name, [&] { return std::string(typeName) + " value " + std::to_string(value); }, "copy",
+        "Error binding int64 value",
+        [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(value)); });
 }
 
 Executor& Executor::bindDouble(std::string const& name, double value, char const* typeName) {
@@ -91,11 +94,12 @@ Executor& Executor::bindDouble(std::string const& name, double value, char const
 }
 
 Executor& Executor::bindString(std::string const& name, char const* text, std::size_t length, bool copy) {
-    return prv_bind(name, [&] { return "string value; size=" + std::to_string(length); }, copy ? "copy" : "reference",
-                    "Error binding text value", [text, length, copy](sqlite3_stmt* s, int i) {
-                        return sqlite3_bind_text64(s, i, text, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC,
-                                                   SQLITE_UTF8);
-                    });
+    return prv_bind(
+        name, [&] { return "string value; size=" + std::to_string(length); }, copy ? "copy" : "reference",
+        "Error binding text value",
+        [text, length, copy](sqlite3_stmt* s, int i) {
+            return sqlite3_bind_text64(s, i, text, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC, SQLITE_UTF8);
+        });
 }
 
 Executor& Executor::bindString(std::string const& name, std::string const& text) {
@@ -103,15 +107,18 @@ Executor& Executor::bindString(std::string const& name, std::string const& text)
 }
 
 Executor& Executor::bindBlob(std::string const& name, void const* bytes, std::size_t length, bool copy) {
-    return prv_bind(name, [&] { return "blob; size=" + std::to_string(length); }, copy ? "copy" : "reference",
-                    "Error binding blob value", [bytes, length, copy](sqlite3_stmt* s, int i) {
-                        return sqlite3_bind_blob64(s, i, bytes, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
-                    });
+    return prv_bind(
+        name, [&] { return "blob; size=" + std::to_string(length); }, copy ? "copy" : "reference",
+        "Error binding blob value",
+        [bytes, length, copy](sqlite3_stmt* s, int i) {
+            return sqlite3_bind_blob64(s, i, bytes, length, copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        });
 }
 
 Executor& Executor::bindNull(std::string const& name) {
-    return prv_bind(name, [] { return std::string("null value."); }, nullptr, "Error binding null value",
-                    [](sqlite3_stmt* s, int i) { return sqlite3_bind_null(s, i); });
+    return prv_bind(
+        name, [] { return std::string("null value."); }, nullptr, "Error binding null value",
+        [](sqlite3_stmt* s, int i) { return sqlite3_bind_null(s, i); });
 }
 
 void Executor::prv_checkBound(char const* action) const {
@@ -168,8 +175,8 @@ bool Executor::prv_nextColumn() {
 
 std::int32_t Executor::prv_narrow(std::int32_t value, std::int64_t min, std::int64_t max) const {
     // Unsigned targets compare as unsigned, so a negative value is out of range.
-    bool inRange = min >= 0 ? static_cast<std::uint32_t>(value) <= static_cast<std::uint64_t>(max)
-                            : value >= min && value <= max;
+    bool inRange =
+        min >= 0 ? static_cast<std::uint32_t>(value) <= static_cast<std::uint64_t>(max) : value >= min && value <= max;
     if (!inRange) {
         ORV_LOG(4) << "orv::db::Executor: Integral value out of range during numeric coercion; raw=" << value
                    << "; min=" << min << "; max=" << max;
@@ -212,16 +219,16 @@ pin::Pin Executor::prv_pin(std::string const& text, bool optional) const {
 }
 
 // Each reading, as a plain getter (NULL raises) and an optional one (NULL empties).
-#define ORV_DB_GETTERS(Name, T, nullMessage, read)                    \
-    T Executor::get##Name() {                                         \
-        if (!prv_nextColumn()) throw db_null_error(nullMessage);      \
-        sqlite3_stmt* s = m_statement->handle();                      \
-        return read;                                                  \
-    }                                                                 \
-    boost::optional<T> Executor::getOptional##Name() {                \
-        if (!prv_nextColumn()) return boost::none;                    \
-        sqlite3_stmt* s = m_statement->handle();                      \
-        return T(read);                                               \
+#define ORV_DB_GETTERS(Name, T, nullMessage, read)               \
+    T Executor::get##Name() {                                    \
+        if (!prv_nextColumn()) throw db_null_error(nullMessage); \
+        sqlite3_stmt* s = m_statement->handle();                 \
+        return read;                                             \
+    }                                                            \
+    boost::optional<T> Executor::getOptional##Name() {           \
+        if (!prv_nextColumn()) return boost::none;               \
+        sqlite3_stmt* s = m_statement->handle();                 \
+        return T(read);                                          \
     }
 
 #define ORV_DB_INT sqlite3_column_int(s, m_column)
@@ -232,8 +239,10 @@ ORV_DB_GETTERS(Int, std::int32_t, "Encountered null int column", ORV_DB_INT)
 ORV_DB_GETTERS(UInt, std::uint32_t, "Encountered null int column", static_cast<std::uint32_t>(ORV_DB_INT))
 ORV_DB_GETTERS(Int64, std::int64_t, "Encountered null int64 column", ORV_DB_INT64)
 ORV_DB_GETTERS(UInt64, std::uint64_t, "Encountered null int64 column", static_cast<std::uint64_t>(ORV_DB_INT64))
-ORV_DB_GETTERS(UInt8, std::uint8_t, "Encountered null int column", static_cast<std::uint8_t>(prv_narrow(ORV_DB_INT, 0, 255)))
-ORV_DB_GETTERS(Int8, std::int8_t, "Encountered null int column", static_cast<std::int8_t>(prv_narrow(ORV_DB_INT, -128, 127)))
+ORV_DB_GETTERS(UInt8, std::uint8_t, "Encountered null int column",
+               static_cast<std::uint8_t>(prv_narrow(ORV_DB_INT, 0, 255)))
+ORV_DB_GETTERS(Int8, std::int8_t, "Encountered null int column",
+               static_cast<std::int8_t>(prv_narrow(ORV_DB_INT, -128, 127)))
 ORV_DB_GETTERS(UInt16, std::uint16_t, "Encountered null int column",
                static_cast<std::uint16_t>(prv_narrow(ORV_DB_INT, 0, 65535)))
 ORV_DB_GETTERS(Int16, std::int16_t, "Encountered null int column",

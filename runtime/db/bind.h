@@ -13,37 +13,53 @@
 
 namespace orv::db {
 
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<std::int64_t> const& value) {
-    if (value) executor.bindInt64(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<std::int64_t> const& value) {
+    if (value)
+        executor.bindInt64(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<std::int32_t> const& value) {
-    if (value) executor.bindInt(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<std::int32_t> const& value) {
+    if (value)
+        executor.bindInt(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<std::uint32_t> const& value) {
-    if (value) executor.bindUInt(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<std::uint32_t> const& value) {
+    if (value)
+        executor.bindUInt(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<std::uint64_t> const& value) {
-    if (value) executor.bindUInt64(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<std::uint64_t> const& value) {
+    if (value)
+        executor.bindUInt64(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<double> const& value) {
-    if (value) executor.bindDouble(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<double> const& value) {
+    if (value)
+        executor.bindDouble(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<bool> const& value) {
-    if (value) executor.bindBool(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<bool> const& value) {
+    if (value)
+        executor.bindBool(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptional(Executor& executor, std::string const& name,
-                         boost::optional<std::string> const& value) {
-    if (value) executor.bindString(name, *value); else executor.bindNull(name);
+inline void bindOptional(Executor& executor, std::string const& name, boost::optional<std::string> const& value) {
+    if (value)
+        executor.bindString(name, *value);
+    else
+        executor.bindNull(name);
 }
-inline void bindOptionalBlob(Executor& executor, std::string const& name,
-                             boost::optional<std::string> const& value) {
-    if (value) executor.bindBlob(name, value->data(), value->size()); else executor.bindNull(name);
+inline void bindOptionalBlob(Executor& executor, std::string const& name, boost::optional<std::string> const& value) {
+    if (value)
+        executor.bindBlob(name, value->data(), value->size());
+    else
+        executor.bindNull(name);
 }
 inline void bindPin(Executor& executor, std::string const& name, pin::Pin const& pin) {
     executor.bindString(name, pin.text());

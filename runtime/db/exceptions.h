@@ -25,18 +25,15 @@ private:
 };
 
 struct db_value_error : virtual db_error {
-    explicit db_value_error(std::string const& message)
-        : std::runtime_error("orv::db::db_value_error: " + message) {}
+    explicit db_value_error(std::string const& message) : std::runtime_error("orv::db::db_value_error: " + message) {}
 };
 
 struct db_null_error : virtual db_error {
-    explicit db_null_error(std::string const& message)
-        : std::runtime_error("orv::db::db_null_error: " + message) {}
+    explicit db_null_error(std::string const& message) : std::runtime_error("orv::db::db_null_error: " + message) {}
 };
 
 struct db_name_error : virtual db_error {
-    explicit db_name_error(std::string const& message)
-        : std::runtime_error("orv::db::db_name_error: " + message) {}
+    explicit db_name_error(std::string const& message) : std::runtime_error("orv::db::db_name_error: " + message) {}
 };
 
 }  // namespace orv::db

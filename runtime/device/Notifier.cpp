@@ -4,8 +4,8 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 namespace orv::device {
 

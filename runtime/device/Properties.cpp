@@ -8,12 +8,14 @@
 #include "runtime/pps/Path.h"
 #include "runtime/pps/exceptions.h"
 
+#include <unistd.h>
 #include <boost/regex.hpp>
 #include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 
-#define PROPERTIES_LOG(severity) ORV_LOG(severity) << "orv::device::Properties" << ": "
+#define PROPERTIES_LOG(severity)                   \
+    ORV_LOG(severity) << "orv::device::Properties" \
+                      << ": "
 
 namespace orv::device {
 

@@ -24,7 +24,8 @@ struct invalid_format : virtual error {
 };
 
 struct read_error : virtual error {
-    explicit read_error(std::string const& message) : std::runtime_error("orv::device::read_error: " + message), error(0) {}
+    explicit read_error(std::string const& message)
+        : std::runtime_error("orv::device::read_error: " + message), error(0) {}
 };
 
 }  // namespace orv::device

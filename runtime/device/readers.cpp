@@ -10,8 +10,8 @@
 #include "runtime/pps/Path.h"
 #include "runtime/pps/exceptions.h"
 
-#include <boost/regex.hpp>
 #include <unistd.h>
+#include <boost/regex.hpp>
 
 namespace orv::device {
 
@@ -23,7 +23,8 @@ pin::Pin readDeviceInfoPin(pps::Path const& path) {
     pin::Pin result = pin::Pin::m_zero;
     std::string value;
     try {
-        pps::File file(path, pps::File::Mode::Read, os::Permissions(0640, getuid(), getgid()), pps::ConnectionOptions{});
+        pps::File file(path, pps::File::Mode::Read, os::Permissions(0640, getuid(), getgid()),
+                       pps::ConnectionOptions{});
         std::unique_ptr<pps::Object> object = file.read();
         if (!object) throw read_error("Unable to read device information; failed to parse contents of " + path.path());
         pps::Attribute const* pin = object->get("PIN");
@@ -46,7 +47,8 @@ std::string readOsVersion(std::string const& path) {
     if (!os::readFile(path, content)) throw read_error("Unable to read OS version from: " + path);
     boost::smatch match;
     if (!boost::regex_search(content, match, boost::regex(versionPattern, boost::regex::perl)))
-        throw invalid_format("The OS version read from: " + path + " does not match expected format: " + versionPattern);
+        throw invalid_format("The OS version read from: " + path +
+                             " does not match expected format: " + versionPattern);
     return match[1];
 }
 

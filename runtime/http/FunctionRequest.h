@@ -13,8 +13,7 @@ public:
     using Completion = boost::function<void(Response&)>;
 
     // An empty completion throws orv::http::init_error before any transfer starts.
-    FunctionRequest(Multi& multi, Completion const& completion, std::string const& url,
-                    RequestOptions const& options);
+    FunctionRequest(Multi& multi, Completion const& completion, std::string const& url, RequestOptions const& options);
 
 protected:
     void onCompleted() override;

@@ -11,8 +11,8 @@
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <boost/bind/bind.hpp>
 #include <curl/curl.h>
+#include <boost/bind/bind.hpp>
 #include <limits>
 
 #define MULTI_LOG(severity) ORV_LOG(severity) << "orv::http::Multi"

@@ -4,11 +4,11 @@
 #include "runtime/log/SlogHelper.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 #include <limits>
 #include <new>
 #include <ostream>
 #include <stdexcept>
-#include <strings.h>
 
 namespace orv::http {
 
@@ -67,16 +67,17 @@ std::size_t Response::onData(void* handle, char const* bytes, std::size_t length
                 m_body.reserve(static_cast<std::size_t>(expected));
                 ORV_LOG(7) << *this << ": Reserved " << expected << " bytes for entity";
             } catch (std::bad_alloc const& e) {
-                ORV_LOG(3) << *this << ": Can't accept " << expected << " bytes in response; insufficient memory: "
-                           << e.what();
+                ORV_LOG(3) << *this << ": Can't accept " << expected
+                           << " bytes in response; insufficient memory: " << e.what();
                 return length - 1;
             } catch (std::length_error const& e) {
-                ORV_LOG(3) << *this << ": Can't accept " << expected << " bytes in response; insufficient memory: "
-                           << e.what();
+                ORV_LOG(3) << *this << ": Can't accept " << expected
+                           << " bytes in response; insufficient memory: " << e.what();
                 return length - 1;
             }
         } else if (code == CURLE_OK && expected >= 0) {
-            ORV_LOG(3) << *this << ": Can't accept " << expected << " bytes in response; too large to represent as size_t";
+            ORV_LOG(3) << *this << ": Can't accept " << expected
+                       << " bytes in response; too large to represent as size_t";
             return length - 1;
         } else if (code != CURLE_OK || expected != -1) {
             ORV_LOG(3) << *this << ": Couldn't get Content-Length from cURL; error=" << curl_easy_strerror(code)

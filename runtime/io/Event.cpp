@@ -11,8 +11,8 @@ std::ostream& operator<<(std::ostream& out, Event::type events) {
     static const struct {
         Event::type bit;
         char const* name;
-    } names[] = {{Event::Read, "Read"}, {Event::Write, "Write"}, {Event::Disconnected, "Disconnected"},
-                 {Event::Error, "Error"}};
+    } names[] = {
+        {Event::Read, "Read"}, {Event::Write, "Write"}, {Event::Disconnected, "Disconnected"}, {Event::Error, "Error"}};
     unsigned rest = static_cast<unsigned>(events);
     bool first = true;
     for (auto const& n : names) {

@@ -14,8 +14,7 @@ namespace orv::io {
 class TimerTask {
 public:
     TimerTask(boost::function<void()> const& callback, std::string const& name,
-              boost::posix_time::time_duration const& interval, bool periodic, bool coalesce,
-              TimePoint const& start);
+              boost::posix_time::time_duration const& interval, bool periodic, bool coalesce, TimePoint const& start);
 
     static std::uint64_t st_counter;
 

@@ -96,8 +96,8 @@ void clogWriter(int severity, char const* begin, char const* end) {
         if (!localtime_r(&now.tv_sec, &local) || strftime(st_stamp, sizeof st_stamp, "%H:%M:%S.", &local) == 0)
             st_stamp[0] = '\0';
     }
-    std::clog << st_stamp << std::setw(9) << std::setfill('0') << now.tv_nsec << std::setfill(' ') << " ["
-              << severity << "]: ";
+    std::clog << st_stamp << std::setw(9) << std::setfill('0') << now.tv_nsec << std::setfill(' ') << " [" << severity
+              << "]: ";
     std::clog.write(begin, end - begin);
     std::clog << std::endl;
 }

@@ -39,7 +39,7 @@ inline bool enabled(int severity) { return severity <= SlogHelper::m_logThreshol
 }  // namespace orv::log::detail
 
 // ORV_LOG(severity) << "orv::x::Y: text"; builds nothing when the severity is above the threshold.
-#define ORV_LOG(severity)                                                                        \
+#define ORV_LOG(severity)                                                                               \
     for (bool orv_log_once = ::orv::log::detail::enabled(severity); orv_log_once; orv_log_once = false) \
     ::orv::log::detail::SlogHelper(severity).stream()
 

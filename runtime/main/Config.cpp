@@ -88,7 +88,8 @@ Config::Config(int argc, char** argv, po::options_description const& commandLine
 
 bool Config::has(std::string const& key, int severity) const {
     bool present = count(key) > 0;
-    ORV_LOG(severity) << "orv::main::Config: \"" << key << "\" " << (present ? "" : "not ") << "present in configuration";
+    ORV_LOG(severity) << "orv::main::Config: \"" << key << "\" " << (present ? "" : "not ")
+                      << "present in configuration";
     return present;
 }
 

@@ -35,8 +35,7 @@ class Config : public boost::program_options::variables_map {
 public:
     // Parses the command line, then the configuration file it names (or the default one).
     Config(int argc, char** argv, boost::program_options::options_description const& commandLineOptions,
-           boost::program_options::options_description const& configFileOptions,
-           std::string const& defaultConfigFile);
+           boost::program_options::options_description const& configFileOptions, std::string const& defaultConfigFile);
 
     bool has(std::string const& key, int severity) const;
 

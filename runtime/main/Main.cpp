@@ -6,10 +6,10 @@
 #include "runtime/os/printSignal.h"
 #include "runtime/os/users.h"
 
-#include <boost/program_options/errors.hpp>
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <boost/program_options/errors.hpp>
+#include <csignal>
 
 #ifndef PAV_VERSION
 #define PAV_VERSION "0"
@@ -74,7 +74,8 @@ int Main::prv_run(Factory const& factory) {
                 boost::optional<int> threshold = config->getOptional<int>("logThreshold", 6);
                 MAIN_LOG(5) << "Setting internal log threshold to " << (threshold ? *threshold : 5);
                 orv::log::detail::setThreshold(threshold ? *threshold : 5);
-                boost::optional<unsigned int> timer = config->getOptional<unsigned int>("scopedTimerLoggingThreshold", 6);
+                boost::optional<unsigned int> timer =
+                    config->getOptional<unsigned int>("scopedTimerLoggingThreshold", 6);
                 MAIN_LOG(5) << "Setting Scoped Timer logging threshold on OS operations to " << (timer ? *timer : 75u)
                             << " ms";
                 orv::os::ScopedTimer::st_loggingThreshold = static_cast<int>(timer ? *timer : 75u);

@@ -9,8 +9,8 @@
 #include "runtime/pps/Attribute.h"
 #include "runtime/string/base64.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 #define NAVIGATOR_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -104,7 +104,8 @@ void NavigatorClient::prv_push(std::string const& data) {
     wm::communications::push::PushPayload payload(reinterpret_cast<unsigned char const*>(decoded.data()),
                                                   int(decoded.size()));
     if (!payload.isValid() || payload.getDataLength() < 0) {
-        NAVIGATOR_LOG(2) << "Received invalid push payload in id=" << payload.getId() << " (with size=" << decoded.size()
+        NAVIGATOR_LOG(2) << "Received invalid push payload in id=" << payload.getId()
+                         << " (with size=" << decoded.size()
                          << " after base64 decoding); ignoring; base64=" << sizeOf(data);
         return;
     }

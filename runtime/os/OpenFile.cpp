@@ -4,9 +4,9 @@
 #include "runtime/os/retry.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <limits>
 #include <new>
-#include <unistd.h>
 
 namespace orv::os {
 

@@ -4,10 +4,10 @@
 #include "runtime/os/exceptions.h"
 #include "runtime/os/retry.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace orv::os {
 

@@ -23,8 +23,8 @@ ScopedTimer::ScopedTimer(char const* name) : m_startSeconds(0), m_startNanosecon
     int saved = errno;
     timespec ts{};
     if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) {
-        ORV_LOG(3) << *this << ": Unable to initialize start time; elapsed time  cannot be calculated: "
-                   << std::strerror(errno);
+        ORV_LOG(3) << *this
+                   << ": Unable to initialize start time; elapsed time  cannot be calculated: " << std::strerror(errno);
         m_startSeconds = 0;
     } else {
         m_startSeconds = static_cast<std::uint32_t>(ts.tv_sec);
@@ -41,9 +41,9 @@ ScopedTimer::~ScopedTimer() {
             ORV_LOG(3) << *this << ": Unable to initialize end time; elapsed time  cannot be calculated: "
                        << std::strerror(errno);
         } else {
-            std::int64_t elapsed = elapsedMilliseconds(m_startSeconds, m_startNanoseconds,
-                                                       static_cast<std::uint32_t>(ts.tv_sec),
-                                                       static_cast<std::int32_t>(ts.tv_nsec));
+            std::int64_t elapsed =
+                elapsedMilliseconds(m_startSeconds, m_startNanoseconds, static_cast<std::uint32_t>(ts.tv_sec),
+                                    static_cast<std::int32_t>(ts.tv_nsec));
             if (elapsed >= st_loggingThreshold && orv::log::detail::SlogHelper::m_logThreshold >= 4)
                 ORV_LOG(4) << *this << ": Elapsed time " << elapsed << " >= " << st_loggingThreshold << " ms";
             m_startSeconds = 0;

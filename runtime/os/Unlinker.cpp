@@ -2,10 +2,10 @@
 
 #include "runtime/log/SlogHelper.h"
 
+#include <unistd.h>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace orv::os {
 

@@ -2,13 +2,13 @@
 
 #include "runtime/log/SlogHelper.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iomanip>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orv::os {
 
@@ -86,7 +86,9 @@ bool chmod(boost::filesystem::path const& path, unsigned mode) {
     return report(::chmod(path.c_str(), mode), "chmod", ModeArgs<boost::filesystem::path>{path, mode});
 }
 
-bool chown(int fd, uid_t uid, gid_t gid) { return report(::fchown(fd, uid, gid), "chown", OwnerArgs<int>{fd, uid, gid}); }
+bool chown(int fd, uid_t uid, gid_t gid) {
+    return report(::fchown(fd, uid, gid), "chown", OwnerArgs<int>{fd, uid, gid});
+}
 
 bool chown(boost::filesystem::path const& path, uid_t uid, gid_t gid) {
     return report(::chown(path.c_str(), uid, gid), "chown", OwnerArgs<boost::filesystem::path>{path, uid, gid});

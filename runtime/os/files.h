@@ -2,8 +2,8 @@
 #ifndef ORV_OS_FILES_H
 #define ORV_OS_FILES_H
 
-#include <boost/filesystem/path.hpp>
 #include <sys/types.h>
+#include <boost/filesystem/path.hpp>
 
 namespace orv::os {
 
@@ -17,7 +17,7 @@ bool chown(boost::filesystem::path const& path, uid_t uid, gid_t gid);
 namespace config {
 // The directory a service changes to at start.
 extern char const* const defaultDir;
-}
+}  // namespace config
 
 }  // namespace orv::os
 

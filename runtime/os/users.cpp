@@ -3,13 +3,13 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/exceptions.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace orv::os {
 

@@ -2,8 +2,8 @@
 #ifndef ORV_OS_USERS_H
 #define ORV_OS_USERS_H
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace orv::os {

@@ -7,8 +7,8 @@
 #include "runtime/pps/Attribute.h"
 #include "runtime/string/Print.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 #define EMAIL_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -29,14 +29,17 @@ constexpr StatusName statusNames[] = {
 };
 
 void printOutbound(std::ostream& out, EmailClient::OutboundEmail const& e, std::string const& body) {
-    out << "\n{" << "\n  id: " << e.id << "\n  type: " << e.type << "\n  accountId: " << e.accountId
-        << "\n  to: " << e.to << "\n  subject: " << e.subject << "\n  content-type: " << e.contentType
-        << "\n  body:\n" << body << "\n}";
+    out << "\n{"
+        << "\n  id: " << e.id << "\n  type: " << e.type << "\n  accountId: " << e.accountId << "\n  to: " << e.to
+        << "\n  subject: " << e.subject << "\n  content-type: " << e.contentType << "\n  body:\n"
+        << body << "\n}";
 }
 
 void printInbound(std::ostream& out, EmailClient::InboundEmail const& e, std::string const& body) {
-    out << "\n{" << "\n  type: " << e.type << "\n  accountId: " << e.accountId << "\n  from: " << e.from
-        << "\n  subject: " << e.subject << "\n  content-type: " << e.contentType << "\n  body:\n" << body << "\n}";
+    out << "\n{"
+        << "\n  type: " << e.type << "\n  accountId: " << e.accountId << "\n  from: " << e.from
+        << "\n  subject: " << e.subject << "\n  content-type: " << e.contentType << "\n  body:\n"
+        << body << "\n}";
 }
 
 std::string bodySize(std::string const& body) { return "(" + std::to_string(body.size()) + " bytes)"; }
@@ -114,8 +117,8 @@ void EmailClient::prv_hello(std::string const& dat) {
     std::uint32_t version = hello.get("version").asScalar().asUInt32();
     std::string const& name = hello.get("name").asString();
     if (version != protocolVersion) {
-        EMAIL_LOG(3) << "Received Hello v" << version << " from " << name
-                     << "; protocol version mismatch, expecting v" << protocolVersion;
+        EMAIL_LOG(3) << "Received Hello v" << version << " from " << name << "; protocol version mismatch, expecting v"
+                     << protocolVersion;
         return;
     }
     m_helloDone = true;
@@ -157,7 +160,8 @@ void EmailClient::prv_inbound(std::string const& dat) {
     json::parser::Object const& inbound = value.asObject();
     std::string const& type = inbound.get("type").asString();
     if (!prv_registered(type)) {
-        EMAIL_LOG(3) << "Ignoring InboundEmail with unexpected type=" << type << "; message type not registered to receive";
+        EMAIL_LOG(3) << "Ignoring InboundEmail with unexpected type=" << type
+                     << "; message type not registered to receive";
         return;
     }
     json::parser::Object const& part = inbound.get("body").asArray().at(0).asObject();

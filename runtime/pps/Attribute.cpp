@@ -15,15 +15,18 @@ struct FlagName {
 };
 
 constexpr FlagName flagNames[] = {
-    {Attribute::Flags::Delete, "Delete"},       {Attribute::Flags::NoPersist, "NoPersist"},
-    {Attribute::Flags::Persist, "Persist"},     {Attribute::Flags::ListItem, "ListItem"},
+    {Attribute::Flags::Delete, "Delete"},
+    {Attribute::Flags::NoPersist, "NoPersist"},
+    {Attribute::Flags::Persist, "Persist"},
+    {Attribute::Flags::ListItem, "ListItem"},
     {Attribute::Flags::DeleteListItem, "DeleteListItem"},
 };
 
 constexpr std::uint32_t namedFlags = 31;
 
 // Exactly one of the pair set: the qualifier of the set one.
-char const* qualifier(std::uint32_t flags, std::uint32_t on, char const* onText, std::uint32_t off, char const* offText) {
+char const* qualifier(std::uint32_t flags, std::uint32_t on, char const* onText, std::uint32_t off,
+                      char const* offText) {
     bool a = flags & on, b = flags & off;
     if (a == b) return nullptr;
     return a ? onText : offText;

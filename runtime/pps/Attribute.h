@@ -11,7 +11,14 @@ namespace orv::pps {
 class Attribute {
 public:
     struct Flags {
-        enum type : std::uint32_t { None = 0, Delete = 1, NoPersist = 2, Persist = 4, ListItem = 8, DeleteListItem = 16 };
+        enum type : std::uint32_t {
+            None = 0,
+            Delete = 1,
+            NoPersist = 2,
+            Persist = 4,
+            ListItem = 8,
+            DeleteListItem = 16
+        };
     };
 
     struct Name {

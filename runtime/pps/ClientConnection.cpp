@@ -39,11 +39,11 @@ void ClientConnection::onObject(Object const& object) {
         }
         break;
     case Object::State::Deleted:
-        CLIENT_LOG(3) << "Server has become disconnected; " << "closing to re-attempt a connection";
+        CLIENT_LOG(3) << "Server has become disconnected; "
+                      << "closing to re-attempt a connection";
         reconnect();
         return;
-    default:
-        break;
+    default: break;
     }
     CLIENT_LOG(3) << "Received unexpected frame:\n" << object;
 }

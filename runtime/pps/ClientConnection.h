@@ -15,7 +15,8 @@ public:
     using Connection::Connection;
 
     // A frame without object line: the attributes in order, null optional ones skipped.
-    bool send(std::unique_ptr<Attribute> msg, std::unique_ptr<Attribute> dat, std::unique_ptr<Attribute> third = nullptr);
+    bool send(std::unique_ptr<Attribute> msg, std::unique_ptr<Attribute> dat,
+              std::unique_ptr<Attribute> third = nullptr);
     bool send(std::unique_ptr<Attribute> first, std::unique_ptr<Attribute> second, std::unique_ptr<Attribute> third,
               std::unique_ptr<Attribute> fourth, std::unique_ptr<Attribute> fifth = nullptr);
 

@@ -6,16 +6,16 @@
 #include "runtime/pps/Object.h"
 #include "runtime/pps/exceptions.h"
 
+#include <poll.h>
 #include <boost/weak_ptr.hpp>
 #include <ostream>
-#include <poll.h>
 
 #define CONNECTION_LOG(severity) ORV_LOG(severity) << *this << ": "
 
 namespace orv::pps {
 
-Connection::Connection(io::AsyncLoop& loop, Path const& path, File::Mode::type mode,
-                       os::Permissions const& permissions, ConnectionOptions const& options)
+Connection::Connection(io::AsyncLoop& loop, Path const& path, File::Mode::type mode, os::Permissions const& permissions,
+                       ConnectionOptions const& options)
     : m_self(this),
       m_path(path),
       m_mode(mode),
@@ -48,9 +48,9 @@ bool Connection::connect() {
     } catch (open_error const& e) {
         CONNECTION_LOG(2) << "Failed to establish connection; will retry: " << e.what();
         if (!m_retryTimer) {
-            m_retryTimer = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
-                m_self.ifAlive(&Connection::prv_attemptConnect), "connect_retry", m_retryDelay, true, false,
-                io::TimePoint::now()));
+            m_retryTimer = boost::shared_ptr<io::TimerTask>(
+                new io::TimerTask(m_self.ifAlive(&Connection::prv_attemptConnect), "connect_retry", m_retryDelay, true,
+                                  false, io::TimePoint::now()));
             m_loop.schedule(m_retryTimer);
         }
         return true;
@@ -118,7 +118,8 @@ bool Connection::write(Object const& object) {
     if (m_file->write(object)) return true;
     // A refused attribute is the caller's fault, not the connection's: nothing was written.
     if (errno == EINVAL) return false;
-    CONNECTION_LOG(3) << "Encountered write failure; closing " << "to re-attempt a connection";
+    CONNECTION_LOG(3) << "Encountered write failure; closing "
+                      << "to re-attempt a connection";
     prv_closeFile();
     prv_post("reconnect_after_disconnect", &Connection::prv_reconnectAfterDisconnect);
     return false;

@@ -9,12 +9,12 @@
 #include "runtime/pps/detail/assemble.h"
 #include "runtime/pps/exceptions.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <ostream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
 
 #define FILE_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -100,7 +100,8 @@ bool File::write(Object const& object) {
     FILE_LOG(m_frameLogLevel) << "Writing sequence:\n" << text;
     // A socket to zeld: a vanished daemon must give EPIPE, not SIGPIPE.
     ssize_t n = os::retryTimed("write", [&] { return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL); });
-    if (n < 0 && errno == ENOTSOCK) n = os::retryTimed("write", [&] { return ::write(m_fd, text.data(), text.size()); });
+    if (n < 0 && errno == ENOTSOCK)
+        n = os::retryTimed("write", [&] { return ::write(m_fd, text.data(), text.size()); });
     if (n < 0) {
         int code = errno;
         FILE_LOG(2) << "write() " << text.size() << " bytes failed: " << std::strerror(code);
@@ -108,8 +109,8 @@ bool File::write(Object const& object) {
         return false;
     }
     if (std::size_t(n) < text.size()) {
-        FILE_LOG(2) << "Failed to write entire sequence of " << "bytes. Wrote " << n << " bytes of " << text.size()
-                    << " byte sequence";
+        FILE_LOG(2) << "Failed to write entire sequence of "
+                    << "bytes. Wrote " << n << " bytes of " << text.size() << " byte sequence";
         errno = EIO;
         return false;
     }

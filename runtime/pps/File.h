@@ -22,7 +22,14 @@ class Path;
 class File {
 public:
     struct Mode {
-        enum type : std::uint32_t { Read = 0, ReadDelta = 1, ReadWrite = 2, ReadWriteDelta = 3, Client = 4, Server = 5 };
+        enum type : std::uint32_t {
+            Read = 0,
+            ReadDelta = 1,
+            ReadWrite = 2,
+            ReadWriteDelta = 3,
+            Client = 4,
+            Server = 5
+        };
     };
 
     // Largest frame, and the smallest buffer a read accepts (one byte for the terminating NUL).

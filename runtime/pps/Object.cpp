@@ -16,9 +16,9 @@ struct StateEntry {
 };
 
 constexpr StateEntry states[] = {
-    {Object::State::Created, "Created", "+"},     {Object::State::Updated, "Updated", ""},
-    {Object::State::Deleted, "Deleted", "-"},     {Object::State::Truncated, "Truncated", "#"},
-    {Object::State::Purged, "Purged", "*"},       {Object::State::DeltaBufferPurged, "DeltaBufferPurged", "|"},
+    {Object::State::Created, "Created", "+"}, {Object::State::Updated, "Updated", ""},
+    {Object::State::Deleted, "Deleted", "-"}, {Object::State::Truncated, "Truncated", "#"},
+    {Object::State::Purged, "Purged", "*"},   {Object::State::DeltaBufferPurged, "DeltaBufferPurged", "|"},
 };
 
 StateEntry const* entry(Object::State::type state) {

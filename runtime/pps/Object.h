@@ -18,7 +18,14 @@ class RemoteProcess;
 class Object {
 public:
     struct State {
-        enum type : std::uint32_t { Created = 0, Updated = 1, Deleted = 2, Truncated = 3, Purged = 4, DeltaBufferPurged = 5 };
+        enum type : std::uint32_t {
+            Created = 0,
+            Updated = 1,
+            Deleted = 2,
+            Truncated = 3,
+            Purged = 4,
+            DeltaBufferPurged = 5
+        };
     };
     using Attributes = std::vector<std::unique_ptr<Attribute>>;
 

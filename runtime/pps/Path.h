@@ -12,7 +12,7 @@ public:
     // Throws orv::pps::invalid_path.
     Path(boost::filesystem::path const& path);  // NOLINT: paths convert implicitly, as strings do
     Path(std::string const& path) : Path(boost::filesystem::path(path)) {}  // NOLINT
-    Path(char const* path) : Path(boost::filesystem::path(path)) {}          // NOLINT
+    Path(char const* path) : Path(boost::filesystem::path(path)) {}         // NOLINT
 
     std::string const& path() const { return m_path; }
     std::string const& name() const { return m_name; }

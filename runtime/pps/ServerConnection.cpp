@@ -36,12 +36,9 @@ ServerConnection::SendResult::type ServerConnection::sendMessage(std::unique_ptr
     return sendMessage(clientId, std::move(msg), std::move(dat), std::move(fourth));
 }
 
-ServerConnection::SendResult::type ServerConnection::sendMessage(std::string const& clientId,
-                                                                 std::unique_ptr<Attribute> first,
-                                                                 std::unique_ptr<Attribute> second,
-                                                                 std::unique_ptr<Attribute> third,
-                                                                 std::unique_ptr<Attribute> fourth,
-                                                                 std::unique_ptr<Attribute> fifth) {
+ServerConnection::SendResult::type ServerConnection::sendMessage(
+    std::string const& clientId, std::unique_ptr<Attribute> first, std::unique_ptr<Attribute> second,
+    std::unique_ptr<Attribute> third, std::unique_ptr<Attribute> fourth, std::unique_ptr<Attribute> fifth) {
     Object object(path().name(), clientId, Object::State::Updated);
     for (auto* attribute : {&first, &second, &third, &fourth, &fifth})
         if (*attribute) object.add(std::move(*attribute));
@@ -98,8 +95,7 @@ void ServerConnection::onObject(Object const& object) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     SERVER_LOG(3) << "Received unexpected PPS frame:\n" << object;
 }

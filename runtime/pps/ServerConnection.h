@@ -34,7 +34,8 @@ public:
                                  std::string const& clientId, std::unique_ptr<Attribute> fourth = nullptr);
     SendResult::type sendMessage(std::string const& clientId, std::unique_ptr<Attribute> first,
                                  std::unique_ptr<Attribute> second, std::unique_ptr<Attribute> third = nullptr,
-                                 std::unique_ptr<Attribute> fourth = nullptr, std::unique_ptr<Attribute> fifth = nullptr);
+                                 std::unique_ptr<Attribute> fourth = nullptr,
+                                 std::unique_ptr<Attribute> fifth = nullptr);
 
     Clients const& clients() const { return m_clients; }
     void print(std::ostream& out) const override;
@@ -43,7 +44,8 @@ protected:
     void onObject(Object const& object) override;
     void onDisconnected() override;
     virtual void onClientConnected(RemoteProcess const& client) {}
-    virtual void onMessage(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat, Attribute const* id);
+    virtual void onMessage(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat,
+                           Attribute const* id);
     virtual void onReply(RemoteProcess const& sender, Object const& reply);
     virtual void onClientDisconnected(RemoteProcess const& client) {}
 

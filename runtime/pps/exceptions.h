@@ -23,7 +23,9 @@ protected:
 // Keeps the error number of the failed open.
 struct open_error : virtual pps_error {
     open_error(std::string const& path, int code)
-        : std::runtime_error("orv::pps::open_error: " + path + ": " + std::strerror(code)), pps_error(0), m_code(code) {}
+        : std::runtime_error("orv::pps::open_error: " + path + ": " + std::strerror(code)),
+          pps_error(0),
+          m_code(code) {}
     explicit open_error(int code)
         : std::runtime_error("orv::pps::open_error: " + std::string(std::strerror(code))), pps_error(0), m_code(code) {}
     int code() const { return m_code; }
@@ -39,7 +41,9 @@ struct read_error : virtual pps_error {
 
 struct invalid_path : virtual pps_error {
     invalid_path(std::string const& path, std::string const& reason)
-        : std::runtime_error("orv::pps::invalid_path[\"" + path + "\"] " + reason), pps_error(0), m_path(path),
+        : std::runtime_error("orv::pps::invalid_path[\"" + path + "\"] " + reason),
+          pps_error(0),
+          m_path(path),
           m_reason(reason) {}
     std::string const& path() const { return m_path; }
     std::string const& reason() const { return m_reason; }

@@ -83,8 +83,7 @@ bool encodeRange(std::string& out, char const* begin, char const* end) {
     return true;
 }
 
-bool encode(std::string& out, std::string const& input, std::string::size_type position,
-            std::string::size_type count) {
+bool encode(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count) {
     auto span = detail::substring(input, position, count, "orv::string::base64::encode: pos not in string");
     return encodeRange(out, span.begin, span.end);
 }
@@ -95,15 +94,15 @@ bool decodeRange(std::string& out, char const* begin, char const* end) {
     if (length % 4 != 0) return false;
     std::string::size_type before = out.size();
     out.reserve(before + length / 4 * 3);
-    if (!decodeGroups(out, reinterpret_cast<unsigned char const*>(begin), reinterpret_cast<unsigned char const*>(end))) {
+    if (!decodeGroups(out, reinterpret_cast<unsigned char const*>(begin),
+                      reinterpret_cast<unsigned char const*>(end))) {
         out.resize(before);
         return false;
     }
     return true;
 }
 
-bool decode(std::string& out, std::string const& input, std::string::size_type position,
-            std::string::size_type count) {
+bool decode(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count) {
     auto span = detail::substring(input, position, count, "orv::string::base64::decode: pos not in string");
     return decodeRange(out, span.begin, span.end);
 }

@@ -7,7 +7,8 @@ namespace orv::string::iso8859 {
 
 void fromUtf8(std::string& out, std::string const& input, std::string::size_type position,
               std::string::size_type count) {
-    auto span = detail::substring(input, position, count, "orv::string::iso8859::fromUtf8: pos exceeds bounds of input");
+    auto span =
+        detail::substring(input, position, count, "orv::string::iso8859::fromUtf8: pos exceeds bounds of input");
     std::size_t length = static_cast<std::size_t>(span.end - span.begin);
     std::size_t at = 0;
     while (at < length) {

@@ -18,8 +18,7 @@ char const st_digits[] = "0123456789abcdef";
 
 }  // namespace
 
-void encode(std::string& out, std::string const& input, std::string::size_type position,
-            std::string::size_type count) {
+void encode(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count) {
     auto span = detail::substring(input, position, count, "orv::string::uri::encode: pos not in string");
     for (char const* p = span.begin; p != span.end; ++p) {
         auto c = static_cast<unsigned char>(*p);
@@ -68,8 +67,7 @@ bool decodeRange(std::string& out, char const* begin, char const* end) {
     return true;
 }
 
-void decode(std::string& out, std::string const& input, std::string::size_type position,
-            std::string::size_type count) {
+void decode(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count) {
     auto span = detail::substring(input, position, count, "orv::string::uri::decode: pos not in string");
     decodeRange(out, span.begin, span.end);
 }

@@ -43,15 +43,16 @@ bool toUtf8(std::string& out, std::string const& bytes, std::string::size_type p
             if (end - p < 2) break;
             std::uint32_t next = unitAt(p, byteOrder);
             p += 2;
-            if (next >= 0xDC00 && next <= 0xDFFF) utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+            if (next >= 0xDC00 && next <= 0xDFFF)
+                utf8::append(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
         }
         // A lone low surrogate is dropped.
     }
     return true;
 }
 
-void fromUtf8(std::string& out, std::string const& input, std::string::size_type position,
-              std::string::size_type count, int byteOrder) {
+void fromUtf8(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count,
+              int byteOrder) {
     auto span = detail::substring(input, position, count, "orv::string::utf16::fromUtf8: pos exceeds bounds of input");
     std::size_t length = static_cast<std::size_t>(span.end - span.begin);
     std::size_t at = 0;

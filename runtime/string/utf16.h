@@ -15,8 +15,8 @@ bool toUtf8(std::string& out, std::string const& bytes, std::string::size_type p
             int byteOrder);
 
 // Malformed UTF-8 sequences append nothing.
-void fromUtf8(std::string& out, std::string const& input, std::string::size_type position,
-              std::string::size_type count, int byteOrder);
+void fromUtf8(std::string& out, std::string const& input, std::string::size_type position, std::string::size_type count,
+              int byteOrder);
 
 }  // namespace orv::string::utf16
 

@@ -29,10 +29,14 @@ std::int32_t decode(unsigned char const* bytes, std::size_t length, std::size_t&
 
     unsigned char second = bytes[start + 1];
     unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    else if (lead == 0xED) high = 0x9F;
-    else if (lead == 0xF0) low = 0x90;
-    else if (lead == 0xF4) high = 0x8F;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
     if (second < low || second > high) return -1;
     for (std::size_t i = 2; i < form; ++i)
         if (!continuation(bytes[start + i])) return -1;

@@ -3,11 +3,11 @@
 #include "runtime/io/detail/Loop.h"
 #include "runtime/io/exceptions.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <csignal>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -40,9 +40,11 @@ TEST(AsyncLoopTest, CancelledTaskNeverRunsAndPeriodicRearms) {
     auto t = task([&] { ++cancelled; }, "cancelled", pt::milliseconds(1), false, TimePoint::now());
     loop.schedule(t);
     t->m_cancelled = true;
-    loop.schedulePeriodic([&] {
-        if (++periodic == 3) loop.stop();
-    }, "tick", pt::milliseconds(2), false);
+    loop.schedulePeriodic(
+        [&] {
+            if (++periodic == 3) loop.stop();
+        },
+        "tick", pt::milliseconds(2), false);
     EXPECT_EQ(loop.run(pt::milliseconds(-1)), 0);
     EXPECT_EQ(periodic, 3);
     EXPECT_EQ(cancelled, 0);
@@ -52,10 +54,12 @@ TEST(AsyncLoopTest, TaskCancellingItselfIsNotRequeued) {
     AsyncLoop loop;
     int runs = 0;
     boost::shared_ptr<TimerTask> t;
-    t = task([&] {
-        ++runs;
-        t->m_cancelled = true;
-    }, "self", pt::milliseconds(1), true, TimePoint::now());
+    t = task(
+        [&] {
+            ++runs;
+            t->m_cancelled = true;
+        },
+        "self", pt::milliseconds(1), true, TimePoint::now());
     loop.schedule(t);
     loop.run(pt::milliseconds(30));
     EXPECT_EQ(runs, 1);
@@ -95,10 +99,12 @@ TEST(AsyncLoopTest, ZeroDelayTaskFromHandlerRunsAfterIt) {
     loop.monitor(fds[0], Event::Read, [&](Event::type) {
         char c;
         ASSERT_EQ(read(fds[0], &c, 1), 1);
-        loop.scheduleOnce([&] {
-            order += "task";
-            loop.stop();
-        }, "next", pt::milliseconds(0));
+        loop.scheduleOnce(
+            [&] {
+                order += "task";
+                loop.stop();
+            },
+            "next", pt::milliseconds(0));
         order += "handler,";
     });
     ASSERT_EQ(write(fds[1], "x", 1), 1);

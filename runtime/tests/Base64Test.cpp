@@ -14,8 +14,13 @@ struct Vector {
     char const* encoded;
 };
 Vector const st_rfc4648[] = {
-    {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},         {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 }  // namespace
@@ -47,17 +52,17 @@ TEST(Base64Test, AllByteValuesRoundTrip) {
 
 TEST(Base64Test, StrictDecodingRefusesAndLeavesOutputUnchanged) {
     char const* const refused[] = {
-        "Zh==",      // leftover bits of the second character
-        "Zm9=",      // leftover bits of the third character
-        "Zg=a",      // "=" followed by an alphabet character
-        "Z===",      // "=" in the second position
-        "=g==",      // "=" in the first position
+        "Zh==",        // leftover bits of the second character
+        "Zm9=",        // leftover bits of the third character
+        "Zg=a",        // "=" followed by an alphabet character
+        "Z===",        // "=" in the second position
+        "=g==",        // "=" in the first position
         "Zm9v\nYmFy",  // line break
-        "Zm9vYmF",   // length not a multiple of 4
-        "Zg==Zm9v",  // padding before the last group
-        "Zm 9",      // whitespace
-        "Zm9*",      // outside the alphabet
-        "Zm9vYg=",   // short padding
+        "Zm9vYmF",     // length not a multiple of 4
+        "Zg==Zm9v",    // padding before the last group
+        "Zm 9",        // whitespace
+        "Zm9*",        // outside the alphabet
+        "Zm9vYg=",     // short padding
     };
     for (char const* text : refused) {
         std::string out = "kept";

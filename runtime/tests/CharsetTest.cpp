@@ -47,8 +47,7 @@ TEST(CharsetTest, Iso8859MarksMalformedInput) {
         {"c3a9", "e9"},          // two-byte letter below U+0100
         {"e282ac", "3f"},        // three-byte character
         {"41c0af42", "413f42"},  // overlong sequence, one "?"
-        {"ff", "3f"},
-        {"e282", "3f"},
+        {"ff", "3f"},           {"e282", "3f"},
     };
     for (auto const& c : cases) {
         std::string out;
@@ -62,8 +61,8 @@ TEST(CharsetTest, Iso8859MarksMalformedInput) {
 TEST(CharsetTest, Utf16AgreesWithPythonBothWays) {
     for (int order : {utf16::bigEndian, utf16::littleEndian}) {
         std::string codec = order == utf16::bigEndian ? "utf-16-be" : "utf-16-le";
-        auto expected = orv::test::pythonOracle(
-            "def f(b):\n    return b.decode(\"utf-8\").encode(\"" + codec + "\")\n", st_texts);
+        auto expected =
+            orv::test::pythonOracle("def f(b):\n    return b.decode(\"utf-8\").encode(\"" + codec + "\")\n", st_texts);
         for (std::size_t i = 0; i < st_texts.size(); ++i) {
             std::string wide;
             utf16::fromUtf8(wide, st_texts[i], 0, std::string::npos, order);
@@ -81,11 +80,11 @@ TEST(CharsetTest, Utf16DropsUnpairedSurrogates) {
         bool ok;
         char const* utf8;
     } const cases[] = {
-        {"d83dde00", true, "f09f9880"},        // pair gives one 4-byte character
-        {"0041dc000042", true, "4142"},        // lone low surrogate disappears
-        {"0041d83d", true, "41"},              // high surrogate at the end ends the text
-        {"d83d00410042", true, "42"},          // high surrogate and the unit after it both dropped
-        {"004100", false, ""},                 // odd byte count
+        {"d83dde00", true, "f09f9880"},  // pair gives one 4-byte character
+        {"0041dc000042", true, "4142"},  // lone low surrogate disappears
+        {"0041d83d", true, "41"},        // high surrogate at the end ends the text
+        {"d83d00410042", true, "42"},    // high surrogate and the unit after it both dropped
+        {"004100", false, ""},           // odd byte count
         {"", true, ""},
     };
     for (auto const& c : cases) {

@@ -78,8 +78,8 @@ TEST_F(DatabaseTest, NewFileIsCreatedAndPatchedToTarget) {
     EXPECT_TRUE(capture.contains("orv::db::Database: Database file [" + file() + "] does not exist; will be created"));
     EXPECT_TRUE(capture.contains("orv::db::Database: Opening (and creating) database file [" + file() + "]."));
     EXPECT_TRUE(capture.contains("orv::db::Database: Patching file=" + file() + " from version 2 to 3"));
-    EXPECT_TRUE(capture.contains("orv::db::Database: Updated database file=" + file() + " schema to version 3 with hash " +
-                                 hashOf(3)));
+    EXPECT_TRUE(capture.contains("orv::db::Database: Updated database file=" + file() +
+                                 " schema to version 3 with hash " + hashOf(3)));
     EXPECT_FALSE(truncated(capture));
     db.reset();
 
@@ -101,8 +101,8 @@ TEST_F(DatabaseTest, CurrentFileWithMatchingHashRunsNoScript) {
     auto db = open(4);
     EXPECT_FALSE(patched(capture));
     EXPECT_FALSE(truncated(capture));
-    EXPECT_TRUE(capture.contains("orv::db::Database: Database file=" + file() + " version 3 is current and schema hash " +
-                                 hashOf(3) + " matches current"));
+    EXPECT_TRUE(capture.contains("orv::db::Database: Database file=" + file() +
+                                 " version 3 is current and schema hash " + hashOf(3) + " matches current"));
     EXPECT_EQ(3, count(*db, "a"));
 }
 
@@ -126,9 +126,12 @@ TEST_F(DatabaseTest, DefiniteFailuresAreRebuiltFromScratch) {
         std::string sql;
         std::string logged;
     } const cases[] = {
-        {"interrupted patch", "pragma user_version = -1;", "version -1 indicates previous patch failed or was interrupted"},
-        {"downgrade", "pragma user_version = 9;", "version 9 is newer than target version 3; presuming downgrade situation"},
-        {"hash mismatch", "update _schema_ set hash = 'x';", "is current, but database hash x doesn't match current hash"},
+        {"interrupted patch", "pragma user_version = -1;",
+         "version -1 indicates previous patch failed or was interrupted"},
+        {"downgrade", "pragma user_version = 9;",
+         "version 9 is newer than target version 3; presuming downgrade situation"},
+        {"hash mismatch", "update _schema_ set hash = 'x';",
+         "is current, but database hash x doesn't match current hash"},
         {"older with wrong hash", "pragma user_version = 2;",
          "is older than target version 3, but database hash " + hashOf(3) + " doesn't match"},
         {"schema table missing", "drop table _schema_;", "Error issuing command to check or update schema version"},
@@ -175,7 +178,8 @@ TEST_F(DatabaseTest, BusyFileIsLeftAsItIs) {
         EXPECT_EQ(SQLITE_BUSY, e.resultCode() & 0xFF) << e.what();
     }
     EXPECT_FALSE(truncated(capture));
-    EXPECT_TRUE(capture.contains("orv::db::Database: Leaving database file=" + file() + " as it is after a transient failure"));
+    EXPECT_TRUE(
+        capture.contains("orv::db::Database: Leaving database file=" + file() + " as it is after a transient failure"));
     sqlite3_exec(holder, "rollback;", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_EQ(before, fileContent(file()));

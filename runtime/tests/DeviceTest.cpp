@@ -11,12 +11,12 @@
 #include "runtime/pps/Object.h"
 #include "runtime/pps/Path.h"
 
-#include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#include <cstring>
+#include <fstream>
+#include <thread>
 
 using orv::pps::Attribute;
 
@@ -24,9 +24,9 @@ namespace {
 
 // Publishes an object with the attributes, kept while the returned file lives.
 std::unique_ptr<orv::pps::File> publish(std::string const& path, std::vector<Attribute> const& attributes) {
-    auto file = std::make_unique<orv::pps::File>(orv::pps::Path(path), orv::pps::File::Mode::ReadWrite,
-                                                 orv::os::Permissions(0644, getuid(), getgid()),
-                                                 orv::pps::ConnectionOptions{});
+    auto file =
+        std::make_unique<orv::pps::File>(orv::pps::Path(path), orv::pps::File::Mode::ReadWrite,
+                                         orv::os::Permissions(0644, getuid(), getgid()), orv::pps::ConnectionOptions{});
     orv::pps::Object object;
     for (auto const& a : attributes) object.add(std::make_unique<Attribute>(a));
     EXPECT_TRUE(attributes.empty() || file->write(object));
@@ -85,18 +85,21 @@ TEST_F(DeviceTest, Properties) {
         EXPECT_EQ("Q30", properties.m_modelName);
     }
     zel::slog::SlogCapture capture;
-    auto object = publish(orv::device::Properties::path, {{"screen_res", "720 x 1280"}, {"modelname", "", "", Attribute::Flags::Delete}});
+    auto object = publish(orv::device::Properties::path,
+                          {{"screen_res", "720 x 1280"}, {"modelname", "", "", Attribute::Flags::Delete}});
     orv::device::Properties properties;
     EXPECT_EQ(0u, properties.m_screenWidth);
     EXPECT_EQ(0u, properties.m_screenHeight);
     EXPECT_TRUE(capture.contains(
         "orv::device::Properties: Invalid format for 'screen_res' 720 x 1280 in /pps/services/deviceproperties"));
-    EXPECT_TRUE(capture.contains("orv::device::Properties: Missing attribute 'modelname' in /pps/services/deviceproperties"));
+    EXPECT_TRUE(
+        capture.contains("orv::device::Properties: Missing attribute 'modelname' in /pps/services/deviceproperties"));
 }
 
 TEST_F(DeviceTest, PropertiesWithoutTheObject) {
-    EXPECT_EQ(0u, what<orv::device::read_error>([] { orv::device::Properties(); })
-                      .find("orv::device::read_error: Unable to read device properties: orv::pps::open_error: "));
+    EXPECT_EQ(0u, what<orv::device::read_error>([] {
+                      orv::device::Properties();
+                  }).find("orv::device::read_error: Unable to read device properties: orv::pps::open_error: "));
 }
 
 TEST(OsVersionTest, ReadsTheVersionLine) {
@@ -104,7 +107,8 @@ TEST(OsVersionTest, ReadsTheVersionLine) {
     struct Case {
         char const* content;
         char const* version;
-    } const cases[] = {{"10.2.0.1\n", "10.2.0.1"}, {"  10.3.2.2916\nbuild 7\n", "10.3.2.2916"}, {"x\n1.2.3.4\n", "1.2.3.4"}};
+    } const cases[] = {
+        {"10.2.0.1\n", "10.2.0.1"}, {"  10.3.2.2916\nbuild 7\n", "10.3.2.2916"}, {"x\n1.2.3.4\n", "1.2.3.4"}};
     for (auto const& c : cases) {
         std::ofstream(path) << c.content;
         EXPECT_EQ(c.version, orv::device::readOsVersion(path));

@@ -1,12 +1,12 @@
 #include "runtime/pim/EmailClient.h"
 
-#include "testing/LoopRunner.h"
-#include "testing/ScriptedService.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sstream>
 
 using orv::pim::EmailClient;
@@ -76,60 +76,70 @@ TEST_F(EmailClientTest, HandshakeOutboundAndInbound) {
     Script script;
     script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
         .step("send before the handshake", [&] { EXPECT_FALSE(client.send(email(1))); })
-        .step("wrong version", [&] { m_service.post("Hello", "{\"version\":2,\"name\":\"mail\"}"); }, [&] {
-            return capture.contains("Received Hello v2 from mail; protocol version mismatch, expecting v1");
-        })
-        .step("Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
-              [&] { return client.ready(); })
-        .step("outbound",
-              [&] {
-                  EXPECT_FALSE(client.send(email(9, "spam")));
-                  EXPECT_TRUE(client.send(email(5)));
-                  EXPECT_TRUE(client.send(email(5)));
-              },
-              [&] { return m_service.m_received.size() == 3; })
-        .step("responses",
-              [&] {
-                  m_service.post("OutboundEmailResponse", "{\"id\":5,\"status\":\"Sent\"}");
-                  m_service.post("OutboundEmailResponse", "{\"id\":5,\"status\":\"Sent\"}");
-                  m_service.post("OutboundEmailResponse", "{\"id\":6,\"status\":\"Lost\"}");
-                  m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}");
-              },
-              [&] { return capture.contains("Ignoring Hello message after Hello handshake"); })
-        .step("inbound",
-              [&] {
-                  m_service.post("InboundEmail", inbound("Alice <alice@example.com>"));
-                  m_service.post("InboundEmail", inbound("carol@example.com"));
-                  m_service.post("InboundEmail", inbound("Broken <nobody"));
-                  m_service.post("InboundEmail", inbound("<>"));
-                  m_service.post("InboundEmail", inbound("x@y", "other"));
-                  m_service.post("InboundEmail", "{\"type\":\"invite\",\"body\":[]}");
-                  m_service.post("Goodbye", "{}");
-              },
-              [&] { return capture.contains("Ignoring illegal message type=Goodbye"); });
+        .step(
+            "wrong version", [&] { m_service.post("Hello", "{\"version\":2,\"name\":\"mail\"}"); },
+            [&] { return capture.contains("Received Hello v2 from mail; protocol version mismatch, expecting v1"); })
+        .step(
+            "Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
+            [&] { return client.ready(); })
+        .step(
+            "outbound",
+            [&] {
+                EXPECT_FALSE(client.send(email(9, "spam")));
+                EXPECT_TRUE(client.send(email(5)));
+                EXPECT_TRUE(client.send(email(5)));
+            },
+            [&] { return m_service.m_received.size() == 3; })
+        .step(
+            "responses",
+            [&] {
+                m_service.post("OutboundEmailResponse", "{\"id\":5,\"status\":\"Sent\"}");
+                m_service.post("OutboundEmailResponse", "{\"id\":5,\"status\":\"Sent\"}");
+                m_service.post("OutboundEmailResponse", "{\"id\":6,\"status\":\"Lost\"}");
+                m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}");
+            },
+            [&] { return capture.contains("Ignoring Hello message after Hello handshake"); })
+        .step(
+            "inbound",
+            [&] {
+                m_service.post("InboundEmail", inbound("Alice <alice@example.com>"));
+                m_service.post("InboundEmail", inbound("carol@example.com"));
+                m_service.post("InboundEmail", inbound("Broken <nobody"));
+                m_service.post("InboundEmail", inbound("<>"));
+                m_service.post("InboundEmail", inbound("x@y", "other"));
+                m_service.post("InboundEmail", "{\"type\":\"invite\",\"body\":[]}");
+                m_service.post("Goodbye", "{}");
+            },
+            [&] { return capture.contains("Ignoring illegal message type=Goodbye"); });
     ASSERT_EQ("", script.run(m_loop));
 
-    EXPECT_EQ("{\"name\":\"pav\",\"version\":1,\"emailTypes\":[{\"name\":\"invite\",\"regex\":\"^Invite:.*\"},"
-              "{\"name\":\"migrate\",\"regex\":\"^Move:.*\"}]}",
-              m_service.m_received[0].dat);
+    EXPECT_EQ(
+        "{\"name\":\"pav\",\"version\":1,\"emailTypes\":[{\"name\":\"invite\",\"regex\":\"^Invite:.*\"},"
+        "{\"name\":\"migrate\",\"regex\":\"^Move:.*\"}]}",
+        m_service.m_received[0].dat);
     EXPECT_EQ("Hello", m_service.m_received[0].msg);
     EXPECT_EQ("", m_service.m_received[0].datEncoding);
     EXPECT_EQ("OutboundEmail", m_service.m_received[1].msg);
-    EXPECT_EQ("{\"id\":5,\"type\":\"invite\",\"to\":\"bob@example.com\",\"accountId\":3,\"subject\":\"Invite: join\","
-              "\"body\":[{\"contentType\":\"text/plain\",\"content\":\"the secret body\"}]}",
-              m_service.m_received[1].dat);
+    EXPECT_EQ(
+        "{\"id\":5,\"type\":\"invite\",\"to\":\"bob@example.com\",\"accountId\":3,\"subject\":\"Invite: join\","
+        "\"body\":[{\"contentType\":\"text/plain\",\"content\":\"the secret body\"}]}",
+        m_service.m_received[1].dat);
     EXPECT_EQ((std::vector<std::string>{"ready", "result 5 Sent",
                                         "inbound invite 7 alice@example.com Invite: x text/plain hidden words",
                                         "inbound invite 7 carol@example.com Invite: x text/plain hidden words"}),
               client.m_events);
     EXPECT_TRUE(capture.contains("Unable to send OutboundEmail; connection is not yet established"));
-    EXPECT_TRUE(capture.contains("Unable to send OutboundEmail with unexpected type=spam; message type not registered to send"));
-    EXPECT_TRUE(capture.contains("Received unexpected Sent OutboundEmailResponse for id=5; no outstanding message for this id"));
+    EXPECT_TRUE(capture.contains(
+        "Unable to send OutboundEmail with unexpected type=spam; message type not registered to send"));
+    EXPECT_TRUE(capture.contains(
+        "Received unexpected Sent OutboundEmailResponse for id=5; no outstanding message for this id"));
     EXPECT_TRUE(capture.contains("Received OutboundEmailResponse with invalid status='Lost'"));
     EXPECT_TRUE(capture.contains("Unable to process InboundEmail; can't parse 'from' email address, json=("));
     EXPECT_TRUE(capture.contains("Unable to process InboundEmail; The parsed 'from' email address was empty, json=("));
-    EXPECT_TRUE(capture.contains("Ignoring InboundEmail with unexpected type=other; message type not registered to receive"));
-    EXPECT_TRUE(capture.contains("Ignoring message type=InboundEmail with invalid JSON headers: orv::json::parser::no_such_index"));
+    EXPECT_TRUE(
+        capture.contains("Ignoring InboundEmail with unexpected type=other; message type not registered to receive"));
+    EXPECT_TRUE(capture.contains(
+        "Ignoring message type=InboundEmail with invalid JSON headers: orv::json::parser::no_such_index"));
     EXPECT_TRUE(capture.contains("Connection established; Waiting for Hello"));
     for (auto const& text : capture.texts()) {
         EXPECT_EQ(std::string::npos, text.find("the secret body")) << text;
@@ -143,21 +153,25 @@ TEST_F(EmailClientTest, DisconnectionFailsTheOutstandingInOrder) {
     std::unique_ptr<ScriptedService> again;
     Script script;
     script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
-        .step("Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); }, [&] { return client.ready(); })
-        .step("three outstanding",
-              [&] {
-                  for (std::uint32_t id : {30u, 10u, 20u}) EXPECT_TRUE(client.send(email(id)));
-              },
-              [&] { return m_service.m_received.size() == 4; })
-        .step("the service goes",
-              [&] {
-                  // Back before the client re-opens at once: a client's frame while no service is attached is lost.
-                  client.m_onReadyChanged = [&](bool ready) {
-                      if (!ready) m_service.connect();
-                  };
-                  m_service.close();
-              },
-              [&] { return has(client.m_events, "unready"); })
+        .step(
+            "Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
+            [&] { return client.ready(); })
+        .step(
+            "three outstanding",
+            [&] {
+                for (std::uint32_t id : {30u, 10u, 20u}) EXPECT_TRUE(client.send(email(id)));
+            },
+            [&] { return m_service.m_received.size() == 4; })
+        .step(
+            "the service goes",
+            [&] {
+                // Back before the client re-opens at once: a client's frame while no service is attached is lost.
+                client.m_onReadyChanged = [&](bool ready) {
+                    if (!ready) m_service.connect();
+                };
+                m_service.close();
+            },
+            [&] { return has(client.m_events, "unready"); })
         .waitFor("and comes back", [&] { return m_service.m_received.size() == 5; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ((std::vector<std::string>{"ready", "result 10 TemporaryFailure", "result 20 TemporaryFailure",
@@ -170,10 +184,11 @@ TEST_F(EmailClientTest, DisconnectionFailsTheOutstandingInOrder) {
 TEST(EmailClientPrintTest, PrintedForms) {
     std::ostringstream out;
     out << email(4) << "|" << EmailClient::InboundEmail{"t", 2, "a@b", "s", "ct", "b"} << "|" << Status::type(7);
-    EXPECT_EQ("\n{\n  id: 4\n  type: invite\n  accountId: 3\n  to: bob@example.com\n  subject: Invite: join\n"
-              "  content-type: text/plain\n  body:\nthe secret body\n}|\n{\n  type: t\n  accountId: 2\n  from: a@b\n"
-              "  subject: s\n  content-type: ct\n  body:\nb\n}|*unknown* [code=7]",
-              out.str());
+    EXPECT_EQ(
+        "\n{\n  id: 4\n  type: invite\n  accountId: 3\n  to: bob@example.com\n  subject: Invite: join\n"
+        "  content-type: text/plain\n  body:\nthe secret body\n}|\n{\n  type: t\n  accountId: 2\n  from: a@b\n"
+        "  subject: s\n  content-type: ct\n  body:\nb\n}|*unknown* [code=7]",
+        out.str());
     EXPECT_TRUE(email(1) == email(1));
     EXPECT_FALSE(email(1) == email(2));
 }

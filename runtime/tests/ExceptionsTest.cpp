@@ -3,9 +3,9 @@
 #include "runtime/main/exceptions.h"
 #include "runtime/os/exceptions.h"
 
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
 
 namespace {
 

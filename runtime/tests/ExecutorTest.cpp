@@ -41,8 +41,12 @@ protected:
 TEST_F(ExecutorTest, NamedBindingsAndInOrderColumns) {
     Statement insert(*m_db, "insert into t (i, r, s, b) values (@i, @r, @s, @b);");
     std::string const blob("a\0b\xff", 4);
-    Executor(insert).bindInt("@i", -7).bindDouble("@r", 2.5).bindString("@s", "x\0y", 3).bindBlob("@b", blob.data(),
-                                                                                                  blob.size()).run();
+    Executor(insert)
+        .bindInt("@i", -7)
+        .bindDouble("@r", 2.5)
+        .bindString("@s", "x\0y", 3)
+        .bindBlob("@b", blob.data(), blob.size())
+        .run();
     // The same Statement runs again with a fresh Executor.
     std::string const text = "by reference";
     {
@@ -120,8 +124,9 @@ TEST_F(ExecutorTest, BindingRules) {
         } catch (orv::db::db_error const& ex) {
             EXPECT_STREQ("orv::db::db_error: Un-bound parameter", ex.what());
         }
-        EXPECT_TRUE(capture.contains("orv::db::Executor: Statement has 2 parameters, but only 1 values have been bound; "
-                                     "refusing to run() statement: insert into t (i, s) values (@i, @s);"));
+        EXPECT_TRUE(
+            capture.contains("orv::db::Executor: Statement has 2 parameters, but only 1 values have been bound; "
+                             "refusing to run() statement: insert into t (i, s) values (@i, @s);"));
         EXPECT_THROW(e.nextRow(), orv::db::db_error);
     }
     EXPECT_EQ(0, count(*m_db, "t"));

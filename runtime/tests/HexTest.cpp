@@ -32,8 +32,16 @@ TEST(HexTest, ParsesFourDigitUnits) {
         bool ok;
         std::uint16_t value;
     } const cases[] = {
-        {"0000", true, 0},     {"00e9", true, 0xe9},   {"D83d", true, 0xd83d}, {"ffff", true, 0xffff},
-        {"12g4", false, 0},    {"12 4", false, 0},     {"-123", false, 0},     {"12\0" "4", false, 0},
+        {"0000", true, 0},
+        {"00e9", true, 0xe9},
+        {"D83d", true, 0xd83d},
+        {"ffff", true, 0xffff},
+        {"12g4", false, 0},
+        {"12 4", false, 0},
+        {"-123", false, 0},
+        {"12\0"
+         "4",
+         false, 0},
     };
     for (auto const& c : cases) {
         std::uint16_t value = 0x5555;

@@ -34,7 +34,7 @@ TEST_F(HttpAuthTest, BasicAndDigestAuthentication) {
         int status;
     };
     Case const cases[] = {
-        {"/basic", 1, "secret", 200}, {"/basic", 1, "wrong", 401}, {"/basic", 0, "secret", 401},
+        {"/basic", 1, "secret", 200},  {"/basic", 1, "wrong", 401},  {"/basic", 0, "secret", 401},
         {"/digest", 2, "secret", 200}, {"/digest", 2, "wrong", 401}, {"/digest", 1, "secret", 401},
     };
     for (auto const& c : cases) {

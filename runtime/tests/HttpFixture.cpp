@@ -1,7 +1,7 @@
 #include "runtime/tests/HttpFixture.h"
 
-#include <chrono>
 #include <strings.h>
+#include <chrono>
 
 namespace orv::test {
 
@@ -34,7 +34,8 @@ long HttpFixture::runLoop(int limitMs) {
     m_inLoop = true;
     m_loop.run(boost::posix_time::milliseconds(limitMs));
     m_inLoop = false;
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    return long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 std::string HttpFixture::get(std::string const& url) { return fetch(url).body; }

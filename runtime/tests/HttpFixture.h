@@ -8,8 +8,8 @@
 #include "runtime/http/Response.h"
 #include "runtime/io/AsyncLoop.h"
 
-#include <boost/optional.hpp>
 #include <gtest/gtest.h>
+#include <boost/optional.hpp>
 #include <memory>
 #include <string>
 

@@ -7,12 +7,12 @@
 #include "runtime/tests/HttpFixture.h"
 #include "runtime/tests/HttpTestServer.h"
 
-#include <boost/optional/optional_io.hpp>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <platform/slog/SlogCapture.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <boost/optional/optional_io.hpp>
 
 namespace orv::test {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(HttpMultiTest, SocketCallbackWatchesAndUnwatchesDescriptors) {
         boost::optional<Event::type> watched;
     };
     Case const cases[] = {
-        {CURL_POLL_IN, Event::Read},   {CURL_POLL_OUT, Event::Write}, {CURL_POLL_INOUT, Event::Read | Event::Write},
-        {CURL_POLL_NONE, Event::None}, {CURL_POLL_REMOVE, boost::none}, {17, Event::None},
+        {CURL_POLL_IN, Event::Read},     {CURL_POLL_OUT, Event::Write},   {CURL_POLL_INOUT, Event::Read | Event::Write},
+        {CURL_POLL_NONE, Event::None},   {CURL_POLL_REMOVE, boost::none}, {17, Event::None},
         {CURL_POLL_REMOVE, boost::none},
     };
     CURL* easy = curl_easy_init();
@@ -135,7 +135,8 @@ TEST_F(HttpMultiTest, IllegalMethodIsRefused) {
     RequestOptions options;
     options.m_method = static_cast<orv::http::Method::type>(7);
     try {
-        orv::http::FunctionRequest request(*m_multi, [](orv::http::Response&) {}, "http://127.0.0.1:1/", options);
+        orv::http::FunctionRequest request(
+            *m_multi, [](orv::http::Response&) {}, "http://127.0.0.1:1/", options);
         FAIL() << "constructed";
     } catch (orv::http::init_error const& e) {
         EXPECT_STREQ("orv::http::init_error: Illegal method", e.what());

@@ -67,8 +67,8 @@ TEST(HttpMethodTest, PrintedNames) {
         int method;
         char const* text;
     };
-    Case const cases[] = {{0, "GET"}, {1, "POST"}, {2, "PUT"}, {3, "DELETE"}, {4, "*unknown* [code=4]"},
-                          {-1, "*unknown* [code=-1]"}};
+    Case const cases[] = {
+        {0, "GET"}, {1, "POST"}, {2, "PUT"}, {3, "DELETE"}, {4, "*unknown* [code=4]"}, {-1, "*unknown* [code=-1]"}};
     for (auto const& c : cases) {
         std::ostringstream out;
         out << static_cast<Method::type>(c.method);

@@ -1,8 +1,8 @@
 // The request body as libcurl reads and rewinds it.
 #include "runtime/http/detail/SeekableEntity.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <limits>
 
 namespace orv::test {
@@ -33,10 +33,10 @@ TEST(HttpSeekableEntityTest, SeekStaysWithinTheBody) {
     constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
     // The body is 10 bytes long.
     Case const cases[] = {
-        {5, 0, SEEK_SET, 0, 0},   {5, 10, SEEK_SET, 0, 10},  {5, 11, SEEK_SET, 1, 5},  {5, -1, SEEK_SET, 1, 5},
-        {5, 5, SEEK_CUR, 0, 10},  {5, 6, SEEK_CUR, 1, 5},    {5, -5, SEEK_CUR, 0, 0},  {5, -6, SEEK_CUR, 1, 5},
-        {5, smallest, SEEK_CUR, 1, 5}, {5, 0, SEEK_END, 0, 10}, {5, 10, SEEK_END, 0, 0}, {5, 11, SEEK_END, 1, 5},
-        {5, -1, SEEK_END, 1, 5},  {5, 0, 3, 1, 5},
+        {5, 0, SEEK_SET, 0, 0},        {5, 10, SEEK_SET, 0, 10}, {5, 11, SEEK_SET, 1, 5}, {5, -1, SEEK_SET, 1, 5},
+        {5, 5, SEEK_CUR, 0, 10},       {5, 6, SEEK_CUR, 1, 5},   {5, -5, SEEK_CUR, 0, 0}, {5, -6, SEEK_CUR, 1, 5},
+        {5, smallest, SEEK_CUR, 1, 5}, {5, 0, SEEK_END, 0, 10},  {5, 10, SEEK_END, 0, 0}, {5, 11, SEEK_END, 1, 5},
+        {5, -1, SEEK_END, 1, 5},       {5, 0, 3, 1, 5},
     };
     for (auto const& c : cases) {
         SeekableEntity entity;

@@ -1,24 +1,22 @@
-#include "testing/TestPaths.h"
 #include "runtime/tests/HttpTestServer.h"
+#include "testing/TestPaths.h"
 
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace orv::test {
 
 namespace {
 
-std::string sourceDir() {
-    return pav::testing::sourceDir();
-}
+std::string sourceDir() { return pav::testing::sourceDir(); }
 
 void run(std::string const& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
@@ -93,13 +91,14 @@ TestCa::TestCa() {
     for (char const* name : {"ca", "other"}) {
         std::string dir = d + "/" + name;
         run("mkdir " + dir);
-        run("openssl req -x509" + ec + " -keyout " + dir + "/ca.key -out " + dir + "/ca.pem -days 2 -subj '/CN=Test CA " +
-            name + "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" + quiet);
+        run("openssl req -x509" + ec + " -keyout " + dir + "/ca.key -out " + dir +
+            "/ca.pem -days 2 -subj '/CN=Test CA " + name +
+            "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" + quiet);
     }
     run("openssl req" + ec + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=127.0.0.1" + quiet);
     run("printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > " + d + "/server.ext");
-    run("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca/ca.pem -CAkey " + d + "/ca/ca.key -CAcreateserial -out " +
-        d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet);
+    run("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca/ca.pem -CAkey " + d +
+        "/ca/ca.key -CAcreateserial -out " + d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet);
     // The CA keys stay out of the directories libcurl reads.
     for (char const* name : {"ca", "other"}) {
         std::string dir = d + "/" + name;

@@ -4,8 +4,8 @@
 
 #include "testing/TempDir.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace orv::test {
 

@@ -212,8 +212,8 @@ TEST_F(HttpTransferTest, ResponseSizeLimit) {
         std::uint32_t limit;
         int status;
     };
-    Case const cases[] = {{"/big?n=10", 10, 200}, {"/big?n=11", 10, 0}, {"/nolength?n=10", 10, 200},
-                          {"/nolength?n=11", 10, 0}};
+    Case const cases[] = {
+        {"/big?n=10", 10, 200}, {"/big?n=11", 10, 0}, {"/nolength?n=10", 10, 200}, {"/nolength?n=11", 10, 0}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.path);
         RequestOptions options;
@@ -244,8 +244,8 @@ TEST_F(HttpTransferTest, LargeBodyIsReservedFromContentLength) {
 
 TEST_F(HttpTransferTest, DestroyedRequestIsNeverCompletedAndItsTransferIsCut) {
     Outcome out;
-    std::unique_ptr<orv::http::FunctionRequest> request(
-        new orv::http::FunctionRequest(*m_multi, recorder(out), m_server.url("/drip?chunks=50&ms=100"), RequestOptions()));
+    std::unique_ptr<orv::http::FunctionRequest> request(new orv::http::FunctionRequest(
+        *m_multi, recorder(out), m_server.url("/drip?chunks=50&ms=100"), RequestOptions()));
     zel::slog::SlogCapture capture;
     // Drop the request once the transfer is under way, then watch it end.
     m_loop.scheduleOnce([&] { request.reset(); }, "drop", boost::posix_time::milliseconds(250));

@@ -57,8 +57,8 @@ TEST(JsonParserTest, NumberGrammar) {
     }
     for (char const* bad : {"01", "1.", ".5", "+1", "0x10", "NaN", "1e", "-", "1e+", "--1", "1.5.5", "Infinity",
                             "truex", "nul", "True"}) {
-        EXPECT_EQ(st_prefix + "illegal scalar value \"" + bad + "\" at position " + std::to_string(strlen(bad)) +
-                      ": " + bad + "<--HERE--",
+        EXPECT_EQ(st_prefix + "illegal scalar value \"" + bad + "\" at position " + std::to_string(strlen(bad)) + ": " +
+                      bad + "<--HERE--",
                   parseError(bad))
             << bad;
     }
@@ -93,8 +93,7 @@ TEST(JsonParserTest, PositionReportShowsAtMost32BeforeAnd31After) {
     std::string before(32, ' ');
     EXPECT_EQ(st_prefix + "premature end of input at position 40: " + before + "<--HERE--", parseError(text));
     std::string head = "x" + std::string(39, '1');  // error at offset 0
-    EXPECT_EQ(st_prefix + "illegal scalar value \"" + head + "\" at position 40: " + std::string(32, '1') +
-                  "<--HERE--",
+    EXPECT_EQ(st_prefix + "illegal scalar value \"" + head + "\" at position 40: " + std::string(32, '1') + "<--HERE--",
               parseError(head));
     std::string lead = "}" + std::string(39, '2');
     EXPECT_EQ(st_prefix + "illegal scalar value \"\" at position 0: --HERE-->}<--HERE--" + std::string(31, '2'),
@@ -108,7 +107,9 @@ TEST(JsonParserTest, StringEscapes) {
     } const cases[] = {
         {"\"\\ud83d\\ude00\"", "\xf0\x9f\x98\x80"},
         {"\"\\uD83D\"", "\xed\xa0\xbd"},
-        {"\"\\ud83d\\u0041\"", "\xed\xa0\xbd" "A"},
+        {"\"\\ud83d\\u0041\"",
+         "\xed\xa0\xbd"
+         "A"},
         {"\"\\ude00\"", "\xed\xb8\x80"},
         {"\"\\u00e9\"", "\xc3\xa9"},
         {"\"\\u0000\"", std::string(1, '\0')},
@@ -198,7 +199,8 @@ TEST(JsonParserTest, PrintingStreamsCompactText) {
     std::ostringstream out;
     out << v << "|" << v.asObject().get("a").asArray() << "|" << v.asObject() << "|"
         << v.asObject().get("a").asArray()[1].asScalar();
-    EXPECT_EQ("{\"a\":[1,\"\\u0001\",null],\"b\":{}}|[1,\"\\u0001\",null]|{\"a\":[1,\"\\u0001\",null],\"b\":{}}|"
-              "\"\\u0001\"",
-              out.str());
+    EXPECT_EQ(
+        "{\"a\":[1,\"\\u0001\",null],\"b\":{}}|[1,\"\\u0001\",null]|{\"a\":[1,\"\\u0001\",null],\"b\":{}}|"
+        "\"\\u0001\"",
+        out.str());
 }

@@ -58,10 +58,11 @@ TEST(JsonRoundTripTest, WriterOutputParsesBackHereAndInPython) {
 TEST(JsonRoundTripTest, PythonOutputParsesHere) {
     auto const inputs = texts();
     for (char const* asciiOnly : {"True", "False"}) {
-        auto python = orv::test::pythonOracle(std::string("import json\ndef f(b):\n    return json.dumps({\"s\": "
-                                                          "b.decode(\"utf-8\"), \"n\": [1.5e300, -0.0, 12345678901234567890]}, ensure_ascii=") +
-                                                  asciiOnly + ").encode(\"utf-8\")\n",
-                                              inputs);
+        auto python = orv::test::pythonOracle(
+            std::string("import json\ndef f(b):\n    return json.dumps({\"s\": "
+                        "b.decode(\"utf-8\"), \"n\": [1.5e300, -0.0, 12345678901234567890]}, ensure_ascii=") +
+                asciiOnly + ").encode(\"utf-8\")\n",
+            inputs);
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             p::Value v(python[i]);
             EXPECT_EQ(inputs[i], v.asObject().get("s").asString()) << python[i];

@@ -50,9 +50,10 @@ TEST(JsonWriterTest, SeparatorsAndNesting) {
         json::Object child = o.beginObject("child");
         json::Object grand(child, "grand");
     }
-    EXPECT_EQ("{\"s\":\"x\",\"i\":-42,\"b\":false,\"list\":[{\"n\":1},{\"z\":null},7,\"t\",true,null,[0.5]],"
-              "\"child\":{\"grand\":{}}}",
-              out);
+    EXPECT_EQ(
+        "{\"s\":\"x\",\"i\":-42,\"b\":false,\"list\":[{\"n\":1},{\"z\":null},7,\"t\",true,null,[0.5]],"
+        "\"child\":{\"grand\":{}}}",
+        out);
 }
 
 TEST(JsonWriterTest, NumbersAsPlainAndQuotedText) {

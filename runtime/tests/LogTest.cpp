@@ -3,8 +3,8 @@
 #include "runtime/os/printSignal.h"
 #include "runtime/string/Print.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sstream>
 
 namespace {
@@ -98,7 +98,8 @@ TEST(LogTest, PrintHelpers) {
     orv::os::printSignal(out, SIGTERM);
     out << " ";
     orv::os::printSignal(out, 200);
-    EXPECT_EQ(out.str(), "10 0xbeef 255 *unknown* [code=-3] 15 (" + std::string(strsignal(SIGTERM)) + ") 200 (*unknown*)");
+    EXPECT_EQ(out.str(),
+              "10 0xbeef 255 *unknown* [code=-3] 15 (" + std::string(strsignal(SIGTERM)) + ") 200 (*unknown*)");
 }
 
 }  // namespace

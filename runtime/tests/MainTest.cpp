@@ -1,14 +1,14 @@
 // The program frame run as a real process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,8 +32,10 @@ protected:
         pid_t pid = fork();
         if (pid == 0) {
             setenv("ZEL_SLOG_FILE", m_log.c_str(), 1);
-            if (lang) setenv("LANG", lang, 1);
-            else unsetenv("LANG");
+            if (lang)
+                setenv("LANG", lang, 1);
+            else
+                unsetenv("LANG");
             std::string out = m_dir + "/stdout";
             freopen(out.c_str(), "w", stdout);
             std::vector<char*> argv{const_cast<char*>(FRAME_PROBE)};
@@ -86,12 +88,9 @@ TEST_F(MainTest, ConfigurationErrorsExit127) {
         std::string file;
         std::vector<std::string> args;
     } cases[] = {
-        {"unknown.key = 1\n", {}},
-        {"", {"-g", "seven"}},
-        {"probe.mode = 0x1A4\n", {}},
-        {"probe.mode = 08\n", {}},
-        {"probe.mode = 0644 \n", {}},
-        {"scopedTimerLoggingThreshold = 5\n", {"--scopedTimerLoggingThreshold", "5"}},
+        {"unknown.key = 1\n", {}},    {"", {"-g", "seven"}},
+        {"probe.mode = 0x1A4\n", {}}, {"probe.mode = 08\n", {}},
+        {"probe.mode = 0644 \n", {}}, {"scopedTimerLoggingThreshold = 5\n", {"--scopedTimerLoggingThreshold", "5"}},
     };
     for (auto const& c : cases) {
         writeConfig(c.file);

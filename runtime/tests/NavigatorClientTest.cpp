@@ -1,12 +1,12 @@
 #include "runtime/navigator/NavigatorClient.h"
 #include "runtime/navigator/PushMessage.h"
 
-#include "testing/LoopRunner.h"
-#include "testing/ScriptedService.h"
 #include "platform/push/PushPayload.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/string/base64.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,7 @@ std::string base64(std::string const& bytes) {
     return out;
 }
 
-std::string push(std::string const& data) {
-    return "{\"action\":\"wm.action.PUSH\",\"data\":\"" + data + "\"}";
-}
+std::string push(std::string const& data) { return "{\"action\":\"wm.action.PUSH\",\"data\":\"" + data + "\"}"; }
 
 class NavigatorClientTest : public ::testing::Test {
 protected:
@@ -35,7 +33,8 @@ protected:
     std::string play(std::vector<std::pair<std::string, std::string>> const& frames, std::function<bool()> done) {
         Script script;
         script.waitFor("join", [&] { return m_service.m_clients.size() == 1; });
-        for (auto const& [msg, dat] : frames) script.step("post " + msg, [&, msg = msg, dat = dat] { m_service.post(msg, dat); }).pause(20);
+        for (auto const& [msg, dat] : frames)
+            script.step("post " + msg, [&, msg = msg, dat = dat] { m_service.post(msg, dat); }).pause(20);
         script.waitFor("handled", done);
         return script.run(m_loop);
     }
@@ -54,7 +53,8 @@ TEST_F(NavigatorClientTest, ExitStopsTheLoop) {
     zel::slog::SlogCapture capture;
     Script script;
     script.waitFor("join", [&] { return m_service.m_clients.size() == 1; })
-        .step("exit", [&] { m_service.post("exit", ""); }, [] { return false; });
+        .step(
+            "exit", [&] { m_service.post("exit", ""); }, [] { return false; });
     EXPECT_EQ("exit", script.run(m_loop, 5000)) << "the loop stops before the script ends";
     EXPECT_TRUE(capture.contains("Received exit from Navigator, stopping main loop"));
 }
@@ -90,17 +90,22 @@ TEST_F(NavigatorClientTest, PushMessagesGoToTheirService) {
     zel::slog::SlogCapture capture;
     using wm::communications::push::PushPayload;
     std::string const secret = "secret body";
-    EXPECT_EQ("", play({{"invokeTarget", push(base64(PushPayload::build("p1", {{"X-ORV-PUSH-SERVICE-ID", "svc"}, {"A", "b"}}, secret)))},
-                        {"invokeTarget", push(base64(PushPayload::build("p2", {{"X-ORV-PUSH-SERVICE-ID", "other"}}, secret)))},
-                        {"invokeTarget", push(base64(PushPayload::build("p3", {}, secret)))},
-                        {"invokeTarget", push(base64("no structure"))},
-                        {"invokeTarget", push("!!!")}},
-                       [&] { return capture.contains("Can't decode push message"); }));
+    EXPECT_EQ(
+        "",
+        play({{"invokeTarget",
+               push(base64(PushPayload::build("p1", {{"X-ORV-PUSH-SERVICE-ID", "svc"}, {"A", "b"}}, secret)))},
+              {"invokeTarget", push(base64(PushPayload::build("p2", {{"X-ORV-PUSH-SERVICE-ID", "other"}}, secret)))},
+              {"invokeTarget", push(base64(PushPayload::build("p3", {}, secret)))},
+              {"invokeTarget", push(base64("no structure"))},
+              {"invokeTarget", push("!!!")}},
+             [&] { return capture.contains("Can't decode push message"); }));
     EXPECT_EQ((std::vector<std::string>{"p1 secret body 2"}), got);
-    EXPECT_TRUE(capture.contains("Invoking push function for push id=p1 for serviceId=svc of size=11 with 2 header(s)"));
+    EXPECT_TRUE(
+        capture.contains("Invoking push function for push id=p1 for serviceId=svc of size=11 with 2 header(s)"));
     EXPECT_TRUE(capture.contains("Ignoring push message id=p2 for unregistered serviceId=other"));
     EXPECT_TRUE(capture.contains("Ignoring push message id=p3 without X-ORV-PUSH-SERVICE-ID header"));
-    EXPECT_TRUE(capture.contains("Received invalid push payload in id= (with size=12 after base64 decoding); ignoring"));
+    EXPECT_TRUE(
+        capture.contains("Received invalid push payload in id= (with size=12 after base64 decoding); ignoring"));
     EXPECT_TRUE(capture.contains("Can't decode push message base64=(3 bytes)"));
     for (auto const& text : capture.texts()) {
         EXPECT_EQ(std::string::npos, text.find(secret)) << "push data in the log: " << text;

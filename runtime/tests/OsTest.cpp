@@ -8,13 +8,13 @@
 #include "runtime/os/files.h"
 #include "runtime/os/users.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -132,8 +132,10 @@ TEST(ScopedTimerTest, ElapsedMilliseconds) {
         std::uint32_t s1;
         std::int32_t n1;
         std::int64_t ms;
-    } cases[] = {{10, 0, 10, 75000000, 75}, {10, 0, 10, 74999999, 74},
-                 {10, 990000000, 11, 65000000, 75}, {10, 500000000, 12, 400000000, 1900}};
+    } cases[] = {{10, 0, 10, 75000000, 75},
+                 {10, 0, 10, 74999999, 74},
+                 {10, 990000000, 11, 65000000, 75},
+                 {10, 500000000, 12, 400000000, 1900}};
     for (auto const& c : cases) EXPECT_EQ(orv::os::elapsedMilliseconds(c.s0, c.n0, c.s1, c.n1), c.ms);
 }
 
@@ -162,8 +164,10 @@ TEST(LocaleTest, CheckDefaultLocale) {
     char const* original = std::getenv("LANG");
     std::string keep = original ? original : "";
     for (auto const& c : cases) {
-        if (c.lang) setenv("LANG", c.lang, 1);
-        else unsetenv("LANG");
+        if (c.lang)
+            setenv("LANG", c.lang, 1);
+        else
+            unsetenv("LANG");
         EXPECT_EQ(orv::os::checkDefaultLocale(), c.ok) << (c.lang ? c.lang : "unset");
         if (!c.lang) EXPECT_STREQ(std::getenv("LANG"), "C");
     }

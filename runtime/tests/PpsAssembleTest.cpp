@@ -46,9 +46,9 @@ TEST(PpsAssembleTest, StatesFromPrefixes) {
         Object::State::type state;
         char const* clientId;
     } const cases[] = {
-        {"@o.1\n", Object::State::Updated, "1"},     {"*@o.1\n", Object::State::Purged, "1"},
-        {"+@o.1\n", Object::State::Created, "1"},    {"-@o.1\n", Object::State::Deleted, "1"},
-        {"#@o.1\n", Object::State::Truncated, ""},   {"|@o.1\n", Object::State::DeltaBufferPurged, ""},
+        {"@o.1\n", Object::State::Updated, "1"},   {"*@o.1\n", Object::State::Purged, "1"},
+        {"+@o.1\n", Object::State::Created, "1"},  {"-@o.1\n", Object::State::Deleted, "1"},
+        {"#@o.1\n", Object::State::Truncated, ""}, {"|@o.1\n", Object::State::DeltaBufferPurged, ""},
     };
     for (auto const& c : cases) {
         auto object = assemble(c.text);

@@ -4,10 +4,10 @@
 #include "runtime/pps/ServerConnection.h"
 #include "runtime/pps/detail/assemble.h"
 
-#include "testing/LoopRunner.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,8 +48,10 @@ protected:
         m_joined.push_back(client);
     }
     void onClientDisconnected(RemoteProcess const& client) override { m_events.push_back("left " + client.m_clientId); }
-    void onMessage(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat, Attribute const* id) override {
-        m_events.push_back(sender.m_clientId + " " + msg.m_value + " " + dat.m_value + (id ? " id=" + id->m_value : ""));
+    void onMessage(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat,
+                   Attribute const* id) override {
+        m_events.push_back(sender.m_clientId + " " + msg.m_value + " " + dat.m_value +
+                           (id ? " id=" + id->m_value : ""));
     }
     void onReply(RemoteProcess const& sender, Object const& reply) override {
         m_events.push_back(sender.m_clientId + " reply " + reply.get("res")->m_value);
@@ -96,65 +98,69 @@ TEST_F(PpsConnectionTest, ServerWithTwoClientsAndADaemonRestart) {
     }
     Script script;
     script.waitFor("join", [&] { return server.clients().size() == 2 && one.m_connected && two.m_connected; })
-        .step("requests",
-              [&] {
-                  ASSERT_EQ(2u, server.m_joined.size());
-                  for (auto const& joined : server.m_joined) {
-                      EXPECT_EQ("pav", joined.m_name);
-                      EXPECT_EQ(getpid(), joined.m_clientProcessId);
-                      EXPECT_EQ(std::int32_t(getuid()), joined.m_user);
-                      ASSERT_FALSE(joined.m_groups.empty());
-                      EXPECT_EQ(std::int32_t(getgid()), joined.m_groups.front());
-                  }
-                  idOne = server.m_joined[0].m_clientId;
-                  idTwo = server.m_joined[1].m_clientId;
-                  EXPECT_NE(idOne, idTwo);
-                  // Requests carry the sender; each client's frames are told apart.
-                  EXPECT_TRUE(one.send(attr("msg", "Hello"), attr("dat", "{}"), attr("id", "1")));
-                  EXPECT_TRUE(two.send(attr("res", "Ping"), attr("id", "2")));
-              },
-              [&] {
-                  return contains(server.m_events, idOne + " Hello {} id=1") &&
-                         contains(server.m_events, idTwo + " reply Ping");
-              })
-        .step("unicast and broadcast",
-              [&] {
-                  EXPECT_EQ(ServerConnection::SendResult::Sent,
-                            server.sendMessage(attr("msg", "only"), attr("dat", "1"), idTwo));
-                  EXPECT_EQ(ServerConnection::SendResult::Sent,
-                            server.sendMessage(attr("msg", "all"), attr("dat", "2"), ""));
-                  EXPECT_EQ(ServerConnection::SendResult::NoRecipient,
-                            server.sendMessage(attr("msg", "x"), attr("dat", "y"), "no-such-client"));
-              },
-              [&] { return one.m_events.size() == 1 && two.m_events.size() == 2; })
-        .step("a client leaves",
-              [&] {
-                  EXPECT_EQ((std::vector<std::string>{"all 2"}), one.m_events);
-                  EXPECT_EQ((std::vector<std::string>{"only 1", "all 2"}), two.m_events);
-                  one.close();
-              },
-              [&] { return server.clients().size() == 1 && one.m_disconnected == 1; })
-        .step("the daemon restarts",
-              [&] {
-                  EXPECT_TRUE(contains(server.m_events, "left " + idOne));
-                  EXPECT_EQ(ServerConnection::SendResult::NoRecipient,
-                            server.sendMessage(attr("msg", "x"), attr("dat", "y"), idOne));
-                  server.m_events.clear();
-                  m_zeld.restart();
-              },
-              [&] {
-                  return server.connected() && two.connected() && server.clients().size() == 1 &&
-                         two.m_connected >= 2;
-              })
-        .step("unicast after the restart",
-              [&] {
-                  EXPECT_TRUE(contains(server.m_events, "left " + idTwo));
-                  EXPECT_EQ(1, one.m_connected) << "a closed client stays closed";
-                  newId = server.clients().begin()->first;
-                  EXPECT_EQ(ServerConnection::SendResult::Sent,
-                            server.sendMessage(newId, attr("msg", "back"), attr("dat", "3")));
-              },
-              [&] { return contains(two.m_events, "back 3"); });
+        .step(
+            "requests",
+            [&] {
+                ASSERT_EQ(2u, server.m_joined.size());
+                for (auto const& joined : server.m_joined) {
+                    EXPECT_EQ("pav", joined.m_name);
+                    EXPECT_EQ(getpid(), joined.m_clientProcessId);
+                    EXPECT_EQ(std::int32_t(getuid()), joined.m_user);
+                    ASSERT_FALSE(joined.m_groups.empty());
+                    EXPECT_EQ(std::int32_t(getgid()), joined.m_groups.front());
+                }
+                idOne = server.m_joined[0].m_clientId;
+                idTwo = server.m_joined[1].m_clientId;
+                EXPECT_NE(idOne, idTwo);
+                // Requests carry the sender; each client's frames are told apart.
+                EXPECT_TRUE(one.send(attr("msg", "Hello"), attr("dat", "{}"), attr("id", "1")));
+                EXPECT_TRUE(two.send(attr("res", "Ping"), attr("id", "2")));
+            },
+            [&] {
+                return contains(server.m_events, idOne + " Hello {} id=1") &&
+                       contains(server.m_events, idTwo + " reply Ping");
+            })
+        .step(
+            "unicast and broadcast",
+            [&] {
+                EXPECT_EQ(ServerConnection::SendResult::Sent,
+                          server.sendMessage(attr("msg", "only"), attr("dat", "1"), idTwo));
+                EXPECT_EQ(ServerConnection::SendResult::Sent,
+                          server.sendMessage(attr("msg", "all"), attr("dat", "2"), ""));
+                EXPECT_EQ(ServerConnection::SendResult::NoRecipient,
+                          server.sendMessage(attr("msg", "x"), attr("dat", "y"), "no-such-client"));
+            },
+            [&] { return one.m_events.size() == 1 && two.m_events.size() == 2; })
+        .step(
+            "a client leaves",
+            [&] {
+                EXPECT_EQ((std::vector<std::string>{"all 2"}), one.m_events);
+                EXPECT_EQ((std::vector<std::string>{"only 1", "all 2"}), two.m_events);
+                one.close();
+            },
+            [&] { return server.clients().size() == 1 && one.m_disconnected == 1; })
+        .step(
+            "the daemon restarts",
+            [&] {
+                EXPECT_TRUE(contains(server.m_events, "left " + idOne));
+                EXPECT_EQ(ServerConnection::SendResult::NoRecipient,
+                          server.sendMessage(attr("msg", "x"), attr("dat", "y"), idOne));
+                server.m_events.clear();
+                m_zeld.restart();
+            },
+            [&] {
+                return server.connected() && two.connected() && server.clients().size() == 1 && two.m_connected >= 2;
+            })
+        .step(
+            "unicast after the restart",
+            [&] {
+                EXPECT_TRUE(contains(server.m_events, "left " + idTwo));
+                EXPECT_EQ(1, one.m_connected) << "a closed client stays closed";
+                newId = server.clients().begin()->first;
+                EXPECT_EQ(ServerConnection::SendResult::Sent,
+                          server.sendMessage(newId, attr("msg", "back"), attr("dat", "3")));
+            },
+            [&] { return contains(two.m_events, "back 3"); });
     EXPECT_EQ("", script.run(m_loop));
 }
 
@@ -168,15 +174,18 @@ TEST_F(PpsConnectionTest, ClientsSeeTheServerLeave) {
     zel::slog::SlogCapture capture;
     Script script;
     script.waitFor("join", [&] { return server->clients().size() == 1; })
-        .step("the server goes", [&] { server.reset(); }, [&] { return client.m_disconnected == 1; })
-        .step("a new server finds the re-opened client",
-              [&] {
-                  EXPECT_TRUE(capture.contains("Server has become disconnected; closing to re-attempt a connection"));
-                  again = std::make_unique<Server>(m_loop, path);
-              },
-              [&] { return again->clients().size() == 1; })
-        .step("broadcast", [&] { again->sendMessage(attr("msg", "hi"), attr("dat", "x"), ""); },
-              [&] { return contains(client.m_events, "hi x"); });
+        .step(
+            "the server goes", [&] { server.reset(); }, [&] { return client.m_disconnected == 1; })
+        .step(
+            "a new server finds the re-opened client",
+            [&] {
+                EXPECT_TRUE(capture.contains("Server has become disconnected; closing to re-attempt a connection"));
+                again = std::make_unique<Server>(m_loop, path);
+            },
+            [&] { return again->clients().size() == 1; })
+        .step(
+            "broadcast", [&] { again->sendMessage(attr("msg", "hi"), attr("dat", "x"), ""); },
+            [&] { return contains(client.m_events, "hi x"); });
     EXPECT_EQ("", script.run(m_loop));
 }
 
@@ -191,12 +200,14 @@ TEST_F(PpsConnectionTest, ConnectRetriesUntilTheObjectExists) {
                                  "?backlog=64: No such file or directory"));
     std::unique_ptr<Server> server;
     Script script;
-    script.pause(60)
-        .step("server", [&] {
+    script.pause(60).step(
+        "server",
+        [&] {
             EXPECT_FALSE(client.connected());
             EXPECT_TRUE(capture.contains("Attempting to connect"));
             server = std::make_unique<Server>(m_loop, path);
-        }, [&] { return client.connected() && client.m_connected == 1; });
+        },
+        [&] { return client.connected() && client.m_connected == 1; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_TRUE(capture.contains("Cancelling retry timer on successful open"));
 }
@@ -246,11 +257,13 @@ TEST_F(PpsConnectionTest, ReadsPerSpinLimitsOneTurn) {
     zel::slog::SlogCapture capture;
     Script script;
     script.waitFor("join", [&] { return server.clients().size() == 1; })
-        .step("three frames",
-              [&] {
-                  for (int i = 0; i < 3; ++i) server.sendMessage(attr("msg", "m" + std::to_string(i)), attr("dat", ""), "");
-              },
-              [&] { return client.m_events.size() == 3; });
+        .step(
+            "three frames",
+            [&] {
+                for (int i = 0; i < 3; ++i)
+                    server.sendMessage(attr("msg", "m" + std::to_string(i)), attr("dat", ""), "");
+            },
+            [&] { return client.m_events.size() == 3; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_TRUE(capture.contains("Read limit of 1 frames per spin"));
 }
@@ -263,12 +276,13 @@ TEST_F(PpsConnectionTest, ALimitAboveTheWaitingFramesReadsThoseAndReturns) {
     zel::slog::SlogCapture capture;
     Script script;
     script.waitFor("join", [&] { return server.clients().size() == 1; })
-        .step("two frames",
-              [&] {
-                  EXPECT_TRUE(client.send(attr("msg", "a"), attr("dat", "1")));
-                  EXPECT_TRUE(client.send(attr("msg", "b"), attr("dat", "2")));
-              },
-              [&] { return server.m_events.size() == 3; })
+        .step(
+            "two frames",
+            [&] {
+                EXPECT_TRUE(client.send(attr("msg", "a"), attr("dat", "1")));
+                EXPECT_TRUE(client.send(attr("msg", "b"), attr("dat", "2")));
+            },
+            [&] { return server.m_events.size() == 3; })
         .pause(20);
     EXPECT_EQ("", script.run(m_loop)) << "the loop kept turning";
     EXPECT_FALSE(capture.contains("Read limit of"));
@@ -283,11 +297,15 @@ TEST_F(PpsConnectionTest, FailureEventReportsEveryClientOnceThenReopens) {
     two.connect();
     Script script;
     script.waitFor("join", [&] { return server.clients().size() == 2; })
-        .step("zeld stops", [&] {
-            server.m_events.clear();
-            m_zeld.stop();
-        }, [&] { return server.m_events.size() == 2 && !server.connected(); })
-        .step("zeld starts", [&] { m_zeld.start(); }, [&] { return server.connected(); });
+        .step(
+            "zeld stops",
+            [&] {
+                server.m_events.clear();
+                m_zeld.stop();
+            },
+            [&] { return server.m_events.size() == 2 && !server.connected(); })
+        .step(
+            "zeld starts", [&] { m_zeld.start(); }, [&] { return server.connected(); });
     EXPECT_EQ("", script.run(m_loop));
     std::sort(server.m_events.begin(), server.m_events.end());
     EXPECT_EQ(2u, server.m_events.size());
@@ -317,8 +335,9 @@ TEST_F(PpsConnectionTest, AnnouncedTwiceIsDisconnectedThenConnected) {
     announce("-@again.8\n");
     EXPECT_TRUE(capture.contains("Unknown clientId=\"8\" has disconnected"));
     announce("@again.9\nmsg::x\ndat::y\n");
-    EXPECT_TRUE(capture.contains("Ignoring received message from clientId=\"9\" that is not known to be currently "
-                                 "connected:\n@again.9\nmsg::x\ndat::y"));
+    EXPECT_TRUE(
+        capture.contains("Ignoring received message from clientId=\"9\" that is not known to be currently "
+                         "connected:\n@again.9\nmsg::x\ndat::y"));
     EXPECT_EQ(3u, server.m_events.size());
 }
 
@@ -330,20 +349,22 @@ TEST_F(PpsConnectionTest, WriteFailureThenCloseCancelsTheReconnect) {
     zel::slog::SlogCapture capture;
     Script script;
     script.waitFor("join", [&] { return server.clients().size() == 1 && client.m_connected == 1; })
-        .step("the daemon goes; a write fails; close before the next turn",
-              [&] {
-                  m_zeld.stop();
-                  EXPECT_FALSE(client.send(attr("msg", "x"), attr("dat", "y")));
-                  EXPECT_FALSE(client.connected());
-                  client.close();
-              },
-              [&] { return client.m_disconnected == 1; })
+        .step(
+            "the daemon goes; a write fails; close before the next turn",
+            [&] {
+                m_zeld.stop();
+                EXPECT_FALSE(client.send(attr("msg", "x"), attr("dat", "y")));
+                EXPECT_FALSE(client.connected());
+                client.close();
+            },
+            [&] { return client.m_disconnected == 1; })
         .pause(30);
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_TRUE(capture.contains("Encountered write failure; closing to re-attempt a connection"));
     EXPECT_TRUE(capture.contains("Reconnect cancelled by explicit close() call"));
     for (auto const& text : capture.texts())
-        EXPECT_FALSE(text.find("orv::pps::ClientConnection[") == 0 && text.find("Failed to establish") != std::string::npos)
+        EXPECT_FALSE(text.find("orv::pps::ClientConnection[") == 0 &&
+                     text.find("Failed to establish") != std::string::npos)
             << "the closed client tried to open: " << text;
     EXPECT_EQ(1, client.m_disconnected);
 }

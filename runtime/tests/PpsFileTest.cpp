@@ -7,10 +7,10 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/os/Permissions.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 
 using orv::pps::Attribute;
 using orv::pps::File;
@@ -114,8 +114,9 @@ TEST_F(PpsFileTest, FrameSizeLimits) {
         zel::slog::SlogCapture capture;
         EXPECT_FALSE(writer->write(*frame({{"v", value + "y"}})));
         EXPECT_EQ(EFBIG, errno);
-        EXPECT_TRUE(capture.contains("Unable to write frame (size=65537 bytes). It exceeds the maximum possible size "
-                                     "for a single frame"));
+        EXPECT_TRUE(
+            capture.contains("Unable to write frame (size=65537 bytes). It exceeds the maximum possible size "
+                             "for a single frame"));
     }
     // What the reader gets carries the object line too, so it must be a little shorter.
     std::string const fitting(File::maxFrameSize - 4 - std::string("@big\n").size(), 'z');
@@ -174,10 +175,10 @@ TEST_F(PpsFileTest, OpenLogLineAndPrintout) {
     zel::slog::SlogCapture capture;
     auto server = open("/pps/test/srv", File::Mode::Server);
     EXPECT_EQ("/pps/test/srv?server,cred,backlog=0", server->path());
-    EXPECT_TRUE(capture.contains("orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" +
-                                 std::to_string(server->fd()) + "]: Open"));
-    std::string const closed = "orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" + std::to_string(server->fd()) +
-                               "]: Closed";
+    EXPECT_TRUE(capture.contains(
+        "orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" + std::to_string(server->fd()) + "]: Open"));
+    std::string const closed =
+        "orv::pps::File[\"/pps/test/srv?server,cred,backlog=0\" fd=" + std::to_string(server->fd()) + "]: Closed";
     server.reset();
     EXPECT_TRUE(capture.contains(closed));
 }

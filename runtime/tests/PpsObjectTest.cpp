@@ -22,9 +22,9 @@ TEST(PpsObjectTest, ObjectLineByState) {
         Object::State::type state;
         char const* text;
     } const cases[] = {
-        {Object::State::Created, "+@pav.7\n"},       {Object::State::Updated, "@pav.7\n"},
-        {Object::State::Deleted, "-@pav.7\n"},       {Object::State::Truncated, "#@pav.7\n"},
-        {Object::State::Purged, "*@pav.7\n"},        {Object::State::DeltaBufferPurged, "|@pav.7\n"},
+        {Object::State::Created, "+@pav.7\n"}, {Object::State::Updated, "@pav.7\n"},
+        {Object::State::Deleted, "-@pav.7\n"}, {Object::State::Truncated, "#@pav.7\n"},
+        {Object::State::Purged, "*@pav.7\n"},  {Object::State::DeltaBufferPurged, "|@pav.7\n"},
     };
     for (auto const& c : cases) EXPECT_EQ(c.text, frame(Object("pav", "7", c.state)));
 }

@@ -46,12 +46,14 @@ TEST_F(StatementTest, FailuresAreLogged) {
     ASSERT_EQ(3u, texts.size());
     EXPECT_EQ("orv::db::Statement: Encountered anonymous parameter at index 1; anonymous parameters are not allowed.",
               texts[0]);
-    EXPECT_EQ("orv::db::Statement: Encountered numbered parameter at index 1 with number=?1; numbered parameters are "
-              "not allowed.",
-              texts[1]);
-    EXPECT_EQ("orv::db::Statement: Error preparing statement; reason: near \"selec\": syntax error; statement was:\n"
-              "selec 1;",
-              texts[2]);
+    EXPECT_EQ(
+        "orv::db::Statement: Encountered numbered parameter at index 1 with number=?1; numbered parameters are "
+        "not allowed.",
+        texts[1]);
+    EXPECT_EQ(
+        "orv::db::Statement: Error preparing statement; reason: near \"selec\": syntax error; statement was:\n"
+        "selec 1;",
+        texts[2]);
 }
 
 TEST_F(StatementTest, UnknownParameterNameRaisesNameError) {

@@ -14,10 +14,10 @@ TEST(TimePointTest, MillisecondsUntil) {
         TimePoint deadline, now;
         int expected;
     } cases[] = {
-        {{1, 900000}, {1, 100000}, 0},             // same millisecond
-        {{1, 0}, {2, 0}, 0},                       // in the past
-        {{2, 5000000}, {2, 6000000}, 0},           // in the past, same second
-        {{3, 1000000}, {2, 999000000}, 2},         // borrow
+        {{1, 900000}, {1, 100000}, 0},      // same millisecond
+        {{1, 0}, {2, 0}, 0},                // in the past
+        {{2, 5000000}, {2, 6000000}, 0},    // in the past, same second
+        {{3, 1000000}, {2, 999000000}, 2},  // borrow
         {{12, 250000000}, {10, 0}, 2250},
         {{4294967295u, 999999999}, {0, 0}, 2147482999},  // capped below 2^31
     };

@@ -54,9 +54,10 @@ TEST_F(TransactionTest, FailedRollbackRaisesOnlyWhenNotUnwinding) {
     } catch (std::runtime_error const& e) {
         EXPECT_STREQ("orv::db::Transaction: Failed to commit or rollback database transaction", e.what());
     }
-    EXPECT_TRUE(capture.contains("orv::db::Transaction: Failed to commit or rollback transaction; must throw in an "
-                                 "attempt to shutdown cleanly: orv::db::db_error: Statement execution failed: "
-                                 "rollback transaction;"));
+    EXPECT_TRUE(
+        capture.contains("orv::db::Transaction: Failed to commit or rollback transaction; must throw in an "
+                         "attempt to shutdown cleanly: orv::db::db_error: Statement execution failed: "
+                         "rollback transaction;"));
 
     // While another exception unwinds, the failure is logged and that exception goes on.
     capture.clear();

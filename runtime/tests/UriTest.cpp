@@ -28,9 +28,9 @@ TEST(UriTest, DecodesLeniently) {
     struct Case {
         std::string in, out;
     } const cases[] = {
-        {"a+b", "a b"},        {"%2F%2f", "//"},    {"100%", "100%"},    {"%4", "%4"},
-        {"%zz1", "%zz1"},      {"%4g", "%4g"},      {"%41%", "A%"},      {"%c3%A9", "\xc3\xa9"},
-        {"%00", std::string(1, '\0')},
+        {"a+b", "a b"}, {"%2F%2f", "//"},       {"100%", "100%"},
+        {"%4", "%4"},   {"%zz1", "%zz1"},       {"%4g", "%4g"},
+        {"%41%", "A%"}, {"%c3%A9", "\xc3\xa9"}, {"%00", std::string(1, '\0')},
     };
     for (auto const& c : cases) {
         std::string out;

@@ -23,15 +23,15 @@ TEST(Utf8Test, DecodesAndSkipsMalformedSequencesWhole) {
         {"80", {{-1, 1}}},
         {"bf41", {{-1, 1}, {0x41, 2}}},
         {"f841", {{-1, 1}, {0x41, 2}}},
-        {"c0af41", {{-1, 2}, {0x41, 3}}},        // overlong, lead C0 takes two bytes
+        {"c0af41", {{-1, 2}, {0x41, 3}}},  // overlong, lead C0 takes two bytes
         {"c1bf", {{-1, 2}}},
-        {"e08080", {{-1, 3}}},                   // overlong three-byte form
-        {"eda080", {{-1, 3}}},                   // surrogate
+        {"e08080", {{-1, 3}}},  // overlong three-byte form
+        {"eda080", {{-1, 3}}},  // surrogate
         {"f0808080", {{-1, 4}}},
-        {"f4908080", {{-1, 4}}},                 // above U+10FFFF
-        {"f580808041", {{-1, 4}, {0x41, 5}}},    // F5 takes four bytes
-        {"c34141", {{-1, 2}, {0x41, 3}}},        // bad continuation consumed with its lead
-        {"e282", {{-1, 2}}},                     // truncated at the end
+        {"f4908080", {{-1, 4}}},               // above U+10FFFF
+        {"f580808041", {{-1, 4}, {0x41, 5}}},  // F5 takes four bytes
+        {"c34141", {{-1, 2}, {0x41, 3}}},      // bad continuation consumed with its lead
+        {"e282", {{-1, 2}}},                   // truncated at the end
         {"e2824141", {{-1, 3}, {0x41, 4}}},
     };
     for (auto const& c : cases) {
@@ -85,7 +85,7 @@ TEST(Utf8Test, AppendsStandardForms) {
         std::uint32_t cp;
         char const* hex;
     } const cases[] = {
-        {0, "00"}, {0x7f, "7f"}, {0x80, "c280"}, {0x7ff, "dfbf"}, {0x800, "e0a080"},
+        {0, "00"},          {0x7f, "7f"},       {0x80, "c280"},        {0x7ff, "dfbf"},        {0x800, "e0a080"},
         {0xd83d, "eda0bd"}, {0xffff, "efbfbf"}, {0x10000, "f0908080"}, {0x10ffff, "f48fbfbf"},
     };
     for (auto const& c : cases) {
@@ -96,7 +96,9 @@ TEST(Utf8Test, AppendsStandardForms) {
 }
 
 TEST(Utf8Test, AdvanceCountsCharacters) {
-    std::string const text = "a\xc3\xa9" "b\xe2\x82\xac";  // a, e acute, b, euro sign
+    std::string const text =
+        "a\xc3\xa9"
+        "b\xe2\x82\xac";  // a, e acute, b, euro sign
     char const* b = text.data();
     char const* e = b + text.size();
     struct Case {

@@ -55,8 +55,9 @@ void registration(ServerPeer& peer, std::int64_t registrationId) {
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
     peer.respond(im::EmailAuthenticationRequest::st_typeCode, [registrationId](Entry const& entry) {
         auto const request = requestOf<im::EmailAuthenticationRequest>(entry);
-        return std::vector<std::string>{frameOf(im::EmailAuthenticationResponse(
-            request.action(), im::ResultCode::Ok, request.encryptedEmailAddress(), request.requestId(), registrationId))};
+        return std::vector<std::string>{frameOf(im::EmailAuthenticationResponse(request.action(), im::ResultCode::Ok,
+                                                                                request.encryptedEmailAddress(),
+                                                                                request.requestId(), registrationId))};
     });
 }
 
@@ -65,9 +66,9 @@ void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Cat
         auto const request = requestOf<im::ContactListUpdateRequest>(entry);
         std::vector<std::string> frames;
         if (request.lastModifiedVersion() && static_cast<std::uint32_t>(*request.lastModifiedVersion()) == version) {
-            frames.push_back(frameOf(im::ContactListUpdate({}, request.requestId(), boost::none, boost::none, boost::none,
-                                                           false, version, boost::none, request.requestType(),
-                                                           boost::none, boost::none, im::ResultCode::Ok)));
+            frames.push_back(frameOf(im::ContactListUpdate(
+                {}, request.requestId(), boost::none, boost::none, boost::none, false, version, boost::none,
+                request.requestType(), boost::none, boost::none, im::ResultCode::Ok)));
             return frames;
         }
         for (std::size_t part = 0; part < parts; ++part)

@@ -56,7 +56,8 @@ std::string der(T const* object) {
 }
 
 // A certificate for the subject's key, signed by the issuer (self-signed without one).
-Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName, long serial, EVP_PKEY* issuerKey, X509* issuer) {
+Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName, long serial, EVP_PKEY* issuerKey,
+                            X509* issuer) {
     Certificate certificate(X509_new(), X509_free);
     X509_set_version(certificate.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), serial);
@@ -66,7 +67,8 @@ Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName, long s
     X509_NAME* name = X509_get_subject_name(certificate.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<unsigned char const*>(commonName), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), issuer ? X509_get_subject_name(issuer) : name);
-    check(X509_sign(certificate.get(), issuerKey ? issuerKey : subjectKey, EVP_sha256()) > 0, "signing a certificate failed");
+    check(X509_sign(certificate.get(), issuerKey ? issuerKey : subjectKey, EVP_sha256()) > 0,
+          "signing a certificate failed");
     return certificate;
 }
 
@@ -78,7 +80,8 @@ std::string signSha256(EVP_PKEY* key, std::string const& message) {
               EVP_DigestSign(context.get(), nullptr, &n, data, message.size()) == 1,
           "signing failed");
     std::string signature(n, '\0');
-    check(EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &n, data, message.size()) == 1,
+    check(EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &n, data, message.size()) ==
+              1,
           "signing failed");
     signature.resize(n);
     return signature;
@@ -86,10 +89,12 @@ std::string signSha256(EVP_PKEY* key, std::string const& message) {
 
 // PKCS#1 v1.5 decryption; empty on failure.
 std::string rsaDecrypt(EVP_PKEY* key, std::string const& ciphertext) {
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key, nullptr), EVP_PKEY_CTX_free);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key, nullptr),
+                                                                        EVP_PKEY_CTX_free);
     auto const* in = reinterpret_cast<unsigned char const*>(ciphertext.data());
     std::size_t n = 0;
-    if (EVP_PKEY_decrypt_init(context.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1 ||
+    if (EVP_PKEY_decrypt_init(context.get()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1 ||
         EVP_PKEY_decrypt(context.get(), nullptr, &n, in, ciphertext.size()) != 1)
         return {};
     std::string out(n, '\0');
@@ -122,7 +127,8 @@ std::string readField(char const*& position, char const* end, unsigned type) {
 }  // namespace
 
 struct KeyNegoServer::Pki {
-    explicit Pki(long serial) : server(makeCertificate(serverKey.get(), "keynego.test", serial, caKey.get(), ca.get())) {}
+    explicit Pki(long serial)
+        : server(makeCertificate(serverKey.get(), "keynego.test", serial, caKey.get(), ca.get())) {}
 
     Key caKey = rsaKey(2048);
     Certificate ca = makeCertificate(caKey.get(), "Test CA", 1, nullptr, nullptr);

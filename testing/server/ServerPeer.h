@@ -117,9 +117,9 @@ private:
     std::function<void(Entry const&)> m_observer;
     Journal m_journal;
     std::uint64_t m_nextRef = 1;
-    std::map<std::string, std::string> m_answers;       // our ref -> answer
-    std::map<std::string, std::string> m_forwardOf;     // our ref -> forward key
-    std::map<std::string, Forward> m_forwards;          // "fd/ref" of the sender -> state
+    std::map<std::string, std::string> m_answers;    // our ref -> answer
+    std::map<std::string, std::string> m_forwardOf;  // our ref -> forward key
+    std::map<std::string, Forward> m_forwards;       // "fd/ref" of the sender -> state
     std::vector<char> m_buffer;
 };
 

@@ -35,14 +35,19 @@ protected:
 
     // Sends each request to the server and waits for the given number of frames back.
     std::vector<OrvImFrame> exchange(std::vector<std::string> const& requests, std::size_t answers) {
-        std::string failed = Script()
-            .step("open", [&] { ASSERT_TRUE(m_phone.open()); }, [&] { return m_peer.connected(pin); })
-            .step("requests", [&] {
-                for (std::size_t i = 0; i < requests.size(); ++i)
-                    EXPECT_EQ(SendResult::Ok, m_phone.send("", std::uint32_t(i + 1), requests[i]));
-            }, [&] { return m_phone.inbound.size() == answers && m_phone.reports.size() == requests.size(); })
-            .pause(20)
-            .run(m_loop);
+        std::string failed =
+            Script()
+                .step(
+                    "open", [&] { ASSERT_TRUE(m_phone.open()); }, [&] { return m_peer.connected(pin); })
+                .step(
+                    "requests",
+                    [&] {
+                        for (std::size_t i = 0; i < requests.size(); ++i)
+                            EXPECT_EQ(SendResult::Ok, m_phone.send("", std::uint32_t(i + 1), requests[i]));
+                    },
+                    [&] { return m_phone.inbound.size() == answers && m_phone.reports.size() == requests.size(); })
+                .pause(20)
+                .run(m_loop);
         EXPECT_EQ("", failed);
         EXPECT_EQ(answers, m_phone.inbound.size());
         for (auto const& report : m_phone.reports) EXPECT_EQ(DeliveryInfo::Delivered, report.type);

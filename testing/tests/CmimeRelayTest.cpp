@@ -22,13 +22,17 @@ TEST(CmimeRelayTest, AnInvitationReachesTheOtherPhone) {
     std::string invitation;
     ASSERT_TRUE(pav::cmime::build("Ann", "pav", "Add me", std::string("\x01\x02", 2), invitation));
     std::string failed = Script()
-        .step("open", [&] {
-            ASSERT_TRUE(a.open());
-            ASSERT_TRUE(b.open());
-        }, [&] { return peer.connected(a.pin) && peer.connected(b.pin); })
-        .step("invite", [&] { EXPECT_EQ(SendResult::Ok, a.send(b.pin, 1, invitation)); },
-              [&] { return a.reports.size() == 1; })
-        .run(loop);
+                             .step(
+                                 "open",
+                                 [&] {
+                                     ASSERT_TRUE(a.open());
+                                     ASSERT_TRUE(b.open());
+                                 },
+                                 [&] { return peer.connected(a.pin) && peer.connected(b.pin); })
+                             .step(
+                                 "invite", [&] { EXPECT_EQ(SendResult::Ok, a.send(b.pin, 1, invitation)); },
+                                 [&] { return a.reports.size() == 1; })
+                             .run(loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(DeliveryInfo::Delivered, a.reports[0].type);
     ASSERT_EQ(1u, b.inbound.size());

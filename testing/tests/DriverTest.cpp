@@ -5,17 +5,17 @@
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -79,10 +79,12 @@ TEST(DriverTest, JournalsAPhoneAndStopsOnSigterm) {
         zel::testing::ZeldProcess zeld;  // attaches at start
         ::unsetenv(zel::wmio::peer::environmentName);
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-        EXPECT_TRUE(eventually([&] { return readFile(output).find("0 2A0000E5 hello pin=2A0000E5") != std::string::npos; }))
-            << readFile(output);
+        EXPECT_TRUE(eventually([&] {
+            return readFile(output).find("0 2A0000E5 hello pin=2A0000E5") != std::string::npos;
+        })) << readFile(output);
     }
-    EXPECT_TRUE(eventually([&] { return readFile(output).find("1 2A0000E5 gone") != std::string::npos; })) << readFile(output);
+    EXPECT_TRUE(eventually([&] { return readFile(output).find("1 2A0000E5 gone") != std::string::npos; }))
+        << readFile(output);
     ::kill(driver, SIGTERM);
     EXPECT_EQ(0, waitFor(driver)) << readFile(output);
     EXPECT_EQ("listening on " + socket + "\n", readFile(output).substr(0, socket.size() + 14));

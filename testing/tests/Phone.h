@@ -46,14 +46,17 @@ struct Phone {
         config.reopenDelay = boost::posix_time::hours(1);
         config.reportText = true;
         config.deliveryFunction = [this](DeliveryInfo const& info) { reports.push_back(info); };
-        socket = std::make_unique<Socket>(loop, cid, [this](MessageIn const& m) {
-            std::string payload(m.data, m.size);
-            inbound.push_back({payload, m.from});
-            return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
-        }, config);
+        socket = std::make_unique<Socket>(
+            loop, cid,
+            [this](MessageIn const& m) {
+                std::string payload(m.data, m.size);
+                inbound.push_back({payload, m.from});
+                return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
+            },
+            config);
         zeld->use();
-        monitor = std::make_unique<WmioStatusMonitor>(loop, [this](WmioState::type s) { changes.push_back(s); },
-                                                      zel::wmio::peer::statusPath);
+        monitor = std::make_unique<WmioStatusMonitor>(
+            loop, [this](WmioState::type s) { changes.push_back(s); }, zel::wmio::peer::statusPath);
     }
     bool open() {
         zeld->use();

@@ -40,12 +40,16 @@ protected:
 
     Script opened() {
         Script script;
-        script.step("open", [&] {
-            ASSERT_TRUE(m_a.open());
-            ASSERT_TRUE(m_b.open());
-        }, [&] { return m_peer.connected(pinA) && m_peer.connected(pinB) && m_a.monitor->isConnected() &&
-                   m_b.monitor->isConnected();
-        });
+        script.step(
+            "open",
+            [&] {
+                ASSERT_TRUE(m_a.open());
+                ASSERT_TRUE(m_b.open());
+            },
+            [&] {
+                return m_peer.connected(pinA) && m_peer.connected(pinB) && m_a.monitor->isConnected() &&
+                       m_b.monitor->isConnected();
+            });
         return script;
     }
 
@@ -59,11 +63,14 @@ protected:
 
 TEST_F(TwoPhonesTest, EachPhoneReachesTheOtherByPinWithItsPinAsSource) {
     std::string failed = opened()
-        .step("send", [&] {
-            EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 1, "hello B"));
-            EXPECT_EQ(SendResult::Ok, m_b.send(pinA, 2, "hello A"));
-        }, [&] { return m_a.reports.size() == 1 && m_b.reports.size() == 1; })
-        .run(m_loop);
+                             .step(
+                                 "send",
+                                 [&] {
+                                     EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 1, "hello B"));
+                                     EXPECT_EQ(SendResult::Ok, m_b.send(pinA, 2, "hello A"));
+                                 },
+                                 [&] { return m_a.reports.size() == 1 && m_b.reports.size() == 1; })
+                             .run(m_loop);
     ASSERT_EQ("", failed);
     ASSERT_EQ(1u, m_b.inbound.size());
     EXPECT_EQ("hello B", m_b.inbound[0].payload);
@@ -96,12 +103,16 @@ TEST_F(TwoPhonesTest, ErrorsReachTheSender) {
         {"2A0000FF", "to nobody", DeliveryInfo::InvalidPin},
         {pinB.c_str(), "refuse", DeliveryInfo::Refused},
     };
-    std::string failed = opened()
-        .step("send", [&] {
-            for (std::size_t i = 0; i < std::size(cases); ++i)
-                EXPECT_EQ(SendResult::Ok, m_a.send(cases[i].to, std::uint32_t(10 + i), cases[i].payload));
-        }, [&] { return m_a.reports.size() == std::size(cases); })
-        .run(m_loop);
+    std::string failed =
+        opened()
+            .step(
+                "send",
+                [&] {
+                    for (std::size_t i = 0; i < std::size(cases); ++i)
+                        EXPECT_EQ(SendResult::Ok, m_a.send(cases[i].to, std::uint32_t(10 + i), cases[i].payload));
+                },
+                [&] { return m_a.reports.size() == std::size(cases); })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].payload);
@@ -114,19 +125,25 @@ TEST_F(TwoPhonesTest, ErrorsReachTheSender) {
 TEST_F(TwoPhonesTest, TheTestAnswersAsTheServer) {
     std::string ref;
     std::string failed = opened()
-        .step("to the server", [&] { EXPECT_EQ(SendResult::Ok, m_a.send("", 7, "request")); },
-              [&] { return m_peer.journal().sends("ORV_IM", pinA).size() == 1; })
-        .step("acknowledged, then an error", [&] {
-            Entry const sent = m_peer.journal().sends("ORV_IM", pinA)[0];
-            EXPECT_TRUE(sent.to().empty());
-            EXPECT_TRUE(m_peer.report(sent, Report::Acknowledged()));
-            EXPECT_TRUE(m_peer.report(sent, Report::Error(48, "one\"two")));
-        }, [&] { return m_a.reports.size() == 2; })
-        .step("server datagram", [&] { ref = m_peer.deliver(pinB, "ORV_IM", "from the server"); },
-              [&] { return !m_peer.answerTo(ref).empty(); })
-        .step("to a socket nobody bound", [&] { ref = m_peer.deliver(pinB, "CMIME", "invitation"); },
-              [&] { return !m_peer.answerTo(ref).empty(); })
-        .run(m_loop);
+                             .step(
+                                 "to the server", [&] { EXPECT_EQ(SendResult::Ok, m_a.send("", 7, "request")); },
+                                 [&] { return m_peer.journal().sends("ORV_IM", pinA).size() == 1; })
+                             .step(
+                                 "acknowledged, then an error",
+                                 [&] {
+                                     Entry const sent = m_peer.journal().sends("ORV_IM", pinA)[0];
+                                     EXPECT_TRUE(sent.to().empty());
+                                     EXPECT_TRUE(m_peer.report(sent, Report::Acknowledged()));
+                                     EXPECT_TRUE(m_peer.report(sent, Report::Error(48, "one\"two")));
+                                 },
+                                 [&] { return m_a.reports.size() == 2; })
+                             .step(
+                                 "server datagram", [&] { ref = m_peer.deliver(pinB, "ORV_IM", "from the server"); },
+                                 [&] { return !m_peer.answerTo(ref).empty(); })
+                             .step(
+                                 "to a socket nobody bound", [&] { ref = m_peer.deliver(pinB, "CMIME", "invitation"); },
+                                 [&] { return !m_peer.answerTo(ref).empty(); })
+                             .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(DeliveryInfo::Acked, m_a.reports[0].type);
     EXPECT_EQ(DeliveryInfo::Error, m_a.reports[1].type);
@@ -141,28 +158,35 @@ TEST_F(TwoPhonesTest, TheTestAnswersAsTheServer) {
 
 TEST_F(TwoPhonesTest, TheTransportFollowsThePeer) {
     std::string failed = opened()
-        .step("peer goes away", [&] {
-            m_a.changes.clear();
-            m_b.changes.clear();
-            m_peer.disconnect();
-        },
-              [&] { return !m_a.monitor->isConnected() && !m_b.monitor->isConnected(); })
-        .step("no network", [&] { EXPECT_NE(SendResult::Ok, m_a.send(pinB, 1, "lost")); })
-        .step("peer returns", [&] {
-            m_peer.listen();
-            // The phones re-open their sockets, as their owners do when zeld drops them.
-            ASSERT_TRUE(m_a.open());
-            ASSERT_TRUE(m_b.open());
-        }, [&] {
-            return m_a.monitor->isConnected() && m_b.monitor->isConnected() && m_peer.connected(pinA) &&
-                   m_peer.connected(pinB);
-        })
-        .step("again", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 2, "back")); },
-              [&] { return m_a.reports.size() == 1; })
-        .run(m_loop);
+                             .step(
+                                 "peer goes away",
+                                 [&] {
+                                     m_a.changes.clear();
+                                     m_b.changes.clear();
+                                     m_peer.disconnect();
+                                 },
+                                 [&] { return !m_a.monitor->isConnected() && !m_b.monitor->isConnected(); })
+                             .step("no network", [&] { EXPECT_NE(SendResult::Ok, m_a.send(pinB, 1, "lost")); })
+                             .step(
+                                 "peer returns",
+                                 [&] {
+                                     m_peer.listen();
+                                     // The phones re-open their sockets, as their owners do when zeld drops them.
+                                     ASSERT_TRUE(m_a.open());
+                                     ASSERT_TRUE(m_b.open());
+                                 },
+                                 [&] {
+                                     return m_a.monitor->isConnected() && m_b.monitor->isConnected() &&
+                                            m_peer.connected(pinA) && m_peer.connected(pinB);
+                                 })
+                             .step(
+                                 "again", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 2, "back")); },
+                                 [&] { return m_a.reports.size() == 1; })
+                             .run(m_loop);
     ASSERT_EQ("", failed);
     for (Phone const* phone : {&m_a, &m_b})
-        EXPECT_EQ((std::vector<WmioState::type>{WmioState::Disconnected, WmioState::Connected}), phone->changes) << phone->pin;
+        EXPECT_EQ((std::vector<WmioState::type>{WmioState::Disconnected, WmioState::Connected}), phone->changes)
+            << phone->pin;
     EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[0].type);
     ASSERT_EQ(1u, m_b.inbound.size());
     EXPECT_EQ("back", m_b.inbound[0].payload);

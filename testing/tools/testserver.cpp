@@ -4,13 +4,13 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/server/ServerPeer.h"
 
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     char const* fromEnvironment = std::getenv(zel::wmio::peer::environmentName);

@@ -92,7 +92,9 @@ char const* const st_parameters[] = {
 };
 }  // namespace
 
-char const* propertyName(int id) { return id >= 0 && id <= PROPERTY_NO ? st_properties[id] : st_properties[PROPERTY_NO]; }
+char const* propertyName(int id) {
+    return id >= 0 && id <= PROPERTY_NO ? st_properties[id] : st_properties[PROPERTY_NO];
+}
 
 char const* parameterName(int id) { return id >= 0 && id <= PARAM_NO ? st_parameters[id] : st_parameters[PARAM_NO]; }
 

@@ -24,7 +24,8 @@ std::string checkCharacters(std::string const& prefix, std::string const& digits
 std::uint16_t crc16Mcrf4xx(std::string const& bytes, std::uint16_t crc) {
     for (unsigned char byte : bytes) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0x8408) : std::uint16_t(crc >> 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0x8408) : std::uint16_t(crc >> 1);
     }
     return crc;
 }

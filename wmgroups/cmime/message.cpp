@@ -91,8 +91,8 @@ bool buildMessage(std::string const& inviteePin, std::string const& ownPin, std:
     utils::DataBuffer head;
     head.writeByte(0x02);
     head.writeByte(0x10);
-    for (auto const& [fieldTag, value] : {std::pair<std::uint8_t, std::string const*>{0x08, &subject},
-                                          {0x04, &inviteePin}, {0x01, &ownPin}}) {
+    for (auto const& [fieldTag, value] :
+         {std::pair<std::uint8_t, std::string const*>{0x08, &subject}, {0x04, &inviteePin}, {0x01, &ownPin}}) {
         head.writeByte(fieldTag);
         head.writeString(*value, Length::oneByte);
     }

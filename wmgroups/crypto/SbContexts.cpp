@@ -16,17 +16,17 @@ namespace {
 uint32_t yieldNothing(void*) { return 0; }
 
 uint32_t registerSha512(_kc_GlobalCtx g) {
-    hu_HashPtrs const sha512 = {HU_TABLE_VERSION, &husw_SHA512Begin,  &husw_SHA512Hash,        &husw_SHA512End,
-                                &husw_SHA512CtxReset, &husw_SHA512DigestGet, &husw_SHA512CtxDuplicate,
-                                &husw_SHA512Msg, nullptr, &husw_SHA512Hash, &husw_SHA512End, &husw_SHA512CtxReset,
-                                &husw_SHA512DigestGet};
+    hu_HashPtrs const sha512 = {
+        HU_TABLE_VERSION,      &husw_SHA512Begin,        &husw_SHA512Hash,     &husw_SHA512End, &husw_SHA512CtxReset,
+        &husw_SHA512DigestGet, &husw_SHA512CtxDuplicate, &husw_SHA512Msg,      nullptr,         &husw_SHA512Hash,
+        &husw_SHA512End,       &husw_SHA512CtxReset,     &husw_SHA512DigestGet};
     return hu_GlobalCtxSetProvHashSha512Ptrs(g, &sha512);
 }
 
 // Our own hash, AES and generator providers, then the curve set on top of them.
 uint32_t registerProviderSet(_kc_GlobalCtx g) {
     using Register = uint32_t (*)(_kc_GlobalCtx);
-    static Register const steps[] = {&husw_RegisterSHA1, &husw_RegisterSHA256, &registerSha512,
+    static Register const steps[] = {&husw_RegisterSHA1, &husw_RegisterSHA256,  &registerSha512,
                                      &husw_RegisterAES,  &husw_RegisterANSIRng, &hu_RegisterKcv56};
     for (Register step : steps) {
         if (uint32_t rc = step(g)) return rc;

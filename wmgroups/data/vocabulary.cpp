@@ -71,9 +71,9 @@ std::uint32_t fromTtl(std::int64_t ttl) {
 }  // namespace keepMessagesFor
 
 namespace reminder {
-std::vector<std::string> const names = {"Never",          "1 day before",   "2 days before",  "3 days before",
-                                        "1 week before",  "2 weeks before", "3 weeks before", "1 month before"};
-std::vector<std::int64_t> const offsets = {st_max,     86400000,   172800000,  259200000,
+std::vector<std::string> const names = {"Never",         "1 day before",   "2 days before",  "3 days before",
+                                        "1 week before", "2 weeks before", "3 weeks before", "1 month before"};
+std::vector<std::int64_t> const offsets = {st_max,    86400000,   172800000,  259200000,
                                            604800000, 1209600000, 1814400000, 2592000000};
 std::uint32_t fromName(std::string const& name) { return firstMatch(names, name, 0); }
 std::uint32_t fromOffset(std::int64_t offset) {
@@ -95,23 +95,26 @@ std::uint32_t fromName(std::string const& name) { return firstMatch(names, name,
 }  // namespace taskStatus
 
 namespace restoreState {
-std::vector<std::string> const names = {"SharedGroupRecoveryRequestSent",   "SharedGroupRecoveryResponseReceived",
-                                        "NegotiatingReEntryWithDevice",     "RecoveryFailedSuggestManualRetry",
-                                        "RecoveryFailed",                   "RecoverySuccessful"};
+std::vector<std::string> const names = {"SharedGroupRecoveryRequestSent",
+                                        "SharedGroupRecoveryResponseReceived",
+                                        "NegotiatingReEntryWithDevice",
+                                        "RecoveryFailedSuggestManualRetry",
+                                        "RecoveryFailed",
+                                        "RecoverySuccessful"};
 std::string const& toName(std::uint32_t number) { return number < names.size() ? names[number] : ErrorName; }
 }  // namespace restoreState
 
 namespace updateType {
 std::vector<std::string> const names = {
-    "SomebodyNewJoinsTheGroup", "PicturePost",     "PictureCommentPost",   "ListItemNew",
+    "SomebodyNewJoinsTheGroup", "PicturePost",       "PictureCommentPost", "ListItemNew",
     "ListItemChange",           "ListItemCompleted", "ListItemDeleted",    "ListCommentPost",
     "PictureCaptionChange",     "CalendarEventNew",  "CalendarEventChange"};
 std::string const& toName(std::uint32_t number) { return number < names.size() ? names[number] : ErrorName; }
 }  // namespace updateType
 
-std::vector<std::string> const PictureStatusStrings = {"Succeeded",         "FailedFileAccessError",
-                                                       "FailedFileDoesNotExist", "FailedPictureTooBig",
-                                                       "FailedResizeError", "FailedWrongPictureType"};
+std::vector<std::string> const PictureStatusStrings = {
+    "Succeeded",           "FailedFileAccessError", "FailedFileDoesNotExist",
+    "FailedPictureTooBig", "FailedResizeError",     "FailedWrongPictureType"};
 std::string const PictureTransferSuccess = "Success";
 std::string const PictureTransferInProgress = "InProgress";
 std::string const PictureTransferFailedResize = "FailedResizeUnsuccessful";
@@ -124,8 +127,8 @@ bool fromName(std::string const& name, Type& type) {
     static struct {
         char const* text;
         Type type;
-    } const order[] = {{"Calendar", Calendar}, {"Chats", Chats}, {"Lists", Lists}, {"Pictures", Pictures},
-                       {"Members", Members}};
+    } const order[] = {
+        {"Calendar", Calendar}, {"Chats", Chats}, {"Lists", Lists}, {"Pictures", Pictures}, {"Members", Members}};
     for (auto const& entry : order) {
         if (name == entry.text) {
             type = entry.type;

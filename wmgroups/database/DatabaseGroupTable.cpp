@@ -25,8 +25,8 @@ std::string prefixOf(DatabaseGroupTable const& table) {
 
 void insertIndexRow(orv::db::Database& database, std::uint32_t groupId, std::uint32_t tableId,
                     std::string const& name) {
-    orv::db::Statement statement(database,
-                                 "insert into TUQTableIndex (GroupId, TableId, Name) values (@groupId, @tableId, @name);");
+    orv::db::Statement statement(
+        database, "insert into TUQTableIndex (GroupId, TableId, Name) values (@groupId, @tableId, @name);");
     orv::db::Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindString("@name", name);
     executor.run();
@@ -48,7 +48,8 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
     if (name) {
         m_name = *name;
     } else {
-        orv::db::Statement statement(database, "select Name from TUQTableIndex where GroupId=@groupId and TableId=@tableId;");
+        orv::db::Statement statement(database,
+                                     "select Name from TUQTableIndex where GroupId=@groupId and TableId=@tableId;");
         orv::db::Executor executor(statement);
         executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
         if (!executor.nextRow()) {
@@ -58,10 +59,11 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
         m_name = executor.getString();
     }
     if (isUserTableName(m_name)) {
-        orv::db::Statement statement(database,
-                                     "select TableId from TUQTableIndex where GroupId=@groupId and Name=@metadataTableName;");
+        orv::db::Statement statement(
+            database, "select TableId from TUQTableIndex where GroupId=@groupId and Name=@metadataTableName;");
         orv::db::Executor executor(statement);
-        executor.bindUInt("@groupId", groupId).bindString("@metadataTableName", GroupTableName::MetadataPrefix + m_name);
+        executor.bindUInt("@groupId", groupId)
+            .bindString("@metadataTableName", GroupTableName::MetadataPrefix + m_name);
         if (executor.nextRow())
             m_metadataTableId = executor.getUInt();
         else
@@ -77,9 +79,10 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
     if (auto fixed = fixedTableId(m_name)) {
         m_tableId = *fixed;
     } else {
-        orv::db::Statement statement(database, "select max(TableId) from TUQTableIndex where (GroupId = @groupId) and "
-                                               "(TableId >= " +
-                                                   std::to_string(utils::Const::CustomTablesStartingID) + ");");
+        orv::db::Statement statement(database,
+                                     "select max(TableId) from TUQTableIndex where (GroupId = @groupId) and "
+                                     "(TableId >= " +
+                                         std::to_string(utils::Const::CustomTablesStartingID) + ");");
         orv::db::Executor executor(statement);
         executor.bindUInt("@groupId", groupId);
         boost::optional<std::uint32_t> highest;
@@ -106,14 +109,16 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
 }
 
 void DatabaseGroupTable::prv_readRecords() {
-    orv::db::Statement statement(m_store.database(),
-                                 "select Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, Value from TUQRecords "
-                                 "where GroupId=@groupId and TableId=@tableId;");
+    orv::db::Statement statement(
+        m_store.database(),
+        "select Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, Value from TUQRecords "
+        "where GroupId=@groupId and TableId=@tableId;");
     orv::db::Executor executor(statement);
     executor.bindUInt("@groupId", m_groupId).bindUInt("@tableId", m_tableId);
     while (executor.nextRow()) {
         auto record = std::make_shared<Record>(executor, true);
-        ORV_LOG(7) << prefixOf(*this) << "::prv_readRecords Record: Key=\"" << record->key << "\" type=" << record->kind;
+        ORV_LOG(7) << prefixOf(*this) << "::prv_readRecords Record: Key=\"" << record->key
+                   << "\" type=" << record->kind;
         m_records[record->key] = record;
     }
 }

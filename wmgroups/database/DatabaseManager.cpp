@@ -48,8 +48,7 @@ Result guarded(int severity, std::string const& text, Result failure, Call const
 }  // namespace
 
 DatabaseManager::DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
-                                 bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions,
-                                 Clock clock)
+                                 bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions, Clock clock)
     : m_profiler("DatabaseManager", false),
       m_profile(profile),
       m_path(path),
@@ -108,9 +107,11 @@ void DatabaseManager::prv_checkDatabaseOwnership() {
         ORV_LOG(5) << st_tag << ":prv_checkDatabaseOwnership - Stored PIN is empty, setting PIN.";
         setSetting(st_ownerKey, hash);
     } else if (stored == hash) {
-        ORV_LOG(5) << st_tag << ":prv_checkDatabaseOwnership - Device Pin matches Pin in DB." << " All is well.";
+        ORV_LOG(5) << st_tag << ":prv_checkDatabaseOwnership - Device Pin matches Pin in DB."
+                   << " All is well.";
     } else if (m_ignoreDatabaseMismatch) {
-        ORV_LOG(3) << st_tag << ":prv_checkDatabaseOwnership - Pins do not match " << "but we are ignoring.";
+        ORV_LOG(3) << st_tag << ":prv_checkDatabaseOwnership - Pins do not match "
+                   << "but we are ignoring.";
     } else {
         ORV_LOG(2) << st_tag << ":prv_checkDatabaseOwnership - Pins do not match, erasing Database.";
         eraseAndRestartDatabase();
@@ -230,8 +231,8 @@ bool DatabaseManager::getUnsentMessages(std::string const& type, Messages& out,
 }
 
 std::unique_ptr<UnsentMessage> DatabaseManager::getUnsentMessage(std::string const& type, std::uint32_t id) {
-    return guarded(6, "::getUnsentMessage cannot get id=" + std::to_string(id) + ": ",
-                   std::unique_ptr<UnsentMessage>(), [&] { return m_general->getUnsentMessage(type, id); });
+    return guarded(6, "::getUnsentMessage cannot get id=" + std::to_string(id) + ": ", std::unique_ptr<UnsentMessage>(),
+                   [&] { return m_general->getUnsentMessage(type, id); });
 }
 
 bool DatabaseManager::deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) {
@@ -255,8 +256,8 @@ bool DatabaseManager::resetUnsentMessageStates(std::string const& type, std::uin
 
 std::uint32_t DatabaseManager::nextUnsentMessageId(std::string const& type, std::uint32_t last) {
     return guarded(2, "::nextUnsentMessageId error: ", 0u, [&] {
-        std::uint32_t next = last >= st_idCeiling ? m_general->getLastUnsentMessageId(type, st_wrapCeiling) + 1
-                                                  : last + 1;
+        std::uint32_t next =
+            last >= st_idCeiling ? m_general->getLastUnsentMessageId(type, st_wrapCeiling) + 1 : last + 1;
         // Bounded: every pass moves past one stored row.
         while (m_general->isUnsentMessageIdUsed(type, next)) {
             next = next >= st_idCeiling ? m_general->getLastUnsentMessageId(type, st_wrapCeiling) + 1 : next + 1;
@@ -285,8 +286,7 @@ boost::optional<data::GroupRestore> DatabaseManager::getGroupRestore(std::string
     });
 }
 
-boost::optional<data::GroupRestore> DatabaseManager::getGroupRestoreFromUniqueName(
-    std::string const& groupUniqueName) {
+boost::optional<data::GroupRestore> DatabaseManager::getGroupRestoreFromUniqueName(std::string const& groupUniqueName) {
     return guarded(2, ": Database error: ", boost::optional<data::GroupRestore>(), [&] {
         auto restore = m_general->getGroupRestoreFromUniqueName(groupUniqueName);
         ORV_LOG(5) << st_tag << "::getGroupRestoreFromUniqueName " << (restore ? "Found" : "Cannot find")

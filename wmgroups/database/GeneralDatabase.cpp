@@ -10,16 +10,17 @@
 #include "wmgroups/utils/print.h"
 
 #include <cerrno>
-#include <sstream>
 #include <cstdlib>
+#include <sstream>
 
 namespace tuq::database {
 
 namespace {
 
 char const st_tag[] = "TUQ::database::GeneralDatabase";
-char const st_restoreColumns[] = "select RestoreStatusId, GroupName, GroupUniqueName, RestoreState, PreviousState "
-                                 "from RestoreTable where ";
+char const st_restoreColumns[] =
+    "select RestoreStatusId, GroupName, GroupUniqueName, RestoreState, PreviousState "
+    "from RestoreTable where ";
 
 using orv::db::Executor;
 using orv::db::Statement;
@@ -163,8 +164,9 @@ void GeneralDatabase::removeGlobalSplat(std::string const& key) {
 }
 
 std::uint32_t GeneralDatabase::getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) {
-    Statement statement(m_database, "select coalesce(max(MessageId), 1) from UnsentMessages "
-                                    "where MessageType = @messageType and MessageId <= @ceiling;");
+    Statement statement(m_database,
+                        "select coalesce(max(MessageId), 1) from UnsentMessages "
+                        "where MessageType = @messageType and MessageId <= @ceiling;");
     Executor executor(statement);
     executor.bindString("@messageType", type).bindInt64("@ceiling", ceiling);
     return executor.requireRow().getUInt();
@@ -190,8 +192,9 @@ void GeneralDatabase::addUnsentMessage(UnsentMessage const& m) {
             static char const empty = 0;
             // Unsigned ids through the 64-bit binding: they sort and compare as the numbers they are.
             e.bindInt64("@id", m.id);
-            orv::db::bindOptional(e, "@pins", m.destinations ? boost::optional<std::string>(UnsentMessage::joinPins(*m.destinations))
-                                                             : boost::none);
+            orv::db::bindOptional(
+                e, "@pins",
+                m.destinations ? boost::optional<std::string>(UnsentMessage::joinPins(*m.destinations)) : boost::none);
             e.bindString("@messageType", m.type);
             orv::db::bindOptional(e, "@subtype", m.subtype);
             // A zero-length blob, not NULL, for an empty message.
@@ -218,8 +221,9 @@ void GeneralDatabase::updateUnsentMessage(UnsentMessage const& m) {
             e.bindUInt64("@prevSendTime", m.previousSendTime);
             e.bindUInt("@sendRetries", m.sendRetryCounter);
             orv::db::bindOptional(e, "@ackRetries", m.ackRetryCounter);
-            orv::db::bindOptional(e, "@pins", m.destinations ? boost::optional<std::string>(UnsentMessage::joinPins(*m.destinations))
-                                                             : boost::none);
+            orv::db::bindOptional(
+                e, "@pins",
+                m.destinations ? boost::optional<std::string>(UnsentMessage::joinPins(*m.destinations)) : boost::none);
             e.bindInt64("@id", m.id);
             e.bindString("@type", m.type);
         });
@@ -323,8 +327,7 @@ void GeneralDatabase::resetUnsentMessageStates(std::string const& type, std::uin
     });
 }
 
-data::GroupRestore GeneralDatabase::createGroupRestore(std::string const& restoreStatusId,
-                                                       std::string const& groupName,
+data::GroupRestore GeneralDatabase::createGroupRestore(std::string const& restoreStatusId, std::string const& groupName,
                                                        std::string const& groupUniqueName, std::uint32_t state) {
     ORV_LOG(6) << st_tag << "::createGroupRestore restoreStatusId=" << escaped(restoreStatusId)
                << ", groupName=" << escaped(groupName);
@@ -351,15 +354,14 @@ boost::optional<data::GroupRestore> GeneralDatabase::readGroupRestore(std::strin
     return readRestore(executor);
 }
 
-boost::optional<data::GroupRestore> GeneralDatabase::getGroupRestoreFromUniqueName(
-    std::string const& groupUniqueName) {
+boost::optional<data::GroupRestore> GeneralDatabase::getGroupRestoreFromUniqueName(std::string const& groupUniqueName) {
     Statement statement(m_database, std::string(st_restoreColumns) + "GroupUniqueName=@groupName;");
     Executor executor(statement);
     executor.bindString("@groupName", groupUniqueName);
     if (!executor.nextRow()) {
         executor.requireDone();
-        ORV_LOG(6) << st_tag << "::getGroupRestoreFromUniqueName no record with groupUniqueName="
-                   << escaped(groupUniqueName);
+        ORV_LOG(6) << st_tag
+                   << "::getGroupRestoreFromUniqueName no record with groupUniqueName=" << escaped(groupUniqueName);
         return boost::none;
     }
     return readRestore(executor);
@@ -388,7 +390,8 @@ void GeneralDatabase::resetStalledRestores(std::uint64_t interval, std::uint32_t
     std::uint64_t const now = m_clock();
     // An interval longer than the clock's age stalls nothing rather than wrapping around.
     std::int64_t const threshold = now >= interval ? static_cast<std::int64_t>(now - interval) : -1;
-    run(m_database, "update RestoreTable set RestoreState=@state where RestoreState<@manualRetry AND Timestamp<@threshold;",
+    run(m_database,
+        "update RestoreTable set RestoreState=@state where RestoreState<@manualRetry AND Timestamp<@threshold;",
         [&](Executor& e) {
             e.bindInt64("@state", state)
                 .bindInt64("@manualRetry", data::GroupRestore::RecoveryFailedSuggestManualRetry)

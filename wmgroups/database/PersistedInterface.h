@@ -21,15 +21,13 @@ public:
     virtual std::uint32_t getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) = 0;
     virtual void addUnsentMessage(UnsentMessage const& message) = 0;
     virtual void updateUnsentMessage(UnsentMessage const& message) = 0;
-    virtual bool getUnsentMessages(std::string const& type, Messages& out,
-                                   boost::optional<std::string> const& subtype,
+    virtual bool getUnsentMessages(std::string const& type, Messages& out, boost::optional<std::string> const& subtype,
                                    boost::optional<std::string> const& groupServerId) = 0;
     virtual std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id) = 0;
     virtual bool deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) = 0;
-    virtual bool resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore,
-                                          std::uint64_t sentBefore, boost::optional<std::uint64_t> ackedBefore,
-                                          bool includeQueuedAndInitial, bool scaleRemoteFailures,
-                                          boost::optional<std::string> const& pin,
+    virtual bool resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore, std::uint64_t sentBefore,
+                                          boost::optional<std::uint64_t> ackedBefore, bool includeQueuedAndInitial,
+                                          bool scaleRemoteFailures, boost::optional<std::string> const& pin,
                                           boost::optional<std::string> const& subtype) = 0;
 
 protected:

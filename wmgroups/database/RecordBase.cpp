@@ -65,22 +65,15 @@ void RecordBase::decodeValue(std::string const& text) {
     if (text.empty()) throw orv::db::db_value_error("Empty value");
     std::string const payload = text.substr(1);
     switch (text[0]) {
-        case TAG_STRING:
-            setString(payload);
-            break;
-        case TAG_BYTE_ARRAY:
-            setByteArray(Bytes(payload.begin(), payload.end()));
-            break;
-        case TAG_NULL_STRING:
-            clearValue();
-            break;
-        case TAG_NULL_BYTE_ARRAY:
-            m_string.reset();
-            m_bytes.reset();
-            kind = KIND_BYTE_ARRAY;
-            break;
-        default:
-            throw orv::db::db_value_error("Bad type");
+    case TAG_STRING: setString(payload); break;
+    case TAG_BYTE_ARRAY: setByteArray(Bytes(payload.begin(), payload.end())); break;
+    case TAG_NULL_STRING: clearValue(); break;
+    case TAG_NULL_BYTE_ARRAY:
+        m_string.reset();
+        m_bytes.reset();
+        kind = KIND_BYTE_ARRAY;
+        break;
+    default: throw orv::db::db_value_error("Bad type");
     }
     if (orv::log::detail::enabled(7)) {
         std::ostringstream line;

@@ -46,9 +46,22 @@ using namespace GroupTableName;
 std::vector<std::string> const GroupTableNames = {Admin,    GroupMembers, MemberInfo, StatusMessage, Server,   Inbox,
                                                   Photos_C, Photos_P,     Photos_S,   Photos_V,      Photos_O, Photos_K,
                                                   Cal,      Conversation, Lists,      List_C};
-std::vector<std::string> const GroupTableOwners = {
-    "",       "",       st_peerLib, st_peerLib, "", "", st_photos, st_photos, st_photos, st_photos, st_photos,
-    st_photos, "net_orv_wmgroup_calendar", "net_orv_wmgroup_messaging", st_lists, st_lists};
+std::vector<std::string> const GroupTableOwners = {"",
+                                                   "",
+                                                   st_peerLib,
+                                                   st_peerLib,
+                                                   "",
+                                                   "",
+                                                   st_photos,
+                                                   st_photos,
+                                                   st_photos,
+                                                   st_photos,
+                                                   st_photos,
+                                                   st_photos,
+                                                   "net_orv_wmgroup_calendar",
+                                                   "net_orv_wmgroup_messaging",
+                                                   st_lists,
+                                                   st_lists};
 
 std::string const& tableOwner(std::string const& tableName) {
     for (std::size_t i = GroupTableNames.size(); i-- > 0;) {

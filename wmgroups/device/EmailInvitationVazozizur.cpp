@@ -36,8 +36,12 @@ bool EmailInvitationVazozizur::send(invite::OutgoingEmailInvitation const& invit
                    << "; failed to base64 encode binary data";
         return false;
     }
-    OutboundEmail const email{invitation.invitationId, EmailType,  invitation.accountId,
-                              invitation.address,      invitation.subject, "text/plain",
+    OutboundEmail const email{invitation.invitationId,
+                              EmailType,
+                              invitation.accountId,
+                              invitation.address,
+                              invitation.subject,
+                              "text/plain",
                               invitation.text + cmime::Marker + encoded + ";"};
     if (!EmailClient::send(email)) {
         ORV_LOG(3) << LOG_TAG << ": Failed to send outgoing GroupInvite to " << invitation.address;

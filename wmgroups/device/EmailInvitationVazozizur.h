@@ -15,9 +15,9 @@ public:
     using ReceiveCallback = std::function<void(invite::IncomingEmailInvitation const&)>;
     using PinBlockedCallback = std::function<bool()>;
 
-    static char const* const ClientName;    // "wmgroups"
-    static char const* const EmailType;     // "TUQInvitation"
-    static char const* const Subject;       // "Join my Wintermoss Group!"
+    static char const* const ClientName;  // "wmgroups"
+    static char const* const EmailType;   // "TUQInvitation"
+    static char const* const Subject;     // "Join my Wintermoss Group!"
 
     EmailInvitationVazozizur(orv::io::AsyncLoop& loop, orv::pps::Path const& path, ReceiveCallback receive,
                              PinBlockedCallback isPinBlocked,

@@ -63,49 +63,49 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     tuq::utils::DataBuffer::Bytes input(data + 1, data + size);
     std::string const text(input.begin(), input.end());
     switch (data[0] % 7) {
-        case 0:
-        case 1: {
-            tuq::utils::DataBuffer buffer(data[0] % 7 == 0 ? input : signedDatagram(input));
-            tuq::msg::MessageContext context{"0a0b0c0d", buffer};
-            auto message = tuq::msg::tuqd::IncomingGroupSyncMessage::createInstance(context, &st_senderKey);
-            requirePosition(buffer, message != nullptr);
-            break;
+    case 0:
+    case 1: {
+        tuq::utils::DataBuffer buffer(data[0] % 7 == 0 ? input : signedDatagram(input));
+        tuq::msg::MessageContext context{"0a0b0c0d", buffer};
+        auto message = tuq::msg::tuqd::IncomingGroupSyncMessage::createInstance(context, &st_senderKey);
+        requirePosition(buffer, message != nullptr);
+        break;
+    }
+    case 2:
+    case 3: {
+        tuq::utils::DataBuffer buffer(input);
+        auto message = tuq::msg::tuqk::IncomingGroupMessage::createInstance(buffer, data[0] % 7 == 3);
+        requirePosition(buffer, message != nullptr);
+        break;
+    }
+    case 4:
+    case 5: {
+        std::string plain;
+        std::vector<std::uint8_t> invitation;
+        try {
+            if (data[0] % 7 == 4)
+                tuq::cmime::parseMessageFromPager(text, plain, invitation);
+            else
+                tuq::cmime::parseMessageFromEmail(text, plain, invitation);
+        } catch (tuq::cmime::invalid_message const&) {
         }
-        case 2:
-        case 3: {
-            tuq::utils::DataBuffer buffer(input);
-            auto message = tuq::msg::tuqk::IncomingGroupMessage::createInstance(buffer, data[0] % 7 == 3);
-            requirePosition(buffer, message != nullptr);
-            break;
-        }
-        case 4:
-        case 5: {
-            std::string plain;
-            std::vector<std::uint8_t> invitation;
-            try {
-                if (data[0] % 7 == 4)
-                    tuq::cmime::parseMessageFromPager(text, plain, invitation);
-                else
-                    tuq::cmime::parseMessageFromEmail(text, plain, invitation);
-            } catch (tuq::cmime::invalid_message const&) {
+        break;
+    }
+    default: {
+        std::vector<std::uint8_t> decoded;
+        if (tuq::cmime::decodeBase45(decoded, text)) {
+            std::string again;
+            tuq::cmime::encodeBase45(again, decoded);
+            // Leading zero digits ("A") do not survive; the rest must.
+            std::size_t first = text.find_first_not_of('A');
+            if (first == std::string::npos || first > text.size() - 2) first = text.size() - 2;
+            if (again.substr(0, again.size() - 2) != text.substr(first, text.size() - 2 - first)) {
+                std::fprintf(stderr, "QR text does not encode back\n");
+                std::abort();
             }
-            break;
         }
-        default: {
-            std::vector<std::uint8_t> decoded;
-            if (tuq::cmime::decodeBase45(decoded, text)) {
-                std::string again;
-                tuq::cmime::encodeBase45(again, decoded);
-                // Leading zero digits ("A") do not survive; the rest must.
-                std::size_t first = text.find_first_not_of('A');
-                if (first == std::string::npos || first > text.size() - 2) first = text.size() - 2;
-                if (again.substr(0, again.size() - 2) != text.substr(first, text.size() - 2 - first)) {
-                    std::fprintf(stderr, "QR text does not encode back\n");
-                    std::abort();
-                }
-            }
-            break;
-        }
+        break;
+    }
     }
     return 0;
 }

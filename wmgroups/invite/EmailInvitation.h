@@ -16,7 +16,7 @@ public:
     std::uint32_t accountId = 0;
     std::string address;  // the recipient when sending, the sender when received
     std::string subject;
-    std::string text;     // the human-readable body text
+    std::string text;  // the human-readable body text
 };
 
 class OutgoingEmailInvitation : public EmailInvitation {

@@ -25,9 +25,18 @@ DateTime at(unsigned y, unsigned m, unsigned d, unsigned hh = 0, unsigned mm = 0
 
 TEST(CalendarDateTime, SecondsAgreeWithPython) {
     std::vector<DateTime> const dates = {
-        at(1970, 1, 1),          at(1970, 12, 31, 23, 59, 59), at(1972, 2, 29, 12),  at(1999, 12, 31, 23, 59, 59),
-        at(2000, 2, 29),         at(2000, 3, 1),               at(2038, 1, 19, 3, 14, 8), at(2016, 2, 29, 1, 2, 3),
-        at(2100, 2, 28, 23),     at(2100, 3, 1),               at(2100, 12, 31, 23, 59, 59), at(2024, 4, 30, 6),
+        at(1970, 1, 1),
+        at(1970, 12, 31, 23, 59, 59),
+        at(1972, 2, 29, 12),
+        at(1999, 12, 31, 23, 59, 59),
+        at(2000, 2, 29),
+        at(2000, 3, 1),
+        at(2038, 1, 19, 3, 14, 8),
+        at(2016, 2, 29, 1, 2, 3),
+        at(2100, 2, 28, 23),
+        at(2100, 3, 1),
+        at(2100, 12, 31, 23, 59, 59),
+        at(2024, 4, 30, 6),
     };
     std::string script = "import calendar, datetime\n";
     for (auto const& d : dates) {
@@ -102,8 +111,14 @@ TEST(ZoneNumbers, FirstMatchBothWays) {
     struct ByNumber {
         std::uint32_t number;
         char const* name;
-    } const numbers[] = {{135, "Asia/Jerusalem"}, {280, "Pacific/Guadalcanal"}, {90, "GMT"}, {60, "America/St_Johns"},
-                         {35, "America/New_York"}, {16385, "Pacific/Tongatapu"}, {0, nullptr}, {16461, nullptr},
+    } const numbers[] = {{135, "Asia/Jerusalem"},
+                         {280, "Pacific/Guadalcanal"},
+                         {90, "GMT"},
+                         {60, "America/St_Johns"},
+                         {35, "America/New_York"},
+                         {16385, "Pacific/Tongatapu"},
+                         {0, nullptr},
+                         {16461, nullptr},
                          {7, nullptr}};
     for (auto const& c : numbers) {
         auto name = timeZoneNameFromNumber(c.number);
@@ -116,9 +131,9 @@ TEST(ZoneNumbers, FirstMatchBothWays) {
     struct ByName {
         char const* name;
         std::int32_t number;
-    } const names[] = {{"Europe/Belgrade", 100}, {"America/Mexico_City", 16451}, {"America/Chihuahua", 13},
-                       {"Australia/Hobart", 265}, {"Pacific/Tongatapu", 300},    {"Asia/Damascus", 135},
-                       {"asia/kabul", -1},        {"Europe/Berlin", -1},         {"", -1}};
+    } const names[] = {{"Europe/Belgrade", 100},  {"America/Mexico_City", 16451}, {"America/Chihuahua", 13},
+                       {"Australia/Hobart", 265}, {"Pacific/Tongatapu", 300},     {"Asia/Damascus", 135},
+                       {"asia/kabul", -1},        {"Europe/Berlin", -1},          {"", -1}};
     for (auto const& c : names) EXPECT_EQ(timeZoneNumberFromName(c.name), c.number) << c.name;
     EXPECT_EQ(sizeof TimeZoneNumbers / sizeof TimeZoneNumbers[0], 103u);
 }
@@ -164,12 +179,14 @@ TEST(RRuleIterator, AgreesWithDateutil) {
         {"monthly 1st and 15th", "FREQ=MONTHLY;BYMONTHDAY=1,15", at(1997, 9, 15, 9), rule(MONTHLY, 1, {}, {1, 15})},
         {"second Sunday", "FREQ=MONTHLY;BYDAY=+2SU", at(2014, 3, 9), rule(MONTHLY, 1, {14})},
         {"last Friday", "FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1", at(2014, 2, 28), rule(MONTHLY, 1, {5}, {}, {}, {-1})},
-        {"first Friday every 18 months", "FREQ=MONTHLY;INTERVAL=18;BYDAY=+1FR", at(1997, 9, 5, 9), rule(MONTHLY, 18, {12})},
+        {"first Friday every 18 months", "FREQ=MONTHLY;INTERVAL=18;BYDAY=+1FR", at(1997, 9, 5, 9),
+         rule(MONTHLY, 18, {12})},
         {"yearly second Sunday of March", "FREQ=YEARLY;BYMONTH=3;BYDAY=+2SU", at(2015, 3, 8, 2),
          rule(YEARLY, 1, {14}, {}, {3})},
         {"yearly first Sunday of November", "FREQ=YEARLY;BYMONTH=11;BYDAY=+1SU", at(2007, 11, 4, 2),
          rule(YEARLY, 1, {7}, {}, {11})},
-        {"yearly on 14 February", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=14", at(2012, 2, 14), rule(YEARLY, 1, {}, {14}, {2})},
+        {"yearly on 14 February", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=14", at(2012, 2, 14),
+         rule(YEARLY, 1, {}, {14}, {2})},
         {"every other year on 4 July", "FREQ=YEARLY;INTERVAL=2;BYMONTH=7;BYMONTHDAY=4", at(2014, 7, 4),
          rule(YEARLY, 2, {}, {4}, {7})},
     };

@@ -65,10 +65,12 @@ TEST(CicalReader, FieldValuesAsTable) {
         {"flagged text", rec(13 | 0x80, std::string("\0abc", 4)), "Text abc\n"},
         {"text ends at zero", rec(14, std::string("ab\0cd", 5)), "Text ab\n"},
         {"week of month 5", rec(16, "\x03") + rec(17, "\x01") + rec(22, be(5, 2)), "BySetPos [-1,]\n"},
-        {"day of month clears weekdays", rec(16, "\x03") + rec(17, "\x7F") + rec(19, "\x0F"), "ByDay []\nByMonthDay [15,]\n"},
+        {"day of month clears weekdays", rec(16, "\x03") + rec(17, "\x7F") + rec(19, "\x0F"),
+         "ByDay []\nByMonthDay [15,]\n"},
         {"revision", rec(26, be(12, 4)), "BeginProperty X-ORV-REVISION\nText 12\n"},
         {"zone", rec(31, be(35, 2)) + rec(11, be(st_start, 4)),
-         "BeginParameter PARAM_TZID\nParameterValue America/New_York\nEndParameter\nLocalDateTime 1394096400 America/New_York\n"},
+         "BeginParameter PARAM_TZID\nParameterValue America/New_York\nEndParameter\nLocalDateTime 1394096400 "
+         "America/New_York\n"},
         {"unknown zone is utc", rec(31, be(7, 2)) + rec(11, be(st_start, 4)), "DateTime 20140306T090000Z\n"},
         {"reminder", rec(15, be(15, 4)), "Duration -P00DT00H15M00S\n"},
         {"wrong length ignored", rec(2, be(7, 2)), "Integer 0\n"},
@@ -139,8 +141,8 @@ void simpleEvent(CalendarWriter& w, std::uint32_t uid) {
 
 TEST(CicalWriter, MinimalEventBytes) {
     std::string const out = write([](CalendarWriter& w) { simpleEvent(w, 7); });
-    EXPECT_EQ(out, header + rec(1, "\x01") + rec(26, be(0, 4)) + rec(49, std::string(1, '\0')) + rec(11, be(st_start, 4)) +
-                       rec(12, be(st_start, 4)) + rec(2, be(7, 4)) + end + end);
+    EXPECT_EQ(out, header + rec(1, "\x01") + rec(26, be(0, 4)) + rec(49, std::string(1, '\0')) +
+                       rec(11, be(st_start, 4)) + rec(12, be(st_start, 4)) + rec(2, be(7, 4)) + end + end);
 }
 
 TEST(CicalWriter, MethodBytes) {
@@ -167,10 +169,14 @@ TEST(CicalWriter, EventFieldsAsTable) {
         std::string expected;
     };
     std::vector<Case> const cases = {
-        {"unicode summary", [](CalendarWriter& w) { property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("a\xC3\xA9"); }); },
-         true, std::string("\x8d\x04\x00" "a\xC3\xA9", 6)},
-        {"plain summary without the flag", [](CalendarWriter& w) { property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("a\xC3\xA9"); }); },
-         false, rec(13, "a\xC3\xA9")},
+        {"unicode summary",
+         [](CalendarWriter& w) { property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("a\xC3\xA9"); }); }, true,
+         std::string("\x8d\x04\x00"
+                     "a\xC3\xA9",
+                     6)},
+        {"plain summary without the flag",
+         [](CalendarWriter& w) { property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("a\xC3\xA9"); }); }, false,
+         rec(13, "a\xC3\xA9")},
         {"daily on weekdays is weekly",
          [](CalendarWriter& w) {
              property(w, PROPERTY_RRULE, [&] {
@@ -181,28 +187,35 @@ TEST(CicalWriter, EventFieldsAsTable) {
              });
          },
          false, rec(16, "\x02") + rec(17, "\x0A") + rec(21, be(1, 4)) + rec(46, std::string(1, '\0'))},
-        {"reminder", [](CalendarWriter& w) {
+        {"reminder",
+         [](CalendarWriter& w) {
              w.BeginVAlarm();
              property(w, PROPERTY_TRIGGER, [&] { w.DurationPropertyValue(data::Duration::fromSeconds(-900)); });
              w.EndVAlarm();
-         }, false, rec(15, be(15, 4))},
-        {"quoted printable", [](CalendarWriter& w) {
+         },
+         false, rec(15, be(15, 4))},
+        {"quoted printable",
+         [](CalendarWriter& w) {
              w.BeginProperty(PROPERTY_LOCATION);
              w.BeginParameter(PARAM_ENCODING);
              w.ParameterValue("QUOTED-PRINTABLE");
              w.EndParameter();
              w.TextPropertyValue("Caf=C3=A9 =\r\nRoom=3D1");
              w.EndProperty();
-         }, false, rec(14, "Caf\xC3\xA9 Room=1")},
-        {"base64", [](CalendarWriter& w) {
+         },
+         false, rec(14, "Caf\xC3\xA9 Room=1")},
+        {"base64",
+         [](CalendarWriter& w) {
              w.BeginProperty(PROPERTY_DESCRIPTION);
              w.BeginParameter(PARAM_ENCODING);
              w.ParameterValue("BASE64");
              w.EndParameter();
              w.TextPropertyValue("aGVs\nbG8=");
              w.EndProperty();
-         }, false, rec(24, "hello")},
-        {"short attendee address is skipped", [](CalendarWriter& w) {
+         },
+         false, rec(24, "hello")},
+        {"short attendee address is skipped",
+         [](CalendarWriter& w) {
              property(w, PROPERTY_ORGANIZER, [&] { w.CalAddressPropertyValue("mailto:o@x"); });
              w.BeginProperty(PROPERTY_ATTENDEE);
              w.BeginParameter(PARAM_CN);
@@ -210,15 +223,18 @@ TEST(CicalWriter, EventFieldsAsTable) {
              w.EndParameter();
              w.CalAddressPropertyValue("a@x");
              w.EndProperty();
-         }, false, rec(6, std::string("o@x\0", 4))},
+         },
+         false, rec(6, std::string("o@x\0", 4))},
     };
     for (auto const& c : cases) {
-        std::string const out = write([&](CalendarWriter& w) {
-            w.BeginVEvent();
-            property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
-            c.script(w);
-            w.EndVEvent();
-        }, c.unicode);
+        std::string const out = write(
+            [&](CalendarWriter& w) {
+                w.BeginVEvent();
+                property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
+                c.script(w);
+                w.EndVEvent();
+            },
+            c.unicode);
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.name;
     }
 }
@@ -239,32 +255,42 @@ TEST(CicalWriter, EndFromDurationCarriesIntoTheNextYear) {
         });
         RecordingWriter seen;
         ASSERT_EQ(reader().read(out, seen), 0u);
-        EXPECT_NE(seen.joined().find(std::string("BeginProperty end\nDateTime ") + c.end), std::string::npos) << c.start;
+        EXPECT_NE(seen.joined().find(std::string("BeginProperty end\nDateTime ") + c.end), std::string::npos)
+            << c.start;
     }
 }
 
 TEST(CicalWriter, RefusesEventsItCannotStore) {
     unsigned result = 0;
-    std::string out = write([](CalendarWriter& w) {
-        w.BeginVEvent();
-        property(w, PROPERTY_UID, [&] { w.IntegerPropertyValue(1); });
-        w.EndVEvent();
-    }, false, &result);
+    std::string out = write(
+        [](CalendarWriter& w) {
+            w.BeginVEvent();
+            property(w, PROPERTY_UID, [&] { w.IntegerPropertyValue(1); });
+            w.EndVEvent();
+        },
+        false, &result);
     EXPECT_EQ(result, 1u);
     data::DateTime late;
     ASSERT_TRUE(late.parse("21010101T000000Z"));
-    out = write([&](CalendarWriter& w) {
-        w.BeginVEvent();
-        property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(late); });
-        w.EndVEvent();
-    }, false, &result);
+    out = write(
+        [&](CalendarWriter& w) {
+            w.BeginVEvent();
+            property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(late); });
+            w.EndVEvent();
+        },
+        false, &result);
     EXPECT_EQ(result, 1u);
-    out = write([](CalendarWriter& w) {
-        w.BeginVEvent();
-        property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
-        property(w, PROPERTY_RRULE, [&] { w.RRuleFrequency(data::HOURLY); w.EndRRule(); });
-        w.EndVEvent();
-    }, false, &result);
+    out = write(
+        [](CalendarWriter& w) {
+            w.BeginVEvent();
+            property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
+            property(w, PROPERTY_RRULE, [&] {
+                w.RRuleFrequency(data::HOURLY);
+                w.EndRRule();
+            });
+            w.EndVEvent();
+        },
+        false, &result);
     EXPECT_EQ(result, 1u);
     std::string none;
     cical::CicalWriter empty(none, false);
@@ -339,29 +365,33 @@ TEST(Cical, WriteReadWriteRoundTrips) {
         ASSERT_GT(first.size(), 3u);
         EXPECT_EQ(reread(first), first);
     }
-    std::string const together = write([&](CalendarWriter& w) {
-        for (auto const& event : events) event(w);
-    }, true);
+    std::string const together = write(
+        [&](CalendarWriter& w) {
+            for (auto const& event : events) event(w);
+        },
+        true);
     EXPECT_EQ(reread(together), together);
 }
 
 TEST(Cical, DamagedRecordsAreReadWithinBounds) {
-    std::string const valid = write([](CalendarWriter& w) {
-        w.BeginVEvent();
-        property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
-        property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("Caf\xC3\xA9"); });
-        property(w, PROPERTY_RRULE, [&] {
-            w.RRuleFrequency(data::WEEKLY);
-            w.RRuleByDay({1, 3, 5});
-            w.RRuleCount(3);
-            w.EndRRule();
-        });
-        property(w, PROPERTY_EXDATE, [&] { w.DateTimePropertyValue(utc(st_start + 86400 * 7)); });
-        w.BeginVAlarm();
-        property(w, PROPERTY_TRIGGER, [&] { w.DurationPropertyValue(data::Duration::fromSeconds(-600)); });
-        w.EndVAlarm();
-        w.EndVEvent();
-    }, true);
+    std::string const valid = write(
+        [](CalendarWriter& w) {
+            w.BeginVEvent();
+            property(w, PROPERTY_DTSTART, [&] { w.DateTimePropertyValue(utc(st_start)); });
+            property(w, PROPERTY_SUMMARY, [&] { w.TextPropertyValue("Caf\xC3\xA9"); });
+            property(w, PROPERTY_RRULE, [&] {
+                w.RRuleFrequency(data::WEEKLY);
+                w.RRuleByDay({1, 3, 5});
+                w.RRuleCount(3);
+                w.EndRRule();
+            });
+            property(w, PROPERTY_EXDATE, [&] { w.DateTimePropertyValue(utc(st_start + 86400 * 7)); });
+            w.BeginVAlarm();
+            property(w, PROPERTY_TRIGGER, [&] { w.DurationPropertyValue(data::Duration::fromSeconds(-600)); });
+            w.EndVAlarm();
+            w.EndVEvent();
+        },
+        true);
     for (std::size_t length = 0; length < valid.size(); ++length) {
         std::string out;
         cical::CicalWriter writer(out, true);

@@ -59,8 +59,8 @@ TEST(DataBuffer, IntegersAreBigEndianWithOptionalSizePrefix) {
     out.writeInt(0x01020304, true);
     out.writeLong(0x0102030405060708ull, true);
     out.writeInt(7);
-    EXPECT_EQ(out.data(), (Bytes{0x01, 0xAB, 0x01, 0x01, 0x02, 0x12, 0x34, 0x04, 1, 2, 3, 4, 0x08, 1, 2, 3, 4, 5, 6, 7,
-                                 8, 0, 0, 0, 7}));
+    EXPECT_EQ(out.data(), (Bytes{0x01, 0xAB, 0x01, 0x01, 0x02, 0x12, 0x34, 0x04, 1, 2, 3, 4, 0x08,
+                                 1,    2,    3,    4,    5,    6,    7,    8,    0, 0, 0, 7}));
     DataBuffer in(out.data());
     EXPECT_EQ(in.readByte(true), 0xAB);
     EXPECT_TRUE(in.readBool(true));
@@ -77,10 +77,8 @@ TEST(DataBuffer, WrongSizePrefixesAreRefused) {
         int kind;
         char const* text;
     } const cases[] = {
-        {{0x02, 0x00, 0x00}, 4, "Invalid size for int"},
-        {{0x02, 0x00}, 1, "Invalid size for byte"},
-        {{0x04, 0x00, 0x00}, 2, "Invalid size for short"},
-        {{0x04, 0, 0, 0, 0}, 8, "Invalid size for long"},
+        {{0x02, 0x00, 0x00}, 4, "Invalid size for int"},   {{0x02, 0x00}, 1, "Invalid size for byte"},
+        {{0x04, 0x00, 0x00}, 2, "Invalid size for short"}, {{0x04, 0, 0, 0, 0}, 8, "Invalid size for long"},
         {{0x02, 0x01}, 0, "Invalid size for bool"},
     };
     for (auto const& c : cases) {

@@ -21,14 +21,16 @@ public:
     SqliteStore(orv::db::Database& database, std::uint64_t const& now) : m_database(database), m_now(now) {}
     orv::db::Database& database() override { return m_database; }
     void insertRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record) override {
-        prv_write("insert into TUQRecords (GroupId, TableId, Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, "
-                  "Value) values (@groupId, @tableId, @time, @timeReceived, @deleted, @pinA, @pinC, @key, @value);",
-                  groupId, tableId, record);
+        prv_write(
+            "insert into TUQRecords (GroupId, TableId, Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, "
+            "Value) values (@groupId, @tableId, @time, @timeReceived, @deleted, @pinA, @pinC, @key, @value);",
+            groupId, tableId, record);
     }
     void updateRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record) override {
-        prv_write("update TUQRecords set Time=@time, TimeReceived=@timeReceived, Deleted=@deleted, PinAuthor=@pinA, "
-                  "PinCreator=@pinC, Value=@value where GroupId=@groupId and TableId=@tableId and Key=@key;",
-                  groupId, tableId, record);
+        prv_write(
+            "update TUQRecords set Time=@time, TimeReceived=@timeReceived, Deleted=@deleted, PinAuthor=@pinA, "
+            "PinCreator=@pinC, Value=@value where GroupId=@groupId and TableId=@tableId and Key=@key;",
+            groupId, tableId, record);
     }
     std::uint32_t findTableId(std::uint32_t groupId, std::string const& name) override {
         orv::db::Statement statement(m_database, "select TableId from TUQTableIndex where GroupId=@g and Name=@n;");
@@ -67,7 +69,7 @@ TEST_F(DatabaseGroupTableTest, NewTablesTakeTheirIdsMetadataAndOwner) {
         std::uint32_t tableId;
         std::uint32_t metadataTableId;
     } const cases[] = {{"Lists:a", 100, 101}, {"Lists:b", 102, 103}, {"MemberInfo", 1, 2}, {"~Admin", 3, 0},
-                       {"#SPLAT", 5, 0},      {"Server", 104, 105}, {"#DATA", 106, 0}};
+                       {"#SPLAT", 5, 0},      {"Server", 104, 105},  {"#DATA", 106, 0}};
     for (auto const& c : cases) {
         DatabaseGroupTable table(store(), 9, c.name);
         EXPECT_EQ(table.tableId(), c.tableId) << c.name;
@@ -115,9 +117,10 @@ TEST_F(DatabaseGroupTableTest, OpenReadsRecordsAndFindsMetadata) {
         test::LogCapture verbose;  // at severity 6 and up the log form shows text values
         opened.dump(dump);
     }
-    EXPECT_EQ(dump.str(), "  Table(#100 Lists:a) Records=2\n"
-                          "    Record(Key=k1 Type=String Length=3 Value=\"new\" Time=5 Author pin=2a3b4c5d Creator pin=2a3b4c5d)\n"
-                          "    Record(Key=k2 Type=ByteArray-2 Time=1000000000 Author pin=2a3b4c5d Creator pin=2a3b4c5d)\n");
+    EXPECT_EQ(dump.str(),
+              "  Table(#100 Lists:a) Records=2\n"
+              "    Record(Key=k1 Type=String Length=3 Value=\"new\" Time=5 Author pin=2a3b4c5d Creator pin=2a3b4c5d)\n"
+              "    Record(Key=k2 Type=ByteArray-2 Time=1000000000 Author pin=2a3b4c5d Creator pin=2a3b4c5d)\n");
 }
 
 TEST_F(DatabaseGroupTableTest, MissingTableAndMissingMetadata) {
@@ -133,8 +136,9 @@ TEST_F(DatabaseGroupTableTest, MissingTableAndMissingMetadata) {
     DatabaseGroupTable opened(store(), 9, 100);
     EXPECT_EQ(opened.metadataTableId(), 0u);
     EXPECT_TRUE(opened.getRecord("m"));
-    EXPECT_TRUE(log.contains("TUQ::database::DatabaseGroupTable(groupId=9, tableId=100, name=IM:c): No metadata table "
-                             "for group=9 table=100"));
+    EXPECT_TRUE(
+        log.contains("TUQ::database::DatabaseGroupTable(groupId=9, tableId=100, name=IM:c): No metadata table "
+                     "for group=9 table=100"));
 }
 
 TEST(TableNameTest, UserTables) {

@@ -26,14 +26,15 @@ protected:
     }
     // One line per PIN text: the hash computed by Python on unbounded integers, masked to 32 bits.
     static std::string pythonHashes(std::vector<std::string> const& pins) {
-        std::vector<std::string> args{tuq::test::pythonProgram(), "-c",
-                                      "import sys\n"
-                                      "for a in sys.argv[1:]:\n"
-                                      "    h = 0\n"
-                                      "    for b in bytes.fromhex(a):\n"
-                                      "        c = b - 256 if b > 127 else b\n"
-                                      "        h = (h ^ ((c + 0x9E3779B9 + (h << 6) + (h >> 2)) & 0xFFFFFFFF)) & 0xFFFFFFFF\n"
-                                      "    print(h - (1 << 32) if h >= (1 << 31) else h)\n"};
+        std::vector<std::string> args{
+            tuq::test::pythonProgram(), "-c",
+            "import sys\n"
+            "for a in sys.argv[1:]:\n"
+            "    h = 0\n"
+            "    for b in bytes.fromhex(a):\n"
+            "        c = b - 256 if b > 127 else b\n"
+            "        h = (h ^ ((c + 0x9E3779B9 + (h << 6) + (h >> 2)) & 0xFFFFFFFF)) & 0xFFFFFFFF\n"
+            "    print(h - (1 << 32) if h >= (1 << 31) else h)\n"};
         for (auto const& pin : pins) {
             std::string hex;
             for (unsigned char c : pin) {
@@ -96,8 +97,9 @@ TEST_F(DatabaseManagerTest, OwnershipCasesOnRealFiles) {
         ::unlink(path().c_str());
         open();
         close();
-        tool("delete from Settings; insert into Settings values (11, '77'), (12, 'Old Name'); "
-             "insert into RestoreTable values ('r', 'g', 'u', 0, 0, 1);");
+        tool(
+            "delete from Settings; insert into Settings values (11, '77'), (12, 'Old Name'); "
+            "insert into RestoreTable values ('r', 'g', 'u', 0, 0, 1);");
         if (c.storedPin) {
             tool("insert into Settings values (17, '" + std::to_string(DatabaseManager::pinHash(c.storedPin)) + "');");
         }
@@ -165,7 +167,10 @@ TEST_F(DatabaseManagerTest, SettingsReadIntoTheProfile) {
         char const* key16;
         bool blocked;
     } const cases[] = {
-        {"-42", -42, "true", true}, {"12x", 0, "TRUE", false}, {"", 0, "1", false}, {"9223372036854775807", INT64_MAX, "false", false},
+        {"-42", -42, "true", true},
+        {"12x", 0, "TRUE", false},
+        {"", 0, "1", false},
+        {"9223372036854775807", INT64_MAX, "false", false},
     };
     for (auto const& c : cases) {
         tool(std::string("insert or replace into Settings values (11, '") + c.key11 + "'), (16, '" + c.key16 +

@@ -2,9 +2,9 @@
 #include "wmgroups/device/EmailInvitationVazozizur.h"
 
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "runtime/string/base64.h"
 #include "runtime/tests/LoopRunner.h"
 #include "runtime/tests/ScriptedService.h"
-#include "runtime/string/base64.h"
 #include "wmgroups/cmime/message.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -19,9 +19,12 @@ std::string jsonText(std::string const& text) {
     std::string out;
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -64,28 +67,32 @@ TEST_F(EmailInvitationVazozizurTest, SendsAndRecognisesInvitations) {
     // What a mail program makes of our own body: CRLF line ends and soft breaks.
     std::string body = cmime::InvitationText + "tuq:";
     std::string encoded;
-    ASSERT_TRUE(orv::string::base64::encode(encoded, std::string(outgoing.groupMessage.begin(), outgoing.groupMessage.end())));
+    ASSERT_TRUE(
+        orv::string::base64::encode(encoded, std::string(outgoing.groupMessage.begin(), outgoing.groupMessage.end())));
     for (std::size_t at = 0; at < encoded.size(); at += 60) body += encoded.substr(at, 60) + "=\r\n";
     body += ";\r\n";
 
     bool sent = false;
     orv::test::Script script;
     script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
-        .step("Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
-              [&] { return vazozizur.ready(); })
+        .step(
+            "Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
+            [&] { return vazozizur.ready(); })
         .step("blocked send",
               [&] {
                   m_blocked = true;
                   EXPECT_FALSE(vazozizur.send(outgoing));
                   m_blocked = false;
               })
-        .step("send", [&] { sent = vazozizur.send(outgoing); }, [&] { return m_service.m_received.size() == 2; })
-        .step("inbound",
-              [&] {
-                  m_service.post("InboundEmail", inbound("Hello there, no invitation here;"));
-                  m_service.post("InboundEmail", inbound(body));
-              },
-              [&] { return m_received.size() == 1; });
+        .step(
+            "send", [&] { sent = vazozizur.send(outgoing); }, [&] { return m_service.m_received.size() == 2; })
+        .step(
+            "inbound",
+            [&] {
+                m_service.post("InboundEmail", inbound("Hello there, no invitation here;"));
+                m_service.post("InboundEmail", inbound(body));
+            },
+            [&] { return m_received.size() == 1; });
     ASSERT_EQ("", script.run(m_loop));
 
     EXPECT_TRUE(sent);

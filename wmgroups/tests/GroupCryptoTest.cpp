@@ -19,7 +19,8 @@ namespace {
 
 Bytes fromHex(std::string const& hex) {
     Bytes out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -55,31 +56,61 @@ struct CdhCase {
 
 // NIST CAVP FIPS 186-3 SigVer, [P-521,SHA-512]: message, public key (compressed), r, s, valid.
 SigVerCase const SIG_VER[] = {
-    {"f69417bead3b1e208c4c99236bf84474a00de7f0b9dd23f991b6b60ef0fb3c62073a5a7abb1ef69dbbd8cf61e64200ca086dfd645b641e8d02397782da92d3542fbddf6349ac0b48b1b1d69fe462d1bb492f34dd40d137163843ac11bd099df719212c160cbebcb2ab6f3525e64846c887e1b52b52eced9447a3d31938593a87",
-     "030153eb2be05438e5c1effb41b413efc2843b927cbf19f0bc9cc14b693eee26394a0d8880dc946a06656bcd09871544a5f15c7a1fa68e00cdc728c7cfb9c448034867",
-     "00dd633947446d0d51a96a0173c01125858abb2bece670af922a92dedcec067136c1fa92e5fa73d7116ac9c1a42b9cb642e4ac19310b049e48c53011ffc6e7461c36",
-     "00efbdc6a414bb8d663bb5cdb7c586bccfe7589049076f98cee82cdb5d203fddb2e0ffb77954959dfa5ed0de850e42a86f5a63c5a6592e9b9b8bd1b40557b9cd0cc0", true},
-    {"27383a923d22292dacff105f00d0433eb719cc5fdf0d555f05a75fef392eb9a2b10aa7984ff8cfcc1425366578d138d193d735706e9689e1f2590374075c3b0143cf2a6f0d2108dcc3d6682c060e036c399774a3bc7800c7f34cba204693a42803df6592165fa19e34b6c1872ea11aa13e7a6648a4f0d56a5bf41dffd8f03aa4",
-     "0200365388d9589c18ae608124b4cf746ff488183a912e07d26b6e867c5defb552a5a0df5a16b6342014dd1b0b6760072bcd60045d6a9a514fc74d16047c2e8765636d",
-     "01d9ef377063a592cf81e27815a2c20789ff9b60f7f125e618b52d90b35abdd41cd7f437cfad337953ab0314fe8e79a2f2d27fa08597d4b28313358f714a737321fb",
-     "00f01d4f150e0a174674a6a61a58a4ba781406024f6dd1b5252e04807b8a807a4ff8d52883eaa258286e506ef4b04ca890e6f81a79ed9a0cd5ed585094fea0bc5c43", true},
-    {"a0732a605c785a2cc9a3ff84cbaf29175040f7a0cc35f4ea8eeff267c1f92f06f46d3b35437195185d322cbd775fd24741e86ee9236ba5b374a2ac29803554d715fa4656ac31778f103f88d68434dd2013d4c4e9848a11198b390c3d600d712893513e179cd3d31fb06c6e2a1016fb96ffd970b1489e36a556ab3b537eb29dff",
-     "02012a593f568ca2571e543e00066ecd3a3272a57e1c94fe311e5df96afc1b792e5862720fc730e62052bbf3e118d3a078f0144fc00c9d8baaaa8298ff63981d09d911",
-     "01aac7692baf3aa94a97907307010895efc1337cdd686f9ef2fd8404796a74701e55b03ceef41f3e6f50a0eeea11869c4789a3e8ab5b77324961d081e1a3377ccc91",
-     "0009c1e7d93d056b5a97759458d58c49134a45071854b8a6b8272f9fe7e78e1f3d8097e8a6e731f7ab4851eb26d5aa4fdadba6296dc7af835fe3d1b6dba4b031d5f3", false},
-    {"2fc1140a7414e33ab469799f9432b30d29d1e4451b28a756a0f24a7f7f90cb284fb443c074267a7600b370eefffea23078b4016b59cbeb95fab3c6f37a72e92271b29ee2382e1106f8dfd3871ef9bf045f78d378acc8d16c983d54c7bc0b0cb46bba0de78630f6d0796c2c275e46ebc88e6e6c0e675ebd849f02e47f51abd215",
-     "0201d6aef44370325a8a5882f4667c21172cdc8fa41d712562883ececff53883ac8ee276124e825088c79d6c9d96323cb7b8c0b7ea44d3f0026e2538f4b62d785bb1af",
-     "004417ff74889dde6bb1820b5d13da5c81dcf9b0723ee89bb1ff0d3faa90d497685709f315b2cbe55481dee43ebb6d25b1501ae69494dd69e7bffb72f987d1573b93",
-     "00fd7aa027c665458c7ac11d54d4f32cb4a1e727b499ce27b08d3d647c636cc3222a4f0a6057732249ddc22574d7cb80c3769c3ea9de3d33db3edd8ea90cb3f8dc8a", false},
+    {"f69417bead3b1e208c4c99236bf84474a00de7f0b9dd23f991b6b60ef0fb3c62073a5a7abb1ef69dbbd8cf61e64200ca086dfd645b641e8d0"
+     "2397782da92d3542fbddf6349ac0b48b1b1d69fe462d1bb492f34dd40d137163843ac11bd099df719212c160cbebcb2ab6f3525e64846c887"
+     "e1b52b52eced9447a3d31938593a87",
+     "030153eb2be05438e5c1effb41b413efc2843b927cbf19f0bc9cc14b693eee26394a0d8880dc946a06656bcd09871544a5f15c7a1fa68e00c"
+     "dc728c7cfb9c448034867",
+     "00dd633947446d0d51a96a0173c01125858abb2bece670af922a92dedcec067136c1fa92e5fa73d7116ac9c1a42b9cb642e4ac19310b049e4"
+     "8c53011ffc6e7461c36",
+     "00efbdc6a414bb8d663bb5cdb7c586bccfe7589049076f98cee82cdb5d203fddb2e0ffb77954959dfa5ed0de850e42a86f5a63c5a6592e9b9"
+     "b8bd1b40557b9cd0cc0",
+     true},
+    {"27383a923d22292dacff105f00d0433eb719cc5fdf0d555f05a75fef392eb9a2b10aa7984ff8cfcc1425366578d138d193d735706e9689e1f"
+     "2590374075c3b0143cf2a6f0d2108dcc3d6682c060e036c399774a3bc7800c7f34cba204693a42803df6592165fa19e34b6c1872ea11aa13e"
+     "7a6648a4f0d56a5bf41dffd8f03aa4",
+     "0200365388d9589c18ae608124b4cf746ff488183a912e07d26b6e867c5defb552a5a0df5a16b6342014dd1b0b6760072bcd60045d6a9a514"
+     "fc74d16047c2e8765636d",
+     "01d9ef377063a592cf81e27815a2c20789ff9b60f7f125e618b52d90b35abdd41cd7f437cfad337953ab0314fe8e79a2f2d27fa08597d4b28"
+     "313358f714a737321fb",
+     "00f01d4f150e0a174674a6a61a58a4ba781406024f6dd1b5252e04807b8a807a4ff8d52883eaa258286e506ef4b04ca890e6f81a79ed9a0cd"
+     "5ed585094fea0bc5c43",
+     true},
+    {"a0732a605c785a2cc9a3ff84cbaf29175040f7a0cc35f4ea8eeff267c1f92f06f46d3b35437195185d322cbd775fd24741e86ee9236ba5b37"
+     "4a2ac29803554d715fa4656ac31778f103f88d68434dd2013d4c4e9848a11198b390c3d600d712893513e179cd3d31fb06c6e2a1016fb96ff"
+     "d970b1489e36a556ab3b537eb29dff",
+     "02012a593f568ca2571e543e00066ecd3a3272a57e1c94fe311e5df96afc1b792e5862720fc730e62052bbf3e118d3a078f0144fc00c9d8ba"
+     "aaa8298ff63981d09d911",
+     "01aac7692baf3aa94a97907307010895efc1337cdd686f9ef2fd8404796a74701e55b03ceef41f3e6f50a0eeea11869c4789a3e8ab5b77324"
+     "961d081e1a3377ccc91",
+     "0009c1e7d93d056b5a97759458d58c49134a45071854b8a6b8272f9fe7e78e1f3d8097e8a6e731f7ab4851eb26d5aa4fdadba6296dc7af835"
+     "fe3d1b6dba4b031d5f3",
+     false},
+    {"2fc1140a7414e33ab469799f9432b30d29d1e4451b28a756a0f24a7f7f90cb284fb443c074267a7600b370eefffea23078b4016b59cbeb95f"
+     "ab3c6f37a72e92271b29ee2382e1106f8dfd3871ef9bf045f78d378acc8d16c983d54c7bc0b0cb46bba0de78630f6d0796c2c275e46ebc88e"
+     "6e6c0e675ebd849f02e47f51abd215",
+     "0201d6aef44370325a8a5882f4667c21172cdc8fa41d712562883ececff53883ac8ee276124e825088c79d6c9d96323cb7b8c0b7ea44d3f00"
+     "26e2538f4b62d785bb1af",
+     "004417ff74889dde6bb1820b5d13da5c81dcf9b0723ee89bb1ff0d3faa90d497685709f315b2cbe55481dee43ebb6d25b1501ae69494dd69e"
+     "7bffb72f987d1573b93",
+     "00fd7aa027c665458c7ac11d54d4f32cb4a1e727b499ce27b08d3d647c636cc3222a4f0a6057732249ddc22574d7cb80c3769c3ea9de3d33d"
+     "b3edd8ea90cb3f8dc8a",
+     false},
 };
 // NIST CAVP KAS ECC static unified, ZZ only, P-521: our private key, their public key (compressed), Z.
 CdhCase const CDH[] = {
-    {"01a23de55fb7ad153e7e65d21ad10c77fdf2072b2a5aa116aaf1bc31a345420c1fe8eaccbbcdeb07b73ba2fa706c7498e3a4828f348b00af9df1551780e709a7754c",
-     "0201474af758238005238b2fa253c4f9c557de664d64c66d7d88f334555997591ccc242ff3c6d0e34d07fc835aaae024c2bd21f2ba5c0b0a8ac3fdd90e1c479cb8e538",
-     "01e8ff7a8c57b017f8b8266adab65fe2c417173566087e15c5fc972071cc560ac93908a806468bc44b8312a8a48464886ca0d767db938447387a348f3f56c6463796"},
-    {"00c0b19361224245482bbe42110f9aa44f2818b5146710c24b4825a9a3e0a4743fc7983df560bd85d30639bbdb4d7fc0c56a862e0ef349801bef06ed0a9774463e9f",
-     "030070ce983ca6d0a7aa7849bef13e11e3dc1d62e1ddb85b54d4a3c9de5b47a078846f92105304efe4a4e71d7ff91c19a7b4e03fd87c2d8fb70732e274b114a0bf3bd2",
-     "01186d749c6b2a215c59df35ef6f2f6ed1745a9b2e15fca225e79faa7c5b9af44821d50765b45c3c66e210ec78d4bccb7f8c44c19cf80f5357938df48e320fa1ed88"},
+    {"01a23de55fb7ad153e7e65d21ad10c77fdf2072b2a5aa116aaf1bc31a345420c1fe8eaccbbcdeb07b73ba2fa706c7498e3a4828f348b00af9"
+     "df1551780e709a7754c",
+     "0201474af758238005238b2fa253c4f9c557de664d64c66d7d88f334555997591ccc242ff3c6d0e34d07fc835aaae024c2bd21f2ba5c0b0a8"
+     "ac3fdd90e1c479cb8e538",
+     "01e8ff7a8c57b017f8b8266adab65fe2c417173566087e15c5fc972071cc560ac93908a806468bc44b8312a8a48464886ca0d767db9384473"
+     "87a348f3f56c6463796"},
+    {"00c0b19361224245482bbe42110f9aa44f2818b5146710c24b4825a9a3e0a4743fc7983df560bd85d30639bbdb4d7fc0c56a862e0ef349801"
+     "bef06ed0a9774463e9f",
+     "030070ce983ca6d0a7aa7849bef13e11e3dc1d62e1ddb85b54d4a3c9de5b47a078846f92105304efe4a4e71d7ff91c19a7b4e03fd87c2d8fb"
+     "70732e274b114a0bf3bd2",
+     "01186d749c6b2a215c59df35ef6f2f6ed1745a9b2e15fca225e79faa7c5b9af44821d50765b45c3c66e210ec78d4bccb7f8c44c19cf80f535"
+     "7938df48e320fa1ed88"},
 };
 
 TEST(GroupCryptoTest, PublishedSignaturesVerifyAsPublished) {
@@ -110,15 +141,19 @@ TEST(GroupCryptoTest, DigestsMatchPublishedValues) {
         char const* digest;
     } const sha[] = {
         {"abc",
-         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
-         "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"},
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce"
+         "80e2a9ac94fa54ca49f"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqr"
+         "stu",
+         "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd2"
+         "6545e96e55b874be909"},
     };
     for (auto const& c : sha) {
         Bytes digest(64);
-        ASSERT_EQ(hu_SHA512Msg(64, nullptr, std::uint32_t(c.message.size()),
-                               reinterpret_cast<std::uint8_t const*>(c.message.data()), digest.data(), contexts.global()),
-                  0u);
+        ASSERT_EQ(
+            hu_SHA512Msg(64, nullptr, std::uint32_t(c.message.size()),
+                         reinterpret_cast<std::uint8_t const*>(c.message.data()), digest.data(), contexts.global()),
+            0u);
         EXPECT_EQ(toHex(digest), c.digest);
     }
     // RFC 4231 cases 1, 2 and 6 (a key longer than the block).
@@ -128,11 +163,14 @@ TEST(GroupCryptoTest, DigestsMatchPublishedValues) {
         char const* mac;
     } const hmac[] = {
         {Bytes(20, 0x0b), "Hi There",
-         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854"},
+         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f"
+         "1702e696c203a126854"},
         {text("Jefe"), "what do ya want for nothing?",
-         "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6b4b636e070a38bce737"},
+         "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6"
+         "b4b636e070a38bce737"},
         {Bytes(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
-         "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0aec8b915a985d786598"},
+         "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0"
+         "aec8b915a985d786598"},
     };
     for (auto const& c : hmac) {
         Bytes mac;
@@ -156,10 +194,16 @@ TEST(GroupCryptoTest, OurSignatureVerifiesWithPython) {
     std::string const script =
         "from cryptography.hazmat.primitives.asymmetric import ec, utils\n"
         "from cryptography.hazmat.primitives import hashes\n"
-        "k = ec.EllipticCurvePublicKey.from_encoded_point(ec.SECP521R1(), bytes.fromhex('" + toHex(pair->publicKey) + "'))\n"
-        "sig = bytes.fromhex('" + toHex(signature) + "')\n"
+        "k = ec.EllipticCurvePublicKey.from_encoded_point(ec.SECP521R1(), bytes.fromhex('" +
+        toHex(pair->publicKey) +
+        "'))\n"
+        "sig = bytes.fromhex('" +
+        toHex(signature) +
+        "')\n"
         "s, r = int.from_bytes(sig[:66], 'big'), int.from_bytes(sig[66:], 'big')\n"
-        "k.verify(utils.encode_dss_signature(r, s), bytes.fromhex('" + toHex(data) + "'), ec.ECDSA(hashes.SHA512()))\n"
+        "k.verify(utils.encode_dss_signature(r, s), bytes.fromhex('" +
+        toHex(data) +
+        "'), ec.ECDSA(hashes.SHA512()))\n"
         "print('ok')\n";
     EXPECT_EQ(trim(test::python(script)), "ok");
 }
@@ -198,9 +242,12 @@ TEST(GroupCryptoTest, SharedKeyAgreesWithPython) {
         "from cryptography.hazmat.primitives import serialization\n"
         "import hashlib\n"
         "k = ec.generate_private_key(ec.SECP521R1())\n"
-        "peer = ec.EllipticCurvePublicKey.from_encoded_point(ec.SECP521R1(), bytes.fromhex('" + toHex(ours->publicKey) + "'))\n"
+        "peer = ec.EllipticCurvePublicKey.from_encoded_point(ec.SECP521R1(), bytes.fromhex('" +
+        toHex(ours->publicKey) +
+        "'))\n"
         "z = k.exchange(ec.ECDH(), peer)\n"
-        "print(k.public_key().public_bytes(serialization.Encoding.X962, serialization.PublicFormat.CompressedPoint).hex())\n"
+        "print(k.public_key().public_bytes(serialization.Encoding.X962, "
+        "serialization.PublicFormat.CompressedPoint).hex())\n"
         "print(hashlib.sha512(z).hexdigest())\n";
     std::istringstream lines(test::python(script));
     std::string pub, key;
@@ -241,7 +288,9 @@ TEST(GroupCryptoTest, PasswordPointIsDeterministicAndOnTheCurve) {
     std::string const script =
         "from cryptography.hazmat.primitives.asymmetric import ec\n"
         "import hashlib\n"
-        "p = bytes.fromhex('" + toHex(first) + "')\n"
+        "p = bytes.fromhex('" +
+        toHex(first) +
+        "')\n"
         "ec.EllipticCurvePublicKey.from_encoded_point(ec.SECP521R1(), p)\n"
         "x = int.from_bytes(p[1:], 'big'); h = int.from_bytes(hashlib.sha1(b'correct horse').digest(), 'big')\n"
         "print('ok' if 0 <= x - h < 10000 else 'far')\n";

@@ -116,18 +116,25 @@ TEST_F(GroupSyncMessageTest, InnerBodiesAreWrittenAsFramed) {
         Bytes body;
         std::uint32_t estimate;
     } cases[] = {
-        {"hello", std::make_unique<OutgoingHelloMessage>(),
-         cat({{0x11, 0x08, 0x21, 0x06}, bytesOf("~Admin")}), 6 + 7},
+        {"hello", std::make_unique<OutgoingHelloMessage>(), cat({{0x11, 0x08, 0x21, 0x06}, bytesOf("~Admin")}), 6 + 7},
         {"sendAll", std::make_unique<OutgoingSendAllMessage>(0x0102030405060708), cat({{0x13, 0x08}, t}), 10},
         {"create", std::make_unique<OutgoingCreateDatabaseMessage>("IM:c", 0x0102030405060708),
          cat({{0x14, 0x10, 0x21, 0x04}, bytesOf("IM:c"), {0x35, 0x08}, t}), 4 + 17},
         {"record", std::make_unique<OutgoingRecordMessage>("IM:c", record),
-         cat({{0x14, 0x1D, 0x21, 0x04}, bytesOf("IM:c"), {0x34, 0x04, 0x12, 0x34, 0x56, 0x78, 0x35, 0x08}, t,
+         cat({{0x14, 0x1D, 0x21, 0x04},
+              bytesOf("IM:c"),
+              {0x34, 0x04, 0x12, 0x34, 0x56, 0x78, 0x35, 0x08},
+              t,
               {0x31, 0x02, 'k', '1', 0x32, 0x01, 'v'}}),
          4 + 7 + 6 + 2 + 16 + 1 + 6},
         {"sendAll record", std::make_unique<OutgoingRecordMessage>("IM:c", record, OutgoingSendAllMessage(5)),
-         cat({{0x13, 0x08}, timeBytes(5), {0x14, 0x1D, 0x21, 0x04}, bytesOf("IM:c"),
-              {0x34, 0x04, 0x12, 0x34, 0x56, 0x78, 0x35, 0x08}, t, {0x31, 0x02, 'k', '1', 0x32, 0x01, 'v'}}),
+         cat({{0x13, 0x08},
+              timeBytes(5),
+              {0x14, 0x1D, 0x21, 0x04},
+              bytesOf("IM:c"),
+              {0x34, 0x04, 0x12, 0x34, 0x56, 0x78, 0x35, 0x08},
+              t,
+              {0x31, 0x02, 'k', '1', 0x32, 0x01, 'v'}}),
          10 + 4 + 7 + 6 + 2 + 16 + 1 + 6},
     };
     for (auto const& c : cases) {
@@ -269,8 +276,8 @@ TEST_F(GroupSyncMessageTest, MalformedDatagrams) {
 }
 
 TEST_F(GroupSyncMessageTest, BadInnerMessagesAreSkippedAndTheRestDelivered) {
-    Bytes const badValue = cat({{0x20, 0x15, 0x14, 0x13, 0x21, 0x01, 'T', 0x35, 0x08}, timeBytes(1),
-                                {0x31, 0x01, 'k', 0x39, 0x01, 'v'}});
+    Bytes const badValue =
+        cat({{0x20, 0x15, 0x14, 0x13, 0x21, 0x01, 'T', 0x35, 0x08}, timeBytes(1), {0x31, 0x01, 'k', 0x39, 0x01, 'v'}});
     Bytes const payload =
         cat({{0x12, 0x00}, {0x21, 0x02, 0xAA, 0xBB}, badValue, {0x20, 0x02, 0x77, 0x00}, {0x12, 0x00}});
     test::LogCapture log;

@@ -21,9 +21,9 @@ protected:
 
     database::DatabaseManager& open(bool ignoreMismatch = false) {
         m_manager.reset();
-        m_manager = std::make_unique<database::DatabaseManager>(
-            m_library, m_profile, path(), ignoreMismatch,
-            orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX), [this] { return m_now; });
+        m_manager = std::make_unique<database::DatabaseManager>(m_library, m_profile, path(), ignoreMismatch,
+                                                                orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
+                                                                [this] { return m_now; });
         return *m_manager;
     }
     database::DatabaseManager& db() { return *m_manager; }

@@ -74,7 +74,11 @@ TEST(CmimeMessageTest, LengthFieldWidths) {
         std::string const text(c.restSize - 23, 'x');
         std::string out;
         ASSERT_TRUE(buildMessage("11111111", "22222222", "Subj", text, {1, 2, 3}, out));
-        std::string const head("\x02\x10\x08\x04Subj\x04\x08" "11111111\x01\x08" "22222222\x00\x01\x02\x08\x01\x00", 34);
+        std::string const head(
+            "\x02\x10\x08\x04Subj\x04\x08"
+            "11111111\x01\x08"
+            "22222222\x00\x01\x02\x08\x01\x00",
+            34);
         ASSERT_EQ(out.substr(0, head.size()), head);
         EXPECT_EQ(out.substr(head.size(), c.field.size()), c.field) << c.restSize;
         EXPECT_EQ(out.size(), head.size() + c.field.size() + c.restSize);
@@ -113,7 +117,9 @@ TEST(CmimeMessageTest, PagerBodyInUtf16) {
     std::string const script =
         "import base64, sys\n"
         "sep = '-----\\ufffc----\\n'\n"
-        "inv = bytes.fromhex('" + toHex(std::string(invitation.begin(), invitation.end())) + "')\n"
+        "inv = bytes.fromhex('" +
+        toHex(std::string(invitation.begin(), invitation.end())) +
+        "')\n"
         "tail = (sep + 'Hi there' + 'tuq:' + base64.b64encode(inv).decode() + ';').encode('utf-16-be')\n"
         "body = bytes([2, 0x10, 8, 1, 0x41, 0, 1, 2, 8, 1, 0, 0x81, 0x00, 0]) + tail\n"
         "print(body.hex())\n";
@@ -133,7 +139,8 @@ TEST(CmimeMessageTest, NotAnInvitation) {
     test::LogCapture log;
     std::string const short69 = "Hello tuq:" + std::string(69, 'A') + ";";
     EXPECT_THROW(parseMessageFromEmail(short69, plain, decoded), invalid_message);
-    EXPECT_TRUE(log.contains("tuq::cmime::parseMessageFromEmail: regex_match failed.  Message was not of expected type."));
+    EXPECT_TRUE(
+        log.contains("tuq::cmime::parseMessageFromEmail: regex_match failed.  Message was not of expected type."));
 }
 
 TEST(EmailBodyTest, MailProgramWrappingStillDecodes) {
@@ -142,8 +149,11 @@ TEST(EmailBodyTest, MailProgramWrappingStillDecodes) {
         Bytes const invitation = sample(size);
         std::string const script =
             "import base64, quopri\n"
-            "inv = bytes.fromhex('" + toHex(std::string(invitation.begin(), invitation.end())) + "')\n"
-            "plain = b'Hi,\\n\\nI would like to invite you to join my group.\\n\\ntuq:' + base64.b64encode(inv) + b';'\n"
+            "inv = bytes.fromhex('" +
+            toHex(std::string(invitation.begin(), invitation.end())) +
+            "')\n"
+            "plain = b'Hi,\\n\\nI would like to invite you to join my group.\\n\\ntuq:' + base64.b64encode(inv) + "
+            "b';'\n"
             "wrapped = quopri.encodestring(plain).replace(b'\\n', b'\\r\\n')\n"
             "assert quopri.decodestring(wrapped.replace(b'\\r\\n', b'\\n')) == plain\n"
             "print(wrapped.hex())\n";

@@ -11,7 +11,8 @@ namespace tuq::test {
 
 class LogCapture {
 public:
-    LogCapture() : m_writer(orv::log::detail::SlogHelper::m_writer), m_threshold(orv::log::detail::SlogHelper::m_logThreshold) {
+    LogCapture()
+        : m_writer(orv::log::detail::SlogHelper::m_writer), m_threshold(orv::log::detail::SlogHelper::m_logThreshold) {
         lines().clear();
         orv::log::detail::SlogHelper::m_writer = &write;
         orv::log::detail::SlogHelper::m_logThreshold = 9;

@@ -19,10 +19,11 @@ using Bytes = RecordBase::Bytes;
 class RecordTest : public test::GroupsDbFixture {
 protected:
     void write(Record const& record) {
-        orv::db::Statement statement(db().database(),
-                                     "insert into TUQRecords (GroupId, TableId, Time, TimeReceived, Deleted, PinAuthor, "
-                                     "PinCreator, Key, Value) values (7, 100, @time, @timeReceived, @deleted, @pinA, "
-                                     "@pinC, @key, @value);");
+        orv::db::Statement statement(
+            db().database(),
+            "insert into TUQRecords (GroupId, TableId, Time, TimeReceived, Deleted, PinAuthor, "
+            "PinCreator, Key, Value) values (7, 100, @time, @timeReceived, @deleted, @pinA, "
+            "@pinC, @key, @value);");
         orv::db::Executor executor(statement);
         record.bindAndRun(executor);
     }
@@ -56,13 +57,14 @@ TEST_F(RecordTest, ValuesSurviveTheDatabaseWithTheirTags) {
     struct {
         std::string key;
         std::string hex;
-    } const stored[] = {{"text", "04610062FF"}, {"empty", "04"}, {"bytes", "050001 00FF"}, {"emptyBytes", "05"},
-                        {"nullString", "0A"}, {"nullBytes", "0B"}};
+    } const stored[] = {{"text", "04610062FF"}, {"empty", "04"},      {"bytes", "050001 00FF"},
+                        {"emptyBytes", "05"},   {"nullString", "0A"}, {"nullBytes", "0B"}};
     close();
     for (auto const& s : stored) {
         std::string hex = s.hex;
         hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
-        EXPECT_EQ(tool("select hex(Value), Deleted from TUQRecords where Key = '" + s.key + "';"), hex + "|0\n") << s.key;
+        EXPECT_EQ(tool("select hex(Value), Deleted from TUQRecords where Key = '" + s.key + "';"), hex + "|0\n")
+            << s.key;
     }
     open();
     Record back = readBack("text");

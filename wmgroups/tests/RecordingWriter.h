@@ -84,7 +84,9 @@ public:
     unsigned TextPropertyValue(std::string const& v) override { return note("Text " + v); }
     unsigned ReservedPropertyValue46(int) override { return note("Reserved46"); }
     unsigned UriPropertyValue(std::string const& v) override { return note("Uri " + v); }
-    unsigned UtcOffsetPropertyValue(calendar::data::UtcOffset const& o) override { return note("UtcOffset " + o.text()); }
+    unsigned UtcOffsetPropertyValue(calendar::data::UtcOffset const& o) override {
+        return note("UtcOffset " + o.text());
+    }
     unsigned BooleanPropertyValue(bool v) override { return note(std::string("Boolean ") + (v ? "true" : "false")); }
     unsigned RRuleFrequency(std::uint32_t v) override { return note("Frequency " + std::to_string(v)); }
     unsigned RRuleUntilValue(calendar::data::DateTime const& d) override { return note("Until " + d.text()); }

@@ -31,15 +31,17 @@ TEST(TimeZoneConverter, KnownInstants) {
     DateTime january;
     ASSERT_TRUE(january.parse("20140101T120000Z"));
     EXPECT_EQ(converter.convertUTCtoLocalTime(january, "America/New_York").text(), "20140101T070000");
-    EXPECT_EQ(converter.convertLocalTimeToUTC(converter.convertUTCtoLocalTime(july, "America/New_York"),
-                                              "America/New_York").text(),
-              "20140701T120000Z");
+    EXPECT_EQ(
+        converter.convertLocalTimeToUTC(converter.convertUTCtoLocalTime(july, "America/New_York"), "America/New_York")
+            .text(),
+        "20140701T120000Z");
     EXPECT_EQ(converter.convertUTCtoLocalTime(1234567, "Europe/Berlinn"), 1234567);
     EXPECT_EQ(converter.convertLocalTimeToUTC(1234567, "GMT"), 1234567);
 }
 
-// Instants around every change (a rule such as "the Friday before the last Sunday" has no row form) of the years in which each zone's present rule holds, against zoneinfo;
-// local times in gaps and overlaps as zoneinfo reads them with fold 0.
+// Instants around every change (a rule such as "the Friday before the last Sunday" has no row form) of the years in
+// which each zone's present rule holds, against zoneinfo; local times in gaps and overlaps as zoneinfo reads them with
+// fold 0.
 TEST(TimeZoneConverter, AgreesWithZoneinfoAroundChanges) {
     std::string const script = R"(
 import datetime, zoneinfo

@@ -20,8 +20,8 @@ protected:
     }
     std::string states(std::string const& type = "TUQD") {
         close();
-        std::string const rows =
-            tool("select MessageId || ':' || State from UnsentMessages where MessageType = '" + type + "' order by MessageId;");
+        std::string const rows = tool("select MessageId || ':' || State from UnsentMessages where MessageType = '" +
+                                      type + "' order by MessageId;");
         open();
         return rows;
     }
@@ -163,24 +163,34 @@ TEST_F(UnsentMessagesTest, ResetMarksDueRowsForRetry) {
         std::uint64_t sent;
         std::uint32_t retries;
     } const rows[] = {
-        {2, "LocalFail", 100, 0},    {3, "LocalFail", 600, 0},     {4, "Sent", 400, 0},
-        {5, "Sent", 800, 0},         {6, "RemoteFail", 1000000 - 360001, 3}, {7, "RemoteFail", 1000000 - 359999, 3},
-        {8, "RemoteFail", 999999, 1}, {9, "Acked", 100, 0},        {10, "Queued", 0, 0},
-        {11, "Initial", 0, 0},       {12, "Deleted", 0, 0},        {13, "Retry", 0, 0},
+        {2, "LocalFail", 100, 0},
+        {3, "LocalFail", 600, 0},
+        {4, "Sent", 400, 0},
+        {5, "Sent", 800, 0},
+        {6, "RemoteFail", 1000000 - 360001, 3},
+        {7, "RemoteFail", 1000000 - 359999, 3},
+        {8, "RemoteFail", 999999, 1},
+        {9, "Acked", 100, 0},
+        {10, "Queued", 0, 0},
+        {11, "Initial", 0, 0},
+        {12, "Deleted", 0, 0},
+        {13, "Retry", 0, 0},
         {14, "Bogus", 0, 0},
     };
     for (auto const& r : rows) db().addUnsentMessage(row(r.id, "TUQD", r.state, r.sent, r.retries));
     db().addUnsentMessage(row(2, "TUQK", "LocalFail", 0, 0));
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 500, 500, boost::none, false, true, boost::none, boost::none));
-    EXPECT_EQ(states(), "2:Retry\n3:LocalFail\n4:Retry\n5:Sent\n6:Retry\n7:RemoteFail\n8:Retry\n9:Acked\n10:Queued\n"
-                        "11:Initial\n12:Deleted\n13:Retry\n14:Bogus\n");
+    EXPECT_EQ(states(),
+              "2:Retry\n3:LocalFail\n4:Retry\n5:Sent\n6:Retry\n7:RemoteFail\n8:Retry\n9:Acked\n10:Queued\n"
+              "11:Initial\n12:Deleted\n13:Retry\n14:Bogus\n");
     EXPECT_EQ(states("TUQK"), "2:LocalFail\n");
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 0, std::uint64_t{200}, true, false, boost::none, boost::none));
-    EXPECT_EQ(states(), "2:Retry\n3:LocalFail\n4:Retry\n5:Sent\n6:Retry\n7:RemoteFail\n8:Retry\n9:Retry\n10:Retry\n"
-                        "11:Retry\n12:Deleted\n13:Retry\n14:Bogus\n");
+    EXPECT_EQ(states(),
+              "2:Retry\n3:LocalFail\n4:Retry\n5:Sent\n6:Retry\n7:RemoteFail\n8:Retry\n9:Retry\n10:Retry\n"
+              "11:Retry\n12:Deleted\n13:Retry\n14:Bogus\n");
     // Unscaled remote failures wait like sent ones.
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 1000000 - 359998, boost::none, false, false, boost::none,
-                                            boost::none));
+                                              boost::none));
     EXPECT_NE(states().find("7:Retry"), std::string::npos);
 }
 
@@ -196,13 +206,14 @@ TEST_F(UnsentMessagesTest, ResetFiltersByDestinationAndSubtypeWithoutWildcards) 
     add(3, "11112222", "PING");
     add(4, "2a3b4c5d", "KICK");
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 0, boost::none, true, false, std::string("%"), boost::none));
-    ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 0, boost::none, true, false, std::string("2a3b4c5_"), boost::none));
+    ASSERT_TRUE(
+        db().resetUnsentMessageStates("TUQD", 0, 0, boost::none, true, false, std::string("2a3b4c5_"), boost::none));
     EXPECT_EQ(states(), "2:Queued\n3:Queued\n4:Queued\n");
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 0, boost::none, true, false, std::string("2a3b4c5d"),
-                                            std::string("PING")));
+                                              std::string("PING")));
     EXPECT_EQ(states(), "2:Retry\n3:Queued\n4:Queued\n");
     ASSERT_TRUE(db().resetUnsentMessageStates("TUQD", 0, 0, boost::none, true, false, std::string("\" or 1=1 or \""),
-                                            boost::none));
+                                              boost::none));
     EXPECT_EQ(states(), "2:Retry\n3:Queued\n4:Queued\n");
 }
 

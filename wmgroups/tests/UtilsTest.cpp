@@ -62,14 +62,16 @@ TEST(Time, ConversionsAsTable) {
     struct Case {
         char const* text;
         std::int64_t millis;
-    } const cases[] = {{"12", 12000}, {"12a", 0}, {"", 0}, {"-3", -3000}, {"+4", 4000}, {" 5", 0},
-                       {"99999999999999999999", 0}};
+    } const cases[] = {
+        {"12", 12000}, {"12a", 0}, {"", 0}, {"-3", -3000}, {"+4", 4000}, {" 5", 0}, {"99999999999999999999", 0}};
     for (auto const& c : cases) EXPECT_EQ(secondsTextToMillis(c.text), c.millis) << c.text;
-    auto const before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    auto const before =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::uint64_t const now = currentTimeMillis();
-    auto const after = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    auto const after =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_GE(now, static_cast<std::uint64_t>(before));
     EXPECT_LE(now, static_cast<std::uint64_t>(after));
 }
@@ -123,14 +125,26 @@ TEST(EscapingPrinter, AsTable) {
 
 TEST(Utf8, AgreesWithPythonCodecs) {
     std::vector<std::string> const inputs = {
-        "abc", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
-        "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
-        "\xE2\x82", "\x80", "a\xFFz", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF",
+        "abc",
+        "\xC3\xA9",
+        "\xE2\x82\xAC",
+        "\xF0\x9F\x98\x80",
+        "\xF4\x8F\xBF\xBF",
+        "\xC0\xAF",
+        "\xE0\x80\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xE2\x82",
+        "\x80",
+        "a\xFFz",
+        "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF",
     };
-    std::string script = "import sys\nfor h in sys.argv[1:]:\n"
-                         "    b = bytes.fromhex(h)\n"
-                         "    try:\n        print(' '.join(str(ord(c)) for c in b.decode('utf-8')))\n"
-                         "    except UnicodeDecodeError:\n        print('bad')\n";
+    std::string script =
+        "import sys\nfor h in sys.argv[1:]:\n"
+        "    b = bytes.fromhex(h)\n"
+        "    try:\n        print(' '.join(str(ord(c)) for c in b.decode('utf-8')))\n"
+        "    except UnicodeDecodeError:\n        print('bad')\n";
     std::vector<std::string> args{tuq::test::pythonProgram(), "-c", script};
     for (auto const& input : inputs) {
         std::ostringstream hex;
@@ -174,8 +188,8 @@ TEST(Uri, ParseAsTable) {
         {"pavpim://group/12", Uri::group, "tuqpim://group/12", nullptr},
         {"tuqpim://user/email/SomeOne", Uri::userEmail, "tuqpim://user/email/SomeOne", nullptr},
         {"pavpim://groupContact/ab", Uri::groupContact, "tuqpim://groupContact/AB", nullptr},
-        {"tuqpim://groupCalendarAppointment/x", Uri::groupCalendarAppointment,
-         "tuqpim://groupCalendarAppointment/x", nullptr},
+        {"tuqpim://groupCalendarAppointment/x", Uri::groupCalendarAppointment, "tuqpim://groupCalendarAppointment/x",
+         nullptr},
         {"tuqpim://g/", 0, nullptr, "expected at least 12 characters and tuqpim:// or pavpim:// prefix"},
         {"http://group/12", 0, nullptr, "expected at least 12 characters and tuqpim:// or pavpim:// prefix"},
         {"tuqpim://x/1", 0, nullptr, "unknown type=x"},
@@ -320,7 +334,9 @@ TEST(Results, PrintByNameOrNumber) {
 TEST(Const, GeneralDiscussionMark) {
     EXPECT_EQ(Const::ZeroWidthSpace, "\xE2\x80\x8B");
     EXPECT_EQ(Const::GeneralDiscussion, "\xE2\x80\x8BGeneral Discussion");
-    EXPECT_TRUE(Const::isGeneralDiscussion("\xE2\x80\x8B" "Allgemein"));
+    EXPECT_TRUE(
+        Const::isGeneralDiscussion("\xE2\x80\x8B"
+                                   "Allgemein"));
     EXPECT_FALSE(Const::isGeneralDiscussion("General Discussion"));
     EXPECT_FALSE(Const::isGeneralDiscussion("\xE2\x80"));
     EXPECT_EQ(Const::InvalidTableId, 4294967295u);

@@ -20,8 +20,8 @@ TEST(Vocabulary, RetentionNamesAndTimes) {
     struct Ttl {
         std::int64_t ttl;
         std::uint32_t number;
-    } const ttls[] = {{36 * hour, 0}, {7 * 24 * hour, 3}, {40 * 24 * hour, 6}, {12 * hour, 0},
-                      {INT64_MAX, 7}, {-1, 0},           {21 * 24 * hour, 5}};
+    } const ttls[] = {{36 * hour, 0}, {7 * 24 * hour, 3}, {40 * 24 * hour, 6}, {12 * hour, 0}, {INT64_MAX, 7},
+                      {-1, 0},        {21 * 24 * hour, 5}};
     for (auto const& c : ttls) {
         EXPECT_EQ(data::keepMessagesFor::fromTtl(c.ttl), c.number) << c.ttl;
     }

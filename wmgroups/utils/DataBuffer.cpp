@@ -148,7 +148,8 @@ void DataBuffer::writeLength(std::uint32_t value) {
             break;
         }
     }
-    for (int offset = start; offset > 0; offset -= 7) prv_put(static_cast<std::uint8_t>(((value >> offset) & 0x7F) | 0x80));
+    for (int offset = start; offset > 0; offset -= 7)
+        prv_put(static_cast<std::uint8_t>(((value >> offset) & 0x7F) | 0x80));
     prv_put(static_cast<std::uint8_t>(value & 0x7F));
 }
 

@@ -73,8 +73,8 @@ std::string Uri::makeGroupContactUri(std::string const& value) { return Uri(grou
 Uri Uri::makeGroupContact(std::string const& value) { return Uri(groupContact, value); }
 
 void Uri::parse(std::string const& text) {
-    if (text.size() < 12 || (text.compare(0, tuqPrefix.size(), tuqPrefix) != 0 &&
-                             text.compare(0, pavPrefix.size(), pavPrefix) != 0)) {
+    if (text.size() < 12 ||
+        (text.compare(0, tuqPrefix.size(), tuqPrefix) != 0 && text.compare(0, pavPrefix.size(), pavPrefix) != 0)) {
         throw invalid_uri(text, "expected at least 12 characters and tuqpim:// or pavpim:// prefix");
     }
     std::string::size_type slash = text.rfind('/');

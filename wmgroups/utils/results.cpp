@@ -20,8 +20,8 @@ std::ostream& printName(std::ostream& out, Name const (&names)[N], int value) {
 }
 
 Name const st_recovery[] = {
-    {1, "RecoveryOK"},         {2, "FailedCandidatesOffline"}, {3, "FailedNoCandidates"},
-    {4, "FailedEmptyGroup"},   {5, "FailedGeneric"},           {6, "FailedCandidatesFailedToReinvite"},
+    {1, "RecoveryOK"},       {2, "FailedCandidatesOffline"}, {3, "FailedNoCandidates"},
+    {4, "FailedEmptyGroup"}, {5, "FailedGeneric"},           {6, "FailedCandidatesFailedToReinvite"},
 };
 Name const st_handshake[] = {{1, "HandshakeJoinInitiated"}, {2, "HandshakeProceed"}, {3, "HandshakeRefused"}};
 Name const st_update[] = {{0, "UpdateOK"}, {1, "UpdateFailed"}};

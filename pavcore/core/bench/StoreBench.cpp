@@ -13,8 +13,8 @@
 #include "testing/TempDir.h"
 #include "testing/bench/Pairs.h"
 
-#include <boost/optional.hpp>
 #include <sqlite3.h>
+#include <boost/optional.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -198,7 +198,8 @@ public:
             m_master->m_database,
             "select TM.Ordinal - (select min(Ordinal) from TextMessages where ConversationId = " + id +
                 "), TM.Content, TM.ExternalId, TM.Type, TM.IsInbound, TM.State, TM.ParticipantId"
-                " from TextMessages TM where TM.ConversationId = " + id + " order by TM.Ordinal");
+                " from TextMessages TM where TM.ConversationId = " +
+                id + " order by TM.Ordinal");
         orv::db::Executor executor(statement);
         std::vector<std::tuple<std::int64_t, std::string, std::int64_t, int, int, int, std::int64_t>> rows;
         while (executor.nextRow()) {
@@ -212,7 +213,8 @@ public:
         }
         orv::db::Statement counts(m_master->m_database,
                                   "select MessageCount, MessageOrdinal - (select max(Ordinal) from TextMessages "
-                                  "where ConversationId = " + id + ") from Conversations where ConversationId = " + id);
+                                  "where ConversationId = " +
+                                      id + ") from Conversations where ConversationId = " + id);
         orv::db::Executor count(counts);
         count.requireRow();
         rows.emplace_back(count.getInt64(), "counters", count.getInt64(), 0, 0, 0, 0);
@@ -221,17 +223,20 @@ public:
 
 private:
     std::unique_ptr<User> contact(int n, std::string const& name) {
-        exec("insert into Users (RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, "
-             "Nickname, EmailAddress, Jid, IsIgnored) values (" + std::to_string(1000 + n) +
-             ", null, null, null, 0, '" + name + "', '', '', '', 0)");
+        exec(
+            "insert into Users (RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, "
+            "Nickname, EmailAddress, Jid, IsIgnored) values (" +
+            std::to_string(1000 + n) + ", null, null, null, 0, '" + name + "', '', '', '', 0)");
         std::int64_t const id = m_master->m_database.lastInsertRowId();
-        exec("insert into UserPins (UserId, Pin) values (" + std::to_string(id) + ", '" +
-             std::to_string(20000000 + n) + "')");
-        exec("insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
-             "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
-             "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
-             "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
-             std::to_string(id) + ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0)");
+        exec("insert into UserPins (UserId, Pin) values (" + std::to_string(id) + ", '" + std::to_string(20000000 + n) +
+             "')");
+        exec(
+            "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
+            "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
+            "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
+            "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
+            std::to_string(id) +
+            ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0)");
         return std::make_unique<User>(db(), id);
     }
 
@@ -313,7 +318,8 @@ int main(int argc, char** argv) {
     Store store;
     std::string const uri = store.readUri();
     std::string const uriId = store.readUriId();
-    auto raw = std::make_shared<RawQuery>(store.handle(), std::string(rawColumns) + "where C.UriId = ?1 order by TM.TextMessageId asc");
+    auto raw = std::make_shared<RawQuery>(store.handle(),
+                                          std::string(rawColumns) + "where C.UriId = ?1 order by TM.TextMessageId asc");
     auto rawPage = std::make_shared<RawQuery>(
         store.handle(),
         std::string(rawColumns) + "where C.UriId = ?1 and TM.Ordinal < ?2 order by TM.Ordinal desc limit ?3");
@@ -371,49 +377,53 @@ int main(int argc, char** argv) {
     }
 
     pav::bench::Pairs pairs;
-    pairs.add("store: newest 50 of 10,000 messages", pageSize, "rows/s",
-              [&](benchmark::State& state) {
-                  TextMessage::List messages;
-                  for (auto _ : state) oursPage(boost::none, messages);
-              },
-              [&](benchmark::State& state) {
-                  std::vector<Row> rows;
-                  for (auto _ : state) rawPageLoad(newest, rows);
-              });
-    pairs.add("store: oldest 50 of 10,000 messages", pageSize, "rows/s",
-              [&](benchmark::State& state) {
-                  TextMessage::List messages;
-                  for (auto _ : state) oursPage(std::uint64_t(oldest), messages);
-              },
-              [&](benchmark::State& state) {
-                  std::vector<Row> rows;
-                  for (auto _ : state) rawPageLoad(oldest, rows);
-              });
-    pairs.add("store: all 10,000 messages", messageCount, "rows/s",
-              [&](benchmark::State& state) {
-                  TextMessage::List messages;
-                  for (auto _ : state) oursAll(messages);
-              },
-              [&](benchmark::State& state) {
-                  std::vector<Row> rows;
-                  for (auto _ : state) rawAll(rows);
-              });
-    pairs.add("store: insert 10,000 messages in one transaction", messageCount, "rows/s",
-              [&](benchmark::State& state) {
-                  for (auto _ : state) {
-                      store.insertOurs();
-                      state.PauseTiming();
-                      store.clearWritten();
-                      state.ResumeTiming();
-                  }
-              },
-              [&](benchmark::State& state) {
-                  for (auto _ : state) {
-                      rawWriter->insert();
-                      state.PauseTiming();
-                      store.clearWritten();
-                      state.ResumeTiming();
-                  }
-              });
+    pairs.add(
+        "store: newest 50 of 10,000 messages", pageSize, "rows/s",
+        [&](benchmark::State& state) {
+            TextMessage::List messages;
+            for (auto _ : state) oursPage(boost::none, messages);
+        },
+        [&](benchmark::State& state) {
+            std::vector<Row> rows;
+            for (auto _ : state) rawPageLoad(newest, rows);
+        });
+    pairs.add(
+        "store: oldest 50 of 10,000 messages", pageSize, "rows/s",
+        [&](benchmark::State& state) {
+            TextMessage::List messages;
+            for (auto _ : state) oursPage(std::uint64_t(oldest), messages);
+        },
+        [&](benchmark::State& state) {
+            std::vector<Row> rows;
+            for (auto _ : state) rawPageLoad(oldest, rows);
+        });
+    pairs.add(
+        "store: all 10,000 messages", messageCount, "rows/s",
+        [&](benchmark::State& state) {
+            TextMessage::List messages;
+            for (auto _ : state) oursAll(messages);
+        },
+        [&](benchmark::State& state) {
+            std::vector<Row> rows;
+            for (auto _ : state) rawAll(rows);
+        });
+    pairs.add(
+        "store: insert 10,000 messages in one transaction", messageCount, "rows/s",
+        [&](benchmark::State& state) {
+            for (auto _ : state) {
+                store.insertOurs();
+                state.PauseTiming();
+                store.clearWritten();
+                state.ResumeTiming();
+            }
+        },
+        [&](benchmark::State& state) {
+            for (auto _ : state) {
+                rawWriter->insert();
+                state.PauseTiming();
+                store.clearWritten();
+                state.ResumeTiming();
+            }
+        });
     return pairs.run(argc, argv);
 }

@@ -8,8 +8,8 @@ namespace pav::core {
 
 namespace {
 
-char const* const names[] = {"FileNotValid",     "EmailNotValid",    "TemporaryServerError", "PermanentServerError",
-                             "UpgradeRequired",  "VerifyDeviceTime", "NoWintermossData",     "WmidMismatch"};
+char const* const names[] = {"FileNotValid",    "EmailNotValid",    "TemporaryServerError", "PermanentServerError",
+                             "UpgradeRequired", "VerifyDeviceTime", "NoWintermossData",     "WmidMismatch"};
 
 }  // namespace
 

@@ -68,7 +68,11 @@ bool loadList(db::MasterDb& database, std::string const& sql, std::vector<std::u
 
 App::App(db::MasterDb& database, std::int64_t pcid, std::string const& name, std::string const& vendor,
          bool isDownloadInvitationIgnored, boost::optional<std::string> const& bazaarlyId)
-    : database(&database), pcid(pcid), name(name), vendor(vendor), bazaarlyId(bazaarlyId),
+    : database(&database),
+      pcid(pcid),
+      name(name),
+      vendor(vendor),
+      bazaarlyId(bazaarlyId),
       isDownloadInvitationIgnored(isDownloadInvitationIgnored) {
     orv::db::Statement insert(database.m_database,
                               "insert into Apps  (Pcid,  Name,   Vendor,  BazaarlyId,  IsDownloadInvitationIgnored) "
@@ -142,11 +146,10 @@ bool App::exists(db::MasterDb& database, std::int64_t pcid) {
 bool App::ignoredForDownloadInvitations(db::MasterDb& database, std::int64_t pcid) {
     try {
         return selectsRow(database,
-                          "select  1  from  Apps A where  A.Pcid = @pcid and  A.IsDownloadInvitationIgnored = 1",
-                          pcid);
+                          "select  1  from  Apps A where  A.Pcid = @pcid and  A.IsDownloadInvitationIgnored = 1", pcid);
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << "::ignoredForDownloadInvitations(): Error retrieving App for pcid=" << pcid
-                   << ": " << e.what();
+        ORV_LOG(2) << className << "::ignoredForDownloadInvitations(): Error retrieving App for pcid=" << pcid << ": "
+                   << e.what();
         return false;
     }
 }

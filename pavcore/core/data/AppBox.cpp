@@ -39,7 +39,8 @@ std::string const contactWithUserForm = selectColumns +
                                         joinApps;
 // Built on first use: the condition is a static of another unit.
 std::string const& localShownRegistered() {
-    static std::string const st_sql = localForm + ProfileApp::registeredCondition + "  and P.AppBoxVersion is not null ";
+    static std::string const st_sql =
+        localForm + ProfileApp::registeredCondition + "  and P.AppBoxVersion is not null ";
     return st_sql;
 }
 
@@ -101,8 +102,9 @@ AppBox::AppBox(db::MasterDb& database, std::int64_t pcid, Uri const& userUri) : 
         throw invalid_uri(userUri.text(), "Invalid type=" + orv::db::print(userUri.type()));
     std::int64_t const user = userUri.intValue();
     bool const local = user == Profile::userId;
-    orv::db::Statement select(database.m_database, local ? localForm + "where   A.Pcid = @pcid "
-                                                         : contactForm + "where   A.Pcid = @pcid and  C.UserId = @userId");
+    orv::db::Statement select(
+        database.m_database,
+        local ? localForm + "where   A.Pcid = @pcid " : contactForm + "where   A.Pcid = @pcid and  C.UserId = @userId");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid);
     if (!local) executor.bindInt64("@userId", user);
@@ -153,9 +155,8 @@ bool AppBox::loadAll(db::MasterDb& database, Filter const& filter, List& boxes, 
 bool AppBox::loadAll(db::MasterDb& database, Filter const& filter, List& boxes) {
     boxes.clear();
     try {
-        appendLocal(database, filter, boxes, [&database](orv::db::Executor& row) {
-            return new AppBox(database, row, Profile::userId, Row());
-        });
+        appendLocal(database, filter, boxes,
+                    [&database](orv::db::Executor& row) { return new AppBox(database, row, Profile::userId, Row()); });
         orv::db::Statement select(database.m_database, contactWithUserForm + " where P.AppBoxVersion is not null ");
         orv::db::Executor executor(select);
         while (executor.nextRow()) boxes.emplace_back(new AppBox(database, executor, boost::none, Row()));
@@ -190,7 +191,8 @@ bool AppBox::apply(Update const& update) {
         if (rows != 1) {
             ORV_LOG(2) << className
                        << "::apply(): Failed to update the AppBox; expected to update only one row; updated " << rows
-                       << " rows; " << ", uri=" << update.uri;
+                       << " rows; "
+                       << ", uri=" << update.uri;
             return false;
         }
     } catch (invalid_uri const& e) {
@@ -240,7 +242,8 @@ bool AppBox::setVersion(db::MasterDb& database, std::int64_t pcid, Uri const& us
         if (rows != 1) {
             ORV_LOG(2) << className
                        << "::setVersion(): Failed to update the version; expected to update only one row; updated "
-                       << rows << " rows; pcid=" << pcid << ", uri=" << userUri << ", version=" << printVersion(version);
+                       << rows << " rows; pcid=" << pcid << ", uri=" << userUri
+                       << ", version=" << printVersion(version);
             return false;
         }
     } catch (orv::db::db_error const& e) {

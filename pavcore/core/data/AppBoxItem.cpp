@@ -121,8 +121,7 @@ AppBoxItem AppBoxItem::fromRow(db::MasterDb& database, orv::db::Executor& row, b
 
 AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t pcid, std::string const& text,
                        boost::optional<std::int32_t> const& iconExternalId, boost::optional<std::string> const& cookie)
-    : database(&database), pcid(pcid), userId(Profile::userId),
-      timestamp(static_cast<std::uint64_t>(detail::nowMs())) {
+    : database(&database), pcid(pcid), userId(Profile::userId), timestamp(static_cast<std::uint64_t>(detail::nowMs())) {
     orv::db::OwnTransaction transaction(database.m_database);
     ProfileApp const app(database, pcid);
     externalId = static_cast<std::int32_t>(app.lastAppBoxItemExternalId + 1);
@@ -143,7 +142,11 @@ AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t pcid, std::string co
 AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t userId, std::int64_t pcid, std::int32_t externalId,
                        std::string const& text, std::uint64_t timestamp,
                        boost::optional<std::int32_t> const& iconExternalId, boost::optional<std::string> const& cookie)
-    : database(&database), pcid(pcid), userId(userId), externalId(externalId), timestamp(timestamp),
+    : database(&database),
+      pcid(pcid),
+      userId(userId),
+      externalId(externalId),
+      timestamp(timestamp),
       text(normalizeText(text)) {
     if (cookie) this->cookie = detail::cut(*cookie, maxCookieCharacters);
     prv_store(iconExternalId);
@@ -226,9 +229,8 @@ void AppBoxItem::prv_loadByUri(Uri const& itemUri, std::string const& notFound) 
     if (!local && itemUri.type() != Uri::Type::ContactAppBoxItem)
         throw invalid_uri(itemUri.text(), "Unexpected type " + orv::db::print(itemUri.type()));
     std::int64_t const id = itemUri.intValue();
-    orv::db::Statement select(database->m_database,
-                              local ? localReading + "where I.ProfileAppBoxItemId = @itemId"
-                                    : contactReading + "where I.ContactAppBoxItemId = @itemId");
+    orv::db::Statement select(database->m_database, local ? localReading + "where I.ProfileAppBoxItemId = @itemId"
+                                                          : contactReading + "where I.ContactAppBoxItemId = @itemId");
     orv::db::Executor executor(select);
     executor.bindInt64("@itemId", id);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -251,8 +253,9 @@ AppBoxItem AppBoxItem::load(db::MasterDb& database, std::int64_t pcid, std::int6
     bool const local = isLocal(userId);
     orv::db::Statement select(database.m_database,
                               local ? localReading + "where   A.Pcid = @pcid   and I.externalId = @externalId "
-                                    : contactReading + "where   A.Pcid = @pcid   and I.externalId = @externalId "
-                                                       "  and C.UserId = @userId");
+                                    : contactReading +
+                                          "where   A.Pcid = @pcid   and I.externalId = @externalId "
+                                          "  and C.UserId = @userId");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid).bindInt("@externalId", externalId);
     if (!local) executor.bindInt64("@userId", userId);
@@ -267,7 +270,8 @@ bool AppBoxItem::loadAll(db::MasterDb& database, std::int64_t pcid, std::int64_t
         bool const local = isLocal(userId);
         appendRows(
             database,
-            local ? localReading + "where A.Pcid = @pcid " : contactReading + "where A.Pcid = @pcid and C.UserId = @userId",
+            local ? localReading + "where A.Pcid = @pcid "
+                  : contactReading + "where A.Pcid = @pcid and C.UserId = @userId",
             local,
             [&](orv::db::Executor& e) {
                 e.bindInt64("@pcid", pcid);
@@ -328,7 +332,8 @@ bool AppBoxItem::remove(db::MasterDb& database, std::int64_t pcid, std::int64_t 
                         std::vector<RemovedUri>& removed) {
     List items;
     if (!loadAll(database, pcid, userId, items)) {
-        ORV_LOG(2) << className << "::remove(): Error retrieving AppBoxItems for userId=" << userId << ", pcid=" << pcid;
+        ORV_LOG(2) << className << "::remove(): Error retrieving AppBoxItems for userId=" << userId
+                   << ", pcid=" << pcid;
         return false;
     }
     try {
@@ -341,8 +346,8 @@ bool AppBoxItem::remove(db::MasterDb& database, std::int64_t pcid, std::int64_t 
             table = "ContactAppBoxItems where ContactAppId = @userAppId";
             User const user(database, userId);
             if (!user.contactId()) {
-                ORV_LOG(3) << className << ": Can't remove app box item for App PCID=" << pcid << " and userId="
-                           << userId << "; user has no contact.";
+                ORV_LOG(3) << className << ": Can't remove app box item for App PCID=" << pcid
+                           << " and userId=" << userId << "; user has no contact.";
                 throw not_found("User exists but has no contact");
             }
             boxId = ContactApp(database, *user.contactId(), pcid).contactAppId;
@@ -379,8 +384,7 @@ bool AppBoxItem::apply(Update const& update) {
         orv::db::bindOptional(executor, "@isRead", update.read);
         executor.bindInt64("@id", update.uri.intValue()).run();
         if (executor.changes() != 1) {
-            ORV_LOG(2) << className << ": Error updating AppBoxItem for uri=" << update.uri
-                       << "; AppBoxItem not found";
+            ORV_LOG(2) << className << ": Error updating AppBoxItem for uri=" << update.uri << "; AppBoxItem not found";
             return false;
         }
     } catch (orv::db::db_error const& e) {
@@ -418,8 +422,8 @@ void AppBoxItem::Platform::writeJson(orv::json::Object& element) const {
 }
 
 std::ostream& operator<<(std::ostream& out, AppBoxItem const& item) {
-    return out << className << "[pcid=" << item.pcid << ", userId=" << item.userId
-               << ", externalId=" << item.externalId << "]";
+    return out << className << "[pcid=" << item.pcid << ", userId=" << item.userId << ", externalId=" << item.externalId
+               << "]";
 }
 
 }  // namespace pav::data

@@ -80,7 +80,8 @@ public:
     static bool loadAll(db::MasterDb& database, List& items);
     // invalid_uri for a URI of another type propagates.
     static bool remove(db::MasterDb& database, Uri const& itemUri);
-    static bool remove(db::MasterDb& database, std::int64_t pcid, std::int64_t userId, std::vector<RemovedUri>& removed);
+    static bool remove(db::MasterDb& database, std::int64_t pcid, std::int64_t userId,
+                       std::vector<RemovedUri>& removed);
     static void remove(db::MasterDb& database, List const& items, std::vector<RemovedUri>& removed);
 
     // Line breaks as "\n", at most 100 characters, cut before a third line break.

@@ -49,7 +49,10 @@ int fromName(char const* const (&names)[N], orv::json::parser::Object const& mes
 }
 
 void addName(orv::json::Object& element, char const* key, char const* name) {
-    if (name) element.addString(key, name); else element.addNull(key);
+    if (name)
+        element.addString(key, name);
+    else
+        element.addNull(key);
 }
 
 }  // namespace
@@ -151,8 +154,7 @@ bool CallEvent::removeAllForConversation(db::MasterDb& database, std::int64_t co
 }
 
 CallEvent::CallType::type CallEvent::callTypeFromJson(orv::json::parser::Object const& message) {
-    return static_cast<CallType::type>(
-        fromName(callTypeNames, message, "callType", "pav::data::CallEvent::CallType"));
+    return static_cast<CallType::type>(fromName(callTypeNames, message, "callType", "pav::data::CallEvent::CallType"));
 }
 
 CallEvent::EventType::type CallEvent::eventTypeFromJson(orv::json::parser::Object const& message) {

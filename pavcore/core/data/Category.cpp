@@ -38,7 +38,8 @@ Category readRow(orv::db::Executor& row) {
 
 }  // namespace
 
-Category::Category(std::int64_t id, std::string const& name, bool isDefault) : id(id), name(name), isDefault(isDefault) {}
+Category::Category(std::int64_t id, std::string const& name, bool isDefault)
+    : id(id), name(name), isDefault(isDefault) {}
 
 Category Category::prv_loadWhere(db::MasterDb& database, std::string const& where, std::int64_t const* id,
                                  std::string const& notFound) {
@@ -85,8 +86,8 @@ Category Category::ensure(db::MasterDb& database, std::int64_t id, std::string c
         category.updated = true;
     } else {
         ORV_LOG(6) << category << " not found. Inserting.";
-        orv::db::Statement insert(connection,
-                                  "insert into Categories (CategoryId, Name, IsDefault) values (@id, @name, @isDefault);");
+        orv::db::Statement insert(
+            connection, "insert into Categories (CategoryId, Name, IsDefault) values (@id, @name, @isDefault);");
         orv::db::Executor executor(insert);
         executor.bindInt64("@id", id).bindString("@name", category.name).bindBool("@isDefault", isDefault);
         executor.run();

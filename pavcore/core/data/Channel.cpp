@@ -71,7 +71,7 @@ std::string buildSelect() {
 std::string buildInsert() {
     std::string columns;
     std::string values;
-#define PAV_CHANNEL_INSERT(bit, Column, name, Type, Update) \
+#define PAV_CHANNEL_INSERT(bit, Column, name, Type, Update)          \
     columns += (columns.empty() ? "" : ", ") + std::string(#Column); \
     values += (values.empty() ? "@" : ", @") + std::string(#name);
     PAV_CHANNEL_COLUMNS(PAV_CHANNEL_INSERT)
@@ -173,7 +173,10 @@ std::unique_ptr<orv::db::Transaction> beginIfNone(db::MasterDb& database) {
 }  // namespace
 
 Channel::Fields::Fields()
-    : m_status(Status::Created), m_isSubscriber(false), m_hasNewPost(false), m_isNewPushedChannel(false),
+    : m_status(Status::Created),
+      m_isSubscriber(false),
+      m_hasNewPost(false),
+      m_isNewPushedChannel(false),
       m_isOwner(false) {}
 
 Channel::Channel(orv::db::Executor& row) : m_created(false) {
@@ -274,7 +277,8 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
             m_ownerId = channelOwnerUser(database, *m_id, ownerUser ? &made : nullptr);
         }
         {
-            orv::db::Statement update(database.m_database, "update Channels set   OwnerId = @ownerId where   ChannelId = @id");
+            orv::db::Statement update(database.m_database,
+                                      "update Channels set   OwnerId = @ownerId where   ChannelId = @id");
             orv::db::Executor executor(update);
             executor.bindInt64("@ownerId", *m_ownerId);
             executor.bindInt64("@id", *m_id);
@@ -348,15 +352,15 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
         executor.bindBool("@changeOwnerId", static_cast<bool>(newOwnerId));
         orv::db::bindOptional(executor, "@ownerId", newOwnerId);
         orv::db::bindOptional(executor, "@id", fields.id());
-#define PAV_CHANNEL_APPLY_BIND(bit, Column, name, Type, Update)                               \
-    if (std::string(#Update) == "Coalesce") {                                                 \
-        if (fields.isSet(Fields::Column##Attribute))                                          \
-            bindValue(executor, "@" #name, fields.name());                                    \
-        else                                                                                  \
-            executor.bindNull("@" #name);                                                     \
-    } else {                                                                                  \
-        executor.bindBool("@change" #Column, fields.isSet(Fields::Column##Attribute));        \
-        bindValue(executor, "@" #name, fields.name());                                        \
+#define PAV_CHANNEL_APPLY_BIND(bit, Column, name, Type, Update)                        \
+    if (std::string(#Update) == "Coalesce") {                                          \
+        if (fields.isSet(Fields::Column##Attribute))                                   \
+            bindValue(executor, "@" #name, fields.name());                             \
+        else                                                                           \
+            executor.bindNull("@" #name);                                              \
+    } else {                                                                           \
+        executor.bindBool("@change" #Column, fields.isSet(Fields::Column##Attribute)); \
+        bindValue(executor, "@" #name, fields.name());                                 \
     }
         PAV_CHANNEL_COLUMNS(PAV_CHANNEL_APPLY_BIND)
 #undef PAV_CHANNEL_APPLY_BIND
@@ -384,8 +388,8 @@ bool Channel::existsByExternalId(db::MasterDb& database, std::string const& exte
 
 bool Channel::isOwnedByLocalUser(db::MasterDb& database, std::string const& externalId) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "select 1 from Channels where   ExternalId = @externalId and   OwnerId = @profileId");
+        orv::db::Statement statement(
+            database.m_database, "select 1 from Channels where   ExternalId = @externalId and   OwnerId = @profileId");
         orv::db::Executor executor(statement);
         executor.bindString("@externalId", externalId);
         executor.bindInt64("@profileId", Profile::userId);
@@ -490,9 +494,7 @@ void Channel::removeOrphanedDirectories(db::MasterDb& database) {
     files::removeOrphans(database, "Channels", "ChannelId", database.m_channelsDataDirectory);
 }
 
-bool Channel::isOwner() const {
-    return m_ownerId && *m_ownerId == Profile::userId;
-}
+bool Channel::isOwner() const { return m_ownerId && *m_ownerId == Profile::userId; }
 
 std::string Channel::dataDirectory(db::MasterDb const& database) const {
     if (!m_id) {
@@ -575,9 +577,7 @@ std::ostream& operator<<(std::ostream& out, Channel::Status::type status) {
     return printName(out, st_statusNames, status);
 }
 
-std::ostream& operator<<(std::ostream& out, Channel::Error::type error) {
-    return printName(out, st_errorNames, error);
-}
+std::ostream& operator<<(std::ostream& out, Channel::Error::type error) { return printName(out, st_errorNames, error); }
 
 std::ostream& operator<<(std::ostream& out, Channel const& channel) {
     out << "pav::data::Channel[uri=" << channel.uri();

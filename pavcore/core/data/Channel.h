@@ -42,7 +42,12 @@ public:
         enum type : std::int32_t { Created = 0, Pending = 1, Failed = 2, Remote = 3 };
     };
     struct Error {
-        enum type : std::int32_t { NetworkFailure = 0, ImageTooLarge = 1, ImageInvalidPath = 2, AuthorizationFailure = 3 };
+        enum type : std::int32_t {
+            NetworkFailure = 0,
+            ImageTooLarge = 1,
+            ImageInvalidPath = 2,
+            AuthorizationFailure = 3
+        };
     };
 
     // Values of a new row, or the attributes to change in one: each setter marks its attribute.
@@ -61,16 +66,16 @@ public:
 #define PAV_CHANNEL_ATTRIBUTE(bit, Column, name, Type, Update) Column##Attribute = bit,
             PAV_CHANNEL_COLUMNS(PAV_CHANNEL_ATTRIBUTE)
 #undef PAV_CHANNEL_ATTRIBUTE
-            IsOwnerAttribute = 3,
+                IsOwnerAttribute = 3,
         };
 
         Fields();
 
 #define PAV_CHANNEL_SETTER(bit, Column, name, Type, Update) \
-    void set##Column(Type const& value) {                  \
-        m_##name = value;                                  \
-        m_changes.set(bit);                                \
-    }                                                      \
+    void set##Column(Type const& value) {                   \
+        m_##name = value;                                   \
+        m_changes.set(bit);                                 \
+    }                                                       \
     Type const& name() const { return m_##name; }
         PAV_CHANNEL_COLUMNS(PAV_CHANNEL_SETTER)
 #undef PAV_CHANNEL_SETTER

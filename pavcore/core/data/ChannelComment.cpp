@@ -26,8 +26,7 @@ ChannelComment::ChannelComment(std::string const& externalId, std::string const&
     core::makeChannelSequence(timePosted, externalId, m_id);
 }
 
-std::string ChannelComment::makeCommentListId(std::string const& channelExternalId,
-                                              std::string const& postExternalId) {
+std::string ChannelComment::makeCommentListId(std::string const& channelExternalId, std::string const& postExternalId) {
     return Uri(Uri::Type::ChannelExternal, channelExternalId).text() + " " + postExternalId;
 }
 

@@ -178,8 +178,8 @@ bool ChannelInvitation::loadIncomingWithSenders(db::MasterDb& database, std::str
 
 bool ChannelInvitation::update(db::MasterDb& database, Update const& update) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "update   ChannelInvitations set  Status = @status where  ChannelInvitationId = @id");
+        orv::db::Statement statement(
+            database.m_database, "update   ChannelInvitations set  Status = @status where  ChannelInvitationId = @id");
         orv::db::Executor executor(statement);
         char const* name = statusName(update.status);
         executor.bindInt64("@status", update.status, orv::log::detail::enabled(7) && name ? name : "");

@@ -5,8 +5,9 @@ namespace pav::data {
 namespace {
 
 std::string const st_names[ChannelJoinReason::count] = {
-    "nfc",    "barcode", "channelPIN", "socialInvitation", "search",        "promotedPost",
-    "promotedChannel", "featuredChannel", "uri", "unknown", "pushedChannel", "pushedInvitation",
+    "nfc",    "barcode",      "channelPIN",      "socialInvitation",
+    "search", "promotedPost", "promotedChannel", "featuredChannel",
+    "uri",    "unknown",      "pushedChannel",   "pushedInvitation",
 };
 std::size_t const st_unknown = 9;
 

@@ -48,9 +48,9 @@ std::string buildInsert() {
 std::string buildUpdate() {
     std::string sql = "update ChannelPosts set ";
     bool first = true;
-#define PAV_CHANNEL_POST_UPDATE(Column, name, Type)                                                         \
-    sql += first ? " " : ",  ";                                                                          \
-    first = false;                                                                                       \
+#define PAV_CHANNEL_POST_UPDATE(Column, name, Type) \
+    sql += first ? " " : ",  ";                     \
+    first = false;                                  \
     sql += #Column " = case when @change" #Column "   then @" #name " else " #Column " end";
     PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_UPDATE)
 #undef PAV_CHANNEL_POST_UPDATE
@@ -63,8 +63,8 @@ std::string const st_update = buildUpdate();
 
 // The values of the columns; the marks of the changes with marks.
 void bindColumns(orv::db::Executor& executor, ChannelPost::Fields const& fields, bool marks) {
-#define PAV_CHANNEL_POST_BIND(Column, name, Type)                                                      \
-    orv::db::bindColumn(executor, "@" #name, fields.name());                                        \
+#define PAV_CHANNEL_POST_BIND(Column, name, Type)            \
+    orv::db::bindColumn(executor, "@" #name, fields.name()); \
     if (marks) executor.bindBool("@change" #Column, fields.isSet(ChannelPost::Fields::Column##Change));
     PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_BIND)
 #undef PAV_CHANNEL_POST_BIND
@@ -134,10 +134,10 @@ ChannelPost::Fields::Fields(std::uint64_t timePosted, std::string const& externa
     core::makeChannelSequence(timePosted, externalId, m_sequence);
 }
 
-#define PAV_CHANNEL_POST_SETTER(Column, name, Type)                   \
+#define PAV_CHANNEL_POST_SETTER(Column, name, Type)                         \
     void ChannelPost::Fields::set##Column(detail::channelPost::Type name) { \
-        m_##name = name;                                                  \
-        m_changes.set(Column##Change);                                    \
+        m_##name = name;                                                    \
+        m_changes.set(Column##Change);                                      \
     }
 PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_SETTER)
 #undef PAV_CHANNEL_POST_SETTER
@@ -191,8 +191,8 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& externalId)
                                                 not_found("No ChannelPost with externalId=" + externalId))) {}
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::int64_t id)
-    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ChannelPostId = @id",
-                                                "@id", id, not_found("No ChannelPost with id=" + std::to_string(id)))) {}
+    : ChannelPost(orv::db::loadOne<ChannelPost>(database.m_database, st_select + " where P.ChannelPostId = @id", "@id",
+                                                id, not_found("No ChannelPost with id=" + std::to_string(id)))) {}
 
 ChannelPost::ChannelPost(std::string const& channelExternalId, std::string const& externalId,
                          boost::optional<std::string> const& title, std::string const& content,
@@ -318,8 +318,7 @@ bool ChannelPost::removeAllForChannel(db::MasterDb& database, std::int64_t chann
     }
 }
 
-boost::optional<std::string> ChannelPost::latestSequence(db::MasterDb& database,
-                                                         std::string const& channelExternalId) {
+boost::optional<std::string> ChannelPost::latestSequence(db::MasterDb& database, std::string const& channelExternalId) {
     try {
         orv::db::Statement statement(database.m_database,
                                      "select P.TimePosted, P.ExternalId from ChannelPosts P join Channels C on "
@@ -367,8 +366,9 @@ bool ChannelPost::loadPage(db::MasterDb& database, std::string const& channelExt
     bool const anchored = timestamp && postExternalId;
     std::string sql = st_select + " where  (C.ExternalId = @channelExternalId) ";
     if (anchored) {
-        sql += towardsNewer ? " and ((P.TimePosted > @timestamp) or (P.TimePosted = @timestamp and P.ExternalId >= @id)) "
-                            : " and ((P.TimePosted < @timestamp) or (P.TimePosted = @timestamp and P.ExternalId < @id)) ";
+        sql += towardsNewer
+                   ? " and ((P.TimePosted > @timestamp) or (P.TimePosted = @timestamp and P.ExternalId >= @id)) "
+                   : " and ((P.TimePosted < @timestamp) or (P.TimePosted = @timestamp and P.ExternalId < @id)) ";
     }
     char const* const direction = towardsNewer ? "asc" : "desc";
     sql += std::string(" order by P.TimePosted ") + direction + ", P.ExternalId " + direction + " limit @limit";

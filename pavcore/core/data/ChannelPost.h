@@ -123,8 +123,8 @@ public:
     ChannelPost(db::MasterDb& database, std::string const& channelExternalId, std::string const& externalId,
                 boost::optional<std::string> const& title, std::string const& content,
                 boost::optional<std::string> const& imageUrl, std::uint64_t timePosted, std::uint64_t timeUpdated,
-                std::uint64_t likeCount, std::uint64_t readCount, std::uint64_t commentCount, bool isRead,
-                bool isLiked, std::uint32_t maxCount);
+                std::uint64_t likeCount, std::uint64_t readCount, std::uint64_t commentCount, bool isRead, bool isLiked,
+                std::uint32_t maxCount);
 
     static bool existsByExternalId(db::MasterDb& database, std::string const& externalId);
     static std::int64_t idForExternalId(db::MasterDb& database, std::string const& externalId);

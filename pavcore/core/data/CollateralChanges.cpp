@@ -18,11 +18,10 @@ bool CollateralChanges::empty() const {
     return ignoredUsers.empty() && updatedUsers.empty() && updatedUsersElem.empty() && removedUsers.empty() &&
            !invitedContact && restoredContacts.empty() && updatedContacts.empty() && movedContacts.empty() &&
            removedContacts.empty() && updatedInvitations.empty() && removedInvitations.empty() &&
-           removedChats.empty() && removedUpdates.empty() && changedCategories.empty() &&
-           removedCategories.empty() && pinsAffected.empty() && contactApps.empty() && removedAppBoxes.empty() &&
-           removedAppBoxItems.empty() && removedDownloadInvitations.empty() &&
-           removedPlatformIgnoredUsers.empty() && removedPinToUsers.empty() && addedPinToUsers.empty() &&
-           updatedPinToUsers.empty();
+           removedChats.empty() && removedUpdates.empty() && changedCategories.empty() && removedCategories.empty() &&
+           pinsAffected.empty() && contactApps.empty() && removedAppBoxes.empty() && removedAppBoxItems.empty() &&
+           removedDownloadInvitations.empty() && removedPlatformIgnoredUsers.empty() && removedPinToUsers.empty() &&
+           addedPinToUsers.empty() && updatedPinToUsers.empty();
 }
 
 namespace {
@@ -64,10 +63,9 @@ std::ostream& operator<<(std::ostream& out, CollateralChanges const& changes) {
               [&out](std::unique_ptr<CollateralChanges::MovedContact> const& entry) {
                   out << "(" << entry->uri << "=" << entry->previousCategoryId << "/" << entry->categoryId << ")";
               });
-    printLine(out, "removedContacts", changes.removedContacts,
-              [&out](CollateralChanges::RemovedContact const& entry) {
-                  out << "(" << entry.categoryId << "=" << entry.removed.uri << ")";
-              });
+    printLine(out, "removedContacts", changes.removedContacts, [&out](CollateralChanges::RemovedContact const& entry) {
+        out << "(" << entry.categoryId << "=" << entry.removed.uri << ")";
+    });
     printLine(out, "updatedInvitations", changes.updatedInvitations, owned);
     printLine(out, "removedInvitations", changes.removedInvitations, plain);
     printLine(out, "removedChats", changes.removedChats, keyed);

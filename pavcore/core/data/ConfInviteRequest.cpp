@@ -28,9 +28,7 @@ std::string const baseQuery =
     "select   C.ConfInviteRequestId,   C.InvitedUserId,   P.ConversationId,   C.InvitorId,   C.State,"
     "   C.Timestamp from   ConfInviteRequests C   join Participants P     on C.InvitorId = P.ParticipantId";
 
-char const* nameOf(std::int64_t state) {
-    return state >= 0 && state < 3 ? stateNames[state] : nullptr;
-}
+char const* nameOf(std::int64_t state) { return state >= 0 && state < 3 ? stateNames[state] : nullptr; }
 
 Uri conferenceUriOf(db::MasterDb& database, std::int64_t conversationId) {
     orv::db::Statement statement(database.m_database, "select UriId from Conversations where ConversationId = @id;");
@@ -67,8 +65,7 @@ ConfInviteRequest ConfInviteRequest::create(db::MasterDb& database, Participant 
     request.invitor.reset(new Participant(Participant::lookupById(database, invitor.id)));
     request.invitee = std::move(invitee);
     request.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
-    ORV_LOG(6) << className << ": Creating new request from " << *request.invitor->user << " for "
-               << *request.invitee;
+    ORV_LOG(6) << className << ": Creating new request from " << *request.invitor->user << " for " << *request.invitee;
     orv::db::Statement statement(database.m_database,
                                  "insert into ConfInviteRequests (ConfInviteRequestId, InvitorId, InvitedUserId, "
                                  "State, Timestamp) values (null, @invitorId, @invitedUserId, 0, @timestamp);");
@@ -184,15 +181,24 @@ void ConfInviteRequest::writeJson(orv::json::Object& element) const {
     element.addString("conferenceUri", conferenceUri.text());
     element.addString("invitor", invitor->user->uri().text());
     element.addString("invitee", invitee->uri().text());
-    if (char const* name = nameOf(state)) element.addString("status", name); else element.addNull("status");
+    if (char const* name = nameOf(state))
+        element.addString("status", name);
+    else
+        element.addNull("status");
     element.addString("timestamp", std::to_string(timestamp));
 }
 
 std::ostream& operator<<(std::ostream& out, ConfInviteRequest const& request) {
     out << className << "[id=" << request.id << ", invitor=";
-    if (request.invitor && request.invitor->user) out << *request.invitor->user; else out << "<none>";
+    if (request.invitor && request.invitor->user)
+        out << *request.invitor->user;
+    else
+        out << "<none>";
     out << ", invitee=";
-    if (request.invitee) out << *request.invitee; else out << "<none>";
+    if (request.invitee)
+        out << *request.invitee;
+    else
+        out << "<none>";
     return out << ", state=" << request.state << "]";
 }
 

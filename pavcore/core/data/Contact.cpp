@@ -70,7 +70,8 @@ Contact::Contact(db::MasterDb& database, orv::json::parser::Object const& object
     try {
         uri = Uri(object, key, Uri::Type::User);
     } catch (invalid_uri const& e) {
-        throw orv::json::parser::exception(std::string("orv::json::parser::exception: Error retrieving contact from User uri: ") + e.what());
+        throw orv::json::parser::exception(
+            std::string("orv::json::parser::exception: Error retrieving contact from User uri: ") + e.what());
     }
     prv_loadByUserId(uri.intValue());
 }
@@ -118,8 +119,7 @@ void Contact::prv_checkInvariant() const {
 orv::pin::Pin const& Contact::pin() const { return *m_user->pins().begin(); }
 
 bool Contact::existsByPin(db::MasterDb& database, orv::pin::Pin const& pin) {
-    return exists(database,
-                  "select 1 from UserPins UP join Contacts C on UP.UserId = C.UserId where UP.Pin = @pin;",
+    return exists(database, "select 1 from UserPins UP join Contacts C on UP.UserId = C.UserId where UP.Pin = @pin;",
                   [&](orv::db::Executor& executor) { orv::db::bindPin(executor, "@pin", pin); });
 }
 

@@ -102,8 +102,8 @@ public:
     Contact(db::MasterDb& database, orv::orv_im::Address const& address, boost::optional<std::string> const& serverPin,
             boost::optional<orv::orv_im::ClientVersion::type> const& clientVersion,
             boost::optional<std::string> const& displayName, boost::optional<std::string> const& nickname,
-            std::string const& encryptedEncryptionKey, std::string const& registrationPassword,
-            std::int64_t categoryId, bool& created, CollateralChanges& changes);
+            std::string const& encryptedEncryptionKey, std::string const& registrationPassword, std::int64_t categoryId,
+            bool& created, CollateralChanges& changes);
     // From a completed invitation.
     Contact(db::MasterDb& database, Invitation const& invitation, orv::pin::Pin const& pin,
             boost::optional<std::int64_t> const& registrationId,
@@ -132,14 +132,13 @@ public:
     static bool keyExchangeRequest(db::MasterDb& database, std::int64_t contactId,
                                    boost::optional<KeyExchangeRequest>& request);
 
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Contact>>& contacts,
-                        bool dirtyAvatarsOnly);
+    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Contact>>& contacts, bool dirtyAvatarsOnly);
     static bool loadAllIds(db::MasterDb& database, std::set<std::int64_t>& ids);
     static bool loadAllPins(db::MasterDb& database, std::set<orv::pin::Pin>& pins);
     static bool loadAllAddresses(db::MasterDb& database, std::vector<orv::orv_im::Address>& addresses);
 
-    static bool setDeviceProfileRequest(db::MasterDb& database, std::int64_t regId,
-                                        DeviceProfileRequest const& request, std::uint32_t timestamp);
+    static bool setDeviceProfileRequest(db::MasterDb& database, std::int64_t regId, DeviceProfileRequest const& request,
+                                        std::uint32_t timestamp);
     static bool clearDeviceProfileRequest(db::MasterDb& database, std::int64_t regId);
     static bool setKeyExchangeRequest(db::MasterDb& database, std::int64_t contactId,
                                       KeyExchangeRequest const& request);
@@ -202,8 +201,7 @@ private:
     void prv_initialValues(std::string const& encryptedEncryptionKey, std::string const& registrationPassword,
                            std::int64_t categoryId);
     bool prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> const& clientVersion,
-                         boost::optional<std::string> const& displayName,
-                         boost::optional<std::string> const& nickname,
+                         boost::optional<std::string> const& displayName, boost::optional<std::string> const& nickname,
                          boost::optional<std::string> const& emailAddress, std::string const& encryptedEncryptionKey,
                          std::string const& registrationPassword, std::int64_t categoryId, bool& created,
                          CollateralChanges& changes);

@@ -25,8 +25,8 @@ std::string const baseQuery =
 
 }  // namespace
 
-ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid,
-                       std::string const& appVersion, std::string const& ppid, std::string const& handle)
+ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid, std::string const& appVersion,
+                       std::string const& ppid, std::string const& handle)
     : database(&database), contactId(contactId), appVersion(appVersion), ppid(ppid), pcid(pcid), handle(handle) {
     appId = App(database, pcid).appId;
     {
@@ -69,8 +69,7 @@ ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int6
 }
 
 ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid) : database(&database) {
-    orv::db::Statement select(database.m_database,
-                              baseQuery + " where   C.ContactId = @contactId and A.Pcid = @pcid");
+    orv::db::Statement select(database.m_database, baseQuery + " where   C.ContactId = @contactId and A.Pcid = @pcid");
     orv::db::Executor executor(select);
     executor.bindInt64("@contactId", contactId).bindInt64("@pcid", pcid);
     if (!executor.nextRow())
@@ -133,8 +132,9 @@ bool ContactApp::loadAll(db::MasterDb& database, List& apps, boost::optional<std
     apps.clear();
     try {
         orv::db::Statement select(database.m_database,
-                                  baseQuery + " where  (@contactId is null or C.ContactId = @contactId) and (@pcid "
-                                              "is null or A.Pcid = @pcid)");
+                                  baseQuery +
+                                      " where  (@contactId is null or C.ContactId = @contactId) and (@pcid "
+                                      "is null or A.Pcid = @pcid)");
         orv::db::Executor executor(select);
         orv::db::bindOptional(executor, "@contactId", contactId);
         orv::db::bindOptional(executor, "@pcid", pcid);

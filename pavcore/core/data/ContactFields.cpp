@@ -44,9 +44,9 @@ std::uint32_t Contact::deviceProfileRequestTimestamp(db::MasterDb& database, std
 bool Contact::deviceProfileRequest(db::MasterDb& database, std::int64_t regId,
                                    boost::optional<DeviceProfileRequest>& request) {
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select DeviceProfileRequestId, DeviceProfileRequestPin from Contacts where " +
-                                      whereRegId + ";");
+        orv::db::Statement select(
+            database.m_database,
+            "select DeviceProfileRequestId, DeviceProfileRequestPin from Contacts where " + whereRegId + ";");
         orv::db::Executor executor(select);
         executor.bindInt64("@regId", regId);
         executor.requireRow();
@@ -86,15 +86,16 @@ bool Contact::keyExchangeRequest(db::MasterDb& database, std::int64_t contactId,
 bool Contact::setDeviceProfileRequest(db::MasterDb& database, std::int64_t regId, DeviceProfileRequest const& request,
                                       std::uint32_t timestamp) {
     try {
-        std::int64_t const rows = change(
-            database,
-            "update Contacts set DeviceProfileRequestPin = @pin, DeviceProfileRequestId = @requestId,\n"
-            "  DeviceProfileRequestTimestamp = @timestamp, IsOutgoingTrafficBlocked = 1 where " + whereRegId + ";",
-            [&](orv::db::Executor& executor) {
-                orv::db::bindPin(executor, "@pin", request.pin);
-                executor.bindInt("@requestId", request.requestId).bindUInt("@timestamp", timestamp);
-                executor.bindInt64("@regId", regId);
-            });
+        std::int64_t const rows =
+            change(database,
+                   "update Contacts set DeviceProfileRequestPin = @pin, DeviceProfileRequestId = @requestId,\n"
+                   "  DeviceProfileRequestTimestamp = @timestamp, IsOutgoingTrafficBlocked = 1 where " +
+                       whereRegId + ";",
+                   [&](orv::db::Executor& executor) {
+                       orv::db::bindPin(executor, "@pin", request.pin);
+                       executor.bindInt("@requestId", request.requestId).bindUInt("@timestamp", timestamp);
+                       executor.bindInt64("@regId", regId);
+                   });
         if (rows != 1) {
             ORV_LOG(2) << className << ": Error recording DeviceProfileRequest for contact, registrationId=" << regId
                        << "; contact not found";
@@ -112,16 +113,19 @@ bool Contact::clearDeviceProfileRequest(db::MasterDb& database, std::int64_t reg
     try {
         std::int64_t const rows = change(database,
                                          "update Contacts set DeviceProfileRequestPin = null, DeviceProfileRequestId = "
-                                         "null, IsOutgoingTrafficBlocked = 0 where " + whereRegId + ";",
+                                         "null, IsOutgoingTrafficBlocked = 0 where " +
+                                             whereRegId + ";",
                                          [&](orv::db::Executor& executor) { executor.bindInt64("@regId", regId); });
         if (rows != 1) {
-            ORV_LOG(2) << className << ": Error clearing DeviceProfileRequestId and unblocking contact, registrationId="
-                       << regId << "; contact not found";
+            ORV_LOG(2) << className
+                       << ": Error clearing DeviceProfileRequestId and unblocking contact, registrationId=" << regId
+                       << "; contact not found";
             return false;
         }
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error clearing DeviceProfileRequestId and unblocking contact, registrationId="
-                   << regId << ": " << e.what();
+        ORV_LOG(2) << className
+                   << ": Error clearing DeviceProfileRequestId and unblocking contact, registrationId=" << regId << ": "
+                   << e.what();
         return false;
     }
     return true;
@@ -129,15 +133,15 @@ bool Contact::clearDeviceProfileRequest(db::MasterDb& database, std::int64_t reg
 
 bool Contact::setKeyExchangeRequest(db::MasterDb& database, std::int64_t contactId, KeyExchangeRequest const& request) {
     try {
-        std::int64_t const rows = change(database,
-                                         "update Contacts set KeyExchangeRequestId = @requestId, "
-                                         "KeyExchangeRequestPrivateKey = @privateKey where ContactId = @contactId;",
-                                         [&](orv::db::Executor& executor) {
-                                             executor.bindInt("@requestId", request.requestId);
-                                             executor.bindBlob("@privateKey", request.privateKey.data(),
-                                                               request.privateKey.size());
-                                             executor.bindInt64("@contactId", contactId);
-                                         });
+        std::int64_t const rows =
+            change(database,
+                   "update Contacts set KeyExchangeRequestId = @requestId, "
+                   "KeyExchangeRequestPrivateKey = @privateKey where ContactId = @contactId;",
+                   [&](orv::db::Executor& executor) {
+                       executor.bindInt("@requestId", request.requestId);
+                       executor.bindBlob("@privateKey", request.privateKey.data(), request.privateKey.size());
+                       executor.bindInt64("@contactId", contactId);
+                   });
         if (rows != 1) throw orv::db::db_error("contact not found");
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error recording KeyExchangeRequest for contact, id=" << contactId << ": "
@@ -149,10 +153,11 @@ bool Contact::setKeyExchangeRequest(db::MasterDb& database, std::int64_t contact
 
 bool Contact::clearKeyExchangeRequest(db::MasterDb& database, std::int64_t contactId) {
     try {
-        std::int64_t const rows = change(database,
-                                         "update Contacts set KeyExchangeRequestId = null, "
-                                         "KeyExchangeRequestPrivateKey = null where ContactId = @contactId;",
-                                         [&](orv::db::Executor& executor) { executor.bindInt64("@contactId", contactId); });
+        std::int64_t const rows =
+            change(database,
+                   "update Contacts set KeyExchangeRequestId = null, "
+                   "KeyExchangeRequestPrivateKey = null where ContactId = @contactId;",
+                   [&](orv::db::Executor& executor) { executor.bindInt64("@contactId", contactId); });
         if (rows != 1) throw orv::db::db_error("contact not found");
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error clearing KeyExchangeRequest for contact, id=" << contactId << ": "
@@ -165,12 +170,12 @@ bool Contact::clearKeyExchangeRequest(db::MasterDb& database, std::int64_t conta
 bool Contact::setEncryptedEncryptionKey(db::MasterDb& database, std::int64_t contactId, std::string const& key) {
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        std::int64_t const rows = change(database,
-                                         "update Contacts set EncryptedEncryptionKey = @key where ContactId = @contactId;",
-                                         [&](orv::db::Executor& executor) {
-                                             executor.bindBlob("@key", key.data(), key.size());
-                                             executor.bindInt64("@contactId", contactId);
-                                         });
+        std::int64_t const rows =
+            change(database, "update Contacts set EncryptedEncryptionKey = @key where ContactId = @contactId;",
+                   [&](orv::db::Executor& executor) {
+                       executor.bindBlob("@key", key.data(), key.size());
+                       executor.bindInt64("@contactId", contactId);
+                   });
         if (rows != 1) throw orv::db::db_error("contact not found");
         ContactListRequest::addUpdate(database, contactId, boost::none);
         transaction.commit();
@@ -182,7 +187,8 @@ bool Contact::setEncryptedEncryptionKey(db::MasterDb& database, std::int64_t con
     return true;
 }
 
-bool Contact::markAvatarDirty(db::MasterDb& database, std::int64_t contactId, boost::optional<std::string> const& hash) {
+bool Contact::markAvatarDirty(db::MasterDb& database, std::int64_t contactId,
+                              boost::optional<std::string> const& hash) {
     try {
         change(database,
                "update Contacts set AvatarHash = coalesce(@hash, AvatarHash), IsAvatarDirty = 1 where ContactId = @id;",
@@ -315,8 +321,7 @@ bool Contact::applyUpdate(db::MasterDb& database, Update const& update) {
         if (update.categoryId) ContactListRequest::addMove(database, update.contactId);
         transaction.commit();
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error updating Contact with userId=" << update.userId << "; reason: "
-                   << e.what();
+        ORV_LOG(2) << className << ": Error updating Contact with userId=" << update.userId << "; reason: " << e.what();
         return false;
     }
     return true;

@@ -54,20 +54,20 @@ std::int64_t change(db::MasterDb& database, std::string const& sql, Bind bind) {
 void ContactListRequest::prv_insert(db::MasterDb& database, std::int64_t contactId, Type::type type,
                                     boost::optional<std::int64_t> const& oldRegistrationId) {
     bool const keepContact = type == Type::Add || type == Type::Update || type == Type::Move;
-    std::int64_t const rows = change(
-        database,
-        "insert into ContactListRequests (ContactId, Type, Pin, ServerPin, RegistrationId, OldRegistrationId, "
-        "CategoryId)\n"
-        "select case when @keepContact then C.ContactId else null end, @type,\n"
-        "  (select min(UP.Pin) from UserPins UP where UP.UserId = U.UserId), C.ServerPin, U.RegIdIdent,\n"
-        "  @oldRegistrationId, C.CategoryId\n"
-        "from Contacts C join Users U on C.UserId = U.UserId where C.ContactId = @contactId;",
-        [&](orv::db::Executor& executor) {
-            executor.bindBool("@keepContact", keepContact);
-            executor.bindInt64("@type", type);
-            orv::db::bindOptional(executor, "@oldRegistrationId", oldRegistrationId);
-            executor.bindInt64("@contactId", contactId);
-        });
+    std::int64_t const rows =
+        change(database,
+               "insert into ContactListRequests (ContactId, Type, Pin, ServerPin, RegistrationId, OldRegistrationId, "
+               "CategoryId)\n"
+               "select case when @keepContact then C.ContactId else null end, @type,\n"
+               "  (select min(UP.Pin) from UserPins UP where UP.UserId = U.UserId), C.ServerPin, U.RegIdIdent,\n"
+               "  @oldRegistrationId, C.CategoryId\n"
+               "from Contacts C join Users U on C.UserId = U.UserId where C.ContactId = @contactId;",
+               [&](orv::db::Executor& executor) {
+                   executor.bindBool("@keepContact", keepContact);
+                   executor.bindInt64("@type", type);
+                   orv::db::bindOptional(executor, "@oldRegistrationId", oldRegistrationId);
+                   executor.bindInt64("@contactId", contactId);
+               });
     if (rows != 1) {
         throw orv::db::db_error("Error inserting into ContactListRequests; reason: rows affected=" +
                                 std::to_string(rows));
@@ -81,14 +81,14 @@ void ContactListRequest::addAdd(db::MasterDb& database, std::int64_t contactId) 
 
 void ContactListRequest::addMove(db::MasterDb& database, std::int64_t contactId) {
     orv::db::requireTransaction(connection(database),
-                               "ContactListRequest::addMove must be called within a transaction");
+                                "ContactListRequest::addMove must be called within a transaction");
     prv_insert(database, contactId, Type::Move, boost::none);
 }
 
 void ContactListRequest::addUpdate(db::MasterDb& database, std::int64_t contactId,
                                    boost::optional<std::int64_t> const& oldRegistrationId) {
     orv::db::requireTransaction(connection(database),
-                               "ContactListRequest::addUpdate must be called within a transaction");
+                                "ContactListRequest::addUpdate must be called within a transaction");
     boost::optional<std::int64_t> existing;
     boost::optional<std::int64_t> existingOld;
     {
@@ -117,7 +117,7 @@ void ContactListRequest::addUpdate(db::MasterDb& database, std::int64_t contactI
 
 void ContactListRequest::addRemove(db::MasterDb& database, std::int64_t contactId) {
     orv::db::requireTransaction(connection(database),
-                               "ContactListRequest::addRemove must be called within a transaction");
+                                "ContactListRequest::addRemove must be called within a transaction");
     bool unsentAdd = false;
     bool sentAdd = false;
     {
@@ -145,8 +145,7 @@ void ContactListRequest::addRemove(db::MasterDb& database, std::int64_t contactI
 }
 
 void ContactListRequest::addRemoveOnce(db::MasterDb& database, std::string const& serverPin,
-                                       boost::optional<std::int64_t> const& registrationId,
-                                       std::int32_t categoryId) {
+                                       boost::optional<std::int64_t> const& registrationId, std::int32_t categoryId) {
     change(database,
            "insert into ContactListRequests (Type, ServerPin, RegistrationId, CategoryId) "
            "values (@type, @serverPin, @registrationId, @categoryId);",
@@ -171,10 +170,9 @@ void ContactListRequest::addForCategory(db::MasterDb& database, std::int64_t cat
     dropUnsent(Type::Update);
     // The server never learned of a category whose Add is still unsent.
     if (type == Type::Remove && dropUnsent(Type::Add) > 0) return;
-    change(database, "insert into ContactListRequests (Type, CategoryId) values (@type, @categoryId);",
-           [&](orv::db::Executor& executor) {
-               executor.bindInt64("@type", type).bindInt64("@categoryId", categoryId);
-           });
+    change(
+        database, "insert into ContactListRequests (Type, CategoryId) values (@type, @categoryId);",
+        [&](orv::db::Executor& executor) { executor.bindInt64("@type", type).bindInt64("@categoryId", categoryId); });
 }
 
 bool ContactListRequest::prv_addSpecial(db::MasterDb& database, Type::type type,
@@ -297,18 +295,15 @@ bool ContactListRequest::removeForContact(db::MasterDb& database, std::int64_t c
 
 bool ContactListRequest::setRequestId(db::MasterDb& database, std::int64_t id, std::int32_t requestId) {
     try {
-        std::int64_t const rows =
-            change(database, "update ContactListRequests set RequestId = @requestId where Id = @id;",
-                   [&](orv::db::Executor& executor) {
-                       executor.bindInt("@requestId", requestId).bindInt64("@id", id);
-                   });
+        std::int64_t const rows = change(
+            database, "update ContactListRequests set RequestId = @requestId where Id = @id;",
+            [&](orv::db::Executor& executor) { executor.bindInt("@requestId", requestId).bindInt64("@id", id); });
         if (rows != 1) {
             ORV_LOG(2) << className << ": Error recording requestId for ContactListRequest, id=" << id;
             return false;
         }
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error recording requestId for ContactListRequest, id=" << id << ": "
-                   << e.what();
+        ORV_LOG(2) << className << ": Error recording requestId for ContactListRequest, id=" << id << ": " << e.what();
         return false;
     }
     return true;
@@ -358,8 +353,8 @@ void ContactListRequest::setInviteMethod(db::MasterDb& database, std::int64_t co
                    executor.bindInt("@inviteMethod", inviteMethod, label.c_str()).bindInt64("@id", contactId);
                });
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error updating InviteMethod to ContactListRequests for contact, id="
-                   << contactId << ": " << e.what();
+        ORV_LOG(2) << className << ": Error updating InviteMethod to ContactListRequests for contact, id=" << contactId
+                   << ": " << e.what();
     }
 }
 

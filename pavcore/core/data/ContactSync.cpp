@@ -339,8 +339,9 @@ bool Contact::replacePins(orv::pin::Pin const& newPin, CollateralChanges& change
             for (auto& box : boxes) changes.removedAppBoxes.emplace_back(new RemovedUri(std::move(box)));
             for (auto& item : items) changes.removedAppBoxItems.emplace_back(new RemovedUri(std::move(item)));
         } else {
-            ORV_LOG(4) << *this << ": Failed to replace existing PINs with pin=" << newPin
-                       << "; application list may be inaccurate until refreshed via other mechanisms; continuing anyway";
+            ORV_LOG(4)
+                << *this << ": Failed to replace existing PINs with pin=" << newPin
+                << "; application list may be inaccurate until refreshed via other mechanisms; continuing anyway";
         }
         transaction.commit();
     } catch (orv::db::db_error const& e) {

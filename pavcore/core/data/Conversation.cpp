@@ -31,36 +31,30 @@ namespace pav::data {
 std::string const Conversation::listType = "conversation";
 std::string const Conversation::uriKey = "conversationUri";
 
-#define PAV_CONVERSATION_SELECT                                                                      \
+#define PAV_CONVERSATION_SELECT                                                                           \
     "select C.ConversationId, C.UriId, C.ExternalId, C.OwnerId, C.IsPrivate, C.InvitorId, C.ChannelId,\n" \
-    "  C.Subject, C.IsSubjectDirty, C.IsConference, C.MessageCount, C.MessageOrdinal, C.Timestamp\n"   \
+    "  C.Subject, C.IsSubjectDirty, C.IsConference, C.MessageCount, C.MessageOrdinal, C.Timestamp\n"      \
     "from Conversations C\n"
 
 char const* const Conversation::sqlLookupByExternalId =
-    PAV_CONVERSATION_SELECT
-    "where C.ExternalId is not null and C.ExternalId = @externalId;";
+    PAV_CONVERSATION_SELECT "where C.ExternalId is not null and C.ExternalId = @externalId;";
 
 char const* const Conversation::sqlLookupByUriId =
-    PAV_CONVERSATION_SELECT
-    "where C.UriId is not null and C.UriId = @uriId;";
+    PAV_CONVERSATION_SELECT "where C.UriId is not null and C.UriId = @uriId;";
 
 char const* const Conversation::sqlLookupById =
-    PAV_CONVERSATION_SELECT
-    "where C.ConversationId = @id and C.UriId is not null and C.ExternalId is not null;";
+    PAV_CONVERSATION_SELECT "where C.ConversationId = @id and C.UriId is not null and C.ExternalId is not null;";
 
-char const* const Conversation::sqlLookupContactChatByUser =
-    PAV_CONVERSATION_SELECT
+char const* const Conversation::sqlLookupContactChatByUser = PAV_CONVERSATION_SELECT
     "  join Participants P on P.ConversationId = C.ConversationId\n"
     "where P.UserId = @userId and P.IsActive = 1 and C.IsConference = 0 and C.ChannelId is null;";
 
-char const* const Conversation::sqlLookupChannelChatByUser =
-    PAV_CONVERSATION_SELECT
+char const* const Conversation::sqlLookupChannelChatByUser = PAV_CONVERSATION_SELECT
     "  join Participants P on P.ConversationId = C.ConversationId\n"
     "  join Users U on U.ChannelIdIdent = C.ChannelId\n"
     "where P.UserId = @userId and P.IsActive = 1 and C.IsConference = 0 and C.ChannelId is not null;";
 
-char const* const Conversation::sqlLookupByUserNotHidden =
-    PAV_CONVERSATION_SELECT
+char const* const Conversation::sqlLookupByUserNotHidden = PAV_CONVERSATION_SELECT
     "  join Participants P on P.ConversationId = C.ConversationId\n"
     "where P.UserId = @userId and C.IsConference = 0 and C.UriId is not null;";
 
@@ -78,8 +72,7 @@ char const* const Conversation::sqlEnforceMax =
     "select count(*) from Conversations where UriId is not null and ExternalId is not null;";
 
 char const* const Conversation::sqlLoadAll =
-    PAV_CONVERSATION_SELECT
-    "where C.UriId is not null and C.ExternalId is not null;";
+    PAV_CONVERSATION_SELECT "where C.UriId is not null and C.ExternalId is not null;";
 
 char const* const Conversation::sqlSave =
     "update Conversations set UriId = @uriId, ExternalId = @externalId, OwnerId = @ownerId,\n"
@@ -339,8 +332,9 @@ bool Conversation::remove(db::MasterDb& database, std::int64_t id, std::vector<R
 
 bool Conversation::hide(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "update Conversations set UriId = null, ExternalId = null where ConversationId = @id;");
+        orv::db::Statement statement(
+            database.m_database,
+            "update Conversations set UriId = null, ExternalId = null where ConversationId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id).run();
     } catch (orv::db::db_error const& e) {
@@ -394,7 +388,10 @@ bool Conversation::applyJsonChange(db::MasterDb& database, orv::json::parser::Ob
 void Conversation::save() {
     ORV_LOG(7) << *this << ": Saving existing conversation to the database.";
     orv::db::Executor executor(database.m_conversationSave);
-    if (uri) executor.bindString("@uriId", uri->value()); else executor.bindNull("@uriId");
+    if (uri)
+        executor.bindString("@uriId", uri->value());
+    else
+        executor.bindNull("@uriId");
     orv::db::bindOptional(executor, "@externalId", externalId);
     orv::db::bindOptional(executor, "@ownerId", ownerId);
     orv::db::bindOptional(executor, "@invitorId", invitorId);
@@ -549,7 +546,10 @@ void Conversation::writeJson(orv::json::Object& element) const {
         executor.bindInt64("@id", *channelId);
         if (!executor.nextRow()) throw not_found("No Channel with id=" + std::to_string(*channelId));
         auto external = executor.getOptionalString();
-        if (external) element.addString("channelId", *external); else element.addNull("channelId");
+        if (external)
+            element.addString("channelId", *external);
+        else
+            element.addNull("channelId");
         element.addBool("isChannel", true);
     }
     element.addString("subject", subject);
@@ -592,7 +592,10 @@ std::ostream& operator<<(std::ostream& out, Conversation const& conversation) {
     out << className << "[uri=" << (conversation.uri ? conversation.uri->value() : std::string("<null>"))
         << " ext=" << (conversation.externalId ? *conversation.externalId : std::string("<null>"))
         << " conf=" << boolText(conversation.isConference) << " chan=";
-    if (conversation.channelId) out << *conversation.channelId; else out << "<null>";
+    if (conversation.channelId)
+        out << *conversation.channelId;
+    else
+        out << "<null>";
     return out << "]";
 }
 

@@ -90,8 +90,7 @@ public:
                                                    std::string const& externalId, User const* owner = nullptr,
                                                    std::unique_ptr<Participant>* senderParticipant = nullptr);
     static Conversation constructInboundChannelChat(db::MasterDb& database, User const& sender,
-                                                    std::string const& externalChannelId,
-                                                    std::string const& externalId,
+                                                    std::string const& externalChannelId, std::string const& externalId,
                                                     std::unique_ptr<Participant>* senderParticipant = nullptr);
     // Throws orv::db::db_error "Max conversations limit reached".
     static void enforceMax(db::MasterDb& database);

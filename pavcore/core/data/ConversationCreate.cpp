@@ -89,11 +89,12 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
     } else {
         ORV_LOG(6) << className << ": Looking up existing 1:1 chat by " << remoteParty;
         orv::db::Statement* lookup = nullptr;
-        if (chatType == ChatType::Contact) lookup = &database.m_conversationLookupContactChatByUser;
-        else if (chatType == ChatType::Channel) lookup = &database.m_conversationLookupChannelChatByUser;
+        if (chatType == ChatType::Contact)
+            lookup = &database.m_conversationLookupContactChatByUser;
+        else if (chatType == ChatType::Channel)
+            lookup = &database.m_conversationLookupChannelChatByUser;
         else
-            throw orv::db::db_error("Refusing to create a 1:1 conversation with unexpected type=" +
-                                    printed(chatType));
+            throw orv::db::db_error("Refusing to create a 1:1 conversation with unexpected type=" + printed(chatType));
         bool found = false;
         {
             orv::db::Executor executor(*lookup);
@@ -116,8 +117,9 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
                 conversation.uri = givenUri ? *givenUri : Uri(Uri::Type::Conversation, randomId(false));
                 if (chatType == ChatType::Contact) {
                     conversation.externalId = randomId(true);
-                    ORV_LOG(6) << className << ": Un-hid existing 1:1 chat; assigned externalId="
-                               << *conversation.externalId << ", uri=" << *conversation.uri;
+                    ORV_LOG(6) << className
+                               << ": Un-hid existing 1:1 chat; assigned externalId=" << *conversation.externalId
+                               << ", uri=" << *conversation.uri;
                 } else {
                     ORV_LOG(6) << className << ": Un-hid existing 1:1 channel chat; uri=" << *conversation.uri;
                 }
@@ -134,7 +136,8 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
             } else {
                 if (!remoteParty.channelId())
                     throw orv::db::db_error(
-                        "Refusing to create a 1:1 channel conversation when the remoteParty does not have a channel ID");
+                        "Refusing to create a 1:1 channel conversation when the remoteParty does not have a channel "
+                        "ID");
                 conversation.channelId = remoteParty.channelId();
             }
             conversation.isSubjectDirty = false;
@@ -253,8 +256,9 @@ Conversation Conversation::constructInbound(db::MasterDb& database, User const& 
                 enforceMax(database);
                 if (!conversation.externalId) conversation.externalId = randomId(true);
                 conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
-                ORV_LOG(6) << className << ": Un-hid existing 1:1 chat; assigned externalId="
-                           << *conversation.externalId << ", uri=" << *conversation.uri;
+                ORV_LOG(6) << className
+                           << ": Un-hid existing 1:1 chat; assigned externalId=" << *conversation.externalId
+                           << ", uri=" << *conversation.uri;
                 conversation.isNew = true;
                 conversation.unhidden = true;
                 conversation.subjectChanged = false;

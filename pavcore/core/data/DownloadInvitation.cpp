@@ -54,7 +54,8 @@ DownloadInvitation DownloadInvitation::create(db::MasterDb& database, std::int64
         orv::db::Statement select(database.m_database, "select UserId from Contacts where ContactId = @contactId");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId);
-        if (!executor.nextRow()) throw orv::db::db_error("Error loading User for contactId=" + std::to_string(contactId));
+        if (!executor.nextRow())
+            throw orv::db::db_error("Error loading User for contactId=" + std::to_string(contactId));
         invitation.userId = executor.getInt64();
         invitation.userUri = Uri(Uri::Type::User, invitation.userId);
     }
@@ -139,9 +140,10 @@ bool DownloadInvitation::remove(db::MasterDb& database, std::int64_t pcid, std::
     try {
         std::vector<RemovedUri> found;
         {
-            orv::db::Statement select(database.m_database,
-                                      "select   DI.DownloadInvitationId from   DownloadInvitations DI   join Apps A     "
-                                      "on (DI.AppId = A.AppId) where   DI.Incoming = 1   and A.Pcid = @pcid");
+            orv::db::Statement select(
+                database.m_database,
+                "select   DI.DownloadInvitationId from   DownloadInvitations DI   join Apps A     "
+                "on (DI.AppId = A.AppId) where   DI.Incoming = 1   and A.Pcid = @pcid");
             orv::db::Executor executor(select);
             executor.bindInt64("@pcid", pcid);
             while (executor.nextRow())

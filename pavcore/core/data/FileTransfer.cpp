@@ -21,11 +21,11 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <set>
-#include <unistd.h>
 
 namespace pav::data {
 
@@ -37,11 +37,24 @@ namespace {
 char const className[] = "pav::data::FileTransfer";
 
 char const* const stateNames[] = {"Offered", "Progressing", "Aborted", "Done"};
-char const* const reasonNames[] = {"GeneralFailure",  "LocalUnsupported", "RemoteUnsupported", "Declined",
-                                   "LocalCancel",     "RemoteCancel",     "Expired",           "TooLarge",
-                                   "WriteError",      "FileNotFound",     "AccessDenied",      "ReadError",
-                                   "Timeout",         "RemoteInterrupted", "TooMany",          "ConversationEnded",
-                                   "RemoteIdentityChanged", "TooManyMessages"};
+char const* const reasonNames[] = {"GeneralFailure",
+                                   "LocalUnsupported",
+                                   "RemoteUnsupported",
+                                   "Declined",
+                                   "LocalCancel",
+                                   "RemoteCancel",
+                                   "Expired",
+                                   "TooLarge",
+                                   "WriteError",
+                                   "FileNotFound",
+                                   "AccessDenied",
+                                   "ReadError",
+                                   "Timeout",
+                                   "RemoteInterrupted",
+                                   "TooMany",
+                                   "ConversationEnded",
+                                   "RemoteIdentityChanged",
+                                   "TooManyMessages"};
 
 template <std::size_t N>
 char const* nameOf(char const* const (&names)[N], std::int64_t value) {
@@ -54,7 +67,10 @@ std::string const loadColumns =
     "   FT.TotalSize,   FT.BytesTransferred from   FileTransfers FT";
 
 void addName(orv::json::Object& element, char const* key, char const* name) {
-    if (name) element.addString(key, name); else element.addNull(key);
+    if (name)
+        element.addString(key, name);
+    else
+        element.addNull(key);
 }
 
 char const* statusName(FileTransfer::State::type state) {
@@ -105,8 +121,10 @@ void deleteFileTransferRows(db::MasterDb& database, std::vector<std::int64_t> co
 FileTransfer::Update& FileTransfer::Update::setState(State::type newState,
                                                      boost::optional<AbortReason::type> const& reason) {
     state = newState;
-    if (newState == State::Aborted) abortReason = reason ? *reason : AbortReason::GeneralFailure;
-    else abortReason = boost::none;
+    if (newState == State::Aborted)
+        abortReason = reason ? *reason : AbortReason::GeneralFailure;
+    else
+        abortReason = boost::none;
     return *this;
 }
 
@@ -193,10 +211,11 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
     transfer.bytesTransferred = bytesTransferred;
     std::int64_t participantId = 0, userId = 0;
     {
-        orv::db::Statement statement(database.m_database,
-                                     "select   P.ParticipantId,   P.UserId from   Participants P   join UserPins UP     "
-                                     "on (P.UserId = UP.UserId) where   P.ConversationId = @convId   and UP.Pin = "
-                                     "@remotePin;");
+        orv::db::Statement statement(
+            database.m_database,
+            "select   P.ParticipantId,   P.UserId from   Participants P   join UserPins UP     "
+            "on (P.UserId = UP.UserId) where   P.ConversationId = @convId   and UP.Pin = "
+            "@remotePin;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@convId", conversationId);
         orv::db::bindPin(executor, "@remotePin", remotePin);
@@ -216,8 +235,10 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
     orv::db::bindPin(executor, "@remotePin", remotePin);
     executor.bindInt64("@userId", userId).bindInt64("@participantId", participantId).bindBool("@incoming", incoming);
     executor.bindInt64("@state", state);
-    if (transfer.abortReason) executor.bindInt64("@abortReason", *transfer.abortReason);
-    else executor.bindNull("@abortReason");
+    if (transfer.abortReason)
+        executor.bindInt64("@abortReason", *transfer.abortReason);
+    else
+        executor.bindNull("@abortReason");
     orv::db::bindOptional(executor, "@path", path);
     executor.bindString("@contentType", contentType).bindString("@description", description);
     orv::db::bindOptional(executor, "@suggestedFilename", suggestedFilename);
@@ -237,9 +258,14 @@ bool FileTransfer::update(db::MasterDb& database, Update const& update) {
             "TotalSize = coalesce(@totalSize, TotalSize),   BytesTransferred = coalesce(@bytesTransferred, "
             "BytesTransferred) where   FileTransferId = @id;");
         orv::db::Executor executor(statement);
-        if (update.state) executor.bindInt64("@state", *update.state); else executor.bindNull("@state");
-        if (update.abortReason) executor.bindInt64("@abortReason", *update.abortReason);
-        else executor.bindNull("@abortReason");
+        if (update.state)
+            executor.bindInt64("@state", *update.state);
+        else
+            executor.bindNull("@state");
+        if (update.abortReason)
+            executor.bindInt64("@abortReason", *update.abortReason);
+        else
+            executor.bindNull("@abortReason");
         orv::db::bindOptional(executor, "@path", update.path);
         orv::db::bindOptional(executor, "@totalSize", update.totalSize);
         orv::db::bindOptional(executor, "@bytesTransferred", update.bytesTransferred);
@@ -304,8 +330,8 @@ bool FileTransfer::abortUnfinished(db::MasterDb& database, AbortReason::type rea
         orv::db::Executor executor(statement);
         executor.bindInt64("@abortReason", reason).run();
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Can't mark unfinished FileTransfers as " << reason << "; leaving them as is: "
-                   << e.what();
+        ORV_LOG(2) << className << ": Can't mark unfinished FileTransfers as " << reason
+                   << "; leaving them as is: " << e.what();
         return false;
     }
     return true;
@@ -333,8 +359,8 @@ bool FileTransfer::writeData(db::MasterDb& database, std::int64_t transferId, st
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", transferId).bindBlob("@data", data.data(), data.size()).run();
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Can't write FileTransferData for id=" << transferId << " of size="
-                   << data.size() << ": " << e.what();
+        ORV_LOG(2) << className << ": Can't write FileTransferData for id=" << transferId << " of size=" << data.size()
+                   << ": " << e.what();
         return false;
     }
     return true;
@@ -379,7 +405,10 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
                     "  and (@convId is null or FT.ConversationId = @convId);");
             orv::db::Executor executor(statement);
             orv::db::bindOptional(executor, "@id", transferId);
-            if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+            if (pin)
+                orv::db::bindPin(executor, "@pin", *pin);
+            else
+                executor.bindNull("@pin");
             orv::db::bindOptional(executor, "@convId", conversationId);
             while (executor.nextRow()) {
                 ids.push_back(executor.getInt64());
@@ -398,8 +427,9 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
     for (std::int64_t id : ids) paths.push_back((boost::filesystem::path(directory) / std::to_string(id)).string());
     // Files go only once their rows are gone for good; inside the caller's transaction that is not yet
     // known, and the start-up's orphan sweep removes them instead.
-    if (ownTransaction) detail::unlinkFiles(paths, className, ": Deleting auto-accepted file=",
-                                            ": Can't unlink received auto-accepted file=");
+    if (ownTransaction)
+        detail::unlinkFiles(paths, className,
+                            ": Deleting auto-accepted file=", ": Can't unlink received auto-accepted file=");
     else if (!paths.empty())
         ORV_LOG(5) << className << ": Leaving " << paths.size()
                    << " auto-accepted file(s) to the next start; caller's transaction not yet committed";

@@ -121,58 +121,60 @@ Invitation Invitation::prv_loadWhere(db::MasterDb& database, std::string const& 
 }
 
 Invitation Invitation::loadById(db::MasterDb& database, std::int64_t id) {
-    return prv_loadWhere(database, "where InvitationId = @id;",
-                         [&](orv::db::Executor& executor) { executor.bindInt64("@id", id); },
-                         "Error retrieving invitation for id=" + std::to_string(id) + ": no rows returned");
+    return prv_loadWhere(
+        database, "where InvitationId = @id;", [&](orv::db::Executor& executor) { executor.bindInt64("@id", id); },
+        "Error retrieving invitation for id=" + std::to_string(id) + ": no rows returned");
 }
 
 Invitation Invitation::loadOutboundByCookie(db::MasterDb& database, std::int32_t cookie) {
-    return prv_loadWhere(database, "where Cookie = @cookie and Direction = @direction;",
-                         [&](orv::db::Executor& executor) {
-                             executor.bindInt("@cookie", cookie).bindInt64("@direction", Direction::Outbound);
-                         },
-                         "Error retrieving invitation for cookie=" + std::to_string(cookie) +
-                             ", direction=Outbound: no rows returned");
+    return prv_loadWhere(
+        database, "where Cookie = @cookie and Direction = @direction;",
+        [&](orv::db::Executor& executor) {
+            executor.bindInt("@cookie", cookie).bindInt64("@direction", Direction::Outbound);
+        },
+        "Error retrieving invitation for cookie=" + std::to_string(cookie) + ", direction=Outbound: no rows returned");
 }
 
 Invitation Invitation::loadByEmail(db::MasterDb& database, std::string const& remoteAddress, std::int32_t cookie) {
     User::Fields fields;
     fields.email = remoteAddress;
     User user(database, fields, User::Match{false, false});
-    return prv_loadWhere(database, "where UserId = @userId and RemoteEmailAddress = @address and Cookie = @cookie;",
-                         [&](orv::db::Executor& executor) {
-                             executor.bindInt64("@userId", user.id()).bindString("@address", remoteAddress);
-                             executor.bindInt("@cookie", cookie);
-                         },
-                         "Error retrieving invitation for remote address=" + remoteAddress +
-                             ", cookie=" + std::to_string(cookie) + ": no rows returned");
+    return prv_loadWhere(
+        database, "where UserId = @userId and RemoteEmailAddress = @address and Cookie = @cookie;",
+        [&](orv::db::Executor& executor) {
+            executor.bindInt64("@userId", user.id()).bindString("@address", remoteAddress);
+            executor.bindInt("@cookie", cookie);
+        },
+        "Error retrieving invitation for remote address=" + remoteAddress + ", cookie=" + std::to_string(cookie) +
+            ": no rows returned");
 }
 
 Invitation Invitation::loadByPin(db::MasterDb& database, orv::pin::Pin const& pin, std::int32_t cookie) {
     User::Fields fields;
     fields.pins.insert(pin);
     User user(database, fields, User::Match{false, false});
-    return prv_loadWhere(database, "where UserId = @userId and Pin = @pin and Cookie = @cookie;",
-                         [&](orv::db::Executor& executor) {
-                             executor.bindInt64("@userId", user.id());
-                             orv::db::bindPin(executor, "@pin", pin);
-                             executor.bindInt("@cookie", cookie);
-                         },
-                         "Error retrieving invitation for pin=" + pin.text() + ", cookie=" + std::to_string(cookie) +
-                             ": no rows returned");
+    return prv_loadWhere(
+        database, "where UserId = @userId and Pin = @pin and Cookie = @cookie;",
+        [&](orv::db::Executor& executor) {
+            executor.bindInt64("@userId", user.id());
+            orv::db::bindPin(executor, "@pin", pin);
+            executor.bindInt("@cookie", cookie);
+        },
+        "Error retrieving invitation for pin=" + pin.text() + ", cookie=" + std::to_string(cookie) +
+            ": no rows returned");
 }
 
 Invitation Invitation::loadOutboundByNfcCookie(db::MasterDb& database, std::int32_t cookie) {
     User::Fields fields;
     fields.nfcCookie = cookie;
     User user(database, fields, User::Match{false, false});
-    return prv_loadWhere(database, "where UserId = @userId and Cookie = @cookie and Direction = @direction;",
-                         [&](orv::db::Executor& executor) {
-                             executor.bindInt64("@userId", user.id()).bindInt("@cookie", cookie);
-                             executor.bindInt64("@direction", Direction::Outbound);
-                         },
-                         "Error retrieving invitation for cookie=" + std::to_string(cookie) +
-                             ", direction=Outbound: no rows returned");
+    return prv_loadWhere(
+        database, "where UserId = @userId and Cookie = @cookie and Direction = @direction;",
+        [&](orv::db::Executor& executor) {
+            executor.bindInt64("@userId", user.id()).bindInt("@cookie", cookie);
+            executor.bindInt64("@direction", Direction::Outbound);
+        },
+        "Error retrieving invitation for cookie=" + std::to_string(cookie) + ", direction=Outbound: no rows returned");
 }
 
 bool Invitation::prv_loadAll(db::MasterDb& database, std::string const& where, Bind const& bind,
@@ -196,26 +198,29 @@ bool Invitation::prv_loadAll(db::MasterDb& database, std::string const& where, B
 }
 
 bool Invitation::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Invitation>>& invitations) {
-    return prv_loadAll(database, "where Status != 4;", [](orv::db::Executor&) {}, invitations);
+    return prv_loadAll(
+        database, "where Status != 4;", [](orv::db::Executor&) {}, invitations);
 }
 
 bool Invitation::loadAllByEmail(db::MasterDb& database, std::string const& remoteAddress, Direction::type direction,
                                 std::vector<std::unique_ptr<Invitation>>& invitations) {
-    return prv_loadAll(database, "where RemoteEmailAddress = @address and Direction = @direction and Status != 4;",
-                       [&](orv::db::Executor& executor) {
-                           executor.bindString("@address", remoteAddress).bindInt64("@direction", direction);
-                       },
-                       invitations);
+    return prv_loadAll(
+        database, "where RemoteEmailAddress = @address and Direction = @direction and Status != 4;",
+        [&](orv::db::Executor& executor) {
+            executor.bindString("@address", remoteAddress).bindInt64("@direction", direction);
+        },
+        invitations);
 }
 
 bool Invitation::loadAllByPin(db::MasterDb& database, orv::pin::Pin const& pin, Direction::type direction,
                               std::vector<std::unique_ptr<Invitation>>& invitations) {
-    return prv_loadAll(database, "where Pin = @pin and Direction = @direction and Status != 4;",
-                       [&](orv::db::Executor& executor) {
-                           orv::db::bindPin(executor, "@pin", pin);
-                           executor.bindInt64("@direction", direction);
-                       },
-                       invitations);
+    return prv_loadAll(
+        database, "where Pin = @pin and Direction = @direction and Status != 4;",
+        [&](orv::db::Executor& executor) {
+            orv::db::bindPin(executor, "@pin", pin);
+            executor.bindInt64("@direction", direction);
+        },
+        invitations);
 }
 
 bool Invitation::hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin const& pin) {
@@ -284,7 +289,10 @@ void Invitation::prv_store(User::Fields const* fields, boost::optional<std::int6
            "  @categoryId, @isRead);",
            [&](orv::db::Executor& executor) {
                executor.bindInt64("@userId", m_user->id());
-               if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+               if (pin)
+                   orv::db::bindPin(executor, "@pin", *pin);
+               else
+                   executor.bindNull("@pin");
                bindOptional(executor, "@remoteEmailAddress", remoteEmailAddress);
                bindOptional(executor, "@localAccountId", localAccountId);
                bindOptional(executor, "@localEmailAddress", localEmailAddress);
@@ -348,9 +356,8 @@ void Invitation::prv_storeNamed(User::Fields fields, std::string const& name) {
 }
 
 Invitation Invitation::createInboundEmail(db::MasterDb& database, std::string const& remoteAddress,
-                                          std::uint32_t localAccountId, std::int32_t cookie,
-                                          std::string const& subject, std::string const& greeting,
-                                          std::string const& displayName,
+                                          std::uint32_t localAccountId, std::int32_t cookie, std::string const& subject,
+                                          std::string const& greeting, std::string const& displayName,
                                           boost::optional<std::int64_t> const& registrationId,
                                           boost::optional<std::uint32_t> const& clientVersion,
                                           std::string const& securityQuestion, std::string const& remotePublicKey,
@@ -405,8 +412,8 @@ Invitation Invitation::createOutboundPin(db::MasterDb& database, orv::pin::Pin c
                                          std::string const& greeting, std::string const& securityQuestion,
                                          std::string const& localPublicKey, std::string const& localPrivateKey,
                                          boost::optional<std::int64_t> const& categoryId, std::string const& nickname) {
-    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
-                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting, securityQuestion,
+                                            localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
     User::Fields fields;
     fields.pins.insert(pin);
@@ -420,8 +427,8 @@ Invitation Invitation::createOutboundWmidEcoId(db::MasterDb& database, std::stri
                                                std::string const& localPrivateKey,
                                                boost::optional<std::int64_t> const& categoryId,
                                                std::string const& nickname) {
-    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
-                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting, securityQuestion,
+                                            localPublicKey, localPrivateKey, categoryId);
     invitation.wmidEcoId = wmidEcoId;
     User::Fields fields;
     fields.wmidEcoId = wmidEcoId;
@@ -435,8 +442,8 @@ Invitation Invitation::createOutboundPinForUser(db::MasterDb& database, std::int
                                                 std::string const& localPrivateKey,
                                                 boost::optional<std::string> const& wmidEcoId,
                                                 boost::optional<std::int64_t> const& categoryId) {
-    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting,
-                                            securityQuestion, localPublicKey, localPrivateKey, categoryId);
+    Invitation invitation = prv_newOutbound(database, Status::Accepted, Method::Pin, cookie, greeting, securityQuestion,
+                                            localPublicKey, localPrivateKey, categoryId);
     invitation.pin = pin;
     invitation.wmidEcoId = wmidEcoId;
     invitation.prv_store(nullptr, userId);
@@ -510,8 +517,8 @@ bool Invitation::setKeys(db::MasterDb& database, std::int64_t id, std::string co
 void Invitation::updateProfileByPin(db::MasterDb& database, orv::pin::Pin const& pin,
                                     boost::optional<std::string> const& personalMessage,
                                     boost::optional<std::int64_t> const& pcid,
-                                    boost::optional<std::string> const& statusMessage, boost::optional<bool> const& busy,
-                                    boost::optional<std::string> const& avatarHash) {
+                                    boost::optional<std::string> const& statusMessage,
+                                    boost::optional<bool> const& busy, boost::optional<std::string> const& avatarHash) {
     change(database,
            "update Invitations set PersonalMessage = coalesce(@personalMessage, PersonalMessage),\n"
            "  PersonalMessagePcid = case when @personalMessage is not null then @pcid else PersonalMessagePcid end,\n"
@@ -607,8 +614,11 @@ std::ostream& operator<<(std::ostream& out, Invitation::Direction::type directio
 std::ostream& operator<<(std::ostream& out, Invitation::Response::type response) {
     using R = Invitation::Response;
     return printName(out, response,
-                     {{R::New, "New"}, {R::Accept, "Accept"}, {R::Reject, "Reject"},
-                      {R::IncorrectAnswer, "IncorrectAnswer"}, {R::Delete, "Delete"}});
+                     {{R::New, "New"},
+                      {R::Accept, "Accept"},
+                      {R::Reject, "Reject"},
+                      {R::IncorrectAnswer, "IncorrectAnswer"},
+                      {R::Delete, "Delete"}});
 }
 
 std::ostream& operator<<(std::ostream& out, Invitation const& invitation) {

@@ -11,10 +11,10 @@
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 
 namespace pav::data {
@@ -37,8 +37,8 @@ struct OptionalField {
     boost::optional<std::string> Location::*member;
 };
 OptionalField const addressFields[] = {
-    {"name", &Location::name},       {"street", &Location::street},   {"city", &Location::city},
-    {"state", &Location::state},     {"country", &Location::country}, {"postalCode", &Location::postalCode},
+    {"name", &Location::name},   {"street", &Location::street},   {"city", &Location::city},
+    {"state", &Location::state}, {"country", &Location::country}, {"postalCode", &Location::postalCode},
 };
 
 boost::optional<std::string> optionalString(orv::json::parser::Object const& element, char const* key) {
@@ -161,19 +161,17 @@ Location Location::prv_load(db::MasterDb& database, std::string const& where, st
 }
 
 Location Location::loadByUiId(db::MasterDb& database, std::string const& uiId) {
-    return prv_load(database, "UiId = @key", "Failed to load Location with UiId=" + uiId,
-                    [](orv::db::Executor& e, void const* key) {
-                        e.bindString("@key", *static_cast<std::string const*>(key));
-                    },
-                    &uiId);
+    return prv_load(
+        database, "UiId = @key", "Failed to load Location with UiId=" + uiId,
+        [](orv::db::Executor& e, void const* key) { e.bindString("@key", *static_cast<std::string const*>(key)); },
+        &uiId);
 }
 
 Location Location::loadById(db::MasterDb& database, std::int64_t wanted) {
-    return prv_load(database, "LocationId = @key", "Failed to load Location with LocationId=" + std::to_string(wanted),
-                    [](orv::db::Executor& e, void const* key) {
-                        e.bindInt64("@key", *static_cast<std::int64_t const*>(key));
-                    },
-                    &wanted);
+    return prv_load(
+        database, "LocationId = @key", "Failed to load Location with LocationId=" + std::to_string(wanted),
+        [](orv::db::Executor& e, void const* key) { e.bindInt64("@key", *static_cast<std::int64_t const*>(key)); },
+        &wanted);
 }
 
 bool Location::loadAll(db::MasterDb& database, List& locations) {

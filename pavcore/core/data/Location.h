@@ -35,8 +35,7 @@ public:
                            boost::optional<std::string> const& altitude, boost::optional<std::string> const& accuracy,
                            boost::optional<std::string> const& name, boost::optional<std::string> const& street,
                            boost::optional<std::string> const& city, boost::optional<std::string> const& state,
-                           boost::optional<std::string> const& country,
-                           boost::optional<std::string> const& postalCode);
+                           boost::optional<std::string> const& country, boost::optional<std::string> const& postalCode);
     // A location the UI adds; coordinates must be finite numbers, written without trailing text.
     static Location createFromElement(db::MasterDb& database, orv::json::parser::Object const& element);
     // orv::db::db_error when missing.

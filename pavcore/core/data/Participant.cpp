@@ -15,27 +15,22 @@
 
 namespace pav::data {
 
-#define PAV_PARTICIPANT_SELECT \
+#define PAV_PARTICIPANT_SELECT                                                                   \
     "select P.ParticipantId, P.UserId, P.ConversationId, P.IsActive, P.IsInitial, P.Timestamp\n" \
     "from Participants P\n"
 
-char const* const Participant::sqlLookupById =
-    PAV_PARTICIPANT_SELECT
-    "where P.ParticipantId = @id;";
+char const* const Participant::sqlLookupById = PAV_PARTICIPANT_SELECT "where P.ParticipantId = @id;";
 
 char const* const Participant::sqlLookupByUser =
-    PAV_PARTICIPANT_SELECT
-    "where P.ConversationId = @convId and P.UserId = @userId;";
+    PAV_PARTICIPANT_SELECT "where P.ConversationId = @convId and P.UserId = @userId;";
 
 // A PIN that no user holds makes the comparison null and leaves every row out.
-char const* const Participant::sqlLoadAll =
-    PAV_PARTICIPANT_SELECT
+char const* const Participant::sqlLoadAll = PAV_PARTICIPANT_SELECT
     "where P.ConversationId = @convId and P.UserId != 0 and P.IsActive = 1\n"
     "  and (@omitPin is null or P.UserId != (select UP.UserId from UserPins UP where UP.Pin = @omitPin))\n"
     "order by P.ParticipantId asc;";
 
-char const* const Participant::sqlLoadAllInitial =
-    PAV_PARTICIPANT_SELECT
+char const* const Participant::sqlLoadAllInitial = PAV_PARTICIPANT_SELECT
     "where P.ConversationId = @convId and P.IsInitial = 1 and P.UserId != 0\n"
     "order by P.ParticipantId asc;";
 
@@ -110,8 +105,7 @@ void Participant::prv_addOrUpdate(bool active, bool updatesPermitted) {
         count = counter.bindInt64("@id", conversationId).requireRow().getUInt64();
     }
     if (count >= database.m_maxParticipants) throw orv::db::db_error("Max participants limit reached");
-    ORV_LOG(6) << className << ": Creating new participant for conversationId=" << conversationId << " and "
-               << *user;
+    ORV_LOG(6) << className << ": Creating new participant for conversationId=" << conversationId << " and " << *user;
     orv::db::Statement insert(database.m_database,
                               "insert into Participants (ConversationId, UserId, IsActive, IsInitial, Timestamp)\n"
                               "select @convId, @userId, @isActive, @isInitial, @timestamp;");
@@ -219,7 +213,10 @@ bool Participant::loadAll(db::MasterDb& database, std::int64_t conversationId,
     try {
         orv::db::Executor executor(database.m_participantLoadAll);
         executor.bindInt64("@convId", conversationId);
-        if (omitPin) executor.bindString("@omitPin", omitPin->text()); else executor.bindNull("@omitPin");
+        if (omitPin)
+            executor.bindString("@omitPin", omitPin->text());
+        else
+            executor.bindNull("@omitPin");
         return loadList(executor, participants, [&] {
             std::unique_ptr<Participant> participant(new Participant(database));
             participant->prv_readRow(executor);
@@ -257,7 +254,10 @@ void Participant::deactivate() {
 
 std::ostream& operator<<(std::ostream& out, Participant const& participant) {
     out << className << "[id=" << participant.id << ", convId=" << participant.conversationId << ", ";
-    if (participant.user) out << *participant.user; else out << "<no user>";
+    if (participant.user)
+        out << *participant.user;
+    else
+        out << "<no user>";
     return out << ", active=" << boolText(participant.isActive) << ", wasActive=" << boolText(participant.wasActive)
                << ", initial=" << boolText(participant.isInitial) << "]";
 }

@@ -39,7 +39,8 @@ void addError(orv::json::Object& element, boost::optional<PendingPost::Error::ty
 }
 
 std::string const st_select =
-    "select  P.PendingPostId, P.Error, P.TimeCreated, P.ChannelId, P.Content, P.ImagePath, P.Title from  PendingPosts P ";
+    "select  P.PendingPostId, P.Error, P.TimeCreated, P.ChannelId, P.Content, P.ImagePath, P.Title from  PendingPosts "
+    "P ";
 
 }  // namespace
 

@@ -101,8 +101,7 @@ PictureTransfer PictureTransfer::create(db::MasterDb& database, std::int64_t sma
     orv::db::bindOptional(executor, "@largeId", largeId);
     orv::db::bindOptional(executor, "@largeUri", largeUri);
     orv::db::bindOptional(executor, "@largeSize", largeAdvertisedSize);
-    orv::db::bindOptional(executor, "@outKey",
-                         picture.small->incoming ? boost::optional<std::string>() : largeUri);
+    orv::db::bindOptional(executor, "@outKey", picture.small->incoming ? boost::optional<std::string>() : largeUri);
     executor.run();
     picture.id = database.m_database.lastInsertRowId();
     return picture;
@@ -192,7 +191,10 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
                 "  and (@convId is null or S.ConversationId = @convId);");
             orv::db::Executor executor(statement);
             orv::db::bindOptional(executor, "@id", pictureId);
-            if (pin) orv::db::bindPin(executor, "@pin", *pin); else executor.bindNull("@pin");
+            if (pin)
+                orv::db::bindPin(executor, "@pin", *pin);
+            else
+                executor.bindNull("@pin");
             orv::db::bindOptional(executor, "@convId", conversationId);
             while (executor.nextRow()) {
                 pictures.push_back(executor.getInt64());
@@ -218,7 +220,8 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
     // Unlinked only after the commit: a rolled-back deletion keeps its files.
     std::vector<std::string> paths;
     for (std::int64_t id : transfers) paths.push_back(path(directory, id));
-    detail::unlinkFiles(paths, className, ": Deleting associated picture file=", ": Can't unlink received picture file=");
+    detail::unlinkFiles(paths, className,
+                        ": Deleting associated picture file=", ": Can't unlink received picture file=");
     for (std::int64_t id : pictures) removedIds.emplace_back(id, false);
     for (std::int64_t userId : removedUserIds) removedUsers.emplace_back(User::uriKey, Uri(Uri::Type::User, userId));
     return true;
@@ -257,9 +260,7 @@ void PictureTransfer::writeJson(orv::json::Object& element) const {
     element.addString("description", current.description);
     switch (current.state) {
     case State::Progressing: element.addString("status", "Progressing"); break;
-    case State::Offered:
-        element.addString("status", large && largeUri ? "RequestHigherQuality" : "RequestSend");
-        break;
+    case State::Offered: element.addString("status", large && largeUri ? "RequestHigherQuality" : "RequestSend"); break;
     case State::Done:
     case State::Aborted: element.addString("status", "Idle"); break;
     default: element.addNull("status"); break;
@@ -271,8 +272,10 @@ void PictureTransfer::writeJson(orv::json::Object& element) const {
     if (current.state == State::Aborted) {
         std::ostringstream reason;
         if (current.abortReason) reason << *current.abortReason;
-        if (current.abortReason) element.addString("mostRecentError", reason.str());
-        else element.addNull("mostRecentError");
+        if (current.abortReason)
+            element.addString("mostRecentError", reason.str());
+        else
+            element.addNull("mostRecentError");
     }
     if (!small->incoming) {
         element.addString("smallestPicturePath", path(database.m_autoReceiveDirectory, small->id));

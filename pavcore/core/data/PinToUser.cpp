@@ -30,7 +30,8 @@ PinToUser::PinToUser(db::MasterDb& database, orv::json::parser::Object const& re
     try {
         orv::pin::normalize(text);
     } catch (orv::pin::invalid_pin const& e) {
-        throw orv::json::parser::exception(std::string("orv::json::parser::exception: Error retrieving User URI by PIN; reason: ") + e.what());
+        throw orv::json::parser::exception(
+            std::string("orv::json::parser::exception: Error retrieving User URI by PIN; reason: ") + e.what());
     }
     pin = orv::pin::Pin(text);
     User::Fields fields;

@@ -83,8 +83,7 @@ char const saveProfileSql[] =
     " DeviceProfileRequestTimestamp = coalesce(@deviceProfileRequestTimestamp, DeviceProfileRequestTimestamp)";
 
 template <typename T>
-boost::optional<T> const& chosen(boost::optional<boost::optional<T>> const& update,
-                                 boost::optional<T> const& current) {
+boost::optional<T> const& chosen(boost::optional<boost::optional<T>> const& update, boost::optional<T> const& current) {
     return update ? *update : current;
 }
 
@@ -157,10 +156,19 @@ Profile::Profile(db::MasterDb& database, orv::pin::Pin const& devicePin, std::st
                  std::string const& forcedGuid, std::string const& javaAppVersion, std::uint64_t bundleVersion,
                  AppFilter appFilter, WipeExit wipeExit, std::vector<std::string> dataFiles, BeforeWipe beforeWipe,
                  OnChanged onChanged, std::string contactKeySalt)
-    : database(database), defaultGuid(defaultGuid), forcedGuid(forcedGuid), pin(devicePin), address(devicePin),
-      bundleVersion(bundleVersion), javaAppVersion(javaAppVersion), clientBundle(formatBundleVersion(bundleVersion)),
-      m_contactKeySalt(std::move(contactKeySalt)), m_wipeExit(std::move(wipeExit)), m_dataFiles(std::move(dataFiles)),
-      m_appFilter(std::move(appFilter)), m_beforeWipe(std::move(beforeWipe)) {
+    : database(database),
+      defaultGuid(defaultGuid),
+      forcedGuid(forcedGuid),
+      pin(devicePin),
+      address(devicePin),
+      bundleVersion(bundleVersion),
+      javaAppVersion(javaAppVersion),
+      clientBundle(formatBundleVersion(bundleVersion)),
+      m_contactKeySalt(std::move(contactKeySalt)),
+      m_wipeExit(std::move(wipeExit)),
+      m_dataFiles(std::move(dataFiles)),
+      m_appFilter(std::move(appFilter)),
+      m_beforeWipe(std::move(beforeWipe)) {
     prv_load();
     m_onChanged = std::move(onChanged);
 }
@@ -243,8 +251,7 @@ void Profile::prv_load() {
     if (displayName.empty()) {
         displayName = pin.text();
         ORV_LOG(5) << className << ": No display name; using PIN=" << pin;
-        orv::db::Statement update(database.m_database,
-                                  "update Users set DisplayName = @displayName  where UserId = 0");
+        orv::db::Statement update(database.m_database, "update Users set DisplayName = @displayName  where UserId = 0");
         orv::db::Executor write(update);
         write.bindString("@displayName", displayName).run();
     }
@@ -270,8 +277,9 @@ void Profile::prv_computeContactKey() {
     boost::optional<std::string> key = ContactKey::derive(wmidEcoId, m_contactKeySalt);
     if (!key) {
         contactKey.clear();
-        ORV_LOG(2) << className << ": Unable to generate a contact encryption key; SHA-256 hash of ecoId size="
-                   << wmidEcoId.size() << " and salt failed";
+        ORV_LOG(2) << className
+                   << ": Unable to generate a contact encryption key; SHA-256 hash of ecoId size=" << wmidEcoId.size()
+                   << " and salt failed";
         return;
     }
     contactKey = *key;
@@ -283,7 +291,8 @@ bool Profile::save(Update const& update) {
         update.registrationId ? *update.registrationId : address.registrationId();
     bool const writeGuid = forcedGuid.empty();
     bool const writeSuid = forcedGuid.empty() || !update.guid || *update.guid == forcedGuid;
-    boost::optional<std::int64_t> const pcid = update.personalMessage ? update.personalMessagePcid : personalMessagePcid;
+    boost::optional<std::int64_t> const pcid =
+        update.personalMessage ? update.personalMessagePcid : personalMessagePcid;
     boost::optional<std::int64_t> appId;
     if (pcid) {
         try {
@@ -355,10 +364,9 @@ bool Profile::save(Update const& update) {
     }
     prv_apply(update, cleanName.value_or(displayName), writeGuid, writeSuid, pcid, newAddress, newDevicePinRegistered,
               loadedStatus ? &loadedStatus->status : nullptr, loadedStatus ? &loadedStatus->isBusy : nullptr);
-    if (m_onChanged &&
-        (update.registrationId || update.registrationKey || update.isBlocked || update.isDisabled ||
-         update.avatarHash || update.personalMessage || update.displayName || update.avatarData ||
-         setupState() != previousState)) {
+    if (m_onChanged && (update.registrationId || update.registrationKey || update.isBlocked || update.isDisabled ||
+                        update.avatarHash || update.personalMessage || update.displayName || update.avatarData ||
+                        setupState() != previousState)) {
         m_onChanged(*this);
     }
     return true;

@@ -48,8 +48,14 @@ ProfileApp loadOne(db::MasterDb& database, std::string const& condition, Bind bi
 ProfileApp::ProfileApp(db::MasterDb& database, std::int64_t appId, std::int32_t gid, std::string const& dname,
                        std::string const& appVersion, std::string const& uuid, std::string const& packageId,
                        bool isInternal)
-    : database(&database), appId(appId), appVersion(appVersion), uuid(uuid), packageId(packageId), gid(gid),
-      dname(dname), isInternal(isInternal) {
+    : database(&database),
+      appId(appId),
+      appVersion(appVersion),
+      uuid(uuid),
+      packageId(packageId),
+      gid(gid),
+      dname(dname),
+      isInternal(isInternal) {
     if (count(database) >= database.m_maxRegisteredApps) throw orv::db::db_error("Max registered apps limit reached");
     orv::db::Statement insert(
         database.m_database,
@@ -124,9 +130,10 @@ bool ProfileApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
                         boost::optional<std::int32_t> const& gid) {
     if (!pcid && !gid) return false;
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select   1 from  ProfileApps P  left outer join Apps A on (P.AppId = A.AppId) where  "
-                                  "(@pcid is null or A.Pcid = @pcid) and  (@gid is null or P.Gid = @gid)");
+        orv::db::Statement select(
+            database.m_database,
+            "select   1 from  ProfileApps P  left outer join Apps A on (P.AppId = A.AppId) where  "
+            "(@pcid is null or A.Pcid = @pcid) and  (@gid is null or P.Gid = @gid)");
         orv::db::Executor executor(select);
         orv::db::bindOptional(executor, "@pcid", pcid);
         orv::db::bindOptional(executor, "@gid", gid);
@@ -138,8 +145,10 @@ bool ProfileApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
 
 bool ProfileApp::isRegistered(db::MasterDb& database, std::string const& dname) {
     try {
-        orv::db::Statement select(database.m_database, "select 1 from ProfileApps P join Apps A   on (P.AppId = "
-                                                       "A.AppId) " + registeredCondition + "  and P.Dname = @dname");
+        orv::db::Statement select(database.m_database,
+                                  "select 1 from ProfileApps P join Apps A   on (P.AppId = "
+                                  "A.AppId) " +
+                                      registeredCondition + "  and P.Dname = @dname");
         orv::db::Executor executor(select);
         bindNow(executor);
         executor.bindString("@dname", dname);
@@ -155,8 +164,10 @@ bool ProfileApp::isAccessAllowed(db::MasterDb& database, Filter const& filter, s
     try {
         ProfileApp const app(database, pcid);
         if (!filter(app.dname)) return false;
-        orv::db::Statement select(database.m_database, "select  1 from   ProfileApps P join Apps A on (P.AppId = "
-                                                       "A.AppId) " + registeredCondition + "  and A.Pcid = @pcid");
+        orv::db::Statement select(database.m_database,
+                                  "select  1 from   ProfileApps P join Apps A on (P.AppId = "
+                                  "A.AppId) " +
+                                      registeredCondition + "  and A.Pcid = @pcid");
         orv::db::Executor executor(select);
         bindNow(executor);
         executor.bindInt64("@pcid", pcid);
@@ -190,8 +201,9 @@ bool ProfileApp::loadAllConfirmedOrRejected(db::MasterDb& database, List& apps) 
     try {
         // Either verdict, and in both cases only rows that name an application.
         orv::db::Statement select(database.m_database,
-                                  baseQuery + "where (P.PavServerRegStatus = 0  or P.PavServerRegStatus = 1)  and "
-                                              "P.AppId is not null   and A.Pcid != 0 ");
+                                  baseQuery +
+                                      "where (P.PavServerRegStatus = 0  or P.PavServerRegStatus = 1)  and "
+                                      "P.AppId is not null   and A.Pcid != 0 ");
         orv::db::Executor executor(select);
         while (executor.nextRow()) apps.emplace_back(new ProfileApp(fromRow(database, executor)));
         executor.requireDone();

@@ -58,8 +58,7 @@ public:
 
     // Stores a new registration; "Max registered apps limit reached" at the limit.
     ProfileApp(db::MasterDb& database, std::int64_t appId, std::int32_t gid, std::string const& dname,
-               std::string const& appVersion, std::string const& uuid, std::string const& packageId,
-               bool isInternal);
+               std::string const& appVersion, std::string const& uuid, std::string const& packageId, bool isInternal);
     // not_found "Can not load ProfileApp pcid=".
     ProfileApp(db::MasterDb& database, std::int64_t pcid);
 

@@ -67,7 +67,8 @@ void Profile::writeJson(orv::json::Object& element) const {
         value.addString("timezone", timezone);
     }
     ProfileApp::List apps;
-    if (ProfileApp::loadAll(database, m_appFilter ? m_appFilter : [](std::string const&) { return true; }, apps))
+    if (ProfileApp::loadAll(
+            database, m_appFilter ? m_appFilter : [](std::string const&) { return true; }, apps))
         writeInstalledApps(value, apps);
     else
         ORV_LOG(2) << className << ": Could not load ProfileApps; installedApps will not be emitted in JSON";
@@ -101,8 +102,7 @@ void Profile::GlobalSetupState::writeJson(orv::json::Object& element) const {
 void Profile::WmidState::writeJson(orv::json::Object& element) const {
     element.addString("name", globalName);
     orv::json::Object value = element.beginObject("value");
-    value.addString("credentials",
-                    verified ? std::string("Verified") : orv::db::print(profile.credentialsState()));
+    value.addString("credentials", verified ? std::string("Verified") : orv::db::print(profile.credentialsState()));
 }
 
 }  // namespace pav::data

@@ -79,9 +79,10 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
         appId = executor.getInt64();
     }
     {
-        orv::db::Statement statement(database.m_database,
-                                     "insert into RecentUpdates (ContactId, Type, OldData, NewData, AppId, IsRead, "
-                                     "Timestamp) values (@contactId, @type, @oldData, @newData, @appId, 0, @timestamp);");
+        orv::db::Statement statement(
+            database.m_database,
+            "insert into RecentUpdates (ContactId, Type, OldData, NewData, AppId, IsRead, "
+            "Timestamp) values (@contactId, @type, @oldData, @newData, @appId, 0, @timestamp);");
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@contactId", contactId);
         executor.bindInt64("@type", type);
@@ -107,9 +108,9 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
 bool RecentUpdate::loadAll(db::MasterDb& database, List& updates, boost::optional<std::int64_t> const& contactId) {
     updates.clear();
     try {
-        orv::db::Statement statement(database.m_database,
-                                     baseQuery + (contactId ? " where R.ContactId = @contactId" : "") +
-                                         " order by R.RecentUpdateId asc;");
+        orv::db::Statement statement(
+            database.m_database,
+            baseQuery + (contactId ? " where R.ContactId = @contactId" : "") + " order by R.RecentUpdateId asc;");
         orv::db::Executor executor(statement);
         if (contactId) executor.bindInt64("@contactId", *contactId);
         while (executor.nextRow()) {
@@ -171,7 +172,10 @@ std::int64_t RecentUpdate::newUpdateCount(db::MasterDb& database) {
 void RecentUpdate::writeJson(orv::json::Object& element) const {
     element.addString("id", std::to_string(id));
     element.addString("userUri", userUri.text());
-    if (char const* name = nameOf(type)) element.addString("type", name); else element.addNull("type");
+    if (char const* name = nameOf(type))
+        element.addString("type", name);
+    else
+        element.addNull("type");
     element.addBool("read", read);
     element.addString("timestamp", std::to_string(timestamp));
     if (oldData) element.addString("oldData", *oldData);
@@ -181,9 +185,15 @@ void RecentUpdate::writeJson(orv::json::Object& element) const {
 
 std::ostream& operator<<(std::ostream& out, RecentUpdate const& update) {
     out << className << "[id=" << update.id << ", contactId=";
-    if (update.contactId) out << *update.contactId; else out << "<null>";
+    if (update.contactId)
+        out << *update.contactId;
+    else
+        out << "<null>";
     out << ", userUri=" << update.userUri.text() << ", type=" << update.type << ", pcid=";
-    if (update.pcid) out << *update.pcid; else out << "<null>";
+    if (update.pcid)
+        out << *update.pcid;
+    else
+        out << "<null>";
     return out << ", read=" << (update.read ? "true" : "false") << "]";
 }
 

@@ -27,7 +27,13 @@ namespace pav::data {
 class RecentUpdate {
 public:
     struct Type {
-        enum type : std::int32_t { NewContact = 0, DisplayName = 1, PersonalMessage = 2, NowPlayingMessage = 3, Avatar = 4 };
+        enum type : std::int32_t {
+            NewContact = 0,
+            DisplayName = 1,
+            PersonalMessage = 2,
+            NowPlayingMessage = 3,
+            Avatar = 4
+        };
     };
     struct ReadRecentUpdate {
         static std::string const& listType;
@@ -40,9 +46,8 @@ public:
 
     // A new unread entry; the feed is trimmed to its newest entries. An unknown pcid throws not_found.
     static RecentUpdate create(db::MasterDb& database, boost::optional<std::int64_t> const& contactId, Type::type type,
-                               boost::optional<std::string> const& oldData,
-                               boost::optional<std::string> const& newData, boost::optional<std::int64_t> const& pcid,
-                               std::uint32_t timestamp);
+                               boost::optional<std::string> const& oldData, boost::optional<std::string> const& newData,
+                               boost::optional<std::int64_t> const& pcid, std::uint32_t timestamp);
     static bool loadAll(db::MasterDb& database, List& updates,
                         boost::optional<std::int64_t> const& contactId = boost::none);
     // Opens its own transaction: the caller must hold none.

@@ -15,8 +15,6 @@ void RemovedId::writeJson(orv::json::Array& elements) const {
     }
 }
 
-std::ostream& operator<<(std::ostream& out, RemovedId const& removed) {
-    return out << removed.id;
-}
+std::ostream& operator<<(std::ostream& out, RemovedId const& removed) { return out << removed.id; }
 
 }  // namespace pav::data

@@ -6,9 +6,7 @@
 
 namespace pav::data {
 
-void RemovedListUri::writeJson(orv::json::Array& elements) const {
-    removedUri.writeJson(elements);
-}
+void RemovedListUri::writeJson(orv::json::Array& elements) const { removedUri.writeJson(elements); }
 
 std::ostream& operator<<(std::ostream& out, RemovedListUri const& removed) {
     return out << "pav::data::RemovedListUri[ListId=" << removed.listId

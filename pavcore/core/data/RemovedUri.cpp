@@ -16,8 +16,6 @@ void RemovedUri::writeJson(orv::json::Array& elements) const {
     }
 }
 
-std::ostream& operator<<(std::ostream& out, RemovedUri const& removed) {
-    return out << removed.uri.text();
-}
+std::ostream& operator<<(std::ostream& out, RemovedUri const& removed) { return out << removed.uri.text(); }
 
 }  // namespace pav::data

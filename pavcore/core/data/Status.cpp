@@ -66,8 +66,9 @@ Status Status::loadDefault(db::MasterDb& database) {
 }
 
 Status Status::loadBuiltIn(db::MasterDb& database, bool isBusy) {
-    orv::db::Statement select(database.m_database,
-                              baseQuery + " where ReadOnly = 1 and IsBusy = @isBusy and SetByApp = 0 and Status = @status;");
+    orv::db::Statement select(
+        database.m_database,
+        baseQuery + " where ReadOnly = 1 and IsBusy = @isBusy and SetByApp = 0 and Status = @status;");
     orv::db::Executor executor(select);
     executor.bindBool("@isBusy", isBusy).bindString("@status", isBusy ? "Busy" : "Available");
     return readRow(executor.requireRow());

@@ -216,8 +216,9 @@ void TextMessage::prv_insert() {
             while (executor.nextRow()) removedMessages.push_back(prv_fromRow(database, executor));
         }
         if (!removedMessages.empty()) {
-            orv::db::Statement remove(database.m_database,
-                                      "delete from TextMessages where ConversationId = @id and TextMessageId <= @lastId;");
+            orv::db::Statement remove(
+                database.m_database,
+                "delete from TextMessages where ConversationId = @id and TextMessageId <= @lastId;");
             orv::db::Executor executor(remove);
             executor.bindInt64("@id", conversationId).bindInt64("@lastId", removedMessages.back()->id).run();
         }
@@ -320,15 +321,17 @@ std::unique_ptr<TextMessage> loadOne(db::MasterDb& database, orv::db::Statement&
 TextMessage TextMessage::lookupById(db::MasterDb& database, std::int64_t id) {
     ORV_LOG(6) << className << ": Looking up message (id=" << id << ")";
     orv::db::Statement statement(database.m_database, recordQuery + "where TM.TextMessageId = @id;");
-    return std::move(*loadOne(database, statement, [&](orv::db::Executor& e) { e.bindInt64("@id", id); },
-                              "Text message not found by id=" + std::to_string(id), &prv_fromRow));
+    return std::move(*loadOne(
+        database, statement, [&](orv::db::Executor& e) { e.bindInt64("@id", id); },
+        "Text message not found by id=" + std::to_string(id), &prv_fromRow));
 }
 
 TextMessage TextMessage::lookupByPacketId(db::MasterDb& database, std::uint32_t packetId) {
     ORV_LOG(6) << className << ": Looking up message (packetId=" << packetId << ")";
-    return std::move(*loadOne(database, database.m_textMessageLookupByPacketId,
-                              [&](orv::db::Executor& e) { e.bindUInt("@packetId", packetId); },
-                              "Text message not found by packetId=" + std::to_string(packetId), &prv_fromRow));
+    return std::move(*loadOne(
+        database, database.m_textMessageLookupByPacketId,
+        [&](orv::db::Executor& e) { e.bindUInt("@packetId", packetId); },
+        "Text message not found by packetId=" + std::to_string(packetId), &prv_fromRow));
 }
 
 TextMessage TextMessage::lookupByExternalId(db::MasterDb& database, User const& user, std::int32_t externalId) {
@@ -348,8 +351,8 @@ TextMessage TextMessage::lookupByExternalId(db::MasterDb& database, User const& 
 
 TextMessage TextMessage::lookupByConversationAndExternalId(db::MasterDb& database, std::int64_t conversationId,
                                                            std::int32_t externalId) {
-    ORV_LOG(6) << className << ": Looking up message (externalId=" << externalId << ") for conversation (id="
-               << conversationId << ")";
+    ORV_LOG(6) << className << ": Looking up message (externalId=" << externalId
+               << ") for conversation (id=" << conversationId << ")";
     TextMessage reference(database);
     reference.prv_loadConversationReference(conversationId, std::string());
     orv::db::Statement statement(database.m_database,
@@ -432,8 +435,7 @@ TextMessage TextMessage::lookupByJson(db::MasterDb& database, boost::optional<st
         [&](orv::db::Executor& e) { e.bindString("@convUriId", conversation).bindUInt64("@ordinal", ordinal); },
         "No existing message found for conversation=" + conversation + " ordinal=" + std::to_string(ordinal),
         &prv_fromRow);
-    ORV_LOG(6) << *message << ": Found existing message with conversation=" << conversation
-               << " ordinal=" << ordinal;
+    ORV_LOG(6) << *message << ": Found existing message with conversation=" << conversation << " ordinal=" << ordinal;
     return std::move(*message);
 }
 
@@ -454,8 +456,8 @@ boost::optional<Uri> listUri(char const* loader, boost::optional<std::string> co
         return boost::none;
     }
     if (uri.type() != Uri::Type::Conversation) {
-        ORV_LOG(4) << className << "::" << loader << "(): Invalid conversation URI type=" << uri.type()
-                   << "; expected " << Uri::Type::Conversation;
+        ORV_LOG(4) << className << "::" << loader << "(): Invalid conversation URI type=" << uri.type() << "; expected "
+                   << Uri::Type::Conversation;
         return boost::none;
     }
     return uri;
@@ -525,8 +527,8 @@ bool isReferenced(db::MasterDb& database, char const* column, char const* what, 
         executor.bindInt64("@id", id);
         return executor.nextRow();
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(5) << className << ": While checking if " << what << " id=" << id << " is referenced; reason: "
-                   << e.what();
+        ORV_LOG(5) << className << ": While checking if " << what << " id=" << id
+                   << " is referenced; reason: " << e.what();
         return false;
     }
 }
@@ -554,7 +556,10 @@ void TextMessage::writeJson(orv::json::Object& element) const {
         element.addString(key, value ? std::to_string(*value) : std::string());
     };
     auto idOrNull = [&](char const* key, boost::optional<std::int64_t> const& value) {
-        if (value) element.addString(key, std::to_string(*value)); else element.addNull(key);
+        if (value)
+            element.addString(key, std::to_string(*value));
+        else
+            element.addNull(key);
     };
     switch (type) {
     case Type::Text:

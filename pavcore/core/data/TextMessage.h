@@ -88,8 +88,7 @@ public:
     static TextMessage lookupByExternalId(db::MasterDb& database, User const& user, std::int32_t externalId);
     static TextMessage lookupByConversationAndExternalId(db::MasterDb& database, std::int64_t conversationId,
                                                          std::int32_t externalId);
-    static TextMessage lookupByConversationExternalId(db::MasterDb& database,
-                                                      std::string const& conversationExternalId,
+    static TextMessage lookupByConversationExternalId(db::MasterDb& database, std::string const& conversationExternalId,
                                                       std::int32_t externalId);
     static TextMessage lookupByOrdinal(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal);
     // listId: the conversation's Uri text from the request's context, when there is one.

@@ -27,13 +27,11 @@ struct Transition {
     bool acceptsUnnamed;
 };
 constexpr Transition transitions[] = {
-    /* Pending   */ {bit(State::Failed) | bit(State::Sending) | bit(State::Sent) | bit(State::Delivered) |
-                         bit(State::Read),
-                     true},
+    /* Pending   */ {
+        bit(State::Failed) | bit(State::Sending) | bit(State::Sent) | bit(State::Delivered) | bit(State::Read), true},
     /* Failed    */ {bit(State::Pending), false},
-    /* Sending   */ {bit(State::Pending) | bit(State::Failed) | bit(State::Sent) | bit(State::Delivered) |
-                         bit(State::Read),
-                     false},
+    /* Sending   */
+    {bit(State::Pending) | bit(State::Failed) | bit(State::Sent) | bit(State::Delivered) | bit(State::Read), false},
     /* Sent      */ {bit(State::Pending) | bit(State::Failed) | bit(State::Delivered) | bit(State::Read), false},
     /* Delivered */ {bit(State::Read) | bit(State::Failed), false},  // Failed for outgoing messages only
     /* Read      */ {0, false},
@@ -136,8 +134,8 @@ void TextMessage::save() {
 namespace {
 
 bool countsForIndex(TextMessage::Type::type type) {
-    return type == TextMessage::Type::Text || type == TextMessage::Type::Ping ||
-           type == TextMessage::Type::Broadcast || type == TextMessage::Type::ChannelInvitation;
+    return type == TextMessage::Type::Text || type == TextMessage::Type::Ping || type == TextMessage::Type::Broadcast ||
+           type == TextMessage::Type::ChannelInvitation;
 }
 
 std::string const& recordColumns = detail::textMessage::query();

@@ -60,13 +60,9 @@ std::string typeName(Uri::Type::type type) {
 
 Uri::Uri() : m_type(Type::Unknown) {}
 
-Uri::Uri(Type::type type, std::string const& value) : m_type(type), m_value(value) {
-    prv_buildText();
-}
+Uri::Uri(Type::type type, std::string const& value) : m_type(type), m_value(value) { prv_buildText(); }
 
-Uri::Uri(Type::type type, long long value) : m_type(type), m_value(std::to_string(value)) {
-    prv_buildText();
-}
+Uri::Uri(Type::type type, long long value) : m_type(type), m_value(std::to_string(value)) { prv_buildText(); }
 
 Uri::Uri(std::string const& text, Type::type expected) : Uri(parse(text)) {
     if (m_type != expected) {
@@ -145,7 +141,8 @@ long long Uri::intValue() const {
 
 long long Uri::pcid() const {
     if (m_type != Type::Application) {
-        throw invalid_uri(m_text, "invalid type=" + typeName(m_type) + " for pcid, must be " + typeName(Type::Application));
+        throw invalid_uri(m_text,
+                          "invalid type=" + typeName(m_type) + " for pcid, must be " + typeName(Type::Application));
     }
     return intValue();
 }
@@ -162,9 +159,7 @@ void Uri::prv_buildText() {
     m_text += m_value;
 }
 
-std::ostream& operator<<(std::ostream& out, Uri const& uri) {
-    return out << uri.text();
-}
+std::ostream& operator<<(std::ostream& out, Uri const& uri) { return out << uri.text(); }
 
 std::ostream& operator<<(std::ostream& out, Uri::Type::type type) {
     TypeInfo const* info = findType(type);

@@ -6,7 +6,6 @@
 #include <iosfwd>
 #include <string>
 
-
 namespace orv::json::parser {
 class Object;
 class Value;

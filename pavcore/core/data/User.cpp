@@ -3,36 +3,28 @@
 namespace pav::data {
 
 // The user columns of the lookups; a channel's user shows the channel's current name.
-#define PAV_USER_LOOKUP_SELECT                                                                          \
+#define PAV_USER_LOOKUP_SELECT                                                                             \
     "select U.UserId, U.RegIdIdent, U.WmidEcoIdIdent, U.EmailIdent, U.NfcCookieIdent, U.ChannelIdIdent,\n" \
-    "  U.ClientVersion,\n"                                                                              \
+    "  U.ClientVersion,\n"                                                                                 \
     "  case when U.ChannelIdIdent is not null then coalesce(CH.DisplayName, '') else U.DisplayName end,\n" \
-    "  U.Nickname, U.EmailAddress, U.Jid, U.IsIgnored, C.ContactId, min(UP.Pin), count(UP.Pin)\n"       \
-    "from Users U\n"                                                                                    \
-    "  left join Contacts C on C.UserId = U.UserId\n"                                                   \
-    "  left join UserPins UP on UP.UserId = U.UserId\n"                                                 \
+    "  U.Nickname, U.EmailAddress, U.Jid, U.IsIgnored, C.ContactId, min(UP.Pin), count(UP.Pin)\n"          \
+    "from Users U\n"                                                                                       \
+    "  left join Contacts C on C.UserId = U.UserId\n"                                                      \
+    "  left join UserPins UP on UP.UserId = U.UserId\n"                                                    \
     "  left join Channels CH on U.ChannelIdIdent = CH.ChannelId\n"
 
-#define PAV_USER_IDENTS_MATCH                                              \
-    "  (@wmidEcoId is null or U.WmidEcoIdIdent = @wmidEcoId)\n"            \
-    "  and (@email is null or U.EmailIdent = @email)\n"                    \
-    "  and (@nfcCookie is null or U.NfcCookieIdent = @nfcCookie)\n"        \
+#define PAV_USER_IDENTS_MATCH                                       \
+    "  (@wmidEcoId is null or U.WmidEcoIdIdent = @wmidEcoId)\n"     \
+    "  and (@email is null or U.EmailIdent = @email)\n"             \
+    "  and (@nfcCookie is null or U.NfcCookieIdent = @nfcCookie)\n" \
     "  and (@channelId is null or U.ChannelIdIdent = @channelId)\n"
 
 char const* const User::sqlLookupByRegId =
-    PAV_USER_LOOKUP_SELECT
-    "where U.RegIdIdent = @regId and\n"
-    PAV_USER_IDENTS_MATCH
-    "group by U.UserId;";
+    PAV_USER_LOOKUP_SELECT "where U.RegIdIdent = @regId and\n" PAV_USER_IDENTS_MATCH "group by U.UserId;";
 
-char const* const User::sqlLookupByIdents =
-    PAV_USER_LOOKUP_SELECT
-    "where\n"
-    PAV_USER_IDENTS_MATCH
-    "group by U.UserId;";
+char const* const User::sqlLookupByIdents = PAV_USER_LOOKUP_SELECT "where\n" PAV_USER_IDENTS_MATCH "group by U.UserId;";
 
-char const* const User::sqlLookupById =
-    PAV_USER_LOOKUP_SELECT
+char const* const User::sqlLookupById = PAV_USER_LOOKUP_SELECT
     "where U.UserId = @id\n"
     "group by U.UserId;";
 

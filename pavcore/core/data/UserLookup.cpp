@@ -92,8 +92,7 @@ User::User(db::MasterDb& database, Fields const& fields, Match const& match)
     transaction.commit();
 }
 
-User::User(db::MasterDb& database, orv::orv_im::Address const& address, CollateralChanges& changes,
-           Match const& match)
+User::User(db::MasterDb& database, orv::orv_im::Address const& address, CollateralChanges& changes, Match const& match)
     : m_database(&database), m_address(orv::pin::Pin::m_zero) {
     ORV_LOG(6) << className << ": Constructing by address=" << address.text() << " with " << match;
     Fields fields(address);
@@ -121,7 +120,8 @@ User::User(db::MasterDb& database, orv::json::parser::Object const& request)
     try {
         uri = Uri::parse(text);
     } catch (invalid_uri const& e) {
-        throw orv::json::parser::exception(std::string("orv::json::parser::exception: Error retrieving user by URI; reason: ") + e.what());
+        throw orv::json::parser::exception(
+            std::string("orv::json::parser::exception: Error retrieving user by URI; reason: ") + e.what());
     }
     if (uri.type() != Uri::Type::User) {
         throw orv::json::parser::exception("orv::json::parser::exception: Error retrieving user by uri=" + uri.text() +
@@ -208,8 +208,7 @@ bool User::prv_lookup(Fields const& fields, bool exact) {
     ORV_LOG(7) << *this << (exact ? ": All PINs match." : ": At least one PIN matches.");
     if (exact) {
         bool const same = m_regId == fields.regId && m_wmidEcoId == fields.wmidEcoId && m_email == fields.email &&
-                          m_nfcCookie == fields.nfcCookie && m_channelId == fields.channelId &&
-                          m_pins == fields.pins;
+                          m_nfcCookie == fields.nfcCookie && m_channelId == fields.channelId && m_pins == fields.pins;
         if (!same) {
             ORV_LOG(7) << *this << ": User found by PINs has identities that don't exactly match " << fields;
             prv_clearIdentities();
@@ -237,8 +236,8 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
         }
         if (fields.channelId || fields.jid) {
             bool const other = fields.regId || fields.wmidEcoId || fields.email || fields.nfcCookie ||
-                               !fields.pins.empty() || fields.clientVersion || fields.displayName ||
-                               fields.nickname || fields.emailAddress || fields.isIgnored;
+                               !fields.pins.empty() || fields.clientVersion || fields.displayName || fields.nickname ||
+                               fields.emailAddress || fields.isIgnored;
             // A JID alone is no identity either: it needs the channel.
             if (other || !fields.channelId) {
                 throw orv::db::db_error(
@@ -420,8 +419,7 @@ void User::prv_loadLocalPresentation() {
             m_timezone = timezone;
         }
     }
-    orv::db::Statement apps(database,
-                            "select A.Pcid from ProfileApps PA join Apps A on PA.AppId = A.AppId;");
+    orv::db::Statement apps(database, "select A.Pcid from ProfileApps PA join Apps A on PA.AppId = A.AppId;");
     orv::db::Executor executor(apps);
     while (executor.nextRow()) m_installedApps.emplace_back(Uri::Type::Application, executor.getInt64());
     executor.requireDone();

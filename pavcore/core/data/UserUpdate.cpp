@@ -85,29 +85,29 @@ void User::apply(Fields const& fields) {
         ORV_LOG(6) << *this << ": Ignoring applying " << fields << "; no non-identity values set.";
         return;
     }
-    if (m_channelId && (fields.clientVersion || fields.displayName || fields.nickname || fields.emailAddress ||
-                        fields.isIgnored)) {
+    if (m_channelId &&
+        (fields.clientVersion || fields.displayName || fields.nickname || fields.emailAddress || fields.isIgnored)) {
         throw orv::db::db_error("Cannot update a non-identity value besides JID for a user with a channelIdIdent; " +
                                 print(fields));
     }
     boost::optional<std::int32_t> clientVersion;
     if (fields.clientVersion && *fields.clientVersion != 0) clientVersion = *fields.clientVersion;
-    std::int64_t const rows = change(
-        m_database->m_database,
-        "update Users set ClientVersion = coalesce(@clientVersion, ClientVersion),\n"
-        "  DisplayName = coalesce(@displayName, DisplayName), Nickname = coalesce(@nickname, Nickname),\n"
-        "  EmailAddress = coalesce(@emailAddress, EmailAddress), Jid = coalesce(@jid, Jid),\n"
-        "  IsIgnored = coalesce(@isIgnored, IsIgnored)\n"
-        "where UserId = @id;",
-        [&](orv::db::Executor& executor) {
-            bindOptional(executor, "@clientVersion", clientVersion);
-            bindOptional(executor, "@displayName", fields.displayName);
-            bindOptional(executor, "@nickname", fields.nickname);
-            bindOptional(executor, "@emailAddress", fields.emailAddress);
-            bindOptional(executor, "@jid", fields.jid);
-            bindOptional(executor, "@isIgnored", fields.isIgnored);
-            executor.bindInt64("@id", m_id);
-        });
+    std::int64_t const rows =
+        change(m_database->m_database,
+               "update Users set ClientVersion = coalesce(@clientVersion, ClientVersion),\n"
+               "  DisplayName = coalesce(@displayName, DisplayName), Nickname = coalesce(@nickname, Nickname),\n"
+               "  EmailAddress = coalesce(@emailAddress, EmailAddress), Jid = coalesce(@jid, Jid),\n"
+               "  IsIgnored = coalesce(@isIgnored, IsIgnored)\n"
+               "where UserId = @id;",
+               [&](orv::db::Executor& executor) {
+                   bindOptional(executor, "@clientVersion", clientVersion);
+                   bindOptional(executor, "@displayName", fields.displayName);
+                   bindOptional(executor, "@nickname", fields.nickname);
+                   bindOptional(executor, "@emailAddress", fields.emailAddress);
+                   bindOptional(executor, "@jid", fields.jid);
+                   bindOptional(executor, "@isIgnored", fields.isIgnored);
+                   executor.bindInt64("@id", m_id);
+               });
     if (rows == 0) throw orv::db::db_error("Failed to apply update; reason: user does not exist");
     if (clientVersion) {
         m_clientVersion = *clientVersion;
@@ -382,8 +382,7 @@ void User::clearWmidEcoIdIdent(CollateralChanges& changes) {
     m_changes |= Change::WmidEcoId;
 }
 
-void User::clearPin(orv::pin::Pin const& pin, CollateralChanges& changes, bool updateAddress,
-                    bool discardInvitations) {
+void User::clearPin(orv::pin::Pin const& pin, CollateralChanges& changes, bool updateAddress, bool discardInvitations) {
     ORV_LOG(5) << *this << ": Clearing pin=" << pin;
     if (!m_pins.count(pin)) return;
     checkNotLocalUser(m_id);
@@ -457,13 +456,13 @@ void User::deleteContact(Contact const& contact, bool ignore, CollateralChanges&
     auto const bindUser = [&](orv::db::Executor& executor) { executor.bindInt64("@userId", m_id); };
     auto const bindContact = [&](orv::db::Executor& executor) { executor.bindInt64("@contactId", contact.id); };
 
-    for (std::int64_t id : selectIds(database, "select InvitationId from Invitations where UserId = @userId;",
-                                     bindUser)) {
+    for (std::int64_t id :
+         selectIds(database, "select InvitationId from Invitations where UserId = @userId;", bindUser)) {
         changes.removedInvitations.emplace_back(id, false);
     }
     change(database, "delete from Invitations where UserId = @userId;", bindUser);
-    for (std::int64_t id : selectIds(database, "select RecentUpdateId from RecentUpdates where ContactId = @contactId;",
-                                     bindContact)) {
+    for (std::int64_t id :
+         selectIds(database, "select RecentUpdateId from RecentUpdates where ContactId = @contactId;", bindContact)) {
         changes.removedUpdates.emplace_back(id, false);
     }
     {
@@ -474,10 +473,10 @@ void User::deleteContact(Contact const& contact, bool ignore, CollateralChanges&
         }
         for (auto& app : apps) changes.contactApps.emplace_back(std::move(app));
     }
-    for (std::int64_t id :
-         selectIds(database,
-                   "select DownloadInvitationId from DownloadInvitations where ContactId = @contactId and Incoming = 1;",
-                   bindContact)) {
+    for (std::int64_t id : selectIds(
+             database,
+             "select DownloadInvitationId from DownloadInvitations where ContactId = @contactId and Incoming = 1;",
+             bindContact)) {
         changes.removedDownloadInvitations.emplace_back(downloadInvitationUriKey,
                                                         Uri(Uri::Type::DownloadInvitation, id));
     }
@@ -551,7 +550,8 @@ bool User::updateFromJson(db::MasterDb& database, orv::json::parser::Object cons
         try {
             uri = Uri::parse(request.get(uriKey).asString());
         } catch (invalid_uri const& e) {
-            throw orv::json::parser::exception(std::string("orv::json::parser::exception: Invalid URI in JSON user object; ") + e.what());
+            throw orv::json::parser::exception(
+                std::string("orv::json::parser::exception: Invalid URI in JSON user object; ") + e.what());
         }
         if (uri.type() != Uri::Type::User) {
             ORV_LOG(3) << className << ": Invalid URI=" << uri << " for change request.";

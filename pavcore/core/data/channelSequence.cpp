@@ -12,9 +12,7 @@ namespace {
 boost::regex const st_externalId("[A-Za-z0-9~_\\.-]{1,255}");
 }
 
-bool isValidChannelExternalId(std::string const& id) {
-    return boost::regex_match(id, st_externalId);
-}
+bool isValidChannelExternalId(std::string const& id) { return boost::regex_match(id, st_externalId); }
 
 void makeChannelSequence(std::uint64_t time, std::string const& externalId, std::string& sequence) {
     char digits[32];

@@ -8,16 +8,16 @@
 #include "runtime/os/Permissions.h"
 #include "runtime/string/base64.h"
 
+#include <openssl/evp.h>
 #include <boost/filesystem/operations.hpp>
 #include <boost/system/error_code.hpp>
-#include <openssl/evp.h>
 
+#include <sys/stat.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sys/stat.h>
 
 namespace fs = boost::filesystem;
 
@@ -114,8 +114,8 @@ void recreateDirectory(fs::path const& path, orv::os::Permissions const& permiss
     boost::system::error_code error;
     fs::remove_all(target, error);
     if (error && error.value() != ENOENT) {
-        ORV_LOG(2) << "pav::data::files: Can't remove existing conflicting channels data path=" << path.string()
-                   << ": " << error.message();
+        ORV_LOG(2) << "pav::data::files: Can't remove existing conflicting channels data path=" << path.string() << ": "
+                   << error.message();
         throw fs::filesystem_error("Can't remove old conflicting path", path, error);
     }
     if (::mkdir(target.c_str(), permissions.m_mode) != 0 || !permissions.applyToPath(target.string())) {

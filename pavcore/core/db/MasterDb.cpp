@@ -110,8 +110,8 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
       m_textMessageSave(m_database, TextMessage::sqlSave),
       m_textMessageLoadAll(m_database, TextMessage::sqlLoadAll),
       m_textMessageLoadPage(m_database, TextMessage::sqlLoadPage) {
-    ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations="
-               << m_maxConversations << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
+    ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations=" << m_maxConversations
+               << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts
                << "; maxWm10VcardSize=" << m_maxWm10VcardSize << "; maxWmosVcardSize=" << m_maxWmosVcardSize;
 }

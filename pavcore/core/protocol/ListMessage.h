@@ -24,7 +24,9 @@ struct ListMessage {
 // The member name, or null for a value without one.
 char const* name(ListMessage::type kind);
 // Kinds 0 to 6 answer a request themselves and so echo its cookie and range; chunks do not.
-inline bool carriesRequestFields(ListMessage::type kind) { return kind >= ListMessage::listAll && kind <= ListMessage::sparseElements; }
+inline bool carriesRequestFields(ListMessage::type kind) {
+    return kind >= ListMessage::listAll && kind <= ListMessage::sparseElements;
+}
 
 std::ostream& operator<<(std::ostream& out, ListMessage::type kind);
 

@@ -33,8 +33,8 @@ bool Stream::send(std::string const& streamId, char const* data, std::size_t len
     std::string const id = escapedId(streamId);
     std::size_t const pieceSize = valueSizeFor(id.size());
     if (pieceSize == 0) {
-        ORV_LOG(2) << st_tag << ": No room left to add content to stream: " << "streamId=" << streamId
-                   << " maxValueSize=" << 0;
+        ORV_LOG(2) << st_tag << ": No room left to add content to stream: "
+                   << "streamId=" << streamId << " maxValueSize=" << 0;
         return false;
     }
     std::size_t remaining = length;
@@ -48,7 +48,8 @@ bool Stream::send(std::string const& streamId, char const* data, std::size_t len
         text += id;
         text += "\",\"value\":\"";
         if (piece > 0 && !orv::string::base64::encodeRange(text, data + offset, data + offset + piece)) {
-            ORV_LOG(2) << st_tag << ": base64 encoding failed: " << "streamId=" << streamId << " offset=" << offset;
+            ORV_LOG(2) << st_tag << ": base64 encoding failed: "
+                       << "streamId=" << streamId << " offset=" << offset;
             return false;
         }
         text.push_back('"');

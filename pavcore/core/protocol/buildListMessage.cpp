@@ -20,7 +20,7 @@ void addOptional(std::string& text, char const* key, boost::optional<std::string
     if (value) addMember(text, key, *value);
 }
 
-// {"name": name, "value": 
+// {"name": name, "value":
 void openGlobal(std::string const& name, std::string& out) {
     out += "{\"name\":";
     orv::json::writeString(out, name);
@@ -34,19 +34,15 @@ ListMessage::type beginListMessage(Texts& texts, ListMessage::type kind, std::st
     texts.clear();
     switch (kind) {
     case ListMessage::listAll:
-    case ListMessage::listElements:
-        openListChunk(texts, kind, listType, args) += "}}";
-        return ListMessage::listChunk;
+    case ListMessage::listElements: openListChunk(texts, kind, listType, args) += "}}"; return ListMessage::listChunk;
     case ListMessage::sparseElements:
         openListChunk(texts, kind, listType, args) += "}}";
         return ListMessage::sparseChunk;
-    default:
-        return kind;
+    default: return kind;
     }
 }
 
-std::string& openListChunk(Texts& texts, ListMessage::type kind, std::string const& listType,
-                           SendArgs const& args) {
+std::string& openListChunk(Texts& texts, ListMessage::type kind, std::string const& listType, SendArgs const& args) {
     texts.emplace_back();
     std::string& text = texts.back();
     text.push_back('{');

@@ -40,8 +40,7 @@ ListMessage::type beginListMessage(Texts& texts, ListMessage::type kind, std::st
                                    SendArgs const& args);
 // Appends a text holding the opening of one message with its context members; the inner object is
 // left open. Returns the new text.
-std::string& openListChunk(Texts& texts, ListMessage::type kind, std::string const& listType,
-                           SendArgs const& args);
+std::string& openListChunk(Texts& texts, ListMessage::type kind, std::string const& listType, SendArgs const& args);
 // Writes the "elements" key and the opening bracket.
 void beginElements(std::string& text);
 // Adds "last": true to the open inner object.
@@ -90,9 +89,9 @@ struct WritesArray<T, std::void_t<decltype(std::declval<T const&>().writeJson(st
     : std::true_type {};
 
 template <typename T>
-constexpr bool isParsedJson = std::is_same_v<T, orv::json::parser::Value> ||
-                              std::is_same_v<T, orv::json::parser::Object> ||
-                              std::is_same_v<T, orv::json::parser::Array>;
+constexpr bool isParsedJson =
+    std::is_same_v<T, orv::json::parser::Value> || std::is_same_v<T, orv::json::parser::Object> ||
+    std::is_same_v<T, orv::json::parser::Array>;
 
 // How one element becomes its JSON text: the record's writer, a ready text unchanged, or a parsed
 // value written back compactly.
@@ -135,8 +134,8 @@ struct ElementWriter<data::RecentUpdate::ReadRecentUpdate> {
 };
 
 template <typename Element, typename Iterator>
-using ElementOf = std::conditional_t<std::is_void_v<Element>,
-                                     typename std::iterator_traits<Iterator>::value_type, Element>;
+using ElementOf =
+    std::conditional_t<std::is_void_v<Element>, typename std::iterator_traits<Iterator>::value_type, Element>;
 
 }  // namespace detail
 

@@ -66,9 +66,10 @@ TEST_F(AppBoxItemTest, LocalItemIsNumberedVersionedAndStored) {
     AppBoxItem const second = addLocal();
     EXPECT_EQ(2, second.externalId);
     EXPECT_EQ(1, count("ProfileApps", "LastAppBoxItemExternalId = 2 and AppBoxVersion = " + std::to_string(now)));
-    EXPECT_EQ("{\"itemId\":\"" + first.uri.text() + "\",\"read\":false,\"timestamp\":\"1700000000250\","
-              "\"parentBoxId\":\"pavpim://profile/box/" + std::to_string(profileAppId) +
-              "\",\"text\":\"hello\",\"tpaUri\":\"pavpim://app/pcid/30\"}",
+    EXPECT_EQ("{\"itemId\":\"" + first.uri.text() +
+                  "\",\"read\":false,\"timestamp\":\"1700000000250\","
+                  "\"parentBoxId\":\"pavpim://profile/box/" +
+                  std::to_string(profileAppId) + "\",\"text\":\"hello\",\"tpaUri\":\"pavpim://app/pcid/30\"}",
               json(first));
 }
 
@@ -85,9 +86,11 @@ TEST_F(AppBoxItemTest, AFourthLocalItemPushesOutTheOldest) {
 
 TEST_F(AppBoxItemTest, AnOverfullLocalBoxKeepsItsTwoNewest) {
     for (int i = 1; i <= 5; ++i)
-        exec("insert into ProfileAppBoxItems (ProfileAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
-             "Read) values (" + std::to_string(profileAppId) + ", " + std::to_string(100 + i) + ", 0, '" +
-             std::to_string(i) + "', null, null, 0)");
+        exec(
+            "insert into ProfileAppBoxItems (ProfileAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
+            "Read) values (" +
+            std::to_string(profileAppId) + ", " + std::to_string(100 + i) + ", 0, '" + std::to_string(i) +
+            "', null, null, 0)");
     AppBoxItem const item = addLocal("new");
     ASSERT_EQ(3u, item.trimmed.size());
     EXPECT_EQ("3", item.trimmed[2]->text);
@@ -97,8 +100,7 @@ TEST_F(AppBoxItemTest, AnOverfullLocalBoxKeepsItsTwoNewest) {
 }
 
 TEST_F(AppBoxItemTest, ContactItemsHaveNoLimit) {
-    for (int i = 1; i <= 4; ++i)
-        AppBoxItem(database(), userId, 30, i, "c", 9, boost::none, boost::none);
+    for (int i = 1; i <= 4; ++i) AppBoxItem(database(), userId, 30, i, "c", 9, boost::none, boost::none);
     EXPECT_EQ(4, count("ContactAppBoxItems"));
     AppBoxItem const item = AppBoxItem::load(database(), 30, userId, 4);
     EXPECT_EQ(Uri(Uri::Type::ContactAppBoxItem, item.itemId), item.uri);
@@ -138,9 +140,10 @@ TEST_F(AppBoxItemTest, UnknownPictureNumberCreatesAnEmptyEntry) {
     ASSERT_TRUE(item.iconId);
     EXPECT_FALSE(item.iconHash);
     EXPECT_EQ(std::string::npos, json(item).find("\"icon\""));
-    EXPECT_TRUE(log.contains("pav::data::AppBoxItem:: AppBoxItemIcon not found: pav::data::not_found: AppBoxItemIcon "
-                             "pcid=30, externalId=6. Creating new empty icon entry with appId=" +
-                             std::to_string(appId) + ", externalId=6."));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBoxItem:: AppBoxItemIcon not found: pav::data::not_found: AppBoxItemIcon "
+                     "pcid=30, externalId=6. Creating new empty icon entry with appId=" +
+                     std::to_string(appId) + ", externalId=6."));
     AppBoxItemIcon icon(database(), *item.iconId);
     EXPECT_EQ("{\"imageHash\":null,\"imageId\":\"6\"}", json(icon));
     EXPECT_EQ("{\"itemId\":\"" + item.uri.text() + "\",\"text\":\"t\",\"imageId\":\"6\"}",
@@ -158,13 +161,14 @@ TEST_F(AppBoxItemTest, LoadsByUriElementAndBox) {
     AppBoxItem const local = addLocal();
     AppBoxItem const remote(database(), userId, 30, 1, "c", 9, boost::none, boost::none);
     EXPECT_EQ(remote.userId, AppBoxItem(database(), remote.uri).userId);
-    EXPECT_EQ(local.itemId, AppBoxItem(database(), orv::json::parser::Object("{\"itemId\":\"" + local.uri.text() +
-                                                                             "\"}")).itemId);
+    EXPECT_EQ(local.itemId,
+              AppBoxItem(database(), orv::json::parser::Object("{\"itemId\":\"" + local.uri.text() + "\"}")).itemId);
     struct Case {
         std::string element;
         std::string what;
     } const cases[] = {
-        {"{\"itemId\":\"pavpim://profile/box/1\"}", "Error retrieving itemId from object={\"itemId\":\"pavpim://profile/box/1\"}"},
+        {"{\"itemId\":\"pavpim://profile/box/1\"}",
+         "Error retrieving itemId from object={\"itemId\":\"pavpim://profile/box/1\"}"},
         {"{\"itemId\":\"pavpim://contact/item/999\"}",
          "pav::data::not_found: Error retrieving data for object={\"itemId\":\"pavpim://contact/item/999\"}"},
         {"{\"itemId\":\"pavpim://contact/item/x\"}",
@@ -200,8 +204,9 @@ TEST_F(AppBoxItemTest, ApplySetsReadOnTheItemsTable) {
     EXPECT_EQ("{\"itemId\":\"" + item.uri.text() + "\",\"read\":true}", json(update));
     zel::slog::SlogCapture log;
     EXPECT_FALSE(item.apply(AppBoxItem::Update(Uri(Uri::Type::ProfileAppBoxItem, 999LL))));
-    EXPECT_TRUE(log.contains("pav::data::AppBoxItem: Error updating AppBoxItem for uri=pavpim://profile/item/999; "
-                             "AppBoxItem not found"));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBoxItem: Error updating AppBoxItem for uri=pavpim://profile/item/999; "
+                     "AppBoxItem not found"));
 }
 
 TEST_F(AppBoxItemTest, Removal) {
@@ -230,8 +235,9 @@ TEST_F(AppBoxItemTest, Removal) {
     AppBoxItem::remove(database(), items, removed);
     ASSERT_EQ(1u, removed.size());
     EXPECT_EQ(items[1]->uri, removed[0].uri);
-    EXPECT_TRUE(log.contains("pav::data::AppBoxItem::remove(): Error removing pav::data::AppBoxItem[pcid=30, "
-                             "userId=0, externalId=2]; continuing"));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBoxItem::remove(): Error removing pav::data::AppBoxItem[pcid=30, "
+                     "userId=0, externalId=2]; continuing"));
 }
 
 TEST_F(AppBoxItemTest, PicturesAreStoredOncePerNumberAndUpdated) {
@@ -257,8 +263,9 @@ TEST_F(AppBoxItemTest, PicturesAreStoredOncePerNumberAndUpdated) {
     exec("delete from AppBoxItemIcons");
     zel::slog::SlogCapture log;
     EXPECT_FALSE(loaded.update(std::string("x"), std::string("h2")));
-    EXPECT_TRUE(log.contains("pav::data::AppBoxItemIcon: Unable to update pav::data::AppBoxItemIcon[AppId=" +
-                             std::to_string(appId) + ", ExternalId=4, Hash=h] with iconHash=h2 and iconData (omitted)"));
+    EXPECT_TRUE(log.contains(
+        "pav::data::AppBoxItemIcon: Unable to update pav::data::AppBoxItemIcon[AppId=" + std::to_string(appId) +
+        ", ExternalId=4, Hash=h] with iconHash=h2 and iconData (omitted)"));
     EXPECT_EQ("h", *loaded.hash);
 }
 

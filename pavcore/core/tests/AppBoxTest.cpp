@@ -60,8 +60,8 @@ TEST_F(AppBoxTest, LoadsByUriAndElement) {
     EXPECT_EQ("{\"userUri\":\"pavpim://user/id/0\",\"boxId\":\"pavpim://profile/box/" + std::to_string(local) +
                   "\",\"tpaUri\":\"pavpim://app/pcid/30\",\"read\":false}",
               json(mine));
-    AppBox const byElement(database(), orv::json::parser::Object("{\"boxId\":\"pavpim://contact/box/" +
-                                                                 std::to_string(remote) + "\"}"));
+    AppBox const byElement(
+        database(), orv::json::parser::Object("{\"boxId\":\"pavpim://contact/box/" + std::to_string(remote) + "\"}"));
     EXPECT_EQ(theirs.uri, byElement.uri);
     EXPECT_EQ(theirs.pcid, AppBox(database(), 30, user(userId)).pcid);
 }
@@ -79,9 +79,11 @@ TEST_F(AppBoxTest, WrongTypesAndMissingRowsFromElements) {
         char const* what;
     } const cases[] = {
         {"{\"boxId\":\"pavpim://user/id/1\"}", "invalid URI type for json={\"boxId\":\"pavpim://user/id/1\"}"},
-        {"{\"boxId\":\"pavpim://contact/box/9\"}", "pav::data::not_found: object={\"boxId\":\"pavpim://contact/box/9\"}"},
-        {"{\"boxId\":\"bad\"}", "Invalid object={\"boxId\":\"bad\"}pav::data::invalid_uri: 'bad': expected at least 12 "
-                                "characters and 'pavpim://' prefix"},
+        {"{\"boxId\":\"pavpim://contact/box/9\"}",
+         "pav::data::not_found: object={\"boxId\":\"pavpim://contact/box/9\"}"},
+        {"{\"boxId\":\"bad\"}",
+         "Invalid object={\"boxId\":\"bad\"}pav::data::invalid_uri: 'bad': expected at least 12 "
+         "characters and 'pavpim://' prefix"},
     };
     for (Case const& c : cases) {
         try {
@@ -121,7 +123,8 @@ TEST_F(AppBoxTest, LocalListLeavesOutUnregisteredExpiredAndFilteredBoxes) {
     ASSERT_TRUE(AppBox::loadAll(database(), filter, boxes, 0));
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(30, boxes[0]->pcid);
-    ASSERT_TRUE(AppBox::loadAll(database(), [](std::string const&) { return false; }, boxes, userId));
+    ASSERT_TRUE(AppBox::loadAll(
+        database(), [](std::string const&) { return false; }, boxes, userId));
     EXPECT_EQ(2u, boxes.size());
     ASSERT_TRUE(AppBox::loadAll(database(), filter, boxes));
     ASSERT_EQ(3u, boxes.size());
@@ -142,12 +145,14 @@ TEST_F(AppBoxTest, SetVersionSetsAndClearsOneRow) {
     zel::slog::SlogCapture log;
     long long const stranger = addUser("9");
     EXPECT_FALSE(AppBox::setVersion(database(), 30, user(stranger), 1ULL));
-    EXPECT_TRUE(log.contains("pav::data::AppBox::setVersion(): Failed to update the version; expected to update "
-                             "only one row; updated 0 rows; pcid=30, uri=pavpim://user/id/" +
-                             std::to_string(stranger) + ", version=1"));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBox::setVersion(): Failed to update the version; expected to update "
+                     "only one row; updated 0 rows; pcid=30, uri=pavpim://user/id/" +
+                     std::to_string(stranger) + ", version=1"));
     EXPECT_FALSE(AppBox::setVersion(database(), 30, Uri(Uri::Type::UserRegId, 5LL), 1ULL));
-    EXPECT_TRUE(log.contains("pav::data::AppBox::setVersion(): Cannot set version to 1; invalid uri type=UserRegId; "
-                             "expecting type=User"));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBox::setVersion(): Cannot set version to 1; invalid uri type=UserRegId; "
+                     "expecting type=User"));
     EXPECT_FALSE(AppBox::setVersion(database(), 30, Uri(Uri::Type::User, std::string("x")), 1ULL));
     EXPECT_TRUE(log.contains("pav::data::AppBox::setVersion(): Cannot update AppBoxVersion; reason: "));
 }
@@ -170,8 +175,9 @@ TEST_F(AppBoxTest, ApplyWritesReadAndVersionOfTheNamedBox) {
     EXPECT_EQ(9, number("select AppBoxVersion from ContactApps"));
     zel::slog::SlogCapture log;
     EXPECT_FALSE(box.apply(AppBox::Update(Uri(Uri::Type::ContactAppBox, 999LL))));
-    EXPECT_TRUE(log.contains("pav::data::AppBox::apply(): Failed to update the AppBox; expected to update only one "
-                             "row; updated 0 rows; , uri=pavpim://contact/box/999"));
+    EXPECT_TRUE(
+        log.contains("pav::data::AppBox::apply(): Failed to update the AppBox; expected to update only one "
+                     "row; updated 0 rows; , uri=pavpim://contact/box/999"));
 }
 
 // Only the two box types name a row: an item or user Uri with a matching number changes nothing.

@@ -31,20 +31,21 @@ protected:
         return number("select AppId from Apps where Pcid = " + std::to_string(pcid));
     }
     // A registration of the application, confirmed and filled in unless told otherwise.
-    long long addProfileApp(long long appId, std::string const& dname, int gid = 100,
-                            std::string const& status = "0", std::string const& expiry = "null",
-                            std::string const& ppid = "'ppid'", std::string const& boxVersion = "null") {
-        exec("insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
-             "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
-             "IsOrvInternalApp, ApiType, Read) values (" +
-             std::to_string(appId) + ", '1.0', 'uuid', 7, 'pkg', " + expiry + ", " + status + ", " + ppid +
-             ", 'handle', " + std::to_string(gid) + ", '" + dname + "', " + boxVersion + ", 0, 0, null, 0)");
+    long long addProfileApp(long long appId, std::string const& dname, int gid = 100, std::string const& status = "0",
+                            std::string const& expiry = "null", std::string const& ppid = "'ppid'",
+                            std::string const& boxVersion = "null") {
+        exec(
+            "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
+            "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
+            "IsOrvInternalApp, ApiType, Read) values (" +
+            std::to_string(appId) + ", '1.0', 'uuid', 7, 'pkg', " + expiry + ", " + status + ", " + ppid +
+            ", 'handle', " + std::to_string(gid) + ", '" + dname + "', " + boxVersion + ", 0, 0, null, 0)");
         return number("select max(ProfileAppId) from ProfileApps");
     }
     long long addContactApp(long long contactId, long long appId, std::string const& boxVersion = "null") {
         exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, AppBoxVersion, Read) values (" +
-             std::to_string(contactId) + ", " + std::to_string(appId) + ", '2.0', 'cppid', 'chandle', " +
-             boxVersion + ", 0)");
+             std::to_string(contactId) + ", " + std::to_string(appId) + ", '2.0', 'cppid', 'chandle', " + boxVersion +
+             ", 0)");
         return number("select max(ContactAppId) from ContactApps");
     }
     // A user with a contact row; returns the user id.
@@ -66,11 +67,12 @@ private:
                 db::MasterDb master(m_library, path, m_config);
                 orv::db::Statement pin(master.m_database, std::string("update Profile set Pin = '") + localPin + "'");
                 orv::db::Executor(pin).run();
-                orv::db::Statement own(master.m_database,
-                                       std::string("insert into UserPins (UserId, Pin) values (0, '") + localPin + "')");
+                orv::db::Statement own(
+                    master.m_database,
+                    std::string("insert into UserPins (UserId, Pin) values (0, '") + localPin + "')");
                 orv::db::Executor(own).run();
-                orv::db::Statement category(master.m_database,
-                                            "insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
+                orv::db::Statement category(
+                    master.m_database, "insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
                 orv::db::Executor(category).run();
             }
             return path;

@@ -77,12 +77,14 @@ TEST_F(AppTest, ElementsAreExactJson) {
     addProfileApp(appId, "reg", 321);
     exec("update ProfileApps set IsOrvInternalApp = 1");
     exec("update Apps set IconHash = 'ih', BazaarlyId = 'b', IsDownloadInvitationIgnored = 1 where Pcid = 13");
-    EXPECT_EQ("{\"appName\":\"Chess\",\"uri\":\"pavpim://app/pcid/12\",\"pcid\":12,\"isInternal\":false,"
-              "\"appAuthor\":\"V \\\"x\\\"\"}",
-              json(App::loadJoined(database(), 12)));
-    EXPECT_EQ("{\"appName\":\"Reg\",\"uri\":\"pavpim://app/pcid/13\",\"pcid\":13,\"gid\":\"321\",\"isInternal\":true,"
-              "\"appAuthor\":\"Vendor\",\"ignoreDownload\":true,\"appIcon\":\"ih\",\"bazaarlyId\":\"b\"}",
-              json(App::loadJoined(database(), 13)));
+    EXPECT_EQ(
+        "{\"appName\":\"Chess\",\"uri\":\"pavpim://app/pcid/12\",\"pcid\":12,\"isInternal\":false,"
+        "\"appAuthor\":\"V \\\"x\\\"\"}",
+        json(App::loadJoined(database(), 12)));
+    EXPECT_EQ(
+        "{\"appName\":\"Reg\",\"uri\":\"pavpim://app/pcid/13\",\"pcid\":13,\"gid\":\"321\",\"isInternal\":true,"
+        "\"appAuthor\":\"Vendor\",\"ignoreDownload\":true,\"appIcon\":\"ih\",\"bazaarlyId\":\"b\"}",
+        json(App::loadJoined(database(), 13)));
     App::Update update(13);
     update.isDownloadInvitationIgnored = false;
     update.name = std::string("N");

@@ -34,8 +34,8 @@ TEST_F(CallEventTest, JsonWithAndWithoutDuration) {
                   "\",\"eventType\":\"ConnectionError\",\"callType\":\"Video\",\"incoming\":true,\"userUri\":\"" +
                   alice->uri().text() + "\",\"message\":\"lost\",\"timestamp\":\"1700000000\"}",
               json(missed));
-    CallEvent ended = CallEvent::create(database(), *her, CallEvent::EventType::Ended, CallEvent::CallType::Voice,
-                                        false, "", 65u, 1);
+    CallEvent ended =
+        CallEvent::create(database(), *her, CallEvent::EventType::Ended, CallEvent::CallType::Voice, false, "", 65u, 1);
     orv::json::parser::Value request("{\"id\":\"" + std::to_string(ended.id) + "\"}");
     CallEvent loaded(database(), request.asObject());
     EXPECT_NE(std::string::npos, json(loaded).find("\"duration\":65,\"timestamp\":\"1\"}"));

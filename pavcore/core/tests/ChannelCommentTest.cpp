@@ -19,12 +19,14 @@ std::string element(ChannelComment const& comment) {
 TEST(ChannelCommentTest, writesItsElement) {
     ChannelComment const byUser("c1", "Nice", "Ann", Uri(Uri::Type::User, 5LL), false, 1234, 1300);
     EXPECT_EQ(byUser.id(), "000000000001234 c1");
-    EXPECT_EQ(element(byUser), "[{\"id\":\"000000000001234 c1\",\"externalId\":\"c1\",\"content\":\"Nice\","
-                               "\"displayName\":\"Ann\",\"userUri\":\"pavpim://user/id/5\",\"byOwner\":false,"
-                               "\"timePosted\":\"1234\",\"timeUpdated\":\"1300\"}]");
+    EXPECT_EQ(element(byUser),
+              "[{\"id\":\"000000000001234 c1\",\"externalId\":\"c1\",\"content\":\"Nice\","
+              "\"displayName\":\"Ann\",\"userUri\":\"pavpim://user/id/5\",\"byOwner\":false,"
+              "\"timePosted\":\"1234\",\"timeUpdated\":\"1300\"}]");
     ChannelComment const byOwner("c2", "x", "Owner", boost::none, true, 1, 2);
-    EXPECT_EQ(element(byOwner), "[{\"id\":\"000000000000001 c2\",\"externalId\":\"c2\",\"content\":\"x\","
-                                "\"displayName\":\"Owner\",\"byOwner\":true,\"timePosted\":\"1\",\"timeUpdated\":\"2\"}]");
+    EXPECT_EQ(element(byOwner),
+              "[{\"id\":\"000000000000001 c2\",\"externalId\":\"c2\",\"content\":\"x\","
+              "\"displayName\":\"Owner\",\"byOwner\":true,\"timePosted\":\"1\",\"timeUpdated\":\"2\"}]");
     EXPECT_THROW(ChannelComment("a b", "x", "y", boost::none, false, 1, 1), invalid_external_id);
 }
 

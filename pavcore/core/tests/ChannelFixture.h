@@ -18,8 +18,9 @@ protected:
     ChannelFixture() {
         boost::filesystem::create_directory(m_config.channelsDataDirectory);
         open();
-        exec("insert or ignore into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
-             " values (0, 0, '', '', '', '', 0)");
+        exec(
+            "insert or ignore into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
+            " values (0, 0, '', '', '', '', 0)");
     }
 
     db::MasterDb& database() { return *m_master; }
@@ -37,9 +38,11 @@ protected:
 
     // A channel row written directly, with its owner.
     long long insertChannel(std::string const& externalId, int status = 0, std::string const& owner = "0") {
-        exec("insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel)"
-             " values (" + (externalId.empty() ? std::string("null") : "'" + externalId + "'") + ", " +
-             std::to_string(status) + ", " + owner + ", 1, 0, 0)");
+        exec(
+            "insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel)"
+            " values (" +
+            (externalId.empty() ? std::string("null") : "'" + externalId + "'") + ", " + std::to_string(status) + ", " +
+            owner + ", 1, 0, 0)");
         return m_master->m_database.lastInsertRowId();
     }
 };

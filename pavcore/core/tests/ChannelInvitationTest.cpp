@@ -30,16 +30,19 @@ TEST_F(ChannelInvitationTest, createdPendingAndUnread) {
                                    std::to_string(invitation.timestamp()) + "\",\"status\":\"Pending\"}");
     std::ostringstream printed;
     printed << loaded;
-    EXPECT_EQ(printed.str(), "pav::data::ChannelInvitation[id=1, channelId=Chan, externalId=7, incoming=true, status=Pending]");
+    EXPECT_EQ(printed.str(),
+              "pav::data::ChannelInvitation[id=1, channelId=Chan, externalId=7, incoming=true, status=Pending]");
 
     ChannelInvitation const sent(database(), "Chan", 8, std::string("Join \"us\""), false);
     EXPECT_EQ(element(ChannelInvitation(database(), orv::json::parser::Object(R"({"id":"2"})"))),
               "{\"id\":\"2\",\"incoming\":false,\"channelUri\":\"pavpim://channel/ex/Chan\",\"timestamp\":\"" +
-                  std::to_string(sent.timestamp()) + "\",\"status\":\"Pending\",\"inviteMessage\":\"Join \\\"us\\\"\"}");
+                  std::to_string(sent.timestamp()) +
+                  "\",\"status\":\"Pending\",\"inviteMessage\":\"Join \\\"us\\\"\"}");
 
     // A stored row without external id and caption prints only what it has.
-    exec("insert into ChannelInvitations (ExternalChannelId, Timestamp, Incoming, IsRead, Status)"
-         " values ('X', 5, 0, 1, 2)");
+    exec(
+        "insert into ChannelInvitations (ExternalChannelId, Timestamp, Incoming, IsRead, Status)"
+        " values ('X', 5, 0, 1, 2)");
     std::ostringstream bare;
     bare << ChannelInvitation(database(), 3);
     EXPECT_EQ(bare.str(), "pav::data::ChannelInvitation[id=3, channelId=X, incoming=false, status=FailedToSubscribe]");
@@ -55,7 +58,8 @@ TEST_F(ChannelInvitationTest, loadingErrors) {
     EXPECT_THROW(ChannelInvitation(database(), orv::json::parser::Object(R"({})")), orv::json::parser::no_such_key);
     EXPECT_THROW(ChannelInvitation(database(), orv::json::parser::Object(R"({"id":null})")),
                  orv::json::parser::null_value);
-    EXPECT_THROW(ChannelInvitation(database(), orv::json::parser::Object(R"({"id":1})")), orv::json::parser::wrong_type);
+    EXPECT_THROW(ChannelInvitation(database(), orv::json::parser::Object(R"({"id":1})")),
+                 orv::json::parser::wrong_type);
 }
 
 TEST_F(ChannelInvitationTest, listsAndUpdates) {
@@ -74,7 +78,8 @@ TEST_F(ChannelInvitationTest, listsAndUpdates) {
     EXPECT_EQ(ChannelInvitation(database(), a.id()).status(), ChannelInvitation::Status::Accepted);
     zel::slog::SlogCapture capture;
     EXPECT_FALSE(ChannelInvitation::update(database(), {99, ChannelInvitation::Status::Accepted}));
-    EXPECT_TRUE(capture.contains("pav::data::ChannelInvitation::update(): Error updating ChannelInvitation with id=99"));
+    EXPECT_TRUE(
+        capture.contains("pav::data::ChannelInvitation::update(): Error updating ChannelInvitation with id=99"));
 
     EXPECT_EQ(element(ChannelInvitation::Update(4, ChannelInvitation::Status::FailedToSubscribe)),
               "{\"id\":\"4\",\"status\":\"FailedToSubscribe\"}");
@@ -90,16 +95,20 @@ TEST_F(ChannelInvitationTest, incomingWithTheirSenders) {
     ChannelInvitation const sent(database(), "Chan", 2, boost::none, false);
     ChannelInvitation const withoutMessage(database(), "Chan", 3, boost::none, true);
     ChannelInvitation const elsewhere(database(), "Other", 4, boost::none, true);
-    exec("insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
-         " values (5, 77, 0, 'Bob', '', '', '', 0)");
+    exec(
+        "insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
+        " values (5, 77, 0, 'Bob', '', '', '', 0)");
     exec("insert into UserPins (UserId, Pin) values (5, '2a3b4c5d')");
-    exec("insert into Conversations (ConversationId, UriId, ExternalId, IsPrivate, Subject, IsSubjectDirty,"
-         " IsConference, MessageCount, MessageOrdinal, MessageTimestamp, Timestamp)"
-         " values (1, 'u1', 'e1', 0, '', 0, 0, 0, 0, 0, 0)");
-    exec("insert into Participants (ParticipantId, ConversationId, UserId, IsActive, IsInitial, Timestamp)"
-         " values (1, 1, 5, 1, 1, 0), (2, 1, 0, 1, 1, 0)");
-    std::string const message = "insert into TextMessages (Ordinal, PacketId, ConversationId, ParticipantId, Type,"
-                                " IsInbound, State, Timestamp, Content, ChannelInvitationId) values ";
+    exec(
+        "insert into Conversations (ConversationId, UriId, ExternalId, IsPrivate, Subject, IsSubjectDirty,"
+        " IsConference, MessageCount, MessageOrdinal, MessageTimestamp, Timestamp)"
+        " values (1, 'u1', 'e1', 0, '', 0, 0, 0, 0, 0, 0)");
+    exec(
+        "insert into Participants (ParticipantId, ConversationId, UserId, IsActive, IsInitial, Timestamp)"
+        " values (1, 1, 5, 1, 1, 0), (2, 1, 0, 1, 1, 0)");
+    std::string const message =
+        "insert into TextMessages (Ordinal, PacketId, ConversationId, ParticipantId, Type,"
+        " IsInbound, State, Timestamp, Content, ChannelInvitationId) values ";
     exec(message + "(1, 0, 1, 1, 0, 1, 4, 0, '', " + std::to_string(received.id()) + ")");
     exec(message + "(2, 0, 1, 2, 0, 0, 4, 0, '', " + std::to_string(sent.id()) + ")");
     exec(message + "(3, 0, 1, 1, 0, 1, 4, 0, '', " + std::to_string(elsewhere.id()) + ")");
@@ -122,9 +131,9 @@ TEST_F(ChannelInvitationTest, incomingWithTheirSenders) {
 }
 
 TEST(ChannelJoinReasonTest, namesByIndex) {
-    char const* const names[] = {"nfc",     "barcode",         "channelPIN", "socialInvitation",
-                                 "search",  "promotedPost",    "promotedChannel", "featuredChannel",
-                                 "uri",     "unknown",         "pushedChannel",   "pushedInvitation"};
+    char const* const names[] = {"nfc",    "barcode",      "channelPIN",      "socialInvitation",
+                                 "search", "promotedPost", "promotedChannel", "featuredChannel",
+                                 "uri",    "unknown",      "pushedChannel",   "pushedInvitation"};
     for (std::size_t i = 0; i < ChannelJoinReason::count; ++i) {
         std::size_t index = 99;
         EXPECT_TRUE(ChannelJoinReason::fromString(names[i], index));

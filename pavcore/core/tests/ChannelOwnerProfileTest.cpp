@@ -35,10 +35,11 @@ TEST_F(ChannelOwnerProfileTest, updatesOnlyPresentMembers) {
     all.country = "Land";
     ASSERT_TRUE(ChannelOwnerProfile::update(database(), all));
     EXPECT_TRUE(ChannelOwnerProfile::isCreatedOnServer(database()));
-    EXPECT_EQ(global(), "{\"name\":\"channelOwnerProfile\",\"value\":{\"name\":\"Ann\",\"businessName\":\"Shop\","
-                        "\"emailAddress\":\"a@b.c\",\"secondaryEmailAddress\":\"d@e.f\",\"phoneNumber\":\"123\","
-                        "\"address\":{\"street\":\"Main \\\"St\\\"\",\"city\":\"Town\",\"region\":\"Reg\","
-                        "\"postalCode\":\"P1\",\"country\":\"Land\"}}}");
+    EXPECT_EQ(global(),
+              "{\"name\":\"channelOwnerProfile\",\"value\":{\"name\":\"Ann\",\"businessName\":\"Shop\","
+              "\"emailAddress\":\"a@b.c\",\"secondaryEmailAddress\":\"d@e.f\",\"phoneNumber\":\"123\","
+              "\"address\":{\"street\":\"Main \\\"St\\\"\",\"city\":\"Town\",\"region\":\"Reg\","
+              "\"postalCode\":\"P1\",\"country\":\"Land\"}}}");
 
     ChannelOwnerProfile city;
     city.city = "Other";

@@ -23,8 +23,8 @@ protected:
                            timePosted + 1, 1, 2, 3, false, true, maxCount);
     }
 
-    std::vector<std::string> page(boost::optional<std::uint64_t> timestamp, boost::optional<std::string> id,
-                                  bool newer, std::uint64_t limit, ChannelPost::PageBounds* bounds = nullptr) {
+    std::vector<std::string> page(boost::optional<std::uint64_t> timestamp, boost::optional<std::string> id, bool newer,
+                                  std::uint64_t limit, ChannelPost::PageBounds* bounds = nullptr) {
         std::vector<ChannelPost> posts;
         EXPECT_TRUE(ChannelPost::loadPage(database(), "Chan", timestamp, id, newer, limit, posts, bounds));
         std::vector<std::string> ids;
@@ -119,14 +119,8 @@ TEST_F(ChannelPostTest, imageListsMustBeArraysOfStrings) {
         bool kept;
     };
     Case const cases[] = {
-        {"[]", true},
-        {"not json", false},
-        {"{\"a\":1}", false},
-        {"\"http://x\"", false},
-        {"[1,2]", false},
-        {"[\"a\",[\"b\"]]", false},
-        {"[\"a\"] [\"b\"]", false},
-        {"[\"a\"],", false},
+        {"[]", true},     {"not json", false},        {"{\"a\":1}", false},       {"\"http://x\"", false},
+        {"[1,2]", false}, {"[\"a\",[\"b\"]]", false}, {"[\"a\"] [\"b\"]", false}, {"[\"a\"],", false},
     };
     int n = 0;
     for (auto const& c : cases) {
@@ -138,7 +132,8 @@ TEST_F(ChannelPostTest, imageListsMustBeArraysOfStrings) {
         EXPECT_EQ(static_cast<bool>(loaded.fields().imageUrl()), c.kept);
         EXPECT_EQ(element(loaded).find("\"images\"") != std::string::npos, c.kept);
         EXPECT_EQ(capture.contains("pav::data::ChannelPost: ImageUrl field is not a proper Json array string for "
-                                   "ChannelPost with externalId=" + id + ": "),
+                                   "ChannelPost with externalId=" +
+                                   id + ": "),
                   !c.kept);
     }
     // A raw text stored by other means never reaches the UI as JSON.
@@ -162,7 +157,8 @@ TEST_F(ChannelPostTest, keepsOnlyTheNewestPosts) {
 }
 
 TEST_F(ChannelPostTest, pagesIncludeTheAnchorOnlyTowardsNewer) {
-    for (auto const& [id, time] : std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", 2}, {"c", 2}, {"d", 3}, {"e", 4}}) {
+    for (auto const& [id, time] :
+         std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", 2}, {"c", 2}, {"d", 3}, {"e", 4}}) {
         store("Chan", id, time);
     }
     store("Other", "x", 2);
@@ -207,8 +203,9 @@ TEST_F(ChannelPostTest, updatesMarkedValues) {
     EXPECT_EQ(after.fields().title(), std::string("Title"));
     EXPECT_EQ(after.fields().readCount(), 2u);
     EXPECT_EQ(after.fields().imageUrl(), std::string("[\"b\",\"c\"]"));
-    EXPECT_EQ(element(change), "{\"id\":\"000000000000007 p\",\"images\":[\"b\",\"c\"],\"likeCount\":\"9\","
-                               "\"hyped\":false}");
+    EXPECT_EQ(element(change),
+              "{\"id\":\"000000000000007 p\",\"images\":[\"b\",\"c\"],\"likeCount\":\"9\","
+              "\"hyped\":false}");
 
     ChannelPost::Fields every(7, "p");
     every.setTitle("T");
@@ -220,9 +217,10 @@ TEST_F(ChannelPostTest, updatesMarkedValues) {
     every.setCommentCount(3);
     every.setIsRead(true);
     every.setIsLiked(true);
-    EXPECT_EQ(element(every), "{\"id\":\"000000000000007 p\",\"title\":\"T\",\"content\":\"C\",\"timeUpdated\":\"8\","
-                              "\"likeCount\":\"1\",\"readCount\":\"2\",\"commentCount\":\"3\",\"hyped\":true,"
-                              "\"isRead\":true}");
+    EXPECT_EQ(element(every),
+              "{\"id\":\"000000000000007 p\",\"title\":\"T\",\"content\":\"C\",\"timeUpdated\":\"8\","
+              "\"likeCount\":\"1\",\"readCount\":\"2\",\"commentCount\":\"3\",\"hyped\":true,"
+              "\"isRead\":true}");
     ASSERT_TRUE(ChannelPost::update(database(), every));
     EXPECT_FALSE(ChannelPost(database(), std::string("p")).fields().imageUrl());
 

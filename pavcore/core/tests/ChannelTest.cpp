@@ -4,9 +4,9 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/ChannelFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/Transaction.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
-#include "runtime/db/Transaction.h"
 
 #include <boost/optional/optional_io.hpp>
 
@@ -56,7 +56,8 @@ TEST_F(ChannelTest, creationNeedsOwnerOrSubscriberAndStatus) {
 
     Fields noStatus;
     noStatus.setIsOwner(true);
-    EXPECT_EQ(dbError([&] { Channel(database(), noStatus, nullptr); }), "orv::db::db_error: status must be set on creation");
+    EXPECT_EQ(dbError([&] { Channel(database(), noStatus, nullptr); }),
+              "orv::db::db_error: status must be set on creation");
 
     Fields neither;
     neither.setStatus(Channel::Status::Pending);
@@ -84,9 +85,10 @@ TEST_F(ChannelTest, ownedChannelBelongsToTheLocalUser) {
     Channel const loaded(database(), *channel.id());
     EXPECT_FALSE(loaded.created());
     EXPECT_TRUE(loaded.isOwner());
-    EXPECT_EQ(element(loaded), "{\"uri\":\"pavpim://channel/id/1\",\"status\":\"Pending\",\"isOwner\":true,"
-                               "\"isSubscriber\":false,\"hasNewPost\":false,\"isNewPushedChannel\":false,"
-                               "\"ownerUri\":\"pavpim://user/id/0\",\"displayName\":\"Mine\"}");
+    EXPECT_EQ(element(loaded),
+              "{\"uri\":\"pavpim://channel/id/1\",\"status\":\"Pending\",\"isOwner\":true,"
+              "\"isSubscriber\":false,\"hasNewPost\":false,\"isNewPushedChannel\":false,"
+              "\"ownerUri\":\"pavpim://user/id/0\",\"displayName\":\"Mine\"}");
     EXPECT_THROW(Channel::externalIdForId(database(), *channel.id()), orv::db::db_error);
     EXPECT_EQ(dbError([&] { Channel::externalIdForId(database(), *channel.id()); }),
               "orv::db::db_error: ExternalChannelId is not known for Channel with id=1");
@@ -137,7 +139,8 @@ TEST_F(ChannelTest, callerTransactionIsJoined) {
 TEST_F(ChannelTest, loadersAndRequests) {
     Channel const created(database(), subscribed("Ext"), nullptr);
     EXPECT_EQ(Channel(database(), std::string("ext")).id(), created.id());
-    EXPECT_EQ(Channel(database(), orv::json::parser::Object(R"({"uri":"pavpim://channel/ex/Ext"})")).id(), created.id());
+    EXPECT_EQ(Channel(database(), orv::json::parser::Object(R"({"uri":"pavpim://channel/ex/Ext"})")).id(),
+              created.id());
     EXPECT_EQ(Channel(database(), orv::json::parser::Object(R"({"uri":"pavpim://channel/id/1"})")).id(), created.id());
 
     try {
@@ -162,7 +165,8 @@ TEST_F(ChannelTest, loadersAndRequests) {
         Channel(database(), orv::json::parser::Object(R"({"uri":"junk"})"));
         FAIL();
     } catch (orv::json::parser::exception const& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Error retrieving channel for uri: pav::data::invalid_uri: 'junk'", 0), 0u);
+        EXPECT_EQ(std::string(e.what()).rfind("Error retrieving channel for uri: pav::data::invalid_uri: 'junk'", 0),
+                  0u);
     }
     EXPECT_THROW(Channel(database(), orv::json::parser::Object(R"({})")), orv::json::parser::no_such_key);
     EXPECT_THROW(Channel(database(), orv::json::parser::Object(R"({"uri":null})")), orv::json::parser::exception);
@@ -262,7 +266,8 @@ TEST_F(ChannelTest, coordinatesAreWrittenAsText) {
         EXPECT_EQ(element(Channel(fields)),
                   "{\"uri\":\"pavpim://channel/ex/R\",\"pin\":\"R\",\"status\":\"Remote\",\"isOwner\":false,"
                   "\"isSubscriber\":false,\"hasNewPost\":false,\"isNewPushedChannel\":false,\"displayName\":\"R\","
-                  "\"location\":{\"latitude\":\"" + std::string(c.text) + "\"}}");
+                  "\"location\":{\"latitude\":\"" +
+                      std::string(c.text) + "\"}}");
     }
 }
 
@@ -276,8 +281,9 @@ TEST_F(ChannelTest, transientChannels) {
         Channel{fields};
         FAIL();
     } catch (invalid_remote_channel const& e) {
-        EXPECT_STREQ(e.what(),
-                     "pav::data::invalid_remote_channel: \"Cannot create transient data for channel without DisplayName\"");
+        EXPECT_STREQ(
+            e.what(),
+            "pav::data::invalid_remote_channel: \"Cannot create transient data for channel without DisplayName\"");
     }
     fields.setDisplayName(std::string("Featured"));
     fields.setImageUrl(std::string("http://img"));
@@ -286,9 +292,10 @@ TEST_F(ChannelTest, transientChannels) {
     EXPECT_EQ(channel.status(), Channel::Status::Remote);
     EXPECT_FALSE(channel.id());
     EXPECT_EQ(channel.dataDirectory(database()), "");
-    EXPECT_EQ(element(channel), "{\"uri\":\"pavpim://channel/ex/Feat\",\"pin\":\"Feat\",\"status\":\"Remote\","
-                                "\"isOwner\":false,\"isSubscriber\":false,\"hasNewPost\":false,"
-                                "\"isNewPushedChannel\":false,\"displayName\":\"Featured\",\"imagePath\":\"http://img\"}");
+    EXPECT_EQ(element(channel),
+              "{\"uri\":\"pavpim://channel/ex/Feat\",\"pin\":\"Feat\",\"status\":\"Remote\","
+              "\"isOwner\":false,\"isSubscriber\":false,\"hasNewPost\":false,"
+              "\"isNewPushedChannel\":false,\"displayName\":\"Featured\",\"imagePath\":\"http://img\"}");
     Fields noId;
     noId.setDisplayName(std::string("x"));
     EXPECT_THROW(Channel{noId}, invalid_remote_channel);
@@ -304,16 +311,18 @@ TEST_F(ChannelTest, applyNeedsAnExistingRow) {
     unknown.setExternalId(std::string("gone"));
     unknown.setDisplayName(std::string("x"));
     EXPECT_FALSE(Channel::apply(database(), unknown));
-    EXPECT_TRUE(capture.contains(
-        "pav::data::Channel: Can't update Channel for channelId=gone; pav::data::not_found: No Channel with channelId=gone"));
+    EXPECT_TRUE(
+        capture.contains("pav::data::Channel: Can't update Channel for channelId=gone; pav::data::not_found: No "
+                         "Channel with channelId=gone"));
 
     Fields both;
     both.setId(1);
     both.setIsOwner(false);
     both.setIsSubscriber(false);
     EXPECT_FALSE(Channel::apply(database(), both));
-    EXPECT_TRUE(capture.contains("pav::data::Channel: Can't update Channel for id=1; orv::db::db_error: isOwner and "
-                                 "isSubscriber must not both be false"));
+    EXPECT_TRUE(
+        capture.contains("pav::data::Channel: Can't update Channel for id=1; orv::db::db_error: isOwner and "
+                         "isSubscriber must not both be false"));
 }
 
 TEST_F(ChannelTest, applyWritesOnlyMarkedAttributes) {
@@ -407,23 +416,29 @@ TEST_F(ChannelTest, referencedOwnerRecordStays) {
 }
 
 TEST_F(ChannelTest, removal) {
-    Channel const failed(database(), [&] {
-        Fields f = subscribed("F");
-        f.setStatus(Channel::Status::Failed);
-        return f;
-    }(), nullptr);
-    Channel const pending(database(), [&] {
-        Fields f = subscribed("P");
-        f.setStatus(Channel::Status::Pending);
-        return f;
-    }(), nullptr);
+    Channel const failed(
+        database(),
+        [&] {
+            Fields f = subscribed("F");
+            f.setStatus(Channel::Status::Failed);
+            return f;
+        }(),
+        nullptr);
+    Channel const pending(
+        database(),
+        [&] {
+            Fields f = subscribed("P");
+            f.setStatus(Channel::Status::Pending);
+            return f;
+        }(),
+        nullptr);
     std::string const directory = failed.dataDirectory(database());
     ASSERT_TRUE(boost::filesystem::is_directory(directory));
 
     zel::slog::SlogCapture capture;
     EXPECT_FALSE(Channel::removeIfFailed(database(), *pending.id()));
-    EXPECT_TRUE(capture.contains(
-        "pav::data::Channel: Refusing to delete channel with status != Failed. channel Id=" + std::to_string(*pending.id())));
+    EXPECT_TRUE(capture.contains("pav::data::Channel: Refusing to delete channel with status != Failed. channel Id=" +
+                                 std::to_string(*pending.id())));
     EXPECT_TRUE(Channel::existsByExternalId(database(), "P"));
     EXPECT_TRUE(Channel::removeIfFailed(database(), 999));
 

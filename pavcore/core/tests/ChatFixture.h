@@ -38,7 +38,7 @@ protected:
     }
     int m_nextExternalId = 0;
     data::TextMessage say(data::Conversation const& conversation, data::Participant const& writer,
-                           std::string const& content = "hi", bool inbound = true, std::int64_t externalId = 0) {
+                          std::string const& content = "hi", bool inbound = true, std::int64_t externalId = 0) {
         // External ids are unique per writer and conversation.
         return data::TextMessage(database(), conversation, writer, inbound, data::TextMessage::Type::Text, content,
                                  externalId ? externalId : 100000 + ++m_nextExternalId);

@@ -24,10 +24,16 @@ TEST(CollateralChangesTest, anyMemberMakesTheSetNonEmpty) {
         void (*fill)(CollateralChanges&);
     } const cases[] = {
         {"removedUpdates", [](CollateralChanges& c) { c.removedUpdates.emplace_back(1, false); }},
-        {"invitedContact", [](CollateralChanges& c) { c.invitedContact = std::shared_ptr<data::Contact>(
-                                                         reinterpret_cast<data::Contact*>(8), [](data::Contact*) {}); }},
-        {"contactApps", [](CollateralChanges& c) { c.contactApps.push_back(std::shared_ptr<data::ContactApp>(
-                                                      reinterpret_cast<data::ContactApp*>(8), [](data::ContactApp*) {})); }},
+        {"invitedContact",
+         [](CollateralChanges& c) {
+             c.invitedContact =
+                 std::shared_ptr<data::Contact>(reinterpret_cast<data::Contact*>(8), [](data::Contact*) {});
+         }},
+        {"contactApps",
+         [](CollateralChanges& c) {
+             c.contactApps.push_back(
+                 std::shared_ptr<data::ContactApp>(reinterpret_cast<data::ContactApp*>(8), [](data::ContactApp*) {}));
+         }},
         {"pinsAffected", [](CollateralChanges& c) { c.pinsAffected.insert("00000001"); }},
         {"changedCategories",
          [](CollateralChanges& c) { c.changedCategories.emplace_back(new data::Category(1, "n", false)); }},
@@ -61,12 +67,11 @@ TEST(CollateralChangesTest, printsEveryLabelInOrder) {
     changes.changedCategories.emplace_back(new data::Category(2, "Work", false));
     changes.pinsAffected = {"00000002", "00000001"};
     std::string const printed = print(changes);
-    for (char const* line : {"ignoredUsers: (uri=pavpim://user/id/4)\n",
-                             "updatedContacts: (pavpim://user/id/4=old/new)\n",
-                             "movedContacts: (pavpim://user/id/4=1/2)\n",
-                             "updatedInvitations: (id=3), (id=5, status=Rejected)\n", "removedInvitations: 8, 9\n",
-                             "changedCategories: pav::data::Category[Id=2, Name=Work, IsDefault=false]\n",
-                             "pinsAffected: 00000001, 00000002\n"}) {
+    for (char const* line :
+         {"ignoredUsers: (uri=pavpim://user/id/4)\n", "updatedContacts: (pavpim://user/id/4=old/new)\n",
+          "movedContacts: (pavpim://user/id/4=1/2)\n", "updatedInvitations: (id=3), (id=5, status=Rejected)\n",
+          "removedInvitations: 8, 9\n", "changedCategories: pav::data::Category[Id=2, Name=Work, IsDefault=false]\n",
+          "pinsAffected: 00000001, 00000002\n"}) {
         EXPECT_NE(printed.find(line), std::string::npos) << line;
     }
 }

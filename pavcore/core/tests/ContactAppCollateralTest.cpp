@@ -36,9 +36,12 @@ protected:
         addItem(addContactApp(otherContact, number("select AppId from Apps where Pcid = 30")));
     }
     void addItem(long long box) {
-        exec("insert into ContactAppBoxItems (ContactAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
-             "Read) values (" + std::to_string(box) + ", (select count(*) from ContactAppBoxItems), 0, 't', null, "
-             "null, 0)");
+        exec(
+            "insert into ContactAppBoxItems (ContactAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
+            "Read) values (" +
+            std::to_string(box) +
+            ", (select count(*) from ContactAppBoxItems), 0, 't', null, "
+            "null, 0)");
     }
     std::string const forContact(std::string const& column = "ContactId") const {
         return column + " = " + std::to_string(contactId);
@@ -143,9 +146,9 @@ TEST_F(ContactAppCollateralTest, ApplicationsThatCannotBeRemovedDoNotStopThePinR
     bool warned = false;
     for (auto const& record : log.records()) {
         warned |= record.severity == 4 &&
-                  record.text.find(": Failed to replace existing PINs with pin=00000053; application list may be "
-                                   "inaccurate until refreshed via other mechanisms; continuing anyway") !=
-                      std::string::npos;
+                  record.text.find(
+                      ": Failed to replace existing PINs with pin=00000053; application list may be "
+                      "inaccurate until refreshed via other mechanisms; continuing anyway") != std::string::npos;
     }
     EXPECT_TRUE(warned);
 }

@@ -34,8 +34,9 @@ TEST_F(ContactAppTest, StoringTwiceRewritesTheIdsAndKeepsTheBoxState) {
     ContactApp const second(database(), contactId, 30, "2.0", "p2", "h2");
     EXPECT_EQ(first.contactAppId, second.contactAppId);
     EXPECT_TRUE(second.read);
-    EXPECT_EQ(1, count("ContactApps", "AppVersion = '2.0' and Ppid = 'p2' and Handle = 'h2' and AppBoxVersion = 8 and "
-                                      "Read = 1"));
+    EXPECT_EQ(1, count("ContactApps",
+                       "AppVersion = '2.0' and Ppid = 'p2' and Handle = 'h2' and AppBoxVersion = 8 and "
+                       "Read = 1"));
 }
 
 TEST_F(ContactAppTest, StoringForAnUnknownApplicationOrContactWritesNothing) {
@@ -92,8 +93,11 @@ TEST_F(ContactAppTest, ExistsAndLoadAllFilterByContactAndPcid) {
     struct Case {
         boost::optional<std::int64_t> contact, pcid;
         std::size_t size;
-    } const cases[] = {{boost::none, boost::none, 3}, {contactId, boost::none, 2}, {boost::none, 30, 2},
-                       {otherContact, 30, 1}, {otherContact, 31, 0}};
+    } const cases[] = {{boost::none, boost::none, 3},
+                       {contactId, boost::none, 2},
+                       {boost::none, 30, 2},
+                       {otherContact, 30, 1},
+                       {otherContact, 31, 0}};
     for (Case const& c : cases) {
         ASSERT_TRUE(ContactApp::loadAll(database(), apps, c.contact, c.pcid));
         EXPECT_EQ(c.size, apps.size());
@@ -104,9 +108,12 @@ TEST_F(ContactAppTest, RemoveReportsPcidsShownBoxesAndEveryItem) {
     long long const shown = addContactApp(contactId, appId, "3");
     long long const hidden = addContactApp(contactId, addApp(31));
     for (long long box : {shown, hidden, hidden})
-        exec("insert into ContactAppBoxItems (ContactAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
-             "Read) values (" + std::to_string(box) + ", (select count(*) from ContactAppBoxItems), 0, 't', null, "
-             "null, 0)");
+        exec(
+            "insert into ContactAppBoxItems (ContactAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, "
+            "Read) values (" +
+            std::to_string(box) +
+            ", (select count(*) from ContactAppBoxItems), 0, 't', null, "
+            "null, 0)");
     std::vector<std::int64_t> pcids;
     std::vector<data::RemovedUri> boxes, items;
     ASSERT_TRUE(ContactApp::remove(database(), contactId, pcids, boxes, items));

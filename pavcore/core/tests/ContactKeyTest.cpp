@@ -19,8 +19,7 @@ std::string hex(std::string const& bytes) {
 
 TEST(ContactKeyTest, sha256OfTheAccountIdAndTheSalt) {
     // Published SHA-256 vector: "abc".
-    EXPECT_EQ(hex(*ContactKey::derive("a", "bc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(hex(*ContactKey::derive("a", "bc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     std::string const withDefault = *ContactKey::derive("account", ContactKey::defaultSalt);
     EXPECT_EQ(withDefault.size(), 32u);
     EXPECT_NE(withDefault, *ContactKey::derive("account", "another salt"));

@@ -67,9 +67,8 @@ TEST_F(ContactListRequestTest, contactRequestsNeedATransaction) {
             c.add(database(), m_contact);
             ADD_FAILURE() << c.name;
         } catch (orv::db::db_error const& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      std::string("orv::db::db_error: ContactListRequest::") + c.name +
-                          " must be called within a transaction");
+            EXPECT_EQ(std::string(e.what()), std::string("orv::db::db_error: ContactListRequest::") + c.name +
+                                                 " must be called within a transaction");
         }
     }
     EXPECT_TRUE(ContactListRequest::isEmpty(database()));

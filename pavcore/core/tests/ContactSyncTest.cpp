@@ -120,8 +120,8 @@ TEST_F(ContactSyncTest, theServersAddressTakesPinsFromOtherUsers) {
 }
 
 TEST_F(ContactSyncTest, aCompletedInvitationBecomesAContact) {
-    Invitation invitation = Invitation::createOutboundPin(database(), Pin("00000060"), 7, "hello", "question?",
-                                                          "pub", "priv", boost::none, "Nick");
+    Invitation invitation = Invitation::createOutboundPin(database(), Pin("00000060"), 7, "hello", "question?", "pub",
+                                                          "priv", boost::none, "Nick");
     exec("update Invitations set PersonalMessage = 'pm', AvatarHash = 'h1'");
     Invitation loaded = Invitation::loadById(database(), invitation.id);
     CollateralChanges changes;
@@ -145,8 +145,8 @@ TEST_F(ContactSyncTest, aCompletedInvitationBecomesAContact) {
 
 TEST_F(ContactSyncTest, anInvitationResolvedByRegistrationIdMovesTheInvitationUsersIdentities) {
     long long const known = addUser("77", {"00000077", "00000078"});
-    Invitation invitation = Invitation::createOutboundWmidEcoId(database(), "eco-7", 8, "", "", "pub", "priv",
-                                                                boost::none, "Seven");
+    Invitation invitation =
+        Invitation::createOutboundWmidEcoId(database(), "eco-7", 8, "", "", "pub", "priv", boost::none, "Seven");
     exec("update Invitations set Pin = '00000070'");
     Invitation loaded = Invitation::loadById(database(), invitation.id);
     CollateralChanges changes;
@@ -164,8 +164,8 @@ TEST_F(ContactSyncTest, anInvitationResolvedByRegistrationIdMovesTheInvitationUs
 }
 
 TEST_F(ContactSyncTest, anInvitationWhosePinNobodyHoldsGivesItToTheInvitationsUser) {
-    Invitation invitation = Invitation::createOutboundEmail(database(), "e@x", 1, "me@x", 3, "", "", "", "pub",
-                                                            "priv", 2, "Em");
+    Invitation invitation =
+        Invitation::createOutboundEmail(database(), "e@x", 1, "me@x", 3, "", "", "", "pub", "priv", 2, "Em");
     CollateralChanges changes;
     bool created = false;
     Contact contact(database(), invitation, Pin("000000e1"), boost::none, boost::none, boost::none, "key", "password",
@@ -183,8 +183,8 @@ TEST_F(ContactSyncTest, anInvitationWhosePinNobodyHoldsGivesItToTheInvitationsUs
 
 TEST_F(ContactSyncTest, anInvitationWithoutRegistrationIdClearsTheUsersRegistrationId) {
     long long const known = addUser("88", {"00000088"});
-    Invitation invitation = Invitation::createOutboundPin(database(), Pin("00000088"), 9, "", "", "pub", "priv",
-                                                          boost::none, "");
+    Invitation invitation =
+        Invitation::createOutboundPin(database(), Pin("00000088"), 9, "", "", "pub", "priv", boost::none, "");
     EXPECT_EQ(invitation.user().id(), known);
     CollateralChanges changes;
     bool created = false;

@@ -222,8 +222,8 @@ TEST_F(ContactTest, keysAndPasswordsNeverReachTheLog) {
     ASSERT_TRUE(Contact::setEncryptedEncryptionKey(database(), m_contact, "key-topsecret"));
     ASSERT_TRUE(Contact::setKeyExchangeRequest(database(), m_contact, {1, "private-topsecret"}));
     bool created = false;
-    Contact synced(database(), orv::orv_im::Address("9/00000005"), boost::none, boost::none, boost::none,
-                   boost::none, "key-synced", "pw-synced", 1, created, changes);
+    Contact synced(database(), orv::orv_im::Address("9/00000005"), boost::none, boost::none, boost::none, boost::none,
+                   "key-synced", "pw-synced", 1, created, changes);
     ASSERT_FALSE(capture.texts().empty());
     for (char const* secret : {"hunter2", "topsecret", "key-synced", "pw-synced"}) {
         EXPECT_FALSE(capture.contains(secret)) << secret;

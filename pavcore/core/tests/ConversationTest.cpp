@@ -155,13 +155,18 @@ TEST_F(ConversationTest, OpenOneToOneByUri) {
         Conversation::openOneToOne(database(), *alice, Conversation::ChatType::Contact, conversationUri("conference"));
         FAIL();
     } catch (orv::db::db_error const& e) {
-        EXPECT_STREQ("orv::db::db_error: Cannot load 1:1 chat by URI=pavpim://conversation/conference; URI already exists as a conference",
-                     e.what());
+        EXPECT_STREQ(
+            "orv::db::db_error: Cannot load 1:1 chat by URI=pavpim://conversation/conference; URI already exists as a "
+            "conference",
+            e.what());
     }
-    Conversation bobs = Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact, conversationUri("bobchat"));
-    EXPECT_THROW(Conversation::openOneToOne(database(), *alice, Conversation::ChatType::Contact, conversationUri("bobchat")),
-                 orv::db::db_error);
-    Conversation same = Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact, conversationUri("bobchat"));
+    Conversation bobs =
+        Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact, conversationUri("bobchat"));
+    EXPECT_THROW(
+        Conversation::openOneToOne(database(), *alice, Conversation::ChatType::Contact, conversationUri("bobchat")),
+        orv::db::db_error);
+    Conversation same =
+        Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact, conversationUri("bobchat"));
     EXPECT_EQ(bobs.id, same.id);
     EXPECT_FALSE(same.isNew);
 
@@ -204,8 +209,9 @@ TEST_F(ConversationTest, ClearAllHistoryFailsWhenOneConversationCannotBeCleared)
     auto her = participant(chat, *alice);
     say(chat, *her);
     say(chat, *her);
-    exec("insert into Conversations (UriId, ExternalId, IsPrivate, Subject, IsSubjectDirty, IsConference, "
-         "MessageCount, MessageOrdinal, MessageTimestamp, Timestamp) values ('noextid', null, 0, '', 0, 0, 0, 0, 0, 0)");
+    exec(
+        "insert into Conversations (UriId, ExternalId, IsPrivate, Subject, IsSubjectDirty, IsConference, "
+        "MessageCount, MessageOrdinal, MessageTimestamp, Timestamp) values ('noextid', null, 0, '', 0, 0, 0, 0, 0, 0)");
     Conversation::List cleared;
     EXPECT_FALSE(Conversation::clearAllHistory(database(), cleared));
     EXPECT_TRUE(cleared.empty());
@@ -261,16 +267,16 @@ TEST_F(ConversationTest, JsonChangeOfTheSubject) {
 
 TEST_F(ConversationTest, JsonElements) {
     auto alice = contact(1);
-    Conversation chat = Conversation::openOneToOne(database(), *alice, Conversation::ChatType::Contact,
-                                                   conversationUri("abcdefgh"));
+    Conversation chat =
+        Conversation::openOneToOne(database(), *alice, Conversation::ChatType::Contact, conversationUri("abcdefgh"));
     auto her = participant(chat, *alice);
     say(chat, *her);
     exec("update Conversations set MessageTimestamp = 1700000000");
     std::string const me = data::User(database(), 0).uri().text();
     std::string const counts = "\"numMessages\":\"1\",\"lastMessage\":\"1\",\"messageTimestamp\":\"1700000000\"";
     EXPECT_EQ("{\"conversationUri\":\"pavpim://conversation/abcdefgh\",\"isConference\":false,\"ownerUri\":\"" + me +
-                  "\",\"subject\":\"\",\"participants\":[\"" + alice->uri().text() +
-                  "\"],\"initialParticipants\":[\"" + alice->uri().text() + "\"]," + counts + "}",
+                  "\",\"subject\":\"\",\"participants\":[\"" + alice->uri().text() + "\"],\"initialParticipants\":[\"" +
+                  alice->uri().text() + "\"]," + counts + "}",
               json(chat));
     Conversation changed = Conversation::lookupById(database(), chat.id);
     changed.countsChanged = true;

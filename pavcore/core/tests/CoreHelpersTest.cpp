@@ -8,8 +8,8 @@
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "runtime/db/bind.h"
 
-#include <boost/optional/optional_io.hpp>
 #include <gtest/gtest.h>
+#include <boost/optional/optional_io.hpp>
 
 namespace pav::test {
 namespace {

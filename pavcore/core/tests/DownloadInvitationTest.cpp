@@ -38,10 +38,12 @@ TEST_F(DownloadInvitationTest, ReceivedStartsUnreadAndCountsSentStartsRead) {
     EXPECT_TRUE(sent.read);
     EXPECT_EQ(1, newInvites());
     EXPECT_EQ(static_cast<std::uint64_t>(now), received.timestamp);
-    EXPECT_EQ("{\"status\":\"Pending\",\"timestamp\":\"1700000000\",\"tpaUri\":\"pavpim://app/pcid/30\","
-              "\"id\":\"pavpim://platform/download/" + std::to_string(received.id) + "\",\"userUri\":\"pavpim://user/id/" +
-                  std::to_string(userId) + "\",\"read\":false}",
-              json(received));
+    EXPECT_EQ(
+        "{\"status\":\"Pending\",\"timestamp\":\"1700000000\",\"tpaUri\":\"pavpim://app/pcid/30\","
+        "\"id\":\"pavpim://platform/download/" +
+            std::to_string(received.id) + "\",\"userUri\":\"pavpim://user/id/" + std::to_string(userId) +
+            "\",\"read\":false}",
+        json(received));
     EXPECT_EQ("pav::data::DownloadInvitation[id=" + std::to_string(sent.id) + ", userId=pavpim://user/id/" +
                   std::to_string(userId) + ", pcid=30, incoming=false]",
               orv::db::print(sent));
@@ -77,9 +79,10 @@ TEST_F(DownloadInvitationTest, ElementsAndListChanges) {
         DownloadInvitation::fromElement(database(), Object("{\"id\":\"pavpim://user/id/1\"}"));
         FAIL();
     } catch (orv::json::parser::exception const& e) {
-        EXPECT_STREQ("Error retrieving DownloadInvitation: pav::data::invalid_uri: 'pavpim://user/id/1': incorrect "
-                     "type, expected=DownloadInvitation, received=User",
-                     e.what());
+        EXPECT_STREQ(
+            "Error retrieving DownloadInvitation: pav::data::invalid_uri: 'pavpim://user/id/1': incorrect "
+            "type, expected=DownloadInvitation, received=User",
+            e.what());
     }
     EXPECT_THROW(DownloadInvitation::load(database(), 999), orv::db::db_error);
     EXPECT_TRUE(DownloadInvitation::applyListChange(database(), Object(element)));
@@ -116,8 +119,8 @@ TEST_F(DownloadInvitationTest, RemovalsByIdApplicationAndContact) {
     ASSERT_TRUE(DownloadInvitation::remove(database(), contactId, pcids));
     EXPECT_EQ((std::vector<std::int64_t>{30, 31}), pcids);
     EXPECT_EQ(1, count("DownloadInvitations"));
-    EXPECT_TRUE(DownloadInvitation::remove(database(), static_cast<std::int64_t>(
-                                                           number("select DownloadInvitationId from DownloadInvitations"))));
+    EXPECT_TRUE(DownloadInvitation::remove(
+        database(), static_cast<std::int64_t>(number("select DownloadInvitationId from DownloadInvitations"))));
     EXPECT_EQ(0, count("DownloadInvitations"));
 }
 

@@ -31,9 +31,8 @@ protected:
         boost::filesystem::create_directories(directory());
     }
     FileTransfer make(State::type state, boost::optional<Reason::type> reason = boost::none, bool incoming = true) {
-        return FileTransfer::create(database(), chat->id, orv::pin::Pin(pinOf(1)), incoming, boost::none,
-                                    "image/png", "a picture", std::string("dir/sub/file.png"), 2048u, state, reason,
-                                    0);
+        return FileTransfer::create(database(), chat->id, orv::pin::Pin(pinOf(1)), incoming, boost::none, "image/png",
+                                    "a picture", std::string("dir/sub/file.png"), 2048u, state, reason, 0);
     }
     std::string directory() { return m_dir.file("received"); }
     std::string fileOf(std::int64_t id) {
@@ -141,8 +140,8 @@ TEST_F(FileTransferTest, JsonForms) {
     FileTransfer offered = make(State::Offered);
     EXPECT_EQ("{\"id\":\"" + std::to_string(offered.id) +
                   "\",\"incoming\":true,\"contentType\":\"image/png\",\"description\":\"a picture\","
-                  "\"suggestedFilename\":\"file.png\",\"currentSize\":0,\"userUri\":\"" + alice->uri().text() +
-                  "\",\"totalSize\":2048,\"status\":\"Request\"}",
+                  "\"suggestedFilename\":\"file.png\",\"currentSize\":0,\"userUri\":\"" +
+                  alice->uri().text() + "\",\"totalSize\":2048,\"status\":\"Request\"}",
               json(offered));
     FileTransfer aborted = make(State::Aborted, Reason::TooLarge);
     EXPECT_NE(std::string::npos, json(aborted).find("\"abortReason\":\"TooLarge\""));
@@ -151,10 +150,12 @@ TEST_F(FileTransferTest, JsonForms) {
     update.path = "/p";
     update.bytesTransferred = 5;
     update.setState(State::Aborted);
-    EXPECT_EQ("{\"id\":\"7\",\"path\":\"/p\",\"currentSize\":5,\"status\":\"Aborted\",\"abortReason\":\"GeneralFailure\"}",
-              orv::db::print(update));
-    EXPECT_EQ("pav::data::FileTransfer[" + std::to_string(offered.id) + " " + alice->uri().text() + " Incoming Offered]",
-              orv::db::print(offered));
+    EXPECT_EQ(
+        "{\"id\":\"7\",\"path\":\"/p\",\"currentSize\":5,\"status\":\"Aborted\",\"abortReason\":\"GeneralFailure\"}",
+        orv::db::print(update));
+    EXPECT_EQ(
+        "pav::data::FileTransfer[" + std::to_string(offered.id) + " " + alice->uri().text() + " Incoming Offered]",
+        orv::db::print(offered));
     orv::json::parser::Value request("{\"id\":\"" + std::to_string(offered.id) + "\"}");
     EXPECT_EQ(offered.id, FileTransfer(database(), request.asObject()).id);
     EXPECT_EQ("*unknown* [code=40]", orv::db::print(static_cast<Reason::type>(40)));

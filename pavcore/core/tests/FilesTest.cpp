@@ -6,9 +6,9 @@
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 
 namespace fs = boost::filesystem;
 
@@ -71,8 +71,8 @@ TEST_F(FilesTest, neverRemovesRootOrHome) {
     touch(home / "precious");
     std::string const savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", home.c_str(), 1);
-    for (fs::path const& path : {fs::path("/"), fs::path("/./"), home, fs::path(home.string() + "/"),
-                                 fs::path(home.string() + "/x/..")}) {
+    for (fs::path const& path :
+         {fs::path("/"), fs::path("/./"), home, fs::path(home.string() + "/"), fs::path(home.string() + "/x/..")}) {
         SCOPED_TRACE(path.string());
         EXPECT_THROW(data::files::recreateDirectory(path, mode(0700)), fs::filesystem_error);
     }
@@ -111,8 +111,8 @@ TEST_F(FilesTest, removeOrphansKeepsTheRowsEntries) {
     zel::slog::SlogCapture capture;
     data::files::removeOrphans(*m_master, "Categories", "CategoryId", directory);
     EXPECT_EQ(entries(directory), (std::set<std::string>{"5", "17"}));
-    EXPECT_TRUE(capture.contains("pav::data::files: Removing orphaned Categories directory=" +
-                                 (directory / "abc").string()));
+    EXPECT_TRUE(
+        capture.contains("pav::data::files: Removing orphaned Categories directory=" + (directory / "abc").string()));
 }
 
 TEST_F(FilesTest, removeOrphansLogsAndReturns) {

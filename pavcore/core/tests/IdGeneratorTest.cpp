@@ -12,8 +12,9 @@ protected:
         open();
         // The values written to the table, seen from the generator's own connection.
         exec("create temp table Writes (Id integer)");
-        exec("create temp trigger RecordWrites after update on IdGenerator begin"
-             " insert into Writes (Id) values (new.Id); end");
+        exec(
+            "create temp trigger RecordWrites after update on IdGenerator begin"
+            " insert into Writes (Id) values (new.Id); end");
     }
     void store(long long id) {
         exec("update IdGenerator set Id = " + std::to_string(id));

@@ -77,8 +77,7 @@ TEST_F(InvitationTest, theSevenCreatingCases) {
                                                          std::string("eco-16"), boost::none);
          },
          "0/1/1/1/00000099,-,-,-,eco-16/-,-,-,00000099,,/-"},
-        {"outbound NFC",
-         [](db::MasterDb& d) { return Invitation::createOutboundNfc(d, 17, "lpk", "lsk"); },
+        {"outbound NFC", [](db::MasterDb& d) { return Invitation::createOutboundNfc(d, 17, "lpk", "lsk"); },
          "0/4/4/1/-,-,-,-,-/-,-,17,-,,/-"},
     };
     for (auto const& c : cases) {
@@ -116,8 +115,8 @@ TEST_F(InvitationTest, aFullContactListRefusesOutboundInvitationsAndStoresNothin
         EXPECT_STREQ(e.what(), "orv::db::db_error: Max contacts exceeded. Invitation will not be sent");
     }
     EXPECT_EQ(count("UserPins", "Pin = '00000002'"), 0);
-    Invitation inbound = Invitation::createInboundPin(database(), Pin("00000002"), 1, "", "", boost::none,
-                                                      boost::none, "", "", Invitation::Method::Pin, Status::New);
+    Invitation inbound = Invitation::createInboundPin(database(), Pin("00000002"), 1, "", "", boost::none, boost::none,
+                                                      "", "", Invitation::Method::Pin, Status::New);
     EXPECT_FALSE(Invitation::setStatus(database(), inbound.id, Status::Accepted));
     EXPECT_TRUE(Invitation::setStatus(database(), inbound.id, Status::Rejected));
     EXPECT_FALSE(Invitation::setStatus(database(), 999, Status::Rejected));
@@ -133,7 +132,8 @@ TEST_F(InvitationTest, duplicatesAndUsedCookiesAreRefused) {
         Invitation::createOutboundNfc(database(), 77, "", "");
         FAIL();
     } catch (orv::db::db_error const& e) {
-        EXPECT_STREQ(e.what(), "orv::db::db_error: Cookie value=77 is already in use; cannot create outbound invitation");
+        EXPECT_STREQ(e.what(),
+                     "orv::db::db_error: Cookie value=77 is already in use; cannot create outbound invitation");
     }
     EXPECT_TRUE(Invitation::removeCached(database()));
     EXPECT_EQ(count("Invitations"), 1);
@@ -178,9 +178,10 @@ TEST_F(InvitationTest, removingTheLastInvitationRemovesItsUser) {
     EXPECT_EQ(count("Users", "UserId = " + std::to_string(only.user().id())), 0);
 
     Invitation first = Invitation::createOutboundNfc(database(), 9, "", "");
-    exec("insert into Invitations (UserId, Cookie, Direction, Status, InviteMethod, Subject, Greeting, Timestamp, "
-         "DisplayName, SecurityQuestion, IsRead) values (" +
-         std::to_string(first.user().id()) + ", 10, 0, 1, 1, '', '', 0, '', '', 1)");
+    exec(
+        "insert into Invitations (UserId, Cookie, Direction, Status, InviteMethod, Subject, Greeting, Timestamp, "
+        "DisplayName, SecurityQuestion, IsRead) values (" +
+        std::to_string(first.user().id()) + ", 10, 0, 1, 1, '', '', 0, '', '', 1)");
     removed.reset();
     EXPECT_TRUE(Invitation::remove(database(), first.id, removed));
     EXPECT_FALSE(removed);
@@ -189,7 +190,8 @@ TEST_F(InvitationTest, removingTheLastInvitationRemovesItsUser) {
     zel::slog::SlogCapture capture;
     orv::log::detail::setThreshold(5);
     EXPECT_TRUE(Invitation::remove(database(), 4242, removed));
-    EXPECT_TRUE(capture.contains("pav::data::Invitation: Invitation id=4242 not found during remove; treating as success"));
+    EXPECT_TRUE(
+        capture.contains("pav::data::Invitation: Invitation id=4242 not found during remove; treating as success"));
 }
 
 TEST_F(InvitationTest, jsonElementsAndPrintedForms) {
@@ -204,7 +206,8 @@ TEST_F(InvitationTest, jsonElementsAndPrintedForms) {
                                 "\"1700000000\",\"incoming\":false,\"read\":true,\"status\":\"Accepted\"}");
     std::ostringstream printed;
     printed << loaded;
-    EXPECT_EQ(printed.str(), "pav::data::Invitation[userId=" + userId + ", cookie=5, pin=00000001, method=Pin, Outbound]");
+    EXPECT_EQ(printed.str(),
+              "pav::data::Invitation[userId=" + userId + ", cookie=5, pin=00000001, method=Pin, Outbound]");
     // A method this build does not know prints as its code.
     exec("update Invitations set InviteMethod = 9 where InvitationId = " + id);
     std::ostringstream unknown;
@@ -218,8 +221,8 @@ TEST_F(InvitationTest, jsonElementsAndPrintedForms) {
     update.userUri = data::Uri(data::Uri::Type::User, 3);
     EXPECT_EQ(json(update), "{\"id\":\"7\",\"status\":\"Rejected\",\"userUri\":\"pavpim://user/id/3\"}");
 
-    Invitation account = Invitation::createOutboundWmidEcoId(database(), "secret-account", 6, "", "", "", "",
-                                                             boost::none, "");
+    Invitation account =
+        Invitation::createOutboundWmidEcoId(database(), "secret-account", 6, "", "", "", "", boost::none, "");
     std::ostringstream accountPrinted;
     accountPrinted << account;
     EXPECT_EQ(accountPrinted.str().find("secret-account"), std::string::npos);

@@ -68,32 +68,60 @@ TEST(ListMessageTest, ReadyTextCasesReadBackByPython) {
         std::string expected;
         bool firstSkipped = false;  // the first element is too large for any text
     } const cases[] = {
-        {"empty listAll", ListMessage::listAll, args("12", "7"), {},
+        {"empty listAll",
+         ListMessage::listAll,
+         args("12", "7"),
+         {},
          joinLines({"listAll type,id,cookie -", "listChunk type,id,elements,last 0"})},
-        {"empty listElements without context", ListMessage::listElements, args(nullptr, nullptr), {},
+        {"empty listElements without context",
+         ListMessage::listElements,
+         args(nullptr, nullptr),
+         {},
          joinLines({"listElements type -", "listChunk type,elements,last 0"})},
-        {"sparseElements echoes its range on the header only", ListMessage::sparseElements,
-         args("12", "7", "3", "9"), {"{\"a\":1}", "{\"a\":2}"},
+        {"sparseElements echoes its range on the header only",
+         ListMessage::sparseElements,
+         args("12", "7", "3", "9"),
+         {"{\"a\":1}", "{\"a\":2}"},
          joinLines({"sparseElements type,id,cookie,minId,maxId -", "sparseChunk type,id,elements,last 2"})},
-        {"sparseChange carries every context member", ListMessage::sparseChange, args("12", "7", "3", "9"),
-         {"{\"a\":1}"}, joinLines({"sparseChange type,id,cookie,minId,maxId,elements 1"})},
-        {"empty sparseChange is one text", ListMessage::sparseChange, args(nullptr, nullptr), {},
+        {"sparseChange carries every context member",
+         ListMessage::sparseChange,
+         args("12", "7", "3", "9"),
+         {"{\"a\":1}"},
+         joinLines({"sparseChange type,id,cookie,minId,maxId,elements 1"})},
+        {"empty sparseChange is one text",
+         ListMessage::sparseChange,
+         args(nullptr, nullptr),
+         {},
          joinLines({"sparseChange type,elements 0"})},
-        {"listAll: two that fit alone but not together", ListMessage::listAll, args("12", "7"),
+        {"listAll: two that fit alone but not together",
+         ListMessage::listAll,
+         args("12", "7"),
          {elementOfSize(bound - all - 10), elementOfSize(20)},
          joinLines({"listAll type,id,cookie -", "listChunk type,id,elements 1", "listChunk type,id,elements,last 1"})},
-        {"listChange: cookie on every text, no last", ListMessage::listChange, args("12", "7"),
+        {"listChange: cookie on every text, no last",
+         ListMessage::listChange,
+         args("12", "7"),
          {elementOfSize(bound - change - 10), elementOfSize(20)},
          joinLines({"listChange type,id,cookie,elements 1", "listChange type,id,cookie,elements 1"})},
-        {"the margin: an element that just fits", ListMessage::listAll, args("12", nullptr),
-         {elementOfSize(bound - all)}, joinLines({"listAll type,id -", "listChunk type,id,elements,last 1"})},
-        {"the comma is not counted", ListMessage::listAll, args("12", nullptr),
+        {"the margin: an element that just fits",
+         ListMessage::listAll,
+         args("12", nullptr),
+         {elementOfSize(bound - all)},
+         joinLines({"listAll type,id -", "listChunk type,id,elements,last 1"})},
+        {"the comma is not counted",
+         ListMessage::listAll,
+         args("12", nullptr),
          {elementOfSize(bound - all - 20), elementOfSize(20)},
          joinLines({"listAll type,id -", "listChunk type,id,elements,last 2"})},
-        {"first element too large, then one that fits", ListMessage::listAll, args("12", nullptr),
+        {"first element too large, then one that fits",
+         ListMessage::listAll,
+         args("12", nullptr),
          {elementOfSize(bound - all + 1), "{\"a\":1}"},
-         joinLines({"listAll type,id -", "listChunk type,id,elements 0", "listChunk type,id,elements,last 1"}), true},
-        {"the only element too large", ListMessage::listElements, args("12", nullptr),
+         joinLines({"listAll type,id -", "listChunk type,id,elements 0", "listChunk type,id,elements,last 1"}),
+         true},
+        {"the only element too large",
+         ListMessage::listElements,
+         args("12", nullptr),
          {elementOfSize(bound - all + 1)},
          joinLines({"listElements type,id -", "listChunk type,id,elements 0", "listChunk type,id,elements,last 0"}),
          true},
@@ -115,8 +143,8 @@ TEST(ListMessageTest, ReadyTextCasesReadBackByPython) {
 TEST(ListMessageTest, TheLongestChunkReachesTheBoundPlusTheComma) {
     std::size_t const all = chunkOpening(ListMessage::listChunk, "note", args("12", nullptr));
     std::size_t const bound = protocol::maxTextSize - protocol::closingMargin;
-    std::vector<std::string> const fits{elementOfSize(bound - all)}, twoFit{elementOfSize(bound - all - 20),
-                                                                            elementOfSize(20)};
+    std::vector<std::string> const fits{elementOfSize(bound - all)},
+        twoFit{elementOfSize(bound - all - 20), elementOfSize(20)};
     Texts texts;
     protocol::buildListMessage(texts, ListMessage::listAll, "note", fits.begin(), fits.end(), args("12", nullptr));
     ASSERT_EQ(2u, texts.size());
@@ -141,7 +169,8 @@ TEST(ListMessageTest, ContextTextsAreEscaped) {
     std::vector<std::string> const none;
     Texts texts;
     protocol::buildListMessage(texts, ListMessage::listAdd, "a\"b", none.begin(), none.end(), args("x\\y", "c\nd"));
-    EXPECT_EQ(Texts{"{\"listAdd\":{\"type\":\"a\\\"b\",\"id\":\"x\\\\y\",\"cookie\":\"c\\nd\",\"elements\":[]}}"}, texts);
+    EXPECT_EQ(Texts{"{\"listAdd\":{\"type\":\"a\\\"b\",\"id\":\"x\\\\y\",\"cookie\":\"c\\nd\",\"elements\":[]}}"},
+              texts);
 }
 
 TEST(ListMessageTest, RecordWritersOfBothShapesReadBackByPython) {
@@ -149,8 +178,8 @@ TEST(ListMessageTest, RecordWritersOfBothShapesReadBackByPython) {
     std::vector<std::string> expected;
     // Enough records for several chunks: every chunk boundary must leave the records whole.
     for (int i = 0; i < 2000; ++i) {
-        categories.push_back(std::make_unique<data::Category>(i, "Category \"" + std::to_string(i) + "\" " +
-                                                                     std::string(i % 64, 'n'), i == 0));
+        categories.push_back(std::make_unique<data::Category>(
+            i, "Category \"" + std::to_string(i) + "\" " + std::string(i % 64, 'n'), i == 0));
         expected.push_back(render(*categories.back()));
     }
     Texts texts;
@@ -173,9 +202,9 @@ TEST(ListMessageTest, RecordWritersOfBothShapesReadBackByPython) {
 TEST(ListMessageTest, ReadMarksAndParsedObjects) {
     std::vector<std::int64_t> const ids{4, 9000000000LL};
     Texts texts;
-    protocol::buildListMessage<data::RecentUpdate::ReadRecentUpdate>(
-        texts, ListMessage::listChange, data::RecentUpdate::ReadRecentUpdate::listType, ids.begin(), ids.end(),
-        SendArgs());
+    protocol::buildListMessage<data::RecentUpdate::ReadRecentUpdate>(texts, ListMessage::listChange,
+                                                                     data::RecentUpdate::ReadRecentUpdate::listType,
+                                                                     ids.begin(), ids.end(), SendArgs());
     EXPECT_EQ(Texts{"{\"listChange\":{\"type\":\"recentUpdate\",\"elements\":[{\"id\":\"4\",\"read\":true},"
                     "{\"id\":\"9000000000\",\"read\":true}]}}"},
               texts);
@@ -197,9 +226,11 @@ TEST(ListMessageTest, SkippedElementIsLogged) {
     Texts texts;
     protocol::buildListMessage(texts, ListMessage::listAdd, "note", elements.begin(), elements.end(), SendArgs());
     orv::log::detail::setThreshold(threshold);
-    EXPECT_EQ((Texts{"{\"listAdd\":{\"type\":\"note\",\"elements\":[]}}", "{\"listAdd\":{\"type\":\"note\",\"elements\":[]}}"}),
+    EXPECT_EQ((Texts{"{\"listAdd\":{\"type\":\"note\",\"elements\":[]}}",
+                     "{\"listAdd\":{\"type\":\"note\",\"elements\":[]}}"}),
               texts);
-    EXPECT_TRUE(capture.contains("pav::protocol::buildListMessage: Individual JSON element size=31744 too large; skipped"));
+    EXPECT_TRUE(
+        capture.contains("pav::protocol::buildListMessage: Individual JSON element size=31744 too large; skipped"));
     EXPECT_TRUE(capture.contains("pav::protocol::buildListMessage: Too large JSON: {\"n\":\"xxx"));
 }
 
@@ -221,9 +252,10 @@ TEST(ListMessageTest, GlobalElements) {
     protocol::writeBoolGlobal("hasNewInvite", true, out);
     protocol::writeStringGlobal("a\"b", "x\ny", out);
     protocol::writeNumberGlobal("n", 4294967295u, out);
-    EXPECT_EQ("{\"name\":\"hasNewInvite\",\"value\":true}{\"name\":\"a\\\"b\",\"value\":\"x\\ny\"}"
-              "{\"name\":\"n\",\"value\":4294967295}",
-              out);
+    EXPECT_EQ(
+        "{\"name\":\"hasNewInvite\",\"value\":true}{\"name\":\"a\\\"b\",\"value\":\"x\\ny\"}"
+        "{\"name\":\"n\",\"value\":4294967295}",
+        out);
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST_F(LocalChannelTest, onlyChannelUris) {
         LocalChannel(Uri(Uri::Type::User, 3LL));
         FAIL();
     } catch (invalid_uri const& e) {
-        EXPECT_STREQ(e.what(), "pav::data::invalid_uri: 'pavpim://user/id/3': LocalChannel cannot be constructed with a "
-                               "URI of type=User");
+        EXPECT_STREQ(e.what(),
+                     "pav::data::invalid_uri: 'pavpim://user/id/3': LocalChannel cannot be constructed with a "
+                     "URI of type=User");
     }
     EXPECT_EQ(LocalChannel(Uri(Uri::Type::ChannelExternal, std::string("x"))).uri().text(), "pavpim://channel/ex/x");
 }

@@ -20,21 +20,11 @@ TEST(LocationNormalise, Coordinates) {
         bool format;
         char const* stored;  // null: refused
     } const cases[] = {
-        {"45", true, "45."},
-        {"-75.5", true, "-75.5"},
-        {"45e-1", true, "4.50000000000000000"},
-        {"10", false, "10"},
-        {"1e2", false, "1e2"},
-        {"+3", true, "3."},
-        {"", true, nullptr},
-        {"abc", true, nullptr},
-        {"12abc", true, nullptr},
-        {"12 ", true, nullptr},
-        {" 12", true, nullptr},
-        {"nan", true, nullptr},
-        {"inf", false, nullptr},
-        {"1e999", true, nullptr},
-        {"0x10", true, nullptr},
+        {"45", true, "45."},     {"-75.5", true, "-75.5"}, {"45e-1", true, "4.50000000000000000"},
+        {"10", false, "10"},     {"1e2", false, "1e2"},    {"+3", true, "3."},
+        {"", true, nullptr},     {"abc", true, nullptr},   {"12abc", true, nullptr},
+        {"12 ", true, nullptr},  {" 12", true, nullptr},   {"nan", true, nullptr},
+        {"inf", false, nullptr}, {"1e999", true, nullptr}, {"0x10", true, nullptr},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,11 +4,11 @@
 #define PAV_CORE_TESTS_MASTERDBFIXTURE_H
 
 #include "pavcore/core/db/MasterDb.h"
-#include "testing/TempDir.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/db/Statement.h"
 #include "runtime/log/SlogHelper.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -4,11 +4,11 @@
 #include "platform/slog/SlogCapture.h"
 #include "runtime/db/exceptions.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <openssl/sha.h>
+#include <boost/filesystem/operations.hpp>
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <cstdio>
 #include <memory>
 
 namespace pav::test {
@@ -55,8 +55,9 @@ TEST_F(MasterDbTest, createsANewFileAtVersionEight) {
 
 TEST_F(MasterDbTest, turnsForeignKeysOn) {
     open();
-    exec("insert into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
-         " values (5, 0, '', '', '', '', 0)");
+    exec(
+        "insert into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
+        " values (5, 0, '', '', '', '', 0)");
     exec("insert into UserPins (UserId, Pin) values (5, '11112222')");
     exec("delete from Users where UserId = 5");
     EXPECT_EQ(number("select count(*) from UserPins"), 0);
@@ -92,7 +93,9 @@ TEST_F(MasterDbTest, refusesAnInvalidConfigurationWithoutTouchingTheFile) {
         char const* message;
     };
     Case const cases[] = {
-        {[](db::MasterDb::Config& c) { c.maxConversations = 0, c.maxMessages = 0, c.maxParticipants = 0, c.maxContacts = 0; },
+        {[](db::MasterDb::Config& c) {
+             c.maxConversations = 0, c.maxMessages = 0, c.maxParticipants = 0, c.maxContacts = 0;
+         },
          "orv::db::db_error: Invalid maxConversations value"},
         {[](db::MasterDb::Config& c) { c.maxMessages = 0, c.maxParticipants = 0, c.maxContacts = 0; },
          "orv::db::db_error: Invalid maxMessages value"},
@@ -154,10 +157,14 @@ TEST_F(MasterDbTest, rebuildsAnInterruptedOrNewerFile) {
         {
             SqliteFile file(m_path);
             applyScripts(file, 0, 8);
-            file.exec("create table _schema_ (hash text not null);"
-                      "insert into _schema_ (hash) values ('" + schemaHash(8) + "');"
-                      "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Lost', 1);"
-                      "pragma user_version = " + std::to_string(version) + ";");
+            file.exec(
+                "create table _schema_ (hash text not null);"
+                "insert into _schema_ (hash) values ('" +
+                schemaHash(8) +
+                "');"
+                "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Lost', 1);"
+                "pragma user_version = " +
+                std::to_string(version) + ";");
         }
         open();
         EXPECT_EQ(m_master->m_database.userVersion(), 8);
@@ -173,9 +180,12 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
         {
             SqliteFile file(m_path);
             applyScripts(file, 0, version);
-            file.exec("create table _schema_ (hash text not null);"
-                      "insert into _schema_ (hash) values ('" + schemaHash(version) + "');"
-                      "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1);");
+            file.exec(
+                "create table _schema_ (hash text not null);"
+                "insert into _schema_ (hash) values ('" +
+                schemaHash(version) +
+                "');"
+                "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1);");
         }
         open();
         EXPECT_EQ(m_master->m_database.userVersion(), 8);
@@ -188,8 +198,9 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
 
 TEST_F(MasterDbTest, sharedStatementsRun) {
     auto& master = open();
-    exec("insert into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
-         " values (5, 2560, 'Bob', '', '', '', 0)");
+    exec(
+        "insert into Users (UserId, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored)"
+        " values (5, 2560, 'Bob', '', '', '', 0)");
     exec("insert into UserPins (UserId, Pin) values (5, '11112222'), (5, '0000aaaa')");
     {
         orv::db::Executor executor(master.m_userLookupByPin);

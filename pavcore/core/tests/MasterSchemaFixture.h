@@ -21,7 +21,8 @@ inline char const* const contactColumns =
 
 inline std::string insertContact(int contactId, int userId) {
     return "insert into Contacts (" + std::string(contactColumns) + ") values (" + std::to_string(contactId) + ", " +
-           std::to_string(userId) + ", null, 'pm', null, 0, '', 'Available', 0, 100, 1, x'', '', x'', '', '', 0, 1,"
+           std::to_string(userId) +
+           ", null, 'pm', null, 0, '', 'Available', 0, 100, 1, x'', '', x'', '', '', 0, 1,"
            " 0, 0, 0, 0, 0);\n";
 }
 

@@ -36,7 +36,7 @@ TEST(MasterSchemaScriptsTest, frame) {
     };
     Case const cases[] = {
         {1, true, false, false}, {2, true, true, false}, {3, false, false, false}, {4, false, true, true},
-        {5, true, true, true},   {6, true, true, true},  {7, false, true, true},  {8, true, false, false},
+        {5, true, true, true},   {6, true, true, true},  {7, false, true, true},   {8, true, false, false},
     };
     std::string text(masterSchema::scripts[0]);
     EXPECT_EQ(text, "");

@@ -41,13 +41,39 @@ std::string runCli(std::string const& path, std::string const& sql) {
 
 TEST_F(MasterSchemaTest, hasTheThirtyThreeTables) {
     EXPECT_EQ(m_file.value("pragma user_version"), "8");
-    std::set<std::string> const expected = {
-        "AppBoxItemIcons", "AppIcons", "Apps", "CallEvents", "Categories", "ChannelInvitations",
-        "ChannelOwnerProfile", "ChannelPosts", "Channels", "ConfInviteRequests", "ContactAppBoxItems",
-        "ContactApps", "ContactListRequests", "Contacts", "Conversations", "DownloadInvitations",
-        "FileTransferData", "FileTransfers", "IdGenerator", "Invitations", "Locations", "Participants",
-        "PendingPosts", "PictureTransfers", "Profile", "ProfileAppBoxItems", "ProfileApps", "ProfileEventFlags",
-        "RecentUpdates", "Statuses", "TextMessages", "UserPins", "Users"};
+    std::set<std::string> const expected = {"AppBoxItemIcons",
+                                            "AppIcons",
+                                            "Apps",
+                                            "CallEvents",
+                                            "Categories",
+                                            "ChannelInvitations",
+                                            "ChannelOwnerProfile",
+                                            "ChannelPosts",
+                                            "Channels",
+                                            "ConfInviteRequests",
+                                            "ContactAppBoxItems",
+                                            "ContactApps",
+                                            "ContactListRequests",
+                                            "Contacts",
+                                            "Conversations",
+                                            "DownloadInvitations",
+                                            "FileTransferData",
+                                            "FileTransfers",
+                                            "IdGenerator",
+                                            "Invitations",
+                                            "Locations",
+                                            "Participants",
+                                            "PendingPosts",
+                                            "PictureTransfers",
+                                            "Profile",
+                                            "ProfileAppBoxItems",
+                                            "ProfileApps",
+                                            "ProfileEventFlags",
+                                            "RecentUpdates",
+                                            "Statuses",
+                                            "TextMessages",
+                                            "UserPins",
+                                            "Users"};
     ASSERT_EQ(expected.size(), 33u);
     auto tables = lines(m_file.query("select name from sqlite_master where type = 'table'"));
     EXPECT_EQ(tables.erase("sqlite_sequence"), 1u);
@@ -111,10 +137,10 @@ TEST_F(MasterSchemaTest, hasTheIndexes) {
         expected.insert(std::string(index.name) + "|" + index.table + "|" + index.columns + "|" +
                         std::to_string(index.unique));
     }
-    auto const actual = lines(m_file.query(
-        "select il.name, m.name, (select group_concat(name, ',') from"
-        " (select name from pragma_index_info(il.name) order by seqno)), il.\"unique\""
-        " from sqlite_master m join pragma_index_list(m.name) il where m.type = 'table'"));
+    auto const actual =
+        lines(m_file.query("select il.name, m.name, (select group_concat(name, ',') from"
+                           " (select name from pragma_index_info(il.name) order by seqno)), il.\"unique\""
+                           " from sqlite_master m join pragma_index_list(m.name) il where m.type = 'table'"));
     EXPECT_EQ(actual, expected);
 }
 
@@ -210,8 +236,7 @@ TEST_F(MasterSchemaTest, hasTheCounterTriggers) {
 
 TEST_F(MasterSchemaTest, seedRows) {
     EXPECT_EQ(m_file.query("select * from IdGenerator"), "0\n");
-    EXPECT_EQ(m_file.query("select * from Statuses order by StatusId"),
-              "1|Available|0|1|0|1\n2|Busy|1|1|0|0\n");
+    EXPECT_EQ(m_file.query("select * from Statuses order by StatusId"), "1|Available|0|1|0|1\n2|Busy|1|1|0|0\n");
     EXPECT_EQ(m_file.query("select * from ProfileEventFlags"), "0|0|0|0|0|0|0|0|0|0\n");
     EXPECT_EQ(m_file.query("select * from ChannelOwnerProfile"),
               "0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL\n");

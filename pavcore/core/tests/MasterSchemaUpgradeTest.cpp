@@ -9,35 +9,42 @@ namespace {
 
 // Rows that a file of the given version can hold, chosen to meet each script's carrying rules.
 std::string rowsFor(int version) {
-    std::string const userColumns = version < 6
-        ? "UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, Nickname,"
-          " EmailAddress, IsIgnored"
-        : "UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, Nickname,"
-          " EmailAddress, IsIgnored, ChannelIdIdent, Jid";
+    std::string const userColumns =
+        version < 6
+            ? "UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, Nickname,"
+              " EmailAddress, IsIgnored"
+            : "UserId, RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, DisplayName, Nickname,"
+              " EmailAddress, IsIgnored, ChannelIdIdent, Jid";
     std::string const userExtra = version < 6 ? "" : ", null, ''";
     std::string sql;
-    sql += "insert into Users (" + userColumns + ") values (5, 500, 'eco5', 'Bob@Example.com', null, 2560, 'Bob',"
-           " 'bobby', 'bob@example.com', 0" + userExtra + "), (6, null, null, null, 42, 512, 'Carol', '', '', 1" +
-           userExtra + ");\n";
+    sql += "insert into Users (" + userColumns +
+           ") values (5, 500, 'eco5', 'Bob@Example.com', null, 2560, 'Bob',"
+           " 'bobby', 'bob@example.com', 0" +
+           userExtra + "), (6, null, null, null, 42, 512, 'Carol', '', '', 1" + userExtra + ");\n";
     sql += "insert into UserPins (UserId, Pin) values (5, '11112222'), (6, '33334444');\n";
     if (version == 1) {
-        sql += "insert into ProfilePins (Pin) values ('2a3b4c5d');\n"
-               "update Profile set RegistrationId = 77, DisplayName = 'Me', ClientVersion = 2560, WmidEcoId = 'ecoMe';\n";
+        sql +=
+            "insert into ProfilePins (Pin) values ('2a3b4c5d');\n"
+            "update Profile set RegistrationId = 77, DisplayName = 'Me', ClientVersion = 2560, WmidEcoId = 'ecoMe';\n";
     } else {
-        sql += "update Users set RegIdIdent = 77, WmidEcoIdIdent = 'ecoMe', DisplayName = 'Me', ClientVersion = 2560"
-               " where UserId = 0;\n"
-               "insert into UserPins (UserId, Pin) values (0, '2a3b4c5d');\n";
+        sql +=
+            "update Users set RegIdIdent = 77, WmidEcoIdIdent = 'ecoMe', DisplayName = 'Me', ClientVersion = 2560"
+            " where UserId = 0;\n"
+            "insert into UserPins (UserId, Pin) values (0, '2a3b4c5d');\n";
     }
     sql += "update Profile set Pin = '2a3b4c5d', PersonalMessage = 'hello';\n";
     sql += "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Friends', 1);\n";
     sql += insertContact(1, 5);
-    sql += "insert into Invitations (InvitationId, UserId, Pin, Cookie, Direction, Status, InviteMethod, Subject,"
-           " Greeting, Timestamp, DisplayName, SecurityQuestion, IsRead)"
-           " values (1, 6, '33334444', 7, 1, 0, 1, 's', 'g', 0, 'Carol', 'q', 0);\n";
-    sql += "insert into Apps (AppId, Pcid, Name, Vendor, IsDownloadInvitationIgnored)"
-           " values (1, 100, 'One', 'V', 0), (2, 200, 'Two', 'V', 0);\n";
-    sql += "insert into RecentUpdates (RecentUpdateId, ContactId, Type, NewData, AppId, IsRead, Timestamp)"
-           " values (1, 1, 1, 'Bob', 1, 0, 0);\n";
+    sql +=
+        "insert into Invitations (InvitationId, UserId, Pin, Cookie, Direction, Status, InviteMethod, Subject,"
+        " Greeting, Timestamp, DisplayName, SecurityQuestion, IsRead)"
+        " values (1, 6, '33334444', 7, 1, 0, 1, 's', 'g', 0, 'Carol', 'q', 0);\n";
+    sql +=
+        "insert into Apps (AppId, Pcid, Name, Vendor, IsDownloadInvitationIgnored)"
+        " values (1, 100, 'One', 'V', 0), (2, 200, 'Two', 'V', 0);\n";
+    sql +=
+        "insert into RecentUpdates (RecentUpdateId, ContactId, Type, NewData, AppId, IsRead, Timestamp)"
+        " values (1, 1, 1, 'Bob', 1, 0, 0);\n";
     sql += "insert into DownloadInvitations (ContactId, AppId, Timestamp, Incoming, IsRead) values (1, 2, 0, 1, 0);\n";
 
     std::string const profileAppColumns =
@@ -45,8 +52,10 @@ std::string rowsFor(int version) {
         " LastAppBoxItemExternalId, IsOrvInternalApp";
     std::string const read = version < 7 ? "" : ", Read";
     auto const profileApp = [&](int id, int app, int readValue) {
-        std::string row = "(" + std::to_string(id) + ", " + std::to_string(app) + ", '1', 'uuid', 1, 'pkg', 'ppid',"
-                          " 'h', " + std::to_string(10 + id) + ", 'd" + std::to_string(id) + "', 0, 0";
+        std::string row = "(" + std::to_string(id) + ", " + std::to_string(app) +
+                          ", '1', 'uuid', 1, 'pkg', 'ppid',"
+                          " 'h', " +
+                          std::to_string(10 + id) + ", 'd" + std::to_string(id) + "', 0, 0";
         if (version >= 7) row += ", " + std::to_string(readValue);
         return row + ")";
     };
@@ -63,22 +72,24 @@ std::string rowsFor(int version) {
 
     std::string const iconColumn = version < 5 ? "AppBoxItemIconMetaDataId" : "AppBoxItemIconId";
     if (version < 5) {
-        sql += "insert into AppIcons (AppId, Data) values (1, x'0102'), (2, null);\n"
-               // carried: hash and data (1), neither (2); dropped: hash only (3), data only (4),
-               // duplicated data (5)
-               "insert into AppBoxItemIconMetaData (AppBoxItemIconMetaDataId, ExternalId, AppId, IconHash)"
-               " values (1, 10, 1, 'h1'), (2, 11, 1, null), (3, 12, 1, 'h3'), (4, 13, 2, null), (5, 14, 2, 'h5');\n"
-               "insert into AppBoxItemIconData (Data, MetaDataId)"
-               " values (x'aa', 1), (x'bb', 4), (x'cc', 5), (x'dd', 5);\n"
-               "insert into ProfileAppBoxItems (ProfileAppBoxItemId, ProfileAppId, ExternalId, Timestamp, Text,"
-               " AppBoxItemIconMetaDataId, Read) values (1, 2, 1, 0, 'one', 1, 0), (2, 2, 2, 0, 'two', 3, 1),"
-               " (3, 2, 3, 0, 'three', null, 1), (4, 1, 1, 0, 'old', null, 0);\n";
+        sql +=
+            "insert into AppIcons (AppId, Data) values (1, x'0102'), (2, null);\n"
+            // carried: hash and data (1), neither (2); dropped: hash only (3), data only (4),
+            // duplicated data (5)
+            "insert into AppBoxItemIconMetaData (AppBoxItemIconMetaDataId, ExternalId, AppId, IconHash)"
+            " values (1, 10, 1, 'h1'), (2, 11, 1, null), (3, 12, 1, 'h3'), (4, 13, 2, null), (5, 14, 2, 'h5');\n"
+            "insert into AppBoxItemIconData (Data, MetaDataId)"
+            " values (x'aa', 1), (x'bb', 4), (x'cc', 5), (x'dd', 5);\n"
+            "insert into ProfileAppBoxItems (ProfileAppBoxItemId, ProfileAppId, ExternalId, Timestamp, Text,"
+            " AppBoxItemIconMetaDataId, Read) values (1, 2, 1, 0, 'one', 1, 0), (2, 2, 2, 0, 'two', 3, 1),"
+            " (3, 2, 3, 0, 'three', null, 1), (4, 1, 1, 0, 'old', null, 0);\n";
     } else {
-        sql += "insert into AppIcons (AppId, Data) values (1, x'0102');\n"
-               "insert into AppBoxItemIcons (AppBoxItemIconId, ExternalId, AppId, IconHash, IconData)"
-               " values (1, 10, 1, 'h1', x'aa'), (2, 11, 1, null, null);\n"
-               "insert into ProfileAppBoxItems (ProfileAppBoxItemId, ProfileAppId, ExternalId, Timestamp, Text,"
-               " AppBoxItemIconId, Read) values (1, 2, 1, 0, 'one', 1, 0), (3, 2, 3, 0, 'three', null, 1);\n";
+        sql +=
+            "insert into AppIcons (AppId, Data) values (1, x'0102');\n"
+            "insert into AppBoxItemIcons (AppBoxItemIconId, ExternalId, AppId, IconHash, IconData)"
+            " values (1, 10, 1, 'h1', x'aa'), (2, 11, 1, null, null);\n"
+            "insert into ProfileAppBoxItems (ProfileAppBoxItemId, ProfileAppId, ExternalId, Timestamp, Text,"
+            " AppBoxItemIconId, Read) values (1, 2, 1, 0, 'one', 1, 0), (3, 2, 3, 0, 'three', null, 1);\n";
     }
     sql += "insert into ContactAppBoxItems (ContactAppBoxItemId, ContactAppId, ExternalId, Timestamp, Text, " +
            iconColumn + ", Read) values (1, 1, 1, 0, 'a', 2, 1), (2, 1, 2, 0, 'b', null, 0);\n";
@@ -92,19 +103,24 @@ std::string rowsFor(int version) {
     sql += "insert into Conversations (ConversationId, UriId, ExternalId, OwnerId, " + isPrivate +
            "Subject, IsSubjectDirty, IsConference, MessageCount, MessageOrdinal, MessageTimestamp, Timestamp) values " +
            conversation(1, "null", 0) + ", " + conversation(2, "3", 1) + ";\n";
-    sql += "insert into Participants (ParticipantId, ConversationId, UserId, IsActive, IsInitial, Timestamp)"
-           " values (1, 1, 5, 1, 1, 0), (3, 2, 6, 1, 1, 0);\n";
-    sql += "insert into TextMessages (TextMessageId, Ordinal, PacketId, ConversationId, ParticipantId, Type, IsInbound,"
-           " State, Timestamp, Content) values (1, 1, 0, 1, 1, 0, 1, 4, 0, 'unread'), (2, 2, 0, 1, 1, 0, 1, 5, 0, 'read');\n";
+    sql +=
+        "insert into Participants (ParticipantId, ConversationId, UserId, IsActive, IsInitial, Timestamp)"
+        " values (1, 1, 5, 1, 1, 0), (3, 2, 6, 1, 1, 0);\n";
+    sql +=
+        "insert into TextMessages (TextMessageId, Ordinal, PacketId, ConversationId, ParticipantId, Type, IsInbound,"
+        " State, Timestamp, Content) values (1, 1, 0, 1, 1, 0, 1, 4, 0, 'unread'), (2, 2, 0, 1, 1, 0, 1, 5, 0, "
+        "'read');\n";
     if (version >= 6) {
         std::string const latitude = "'51.5'";
-        sql += "insert into Channels (ChannelId, ExternalId, Status, IsSubscriber, HasNewPost, IsNewPushedChannel,"
-               " DisplayName, Latitude, Longitude) values (1, 'ChanA', 0, 1, 1, 1, 'Channel A', " + latitude +
-               ", '-0.1');\n" +
-               "insert into Users (" + userColumns + ") values (7, null, null, null, null, 0, '', '', '', 0, 1, '');\n" +
-               "insert into ChannelPosts (ChannelPostId, ExternalId, ChannelId, Content, TimePosted, TimeUpdated,"
-               " LikeCount, ReadCount, CommentCount, IsRead" + (version < 7 ? "" : ", IsLiked") +
-               ") values (1, 'post1', 1, 'text', 5, 5, 1, 2, 3, 1" + (version < 7 ? "" : ", 0") + ");\n";
+        sql +=
+            "insert into Channels (ChannelId, ExternalId, Status, IsSubscriber, HasNewPost, IsNewPushedChannel,"
+            " DisplayName, Latitude, Longitude) values (1, 'ChanA', 0, 1, 1, 1, 'Channel A', " +
+            latitude + ", '-0.1');\n" + "insert into Users (" + userColumns +
+            ") values (7, null, null, null, null, 0, '', '', '', 0, 1, '');\n" +
+            "insert into ChannelPosts (ChannelPostId, ExternalId, ChannelId, Content, TimePosted, TimeUpdated,"
+            " LikeCount, ReadCount, CommentCount, IsRead" +
+            (version < 7 ? "" : ", IsLiked") + ") values (1, 'post1', 1, 'text', 5, 5, 1, 2, 3, 1" +
+            (version < 7 ? "" : ", 0") + ");\n";
     }
     return sql;
 }

@@ -67,8 +67,9 @@ TEST_F(MessageStateTest, TransitionTable) {
                 SCOPED_TRACE(std::string(inbound ? "in " : "out ") + std::to_string(states[row]) + " -> " +
                              std::to_string(states[column]));
                 bool const expected = table[row][column] == '1';
-                EXPECT_EQ(expected, TextMessage::isTransitionAllowed(static_cast<State::type>(states[row]),
-                                                                     static_cast<State::type>(states[column]), inbound));
+                EXPECT_EQ(expected,
+                          TextMessage::isTransitionAllowed(static_cast<State::type>(states[row]),
+                                                           static_cast<State::type>(states[column]), inbound));
                 TextMessage message = stored(inbound, states[row]);
                 EXPECT_EQ(expected, message.setState(static_cast<State::type>(states[column]), false));
                 EXPECT_EQ(expected ? states[column] : states[row], storedState(message));
@@ -114,13 +115,13 @@ TEST_F(MessageStateTest, SaveOfAGoneRowFails) {
 }
 
 TEST_F(MessageStateTest, MarkInboundReadUpToAnIncomingOrdinal) {
-    TextMessage a = stored(true, State::Delivered);                                             // 1
-    TextMessage failed = stored(true, State::Failed);                                           // 2
-    TextMessage mine = stored(false, State::Sent);                                              // 3
-    TextMessage b = stored(true, State::Delivered);                                             // 4
+    TextMessage a = stored(true, State::Delivered);    // 1
+    TextMessage failed = stored(true, State::Failed);  // 2
+    TextMessage mine = stored(false, State::Sent);     // 3
+    TextMessage b = stored(true, State::Delivered);    // 4
     TextMessage ping = TextMessage::createWithoutContent(database(), *chat, *her, true,
-                                                            TextMessage::Type::ConfUserJoined);  // 5
-    TextMessage later = stored(true, State::Delivered);                                         // 6
+                                                         TextMessage::Type::ConfUserJoined);  // 5
+    TextMessage later = stored(true, State::Delivered);                                       // 6
     EXPECT_EQ(5u, TextMessage::newMessageCount(database()));  // every unread incoming one
 
     TextMessage::List marked;

@@ -38,7 +38,8 @@ TEST_F(ParticipantTest, AddingAnInactiveUserReactivatesTheSameRow) {
 }
 
 TEST_F(ParticipantTest, LimitCountsInactiveRowsButReactivationStillWorks) {
-    Conversation conference = Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
+    Conversation conference =
+        Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
     auto a = contact(1), b = contact(2), c = contact(3), d = contact(4);
     Participant::addOrUpdate(database(), conference, *a, true);
     Participant::addOrUpdate(database(), conference, *b, true);
@@ -55,7 +56,8 @@ TEST_F(ParticipantTest, LimitCountsInactiveRowsButReactivationStillWorks) {
 }
 
 TEST_F(ParticipantTest, LoadAllLeavesOutTheLocalUserAndTheOmittedPin) {
-    Conversation conference = Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
+    Conversation conference =
+        Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
     auto a = contact(1), b = contact(2);
     Participant::addOrUpdate(database(), conference, *a, true);
     Participant::addOrUpdate(database(), conference, *b, true);
@@ -76,7 +78,8 @@ TEST_F(ParticipantTest, LoadAllLeavesOutTheLocalUserAndTheOmittedPin) {
 
 TEST_F(ParticipantTest, InitialParticipants) {
     auto alice = contact(1), bob = contact(2);
-    Conversation conference = Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
+    Conversation conference =
+        Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
     Participant::addOrUpdate(database(), conference, *alice, true);
     std::vector<std::unique_ptr<Participant>> initial;
     ASSERT_TRUE(Participant::loadAllInitial(database(), conference.id, initial));
@@ -92,7 +95,8 @@ TEST_F(ParticipantTest, InitialParticipants) {
 TEST_F(ParticipantTest, FromUserUriRequiresAContactAndANewRow) {
     auto alice = contact(1);
     auto carol = stranger(1);
-    Conversation conference = Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
+    Conversation conference =
+        Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
     Participant added = Participant::fromUserUri(database(), conference, alice->uri());
     EXPECT_TRUE(added.isActive);
     EXPECT_THROW(Participant::fromUserUri(database(), conference, alice->uri()), orv::db::db_error);
@@ -107,13 +111,15 @@ TEST_F(ParticipantTest, FromUserUriRequiresAContactAndANewRow) {
 
 TEST_F(ParticipantTest, LookupFailures) {
     auto alice = contact(1);
-    Conversation conference = Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
+    Conversation conference =
+        Conversation::createConference(database(), data::Uri(data::Uri::Type::Conversation, "confabcd"));
     try {
         Participant::lookupByUser(database(), conference, *alice);
         FAIL();
     } catch (data::not_found const& e) {
-        EXPECT_EQ("pav::data::not_found: No participant found for user in conversation id=" + std::to_string(conference.id),
-                  std::string(e.what()));
+        EXPECT_EQ(
+            "pav::data::not_found: No participant found for user in conversation id=" + std::to_string(conference.id),
+            std::string(e.what()));
     }
     try {
         Participant::lookupById(database(), 999);

@@ -27,7 +27,8 @@ TEST_F(PendingPostTest, storesAndWritesItsElement) {
 
     PendingPost const plain(database(), "Chan", "Text", boost::none, boost::none);
     EXPECT_EQ(element(PendingPost::load(database(), plain.id())),
-              "{\"id\":\"" + std::to_string(plain.id()) + "\",\"channelUri\":\"pavpim://channel/ex/Chan\",\"timestamp\":\"" +
+              "{\"id\":\"" + std::to_string(plain.id()) +
+                  "\",\"channelUri\":\"pavpim://channel/ex/Chan\",\"timestamp\":\"" +
                   std::to_string(plain.timeCreated()) + "\",\"content\":\"Text\"}");
 
     std::vector<PendingPost> all;
@@ -48,8 +49,8 @@ TEST_F(PendingPostTest, failureReasons) {
     PendingPost const post(database(), "Chan", "Text", boost::none, boost::none);
     zel::slog::SlogCapture capture;
     EXPECT_FALSE(PendingPost::update(database(), PendingPost::Update(post.id(), boost::none)));
-    EXPECT_TRUE(capture.contains("pav::data::PendingPost: Error updating PendingPost for id=" + std::to_string(post.id()) +
-                                 ": no failure reason specified"));
+    EXPECT_TRUE(capture.contains("pav::data::PendingPost: Error updating PendingPost for id=" +
+                                 std::to_string(post.id()) + ": no failure reason specified"));
     EXPECT_FALSE(PendingPost::update(database(), PendingPost::Update(77, PendingPost::Error::NetworkFailure)));
     EXPECT_TRUE(capture.contains("pav::data::PendingPost: Error updating PendingPost for id=77: not found"));
 

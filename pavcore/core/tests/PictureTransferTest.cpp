@@ -72,8 +72,9 @@ TEST_F(PictureTransferTest, LargeUriIsUniqueOnlyForOutgoingPictures) {
     EXPECT_THROW(PictureTransfer(database(), std::string("same")), data::not_found);
     PictureTransfer mine =
         PictureTransfer::create(database(), transfer(false, State::Done), boost::none, std::string("same"), 1u);
-    EXPECT_THROW(PictureTransfer::create(database(), transfer(false, State::Done), boost::none, std::string("same"), 1u),
-                 orv::db::db_error);
+    EXPECT_THROW(
+        PictureTransfer::create(database(), transfer(false, State::Done), boost::none, std::string("same"), 1u),
+        orv::db::db_error);
     EXPECT_EQ(mine.id, PictureTransfer(database(), std::string("same")).id);
     EXPECT_EQ(0, PictureTransfer::conversationId(database(), mine.id));
     FileTransfer::List files;
@@ -96,8 +97,8 @@ TEST_F(PictureTransferTest, UpdatesForTheUi) {
 }
 
 TEST_F(PictureTransferTest, RemoveCompletedWaitsForTheLargeTransfer) {
-    PictureTransfer picture = PictureTransfer::create(database(), transfer(true, State::Done), boost::none,
-                                                      std::string("u"), 10u);
+    PictureTransfer picture =
+        PictureTransfer::create(database(), transfer(true, State::Done), boost::none, std::string("u"), 10u);
     FileTransfer* large = picture.setLargeTransfer();
     ASSERT_NE(nullptr, large);
     FileTransfer::Update progressing(large->id);
@@ -129,8 +130,9 @@ TEST_F(PictureTransferTest, OutgoingPaths) {
                                                       boost::none, boost::none, boost::none);
     std::string const element = json(picture);
     EXPECT_NE(std::string::npos, element.find("\"status\":\"Idle\",\"mostRecentError\":\"GeneralFailure\","
-                                              "\"smallestPicturePath\":\"" + m_config.autoReceiveDirectory + "/" +
-                                              std::to_string(picture.small->id) + "\",\"largestPicturePath\":\"/orig\"}"));
+                                              "\"smallestPicturePath\":\"" +
+                                              m_config.autoReceiveDirectory + "/" + std::to_string(picture.small->id) +
+                                              "\",\"largestPicturePath\":\"/orig\"}"));
     EXPECT_EQ("pav::data::PictureTransfer[" + std::to_string(picture.id) + " " + alice->uri().text() +
                   " Outgoing smallId=" + std::to_string(picture.small->id) + "]",
               orv::db::print(picture));

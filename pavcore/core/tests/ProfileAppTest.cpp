@@ -34,8 +34,9 @@ TEST_F(ProfileAppTest, CreatesUpToTheLimit) {
         EXPECT_STREQ("orv::db::db_error: Max registered apps limit reached", e.what());
     }
     EXPECT_EQ(2, ProfileApp::count(database()));
-    EXPECT_EQ(1, count("ProfileApps", "Dname = 'one' and AppInstanceId = 0 and Ppid = '' and Handle = '' and "
-                                      "PavServerRegStatus is null and AppBoxVersion is null and Read = 0"));
+    EXPECT_EQ(1, count("ProfileApps",
+                       "Dname = 'one' and AppInstanceId = 0 and Ppid = '' and Handle = '' and "
+                       "PavServerRegStatus is null and AppBoxVersion is null and Read = 0"));
 }
 
 // expiry column, status, ppid -> registered and accessible at `now`
@@ -67,13 +68,16 @@ TEST_F(ProfileAppTest, RegisteredAndAccessibleRule) {
     ASSERT_TRUE(ProfileApp::loadAll(database(), all, apps));
     ASSERT_EQ(3u, apps.size());
     EXPECT_EQ("app1", apps[0]->dname);
-    ASSERT_TRUE(ProfileApp::loadAll(database(), [](std::string const& d) { return d != "app2"; }, apps));
+    ASSERT_TRUE(ProfileApp::loadAll(
+        database(), [](std::string const& d) { return d != "app2"; }, apps));
     EXPECT_EQ(2u, apps.size());
-    EXPECT_FALSE(ProfileApp::isAccessAllowed(database(), [](std::string const&) { return false; }, 1));
+    EXPECT_FALSE(ProfileApp::isAccessAllowed(
+        database(), [](std::string const&) { return false; }, 1));
     zel::slog::SlogCapture log;
     EXPECT_FALSE(ProfileApp::isAccessAllowed(database(), all, 404));
-    EXPECT_TRUE(log.contains("pav::data::ProfileApp::isAccessAllowed: Error checking access for pcid=404: "
-                             "pav::data::not_found: Can not load ProfileApp pcid=404"));
+    EXPECT_TRUE(
+        log.contains("pav::data::ProfileApp::isAccessAllowed: Error checking access for pcid=404: "
+                     "pav::data::not_found: Can not load ProfileApp pcid=404"));
 }
 
 TEST_F(ProfileAppTest, ConfirmedOrRejectedSelectsBothVerdictsOfNamedApplications) {
@@ -165,8 +169,9 @@ TEST_F(ProfileAppTest, UpdateWritesOnlyTheGivenValues) {
     ProfileApp::Update update("a");
     update.lastAppBoxItemExternalId = 9u;
     ASSERT_TRUE(ProfileApp::update(database(), update));
-    EXPECT_EQ(1, count("ProfileApps", "LastAppBoxItemExternalId = 9 and AppVersion = '1.0' and Ppid = 'ppid' and "
-                                      "PavServerRegStatus = 0 and AppBoxVersion is null"));
+    EXPECT_EQ(1, count("ProfileApps",
+                       "LastAppBoxItemExternalId = 9 and AppVersion = '1.0' and Ppid = 'ppid' and "
+                       "PavServerRegStatus = 0 and AppBoxVersion is null"));
     ProfileApp::Update all("a");
     all.serverRegStatus = ProfileApp::PavServerRegStatus::Expired;
     all.appBoxVersion = 1ULL << 40;
@@ -179,14 +184,17 @@ TEST_F(ProfileAppTest, UpdateWritesOnlyTheGivenValues) {
     EXPECT_EQ(1LL << 40, number("select AppBoxVersion from ProfileApps"));
     zel::slog::SlogCapture log;
     EXPECT_FALSE(ProfileApp::update(database(), ProfileApp::Update("missing")));
-    EXPECT_TRUE(log.contains("pav::data::ProfileApp: Error updating profile app for dname=missing; profile app not found"));
+    EXPECT_TRUE(
+        log.contains("pav::data::ProfileApp: Error updating profile app for dname=missing; profile app not found"));
 }
 
 TEST_F(ProfileAppTest, RemovalTakesTheBoxItemsAndKeepsTheApplication) {
     long long const appId = addApp(1);
     long long const id = addProfileApp(appId, "a", 10);
-    exec("insert into ProfileAppBoxItems (ProfileAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, Read) "
-         "values (" + std::to_string(id) + ", 1, 0, 't', null, null, 0)");
+    exec(
+        "insert into ProfileAppBoxItems (ProfileAppId, ExternalId, Timestamp, Text, Cookie, AppBoxItemIconId, Read) "
+        "values (" +
+        std::to_string(id) + ", 1, 0, 't', null, null, 0)");
     ProfileApp::List apps;
     apps.emplace_back(new ProfileApp(ProfileApp::loadByDname(database(), "a")));
     ProfileApp::remove(database(), apps);

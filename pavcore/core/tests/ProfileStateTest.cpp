@@ -6,8 +6,8 @@
 #include "platform/slog/SlogCapture.h"
 #include "runtime/db/bind.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -26,8 +26,9 @@ protected:
     std::unique_ptr<Profile> load(std::string const& devicePin = localPin, bool withExit = true) {
         Profile::WipeExit exit;
         if (withExit) exit = [this](int status) { exits.push_back(status); };
-        return std::make_unique<Profile>(database(), Pin(devicePin), "default-guid", "", "java", 1, nullptr, exit,
-                                         dataFiles, [this] { ++beforeWipes; }, nullptr);
+        return std::make_unique<Profile>(
+            database(), Pin(devicePin), "default-guid", "", "java", 1, nullptr, exit, dataFiles,
+            [this] { ++beforeWipes; }, nullptr);
     }
 
     std::vector<int> exits;
@@ -66,8 +67,8 @@ TEST_F(ProfileStateTest, SetupAndProgressFollowTheFirstRuleThatApplies) {
         profile->migrationPin = c.migrationPin ? boost::make_optional(Pin("00000abc")) : boost::none;
         profile->migrationRegistrationId = c.migrationRegId ? boost::make_optional<std::int64_t>(3) : boost::none;
         profile->migrationEmailAddress = c.migrationEmail ? "a@b" : "";
-        profile->address = orv::orv_im::Address(c.regId ? boost::make_optional<std::int64_t>(1) : boost::none,
-                                                {Pin(localPin)});
+        profile->address =
+            orv::orv_im::Address(c.regId ? boost::make_optional<std::int64_t>(1) : boost::none, {Pin(localPin)});
         int const line = static_cast<int>(&c - cases);
         EXPECT_EQ(c.state, orv::db::print(profile->setupState())) << line;
         EXPECT_EQ(c.progress, print(profile->progressState())) << line;
@@ -83,20 +84,17 @@ TEST_F(ProfileStateTest, CredentialsFollowTheFirstRuleThatApplies) {
         bool verified;
         char const* json;
     } const cases[] = {
-        {"00000000", "eco", "tok", true, false, "Unknown"},
-        {localPin, "", "tok", true, false, "Unknown"},
-        {localPin, "eco", "", true, false, "Unknown"},
-        {localPin, "eco", "tok", true, false, "Verified"},
-        {localPin, "eco", "tok", false, false, "Known"},
-        {localPin, "", "", false, true, "Verified"},
+        {"00000000", "eco", "tok", true, false, "Unknown"}, {localPin, "", "tok", true, false, "Unknown"},
+        {localPin, "eco", "", true, false, "Unknown"},      {localPin, "eco", "tok", true, false, "Verified"},
+        {localPin, "eco", "tok", false, false, "Known"},    {localPin, "", "", false, true, "Verified"},
     };
     auto profile = load();
     for (Case const& c : cases) {
         profile->pin = Pin(c.pin);
         profile->wmidEcoId = c.ecoId;
         profile->wmidToken = c.token;
-        profile->address = orv::orv_im::Address(c.regId ? boost::make_optional<std::int64_t>(1) : boost::none,
-                                                {Pin(localPin)});
+        profile->address =
+            orv::orv_im::Address(c.regId ? boost::make_optional<std::int64_t>(1) : boost::none, {Pin(localPin)});
         EXPECT_EQ(std::string("{\"name\":\"wmidState\",\"value\":{\"credentials\":\"") + c.json + "\"}}",
                   json(Profile::WmidState(*profile, c.verified)));
     }
@@ -136,17 +134,19 @@ TEST_F(ProfileStateTest, EventFlagsWriteOnlyTheSetMembers) {
 
 TEST_F(ProfileStateTest, ResetReturnsToAFreshProfileAndKeepsTheRest) {
     exec("update Users set RegIdIdent = 4, DisplayName = 'Me', WmidEcoIdIdent = 'eco' where UserId = 0");
-    exec("update Profile set UserInitiatedSetup = 1, IsProfileSetup = 1, ContactListVersion = 3, Suid = 's', "
-         "IsBlocked = 1, WmidToken = 't', MigrationEmailAddress = 'a@b'");
+    exec(
+        "update Profile set UserInitiatedSetup = 1, IsProfileSetup = 1, ContactListVersion = 3, Suid = 's', "
+        "IsBlocked = 1, WmidToken = 't', MigrationEmailAddress = 'a@b'");
     auto profile = load();
     profile->reset();
     EXPECT_EQ(localPin, profile->displayName);
     EXPECT_EQ(localPin, text("select DisplayName from Users where UserId = 0"));
     EXPECT_EQ(0, count("UserPins", "UserId = 0"));
     EXPECT_EQ(1, count("Users", "UserId = 0 and RegIdIdent is null and WmidEcoIdIdent = 'eco'"));
-    EXPECT_EQ(1, count("Profile", "UserInitiatedSetup = 0 and IsProfileSetup = 0 and ContactListVersion = 0 and "
-                                  "Suid = '' and Guid = 'default-guid' and IsBlocked = 1 and WmidToken = 't' and "
-                                  "MigrationEmailAddress = ''"));
+    EXPECT_EQ(1, count("Profile",
+                       "UserInitiatedSetup = 0 and IsProfileSetup = 0 and ContactListVersion = 0 and "
+                       "Suid = '' and Guid = 'default-guid' and IsBlocked = 1 and WmidToken = 't' and "
+                       "MigrationEmailAddress = ''"));
     EXPECT_EQ("0a0b0c0d", profile->address.text());
     EXPECT_EQ(SetupState::NotRequested, profile->setupState());
     EXPECT_NE(std::string::npos, json(*profile).find("\"pins\":[]"));
@@ -171,8 +171,8 @@ TEST_F(ProfileStateTest, ChangePinStoresAFirstPinAndWipesOnAnyOtherChange) {
     EXPECT_TRUE(exits.empty());
     zel::slog::SlogCapture log;
     EXPECT_FALSE(profile->changePin(Pin("0000dcba")));
-    EXPECT_TRUE(log.contains(
-        "pav::data::Profile: Attempt to change pin from pin=0000abcd to pin=0000dcba; wiping PAV data"));
+    EXPECT_TRUE(
+        log.contains("pav::data::Profile: Attempt to change pin from pin=0000abcd to pin=0000dcba; wiping PAV data"));
     EXPECT_EQ(std::vector<int>{0}, exits);
     EXPECT_EQ(-1, number("pragma user_version"));
 }

@@ -24,8 +24,7 @@ protected:
         return std::make_unique<Profile>(
             database(), Pin(devicePin), "default-guid", forcedGuid, "java-1", 0x0001000200030004ULL,
             [](std::string const& dname) { return dname != "hidden"; }, [this](int status) { exits.push_back(status); },
-            std::vector<std::string>{}, [this] { ++beforeWipes; },
-            [this](Profile const&) { ++changes; });
+            std::vector<std::string>{}, [this] { ++beforeWipes; }, [this](Profile const&) { ++changes; });
     }
     std::string element(Profile const& profile) { return json(profile); }
 
@@ -261,15 +260,17 @@ TEST_F(ProfileTest, ProfileElementIsExactJson) {
     addProfileApp(number("select AppId from Apps where Pcid = 9"), "shown");
     addApp(10, "Hidden");
     addProfileApp(number("select AppId from Apps where Pcid = 10"), "hidden", 101);
-    exec("update Profile set ShowLocationTimezone = 1, Location = 'Oslo', Timezone = 'CET', "
-         "PersonalMessage = 'pm \"q\"', PersonalMessageTimestamp = 12, AvatarHash = 'ah'");
+    exec(
+        "update Profile set ShowLocationTimezone = 1, Location = 'Oslo', Timezone = 'CET', "
+        "PersonalMessage = 'pm \"q\"', PersonalMessageTimestamp = 12, AvatarHash = 'ah'");
     exec("update Users set DisplayName = 'Me' where UserId = 0");
     auto profile = load();
-    EXPECT_EQ("{\"name\":\"profile\",\"value\":{\"displayName\":\"Me\",\"pin\":\"0a0b0c0d\",\"uri\":\"pavpim://user/id/0\","
-              "\"personalMessage\":\"pm \\\"q\\\"\",\"personalMessageTimestamp\":\"12\",\"nowPlayingMessage\":\"\","
-              "\"avatarHash\":\"ah\",\"emailAddress\":\"\",\"pins\":[\"0a0b0c0d\"],\"showLocationTimezone\":true,"
-              "\"location\":\"Oslo\",\"timezone\":\"CET\",\"installedApps\":[\"pavpim://app/pcid/9\"]}}",
-              element(*profile));
+    EXPECT_EQ(
+        "{\"name\":\"profile\",\"value\":{\"displayName\":\"Me\",\"pin\":\"0a0b0c0d\",\"uri\":\"pavpim://user/id/0\","
+        "\"personalMessage\":\"pm \\\"q\\\"\",\"personalMessageTimestamp\":\"12\",\"nowPlayingMessage\":\"\","
+        "\"avatarHash\":\"ah\",\"emailAddress\":\"\",\"pins\":[\"0a0b0c0d\"],\"showLocationTimezone\":true,"
+        "\"location\":\"Oslo\",\"timezone\":\"CET\",\"installedApps\":[\"pavpim://app/pcid/9\"]}}",
+        element(*profile));
 }
 
 TEST_F(ProfileTest, UpdateAndLocalUserElementsCarryOnlyTheSetMembers) {
@@ -282,15 +283,17 @@ TEST_F(ProfileTest, UpdateAndLocalUserElementsCarryOnlyTheSetMembers) {
     update.location = std::string("hidden");
     data::ProfileApp::List apps;
     update.installedApps = &apps;
-    EXPECT_EQ("{\"name\":\"profile\",\"value\":{\"displayName\":\"N\",\"personalMessage\":\"m\","
-              "\"personalMessageTimestamp\":\"5\",\"personalMessageTpaUri\":\"pavpim://app/pcid/3\","
-              "\"pins\":[\"00000001\"],\"showLocationTimezone\":false}}",
-              json(update));
+    EXPECT_EQ(
+        "{\"name\":\"profile\",\"value\":{\"displayName\":\"N\",\"personalMessage\":\"m\","
+        "\"personalMessageTimestamp\":\"5\",\"personalMessageTpaUri\":\"pavpim://app/pcid/3\","
+        "\"pins\":[\"00000001\"],\"showLocationTimezone\":false}}",
+        json(update));
     update.showLocationTimezone = true;
-    EXPECT_EQ("{\"uri\":\"pavpim://user/id/0\",\"displayName\":\"N\",\"personalMessage\":\"m\","
-              "\"personalMessageTimestamp\":\"5\",\"personalMessageTpaUri\":\"pavpim://app/pcid/3\","
-              "\"showLocationTimezone\":true,\"location\":\"hidden\"}",
-              json(Profile::LocalUserUpdate(update)));
+    EXPECT_EQ(
+        "{\"uri\":\"pavpim://user/id/0\",\"displayName\":\"N\",\"personalMessage\":\"m\","
+        "\"personalMessageTimestamp\":\"5\",\"personalMessageTpaUri\":\"pavpim://app/pcid/3\","
+        "\"showLocationTimezone\":true,\"location\":\"hidden\"}",
+        json(Profile::LocalUserUpdate(update)));
 }
 
 TEST_F(ProfileTest, AvatarDataAndStoredPin) {

@@ -17,7 +17,8 @@ class RecentUpdateTest : public StoreFixture {};
 TEST_F(RecentUpdateTest, FeedKeepsTheNewestHundred) {
     long long const contact = addContact(addUser("1001"));
     for (int i = 0; i < 100; ++i)
-        RecentUpdate::create(database(), contact, Type::DisplayName, std::string("a"), std::string("b"), boost::none, i);
+        RecentUpdate::create(database(), contact, Type::DisplayName, std::string("a"), std::string("b"), boost::none,
+                             i);
     EXPECT_EQ(100, count("RecentUpdates"));
     EXPECT_EQ(100, RecentUpdate::newUpdateCount(database()));
     long long const oldest = number("select min(RecentUpdateId) from RecentUpdates");
@@ -31,9 +32,12 @@ TEST_F(RecentUpdateTest, FeedKeepsTheNewestHundred) {
 
 TEST_F(RecentUpdateTest, MarkReadAndRemove) {
     long long const contact = addContact(addUser("1001"));
-    RecentUpdate a = RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 1);
-    RecentUpdate b = RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 2);
-    RecentUpdate c = RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 3);
+    RecentUpdate a =
+        RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 1);
+    RecentUpdate b =
+        RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 2);
+    RecentUpdate c =
+        RecentUpdate::create(database(), contact, Type::NewContact, boost::none, boost::none, boost::none, 3);
     std::vector<std::int64_t> ids{99};
     ASSERT_TRUE(RecentUpdate::markRead(database(), a.id - 1, ids));
     EXPECT_TRUE(ids.empty());
@@ -59,19 +63,23 @@ TEST_F(RecentUpdateTest, LoadAllByContactAndJson) {
     RecentUpdate local =
         RecentUpdate::create(database(), boost::none, Type::Avatar, boost::none, boost::none, boost::none, 5);
     EXPECT_EQ("pavpim://user/id/0", local.userUri.text());
-    EXPECT_THROW(RecentUpdate::create(database(), first, Type::Avatar, boost::none, boost::none, 78, 1), data::not_found);
+    EXPECT_THROW(RecentUpdate::create(database(), first, Type::Avatar, boost::none, boost::none, 78, 1),
+                 data::not_found);
 
     RecentUpdate::List list;
     ASSERT_TRUE(RecentUpdate::loadAll(database(), list, second));
     ASSERT_EQ(1u, list.size());
-    EXPECT_EQ("{\"id\":\"" + std::to_string(mine.id) + "\",\"userUri\":\"pavpim://user/id/" + std::to_string(secondUser) +
+    EXPECT_EQ("{\"id\":\"" + std::to_string(mine.id) + "\",\"userUri\":\"pavpim://user/id/" +
+                  std::to_string(secondUser) +
                   "\",\"type\":\"PersonalMessage\",\"read\":false,\"timestamp\":\"1700000000\",\"oldData\":\"old\","
-                  "\"newData\":\"new\",\"tpaUri\":\"" + data::Uri(data::Uri::Type::Application, 77LL).text() + "\"}",
+                  "\"newData\":\"new\",\"tpaUri\":\"" +
+                  data::Uri(data::Uri::Type::Application, 77LL).text() + "\"}",
               json(*list[0]));
     ASSERT_TRUE(RecentUpdate::loadAll(database(), list));
     EXPECT_EQ(3u, list.size());
     EXPECT_EQ("pav::data::RecentUpdate[id=" + std::to_string(mine.id) + ", contactId=" + std::to_string(second) +
-                  ", userUri=pavpim://user/id/" + std::to_string(secondUser) + ", type=PersonalMessage, pcid=77, read=false]",
+                  ", userUri=pavpim://user/id/" + std::to_string(secondUser) +
+                  ", type=PersonalMessage, pcid=77, read=false]",
               orv::db::print(*list[1]));
 }
 

@@ -43,9 +43,10 @@ protected:
     long long addUser(std::string const& regId, std::initializer_list<char const*> pins = {},
                       std::string const& wmidEcoId = "null", std::string const& email = "null",
                       std::string const& nfcCookie = "null") {
-        exec("insert into Users (RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, "
-             "DisplayName, Nickname, EmailAddress, Jid, IsIgnored) values (" +
-             regId + ", " + wmidEcoId + ", " + email + ", " + nfcCookie + ", 0, '', '', '', '', 0)");
+        exec(
+            "insert into Users (RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ClientVersion, "
+            "DisplayName, Nickname, EmailAddress, Jid, IsIgnored) values (" +
+            regId + ", " + wmidEcoId + ", " + email + ", " + nfcCookie + ", 0, '', '', '', '', 0)");
         long long const id = number("select max(UserId) from Users");
         for (char const* pin : pins) addPin(id, pin);
         return id;
@@ -54,19 +55,22 @@ protected:
         exec("insert into UserPins (UserId, Pin) values (" + std::to_string(userId) + ", '" + pin + "')");
     }
     long long addContact(long long userId, long long categoryId = 1) {
-        exec("insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
-             "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
-             "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
-             "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
-             std::to_string(userId) + ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, " +
-             std::to_string(categoryId) + ", 0, 0, 0, 0, 0)");
+        exec(
+            "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
+            "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
+            "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
+            "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
+            std::to_string(userId) + ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, " +
+            std::to_string(categoryId) + ", 0, 0, 0, 0, 0)");
         return number("select max(ContactId) from Contacts");
     }
-    long long addInvitation(long long userId, std::string const& pin, int cookie, std::string const& wmidEcoId = "null") {
-        exec("insert into Invitations (UserId, Pin, Cookie, Direction, Status, InviteMethod, Subject, Greeting, "
-             "Timestamp, DisplayName, SecurityQuestion, WmidEcoId, IsRead) values (" +
-             std::to_string(userId) + ", " + (pin == "null" ? pin : "'" + pin + "'") + ", " +
-             std::to_string(cookie) + ", 0, 1, 1, '', '', 0, '', '', " + wmidEcoId + ", 1)");
+    long long addInvitation(long long userId, std::string const& pin, int cookie,
+                            std::string const& wmidEcoId = "null") {
+        exec(
+            "insert into Invitations (UserId, Pin, Cookie, Direction, Status, InviteMethod, Subject, Greeting, "
+            "Timestamp, DisplayName, SecurityQuestion, WmidEcoId, IsRead) values (" +
+            std::to_string(userId) + ", " + (pin == "null" ? pin : "'" + pin + "'") + ", " + std::to_string(cookie) +
+            ", 0, 1, 1, '', '', 0, '', '', " + wmidEcoId + ", 1)");
         return number("select max(InvitationId) from Invitations");
     }
     // A row with the given columns; every other required column gets 0 or '' (the schema's types decide).

@@ -18,8 +18,8 @@ using protocol::Stream;
 std::vector<std::string> stream(std::string const& id, std::string const& content, bool markLast = true,
                                 bool* result = nullptr) {
     std::vector<std::string> texts;
-    bool const sent =
-        Stream::send(id, content.data(), content.size(), [&](std::string const& text) { texts.push_back(text); }, markLast);
+    bool const sent = Stream::send(
+        id, content.data(), content.size(), [&](std::string const& text) { texts.push_back(text); }, markLast);
     if (result) *result = sent;
     return texts;
 }
@@ -28,8 +28,13 @@ TEST(StreamTest, Rfc4648Vectors) {
     struct Case {
         char const* content;
         char const* base64;
-    } const cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } const cases[] = {{"", ""},
+                       {"f", "Zg=="},
+                       {"fo", "Zm8="},
+                       {"foo", "Zm9v"},
+                       {"foob", "Zm9vYg=="},
+                       {"fooba", "Zm9vYmE="},
+                       {"foobar", "Zm9vYmFy"}};
     for (auto const& c : cases) {
         bool sent = false;
         EXPECT_EQ(std::vector<std::string>{std::string("{\"stream\":{\"id\":\"5\",\"value\":\"") + c.base64 +

@@ -55,9 +55,11 @@ TEST_F(TextMessageTest, LimitDropsTheOldest) {
 
     // With the limit lowered below what is stored, every message beyond it goes.
     for (int i = 0; i < 3; ++i) {
-        exec("insert into TextMessages (Ordinal, PacketId, ConversationId, ParticipantId, Type, IsInbound, State, "
-             "Timestamp, Content) values (" + std::to_string(100 + i) + ", 0, " + std::to_string(chat->id) + ", " +
-             std::to_string(her->id) + ", 0, 1, 4, 0, '')");
+        exec(
+            "insert into TextMessages (Ordinal, PacketId, ConversationId, ParticipantId, Type, IsInbound, State, "
+            "Timestamp, Content) values (" +
+            std::to_string(100 + i) + ", 0, " + std::to_string(chat->id) + ", " + std::to_string(her->id) +
+            ", 0, 1, 4, 0, '')");
     }
     exec("update Conversations set MessageCount = 6, MessageOrdinal = 102");
     TextMessage next = say(*chat, *her);
@@ -80,7 +82,8 @@ TEST_F(TextMessageTest, ContentByType) {
         TextMessage::createWithoutContent(database(), *chat, *her, true, TextMessage::Type::Text);
         FAIL();
     } catch (orv::db::db_error const& e) {
-        EXPECT_STREQ("orv::db::db_error: Refusing to construct for type=Text without content and/or foreignId", e.what());
+        EXPECT_STREQ("orv::db::db_error: Refusing to construct for type=Text without content and/or foreignId",
+                     e.what());
     }
     EXPECT_THROW(TextMessage(database(), *chat, *her, true, TextMessage::Type::ChannelInvitation, "", 1),
                  orv::db::db_error);
@@ -102,8 +105,8 @@ TEST_F(TextMessageTest, WriterMustBelongToTheConversation) {
         say(*chat, *bobs);
         FAIL();
     } catch (orv::db::db_error const& e) {
-        EXPECT_EQ("orv::db::db_error: Participant id=" + std::to_string(bobs->id) + " is not a member of conversation id=" +
-                      std::to_string(chat->id),
+        EXPECT_EQ("orv::db::db_error: Participant id=" + std::to_string(bobs->id) +
+                      " is not a member of conversation id=" + std::to_string(chat->id),
                   std::string(e.what()));
     }
 }
@@ -158,8 +161,8 @@ TEST_F(TextMessageTest, PagesOfTheNewestByOrdinal) {
         boost::optional<std::uint64_t> before;
         std::vector<std::uint64_t> expected;
     } const cases[] = {
-        {2, boost::none, {4, 5}}, {10, boost::none, {3, 4, 5}}, {2, std::uint64_t(5), {3, 4}},
-        {2, std::uint64_t(4), {3}}, {2, std::uint64_t(3), {}},  {0, boost::none, {}},
+        {2, boost::none, {4, 5}},    {10, boost::none, {3, 4, 5}}, {2, std::uint64_t(5), {3, 4}},
+        {2, std::uint64_t(4), {3}},  {2, std::uint64_t(3), {}},    {0, boost::none, {}},
         {1, ~std::uint64_t(0), {5}},
     };
     TextMessage::List page;
@@ -204,7 +207,8 @@ TEST_F(TextMessageTest, JsonElements) {
     ASSERT_TRUE(loaded.setState(TextMessage::State::Read, true));
     EXPECT_EQ("{\"id\":\"1\",\"conv\":\"" + chat->uri->value() + "\",\"status\":\"Read\"}", json(loaded));
 
-    TextMessage event = TextMessage::createWithoutContent(database(), *chat, *me, false, TextMessage::Type::ConfUserLeft);
+    TextMessage event =
+        TextMessage::createWithoutContent(database(), *chat, *me, false, TextMessage::Type::ConfUserLeft);
     ASSERT_TRUE(Conversation::hide(database(), chat->id));
     TextMessage hidden = TextMessage::lookupById(database(), event.id);
     EXPECT_EQ("{\"id\":\"2\",\"status\":\"Sending\",\"timestamp\":\"" + std::to_string(hidden.timestamp) +

@@ -17,7 +17,9 @@ class UiVazozizurSendTest : public ::testing::Test {
 protected:
     UiVazozizurSendTest()
         : m_threshold(orv::log::detail::SlogHelper::m_logThreshold),
-          m_ui([this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + " " + text); }) {
+          m_ui([this](std::string const& text, std::string const& clientId) {
+              m_sent.push_back(clientId + " " + text);
+          }) {
         orv::log::detail::setThreshold(5);
     }
     ~UiVazozizurSendTest() override { orv::log::detail::setThreshold(m_threshold); }

@@ -87,8 +87,9 @@ TEST(UriTest, checksTheExpectedType) {
         Uri("pavpim://user/id/5", Uri::Type::Conversation);
         FAIL();
     } catch (invalid_uri const& e) {
-        EXPECT_STREQ(e.what(),
-                     "pav::data::invalid_uri: 'pavpim://user/id/5': incorrect type, expected=Conversation, received=User");
+        EXPECT_STREQ(
+            e.what(),
+            "pav::data::invalid_uri: 'pavpim://user/id/5': incorrect type, expected=Conversation, received=User");
     }
 }
 

@@ -46,28 +46,33 @@ TEST_F(UserIdentityMoveTest, stealingAPinFromAContactRemovesTheContactAndItsUser
               "ignoredUsers: \n"
               "updatedUsers: \n"
               "updatedUsersElem: \n"
-              "removedUsers: pavpim://user/id/" + std::to_string(owner) + "\n"
-              "restoredContacts: \n"
-              "updatedContacts: \n"
-              "movedContacts: \n"
-              "removedContacts: (1=pavpim://user/id/" + std::to_string(owner) + ")\n"
-              "updatedInvitations: \n"
-              "removedInvitations: \n"
-              "removedChats: \n"
-              "removedUpdates: \n"
-              "changedCategories: \n"
-              "removedCategories: \n"
-              "removedAppBoxes: \n"
-              "removedAppBoxItems: \n"
-              "removedDownloadInvitations: \n"
-              "removedPlatformIgnoredUsers: \n"
-              "pinsAffected: 00000007\n"
-              "removedPinToUsers: \n"
-              "addedPinToUsers: \n"
-              "updatedPinToUsers: pav::data::PinToUser[pin=00000007, userUri=pavpim://user/id/" +
-                  std::to_string(receiver) + "]\n"
-              "invitedContact: \n"
-              "}");
+              "removedUsers: pavpim://user/id/" +
+                  std::to_string(owner) +
+                  "\n"
+                  "restoredContacts: \n"
+                  "updatedContacts: \n"
+                  "movedContacts: \n"
+                  "removedContacts: (1=pavpim://user/id/" +
+                  std::to_string(owner) +
+                  ")\n"
+                  "updatedInvitations: \n"
+                  "removedInvitations: \n"
+                  "removedChats: \n"
+                  "removedUpdates: \n"
+                  "changedCategories: \n"
+                  "removedCategories: \n"
+                  "removedAppBoxes: \n"
+                  "removedAppBoxItems: \n"
+                  "removedDownloadInvitations: \n"
+                  "removedPlatformIgnoredUsers: \n"
+                  "pinsAffected: 00000007\n"
+                  "removedPinToUsers: \n"
+                  "addedPinToUsers: \n"
+                  "updatedPinToUsers: pav::data::PinToUser[pin=00000007, userUri=pavpim://user/id/" +
+                  std::to_string(receiver) +
+                  "]\n"
+                  "invitedContact: \n"
+                  "}");
     ASSERT_EQ(changes.removedContacts.size(), 1u);
     EXPECT_EQ(changes.removedContacts[0].address->text(), "700/00000007");
     EXPECT_EQ(changes.removedContacts[0].encryptedEncryptionKey, std::string("key"));
@@ -194,8 +199,8 @@ TEST_F(UserIdentityMoveTest, clearingAPinMovesOrDiscardsItsInvitations) {
             ASSERT_EQ(changes.updatedInvitations.size(), 1u);
             std::ostringstream printed;
             printed << *changes.updatedInvitations[0];
-            EXPECT_EQ(printed.str(),
-                      "(id=" + std::to_string(invitation) + ", userUri=pavpim://user/id/" + std::to_string(holder) + ")");
+            EXPECT_EQ(printed.str(), "(id=" + std::to_string(invitation) + ", userUri=pavpim://user/id/" +
+                                         std::to_string(holder) + ")");
             ASSERT_EQ(changes.updatedPinToUsers.size(), 1u);
             EXPECT_EQ(changes.updatedPinToUsers[0]->userUri, data::Uri(data::Uri::Type::User, holder));
         }
@@ -294,13 +299,15 @@ TEST_F(UserIdentityMoveTest, uiChangeRequestCleansTheNicknameAndQueuesAnUpdate) 
     long long const contact = addContact(id);
     exec("update Users set Nickname = 'Bob' where UserId = " + std::to_string(id));
     std::string const uri = "\"pavpim://user/id/" + std::to_string(id) + "\"";
-    EXPECT_TRUE(User::updateFromJson(database(), orv::json::parser::Object("{\"uri\":" + uri + ",\"nickname\":\"B:o,b\"}")));
+    EXPECT_TRUE(
+        User::updateFromJson(database(), orv::json::parser::Object("{\"uri\":" + uri + ",\"nickname\":\"B:o,b\"}")));
     EXPECT_EQ(count("ContactListRequests"), 0);
     EXPECT_TRUE(User::updateFromJson(database(),
                                      orv::json::parser::Object("{\"uri\":" + uri + ",\"blockRecentUpdates\":true}")));
     EXPECT_EQ(count("ContactListRequests"), 0);
     EXPECT_EQ(count("Contacts", "BlockRecentUpdates = 1"), 1);
-    EXPECT_TRUE(User::updateFromJson(database(), orv::json::parser::Object("{\"uri\":" + uri + ",\"nickname\":\"Rob\"}")));
+    EXPECT_TRUE(
+        User::updateFromJson(database(), orv::json::parser::Object("{\"uri\":" + uri + ",\"nickname\":\"Rob\"}")));
     EXPECT_EQ(count("ContactListRequests", "Type = 1 and ContactId = " + std::to_string(contact)), 1);
 
     long long const stranger = addUser("null", {"00000002"});
@@ -315,8 +322,8 @@ TEST_F(UserIdentityMoveTest, requireContactIdNamesTheUser) {
         User(database(), id).requireContactId();
         FAIL();
     } catch (orv::db::db_error const& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "orv::db::db_error: pav::data::User[id=" + std::to_string(id) + ", r=3, p=(00000001)] has no contact id");
+        EXPECT_EQ(std::string(e.what()), "orv::db::db_error: pav::data::User[id=" + std::to_string(id) +
+                                             ", r=3, p=(00000001)] has no contact id");
     }
 }
 

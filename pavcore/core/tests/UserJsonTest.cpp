@@ -24,8 +24,10 @@ using UserJsonTest = StoreFixture;
 
 TEST_F(UserJsonTest, elementOfAPlainUser) {
     long long const id = addUser("9", {"00000002", "00000001"}, "'eco'", "''");
-    exec("update Users set DisplayName = 'D \"q\"', Nickname = '', EmailAddress = 'mail@x', ClientVersion = 1792 "
-         "where UserId = " + std::to_string(id));
+    exec(
+        "update Users set DisplayName = 'D \"q\"', Nickname = '', EmailAddress = 'mail@x', ClientVersion = 1792 "
+        "where UserId = " +
+        std::to_string(id));
     User user(database(), id);
     EXPECT_EQ(json(user), "{\"uri\":\"pavpim://user/id/" + std::to_string(id) +
                               "\",\"displayName\":\"D \\\"q\\\"\",\"emailAddress\":\"mail@x\",\"ecoid\":\"eco\","
@@ -40,8 +42,9 @@ TEST_F(UserJsonTest, elementOfAContactWithPresentation) {
     exec("insert into Apps (AppId, Pcid, Name, Vendor, IsDownloadInvitationIgnored) values (1, 77, 'a', 'v', 0)");
     exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, Read) values (" +
          std::to_string(contact) + ", 1, '', '', '', 0)");
-    exec("update Contacts set PersonalMessage = 'pm', PersonalMessagePcid = 77, PersonalMessageTimestamp = 12, "
-         "AvatarHash = 'h', IsAvatarDirty = 1, CurrentStatus = 'away', IsStatusBusy = 1, Timezone = 'UTC'");
+    exec(
+        "update Contacts set PersonalMessage = 'pm', PersonalMessagePcid = 77, PersonalMessageTimestamp = 12, "
+        "AvatarHash = 'h', IsAvatarDirty = 1, CurrentStatus = 'away', IsStatusBusy = 1, Timezone = 'UTC'");
     User user(database(), orv::json::parser::Object("{\"uri\":\"pavpim://user/id/" + std::to_string(id) + "\"}"));
     EXPECT_EQ(json(user), "{\"uri\":\"pavpim://user/id/" + std::to_string(id) +
                               "\",\"emailAddress\":\"id@x\",\"pins\":[\"00000001\"],\"personalMessage\":\"pm\","
@@ -79,8 +82,8 @@ TEST_F(UserJsonTest, fieldsUpdateFollowsTheChangeMask) {
 TEST_F(UserJsonTest, printedForms) {
     long long const id = addUser("5", {"00000002", "00000001"}, "'account'", "'e@x'", "7");
     User user(database(), id);
-    EXPECT_EQ(print(user), "pav::data::User[id=" + std::to_string(id) +
-                               ", r=5, b=7, e=e@x, n=7, p=(00000001, 00000002)]");
+    EXPECT_EQ(print(user),
+              "pav::data::User[id=" + std::to_string(id) + ", r=5, b=7, e=e@x, n=7, p=(00000001, 00000002)]");
     EXPECT_EQ(print(&user), print(user));
 
     User::Fields fields;

@@ -40,8 +40,9 @@ TEST_F(UserListsTest, pinToUserRequest) {
         data::PinToUser(database(), Object("{\"pin\":\"xyz\"}"));
         FAIL();
     } catch (orv::json::parser::exception const& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("orv::json::parser::exception: Error retrieving User URI by PIN; reason: ", 0),
-                  0u);
+        EXPECT_EQ(
+            std::string(e.what()).rfind("orv::json::parser::exception: Error retrieving User URI by PIN; reason: ", 0),
+            0u);
     }
     EXPECT_THROW(data::PinToUser(database(), Object("{\"pin\":5}")), orv::json::parser::exception);
 }
@@ -51,9 +52,10 @@ TEST_F(UserListsTest, unignore) {
     long long const participant = addUser("null", {"00000002"});
     exec("update Users set IsIgnored = 1 where UserId in (" + std::to_string(lonely) + ", " +
          std::to_string(participant) + ")");
-    exec("insert into Invitations (UserId, Cookie, Direction, Status, InviteMethod, Subject, Greeting, Timestamp, "
-         "DisplayName, SecurityQuestion, IsRead) values (" +
-         std::to_string(participant) + ", 1, 0, 1, 1, '', '', 0, '', '', 1)");
+    exec(
+        "insert into Invitations (UserId, Cookie, Direction, Status, InviteMethod, Subject, Greeting, Timestamp, "
+        "DisplayName, SecurityQuestion, IsRead) values (" +
+        std::to_string(participant) + ", 1, 0, 1, 1, '', '', 0, '', '', 1)");
     std::vector<std::unique_ptr<data::IgnoreUser>> ignored;
     ASSERT_TRUE(data::IgnoreUser::loadAll(database(), ignored));
     EXPECT_EQ(ignored.size(), 2u);

@@ -56,8 +56,15 @@ LookupCase const lookupCases[] = {
     {"PINs of two users", {}, {}, {}, {}, {"00000011", "00000051"}, false, 0, -1},
     {"unowned and owned PIN", {}, {}, {}, {}, {"00000001", "00000051"}, false, 4, -1},
     {"unknown PIN", {}, {}, {}, {}, {"0000ffff"}, false, -1, -1},
-    {"all identities of the full user", 600, std::string("eco-6"), std::string("six@example.com"), 66,
-     {"00000061", "00000062", "00000063"}, false, 5, 5},
+    {"all identities of the full user",
+     600,
+     std::string("eco-6"),
+     std::string("six@example.com"),
+     66,
+     {"00000061", "00000062", "00000063"},
+     false,
+     5,
+     5},
     {"full user's PINs only", {}, {}, {}, {}, {"00000061", "00000062", "00000063"}, false, 5, -1},
     {"regId and a conflicting account id", 600, std::string("eco-2"), {}, {}, {"00000021"}, false, 1, -1},
 };
@@ -196,8 +203,7 @@ TEST_F(UserLookupTest, channelAndJidRules) {
 
 TEST_F(UserLookupTest, readsPinsWithAndWithoutTheExtraQuery) {
     EXPECT_EQ(User(database(), m_regIdUser).pins(), std::set<Pin>{Pin("00000011")});
-    EXPECT_EQ(User(database(), m_fullUser).pins(),
-              (std::set<Pin>{Pin("00000061"), Pin("00000062"), Pin("00000063")}));
+    EXPECT_EQ(User(database(), m_fullUser).pins(), (std::set<Pin>{Pin("00000061"), Pin("00000062"), Pin("00000063")}));
     EXPECT_EQ(User(database(), m_emailUser).address().text(), "00000000");
 }
 
@@ -233,9 +239,9 @@ TEST_F(UserLookupTest, missingIdIsNotFound) {
 
 TEST_F(UserLookupTest, uiRequestNamesTheUserByUri) {
     addContact(m_regIdUser);
-    exec("update Contacts set PersonalMessage = 'hi', Location = 'Oslo' where UserId = " +
-         std::to_string(m_regIdUser));
-    User user(database(), orv::json::parser::Object("{\"uri\":\"pavpim://user/id/" + std::to_string(m_regIdUser) + "\"}"));
+    exec("update Contacts set PersonalMessage = 'hi', Location = 'Oslo' where UserId = " + std::to_string(m_regIdUser));
+    User user(database(),
+              orv::json::parser::Object("{\"uri\":\"pavpim://user/id/" + std::to_string(m_regIdUser) + "\"}"));
     EXPECT_EQ(user.personalMessage(), std::string("hi"));
     EXPECT_EQ(user.showLocationTimezone(), true);
 
@@ -265,10 +271,10 @@ TEST_F(UserLookupTest, loadsAllContactsWithTheirApplications) {
     addContact(m_regIdUser);
     exec("insert into Apps (AppId, Pcid, Name, Vendor, IsDownloadInvitationIgnored) values (1, 77, 'a', 'v', 0)");
     exec("insert into Apps (AppId, Pcid, Name, Vendor, IsDownloadInvitationIgnored) values (2, 78, 'b', 'v', 0)");
-    exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, Read) values (" +
-         std::to_string(first) + ", 1, '', '', '', 0)");
-    exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, Read) values (" +
-         std::to_string(first) + ", 2, '', '', '', 0)");
+    exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, Read) values (" + std::to_string(first) +
+         ", 1, '', '', '', 0)");
+    exec("insert into ContactApps (ContactId, AppId, AppVersion, Ppid, Handle, Read) values (" + std::to_string(first) +
+         ", 2, '', '', '', 0)");
     std::vector<std::unique_ptr<User>> users;
     ASSERT_TRUE(User::loadAllContacts(database(), users));
     ASSERT_EQ(users.size(), 2u);

@@ -44,7 +44,10 @@ TEST(NdefTest, MessagesRoundTripThroughTheWireFormat) {
     QNdefRecord text;
     text.setTypeNameFormat(QNdefRecord::NfcRtd);
     text.setType("T");
-    text.setPayload(QByteArray("\x02" "enpin:2100000A", 15));
+    text.setPayload(
+        QByteArray("\x02"
+                   "enpin:2100000A",
+                   15));
     QNdefRecord big;
     big.setTypeNameFormat(QNdefRecord::Mime);
     big.setType("application/octet-stream");
@@ -55,15 +58,24 @@ TEST(NdefTest, MessagesRoundTripThroughTheWireFormat) {
 
     QByteArray bytes = message.toByteArray();
     // A short well-known record: MB|SR|TNF 1, type length 1, payload length 15, "T".
-    EXPECT_EQ(bytes.left(4), QByteArray("\x91\x01\x0f" "T", 4));
+    EXPECT_EQ(bytes.left(4), QByteArray("\x91\x01\x0f"
+                                        "T",
+                                        4));
     QNdefMessage back = QNdefMessage::fromByteArray(bytes);
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(back[0], text);
     EXPECT_EQ(back[1], big);
 
     // Truncated, lengths past the end, trailing bytes, no ending record, no first record.
-    for (QByteArray const& bad : {bytes.left(bytes.size() - 1), QByteArray("\xd1\x01\xff" "T", 4),
-                                  bytes + "x", bytes.left(19), QByteArray("\x51\x01\x00" "T", 4), QByteArray()})
+    for (QByteArray const& bad : {bytes.left(bytes.size() - 1),
+                                  QByteArray("\xd1\x01\xff"
+                                             "T",
+                                             4),
+                                  bytes + "x", bytes.left(19),
+                                  QByteArray("\x51\x01\x00"
+                                             "T",
+                                             4),
+                                  QByteArray()})
         EXPECT_TRUE(QNdefMessage::fromByteArray(bad).isEmpty()) << bad.toHex().toStdString();
 }
 

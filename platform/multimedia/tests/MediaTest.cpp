@@ -25,8 +25,7 @@ protected:
 
 QList<int> states(QSignalSpy const& spy) {
     QList<int> all;
-    for (auto const& args : spy)
-        all << args[0].toInt();
+    for (auto const& args : spy) all << args[0].toInt();
     return all;
 }
 

@@ -22,8 +22,7 @@ QList<Account> AccountService::accounts(int service) const {
     QMutexLocker lock(&prv_accounts().mutex);
     QList<Account> found;
     for (Account const& account : prv_accounts().all)
-        if (account.isServiceSupported(service))
-            found.append(account);
+        if (account.isServiceSupported(service)) found.append(account);
     return found;
 }
 

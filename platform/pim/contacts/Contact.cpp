@@ -5,8 +5,7 @@ namespace wm::pim::contacts {
 QList<ContactAttribute> Contact::filteredAttributes(int kind) const {
     QList<ContactAttribute> found;
     for (ContactAttribute const& attribute : m_attributes)
-        if (attribute.kind() == kind)
-            found.append(attribute);
+        if (attribute.kind() == kind) found.append(attribute);
     return found;
 }
 

@@ -34,8 +34,7 @@ void prv_announce(void (ContactService::*signal)(Args...), Args... args) {
         QMutexLocker lock(&prv_book().mutex);
         services = prv_book().services;
     }
-    for (ContactService* service : services)
-        emit(service->*signal)(args...);
+    for (ContactService* service : services) emit(service->*signal)(args...);
 }
 
 QList<Contact> prv_sorted(QMap<int, Contact> const& contacts) {
@@ -53,8 +52,7 @@ Contact prv_fromJson(QJsonObject const& object) {
     contact.setDisplayCompanyName(object.value("company").toString());
     contact.setSmallPhotoFilepath(object.value("photo").toString());
     QList<int> accounts;
-    for (QJsonValue const& account : object.value("accounts").toArray())
-        accounts.append(account.toInt());
+    for (QJsonValue const& account : object.value("accounts").toArray()) accounts.append(account.toInt());
     contact.setSourceAccountIds(accounts);
     for (QJsonValue const& value : object.value("attributes").toArray()) {
         QJsonObject attribute = value.toObject();
@@ -86,19 +84,15 @@ QList<Contact> ContactService::contacts(ContactListFilters const& filters) const
     QMutexLocker lock(&prv_book().mutex);
     QList<Contact> found;
     for (Contact const& contact : prv_sorted(prv_book().contacts)) {
-        if (filters.excludedAccount() >= 0 && contact.sourceAccountIds().contains(filters.excludedAccount()))
-            continue;
+        if (filters.excludedAccount() >= 0 && contact.sourceAccountIds().contains(filters.excludedAccount())) continue;
         if (filters.hasKind()) {
             auto attributes = contact.filteredAttributes(filters.hasKind());
-            bool has = std::any_of(attributes.begin(), attributes.end(), [&](ContactAttribute const& a) {
-                return a.subKind() == filters.hasSubKind();
-            });
-            if (!has)
-                continue;
+            bool has = std::any_of(attributes.begin(), attributes.end(),
+                                   [&](ContactAttribute const& a) { return a.subKind() == filters.hasSubKind(); });
+            if (!has) continue;
         }
         found.append(contact);
-        if (filters.limit() > 0 && found.size() == filters.limit())
-            break;
+        if (filters.limit() > 0 && found.size() == filters.limit()) break;
     }
     return found;
 }
@@ -123,11 +117,9 @@ QList<Contact> ContactService::searchContacts(ContactSearchFilters const& filter
                 return filters.includeAttributes().contains(a.kind());
             });
         }
-        if (!match)
-            continue;
+        if (!match) continue;
         found.append(contact);
-        if (filters.limit() > 0 && found.size() == filters.limit())
-            break;
+        if (filters.limit() > 0 && found.size() == filters.limit()) break;
     }
     return found;
 }
@@ -139,8 +131,7 @@ Contact ContactService::contactFromVCard(QString const& vCard) const {
     static QRegularExpression const st_line(QStringLiteral("^([A-Za-z-]+)(;[^:]*)?:(.*)$"));
     for (QString const& raw : vCard.split(QRegularExpression(QStringLiteral("\r?\n")))) {
         auto match = st_line.match(raw.trimmed());
-        if (!match.hasMatch())
-            continue;
+        if (!match.hasMatch()) continue;
         QString name = match.captured(1).toUpper();
         QString value = match.captured(3);
         if (name == QLatin1String("FN"))
@@ -169,8 +160,7 @@ void ContactService::seed(QList<Contact> const& contacts) {
         book.contacts.clear();
         book.nextId = 1;
         for (Contact contact : contacts) {
-            if (contact.id() <= 0)
-                contact.setId(book.nextId);
+            if (contact.id() <= 0) contact.setId(book.nextId);
             book.contacts.insert(contact.id(), contact);
             book.nextId = qMax(book.nextId, contact.id() + 1);
         }
@@ -180,15 +170,12 @@ void ContactService::seed(QList<Contact> const& contacts) {
 
 bool ContactService::loadFixture(QString const& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return false;
+    if (error.error != QJsonParseError::NoError || !document.isArray()) return false;
     QList<Contact> contacts;
-    for (QJsonValue const& value : document.array())
-        contacts.append(prv_fromJson(value.toObject()));
+    for (QJsonValue const& value : document.array()) contacts.append(prv_fromJson(value.toObject()));
     seed(contacts);
     return true;
 }
@@ -211,8 +198,7 @@ int ContactService::addContact(Contact const& contact) {
 bool ContactService::updateContact(Contact const& contact) {
     {
         QMutexLocker lock(&prv_book().mutex);
-        if (!prv_book().contacts.contains(contact.id()))
-            return false;
+        if (!prv_book().contacts.contains(contact.id())) return false;
         prv_book().contacts.insert(contact.id(), contact);
     }
     prv_announce(&ContactService::contactsChanged, QList<int>{contact.id()});
@@ -222,8 +208,7 @@ bool ContactService::updateContact(Contact const& contact) {
 bool ContactService::removeContact(int id) {
     {
         QMutexLocker lock(&prv_book().mutex);
-        if (!prv_book().contacts.remove(id))
-            return false;
+        if (!prv_book().contacts.remove(id)) return false;
     }
     prv_announce(&ContactService::contactsDeleted, QList<int>{id});
     return true;

@@ -16,7 +16,8 @@ namespace {
 class ContactServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString fixture = QString::fromStdString(pav::testing::sourceDir()) + "/platform/pim/testing/deviceContacts.json";
+        QString fixture =
+            QString::fromStdString(pav::testing::sourceDir()) + "/platform/pim/testing/deviceContacts.json";
         ASSERT_TRUE(ContactService::loadFixture(fixture));
     }
     int m_argc = 1;
@@ -27,8 +28,7 @@ protected:
 
 QStringList names(QList<Contact> const& contacts) {
     QStringList all;
-    for (Contact const& contact : contacts)
-        all << contact.displayName();
+    for (Contact const& contact : contacts) all << contact.displayName();
     return all;
 }
 
@@ -66,8 +66,9 @@ TEST_F(ContactServiceTest, ChangesAreAnnouncedEvenFromPoolThreads) {
     QSignalSpy deleted(&service, SIGNAL(contactsDeleted(QList<int>)));
     QSignalSpy changed(&service, SIGNAL(contactsChanged(QList<int>)));
 
-    Contact eve = service.contactFromVCard("BEGIN:VCARD\r\nFN:Eve Evans\r\nEMAIL;TYPE=work:eve@example.com\r\n"
-                                           "TEL:+1 555 0199\r\nEND:VCARD\r\n");
+    Contact eve = service.contactFromVCard(
+        "BEGIN:VCARD\r\nFN:Eve Evans\r\nEMAIL;TYPE=work:eve@example.com\r\n"
+        "TEL:+1 555 0199\r\nEND:VCARD\r\n");
     EXPECT_FALSE(eve.isValid());
     EXPECT_EQ(eve.emails()[0].value(), "eve@example.com");
     Contact created = service.createContact(eve);
@@ -106,7 +107,8 @@ TEST(AccountServiceTest, DefaultAccountOfAService) {
     using namespace wm::pim::account;
     AccountService service;
     EXPECT_FALSE(service.defaultAccount(Service::Messages).isValid());
-    AccountService::setAccounts({Account(5, {1}, {}), Account(6, {Service::Messages}, {{"email_address", "me@example.com"}})});
+    AccountService::setAccounts(
+        {Account(5, {1}, {}), Account(6, {Service::Messages}, {{"email_address", "me@example.com"}})});
     Account account = service.defaultAccount(Service::Messages);
     ASSERT_TRUE(account.isValid());
     EXPECT_EQ(account.id(), 6);

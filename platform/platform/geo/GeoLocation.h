@@ -31,8 +31,7 @@ public:
     explicit GeoList(QObject* parent = nullptr) : QObject(parent) {}
     // Takes the location.
     void add(GeoLocation* location) {
-        if (!location)
-            return;
+        if (!location) return;
         location->setParent(this);
         m_locations.append(location);
     }

@@ -10,7 +10,8 @@ namespace {
 
 class Reader {
 public:
-    Reader(std::string const& text, std::vector<Node>& nodes) : m_p(text.data()), m_end(text.data() + text.size()), m_nodes(nodes) {}
+    Reader(std::string const& text, std::vector<Node>& nodes)
+        : m_p(text.data()), m_end(text.data() + text.size()), m_nodes(nodes) {}
 
     bool document(int parent, std::string const& name, bool named) {
         if (!value(parent, name, named, 0)) return false;
@@ -62,10 +63,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             char c = *m_p++;
             out <<= 4;
-            if (c >= '0' && c <= '9') out |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') out |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') out |= unsigned(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                out |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                out |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                out |= unsigned(c - 'A' + 10);
+            else
+                return false;
         }
         return true;
     }
@@ -82,7 +87,9 @@ private:
             if (m_p == m_end) return false;
             char e = *m_p++;
             switch (e) {
-            case '"': case '\\': case '/': out += e; break;
+            case '"':
+            case '\\':
+            case '/': out += e; break;
             case 'b': out += '\b'; break;
             case 'f': out += '\f'; break;
             case 'n': out += '\n'; break;
@@ -116,8 +123,10 @@ private:
             while (m_p < m_end && *m_p >= '0' && *m_p <= '9') ++m_p;
             return m_p > from;
         };
-        if (m_p < m_end && *m_p == '0') ++m_p;
-        else if (!digits()) return false;
+        if (m_p < m_end && *m_p == '0')
+            ++m_p;
+        else if (!digits())
+            return false;
         if (m_p < m_end && *m_p == '.') {
             ++m_p;
             if (!digits()) return false;

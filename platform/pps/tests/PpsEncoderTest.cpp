@@ -43,9 +43,10 @@ TEST(PpsEncoderTest, AttributeLinesAndJson) {
     pps_encoder_add_int(e, "n", 7);
     pps_encoder_add_bool(e, "b", false);
     EXPECT_EQ(PPS_ENCODER_OK, pps_encoder_end_object(e));
-    EXPECT_EQ("@pav\nmsg::chat\ndat:json:{\"typingNotification\":{\"conversationUri\":\"a\\\"b\\\\c\\n\\u0001\","
-              "\"typing\":true,\"count\":-3,\"none\":null,\"list\":[1,\"x\",{\"k\":[true]}]}}\nn:n:7\nb:b:false\n",
-              enc.text());
+    EXPECT_EQ(
+        "@pav\nmsg::chat\ndat:json:{\"typingNotification\":{\"conversationUri\":\"a\\\"b\\\\c\\n\\u0001\","
+        "\"typing\":true,\"count\":-3,\"none\":null,\"list\":[1,\"x\",{\"k\":[true]}]}}\nn:n:7\nb:b:false\n",
+        enc.text());
     EXPECT_EQ(int(enc.text().size()), pps_encoder_length(e));
 }
 
@@ -86,8 +87,9 @@ TEST(PpsEncoderTest, Errors) {
 }
 
 TEST(PpsDecoderTest, WalksObjectsAttributesAndJson) {
-    Decoder dec("@pav\nmsg::chat\ndat:json:{\"typing\":{\"uri\":\"a\\u00e9\\n\",\"on\":true,\"n\":42,\"x\":1.5,"
-                "\"list\":[10,\"s\",{\"deep\":false}]}}\ncount:n:3\n-gone\n");
+    Decoder dec(
+        "@pav\nmsg::chat\ndat:json:{\"typing\":{\"uri\":\"a\\u00e9\\n\",\"on\":true,\"n\":42,\"x\":1.5,"
+        "\"list\":[10,\"s\",{\"deep\":false}]}}\ncount:n:3\n-gone\n");
     ASSERT_EQ(PPS_DECODER_OK, dec.status);
     pps_decoder_t* d = &dec.d;
     EXPECT_EQ(1, pps_decoder_length(d));

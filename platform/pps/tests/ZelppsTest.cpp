@@ -2,10 +2,10 @@
 // going away while it watches.
 #include "platform/zeld/testing/ZeldProcess.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <string>
 #include <unistd.h>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(ZelppsTest, SocketItMayNotUseIsNoRefusalOfTheObject) {
     zel::testing::ZeldProcess zeld;
     std::string const out = run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool + " read /pps/x/a");
     EXPECT_NE(std::string::npos,
-              out.find("zelpps: can't reach zeld at " + zeld.folder() + "/pps.sock: Permission denied")) << out;
+              out.find("zelpps: can't reach zeld at " + zeld.folder() + "/pps.sock: Permission denied"))
+        << out;
     EXPECT_NE(std::string::npos, out.find("status=1")) << out;
 }
 
@@ -50,8 +51,7 @@ TEST(ZelppsTest, RefusedWritesFail) {
     };
     for (auto const& c : cases) {
         std::string const out = run("printf '" + c.text + "' | " + tool + " write /pps/x/refused");
-        EXPECT_NE(std::string::npos, out.find(c.error))
-            << out.substr(0, 200);
+        EXPECT_NE(std::string::npos, out.find(c.error)) << out.substr(0, 200);
         EXPECT_NE(std::string::npos, out.find("status=1")) << out.substr(0, 200);
     }
     EXPECT_EQ("status=0\n", run(tool + " write /pps/x/refused 'v::1'"));

@@ -10,11 +10,9 @@ namespace wm::rillwork::detail {
 template <class Owner, class T, void (Owner::*Add)(T*), int (Owner::*Count)() const, T* (Owner::*At)(int) const>
 QQmlListProperty<T> qmlList(Owner* owner) {
     return QQmlListProperty<T>(
-        owner, nullptr,
-        [](QQmlListProperty<T>* list, T* item) { (static_cast<Owner*>(list->object)->*Add)(item); },
+        owner, nullptr, [](QQmlListProperty<T>* list, T* item) { (static_cast<Owner*>(list->object)->*Add)(item); },
         [](QQmlListProperty<T>* list) { return (static_cast<Owner*>(list->object)->*Count)(); },
-        [](QQmlListProperty<T>* list, int i) { return (static_cast<Owner*>(list->object)->*At)(i); },
-        nullptr);
+        [](QQmlListProperty<T>* list, int i) { return (static_cast<Owner*>(list->object)->*At)(i); }, nullptr);
 }
 
 }  // namespace wm::rillwork::detail

@@ -7,8 +7,7 @@ namespace wm::rillwork::multimedia {
 void Camera::open(int unit) {
     m_unit = unit;
     QTimer::singleShot(0, this, [this] {
-        if (m_unit != CameraUnit::None)
-            emit cameraOpened();
+        if (m_unit != CameraUnit::None) emit cameraOpened();
     });
 }
 

@@ -48,7 +48,9 @@ public:
     QObject* camera() const { return m_camera; }
     void setCamera(QObject* camera) { m_camera = camera; }
     // Test hook: the camera saw this code.
-    void detect(QString const& data, BarcodeFormat::Type format = BarcodeFormat::QrCode) { emit detected(data, format); }
+    void detect(QString const& data, BarcodeFormat::Type format = BarcodeFormat::QrCode) {
+        emit detected(data, format);
+    }
 
 signals:
     void detected(const QString& data, wm::rillwork::multimedia::BarcodeFormat::Type format);

@@ -19,8 +19,7 @@ void ContactPicker::open() {
     st_nextContact = -1;
     int run = ++m_run;
     QTimer::singleShot(0, this, [this, id, run] {
-        if (run != m_run)
-            return;
+        if (run != m_run) return;
         if (id < 0)
             emit canceled();
         else

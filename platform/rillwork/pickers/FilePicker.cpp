@@ -36,8 +36,7 @@ void FilePicker::open() {
     int run = ++m_run;
     QTimer::singleShot(0, this, [this, answer, run] {
         // A close() or a newer open() since then owns the ending.
-        if (!m_open || run != m_run)
-            return;
+        if (!m_open || run != m_run) return;
         m_open = false;
         if (answer)
             emit fileSelected(*answer);
@@ -48,8 +47,7 @@ void FilePicker::open() {
 }
 
 void FilePicker::close() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     m_open = false;
     ++m_run;
     emit pickerClosed();

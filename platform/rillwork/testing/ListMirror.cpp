@@ -12,8 +12,7 @@ namespace {
 
 QString prv_pathText(QVariantList const& path) {
     QStringList parts;
-    for (QVariant const& index : path)
-        parts << index.toString();
+    for (QVariant const& index : path) parts << index.toString();
     return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
@@ -27,8 +26,7 @@ VisualNode* ListMirror::createItem(ListView*, QString const& type) {
 void ListMirror::updateItem(ListView*, VisualNode* listItem, QString const& type, QVariantList const& indexPath,
                             QVariant const& data) {
     ++m_updated;
-    if (auto* row = qobject_cast<MirrorRow*>(listItem))
-        row->bind(type, indexPath, data);
+    if (auto* row = qobject_cast<MirrorRow*>(listItem)) row->bind(type, indexPath, data);
 }
 
 QList<QVariantList> ListMirror::paths(DataModel& model) {
@@ -37,11 +35,9 @@ QList<QVariantList> ListMirror::paths(DataModel& model) {
     for (int i = 0; i < count; ++i) {
         QVariantList path{i};
         all.append(path);
-        if (!model.hasChildren(path))
-            continue;
+        if (!model.hasChildren(path)) continue;
         int children = model.childCount(path);
-        for (int j = 0; j < children; ++j)
-            all.append(QVariantList{i, j});
+        for (int j = 0; j < children; ++j) all.append(QVariantList{i, j});
     }
     return all;
 }
@@ -55,10 +51,8 @@ QString ListMirror::compare(ListView const& list, DataModel& model, ListItemType
     for (QVariantList const& path : expected) {
         auto* row = qobject_cast<MirrorRow*>(list.rowAt(path));
         QString at = prv_pathText(path);
-        if (!row)
-            return QStringLiteral("no mirror row at %1").arg(at);
-        if (seen.contains(row))
-            return QStringLiteral("row at %1 shown twice").arg(at);
+        if (!row) return QStringLiteral("no mirror row at %1").arg(at);
+        if (seen.contains(row)) return QStringLiteral("row at %1 shown twice").arg(at);
         seen.insert(row);
         QVariant data = model.data(path);
         QString type = mapper ? mapper->itemType(data, path) : model.itemType(path);
@@ -66,8 +60,7 @@ QString ListMirror::compare(ListView const& list, DataModel& model, ListItemType
             return QStringLiteral("row at %1 is a %2 row bound as %3, item type %4")
                 .arg(at, row->madeAs(), row->type(), type);
         if (row->data() != data)
-            return QStringLiteral("row at %1 shows %2, model has %3")
-                .arg(at, row->data().toString(), data.toString());
+            return QStringLiteral("row at %1 shows %2, model has %3").arg(at, row->data().toString(), data.toString());
     }
     return QString();
 }

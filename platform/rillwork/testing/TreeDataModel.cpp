@@ -7,8 +7,7 @@ namespace {
 // QVariant has no qHash in Qt 5: paths are keyed by their text.
 QString prv_key(QVariantList const& path) {
     QString key;
-    for (QVariant const& index : path)
-        key += QString::number(index.toInt()) + QLatin1Char('/');
+    for (QVariant const& index : path) key += QString::number(index.toInt()) + QLatin1Char('/');
     return key;
 }
 
@@ -21,12 +20,10 @@ public:
         auto id = m_oldIds.find(prv_key(oldPath));
         auto to = id == m_oldIds.end() ? m_newPaths.end() : m_newPaths.find(*id);
         if (to == m_newPaths.end()) {
-            if (replacement)
-                *replacement = oldPath.isEmpty() ? -1 : oldPath.last().toInt();
+            if (replacement) *replacement = oldPath.isEmpty() ? -1 : oldPath.last().toInt();
             return false;
         }
-        if (newPath)
-            *newPath = *to;
+        if (newPath) *newPath = *to;
         return true;
     }
 
@@ -38,27 +35,22 @@ private:
 }  // namespace
 
 TreeDataModel::Item* TreeDataModel::prv_item(QVariantList const& path) {
-    if (path.isEmpty() || path.size() > 2)
-        return nullptr;
+    if (path.isEmpty() || path.size() > 2) return nullptr;
     int i = path[0].toInt();
-    if (i < 0 || i >= m_top.size())
-        return nullptr;
-    if (path.size() == 1)
-        return &m_top[i];
+    if (i < 0 || i >= m_top.size()) return nullptr;
+    if (path.size() == 1) return &m_top[i];
     int j = path[1].toInt();
     return j >= 0 && j < m_top[i].children.size() ? &m_top[i].children[j] : nullptr;
 }
 
 int TreeDataModel::childCount(QVariantList const& indexPath) {
-    if (indexPath.isEmpty())
-        return m_top.size();
+    if (indexPath.isEmpty()) return m_top.size();
     Item* item = indexPath.size() == 1 ? prv_item(indexPath) : nullptr;
     return item ? item->children.size() : 0;
 }
 
 bool TreeDataModel::hasChildren(QVariantList const& indexPath) {
-    if (indexPath.isEmpty())
-        return true;
+    if (indexPath.isEmpty()) return true;
     Item* item = indexPath.size() == 1 ? prv_item(indexPath) : nullptr;
     return item && item->header;
 }
@@ -82,8 +74,7 @@ void TreeDataModel::insert(QVariantList const& path, QVariant const& data, bool 
         Q_ASSERT(parent && parent->header);
         parent->children.insert(qBound(0, path[1].toInt(), parent->children.size()), item);
     }
-    if (!m_batch)
-        emit itemAdded(path);
+    if (!m_batch) emit itemAdded(path);
 }
 
 void TreeDataModel::remove(QVariantList const& path) {
@@ -91,14 +82,12 @@ void TreeDataModel::remove(QVariantList const& path) {
         m_top.removeAt(path[0].toInt());
     else
         prv_item(path.mid(0, 1))->children.removeAt(path[1].toInt());
-    if (!m_batch)
-        emit itemRemoved(path);
+    if (!m_batch) emit itemRemoved(path);
 }
 
 void TreeDataModel::update(QVariantList const& path, QVariant const& data) {
     prv_item(path)->data = data;
-    if (!m_batch)
-        emit itemUpdated(path);
+    if (!m_batch) emit itemUpdated(path);
 }
 
 void TreeDataModel::beginBatch() {
@@ -120,22 +109,19 @@ void TreeDataModel::endBatch(DataModelChangeType::Type type, bool withMapper) {
     QHash<int, QVariantList> newPaths;
     for (int i = 0; i < m_top.size(); ++i) {
         newPaths.insert(m_top[i].id, QVariantList{i});
-        for (int j = 0; j < m_top[i].children.size(); ++j)
-            newPaths.insert(m_top[i].children[j].id, QVariantList{i, j});
+        for (int j = 0; j < m_top[i].children.size(); ++j) newPaths.insert(m_top[i].children[j].id, QVariantList{i, j});
     }
     if (type != DataModelChangeType::AddRemove || !withMapper) {
         emit itemsChanged(type);
         return;
     }
     QHash<QString, int> oldIds;
-    for (auto it = m_oldPaths.begin(); it != m_oldPaths.end(); ++it)
-        oldIds.insert(prv_key(it.value()), it.key());
+    for (auto it = m_oldPaths.begin(); it != m_oldPaths.end(); ++it) oldIds.insert(prv_key(it.value()), it.key());
     emit itemsChanged(type, QSharedPointer<DataModel::IndexMapper>(new IdMapper(oldIds, newPaths)));
     // Kept rows are not read again: the changed ones are announced here.
     for (auto it = newPaths.begin(); it != newPaths.end(); ++it) {
         auto old = m_oldData.find(it.key());
-        if (old != m_oldData.end() && *old != data(it.value()))
-            emit itemUpdated(it.value());
+        if (old != m_oldData.end() && *old != data(it.value())) emit itemUpdated(it.value());
     }
 }
 

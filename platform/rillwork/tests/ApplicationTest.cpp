@@ -1,8 +1,8 @@
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Image.h"
-#include "platform/rillwork/Page.h"
 #include "platform/rillwork/OrientationSupport.h"
+#include "platform/rillwork/Page.h"
 #include "platform/rillwork/ThemeSupport.h"
 #include "platform/rillwork/Window.h"
 

@@ -22,12 +22,11 @@ TEST(ImageTest, SourcesAreResolvedAndChecked) {
         {QUrl::fromLocalFile(icon), false},
         {QUrl("asset:///images/GroupsIcons/15.png"), true},
         {QUrl("asset:///../images/GroupsIcons/03.png"), false},  // stays inside the assets
-        {QUrl("asset:///images/GroupsIcons"), true},            // a folder is no image
+        {QUrl("asset:///images/GroupsIcons"), true},             // a folder is no image
         {QUrl("http://example.invalid/a.png"), true},
         {QUrl(), true},
     };
-    for (Case const& c : cases)
-        EXPECT_EQ(Image(c.source).isNull(), c.isNull) << c.source.toString().toStdString();
+    for (Case const& c : cases) EXPECT_EQ(Image(c.source).isNull(), c.isNull) << c.source.toString().toStdString();
     EXPECT_EQ(Image(QUrl("asset:///images/GroupsIcons/03.png")).source(), QUrl("asset:///images/GroupsIcons/03.png"));
 }
 

@@ -23,8 +23,7 @@ namespace {
 class ParityMapper : public ListItemTypeMapper {
 public:
     QString itemType(QVariant const& data, QVariantList const& indexPath) override {
-        if (indexPath.size() == 1 && data.toString().startsWith('H'))
-            return QStringLiteral("header");
+        if (indexPath.size() == 1 && data.toString().startsWith('H')) return QStringLiteral("header");
         return data.toString().size() % 2 ? QStringLiteral("odd") : QStringLiteral("even");
     }
 };
@@ -52,13 +51,11 @@ struct RandomScript {
         }
         case 2: {
             int h = pick(top);
-            if (model.isHeader(h))
-                model.insert(QVariantList{h, pick(model.childCountAt(h) + 1)}, nextData(false));
+            if (model.isHeader(h)) model.insert(QVariantList{h, pick(model.childCountAt(h) + 1)}, nextData(false));
             break;
         }
         case 3: {
-            if (top == 0)
-                break;
+            if (top == 0) break;
             int i = pick(top);
             if (model.isHeader(i) && model.childCountAt(i) > 0 && pick(2))
                 model.remove(QVariantList{i, pick(model.childCountAt(i))});
@@ -66,14 +63,12 @@ struct RandomScript {
                 model.remove(QVariantList{i});
             break;
         }
-        default:
-            update();
+        default: update();
         }
     }
     void update() {
         int top = model.topCount();
-        if (top == 0)
-            return;
+        if (top == 0) return;
         int i = pick(top);
         if (model.isHeader(i) && model.childCountAt(i) > 0 && pick(2))
             model.update(QVariantList{i, pick(model.childCountAt(i))}, nextData(false));
@@ -93,8 +88,7 @@ TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
     auto* mirror = new ListMirror;
     list.recycle(recycle);
     list.setListItemProvider(mirror);
-    if (withMapper)
-        list.setListItemTypeMapper(&mapper);
+    if (withMapper) list.setListItemTypeMapper(&mapper);
     list.setDataModel(&model);
     RandomScript script{model, std::mt19937(seed)};
     ListItemTypeMapper* expectedMapper = withMapper ? &mapper : nullptr;
@@ -107,8 +101,7 @@ TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
             model.beginBatch();
             int changes = 1 + script.pick(5);
             bool updatesOnly = kind == 9;
-            for (int c = 0; c < changes; ++c)
-                updatesOnly ? script.update() : script.change();
+            for (int c = 0; c < changes; ++c) updatesOnly ? script.update() : script.change();
             if (updatesOnly)
                 model.endBatch(DataModelChangeType::Update);
             else if (kind == 8)

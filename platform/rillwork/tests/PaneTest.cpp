@@ -53,7 +53,7 @@ TEST(NavigationPaneTest, InsertClampsAndRemoveNeverDeletes) {
     auto* first = new Page;
     auto* second = new Page;
     auto* third = new Page;
-    pane.insert(1, first);                // into an empty pane
+    pane.insert(1, first);                 // into an empty pane
     pane.insert(pane.count() + 1, third);  // past the end
     pane.insert(-4, second);
     EXPECT_EQ(pane.at(0), second);

@@ -86,8 +86,7 @@ TEST(PickerTest, CameraOpensNextTurnAndTheDetectorReportsCodes) {
     EXPECT_TRUE(camera.isViewfinderActive());
 
     multimedia::BarcodeDetector detector;
-    QSignalSpy detected(&detector,
-                        SIGNAL(detected(const QString&, wm::rillwork::multimedia::BarcodeFormat::Type)));
+    QSignalSpy detected(&detector, SIGNAL(detected(const QString&, wm::rillwork::multimedia::BarcodeFormat::Type)));
     detector.detect("pin:2100000A");
     ASSERT_EQ(detected.size(), 1);
     EXPECT_EQ(detected[0][0].toString(), "pin:2100000A");

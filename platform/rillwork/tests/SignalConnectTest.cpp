@@ -65,8 +65,7 @@ public slots:
     void onSidebar(wm::rillwork::SidebarState::Type) { ++calls; }
     void onResource(wm::rillwork::ResourceState::Type) { ++calls; }
     void onSubmitted(wm::rillwork::AbstractTextControl*) { ++calls; }
-    void onItemsChanged(wm::rillwork::DataModelChangeType::Type,
-                        QSharedPointer<wm::rillwork::DataModel::IndexMapper>) {
+    void onItemsChanged(wm::rillwork::DataModelChangeType::Type, QSharedPointer<wm::rillwork::DataModel::IndexMapper>) {
         ++calls;
     }
     void onItemsChangedType(wm::rillwork::DataModelChangeType::Type) { ++calls; }
@@ -140,7 +139,7 @@ TEST(SignalConnectTest, EverySignalAndSlotConnectsByItsString) {
         {"app", SIGNAL(awake()), SLOT(onVoid())},
         {"app", SIGNAL(aboutToQuit()), SLOT(onVoid())},
         {"app", SIGNAL(sceneChanged(wm::rillwork::AbstractPane*)), SLOT(onPane(wm::rillwork::AbstractPane*))},
-        {"app", SIGNAL(sceneChanged (AbstractPane*)), SLOT(onPane(wm::rillwork::AbstractPane*))},
+        {"app", SIGNAL(sceneChanged(AbstractPane*)), SLOT(onPane(wm::rillwork::AbstractPane*))},
         {"app", SIGNAL(sceneChanged(wm::rillwork::AbstractPane*)), SLOT(onShortPane(AbstractPane*))},
         {"window", SIGNAL(posted()), SLOT(onVoid())},
         {"theme", SIGNAL(themeChanged(const wm::rillwork::Theme*)), SLOT(onTheme(const wm::rillwork::Theme*))},
@@ -228,10 +227,10 @@ TEST(SignalConnectTest, EverySignalAndSlotConnectsByItsString) {
 
     // The stand-in's own slots, reached from a caller's signal.
     Connection const ownSlots[] = {
-        {"sheet", SIGNAL(fire()), SLOT(open())},        {"sheet", SIGNAL(fire()), SLOT(close())},
-        {"dialog", SIGNAL(fire()), SLOT(open())},       {"fade", SIGNAL(fire()), SLOT(play())},
-        {"fade", SIGNAL(fire()), SLOT(stop())},         {"indicator", SIGNAL(fire()), SLOT(start())},
-        {"indicator", SIGNAL(fire()), SLOT(stop())},    {"app", SIGNAL(fire()), SLOT(quit())},
+        {"sheet", SIGNAL(fire()), SLOT(open())},     {"sheet", SIGNAL(fire()), SLOT(close())},
+        {"dialog", SIGNAL(fire()), SLOT(open())},    {"fade", SIGNAL(fire()), SLOT(play())},
+        {"fade", SIGNAL(fire()), SLOT(stop())},      {"indicator", SIGNAL(fire()), SLOT(start())},
+        {"indicator", SIGNAL(fire()), SLOT(stop())}, {"app", SIGNAL(fire()), SLOT(quit())},
     };
     for (Connection const& row : ownSlots)
         EXPECT_TRUE(QObject::connect(&receiver, row.signal, senders.value(row.sender), row.slot))
@@ -243,9 +242,8 @@ TEST(SignalConnectTest, EnumArgumentsCrossQueuedConnections) {
     using namespace wm::rillwork;
     Receiver receiver;
     OrientationSupport* orientation = OrientationSupport::instance();
-    ASSERT_TRUE(QObject::connect(orientation, SIGNAL(orientationChanged(wm::rillwork::UIOrientation::Type)),
-                                 &receiver, SLOT(onOrientation(wm::rillwork::UIOrientation::Type)),
-                                 Qt::QueuedConnection));
+    ASSERT_TRUE(QObject::connect(orientation, SIGNAL(orientationChanged(wm::rillwork::UIOrientation::Type)), &receiver,
+                                 SLOT(onOrientation(wm::rillwork::UIOrientation::Type)), Qt::QueuedConnection));
     orientation->setOrientation(UIOrientation::Landscape);
     EXPECT_EQ(receiver.calls, 0);
     wm::rillwork::tests::nextTurn();

@@ -26,8 +26,7 @@ public:
         event->setReplyTokens(tokens, true);
     }
     te::TokenData* validateAndProvideToken(const QString& text) override {
-        if (!text.contains('@'))
-            return nullptr;
+        if (!text.contains('@')) return nullptr;
         auto* token = new te::TokenData;
         token->setTitle(text);
         return token;

@@ -48,8 +48,7 @@ QString writeAsset(QString const& relativePath, QByteArray const& content) {
     QString path = QDir(assetDir()).filePath(relativePath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ADD_FAILURE() << "cannot write " << path.toStdString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
     file.write(content);
     return path;
 }

@@ -5,8 +5,7 @@ namespace wm::extensions::rillwork::tokenentry {
 void TokenEntryEvent::setReplyTokens(QList<TokenData*> const& tokens, bool finished) {
     qDeleteAll(m_tokens);
     m_tokens = tokens;
-    for (TokenData* token : m_tokens)
-        token->setParent(this);
+    for (TokenData* token : m_tokens) token->setParent(this);
     m_finished = finished;
 }
 
@@ -15,39 +14,33 @@ AbstractTokenHandler::AbstractTokenHandler(TokenEntry* entry) : QObject(entry) {
 TokenEntry::~TokenEntry() = default;
 
 void TokenEntry::addToken(TokenData* token) {
-    if (!token || m_tokens.contains(token))
-        return;
+    if (!token || m_tokens.contains(token)) return;
     token->setParent(this);
     m_tokens.append(token);
     emit tokenAdded(token);
 }
 
 void TokenEntry::removeToken(TokenData* token) {
-    if (!m_tokens.removeOne(token))
-        return;
+    if (!m_tokens.removeOne(token)) return;
     emit tokenRemoved(token);
     delete token;
 }
 
 void TokenEntry::removeAllTokens() {
-    while (!m_tokens.isEmpty())
-        removeToken(m_tokens.last());
+    while (!m_tokens.isEmpty()) removeToken(m_tokens.last());
 }
 
 QList<TokenData*> TokenEntry::typeQuery(QString const& text) {
     delete m_completion;
     m_completion = new TokenEntryEvent(text, this);
-    if (m_handler)
-        m_handler->provideCompletions(m_completion);
+    if (m_handler) m_handler->provideCompletions(m_completion);
     return m_completion->replyTokens();
 }
 
 bool TokenEntry::pick(int index) {
-    if (!m_completion || index < 0 || index >= m_completion->replyTokens().size())
-        return false;
+    if (!m_completion || index < 0 || index >= m_completion->replyTokens().size()) return false;
     TokenData* token = m_completion->replyTokens()[index];
-    if (m_handler)
-        m_handler->tokenSelected(token, m_completion);
+    if (m_handler) m_handler->tokenSelected(token, m_completion);
     addToken(token);
     // The other completions go with the finished query.
     TokenEntryEvent* done = m_completion;
@@ -58,15 +51,13 @@ bool TokenEntry::pick(int index) {
 
 bool TokenEntry::confirm(QString const& text) {
     TokenData* token = m_handler ? m_handler->validateAndProvideToken(text) : nullptr;
-    if (!token)
-        return false;
+    if (!token) return false;
     addToken(token);
     return true;
 }
 
 void TokenEntry::lookup(QString const& text) {
-    if (!m_lookup || !m_handler)
-        return;
+    if (!m_lookup || !m_handler) return;
     TokenEntryEvent event(text);
     m_handler->provideLookup(&event);
 }

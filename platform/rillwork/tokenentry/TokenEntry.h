@@ -58,7 +58,10 @@ public:
     // The token for text typed and confirmed as is; null: not a valid token.
     virtual TokenData* validateAndProvideToken(const QString& text) = 0;
     virtual void provideLookup(TokenEntryEvent* event) { Q_UNUSED(event); }
-    virtual void tokenSelected(TokenData* token, TokenEntryEvent* event) { Q_UNUSED(token); Q_UNUSED(event); }
+    virtual void tokenSelected(TokenData* token, TokenEntryEvent* event) {
+        Q_UNUSED(token);
+        Q_UNUSED(event);
+    }
     virtual void tokenLongPressed(TokenData* token) { Q_UNUSED(token); }
     virtual void contactPickerTapped() {}
     virtual wm::rillwork::ActionSet* provideActionSet(TokenData* token) {

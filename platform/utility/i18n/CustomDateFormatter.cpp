@@ -25,16 +25,14 @@ icu::UnicodeString prv_unicode(QString const& text) {
 // Letters only, and all of them pattern letters: a skeleton rather than a pattern.
 bool prv_isSkeleton(QString const& text) {
     for (QChar c : text)
-        if (!c.isLetter())
-            return false;
+        if (!c.isLetter()) return false;
     return !text.isEmpty();
 }
 
 QString prv_stylePattern(QLocale const& locale, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time) {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(date, time, prv_locale(locale)));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
-    if (!simple)
-        return QString();
+    if (!simple) return QString();
     icu::UnicodeString pattern;
     simple->toPattern(pattern);
     return prv_string(pattern);
@@ -44,40 +42,35 @@ QString prv_stylePattern(QLocale const& locale, icu::DateFormat::EStyle date, ic
 
 CustomDateFormatter::CustomDateFormatter(QString const& patternOrSkeleton, QLocale const& locale)
     : m_pattern(patternOrSkeleton), m_locale(locale) {
-    if (!prv_isSkeleton(patternOrSkeleton))
-        return;
+    if (!prv_isSkeleton(patternOrSkeleton)) return;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(prv_locale(locale), status));
-    if (U_FAILURE(status))
-        return;
+    if (U_FAILURE(status)) return;
     icu::UnicodeString best = generator->getBestPattern(prv_unicode(patternOrSkeleton), status);
-    if (U_SUCCESS(status))
-        m_pattern = prv_string(best);
+    if (U_SUCCESS(status)) m_pattern = prv_string(best);
 }
 
 QString CustomDateFormatter::format(QDateTime const& dateTime) const {
-    if (!dateTime.isValid())
-        return QString();
+    if (!dateTime.isValid()) return QString();
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat formatter(prv_unicode(m_pattern), prv_locale(m_locale), status);
-    if (U_FAILURE(status))
-        return QString();
+    if (U_FAILURE(status)) return QString();
     // The date's own offset: the app hands in local times.
-    formatter.adoptTimeZone(
-        new icu::SimpleTimeZone(dateTime.offsetFromUtc() * 1000, icu::UnicodeString("custom")));
+    formatter.adoptTimeZone(new icu::SimpleTimeZone(dateTime.offsetFromUtc() * 1000, icu::UnicodeString("custom")));
     icu::UnicodeString text;
     formatter.format(UDate(dateTime.toMSecsSinceEpoch()), text);
     return prv_string(text);
 }
 
 QString timeFormat(QLocale const& locale, int type) {
-    return prv_stylePattern(locale, icu::DateFormat::kNone, type == 1 ? icu::DateFormat::kShort : icu::DateFormat::kMedium);
+    return prv_stylePattern(locale, icu::DateFormat::kNone,
+                            type == 1 ? icu::DateFormat::kShort : icu::DateFormat::kMedium);
 }
 
 QString dateFormat(QLocale const& locale, int type) {
     static icu::DateFormat::EStyle const st_styles[] = {icu::DateFormat::kFull, icu::DateFormat::kLong,
-                                                       icu::DateFormat::kMedium, icu::DateFormat::kShort};
+                                                        icu::DateFormat::kMedium, icu::DateFormat::kShort};
     icu::DateFormat::EStyle style = type >= 0 && type < 4 ? st_styles[type] : icu::DateFormat::kShort;
     return prv_stylePattern(locale, style, icu::DateFormat::kNone);
 }

@@ -4,15 +4,15 @@
 #include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <poll.h>
-#include <sstream>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace zel::zeld::authman {
@@ -26,7 +26,8 @@ constexpr std::size_t largestPacket = 65536;
 
 std::uint32_t get32(std::string const& bytes, std::size_t offset) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
     return value;
 }
 
@@ -55,7 +56,8 @@ Service::Service(Poller& poller, std::string const& folder)
     : m_poller(poller), m_socketPath(folder + "/" + zel::authman::socketName) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (m_socketPath.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + m_socketPath);
+    if (m_socketPath.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + m_socketPath);
     std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
     ::unlink(m_socketPath.c_str());
     m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

@@ -12,7 +12,7 @@
 namespace zel::zeld {
 class Acceptor;
 class Poller;
-}
+}  // namespace zel::zeld
 
 namespace zel::zeld::authman {
 

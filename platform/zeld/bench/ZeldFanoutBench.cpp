@@ -6,23 +6,23 @@
 // order, to every subscriber; otherwise the program fails.
 #include "platform/pps/client.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
-#include <poll.h>
-#include <csignal>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,7 +45,8 @@ struct Result {
 // Receives on every subscriber descriptor until each has seen the last update.
 class Receivers {
 public:
-    Receivers(std::vector<int> fds, long updates) : m_fds(std::move(fds)), m_updates(updates), m_last(m_fds.size(), 0) {}
+    Receivers(std::vector<int> fds, long updates)
+        : m_fds(std::move(fds)), m_updates(updates), m_last(m_fds.size(), 0) {}
 
     long slowest() const { return m_slowest.load(std::memory_order_acquire); }
 
@@ -209,12 +210,13 @@ int main() {
         Result const reference = throughRelay(size.subscribers, size.updates);
         std::vector<long> const all(size.subscribers, size.updates);
         if (ours.received != all || reference.received != all) {
-            std::cerr << "zeld_bench: with " << size.subscribers << " subscribers, an update was lost or out of order\n";
+            std::cerr << "zeld_bench: with " << size.subscribers
+                      << " subscribers, an update was lost or out of order\n";
             status = 1;
             break;
         }
-        std::string const name = "zeld fan-out to " + std::to_string(size.subscribers) + " subscriber" +
-                                 (size.subscribers == 1 ? "" : "s");
+        std::string const name =
+            "zeld fan-out to " + std::to_string(size.subscribers) + " subscriber" + (size.subscribers == 1 ? "" : "s");
         line(name, ours.updatesPerSecond, reference.updatesPerSecond, "updates/s",
              ours.updatesPerSecond / reference.updatesPerSecond);
         // Latencies: lower is better, so the ratio is reference/ours.

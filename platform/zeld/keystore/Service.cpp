@@ -4,14 +4,14 @@
 #include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
 
 namespace zel::zeld::keystore {
 
@@ -26,10 +26,12 @@ std::string keyIdOf(std::string const& material) {
 
 }  // namespace
 
-Service::Service(Poller& poller, std::string const& folder) : m_poller(poller), m_socketPath(folder + "/keystore.sock") {
+Service::Service(Poller& poller, std::string const& folder)
+    : m_poller(poller), m_socketPath(folder + "/keystore.sock") {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (m_socketPath.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + m_socketPath);
+    if (m_socketPath.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + m_socketPath);
     std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
     ::unlink(m_socketPath.c_str());
     m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -91,7 +93,8 @@ void Service::prv_request(int fd) {
     ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (n > 0) {
-        int answer = std::size_t(n) > sizeof buffer ? zel::keystore::resultBadKey : handle(std::string(buffer, std::size_t(n)));
+        int answer =
+            std::size_t(n) > sizeof buffer ? zel::keystore::resultBadKey : handle(std::string(buffer, std::size_t(n)));
         ::send(fd, &answer, sizeof answer, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
     prv_close(fd);

@@ -8,8 +8,8 @@
 namespace zel::zeld::pps {
 
 bool Attribute::operator==(Attribute const& other) const {
-    return name == other.name && encoding == other.encoding && value == other.value &&
-           noPersist == other.noPersist && listItem == other.listItem;
+    return name == other.name && encoding == other.encoding && value == other.value && noPersist == other.noPersist &&
+           listItem == other.listItem;
 }
 
 void appendLine(std::string& out, Attribute const& attribute) {
@@ -85,7 +85,8 @@ int Object::apply(std::string const& frame, std::size_t limit, std::string& delt
 
     std::vector<Attribute> next = m_attributes;
     for (auto& change : changes) {
-        auto it = std::find_if(next.begin(), next.end(), [&](Attribute const& a) { return a.name == change.attribute.name; });
+        auto it =
+            std::find_if(next.begin(), next.end(), [&](Attribute const& a) { return a.name == change.attribute.name; });
         if (change.remove) {
             if (it == next.end()) continue;
             next.erase(it);

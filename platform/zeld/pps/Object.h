@@ -2,8 +2,8 @@
 #ifndef ZEL_ZELD_PPS_OBJECT_H
 #define ZEL_ZELD_PPS_OBJECT_H
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace zel::zeld::pps {

@@ -2,9 +2,9 @@
 #ifndef ZEL_ZELD_PPS_PEER_H
 #define ZEL_ZELD_PPS_PEER_H
 
+#include <sys/types.h>
 #include <deque>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace zel::zeld::pps {

@@ -7,18 +7,18 @@
 #include "platform/zeld/pps/OpenRequest.h"
 #include "platform/zeld/pps/Peer.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <iostream>
-#include <poll.h>
-#include <stdexcept>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
 
 namespace zel::zeld::pps {
 
@@ -57,7 +57,8 @@ Service::Service(Poller& poller, std::string const& folder)
     : m_poller(poller), m_socketPath(folder + "/" + zel::pps::socketName) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (m_socketPath.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + m_socketPath);
+    if (m_socketPath.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + m_socketPath);
     std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
 
     m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -266,9 +267,7 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
         return;
     }
     switch (peer.m_role) {
-    case Peer::Role::Server:
-        prv_serverWrote(peer, frame);
-        return;
+    case Peer::Role::Server: prv_serverWrote(peer, frame); return;
     case Peer::Role::Client: {
         if (!object.m_server) return;
         std::string out = "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame);
@@ -284,13 +283,13 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
         int code = object.apply(frame, zel::pps::maxFrameSize, delta);
         if (code == EINVAL) std::cerr << "zeld: ignoring a frame that does not parse on " << object.path() << "\n";
         if (code == EFBIG)
-            prv_refuse(peer, EFBIG, "a frame of " + std::to_string(frame.size()) + " bytes that would make the object pass " +
-                                        std::to_string(zel::pps::maxFrameSize) + " bytes");
+            prv_refuse(peer, EFBIG,
+                       "a frame of " + std::to_string(frame.size()) + " bytes that would make the object pass " +
+                           std::to_string(zel::pps::maxFrameSize) + " bytes");
         if (!delta.empty()) prv_tellReaders(object, &peer, delta);
         return;
     }
-    case Peer::Role::Opening:
-        return;
+    case Peer::Role::Opening: return;
     }
 }
 

@@ -3,23 +3,23 @@
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zel::zeld::standin {
 
 Responder::Responder(Poller& poller, pps::Service& service, std::string const& path, Answer answer)
     : m_poller(poller), m_fd(service.adopt()), m_path(path), m_answer(std::move(answer)) {
     if (m_fd < 0) throw std::runtime_error("no connection for the stand-in of " + path + ": " + std::strerror(errno));
-    std::string const request = "open\n" + path + "?server\n" + std::to_string(O_RDWR | O_CREAT) + "\n" +
-                                std::to_string(0666) + "\n";
+    std::string const request =
+        "open\n" + path + "?server\n" + std::to_string(O_RDWR | O_CREAT) + "\n" + std::to_string(0666) + "\n";
     if (::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
         ::close(m_fd);
         throw std::runtime_error("can't open " + path + " for its stand-in");
@@ -65,9 +65,12 @@ void Responder::prv_packet() {
         std::size_t const second = first == std::string::npos ? first : line.find(':', first + 1);
         if (second == std::string::npos) continue;
         std::string const name = line.substr(0, first), value = line.substr(second + 1);
-        if (name == "msg") msg = value;
-        else if (name == "id") id = value;
-        else if (name == "dat") dat = value;
+        if (name == "msg")
+            msg = value;
+        else if (name == "id")
+            id = value;
+        else if (name == "dat")
+            dat = value;
     }
     std::string const lines = m_answer(msg, id, dat);
     if (lines.empty()) return;

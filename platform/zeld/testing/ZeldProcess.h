@@ -5,8 +5,8 @@
 #ifndef ZEL_ZELD_TESTING_ZELDPROCESS_H
 #define ZEL_ZELD_TESTING_ZELDPROCESS_H
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace zel::testing {
 

@@ -4,11 +4,11 @@
 
 #include "platform/pps/client.h"
 
-#include <cerrno>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <string>
 
 namespace zel::test {
 

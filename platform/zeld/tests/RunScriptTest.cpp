@@ -3,19 +3,19 @@
 // service cannot start or dies, and leaves no process or socket behind.
 #include "testing/TestPaths.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(RunScriptTest, RunsTellsAndStopsClean) {
     Spawned second(m_script, m_sandbox);
     EXPECT_EQ(1, second.wait());
     EXPECT_NE(std::string::npos, second.output().find("run: another scripts/run is using " + m_sandbox + " (pid " +
-                                                       std::to_string(run.pid()) + ")"))
+                                                      std::to_string(run.pid()) + ")"))
         << second.output();
 
     ::kill(run.pid(), SIGINT);
@@ -144,7 +144,8 @@ TEST_F(RunScriptTest, ServiceThatDiesEndsTheRun) {
     ASSERT_GT(zeld, 0);
     ::kill(zeld, SIGKILL);
     EXPECT_EQ(1, run.wait());
-    EXPECT_NE(std::string::npos, run.output().find("run: zeld (pid " + std::to_string(zeld) + ") died")) << run.output();
+    EXPECT_NE(std::string::npos, run.output().find("run: zeld (pid " + std::to_string(zeld) + ") died"))
+        << run.output();
     EXPECT_TRUE(gone(zeld));
 }
 

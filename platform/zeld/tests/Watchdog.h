@@ -4,11 +4,11 @@
 #ifndef ZEL_ZELD_TESTS_WATCHDOG_H
 #define ZEL_ZELD_TESTS_WATCHDOG_H
 
+#include <sys/types.h>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
-#include <sys/types.h>
 #include <thread>
 
 namespace zel::test {

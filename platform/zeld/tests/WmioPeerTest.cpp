@@ -23,9 +23,11 @@ TEST(WmioPeerTest, PacketsRoundTrip) {
         EXPECT_EQ(packet.fields, decoded.fields);
         EXPECT_EQ(packet.payload, decoded.payload);
     }
-    EXPECT_EQ("send\nkey=\nref=1\nto=A,B\n\n", zel::wmio::peer::encode(Packet{"send", {{"ref", "1"}, {"to", "A,B"}, {"key", ""}}, ""}));
+    EXPECT_EQ("send\nkey=\nref=1\nto=A,B\n\n",
+              zel::wmio::peer::encode(Packet{"send", {{"ref", "1"}, {"to", "A,B"}, {"key", ""}}, ""}));
     Packet out;
-    for (char const* bad : {"", "\nx=1\n\n", "verb\nx=1\n", "verb"}) EXPECT_FALSE(zel::wmio::peer::decode(bad, out)) << bad;
+    for (char const* bad : {"", "\nx=1\n\n", "verb\nx=1\n", "verb"})
+        EXPECT_FALSE(zel::wmio::peer::decode(bad, out)) << bad;
     ASSERT_TRUE(zel::wmio::peer::decode("verb\n\n", out));
     EXPECT_EQ("", out.field("missing"));
 }

@@ -7,17 +7,17 @@
 #include "platform/zeld/pps/Service.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
-#include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 using zel::test::RawPeer;
@@ -123,7 +123,8 @@ TEST_F(ZeldLimitsTest, StuckReaderQueueIsBoundedInBytes) {
         std::string const value(30000, 'v');
         // 120 frames of 30 KB: about 3.6 MB, more than the byte limit and the socket buffer.
         int const frames = int(3 * zel::zeld::pps::Service::queueByteLimit / value.size());
-        for (int i = 0; i < frames; ++i) ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\nv::" + std::to_string(i) + value + "\n"));
+        for (int i = 0; i < frames; ++i)
+            ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\nv::" + std::to_string(i) + value + "\n"));
         ASSERT_TRUE(writer.write("done::1\n"));
         int purges = 0;
         EXPECT_TRUE(readUntil(stuck, "done::1", purges)) << options;

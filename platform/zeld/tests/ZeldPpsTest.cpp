@@ -2,11 +2,11 @@
 
 #include "platform/zeld/testing/ZeldProcess.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 using zel::test::RawPeer;
 
@@ -34,12 +34,9 @@ TEST_F(ZeldPpsTest, OpenRefusals) {
         int flags;
         int error;
     } const cases[] = {
-        {"/pps/x/missing", O_RDONLY, ENOENT},
-        {"/pps/x/bad?nonsense", O_RDONLY | O_CREAT, EINVAL},
-        {"relative/pps/x", O_RDONLY | O_CREAT, EINVAL},
-        {"/pps/x/", O_RDONLY | O_CREAT, EINVAL},
-        {"/pps/x/a@b", O_RDONLY | O_CREAT, EINVAL},
-        {"/pps/x/bad?backlog=x", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/missing", O_RDONLY, ENOENT},           {"/pps/x/bad?nonsense", O_RDONLY | O_CREAT, EINVAL},
+        {"relative/pps/x", O_RDONLY | O_CREAT, EINVAL}, {"/pps/x/", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/a@b", O_RDONLY | O_CREAT, EINVAL},     {"/pps/x/bad?backlog=x", O_RDONLY | O_CREAT, EINVAL},
     };
     for (auto const& c : cases) {
         RawPeer peer(c.path, c.flags);
@@ -101,8 +98,8 @@ TEST_F(ZeldPpsTest, ServerModeRouting) {
     EXPECT_EQ(EBUSY, RawPeer("/pps/x/svc?server", O_RDWR | O_CREAT).error());
     RawPeer one("/pps/x/svc", O_RDWR), two("/pps/x/svc?backlog=5", O_RDWR);
     std::string const announceOne = server.read(), announceTwo = server.read();
-    std::string const credentials = ".nlocal.p" + std::to_string(getpid()) + ".u" + std::to_string(getuid()) + ".g" +
-                                    std::to_string(getgid());
+    std::string const credentials =
+        ".nlocal.p" + std::to_string(getpid()) + ".u" + std::to_string(getuid()) + ".g" + std::to_string(getgid());
     ASSERT_EQ(0u, announceOne.rfind("+@svc.", 0)) << announceOne;
     EXPECT_NE(std::string::npos, announceOne.find(credentials)) << announceOne;
     std::string const idOne = announceOne.substr(6, announceOne.find('.', 6) - 6);

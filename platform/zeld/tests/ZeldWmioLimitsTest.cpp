@@ -8,15 +8,15 @@
 #include "platform/wmio/wmio.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 using zel::test::RawPeer;

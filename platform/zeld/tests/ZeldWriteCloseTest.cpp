@@ -4,9 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <string>
 
 TEST(ZeldWriteCloseTest, FramesOfAWriterThatClosesAtOnceAreKept) {
     zel::testing::ZeldProcess zeld;

@@ -6,18 +6,18 @@
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <poll.h>
-#include <stdexcept>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
 
 namespace zel::zeld::wmio {
 
@@ -81,7 +81,8 @@ Service::Service(Poller& poller, pps::Service& pps, std::string const& folder)
         throw std::runtime_error(error);
     }
     std::uint32_t const refusal = EMFILE;
-    m_acceptor = std::make_unique<Acceptor>(m_listenFd, std::string(reinterpret_cast<char const*>(&refusal), sizeof refusal));
+    m_acceptor =
+        std::make_unique<Acceptor>(m_listenFd, std::string(reinterpret_cast<char const*>(&refusal), sizeof refusal));
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
     if (!prv_connectPeer()) prv_status(peer::disconnectedText);
 }
@@ -98,9 +99,7 @@ Service::~Service() {
     ::unlink(m_socketPath.c_str());
 }
 
-void Service::prv_status(std::string const& value) {
-    m_pps.publish(peer::statusPath, "rcp_status::" + value + "\n");
-}
+void Service::prv_status(std::string const& value) { m_pps.publish(peer::statusPath, "rcp_status::" + value + "\n"); }
 
 void Service::prv_accept() {
     for (int fd = m_acceptor->next(); fd >= 0; fd = m_acceptor->next()) {
@@ -134,8 +133,10 @@ void Service::prv_request(int control) {
             int fd;
             std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
             ::fcntl(fd, F_SETFL, O_NONBLOCK);
-            if (fdCount < 2) fds[fdCount++] = fd;
-            else ::close(fd);
+            if (fdCount < 2)
+                fds[fdCount++] = fd;
+            else
+                ::close(fd);
         }
     }
     if (n < 0 || (n == 0 && prv_ended(control))) {
@@ -148,8 +149,9 @@ void Service::prv_request(int control) {
     if (n == 0 || std::size_t(n) > sizeof buffer - 1 || (message.msg_flags & MSG_TRUNC)) {
         for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
         code = n == 0 ? EINVAL : EMSGSIZE;
-        std::cerr << "zeld: wmio: refusing " << (n == 0 ? "an empty request" : "a request of " + std::to_string(n) + " bytes")
-                  << ": " << std::strerror(code) << std::endl;
+        std::cerr << "zeld: wmio: refusing "
+                  << (n == 0 ? "an empty request" : "a request of " + std::to_string(n) + " bytes") << ": "
+                  << std::strerror(code) << std::endl;
     } else {
         code = prv_handle(*it->second, std::string(buffer, std::size_t(n)), fds, fdCount);
     }
@@ -175,16 +177,14 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
     switch (op) {
     case detail::opBind: {
         if (!validBlock(body)) return EINVAL;
-        char const* cid = sockaddr_qmt_cid(reinterpret_cast<unsigned char const*>(body.data()), std::uint32_t(body.size()));
+        char const* cid =
+            sockaddr_qmt_cid(reinterpret_cast<unsigned char const*>(body.data()), std::uint32_t(body.size()));
         if (!cid || !*cid) return EINVAL;
         socket.cid = cid;
         return 0;
     }
-    case detail::opSend:
-        return prv_send(socket, body);
-    case detail::opKeyId:
-        socket.keyId = body;
-        return 0;
+    case detail::opSend: return prv_send(socket, body);
+    case detail::opKeyId: socket.keyId = body; return 0;
     case detail::opCreateGroup:
         if (!validBlock(body)) return EINVAL;
         socket.groups[groupKey(body)];
@@ -210,18 +210,20 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
     case detail::opAccept: {
         std::uint32_t id, status;
         if (!detail::readUint32(body, 0, id) || !detail::readUint32(body, 4, status)) return EINVAL;
-        if (status != std::uint32_t(zel::wmio::acceptDelivered) && status != std::uint32_t(zel::wmio::acceptNotDelivered))
+        if (status != std::uint32_t(zel::wmio::acceptDelivered) &&
+            status != std::uint32_t(zel::wmio::acceptNotDelivered))
             return EINVAL;
         auto it = socket.unanswered.find(id);
         if (it == socket.unanswered.end()) return zel::wmio::errorNotOutstanding;
-        peer::Packet answer{"answer", {{"ref", it->second},
-                                       {"result", status == std::uint32_t(zel::wmio::acceptDelivered) ? "delivered" : "notdelivered"}},
-                            {}};
+        peer::Packet answer{
+            "answer",
+            {{"ref", it->second},
+             {"result", status == std::uint32_t(zel::wmio::acceptDelivered) ? "delivered" : "notdelivered"}},
+            {}};
         socket.unanswered.erase(it);
         return prv_toPeer(answer);
     }
-    default:
-        return EINVAL;
+    default: return EINVAL;
     }
 }
 
@@ -271,7 +273,8 @@ void Service::prv_drop(int control) {
     for (auto sent = m_sent.begin(); sent != m_sent.end();)
         sent = sent->second.control == control ? m_sent.erase(sent) : std::next(sent);
     // Datagrams that were never answered count as not delivered.
-    for (auto const& [id, ref] : it->second->unanswered) prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+    for (auto const& [id, ref] : it->second->unanswered)
+        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
     m_sockets.erase(it);
 }
 
@@ -311,8 +314,8 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
         if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return zel::wmio::errorNotConnected;
     }
     if (m_peerQueuedBytes + text.size() > limit) {
-        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueuedBytes << " bytes); refusing a "
-                  << packet.verb << std::endl;
+        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueuedBytes
+                  << " bytes); refusing a " << packet.verb << std::endl;
         return zel::wmio::errorQueueFull;
     }
     m_peerQueuedBytes += text.size();
@@ -426,7 +429,8 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
     datagram.append(reinterpret_cast<char const*>(block), length);
     free_sockaddr_qmt(block);
     datagram += packet.payload;
-    if (::send(target->data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(datagram.size())) {
+    if (::send(target->data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) !=
+        ssize_t(datagram.size())) {
         prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
         return;
     }

@@ -15,7 +15,7 @@
 namespace zel::zeld {
 class Acceptor;
 class Poller;
-}
+}  // namespace zel::zeld
 namespace zel::zeld::pps {
 class Service;
 }

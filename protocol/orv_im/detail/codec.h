@@ -254,8 +254,9 @@ void readObject(Self& self, Fields const& fields, char const*& position, char co
 template <class Self, class Fields>
 void writeObject(Self const& self, Fields const& fields, std::string& buffer) {
     auto writeFields = [&] {
-        std::apply([&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::write(f, self.*f.member, buffer), ...); },
-                   fields);
+        std::apply(
+            [&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::write(f, self.*f.member, buffer), ...); },
+            fields);
     };
     try {
         if constexpr (isRecord<Self>) {
@@ -280,33 +281,36 @@ std::ostream& printObject(Self const& self, Fields const& fields, std::ostream& 
         out << Self::st_className << ' ';
     }
     out << "{\n";
-    std::apply([&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::print(out, f, self.*f.member, level), ...); },
-               fields);
+    std::apply(
+        [&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::print(out, f, self.*f.member, level), ...); },
+        fields);
     return indent(out, level) << '}';
 }
 
 template <class Self, class Fields>
 void checkObject(Self const& self, Fields const& fields) {
     std::apply(
-        [&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::check(Self::st_className, f, self.*f.member), ...); },
+        [&](auto const&... f) {
+            (FieldOps<std::decay_t<decltype(f)>>::check(Self::st_className, f, self.*f.member), ...);
+        },
         fields);
 }
 
 }  // namespace orv::orv_im::detail
 
 // The out-of-line members of a class declared with ORV_IM_MESSAGE, ORV_IM_RECORD and the like.
-#define ORV_IM_DEFINE(Name, FIELDS)                                                                     \
-    auto Name::prv_fields() {                                                                           \
-        using Self = Name;                                                                              \
-        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~ FIELDS(ORV_IM_DETAIL_FIELD)));                \
-    }                                                                                                   \
-    Name::Name(char const*& position, char const* end) {                                               \
-        ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                          \
-    }                                                                                                   \
-    void Name::prv_check() const { ::orv::orv_im::detail::checkObject(*this, prv_fields()); }           \
-    std::ostream& Name::print(std::ostream& out, int level) const {                                     \
-        return ::orv::orv_im::detail::printObject(*this, prv_fields(), out, level);                     \
-    }                                                                                                   \
+#define ORV_IM_DEFINE(Name, FIELDS)                                                           \
+    auto Name::prv_fields() {                                                                 \
+        using Self = Name;                                                                    \
+        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_FIELD)));       \
+    }                                                                                         \
+    Name::Name(char const*& position, char const* end) {                                      \
+        ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                \
+    }                                                                                         \
+    void Name::prv_check() const { ::orv::orv_im::detail::checkObject(*this, prv_fields()); } \
+    std::ostream& Name::print(std::ostream& out, int level) const {                           \
+        return ::orv::orv_im::detail::printObject(*this, prv_fields(), out, level);           \
+    }                                                                                         \
     void Name::serialize(std::string& buffer) const { ::orv::orv_im::detail::writeObject(*this, prv_fields(), buffer); }
 
 #endif

@@ -75,8 +75,7 @@ struct FixedCodec {
 };
 
 template <class T>
-struct Codec<kind::Int16<T>>
-    : FixedCodec<T, std::int16_t, bits::extractInt16, bits::appendInt16> {};
+struct Codec<kind::Int16<T>> : FixedCodec<T, std::int16_t, bits::extractInt16, bits::appendInt16> {};
 template <>
 struct Codec<kind::Uint16> : FixedCodec<std::uint16_t, std::uint16_t, bits::extractUint16, bits::appendUint16> {};
 template <class T>
@@ -125,9 +124,7 @@ template <class T, class W, W (*readVar)(char const*&, char const*)>
 struct VarCodec {
     static T readOne(char const*& position, char const* end) { return fromWire<T>(readVar(position, end)); }
     static T read(bits::LteReader const& lte, char const*& position) { return readOne(position, lte.payloadEnd); }
-    static void writeOne(T value, std::string& buffer) {
-        bits::appendVarLength64(toWire<W>(value), buffer);
-    }
+    static void writeOne(T value, std::string& buffer) { bits::appendVarLength64(toWire<W>(value), buffer); }
     static void write(std::uint8_t tag, T value, std::string& buffer) {
         // Length, type and value in one piece: at most 10 bytes.
         char bytes[3 + 10];

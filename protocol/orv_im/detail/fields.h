@@ -109,32 +109,32 @@ using Get = std::conditional_t<std::is_arithmetic<T>::value || std::is_enum<T>::
 #define ORV_IM_DETAIL_FIELD(presence, tag, name, Kind) \
     , ::orv::orv_im::detail::field<Kind, ::orv::orv_im::detail::Presence::presence>(tag, #name, &Self::m_##name)
 
-#define ORV_IM_DETAIL_BODY(Name, Base, FIELDS)                                                                      \
-public:                                                                                                             \
-    static constexpr char const st_className[] = #Name;                                                             \
-    explicit Name(ORV_IM_DETAIL_DROP_FIRST(~ FIELDS(ORV_IM_DETAIL_PARAM_1) FIELDS(ORV_IM_DETAIL_PARAM_2)            \
-                                               FIELDS(ORV_IM_DETAIL_PARAM_3)))                                     \
-        : Base() FIELDS(ORV_IM_DETAIL_INIT) {                                                                       \
-        prv_check();                                                                                                \
-    }                                                                                                               \
-    Name(char const*& position, char const* end);                                                                   \
-    FIELDS(ORV_IM_DETAIL_ACCESSOR)                                                                                  \
-    std::ostream& print(std::ostream& out, int level) const;                                                        \
-    void serialize(std::string& buffer) const;                                                                      \
-                                                                                                                    \
-private:                                                                                                            \
-    static auto prv_fields();                                                                                       \
-    void prv_check() const;                                                                                         \
+#define ORV_IM_DETAIL_BODY(Name, Base, FIELDS)                                                          \
+public:                                                                                                 \
+    static constexpr char const st_className[] = #Name;                                                 \
+    explicit Name(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_PARAM_1) FIELDS(ORV_IM_DETAIL_PARAM_2) \
+                                               FIELDS(ORV_IM_DETAIL_PARAM_3)))                          \
+        : Base() FIELDS(ORV_IM_DETAIL_INIT) {                                                           \
+        prv_check();                                                                                    \
+    }                                                                                                   \
+    Name(char const*& position, char const* end);                                                       \
+    FIELDS(ORV_IM_DETAIL_ACCESSOR)                                                                      \
+    std::ostream& print(std::ostream& out, int level) const;                                            \
+    void serialize(std::string& buffer) const;                                                          \
+                                                                                                        \
+private:                                                                                                \
+    static auto prv_fields();                                                                           \
+    void prv_check() const;                                                                             \
     FIELDS(ORV_IM_DETAIL_MEMBER)
 
 // A record: no name, no type code, no TLE of its own.
 #define ORV_IM_RECORD(Name, FIELDS) ORV_IM_DETAIL_BODY(Name, ::orv::orv_im::Tle, FIELDS)
 
-#define ORV_IM_DETAIL_MESSAGE(Name, CodeType, code, Base, FIELDS)     \
-public:                                                              \
-    static constexpr CodeType st_typeCode = code;                    \
-    char const* name() const { return st_className; }                \
-    CodeType typeCode() const { return st_typeCode; }                \
+#define ORV_IM_DETAIL_MESSAGE(Name, CodeType, code, Base, FIELDS) \
+public:                                                           \
+    static constexpr CodeType st_typeCode = code;                 \
+    char const* name() const { return st_className; }             \
+    CodeType typeCode() const { return st_typeCode; }             \
     ORV_IM_DETAIL_BODY(Name, Base, FIELDS)
 
 #define ORV_IM_MESSAGE(Name, code, FIELDS) \

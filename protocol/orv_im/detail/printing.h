@@ -35,17 +35,16 @@ std::ostream& printFlags(std::ostream& out, std::uint32_t value, EnumName const*
 #define ORV_IM_DETAIL_ENUMERATOR(name, value) name = value,
 #define ORV_IM_DETAIL_ENUM_NAME(name, value) {value, #name},
 
-#define ORV_IM_ENUM(Scope, VALUES)                                  \
-    struct Scope {                                                  \
+#define ORV_IM_ENUM(Scope, VALUES)                                     \
+    struct Scope {                                                     \
         enum type : std::int32_t { VALUES(ORV_IM_DETAIL_ENUMERATOR) }; \
-    };                                                              \
+    };                                                                 \
     std::ostream& operator<<(std::ostream& out, Scope::type value);
 
-#define ORV_IM_DETAIL_DEFINE_ENUM(Scope, VALUES, printer, Value)                                   \
-    std::ostream& operator<<(std::ostream& out, Scope::type value) {                               \
-        static ::orv::orv_im::detail::EnumName const names[] = {VALUES(ORV_IM_DETAIL_ENUM_NAME)};   \
-        return ::orv::orv_im::detail::printer(out, static_cast<Value>(value), names,               \
-                                              sizeof names / sizeof names[0]);                     \
+#define ORV_IM_DETAIL_DEFINE_ENUM(Scope, VALUES, printer, Value)                                                      \
+    std::ostream& operator<<(std::ostream& out, Scope::type value) {                                                  \
+        static ::orv::orv_im::detail::EnumName const names[] = {VALUES(ORV_IM_DETAIL_ENUM_NAME)};                     \
+        return ::orv::orv_im::detail::printer(out, static_cast<Value>(value), names, sizeof names / sizeof names[0]); \
     }
 
 #define ORV_IM_DEFINE_ENUM(Scope, VALUES) ORV_IM_DETAIL_DEFINE_ENUM(Scope, VALUES, printEnum, std::int64_t)

@@ -13,7 +13,8 @@ RateLimitedSocket::RateLimitedSocket(io::AsyncLoop& loop, std::string const& nam
                                      ReceiveFunction const& receiveFunction, Config const& config,
                                      RateLimiter::Config const& limiterConfig)
     : Socket(loop, name, receiveFunction, prv_socketConfig(config, this)),
-      m_limiter(loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig),
+      m_limiter(
+          loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig),
       m_ownerDeliveryFunction(config.deliveryFunction) {}
 
 RateLimiter::SendResult::type RateLimitedSocket::send(MessageOut const& message,

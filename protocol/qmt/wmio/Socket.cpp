@@ -17,15 +17,15 @@
 #include "runtime/os/retry.h"
 #include "runtime/string/hex.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-#include <unistd.h>
 
 #define SOCKET_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -281,7 +281,8 @@ void Socket::prv_pipeEvents(io::Event::type events) {
                         complete = true;
                         break;
                     }
-                    n = os::retryTimed("read", [&] { return ::read(m_pipeFd, &m_text[m_textRead], length - m_textRead); });
+                    n = os::retryTimed("read",
+                                       [&] { return ::read(m_pipeFd, &m_text[m_textRead], length - m_textRead); });
                 }
                 if (n < 0) {
                     if (errno == EAGAIN) return;
@@ -295,8 +296,10 @@ void Socket::prv_pipeEvents(io::Event::type events) {
                     prv_closeAndReopen();
                     return;
                 }
-                if (!readingText) m_recordRead += std::size_t(n);
-                else m_textRead += std::size_t(n);
+                if (!readingText)
+                    m_recordRead += std::size_t(n);
+                else
+                    m_textRead += std::size_t(n);
                 // A read that leaves the record or its text incomplete uses up this turn.
                 if (!readingText && m_recordRead < pipeRecordSize) break;
                 if (readingText && m_textRead < m_text.size()) break;
@@ -453,9 +456,8 @@ SendResult::type Socket::send(MessageOut const& message) {
         return SendResult::PermanentFailure;
     }
     detail::QmtAddress const& to = group ? group->address() : *destination;
-    ssize_t n = os::retryTimed("sendto", [&] {
-        return zel::wmio::sendto(m_fd, message.data, message.size, 0, to.data(), to.length());
-    });
+    ssize_t n = os::retryTimed(
+        "sendto", [&] { return zel::wmio::sendto(m_fd, message.data, message.size, 0, to.data(), to.length()); });
     int const error = errno;
     group.reset();
     if (n == ssize_t(message.size)) return SendResult::Ok;

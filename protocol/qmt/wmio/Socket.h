@@ -9,13 +9,13 @@
 #include "runtime/algorithm/Liveness.h"
 #include "runtime/io/Event.h"
 
+#include <pthread.h>
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <iosfwd>
-#include <pthread.h>
 #include <string>
 
 namespace orv::io {

@@ -5,8 +5,8 @@
 #include "runtime/pps/Object.h"
 #include "runtime/string/Print.h"
 
-#include <ostream>
 #include <unistd.h>
+#include <ostream>
 
 #define MONITOR_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -29,10 +29,8 @@ char const* const connectedTexts[] = {"0x03 connected", "0x04 reconnecting"};
 
 std::ostream& operator<<(std::ostream& out, WmioState::type state) {
     switch (state) {
-    case WmioState::Connected:
-        return out << "Connected";
-    case WmioState::Disconnected:
-        return out << "Disconnected";
+    case WmioState::Connected: return out << "Connected";
+    case WmioState::Disconnected: return out << "Disconnected";
     }
     return string::printEnumCode(out, state);
 }

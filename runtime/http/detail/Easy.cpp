@@ -7,15 +7,15 @@
 #include "runtime/http/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <curl/curl.h>
+#include <strings.h>
 #include <algorithm>
 #include <boost/optional.hpp>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 #include <limits>
 #include <ostream>
 #include <sstream>
-#include <strings.h>
 
 namespace orv::http::detail {
 
@@ -64,8 +64,8 @@ void Easy::prv_set(int option, Value value) {
         throw init_error("Can't set option=" + std::to_string(option) + ": " + curl_easy_strerror(code));
 }
 
-Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string const& url,
-           RequestOptions const& options, std::string const& defaultCaPath)
+Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string const& url, RequestOptions const& options,
+           std::string const& defaultCaPath)
     : m_headers(options.m_headers),
       m_request(request),
       m_response(new Response(options.m_collectHeaders)),
@@ -116,8 +116,7 @@ Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string co
 
     curl_off_t entitySize = static_cast<curl_off_t>(m_entity.entity().size());
     switch (options.m_method) {
-    case Method::GET:
-        break;
+    case Method::GET: break;
     case Method::POST:
         prv_set(CURLOPT_POST, 1L);
         prv_set(CURLOPT_POSTFIELDSIZE_LARGE, entitySize);
@@ -127,11 +126,8 @@ Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string co
         prv_set(CURLOPT_UPLOAD, 1L);
         prv_set(CURLOPT_INFILESIZE_LARGE, entitySize);
         break;
-    case Method::DELETE:
-        prv_set(CURLOPT_CUSTOMREQUEST, "DELETE");
-        break;
-    default:
-        throw init_error("Illegal method");
+    case Method::DELETE: prv_set(CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    default: throw init_error("Illegal method");
     }
     if (options.m_method == Method::POST || options.m_method == Method::PUT) {
         prv_set(CURLOPT_READFUNCTION, &SeekableEntity::read);
@@ -209,9 +205,9 @@ std::size_t Easy::headerCallback(char* bytes, std::size_t size, std::size_t coun
     if (n > 5 && std::string::traits_type::compare(bytes, "HTTP/", 5) == 0) {
         char const* space = static_cast<char const*>(std::memchr(bytes, ' ', n));
         self.m_currentStatus = space ? std::atoi(space + 1) : 0;
-    } else if ((self.m_guardHost || self.m_guardScheme) && self.m_currentStatus >= 300 &&
-               self.m_currentStatus < 400 && self.m_currentStatus != 304 && n > 9 &&
-               strncasecmp(bytes, "Location:", 9) == 0 && self.prv_refuseRedirect(bytes, n)) {
+    } else if ((self.m_guardHost || self.m_guardScheme) && self.m_currentStatus >= 300 && self.m_currentStatus < 400 &&
+               self.m_currentStatus != 304 && n > 9 && strncasecmp(bytes, "Location:", 9) == 0 &&
+               self.prv_refuseRedirect(bytes, n)) {
         return n - 1;
     }
     return self.m_response->onHeader(bytes, n);

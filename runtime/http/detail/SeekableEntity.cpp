@@ -41,8 +41,7 @@ int SeekableEntity::seek(void* data, std::int64_t offset, int origin) {
         if (offset < 0 || offset > size) return 1;
         self.m_position = static_cast<std::uint32_t>(size - offset);
         return 0;
-    default:
-        return 1;
+    default: return 1;
     }
 }
 

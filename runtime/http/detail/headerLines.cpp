@@ -9,8 +9,8 @@ namespace orv::http::detail {
 namespace {
 
 // Any header whose name holds one of these (in any letter case) carries a credential.
-char const* const st_secretNameParts[] = {"auth", "token", "cookie", "secret", "password", "session", "api-key",
-                                          "apikey"};
+char const* const st_secretNameParts[] = {"auth",     "token",   "cookie",  "secret",
+                                          "password", "session", "api-key", "apikey"};
 
 }  // namespace
 

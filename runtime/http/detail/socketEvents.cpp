@@ -6,10 +6,8 @@ namespace orv::http::detail {
 
 SocketWish socketWish(int what) {
     static SocketWish const wishes[] = {
-        {"NONE", io::Event::None, false},
-        {"IN", io::Event::Read, false},
-        {"OUT", io::Event::Write, false},
-        {"INOUT", io::Event::Read | io::Event::Write, false},
+        {"NONE", io::Event::None, false},  {"IN", io::Event::Read, false},
+        {"OUT", io::Event::Write, false},  {"INOUT", io::Event::Read | io::Event::Write, false},
         {"REMOVE", io::Event::None, true},
     };
     static_assert(CURL_POLL_NONE == 0 && CURL_POLL_IN == 1 && CURL_POLL_OUT == 2 && CURL_POLL_INOUT == 3 &&

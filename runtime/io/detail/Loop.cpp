@@ -4,14 +4,14 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/printSignal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #define LOOP_LOG(severity) ORV_LOG(severity) << "orv::io::detail::Loop"
 

@@ -5,13 +5,13 @@
 #include "runtime/io/Event.h"
 #include "runtime/io/TimerTask.h"
 
+#include <poll.h>
+#include <atomic>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
-#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <csignal>
 #include <map>
-#include <poll.h>
 #include <thread>
 #include <vector>
 

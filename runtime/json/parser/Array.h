@@ -7,8 +7,8 @@
 #include "runtime/json/parser/detail/Items.h"
 
 #include <cstddef>
-#include <iterator>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
 #include <string>
 

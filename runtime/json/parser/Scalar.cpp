@@ -29,9 +29,7 @@ std::string typeName(Scalar::Type type) {
 
 Scalar::Scalar(std::string const& text) : Scalar(text.data(), text.data() + text.size()) {}
 
-Scalar::Scalar(char const* begin, char const* end) {
-    detail::Parser(begin, end).bareScalar(*this);
-}
+Scalar::Scalar(char const* begin, char const* end) { detail::Parser(begin, end).bareScalar(*this); }
 
 std::string Scalar::path() const { return self() ? self()->path() : std::string(); }
 
@@ -82,19 +80,19 @@ bool Scalar::asBoolFromString() const {
 }
 
 // Getters by target type: from Number, from String, and (where offered) optional.
-#define ORV_JSON_SCALAR_GETTERS(Name, T)                     \
-    T Scalar::as##Name() const {                             \
-        prv_require(Number);                                 \
-        return prv_convert<T>();                             \
-    }                                                        \
-    T Scalar::as##Name##FromString() const {                 \
-        prv_require(String);                                 \
-        return prv_convert<T>();                             \
+#define ORV_JSON_SCALAR_GETTERS(Name, T)     \
+    T Scalar::as##Name() const {             \
+        prv_require(Number);                 \
+        return prv_convert<T>();             \
+    }                                        \
+    T Scalar::as##Name##FromString() const { \
+        prv_require(String);                 \
+        return prv_convert<T>();             \
     }
-#define ORV_JSON_SCALAR_OPTIONAL(Name, T)                            \
-    boost::optional<T> Scalar::asOptional##Name() const {            \
-        if (m_type == Null) return boost::none;                      \
-        return as##Name();                                           \
+#define ORV_JSON_SCALAR_OPTIONAL(Name, T)                 \
+    boost::optional<T> Scalar::asOptional##Name() const { \
+        if (m_type == Null) return boost::none;           \
+        return as##Name();                                \
     }
 
 ORV_JSON_SCALAR_GETTERS(UInt8, std::uint8_t)

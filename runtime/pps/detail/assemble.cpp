@@ -49,8 +49,8 @@ std::unique_ptr<Object> assemble(char* frame, bool server) {
             if (!object) ASSEMBLE_LOG << "Missing object header";
             return object;
         case PPS_OBJECT:
-            object = parseName(objectName, (info.flags & PPS_PURGED) ? Object::State::Purged : Object::State::Updated,
-                               true);
+            object =
+                parseName(objectName, (info.flags & PPS_PURGED) ? Object::State::Purged : Object::State::Updated, true);
             if (!object) return nullptr;
             break;
         case PPS_OBJECT_CREATED:
@@ -98,9 +98,7 @@ std::unique_ptr<Object> assemble(char* frame, bool server) {
             object->add(std::make_unique<Attribute>(name, text(info.encoding), text(info.value), flags));
             break;
         }
-        default:
-            ASSEMBLE_LOG << "Received invalid syntax(" << result << ")" << text(info.line);
-            return nullptr;
+        default: ASSEMBLE_LOG << "Received invalid syntax(" << result << ")" << text(info.line); return nullptr;
         }
     }
 }
@@ -117,8 +115,7 @@ std::unique_ptr<Object> assembleServerFrame(char* frame) {
         break;
     case Object::State::Created:
     case Object::State::Deleted:
-    case Object::State::DeltaBufferPurged:
-        break;
+    case Object::State::DeltaBufferPurged: break;
     default:
         ASSEMBLE_LOG << "Received object state " << object->m_state
                      << " that is not supported by a pps server object in server mode";
@@ -142,8 +139,7 @@ std::unique_ptr<Object> assembleClientFrame(char* frame) {
         }
         break;
     case Object::State::Deleted:
-    case Object::State::DeltaBufferPurged:
-        break;
+    case Object::State::DeltaBufferPurged: break;
     default:
         ASSEMBLE_LOG << "Received object state " << object->m_state
                      << " that is not supported by a pps server object in client mode";

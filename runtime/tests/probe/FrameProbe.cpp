@@ -26,8 +26,8 @@ private:
 
 int main(int argc, char** argv) {
     orv::main::Main frame(argc, argv, "frameprobe", 10008, 0);
-    frame.m_configFileOptions.add_options()                                       //
-        ("probe.throw", boost::program_options::value<bool>()->default_value(false))  //
+    frame.m_configFileOptions.add_options()                                                                 //
+        ("probe.throw", boost::program_options::value<bool>()->default_value(false))                        //
         ("probe.mode", boost::program_options::value<orv::main::oct<unsigned int>>()->default_value(0600))  //
         ("probe.ready", boost::program_options::value<std::string>()->default_value("ready"));
     return frame.run<ProbeComponent>();

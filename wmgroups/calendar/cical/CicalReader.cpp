@@ -112,7 +112,8 @@ public:
         std::string value = raw.substr(0, raw.find('\0'));
         if (value.size() > CicalReader::st_textLimit) value.resize(CicalReader::st_textLimit);
         if (isUtf8(value)) {
-            ORV_LOG(6) << "CicalReader::WriteTextProperty(PropertyType): '" << utils::escaped(value) << "' - valid UTF-8";
+            ORV_LOG(6) << "CicalReader::WriteTextProperty(PropertyType): '" << utils::escaped(value)
+                       << "' - valid UTF-8";
         } else {
             ORV_LOG(6) << "CicalReader::WriteTextProperty(PropertyType): '" << utils::escaped(value)
                        << " - not valid UTF-8 so encode";
@@ -165,7 +166,9 @@ public:
         int const id = tag >= 1 && tag <= 96 ? internalId(tag) : 0;
         if (id == 0) return;
         std::size_t const length = value.size();
-        auto const number = [&](std::size_t width) { return length == width ? boost::optional<std::uint32_t>(bigEndian(value)) : boost::none; };
+        auto const number = [&](std::size_t width) {
+            return length == width ? boost::optional<std::uint32_t>(bigEndian(value)) : boost::none;
+        };
         // Seconds past 2100 are refused as if the record were absent.
         auto const seconds = [&]() -> boost::optional<std::uint32_t> {
             auto n = number(4);
@@ -173,14 +176,26 @@ public:
             return n;
         };
         switch (tag) {
-        case 2: if (auto n = number(4)) event.uid = *n; break;
-        case 3: if (auto n = number(4)) integer(PROPERTY_SEQUENCE, *n); break;
-        case 5: if (auto n = number(4)) event.relatedTo = *n; break;
-        case 11: if (auto n = seconds()) event.start = *n; break;
-        case 12: if (auto n = seconds()) event.end = *n; break;
+        case 2:
+            if (auto n = number(4)) event.uid = *n;
+            break;
+        case 3:
+            if (auto n = number(4)) integer(PROPERTY_SEQUENCE, *n);
+            break;
+        case 5:
+            if (auto n = number(4)) event.relatedTo = *n;
+            break;
+        case 11:
+            if (auto n = seconds()) event.start = *n;
+            break;
+        case 12:
+            if (auto n = seconds()) event.end = *n;
+            break;
         case 13: text(PROPERTY_SUMMARY, value); break;
         case 14: text(PROPERTY_LOCATION, value); break;
-        case 15: if (auto n = number(4)) event.reminderMinutes = *n; break;
+        case 15:
+            if (auto n = number(4)) event.reminderMinutes = *n;
+            break;
         case 16:
             if (auto n = number(1)) {
                 if (*n >= 1 && *n <= 4) event.rule.frequency = data::DAILY + *n - 1;
@@ -195,7 +210,9 @@ public:
                 }
             }
             break;
-        case 18: if (auto n = number(1)) event.rule.byMonth.push_back(static_cast<std::int8_t>(*n)); break;
+        case 18:
+            if (auto n = number(1)) event.rule.byMonth.push_back(static_cast<std::int8_t>(*n));
+            break;
         case 19:
             if (auto n = number(1)) {
                 event.dayOfMonthRead = true;
@@ -203,18 +220,27 @@ public:
                 event.rule.byMonthDay.push_back(static_cast<std::int8_t>(*n));
             }
             break;
-        case 20: if (auto n = number(4)) event.rule.count = *n; break;
-        case 21: if (auto n = number(4)) event.rule.interval = *n; break;
-        case 22:
-            if (auto n = number(2)) event.rule.bySetPos.push_back(*n > 4 ? std::int16_t(-1) : static_cast<std::int16_t>(*n));
+        case 20:
+            if (auto n = number(4)) event.rule.count = *n;
             break;
-        case 23: if (auto n = seconds()) event.exdates.push_back(*n); break;
+        case 21:
+            if (auto n = number(4)) event.rule.interval = *n;
+            break;
+        case 22:
+            if (auto n = number(2))
+                event.rule.bySetPos.push_back(*n > 4 ? std::int16_t(-1) : static_cast<std::int16_t>(*n));
+            break;
+        case 23:
+            if (auto n = seconds()) event.exdates.push_back(*n);
+            break;
         case 24: {
             std::string description = value.substr(0, value.find('\0'));
             event.description = description;
             break;
         }
-        case 25: if (auto n = seconds()) event.recurrenceId = *n; break;
+        case 25:
+            if (auto n = seconds()) event.recurrenceId = *n;
+            break;
         case 26:
             if (auto n = number(4)) extension("X-ORV-REVISION", std::to_string(*n));
             break;
@@ -232,10 +258,18 @@ public:
                 m_writer.EndProperty();
             }
             break;
-        case 29: if (number(2)) extension("XXX_UNKNOWN_VALUE", "In NcCicalServerBitmask"); break;
-        case 30: if (number(2)) extension("XXX_UNKNOWN_VALUE", "In NcCicalTimezoneOffset"); break;
-        case 31: if (auto n = number(2)) event.zone = static_cast<std::uint16_t>(*n); break;
-        case 32: if (auto n = seconds()) event.recurrenceEnd = *n; break;
+        case 29:
+            if (number(2)) extension("XXX_UNKNOWN_VALUE", "In NcCicalServerBitmask");
+            break;
+        case 30:
+            if (number(2)) extension("XXX_UNKNOWN_VALUE", "In NcCicalTimezoneOffset");
+            break;
+        case 31:
+            if (auto n = number(2)) event.zone = static_cast<std::uint16_t>(*n);
+            break;
+        case 32:
+            if (auto n = seconds()) event.recurrenceEnd = *n;
+            break;
         case 49:
             if (auto n = number(1)) {
                 m_writer.BeginProperty(PROPERTY_CLASS);
@@ -244,7 +278,8 @@ public:
             }
             break;
         default:
-            ORV_LOG(5) << "CicalReader::Handlers::process - " << ": Received unsupported message: " << id;
+            ORV_LOG(5) << "CicalReader::Handlers::process - "
+                       << ": Received unsupported message: " << id;
             break;
         }
     }
@@ -285,7 +320,8 @@ public:
             m_writer.BeginParameter(PARAM_VALUE);
             m_writer.ParameterValue("DURATION");
             m_writer.EndParameter();
-            m_writer.DurationPropertyValue(data::Duration::fromSeconds(-60 * static_cast<std::int64_t>(*event.reminderMinutes)));
+            m_writer.DurationPropertyValue(
+                data::Duration::fromSeconds(-60 * static_cast<std::int64_t>(*event.reminderMinutes)));
             m_writer.EndProperty();
             m_writer.EndVAlarm();
         }

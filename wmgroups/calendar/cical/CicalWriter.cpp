@@ -318,8 +318,8 @@ unsigned CicalWriter::State::serialize(std::string& out, Event& e) const {
     }
     record(out, 2, bigEndian(e.uid, 4));
     if (e.relatedTo) record(out, 5, bigEndian(e.relatedTo, 4));
-    for (auto const& [list, tag] : {std::make_pair(&e.exdates, 23u), std::make_pair(&e.rdates, 48u),
-                                    std::make_pair(&e.children, 33u)}) {
+    for (auto const& [list, tag] :
+         {std::make_pair(&e.exdates, 23u), std::make_pair(&e.rdates, 48u), std::make_pair(&e.children, 33u)}) {
         for (Zoned const& date : *list) {
             auto const s = seconds(date.value, date.zone);
             if (!s || *s < 0 || *s > UINT32_MAX) return 1;
@@ -342,7 +342,8 @@ unsigned CicalWriter::State::serialize(std::string& out, Event& e) const {
     return 0;
 }
 
-CicalWriter::CicalWriter(std::string& output, bool unicode, std::size_t) : m_output(output), m_state(std::make_unique<State>(unicode)) {}
+CicalWriter::CicalWriter(std::string& output, bool unicode, std::size_t)
+    : m_output(output), m_state(std::make_unique<State>(unicode)) {}
 
 CicalWriter::~CicalWriter() = default;
 
@@ -357,7 +358,8 @@ unsigned CicalWriter::EndVCalendar() {
     State& s = *m_state;
     int byte = 0;
     switch (s.method) {
-    case 0: case 15: byte = 22; break;
+    case 0:
+    case 15: byte = 22; break;
     case 1: byte = 16; break;
     case 2: byte = 18; break;
     case 4: byte = 20; break;
@@ -503,7 +505,9 @@ unsigned CicalWriter::ParameterValue(std::string const& value) {
     Event& e = *s.event;
     if (s.parameter == PARAM_CN) {
         std::string name;
-        char const quote = value.find('"') != std::string::npos ? '"' : value.find('\'') != std::string::npos ? '\'' : 0;
+        char const quote = value.find('"') != std::string::npos    ? '"'
+                           : value.find('\'') != std::string::npos ? '\''
+                                                                   : 0;
         unsigned result = 0;
         if (!quote) {
             name = value;
@@ -528,7 +532,8 @@ unsigned CicalWriter::ParameterValue(std::string const& value) {
 unsigned CicalWriter::RoleParameterValue(int role) {
     State& s = *m_state;
     if (s.stack.empty()) return 1;
-    if (s.event && s.property == PROPERTY_ATTENDEE && !s.event->attendees.empty()) s.event->attendees.back().role = role;
+    if (s.event && s.property == PROPERTY_ATTENDEE && !s.event->attendees.empty())
+        s.event->attendees.back().role = role;
     return 0;
 }
 

@@ -136,8 +136,8 @@ Duration Duration::fromSeconds(std::int64_t seconds) {
 }
 
 std::int64_t Duration::toMinutes() const {
-    std::int64_t const minutesTotal = std::int64_t(weeks) * 10080 + std::int64_t(days) * 1440 +
-                                      std::int64_t(hours) * 60 + minutes + seconds / 60;
+    std::int64_t const minutesTotal =
+        std::int64_t(weeks) * 10080 + std::int64_t(days) * 1440 + std::int64_t(hours) * 60 + minutes + seconds / 60;
     return negative ? -minutesTotal : minutesTotal;
 }
 
@@ -156,7 +156,8 @@ std::string UtcOffset::text() const {
     char buffer[32];
     char const* sign = negative ? "-" : "+";
     if (seconds) {
-        std::snprintf(buffer, sizeof buffer, "%s%02u%02u%02u", sign, unsigned(hours), unsigned(minutes), unsigned(seconds));
+        std::snprintf(buffer, sizeof buffer, "%s%02u%02u%02u", sign, unsigned(hours), unsigned(minutes),
+                      unsigned(seconds));
     } else {
         std::snprintf(buffer, sizeof buffer, "%s%02u%02u", sign, unsigned(hours), unsigned(minutes));
     }

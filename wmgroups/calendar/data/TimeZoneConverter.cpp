@@ -78,10 +78,12 @@ TimeZoneConverter::TimeZoneConverter() {
                 ORV_LOG(5) << "Adding timezone \"" << row[0] << "\"";
             }
             if (!m_zones.emplace(row[0], zone).second) {
-                ORV_LOG(2) << st_tag << "::populateTimeZoneDB - " << "Failed to add Timezone to the DB:" << row[0];
+                ORV_LOG(2) << st_tag << "::populateTimeZoneDB - "
+                           << "Failed to add Timezone to the DB:" << row[0];
             }
         } catch (std::invalid_argument const& e) {
-            ORV_LOG(2) << st_tag << "::populateTimeZoneDB - " << "Caught exception parsing timezone:" << e.what();
+            ORV_LOG(2) << st_tag << "::populateTimeZoneDB - "
+                       << "Caught exception parsing timezone:" << e.what();
         }
     }
 }
@@ -100,8 +102,8 @@ bool TimeZoneConverter::prv_inDaylight(Zone const& zone, std::int64_t utcSeconds
 std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, std::string const& region) const {
     auto const found = m_zones.find(region);
     if (found == m_zones.end()) {
-        ORV_LOG(2) << st_tag << "::convertUTCtoLocalTime - " << "Error getting timezone for region: "
-                   << utils::escaped(region);
+        ORV_LOG(2) << st_tag << "::convertUTCtoLocalTime - "
+                   << "Error getting timezone for region: " << utils::escaped(region);
         return utcSeconds;
     }
     Zone const& zone = found->second;
@@ -111,8 +113,8 @@ std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, s
 std::int64_t TimeZoneConverter::convertLocalTimeToUTC(std::int64_t localSeconds, std::string const& region) const {
     auto const found = m_zones.find(region);
     if (found == m_zones.end()) {
-        ORV_LOG(2) << st_tag << "::convertLocalTimeToUTC - " << "Error getting timezone for region: "
-                   << utils::escaped(region);
+        ORV_LOG(2) << st_tag << "::convertLocalTimeToUTC - "
+                   << "Error getting timezone for region: " << utils::escaped(region);
         return localSeconds;
     }
     Zone const& zone = found->second;

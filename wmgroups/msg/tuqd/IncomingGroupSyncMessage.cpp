@@ -56,8 +56,9 @@ std::shared_ptr<IncomingGroupSyncMessage> IncomingGroupSyncMessage::createInstan
         message->prv_parse(buffer, senderKey);
         return message;
     } catch (unverified const&) {
-        ORV_LOG(5) << LOG_TAG << "::createInstance: message not signed by the sender's member key, refused (PIN="
-                   << context.sender << ")";
+        ORV_LOG(5) << LOG_TAG
+                   << "::createInstance: message not signed by the sender's member key, refused (PIN=" << context.sender
+                   << ")";
         if (reportInvalid) reportInvalid();
     } catch (utils::io_error const& e) {
         ORV_LOG(5) << "IncomingGroupSyncMessage::createInstance: caught io exception:" << e.what();
@@ -73,45 +74,43 @@ void IncomingGroupSyncMessage::prv_parse(utils::DataBuffer& buffer, database::Me
     while (remaining(buffer) > 0) {
         std::uint8_t const next = buffer.peekByte();
         switch (next) {
-            case tag::Signature:
-                readMessageSignature(buffer, senderKey);
-                break;
-            case tag::EphemeralKey: {
-                // The message-key header is not needed on receipt.
-                utils::DataBuffer::Bytes skipped;
+        case tag::Signature: readMessageSignature(buffer, senderKey); break;
+        case tag::EphemeralKey: {
+            // The message-key header is not needed on receipt.
+            utils::DataBuffer::Bytes skipped;
+            buffer.readByte();
+            buffer.readBytes(skipped);
+            while (remaining(buffer) > 0 && buffer.peekByte() == tag::WrappedKey) {
                 buffer.readByte();
                 buffer.readBytes(skipped);
-                while (remaining(buffer) > 0 && buffer.peekByte() == tag::WrappedKey) {
-                    buffer.readByte();
-                    buffer.readBytes(skipped);
-                }
-                break;
             }
-            case tag::WrappedKey: {
-                utils::DataBuffer::Bytes skipped;
-                buffer.readByte();
-                buffer.readBytes(skipped);
-                break;
-            }
-            case tag::Size:
-                buffer.readByte();
-                if (buffer.readLength() != remaining(buffer))
-                    throw utils::serialization_error("Invalid message size detected.");
-                break;
-            case tag::Ping:
-            case tag::Inner:
-                // Only a payload covered by a verified signature is read.
-                if (!m_verified) throw unverified();
-                prv_readInnerMessages(buffer);
-                break;
-            default: {
-                ORV_LOG(6) << "UNHANDLED TAG: " << hex2(next);
-                buffer.readByte();
-                std::uint32_t const length = buffer.readLength();
-                if (length > remaining(buffer)) throw utils::serialization_error("Unexpected end of data.");
-                buffer.setPosition(buffer.getPosition() + length);
-                break;
-            }
+            break;
+        }
+        case tag::WrappedKey: {
+            utils::DataBuffer::Bytes skipped;
+            buffer.readByte();
+            buffer.readBytes(skipped);
+            break;
+        }
+        case tag::Size:
+            buffer.readByte();
+            if (buffer.readLength() != remaining(buffer))
+                throw utils::serialization_error("Invalid message size detected.");
+            break;
+        case tag::Ping:
+        case tag::Inner:
+            // Only a payload covered by a verified signature is read.
+            if (!m_verified) throw unverified();
+            prv_readInnerMessages(buffer);
+            break;
+        default: {
+            ORV_LOG(6) << "UNHANDLED TAG: " << hex2(next);
+            buffer.readByte();
+            std::uint32_t const length = buffer.readLength();
+            if (length > remaining(buffer)) throw utils::serialization_error("Unexpected end of data.");
+            buffer.setPosition(buffer.getPosition() + length);
+            break;
+        }
         }
     }
     if (!m_verified) throw unverified();
@@ -141,8 +140,7 @@ void IncomingGroupSyncMessage::prv_readInnerMessages(utils::DataBuffer& buffer) 
         else if (frame == tag::Inner)
             message = prv_readSyncBody(buffer, length);
         else
-            ORV_LOG(6) << LOG_TAG << " INVALID INCOMING MESSAGE DETECTED: " << hex2(frame)
-                       << " payloadSize=" << length;
+            ORV_LOG(6) << LOG_TAG << " INVALID INCOMING MESSAGE DETECTED: " << hex2(frame) << " payloadSize=" << length;
         if (message) {
             if (buffer.getPosition() - start != length)
                 throw utils::serialization_error("Invalid payload size detected");

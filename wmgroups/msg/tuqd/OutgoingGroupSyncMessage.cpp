@@ -15,7 +15,8 @@ OutgoingGroupSyncMessage::OutgoingGroupSyncMessage(std::string groupName_,
 void OutgoingGroupSyncMessage::prv_writeEncryptedMessageKey(utils::DataBuffer& buffer) const {
     utils::DataBuffer header;
     if (!crypto::writeMessageKeyHeader(header, recipientKeys)) {
-        ORV_LOG(5) << "TUQ::msg::tuqd" << "prv_writeEncryptedMessageKey: Failed to compute encryption header";
+        ORV_LOG(5) << "TUQ::msg::tuqd"
+                   << "prv_writeEncryptedMessageKey: Failed to compute encryption header";
         throw utils::serialization_error("Failed to compute encryption header");
     }
     buffer.writeBuffer(header, false);

@@ -46,9 +46,7 @@ void OutgoingCreateDatabaseMessage::serialize(utils::DataBuffer& buffer) const {
     writeSection(buffer, tag::Body, rest);
 }
 
-std::uint32_t OutgoingCreateDatabaseMessage::getSizeEstimate() const {
-    return std::uint32_t(tableName.size()) + 17;
-}
+std::uint32_t OutgoingCreateDatabaseMessage::getSizeEstimate() const { return std::uint32_t(tableName.size()) + 17; }
 
 void OutgoingRecordMessage::serialize(utils::DataBuffer& buffer) const {
     if (sendAll) sendAll->serialize(buffer);
@@ -81,8 +79,10 @@ std::uint32_t OutgoingRecordMessage::getSizeEstimate() const {
     if (record.author != orv::pin::Pin::m_zero) size += 6;
     if (record.creator != orv::pin::Pin::m_zero) size += 6;
     size += std::uint32_t(record.key.size()) + 16;
-    if (record.m_string) size += std::uint32_t(record.m_string->size()) + 6;
-    else if (record.m_bytes) size += std::uint32_t(record.m_bytes->size()) + 6;
+    if (record.m_string)
+        size += std::uint32_t(record.m_string->size()) + 6;
+    else if (record.m_bytes)
+        size += std::uint32_t(record.m_bytes->size()) + 6;
     return size;
 }
 

@@ -61,7 +61,8 @@ std::shared_ptr<IncomingMessage> readRejection(utils::DataBuffer& buffer) {
     } else if (size != 1) {
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02x", size & 0xFF);
-        ORV_LOG(6) << "TUQ::invite::IncomingInvitationRejectionMessage" << " INVALID INVITATION TAG: " << hex;
+        ORV_LOG(6) << "TUQ::invite::IncomingInvitationRejectionMessage"
+                   << " INVALID INVITATION TAG: " << hex;
         buffer.readByte();
         std::uint32_t const length = buffer.readLength();
         if (length > remaining(buffer)) throw utils::serialization_error("Unexpected end of data.");
@@ -73,7 +74,7 @@ std::shared_ptr<IncomingMessage> readRejection(utils::DataBuffer& buffer) {
 }  // namespace
 
 std::shared_ptr<IncomingGroupMessage> IncomingGroupMessage::createInstance(utils::DataBuffer& buffer,
-                                                                          bool isInvitation) {
+                                                                           bool isInvitation) {
     if (buffer.data().empty() || remaining(buffer) == 0) {
         ORV_LOG(2) << LOG_TAG << "::createInstance bad position";
         return nullptr;
@@ -107,35 +108,16 @@ void IncomingGroupMessage::prv_readInviteMessage(utils::DataBuffer& buffer) {
     try {
         while (remaining(buffer) > 0) {
             switch (buffer.readByte()) {
-                case 0x02:
-                    invitation->inviterPin = pinFromNumber(buffer.readInt(true));
-                    break;
-                case 0x03:
-                    buffer.readShortBytes(invitation->sharedSecret);
-                    break;
-                case 0x04:
-                    invitation->sharedSecretHint = readShortString(buffer);
-                    break;
-                case 0x07:
-                    invitation->groupDescription = readShortString(buffer);
-                    break;
-                case 0x08:
-                    invitation->inviterName = readShortString(buffer);
-                    break;
-                case 0x05:
-                    invitation->invitationId = buffer.readShort(true);
-                    break;
-                case 0x0A:
-                    invitation->iconIndex = buffer.readShort(true);
-                    break;
-                case 0x06:
-                    invitation->expiry = buffer.readLong(true);
-                    break;
-                case 0x0B:
-                    invitation->reinvite = buffer.readBool(true);
-                    break;
-                default:
-                    break;  // an unknown field tag is passed over alone
+            case 0x02: invitation->inviterPin = pinFromNumber(buffer.readInt(true)); break;
+            case 0x03: buffer.readShortBytes(invitation->sharedSecret); break;
+            case 0x04: invitation->sharedSecretHint = readShortString(buffer); break;
+            case 0x07: invitation->groupDescription = readShortString(buffer); break;
+            case 0x08: invitation->inviterName = readShortString(buffer); break;
+            case 0x05: invitation->invitationId = buffer.readShort(true); break;
+            case 0x0A: invitation->iconIndex = buffer.readShort(true); break;
+            case 0x06: invitation->expiry = buffer.readLong(true); break;
+            case 0x0B: invitation->reinvite = buffer.readBool(true); break;
+            default: break;  // an unknown field tag is passed over alone
             }
         }
     } catch (utils::io_error const&) {
@@ -151,20 +133,11 @@ void IncomingGroupMessage::readInnerMessages(utils::DataBuffer& buffer) {
     std::uint32_t const start = buffer.getPosition();
     try {
         switch (innerTag) {
-            case tag::Join:
-                inner = readJoin(buffer);
-                break;
-            case tag::InviterKeyConfirmation:
-                inner = readInviterConfirmation(buffer);
-                break;
-            case tag::JoinerKeyConfirmation:
-                inner = readJoinerConfirmation(buffer);
-                break;
-            case tag::Rejection:
-                inner = readRejection(buffer);
-                break;
-            default:
-                break;
+        case tag::Join: inner = readJoin(buffer); break;
+        case tag::InviterKeyConfirmation: inner = readInviterConfirmation(buffer); break;
+        case tag::JoinerKeyConfirmation: inner = readJoinerConfirmation(buffer); break;
+        case tag::Rejection: inner = readRejection(buffer); break;
+        default: break;
         }
     } catch (utils::io_error const& e) {
         if (innerTag == tag::Rejection)
@@ -173,8 +146,8 @@ void IncomingGroupMessage::readInnerMessages(utils::DataBuffer& buffer) {
         throw;
     }
     if (length != 0 && buffer.getPosition() - start != length) {
-        ORV_LOG(2) << LOG_TAG << ":readInnerMessages Corrupt group message." << " messageSize: " << length
-                   << " preMessageSerializationPosition: " << start
+        ORV_LOG(2) << LOG_TAG << ":readInnerMessages Corrupt group message."
+                   << " messageSize: " << length << " preMessageSerializationPosition: " << start
                    << " dataBuffer.getPosition(): " << buffer.getPosition();
         buffer.setPosition(begin);
         throw utils::serialization_error("Corrupt group message");

@@ -12,15 +12,15 @@
 #include <cstdint>
 #include <string>
 
-#define PAV_CHANNEL_POST_COLUMNS(X)              \
-    X(Title, title, Text)                        \
-    X(Content, content, Text)                    \
-    X(ImageUrl, imageUrl, OptionalText)          \
-    X(TimeUpdated, timeUpdated, Count)           \
-    X(LikeCount, likeCount, Count)               \
-    X(ReadCount, readCount, Count)               \
-    X(CommentCount, commentCount, Count)         \
-    X(IsRead, isRead, Flag)                      \
+#define PAV_CHANNEL_POST_COLUMNS(X)      \
+    X(Title, title, Text)                \
+    X(Content, content, Text)            \
+    X(ImageUrl, imageUrl, OptionalText)  \
+    X(TimeUpdated, timeUpdated, Count)   \
+    X(LikeCount, likeCount, Count)       \
+    X(ReadCount, readCount, Count)       \
+    X(CommentCount, commentCount, Count) \
+    X(IsRead, isRead, Flag)              \
     X(IsLiked, isLiked, Flag)
 
 namespace pav::data::detail::channelPost {

@@ -14,28 +14,28 @@
 #include <cstdint>
 #include <string>
 
-#define PAV_CONTACT_COLUMNS(X)                                                   \
-    X(ServerPin, serverPin, OptionalString, Both)                                \
-    X(PersonalMessage, personalMessage, String, Both)                            \
-    X(PersonalMessagePcid, personalMessagePcid, OptionalInt64, Both)             \
-    X(NowPlayingMessage, nowPlayingMessage, String, Both)                        \
-    X(PersonalMessageTimestamp, personalMessageTimestamp, UInt, Both)            \
-    X(CurrentStatus, currentStatus, String, Both)                                \
-    X(IsStatusBusy, isStatusBusy, Bool, Both)                                    \
-    X(PlatformVersion, platformVersion, Int, Both)                               \
-    X(IsPlatformEnabled, isPlatformEnabled, Bool, Both)                          \
-    X(EncryptedEncryptionKey, encryptedEncryptionKey, Blob, Both)                \
-    X(RegistrationPassword, registrationPassword, String, Both)                  \
-    X(AvatarImage, avatarImage, Blob, Both)                                      \
-    X(AvatarHash, avatarHash, String, Both)                                      \
-    X(AvatarType, avatarType, String, Both)                                      \
-    X(IsAvatarDirty, isAvatarDirty, Bool, Both)                                  \
-    X(CategoryId, categoryId, Int64, Both)                                       \
-    X(IsBlockedByUser, isBlockedByUser, Bool, Both)                              \
-    X(IsUserBlocked, isUserBlocked, Bool, Both)                                  \
-    X(BlockRecentUpdates, blockUpdates, Bool, Insert)                            \
-    X(Location, location, OptionalString, Both)                                  \
-    X(Timezone, timezone, OptionalString, Both)                                  \
+#define PAV_CONTACT_COLUMNS(X)                                        \
+    X(ServerPin, serverPin, OptionalString, Both)                     \
+    X(PersonalMessage, personalMessage, String, Both)                 \
+    X(PersonalMessagePcid, personalMessagePcid, OptionalInt64, Both)  \
+    X(NowPlayingMessage, nowPlayingMessage, String, Both)             \
+    X(PersonalMessageTimestamp, personalMessageTimestamp, UInt, Both) \
+    X(CurrentStatus, currentStatus, String, Both)                     \
+    X(IsStatusBusy, isStatusBusy, Bool, Both)                         \
+    X(PlatformVersion, platformVersion, Int, Both)                    \
+    X(IsPlatformEnabled, isPlatformEnabled, Bool, Both)               \
+    X(EncryptedEncryptionKey, encryptedEncryptionKey, Blob, Both)     \
+    X(RegistrationPassword, registrationPassword, String, Both)       \
+    X(AvatarImage, avatarImage, Blob, Both)                           \
+    X(AvatarHash, avatarHash, String, Both)                           \
+    X(AvatarType, avatarType, String, Both)                           \
+    X(IsAvatarDirty, isAvatarDirty, Bool, Both)                       \
+    X(CategoryId, categoryId, Int64, Both)                            \
+    X(IsBlockedByUser, isBlockedByUser, Bool, Both)                   \
+    X(IsUserBlocked, isUserBlocked, Bool, Both)                       \
+    X(BlockRecentUpdates, blockUpdates, Bool, Insert)                 \
+    X(Location, location, OptionalString, Both)                       \
+    X(Timezone, timezone, OptionalString, Both)                       \
     X(IsOutgoingTrafficBlocked, isOutgoingTrafficBlocked, Bool, Insert)
 
 namespace pav::data::detail::contact {

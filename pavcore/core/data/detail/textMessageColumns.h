@@ -6,22 +6,22 @@
 
 #include <string>
 
-#define PAV_TEXT_MESSAGE_COLUMNS(X)              \
-    X(Ordinal, ordinal)                          \
-    X(PacketId, packetId)                        \
-    X(ConversationId, conversationId)            \
-    X(ParticipantId, participantId)              \
-    X(Type, type)                                \
-    X(IsInbound, isInbound)                      \
-    X(State, state)                              \
-    X(Timestamp, timestamp)                      \
-    X(Content, content)                          \
-    X(ExternalId, externalId)                    \
-    X(FileTransferId, fileTransferId)            \
-    X(PictureTransferId, pictureTransferId)      \
-    X(ConfInviteRequestId, confInviteRequestId)  \
-    X(LocationId, locationId)                    \
-    X(CallEventId, callEventId)                  \
+#define PAV_TEXT_MESSAGE_COLUMNS(X)             \
+    X(Ordinal, ordinal)                         \
+    X(PacketId, packetId)                       \
+    X(ConversationId, conversationId)           \
+    X(ParticipantId, participantId)             \
+    X(Type, type)                               \
+    X(IsInbound, isInbound)                     \
+    X(State, state)                             \
+    X(Timestamp, timestamp)                     \
+    X(Content, content)                         \
+    X(ExternalId, externalId)                   \
+    X(FileTransferId, fileTransferId)           \
+    X(PictureTransferId, pictureTransferId)     \
+    X(ConfInviteRequestId, confInviteRequestId) \
+    X(LocationId, locationId)                   \
+    X(CallEventId, callEventId)                 \
     X(ChannelInvitationId, channelInvitationId)
 
 namespace pav::data::detail::textMessage {

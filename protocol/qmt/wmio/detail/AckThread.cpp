@@ -2,13 +2,13 @@
 
 #include "platform/wmio/wmio.h"
 
+#include <pthread.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <pthread.h>
-#include <unistd.h>
 
 namespace orv::qmt::wmio::detail {
 

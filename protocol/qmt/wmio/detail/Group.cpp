@@ -15,8 +15,7 @@ Group::Group(int fd, std::string const& cid, std::string const& groupName, std::
              Flags::type flags)
     : m_address(cid, Endpoint(groupName, qual), id, flags | Flags::Multicast), m_fd(fd) {
     if (create_sockgroup(m_fd, m_address.data(), m_address.length()) != 0)
-        throw invalid_address("Can't create_sockgroup() for group name=\"" + groupName +
-                              "\": " + std::strerror(errno));
+        throw invalid_address("Can't create_sockgroup() for group name=\"" + groupName + "\": " + std::strerror(errno));
 }
 
 Group::~Group() {

@@ -17,7 +17,9 @@ public:
     Arena& operator=(Arena const&) = delete;
 
     // Size hint: the length of the text about to be read, so that small texts take small blocks.
-    void reserveFor(std::size_t textSize) { m_nextBlock = textSize < st_firstBlockMax ? st_firstBlockMin : st_firstBlockMax; }
+    void reserveFor(std::size_t textSize) {
+        m_nextBlock = textSize < st_firstBlockMax ? st_firstBlockMin : st_firstBlockMax;
+    }
 
     // align must be a power of two no larger than alignof(std::max_align_t).
     void* allocate(std::size_t size, std::size_t align) {

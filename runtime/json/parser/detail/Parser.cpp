@@ -247,10 +247,22 @@ void Parser::prv_scalar(Scalar& scalar) {
     bool ok;
     Scalar::Type type;
     switch (token.empty() ? '\0' : token[0]) {
-    case 't': ok = token == "true"; type = Scalar::Boolean; break;
-    case 'f': ok = token == "false"; type = Scalar::Boolean; break;
-    case 'n': ok = token == "null"; type = Scalar::Null; break;
-    default: ok = isNumber(token.data(), token.data() + token.size()); type = Scalar::Number; break;
+    case 't':
+        ok = token == "true";
+        type = Scalar::Boolean;
+        break;
+    case 'f':
+        ok = token == "false";
+        type = Scalar::Boolean;
+        break;
+    case 'n':
+        ok = token == "null";
+        type = Scalar::Null;
+        break;
+    default:
+        ok = isNumber(token.data(), token.data() + token.size());
+        type = Scalar::Number;
+        break;
     }
     if (!ok) prv_fail("illegal scalar value \"" + token + "\"");
     scalar.m_text = std::move(token);
