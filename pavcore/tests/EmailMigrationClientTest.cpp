@@ -4,7 +4,7 @@
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

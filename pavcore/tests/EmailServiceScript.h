@@ -3,7 +3,7 @@
 #define PAV_TESTS_EMAILSERVICESCRIPT_H
 
 #include "runtime/json/escape.h"
-#include "runtime/tests/ScriptedService.h"
+#include "testing/ScriptedService.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/pps/File.h"
 #include "runtime/pps/Object.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
-#include "runtime/tests/LoopRunner.h"
-#include "runtime/tests/ScriptedService.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 
 #include <gtest/gtest.h>
 

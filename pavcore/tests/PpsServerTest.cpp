@@ -9,7 +9,7 @@
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

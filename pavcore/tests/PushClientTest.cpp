@@ -5,7 +5,7 @@
 #include "platform/push/PushScript.h"
 #include "platform/slog/SlogCapture.h"
 #include "runtime/io/AsyncLoop.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

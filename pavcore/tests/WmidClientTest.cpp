@@ -5,7 +5,7 @@
 #include "platform/slog/SlogCapture.h"
 #include "platform/wmid/WmidScript.h"
 #include "runtime/io/AsyncLoop.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/slog/SlogCapture.h"
 #include "platform/wmio/keyIds.h"
 #include "platform/zeld/testing/ZeldProcess.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 
 #include "ScriptedPeer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "protocol/qmt/RateLimiter.h"
 
 #include "platform/slog/SlogCapture.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

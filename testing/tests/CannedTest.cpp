@@ -12,7 +12,7 @@
 #include "protocol/orv_im/Message.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "testing/tests/Phone.h"
 
 #include "crypto/cmime/body.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "crypto/key_nego/Devy.h"
 #include "crypto/key_nego/Nego.h"
 #include "crypto/key_nego/Serx.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 #include <boost/date_time/posix_time/posix_time_types.hpp>

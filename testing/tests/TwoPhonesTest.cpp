@@ -10,7 +10,7 @@
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/Socket.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
-#include "runtime/tests/LoopRunner.h"
+#include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/string/base64.h"
-#include "runtime/tests/LoopRunner.h"
-#include "runtime/tests/ScriptedService.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
 #include "wmgroups/cmime/message.h"
 #include "wmgroups/tests/LogCapture.h"
 

@@ -1,2 +1,0 @@
-// Moved to testing/ for every component's tests.
-#include "testing/ScriptedService.h"
