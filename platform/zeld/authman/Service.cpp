@@ -3,6 +3,7 @@
 #include "platform/authman/device.h"
 #include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
+#include "platform/zeld/listen.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -54,19 +55,7 @@ bool plainField(std::string const& text, char const* forbidden) {
 
 Service::Service(Poller& poller, std::string const& folder)
     : m_poller(poller), m_socketPath(folder + "/" + zel::authman::socketName) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (m_socketPath.size() >= sizeof address.sun_path)
-        throw std::runtime_error("socket path too long: " + m_socketPath);
-    std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
-    ::unlink(m_socketPath.c_str());
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-        ::listen(m_listenFd, 16) < 0) {
-        std::string error = "bind " + m_socketPath + ": " + std::strerror(errno);
-        if (m_listenFd >= 0) ::close(m_listenFd);
-        throw std::runtime_error(error);
-    }
+    m_listenFd = listenSeqpacket(m_socketPath, 16);
     m_acceptor = std::make_unique<Acceptor>(m_listenFd, std::string());
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
 }

@@ -4,6 +4,7 @@
 #include "platform/wmio/wmio.h"
 #include "platform/zeld/Acceptor.h"
 #include "platform/zeld/Poller.h"
+#include "platform/zeld/listen.h"
 #include "platform/zeld/pps/Service.h"
 
 #include <fcntl.h>
@@ -70,16 +71,7 @@ bool validBlock(std::string const& block) {
 Service::Service(Poller& poller, pps::Service& pps, std::string const& folder)
     : m_poller(poller), m_pps(pps), m_socketPath(folder + "/" + zel::wmio::socketName) {
     if (char const* path = std::getenv(peer::environmentName)) m_peerPath = path;
-    sockaddr_un address;
-    if (!bindAddress(address, m_socketPath)) throw std::runtime_error("socket path too long: " + m_socketPath);
-    ::unlink(m_socketPath.c_str());
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-        ::listen(m_listenFd, 128) < 0) {
-        std::string error = "bind " + m_socketPath + ": " + std::strerror(errno);
-        if (m_listenFd >= 0) ::close(m_listenFd);
-        throw std::runtime_error(error);
-    }
+    m_listenFd = listenSeqpacket(m_socketPath, 128);
     std::uint32_t const refusal = EMFILE;
     m_acceptor =
         std::make_unique<Acceptor>(m_listenFd, std::string(reinterpret_cast<char const*>(&refusal), sizeof refusal));
