@@ -1,5 +1,7 @@
 #include "pavcore/device/DialogClient.h"
 
+#include "pavcore/device/detail/decimal.h"
+
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
@@ -13,6 +15,8 @@
 namespace pav::device {
 
 namespace {
+
+using detail::parseId;
 
 orv::pps::ConnectionOptions options() {
     orv::pps::ConnectionOptions options;
@@ -45,19 +49,6 @@ std::string showDat(char const* className, Describe const& describe) {
         describe(description);
     }
     return dat;
-}
-
-bool parseId(std::string const& text, std::uint64_t& id) {
-    if (text.empty() || text.size() > 20) return false;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        std::uint64_t const digit = std::uint64_t(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    id = value;
-    return true;
 }
 
 }  // namespace

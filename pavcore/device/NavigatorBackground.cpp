@@ -1,5 +1,7 @@
 #include "pavcore/device/NavigatorBackground.h"
 
+#include "pavcore/device/detail/decimal.h"
+
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
@@ -12,31 +14,14 @@ namespace pav::device {
 
 namespace {
 
+using detail::isDigits;
+using detail::parseId;
+
 orv::pps::ConnectionOptions options() {
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = 0;
     options.readsPerSpin = 1;
     return options;
-}
-
-bool isDigits(std::string const& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// A decimal request id that fits 64 bits.
-bool parseId(std::string const& text, std::uint64_t& id) {
-    if (!isDigits(text) || text.size() > 20) return false;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        std::uint64_t const digit = std::uint64_t(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    id = value;
-    return true;
 }
 
 }  // namespace
