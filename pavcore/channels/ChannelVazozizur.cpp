@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 namespace pav::channels {
@@ -120,7 +121,16 @@ orv::http::RequestOptions ChannelVazozizur::prv_uploadOptions(std::string const&
 
 bool ChannelVazozizur::prv_send(Completion const& completion, std::string const& url,
                                 orv::http::RequestOptions const& options) {
-    return m_http.sendRequest(completion, url, options);
+    // An error that escapes one answer's handling (an invalid id, a failed transaction) ends that
+    // handler only; the loop goes on.
+    Completion guarded = [completion, url](orv::http::Response& response) {
+        try {
+            completion(response);
+        } catch (std::exception const& e) {
+            CHANNELS_LOG(2) << "Unhandled error in the answer from url=" << url << ": " << e.what();
+        }
+    };
+    return m_http.sendRequest(guarded, url, options);
 }
 
 void ChannelVazozizur::prv_respondWithError(std::string const& message, std::string const& clientId,

@@ -9,6 +9,7 @@
 
 #include <boost/bind/bind.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace pav::channels {

@@ -178,6 +178,28 @@ TEST_F(ChannelRequestsTest, CertificateIsCheckedAndAForeignCaRefused) {
     EXPECT_TRUE(m_server->journal().empty());
 }
 
+TEST_F(ChannelRequestsTest, AnErrorInOneAnswerEndsOnlyThatHandler) {
+    start();
+    m_server->route("GET", "/pavchannels/channels/A", 200, "{}");
+    m_server->route("GET", "/pavchannels/channels/B", 200, "{}");
+    channels::ChannelRequestOptions first(*m_channels, orv::http::Method::GET);
+    channels::ChannelRequestOptions second(*m_channels, orv::http::Method::GET);
+    int answered = 0;
+    ASSERT_TRUE(m_channels->prv_send(
+        [&](orv::http::Response&) {
+            ++answered;
+            throw data::invalid_external_id("a/b");
+        },
+        m_channels->prv_channelUrl("A"), first));
+    ASSERT_TRUE(
+        m_channels->prv_send([&](orv::http::Response&) { ++answered; }, m_channels->prv_channelUrl("B"), second));
+    orv::test::Script script;
+    script.waitFor("both answers", [&] { return answered == 2; });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_TRUE(m_log.contains("Unhandled error in the answer from url=" + m_channels->prv_channelUrl("A") +
+                               ": pav::data::invalid_external_id: \"a/b\""));
+}
+
 TEST_F(ChannelRequestsTest, UploadOptionsCarryThePictureCloudHeadersOnly) {
     start();
     m_channels->prv_handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
