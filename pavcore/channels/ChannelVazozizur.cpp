@@ -7,6 +7,7 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/http/Multi.h"
 #include "runtime/http/RequestOptions.h"
+#include "runtime/http/Response.h"
 #include "runtime/json/Array.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -131,6 +132,19 @@ bool ChannelVazozizur::prv_send(Completion const& completion, std::string const&
         }
     };
     return m_http.sendRequest(guarded, url, options);
+}
+
+ChannelVazozizur::Answer::type ChannelVazozizur::prv_classify(orv::http::Response const& response, int successStatus,
+                                                              std::initializer_list<int> namedStatuses) {
+    int const status = response.status();
+    if (status == successStatus) return Answer::Success;
+    if (status == 401) {
+        prv_channelsAuthorizationFailed();
+        return Answer::Unauthorized;
+    }
+    for (int named : namedStatuses)
+        if (status == named) return Answer::Named;
+    return Answer::Failure;
 }
 
 void ChannelVazozizur::prv_respondWithError(std::string const& message, std::string const& clientId,

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -132,6 +133,18 @@ private:
 #endif
     friend class ChannelRequestOptions;
     using Completion = boost::function<void(orv::http::Response&)>;
+
+    // What an answer of the channels service means to the operation that asked.
+    struct Answer {
+        enum type {
+            Success,       // the operation's success status
+            Unauthorized,  // 401: the channels pair was dropped and a new one asked for
+            Named,         // a status the operation names
+            Failure,       // anything else, a failed transfer (0) included
+        };
+    };
+    Answer::type prv_classify(orv::http::Response const& response, int successStatus,
+                              std::initializer_list<int> namedStatuses = {});
 
     // Requests.
     std::string prv_channelUrl(std::string const& id) const;

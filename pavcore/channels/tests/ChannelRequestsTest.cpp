@@ -178,6 +178,74 @@ TEST_F(ChannelRequestsTest, CertificateIsCheckedAndAForeignCaRefused) {
     EXPECT_TRUE(m_server->journal().empty());
 }
 
+TEST_F(ChannelRequestsTest, TheStandInAnswersAsScriptedAndJournalsEverything) {
+    start();
+    WebServices::Route once;
+    once.path = "/pavchannels/featuredChannels/";
+    once.body = "{not json";
+    once.times = 1;
+    once.headers = {{"X-Answer", "one"}};
+    m_server->route(once);
+    std::string const url = m_server->url("/pavchannels/featuredChannels/?page=2&x=%2F");
+    ASSERT_TRUE(send(url, orv::http::Method::GET));
+    EXPECT_EQ(200, *m_status);
+    EXPECT_EQ("{not json", m_body);
+    ASSERT_TRUE(send(url, orv::http::Method::POST, "{\"b\":2}"));
+    EXPECT_EQ(404, *m_status);
+    ASSERT_TRUE(send(url, orv::http::Method::GET));
+    EXPECT_EQ(404, *m_status);
+    auto journal = m_server->journal();
+    ASSERT_EQ(3u, journal.size());
+    EXPECT_EQ("/pavchannels/featuredChannels/", journal[0].path);
+    EXPECT_EQ("page=2&x=%2F", journal[0].query);
+    // Digest credentials: the body waits for the challenge, which an unknown route never sends.
+    EXPECT_EQ("POST", journal[1].method);
+    m_server->reset();
+    EXPECT_TRUE(m_server->journal().empty());
+}
+
+TEST_F(ChannelRequestsTest, AnswersAreClassified) {
+    start();
+    using Answer = ChannelVazozizur::Answer;
+    struct Case {
+        int status;
+        int success;
+        Answer::type expected;
+    } const cases[] = {{200, 200, Answer::Success}, {201, 201, Answer::Success},     {200, 201, Answer::Failure},
+                       {403, 200, Answer::Named},   {409, 200, Answer::Named},       {500, 200, Answer::Failure},
+                       {204, 204, Answer::Success}, {401, 200, Answer::Unauthorized}};
+    for (auto const& c : cases) {
+        m_server->reset();
+        m_server->route("GET", "/pavchannels/channels/C", c.status);
+        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        std::size_t const fetches = m_channelsFetches.size();
+        boost::optional<Answer::type> got;
+        channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
+        ASSERT_TRUE(m_channels->prv_send(
+            [&](orv::http::Response& r) {
+                got = m_channels->prv_classify(r, c.success, {403, 409});
+            },
+            m_channels->prv_channelUrl("C"), options));
+        orv::test::Script script;
+        script.waitFor("answer", [&] { return got.has_value(); });
+        ASSERT_EQ("", script.run(m_loop));
+        EXPECT_EQ(c.expected, *got) << c.status;
+        // Only a 401 drops the pair and asks for a new one.
+        EXPECT_EQ(c.status == 401, m_channels->m_channelsToken.empty()) << c.status;
+        EXPECT_EQ(c.status == 401 ? fetches + 1 : fetches, m_channelsFetches.size()) << c.status;
+    }
+    // A transfer that fails without an answer takes the failure path too.
+    std::string const closed = "http://127.0.0.1:1/pavchannels/channels/C";
+    boost::optional<Answer::type> got;
+    channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
+    ASSERT_TRUE(
+        m_channels->prv_send([&](orv::http::Response& r) { got = m_channels->prv_classify(r, 200); }, closed, options));
+    orv::test::Script script;
+    script.waitFor("answer", [&] { return got.has_value(); });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ(Answer::Failure, *got);
+}
+
 TEST_F(ChannelRequestsTest, AnErrorInOneAnswerEndsOnlyThatHandler) {
     start();
     m_server->route("GET", "/pavchannels/channels/A", 200, "{}");
