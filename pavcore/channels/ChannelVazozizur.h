@@ -126,11 +126,14 @@ public:
     void invitationAccepted(data::User const& user,
                             orv::orv_im::ChannelInvitationAcceptedBlob const& acknowledgement) override;
 
-#ifdef PAV_CHANNELS_TESTING
-public:
-#else
-private:
-#endif
+    // The token state, for log-free checks.
+    Hype const& hype() const { return m_hype; }
+    std::string const& channelsToken() const { return m_channelsToken; }
+    std::string const& channelsSecret() const { return m_channelsSecret; }
+    orv::io::TimePoint const& channelsTokenExpiry() const { return m_channelsTokenExpiry; }
+    orv::io::TimePoint const& hypeTokenExpiry() const { return m_hypeTokenExpiry; }
+
+    // The frame's building blocks, shared by the channel operations (and reached by their tests).
     friend class ChannelRequestOptions;
     using Completion = boost::function<void(orv::http::Response&)>;
 
@@ -211,6 +214,7 @@ private:
     static void prv_writePostBody(std::string const& content, boost::optional<std::string> const& title,
                                   boost::optional<std::string> const& image, std::string& body);
 
+private:
     void prv_notAvailable(char const* operation) const;
 
     db::MasterDb& m_db;

@@ -126,6 +126,22 @@ TEST_F(ChannelRequestsTest, GetAndPutCarryTheClientHeadersAndDigestCredentials) 
     }
 }
 
+TEST_F(ChannelRequestsTest, CredentialsNeverFollowARedirectToAnotherHost) {
+    start();
+    WebServices elsewhere;
+    elsewhere.route("GET", "/pavchannels/channels/C1", 200, "{}");
+    m_channels->prv_handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
+    WebServices::Route moved;
+    moved.path = "/pavchannels/channels/C1";
+    moved.status = 302;
+    moved.headers = {{"Location", elsewhere.url("/pavchannels/channels/C1")}};
+    m_server->route(moved);
+    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    EXPECT_NE(200, *m_status);
+    EXPECT_TRUE(elsewhere.journal().empty());
+    EXPECT_TRUE(m_log.contains("Refusing redirect to another host for a request with token headers"));
+}
+
 TEST_F(ChannelRequestsTest, BeforeTheFirstTokenTheHeaderIsEmptyAndAFetchStarts) {
     start();
     m_server->route("GET", "/pavchannels/channels/C1", 401, "no");
@@ -231,7 +247,7 @@ TEST_F(ChannelRequestsTest, AnswersAreClassified) {
         ASSERT_EQ("", script.run(m_loop));
         EXPECT_EQ(c.expected, *got) << c.status;
         // Only a 401 drops the pair and asks for a new one.
-        EXPECT_EQ(c.status == 401, m_channels->m_channelsToken.empty()) << c.status;
+        EXPECT_EQ(c.status == 401, m_channels->channelsToken().empty()) << c.status;
         EXPECT_EQ(c.status == 401 ? fetches + 1 : fetches, m_channelsFetches.size()) << c.status;
     }
     // A transfer that fails without an answer takes the failure path too.

@@ -74,7 +74,7 @@ TEST_F(ChannelTokensTest, FirstRequestGoesEmptyThenTheTokenHoldsFiveMinutes) {
     script
         .step(
             "first request", [&] { startRequest(&first); }, answered(first))
-        .waitFor("first tokens", [&] { return m_channels->m_channelsToken == "chan-1"; })
+        .waitFor("first tokens", [&] { return m_channels->channelsToken() == "chan-1"; })
         .step(
             "within the lifetime",
             [&] {
@@ -95,7 +95,7 @@ TEST_F(ChannelTokensTest, FirstRequestGoesEmptyThenTheTokenHoldsFiveMinutes) {
                 startRequest(&expired);
             },
             answered(expired))
-        .waitFor("second tokens", [&] { return m_channels->m_channelsToken == "chan-2"; })
+        .waitFor("second tokens", [&] { return m_channels->channelsToken() == "chan-2"; })
         .step(
             "renewed", [&] { startRequest(&renewed); }, answered(renewed));
     ASSERT_EQ("", script.run(m_loop));
@@ -108,7 +108,7 @@ TEST_F(ChannelTokensTest, FirstRequestGoesEmptyThenTheTokenHoldsFiveMinutes) {
     EXPECT_EQ("chan-2", *renewed);
     EXPECT_EQ(2u, tokenRequests("urn:wmid:v1:pavchannels"));
     EXPECT_EQ(2u, tokenRequests("urn:wmid:v1:meadow-tag"));
-    EXPECT_EQ("hype-2", m_channels->m_hype.token());
+    EXPECT_EQ("hype-2", m_channels->hype().token());
     for (auto const& text : m_log.texts())
         for (char const* secret : {"chan-", "csec-", "hype-", "hsec-"})
             EXPECT_EQ(std::string::npos, text.find(secret)) << text;
@@ -124,7 +124,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
     script
         .step(
             "tokens", [&] { EXPECT_TRUE(m_channels->refreshTokens()); },
-            [&] { return m_channels->m_channelsToken == "chan-1"; })
+            [&] { return m_channels->channelsToken() == "chan-1"; })
         .step(
             "request", [&] { startRequest(&before); }, answered(before))
         .step(
@@ -146,9 +146,9 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
         m_log.contains("Authorization failure from channels server. Clearing wmid token and requesting a "
                        "new one"));
     // The hype pair is untouched by the channels refusal, and dropped by its own.
-    EXPECT_EQ("hype-1", m_channels->m_hype.token());
+    EXPECT_EQ("hype-1", m_channels->hype().token());
     m_channels->prv_hypeAuthorizationFailed();
-    EXPECT_EQ("", m_channels->m_hype.token());
+    EXPECT_EQ("", m_channels->hype().token());
 }
 
 TEST_F(ChannelTokensTest, TheFourIdentityOutcomes) {
@@ -158,16 +158,16 @@ TEST_F(ChannelTokensTest, TheFourIdentityOutcomes) {
     ASSERT_EQ(1u, m_channelsFetches.size());
     m_channelsFetches[0](std::string("t1"), std::string("s1"));
     EXPECT_TRUE(m_log.contains("Updated channels token. Expires at "));
-    EXPECT_EQ("t1", m_channels->m_channelsToken);
+    EXPECT_EQ("t1", m_channels->channelsToken());
     // Token without a secret, then no token: the held pair and its expiry stay.
     m_now = orv::io::TimePoint(2000, 0);
     EXPECT_TRUE(m_channels->refreshTokens());
-    orv::io::TimePoint const expiry = m_channels->m_channelsTokenExpiry;
+    orv::io::TimePoint const expiry = m_channels->channelsTokenExpiry();
     m_channelsFetches.back()(std::string("t2"), boost::none);
     m_channelsFetches.back()(boost::none, boost::none);
-    EXPECT_EQ("t1", m_channels->m_channelsToken);
-    EXPECT_EQ("s1", m_channels->m_channelsSecret);
-    EXPECT_EQ(expiry, m_channels->m_channelsTokenExpiry);
+    EXPECT_EQ("t1", m_channels->channelsToken());
+    EXPECT_EQ("s1", m_channels->channelsSecret());
+    EXPECT_EQ(expiry, m_channels->channelsTokenExpiry());
     EXPECT_TRUE(m_log.contains("Failed to fetch channels token. Using existing token which expires at "));
     // The request can't be started.
     m_startFetches = false;
@@ -179,10 +179,10 @@ TEST_F(ChannelTokensTest, TheFourIdentityOutcomes) {
     m_startFetches = true;
     m_channels->refreshTokens();
     m_hypeFetches.back()(std::string("h"), std::string("hs"));
-    orv::io::TimePoint const hypeExpiry = m_channels->m_hypeTokenExpiry;
+    orv::io::TimePoint const hypeExpiry = m_channels->hypeTokenExpiry();
     m_hypeFetches.back()(std::string("h2"), boost::none);
-    EXPECT_EQ(hypeExpiry, m_channels->m_hypeTokenExpiry);
-    EXPECT_EQ("h", m_channels->m_hype.token());
+    EXPECT_EQ(hypeExpiry, m_channels->hypeTokenExpiry());
+    EXPECT_EQ("h", m_channels->hype().token());
 }
 
 TEST_F(ChannelTokensTest, AFetchStartedDoesNotMoveTheExpiry) {
