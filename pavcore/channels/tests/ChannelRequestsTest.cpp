@@ -332,6 +332,29 @@ TEST_F(ChannelRequestsTest, ErrorRepliesAreTheExactJson) {
         m_log.contains("pav::channels::ChannelVazozizur: Responding with " + m_messages[1].text + " to clientId=c2"));
 }
 
+TEST_F(ChannelRequestsTest, ImageFilesAreReadOnlyThroughTheWhitelist) {
+    start();
+    std::string const allowed = m_dir.file("picture.png");
+    {
+        FILE* f = std::fopen(allowed.c_str(), "wb");
+        std::fwrite("\x89PNG\0data", 1, 9, f);
+        std::fclose(f);
+    }
+    m_open = [&](std::string const& path) {
+        if (path != allowed) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    };
+    std::string image = "stale";
+    ASSERT_TRUE(m_channels->prv_readImageFile(allowed, image));
+    EXPECT_EQ(std::string("\x89PNG\0data", 9), image);
+    EXPECT_FALSE(m_channels->prv_readImageFile("/etc/passwd", image));
+    EXPECT_TRUE(
+        m_log.contains("pav::channels::ChannelVazozizur: Could not open image file=/etc/passwd: Permission denied"));
+}
+
 TEST_F(ChannelRequestsTest, RemovedChannelsGoToBothLists) {
     start();
     m_channels->prv_announceRemovedChannels({"pavpim://channel/ex/A"}, "");

@@ -21,6 +21,9 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/optional/optional_io.hpp>
 
+#include <fcntl.h>
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,7 +87,7 @@ protected:
         m_channels.reset();
         m_channels = std::make_unique<ChannelVazozizur>(
             database(), *m_profile, *m_multi, m_ui, nullptr, nullptr, *m_profileVazozizur,
-            [](std::string const&) { return -1; }, config,
+            [this](std::string const& path) { return m_open(path); }, config,
             [this](ChannelVazozizur::TokenCompletion const& c) {
                 m_channelsFetches.push_back(c);
                 return m_startFetches;
@@ -134,6 +137,11 @@ protected:
     std::vector<ChannelVazozizur::TokenCompletion> m_channelsFetches;
     std::vector<ChannelVazozizur::TokenCompletion> m_hypeFetches;
     bool m_startFetches = true;
+    // The whitelist's opener: refuses every path unless a test says otherwise.
+    std::function<int(std::string const&)> m_open = [](std::string const&) {
+        errno = EACCES;
+        return -1;
+    };
     orv::io::TimePoint m_now{1000, 0};
     long m_timeoutSeconds = 30;
     std::uint32_t m_maxResponseSize = 524288;
