@@ -8,13 +8,8 @@ namespace {
 
 char const st_tag[] = "TUQ::calendar::json::VCalendarReader";
 
-// Every callback of a step must be accepted; the first refusal ends the step.
-bool ok(std::initializer_list<unsigned> results) {
-    for (unsigned r : results) {
-        if (r != 0) return false;
-    }
-    return true;
-}
+// Steps are chains of ok(...) joined by &&: the first refusal ends the step.
+bool ok(unsigned result) { return result == 0; }
 
 }  // namespace
 
@@ -49,7 +44,7 @@ bool VCalendarReader::prv_writeUID(PropertyId id, std::string const& uri) {
         ORV_LOG(2) << st_tag << "::prv_writeUID Error starting uri property";
         return false;
     }
-    return ok({m_writer.IntegerPropertyValue(uriNumber(uri)), m_writer.EndProperty()});
+    return (ok(m_writer.IntegerPropertyValue(uriNumber(uri))) && ok(m_writer.EndProperty()));
 }
 
 bool VCalendarReader::prv_dateTime(PropertyId id, data::DateTime const& value) {
@@ -59,8 +54,9 @@ bool VCalendarReader::prv_dateTime(PropertyId id, data::DateTime const& value) {
     std::string const& zone = m_calendar.timeZoneId;
     if (m_writer.BeginProperty(id) != 0) return false;
     if (!zone.empty()) {
-        if (!ok({m_writer.BeginParameter(PARAM_TZID), m_writer.ParameterValue(zone), m_writer.EndParameter(),
-                 m_writer.LocalDateTimePropertyValue(static_cast<std::uint32_t>(seconds), zone)})) {
+        if (!(ok(m_writer.BeginParameter(PARAM_TZID)) && ok(m_writer.ParameterValue(zone)) &&
+              ok(m_writer.EndParameter()) &&
+              ok(m_writer.LocalDateTimePropertyValue(static_cast<std::uint32_t>(seconds), zone)))) {
             return false;
         }
     } else {
@@ -72,37 +68,38 @@ bool VCalendarReader::prv_dateTime(PropertyId id, data::DateTime const& value) {
 }
 
 bool VCalendarReader::prv_text(PropertyId id, std::string const& text) {
-    return ok({m_writer.BeginProperty(id), m_writer.TextPropertyValue(text), m_writer.EndProperty()});
+    return (ok(m_writer.BeginProperty(id)) && ok(m_writer.TextPropertyValue(text)) && ok(m_writer.EndProperty()));
 }
 
 bool VCalendarReader::prv_event(VEvent const& event) {
     if (!prv_writeUID(PROPERTY_UID, event.uri)) return false;
-    if (!ok({m_writer.BeginProperty(PROPERTY_FREEBUSY), m_writer.BusyStatusPropertyValue(event.freeBusyStatus),
-             m_writer.EndProperty()})) {
+    if (!(ok(m_writer.BeginProperty(PROPERTY_FREEBUSY)) && ok(m_writer.BusyStatusPropertyValue(event.freeBusyStatus)) &&
+          ok(m_writer.EndProperty()))) {
         return false;
     }
     if (!prv_dateTime(PROPERTY_DTSTART, event.start) || !prv_dateTime(PROPERTY_DTEND, event.end)) return false;
     if (!prv_text(PROPERTY_SUMMARY, event.subject)) return false;
     if (!prv_text(PROPERTY_LOCATION, event.conference.withText(' ', event.location))) return false;
     if (!prv_text(PROPERTY_DESCRIPTION, event.conference.withText('\n', event.notes))) return false;
-    if (!ok({m_writer.BeginProperty(PROPERTY_ALLDAYEVENT), m_writer.BooleanPropertyValue(event.allDayEvent),
-             m_writer.EndProperty()})) {
+    if (!(ok(m_writer.BeginProperty(PROPERTY_ALLDAYEVENT)) && ok(m_writer.BooleanPropertyValue(event.allDayEvent)) &&
+          ok(m_writer.EndProperty()))) {
         return false;
     }
-    if (event.hasReminder &&
-        !ok({m_writer.BeginVAlarm(), m_writer.BeginProperty(PROPERTY_ACTION), m_writer.TextPropertyValue("DISPLAY"),
-             m_writer.EndProperty(), m_writer.BeginProperty(PROPERTY_TRIGGER), m_writer.BeginParameter(PARAM_VALUE),
-             m_writer.ParameterValue("DURATION"), m_writer.EndParameter(),
-             m_writer.DurationPropertyValue(event.reminder), m_writer.EndProperty(), m_writer.EndVAlarm()})) {
+    if (event.hasReminder && !(ok(m_writer.BeginVAlarm()) && ok(m_writer.BeginProperty(PROPERTY_ACTION)) &&
+                               ok(m_writer.TextPropertyValue("DISPLAY")) && ok(m_writer.EndProperty()) &&
+                               ok(m_writer.BeginProperty(PROPERTY_TRIGGER)) &&
+                               ok(m_writer.BeginParameter(PARAM_VALUE)) && ok(m_writer.ParameterValue("DURATION")) &&
+                               ok(m_writer.EndParameter()) && ok(m_writer.DurationPropertyValue(event.reminder)) &&
+                               ok(m_writer.EndProperty()) && ok(m_writer.EndVAlarm()))) {
         return false;
     }
-    if (!ok({m_writer.BeginProperty(PROPERTY_CLASS), m_writer.ClassPropertyValue(event.sensitivity),
-             m_writer.EndProperty()})) {
+    if (!(ok(m_writer.BeginProperty(PROPERTY_CLASS)) && ok(m_writer.ClassPropertyValue(event.sensitivity)) &&
+          ok(m_writer.EndProperty()))) {
         return false;
     }
     if (!event.parentUri.empty() && !prv_writeUID(PROPERTY_RELATEDTO, event.parentUri)) return false;
-    if (!ok({m_writer.BeginProperty(PROPERTY_RECURRENCEID), m_writer.DateTimePropertyValue(event.recurrenceId),
-             m_writer.EndProperty()})) {
+    if (!(ok(m_writer.BeginProperty(PROPERTY_RECURRENCEID)) && ok(m_writer.DateTimePropertyValue(event.recurrenceId)) &&
+          ok(m_writer.EndProperty()))) {
         return false;
     }
     return !event.hasRecurrence || prv_rule(event);
@@ -116,18 +113,21 @@ bool VCalendarReader::prv_rule(VEvent const& event) {
     }
     if (!r.until.isZero() && m_writer.RRuleUntilValue(r.until) != 0) return false;
     if (r.count != 0 && m_writer.RRuleCount(r.count) != 0) return false;
-    if (!ok({m_writer.RRuleByMonthDay(r.byMonthDay), m_writer.RRuleInterval(r.interval), m_writer.RRuleByDay(r.byDay),
-             m_writer.RRuleByMonth(r.byMonth), m_writer.RRuleBySetPos(r.bySetPos), m_writer.EndRRule()})) {
+    if (!(ok(m_writer.RRuleByMonthDay(r.byMonthDay)) && ok(m_writer.RRuleInterval(r.interval)) &&
+          ok(m_writer.RRuleByDay(r.byDay)) && ok(m_writer.RRuleByMonth(r.byMonth)) &&
+          ok(m_writer.RRuleBySetPos(r.bySetPos)) && ok(m_writer.EndRRule()))) {
         return false;
     }
     if (!r.exceptionDates.empty()) {
         std::string const& zone = m_calendar.timeZoneId;
         if (m_writer.BeginProperty(PROPERTY_EXDATE) != 0) return false;
         if (event.allDayEvent) {
-            if (!ok({m_writer.BeginParameter(PARAM_VALUE), m_writer.ParameterValue("DATE"), m_writer.EndParameter()}))
+            if (!(ok(m_writer.BeginParameter(PARAM_VALUE)) && ok(m_writer.ParameterValue("DATE")) &&
+                  ok(m_writer.EndParameter())))
                 return false;
         } else if (!zone.empty()) {
-            if (!ok({m_writer.BeginParameter(PARAM_TZID), m_writer.ParameterValue(zone), m_writer.EndParameter()}))
+            if (!(ok(m_writer.BeginParameter(PARAM_TZID)) && ok(m_writer.ParameterValue(zone)) &&
+                  ok(m_writer.EndParameter())))
                 return false;
         }
         for (data::DateTime const& date : r.exceptionDates) {
