@@ -326,6 +326,30 @@ TEST(RecurrenceHelper, ValidStartsAndRulesWithoutOccurrences) {
     }
 }
 
+TEST(RecurrenceHelper, StepsLongerThanTheCalendarHaveNoSecondOccurrence) {
+    // Rules as another member may send them: the first occurrence stands, nothing follows.
+    for (char const* frequency : {"daily", "weekly", "monthly", "monthly-relative", "yearly"}) {
+        SCOPED_TRACE(frequency);
+        RecurrenceHelper r;
+        r.timeZone = "Europe/London";
+        r.setFrequency(frequency);
+        r.interval = 4000000000u;
+        r.setDayInWeek(1 << 5);
+        r.setWeekInMonth(1);
+        r.setDayInMonth(6);
+        r.setMonthInYear(3);
+        r.eventStart = utc(1772784000);  // Friday 2026-03-06 08:00 UTC
+        r.eventEnd = utc(1772784000 + 600);
+        DateTime start, end;
+        ASSERT_TRUE(r.getNextWithEnd(utc(1772784000 - 60), start, end));
+        EXPECT_FALSE(r.getNextWithEnd(utc(1772784000 + 600), start, end));
+        r.count = 3;
+        EXPECT_FALSE(r.convertOccurrencesToEndDate());
+        r.count = 1;
+        EXPECT_TRUE(r.convertOccurrencesToEndDate());
+    }
+}
+
 TEST(RecurrenceHelper, WritesTheRecurrenceMember) {
     RecurrenceHelper r;
     r.setFrequency("weekly");

@@ -140,6 +140,19 @@ DateTime RecurrenceHelper::prv_toUtc(DateTime const& value) const {
     return data::TimeZoneConverter::instance().convertLocalTimeToUTC(value, timeZone);
 }
 
+bool RecurrenceHelper::prv_stepsWithinCalendar() const {
+    // Longer steps than the calendar's years hold have no second occurrence; a rule from another
+    // member must not keep the iterator stepping day by day through them.
+    std::uint32_t const years = data::st_lastYear - data::st_firstYear + 1;
+    switch (frequency) {
+    case data::DAILY: return interval <= years * 366;
+    case data::WEEKLY: return interval <= years * 53;
+    case data::MONTHLY: return interval <= years * 12;
+    case data::YEARLY: return interval <= years;
+    default: return true;
+    }
+}
+
 std::int64_t RecurrenceHelper::prv_duration() const { return seconds(eventEnd) - seconds(eventStart); }
 
 DateTime RecurrenceHelper::getRelativeEnd(DateTime const& occurrenceStart) const {
@@ -185,8 +198,12 @@ DateTime RecurrenceHelper::prv_getValidEventStart(DateTime const& start) const {
                 break;
             }
         }
-        if (offset < 0) offset = 7 * static_cast<int>(interval) - w + byDay.front();
-        local = addSeconds(local, std::int64_t(offset) * 86400);
+        std::int64_t days = offset;
+        if (offset < 0) days = 7 * std::int64_t(interval) - w + byDay.front();
+        std::int64_t localSeconds = 0;
+        if (!local.toSeconds(localSeconds) || !DateTime::fromSeconds(localSeconds + days * 86400, false, local)) {
+            return DateTime::Zero;
+        }
     } else if (frequency == data::MONTHLY && byMonthDay.empty()) {
         ORV_LOG(5) << st_tag << "::prv_getValidEventStart - Relative Monthly recurrence detected.";
         if (bySetPos.empty() || byDay.empty()) {
@@ -202,7 +219,9 @@ DateTime RecurrenceHelper::prv_getValidEventStart(DateTime const& start) const {
                 month -= 12;
                 ++year;
             }
-            if (!nthWeekdayOfMonth(year, month, bySetPos.front(), byDay.front(), found)) return DateTime::Zero;
+            if (year > data::st_lastYear || !nthWeekdayOfMonth(year, month, bySetPos.front(), byDay.front(), found)) {
+                return DateTime::Zero;
+            }
         }
         date = found;
         ORV_LOG(5) << st_tag << "::prv_getValidEventStart monthly rule=" << bySetPos.front() << "/" << byDay.front();
@@ -220,6 +239,7 @@ DateTime RecurrenceHelper::prv_getValidEventStart(DateTime const& start) const {
                 month -= 12;
                 ++year;
             }
+            if (year > data::st_lastYear) return DateTime::Zero;
             date.month = static_cast<std::uint8_t>(month);
             date.year = static_cast<std::uint16_t>(year);
         }
@@ -244,7 +264,7 @@ DateTime RecurrenceHelper::prv_getValidEventStart(DateTime const& start) const {
         };
         Date found;
         if (!make(date.year, found)) return DateTime::Zero;
-        if (found < date && !make(date.year + interval, found)) return DateTime::Zero;
+        if (found < date && (interval > data::st_lastYear || !make(date.year + interval, found))) return DateTime::Zero;
         date = found;
     } else if (frequency == data::YEARLY) {
         ORV_LOG(5) << st_tag << "::prv_getValidEventStart - Relative Yearly recurrence detected.";
@@ -255,7 +275,8 @@ DateTime RecurrenceHelper::prv_getValidEventStart(DateTime const& start) const {
         Date found;
         unsigned const month = static_cast<unsigned>(std::max<int>(0, byMonth.front()));
         if (!nthWeekdayOfMonth(date.year, month, bySetPos.front(), byDay.front(), found)) return DateTime::Zero;
-        if (found < date && !nthWeekdayOfMonth(date.year + interval, month, bySetPos.front(), byDay.front(), found))
+        if (found < date && (interval > data::st_lastYear ||
+                             !nthWeekdayOfMonth(date.year + interval, month, bySetPos.front(), byDay.front(), found)))
             return DateTime::Zero;
         date = found;
         ORV_LOG(5) << st_tag << "::prv_getValidEventStart yearly month rule=" << bySetPos.front() << "/"
@@ -275,6 +296,10 @@ bool RecurrenceHelper::prv_getNext(DateTime const& start, DateTime const& search
     if (static_cast<int>(localSearch.date.year) - static_cast<int>(localStart.date.year) > 10) {
         ORV_LOG(5) << st_tag << "::prv_getNext - more than 10 years from start date to search from date."
                    << " dtSearchStart:" << localSearch.text() << ", EventStart:" << localStart.text();
+        return false;
+    }
+    if (!prv_stepsWithinCalendar()) {
+        ORV_LOG(6) << st_tag << "::prv_getNext - interval " << interval << " leaves the calendar's years.";
         return false;
     }
     bool const limited = !until.isZero();
@@ -366,6 +391,10 @@ bool RecurrenceHelper::convertOccurrencesToEndDate() {
         until = validStart;
         count = 0;
         return true;
+    }
+    if (!prv_stepsWithinCalendar()) {
+        ORV_LOG(2) << st_tag << "::ConvertOccurrencesToEndDate - Not enough next dates found.";
+        return false;
     }
     data::RecurrenceRule const r = rule();
     data::RRuleIterator iterator(r, prv_toLocal(validStart));

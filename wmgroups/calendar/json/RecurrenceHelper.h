@@ -74,6 +74,7 @@ private:
     DateTime prv_toLocal(DateTime const& value) const;
     DateTime prv_toUtc(DateTime const& value) const;
     std::int64_t prv_duration() const;
+    bool prv_stepsWithinCalendar() const;
     DateTime prv_getValidEventStart(DateTime const& start) const;
     bool prv_getNext(DateTime const& start, DateTime const& searchStart, DateTime& out) const;
     bool prv_isDateTimeExcluded(DateTime const& value) const;
