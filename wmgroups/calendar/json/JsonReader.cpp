@@ -47,6 +47,15 @@ int codeOf(Code const (&table)[N], std::string const& name, int otherwise) {
     return otherwise;
 }
 
+// BeginProperty, the value and EndProperty; a refused value is returned without EndProperty.
+template <typename WriteValue>
+unsigned property(CalendarWriter& writer, PropertyId id, WriteValue writeValue) {
+    writer.BeginProperty(id);
+    if (unsigned result = writeValue()) return result;
+    writer.EndProperty();
+    return 0;
+}
+
 }  // namespace
 
 struct JsonReader::Key {
@@ -146,34 +155,22 @@ unsigned JsonReader::prv_text(PropertyId id, JsonValue const& value, CalendarWri
 
 unsigned JsonReader::prv_sequence(PropertyId id, JsonValue const& value, CalendarWriter& writer) {
     std::uint32_t const n = wrappingNumber(value);
-    writer.BeginProperty(id);
-    if (unsigned result = writer.IntegerPropertyValue(n)) return result;
-    writer.EndProperty();
-    return 0;
+    return property(writer, id, [&] { return writer.IntegerPropertyValue(n); });
 }
 
 unsigned JsonReader::prv_freeBusy(PropertyId id, JsonValue const& value, CalendarWriter& writer) {
     int const code = codeOf(st_busy, value.asString(), 0);
-    writer.BeginProperty(id);
-    if (unsigned result = writer.BusyStatusPropertyValue(code)) return result;
-    writer.EndProperty();
-    return 0;
+    return property(writer, id, [&] { return writer.BusyStatusPropertyValue(code); });
 }
 
 unsigned JsonReader::prv_sensitivity(PropertyId id, JsonValue const& value, CalendarWriter& writer) {
     int const code = codeOf(st_classes, value.asString(), 4);
-    writer.BeginProperty(id);
-    if (unsigned result = writer.ClassPropertyValue(code)) return result;
-    writer.EndProperty();
-    return 0;
+    return property(writer, id, [&] { return writer.ClassPropertyValue(code); });
 }
 
 unsigned JsonReader::prv_allDay(PropertyId id, JsonValue const& value, CalendarWriter& writer) {
     m_allDay = value.asScalar().asBool();
-    writer.BeginProperty(id);
-    if (unsigned result = writer.BooleanPropertyValue(m_allDay)) return result;
-    writer.EndProperty();
-    return 0;
+    return property(writer, id, [&] { return writer.BooleanPropertyValue(m_allDay); });
 }
 
 unsigned JsonReader::prv_start(PropertyId, JsonValue const& value, CalendarWriter&) {
