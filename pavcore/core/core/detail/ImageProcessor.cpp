@@ -12,6 +12,7 @@
 #include <libexif/exif-data.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstring>

@@ -33,7 +33,7 @@ public:
     };
 
     // Pictures with more pixels are refused before any pixel is decoded.
-    static std::uint64_t const st_defaultMaxPixels = 48000000;
+    static constexpr std::uint64_t st_defaultMaxPixels = 48000000;
 
     // The scratch file is directory + "/temp". Throws pav::core::init_error.
     explicit ImageProcessor(std::string const& directory, std::uint64_t maxPixels = st_defaultMaxPixels);

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstring>

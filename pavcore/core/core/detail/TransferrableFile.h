@@ -27,9 +27,9 @@ namespace pav::core::detail {
 
 class TransferrableFile {
 public:
-    static std::uint32_t const st_chunkSize = 15360;
+    static constexpr std::uint32_t st_chunkSize = 15360;
     // 16383 chunks.
-    static std::uint32_t const st_maxFileSize = 251642880;
+    static constexpr std::uint32_t st_maxFileSize = 251642880;
 
     TransferrableFile(std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId, orv::pin::Pin const& peer,
                       std::uint32_t fileId, std::string const& mimeType);
