@@ -85,6 +85,11 @@ TEST_F(ImageProcessorTest, PictureThatFitsIsLeftAsItIs) {
     ASSERT_TRUE(m_processor.fitPictureData("label", in, smallRules, data, mimeType, converted));
     EXPECT_FALSE(converted);
     EXPECT_EQ(png, data);
+    Decoded decoded;
+    ASSERT_TRUE(pav::testing::decodePng(data, decoded));
+    EXPECT_EQ(300, decoded.width);
+    EXPECT_EQ(200, decoded.height);
+    EXPECT_EQ(0, decoded.markerCorner());
     EXPECT_FALSE(boost::filesystem::exists(m_processor.tempFile()));
 }
 

@@ -1,9 +1,9 @@
 #include "pavcore/core/core/detail/ImageProcessor.h"
 
+#include "pavcore/core/core/detail/fileSize.h"
 #include "pavcore/core/core/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/OpenFile.h"
-#include "runtime/os/ScopedTimer.h"
 #include "runtime/os/Unlinker.h"
 #include "runtime/os/exceptions.h"
 #include "runtime/os/retry.h"
@@ -56,21 +56,11 @@ struct Stream {
     io_stream_t* io;
 };
 
-// fstat for sizes below 4 GiB; EOVERFLOW for larger ones.
-bool sizeOf(int fd, std::uint32_t& size) {
-    struct stat st;
-    int result;
-    {
-        orv::os::ScopedTimer timer("::fstat");
-        result = ::fstat(fd, &st);
-    }
-    if (result != 0) return false;
-    if (st.st_size < 0 || st.st_size >= (off_t(1) << 32)) {
-        errno = EOVERFLOW;
-        return false;
-    }
-    size = std::uint32_t(st.st_size);
-    return true;
+// The transfers' file size, with EOVERFLOW for sizes of 4 GiB or more.
+bool sizeOf(orv::os::OpenFile const& file, std::uint32_t& size) {
+    if (fileSize(file, size)) return true;
+    if (errno == EFBIG) errno = EOVERFLOW;
+    return false;
 }
 
 bool seekStart(int fd) {
@@ -172,7 +162,7 @@ bool ImageProcessor::fitPicture(std::string const& name, orv::os::OpenFile const
         return false;
     }
     std::uint32_t fileSize;
-    if (!sizeOf(fd, fileSize)) {
+    if (!sizeOf(in, fileSize)) {
         IMG_LOG(2) << ": Can't determine size of file fd=" << fd << ": " << std::strerror(errno);
         return false;
     }
@@ -288,7 +278,7 @@ bool ImageProcessor::fitPicture(std::string const& name, orv::os::OpenFile const
             return false;
         }
         std::uint32_t size;
-        if (!sizeOf(outFd, size)) {
+        if (!sizeOf(out, size)) {
             IMG_LOG(2) << ": Can't determine size of file fd=" << outFd << ": " << std::strerror(errno);
             return false;
         }
