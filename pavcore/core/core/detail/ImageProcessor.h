@@ -46,7 +46,7 @@ public:
 
     // Either reports that in already fits (converted false, mimeType its type, out untouched) or writes
     // a re-encoded JPEG into out from its start (converted true). False when in is no usable picture
-    // or no quality fits; name appears only in log lines. Never throws.
+    // or no quality fits; name appears only in log lines, so it must never be a file name. Never throws.
     bool fitPicture(std::string const& name, orv::os::OpenFile const& in, Rules const& rules,
                     orv::os::OpenFile const& out, std::string& mimeType, bool& converted);
     // The same, with the result as bytes (the input's own bytes when it already fits), through the

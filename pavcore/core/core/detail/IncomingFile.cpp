@@ -20,10 +20,8 @@ namespace pav::core::detail {
 
 namespace {
 
-void printIncoming(std::ostream& out, TransferrableFile const& file) {
-    out << "pav::core::detail::IncomingFile[";
-    file.printFields(out);
-    out << " " << static_cast<IncomingFile const&>(file).state() << "]";
+void printState(std::ostream& out, TransferrableFile const& file) {
+    out << static_cast<IncomingFile const&>(file).state();
 }
 
 }  // namespace
@@ -33,7 +31,8 @@ void printIncoming(std::ostream& out, TransferrableFile const& file) {
 IncomingFile::IncomingFile(std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId, std::uint32_t kind,
                            orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& mimeType,
                            std::uint32_t fileSize)
-    : TransferrableFile(&printIncoming, messageId, recordId, pictureId, peer, fileId, mimeType),
+    : TransferrableFile("pav::core::detail::IncomingFile", &printState, messageId, recordId, pictureId, peer, fileId,
+                        mimeType),
       m_fileSize(fileSize),
       m_permissions(std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1)),
       m_lastChunkSize(0),

@@ -26,10 +26,8 @@ namespace {
 
 char const* const tag = "pav::core::detail::OutgoingFile";
 
-void printOutgoing(std::ostream& out, TransferrableFile const& file) {
-    out << tag << "[";
-    file.printFields(out);
-    out << " " << static_cast<OutgoingFile const&>(file).state() << "]";
+void printState(std::ostream& out, TransferrableFile const& file) {
+    out << static_cast<OutgoingFile const&>(file).state();
 }
 
 std::string reasonText(OutgoingFile::AbortReason::type reason) {
@@ -51,7 +49,7 @@ OutgoingFile::prep_failed::prep_failed(AbortReason::type failure)
 OutgoingFile::OutgoingFile(std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId,
                            std::uint32_t largePictureRequest, orv::pin::Pin const& peer, std::uint32_t fileId,
                            std::string const& mimeType)
-    : TransferrableFile(&printOutgoing, messageId, recordId, pictureId, peer, fileId, mimeType),
+    : TransferrableFile(tag, &printState, messageId, recordId, pictureId, peer, fileId, mimeType),
       m_state(State::Offered),
       m_fileSize(0),
       m_chunkCount(0),

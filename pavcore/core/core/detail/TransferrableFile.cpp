@@ -26,30 +26,25 @@ namespace {
 
 char const* const tag = "pav::core::detail::TransferrableFile";
 
-void printBase(std::ostream& out, TransferrableFile const& file) {
-    out << tag << "[";
-    file.printFields(out);
-    out << "]";
-}
-
 }  // namespace
 
 #define FILE_LOG(severity) ORV_LOG(severity) << *this
 
 TransferrableFile::TransferrableFile(std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId,
                                      orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& mimeType)
-    : TransferrableFile(&printBase, messageId, recordId, pictureId, peer, fileId, mimeType) {}
+    : TransferrableFile(tag, nullptr, messageId, recordId, pictureId, peer, fileId, mimeType) {}
 
-TransferrableFile::TransferrableFile(Printer printer, std::int64_t messageId, std::int64_t recordId,
-                                     std::int64_t pictureId, orv::pin::Pin const& peer, std::uint32_t fileId,
-                                     std::string const& mimeType)
+TransferrableFile::TransferrableFile(char const* className, StatePrinter statePrinter, std::int64_t messageId,
+                                     std::int64_t recordId, std::int64_t pictureId, orv::pin::Pin const& peer,
+                                     std::uint32_t fileId, std::string const& mimeType)
     : m_recordId(recordId),
       m_pictureId(pictureId),
       m_peer(peer),
       m_fileId(fileId),
       m_messageId(messageId),
       m_mimeType(mimeType),
-      m_printer(printer) {}
+      m_className(className),
+      m_statePrinter(statePrinter) {}
 
 TransferrableFile::~TransferrableFile() {
     if (m_stateTimer) {
@@ -185,8 +180,13 @@ void TransferrableFile::printFields(std::ostream& out) const {
 }
 
 std::ostream& operator<<(std::ostream& out, TransferrableFile const& file) {
-    file.m_printer(out, file);
-    return out;
+    out << file.m_className << "[";
+    file.printFields(out);
+    if (file.m_statePrinter) {
+        out << " ";
+        file.m_statePrinter(out, file);
+    }
+    return out << "]";
 }
 
 bool makeStagingFile(std::string const& directory, char const* pattern, std::string& path, int& fd) {

@@ -69,10 +69,11 @@ public:
     boost::shared_ptr<orv::io::TimerTask> const& stateTimer() const { return m_stateTimer; }
 
 protected:
-    // Prints the whole text form of the derived object: its class name, the fields and its state.
-    using Printer = void (*)(std::ostream& out, TransferrableFile const& file);
-    TransferrableFile(Printer printer, std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId,
-                      orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& mimeType);
+    // The derived class's name, and what prints its state after the fields.
+    using StatePrinter = void (*)(std::ostream& out, TransferrableFile const& file);
+    TransferrableFile(char const* className, StatePrinter statePrinter, std::int64_t messageId, std::int64_t recordId,
+                      std::int64_t pictureId, orv::pin::Pin const& peer, std::uint32_t fileId,
+                      std::string const& mimeType);
 
     std::int64_t m_recordId;
     std::int64_t m_pictureId;
@@ -85,7 +86,8 @@ protected:
 
 private:
     friend std::ostream& operator<<(std::ostream& out, TransferrableFile const& file);
-    Printer m_printer;
+    char const* m_className;
+    StatePrinter m_statePrinter;
 };
 
 std::ostream& operator<<(std::ostream& out, TransferrableFile const& file);
