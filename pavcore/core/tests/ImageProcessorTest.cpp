@@ -178,6 +178,28 @@ TEST_F(ImageProcessorTest, ConvertsEveryPictureType) {
     }
 }
 
+// The fit test reads the header of every picture type and names its type.
+TEST_F(ImageProcessorTest, FindsEveryPictureTypeFitting) {
+    struct Case {
+        char const* format;
+        char const* mime;
+    } const cases[] = {{"jpeg", "image/jpeg"},
+                       {"png", "image/png"},
+                       {"gif", "image/gif"},
+                       {"bmp", "image/bmp"},
+                       {"tiff", "image/tiff"}};
+    ImageProcessor::Rules const roomy{640, 480, 1000000, {35}};
+    for (auto const& c : cases) {
+        Decoded decoded;
+        bool converted = true;
+        std::string mimeType;
+        ASSERT_TRUE(fit(encodeAny(makePicture(320, 240), c.format), roomy, decoded, converted, mimeType)) << c.format;
+        EXPECT_FALSE(converted) << c.format;
+        EXPECT_EQ(c.mime, mimeType);
+    }
+    EXPECT_FALSE(m_log.contains("Freeing image memory"));
+}
+
 // The qualities are tried in order until one fits; the output file is rewritten in place each time.
 TEST_F(ImageProcessorTest, LowersTheQualityUntilTheBudget) {
     QImage picture = makePicture(320, 240, true);
