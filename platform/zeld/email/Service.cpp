@@ -5,7 +5,6 @@
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -20,8 +19,6 @@
 namespace zel::zeld::email {
 
 namespace {
-
-std::string const objectName = "email";
 
 // The environment's value, "" when unset.
 std::string environment(char const* name) {
@@ -102,18 +99,11 @@ std::string Service::linkSocket(std::string const& folder, std::string const& ad
 
 Service::Service(Poller& poller, pps::Service& pps)
     : m_poller(poller),
-      m_fd(pps.adopt()),
+      m_object(
+          poller, pps, path, [this](standin::ServerObject::Message const& message) { prv_request(message); },
+          [this](std::string const& client) { m_clients.erase(client); }),
       m_linkFolder(environment("ZEL_EMAIL_LINK")),
       m_address(environment("ZEL_EMAIL_ADDRESS")) {
-    if (m_fd < 0)
-        throw std::runtime_error(std::string("no connection for the e-mail service: ") + std::strerror(errno));
-    std::string const request = "open\n" + std::string(path) + "?server\n" + std::to_string(O_RDWR | O_CREAT) + "\n" +
-                                std::to_string(0666) + "\n";
-    if (::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
-        ::close(m_fd);
-        throw std::runtime_error("can't open " + std::string(path) + " for the e-mail service");
-    }
-    m_poller.add(m_fd, POLLIN, [this](short) { prv_packet(); });
     if (m_address.empty()) m_address = "phone@localhost";
     m_linkPath = linkSocket(m_linkFolder, m_address);
     if (m_linkFolder.empty()) return;
@@ -136,8 +126,6 @@ Service::Service(Poller& poller, pps::Service& pps)
 }
 
 Service::~Service() {
-    m_poller.remove(m_fd);
-    ::close(m_fd);
     if (m_linkFd >= 0) {
         m_poller.remove(m_linkFd);
         ::close(m_linkFd);
@@ -145,60 +133,13 @@ Service::~Service() {
     }
 }
 
-void Service::prv_packet() {
-    static char buffer[65537];
-    ssize_t n = ::recv(m_fd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    if (n <= 0) {
-        m_poller.remove(m_fd);
-        return;
-    }
-    std::string const frame(buffer, std::size_t(n));
-    if (!m_opened) {
-        if (std::atoi(frame.c_str()) != 0) {
-            std::cerr << "zeld: the e-mail service can't serve " << path << ": " << frame << "\n";
-            m_poller.remove(m_fd);
-            return;
-        }
-        m_opened = true;
-        return;
-    }
-    std::string const own = "@" + objectName + ".";
-    // "-@email.ID": a client went away with its registration.
-    if (frame.compare(0, own.size() + 1, "-" + own) == 0) {
-        std::string id = frame.substr(own.size() + 1);
-        id = id.substr(0, id.find_first_of(".\n"));
-        m_clients.erase(id);
-        return;
-    }
-    std::size_t const eol = frame.find('\n');
-    if (frame.compare(0, own.size(), own) != 0 || eol == std::string::npos) return;
-    std::string const client = frame.substr(own.size(), eol - own.size());
-    std::string msg, dat;
-    for (std::size_t start = eol + 1; start < frame.size();) {
-        std::size_t end = frame.find('\n', start);
-        if (end == std::string::npos) end = frame.size();
-        std::string const line = frame.substr(start, end - start);
-        start = end + 1;
-        std::size_t const first = line.find(':');
-        std::size_t const second = first == std::string::npos ? first : line.find(':', first + 1);
-        if (second == std::string::npos) continue;
-        std::string const name = line.substr(0, first), value = line.substr(second + 1);
-        if (name == "msg")
-            msg = value;
-        else if (name == "dat")
-            dat = value;
-    }
-    prv_request(client, msg, dat);
-}
-
-void Service::prv_request(std::string const& client, std::string const& msg, std::string const& dat) {
-    if (msg == "Hello")
-        prv_hello(client, dat);
-    else if (msg == "OutboundEmail")
-        prv_outbound(client, dat);
-    else if (msg == "InboundEmail")
-        prv_send("", "msg::InboundEmail\ndat:json:" + dat + "\n");
+void Service::prv_request(standin::ServerObject::Message const& message) {
+    if (message.msg == "Hello")
+        prv_hello(message.client, message.dat);
+    else if (message.msg == "OutboundEmail")
+        prv_outbound(message.client, message.dat);
+    else if (message.msg == "InboundEmail")
+        m_object.send("", "msg::InboundEmail\ndat:json:" + message.dat + "\n");
 }
 
 void Service::prv_hello(std::string const& client, std::string const& dat) {
@@ -216,7 +157,7 @@ void Service::prv_hello(std::string const& client, std::string const& dat) {
         }
     }
     m_clients[client] = types;
-    prv_send(client, "msg::Hello\ndat:json:{\"version\":1,\"name\":\"zeld\"}\n");
+    m_object.send(client, "msg::Hello\ndat:json:{\"version\":1,\"name\":\"zeld\"}\n");
 }
 
 void Service::prv_outbound(std::string const& client, std::string const& dat) {
@@ -248,8 +189,8 @@ void Service::prv_outbound(std::string const& client, std::string const& dat) {
             ::close(fd);
         }
     }
-    prv_send(client, "msg::OutboundEmailResponse\ndat:json:{\"id\":" + std::to_string(id) + ",\"status\":\"" +
-                         (sent ? "Sent" : "PermanentFailure") + "\"}\n");
+    m_object.send(client, "msg::OutboundEmailResponse\ndat:json:{\"id\":" + std::to_string(id) + ",\"status\":\"" +
+                              (sent ? "Sent" : "PermanentFailure") + "\"}\n");
 }
 
 void Service::prv_linked() {
@@ -286,16 +227,11 @@ void Service::prv_deliver(Mail const& mail) {
             pps_encoder_end_object(&encoder);
             pps_encoder_end_array(&encoder);
             pps_encoder_end_object(&encoder);
-            if (char const* text = pps_encoder_buffer(&encoder)) prv_send(client, text);
+            if (char const* text = pps_encoder_buffer(&encoder)) m_object.send(client, text);
             pps_encoder_cleanup(&encoder);
             break;
         }
     }
-}
-
-void Service::prv_send(std::string const& client, std::string const& lines) {
-    std::string const frame = "@" + objectName + (client.empty() ? "" : "." + client) + "\n" + lines;
-    ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace zel::zeld::email

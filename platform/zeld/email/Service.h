@@ -7,6 +7,8 @@
 #ifndef ZEL_ZELD_EMAIL_SERVICE_H
 #define ZEL_ZELD_EMAIL_SERVICE_H
 
+#include "platform/zeld/standin/ServerObject.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -52,17 +54,14 @@ private:
         std::string regex;
     };
 
-    void prv_packet();
-    void prv_request(std::string const& client, std::string const& msg, std::string const& dat);
+    void prv_request(standin::ServerObject::Message const& message);
     void prv_hello(std::string const& client, std::string const& dat);
     void prv_outbound(std::string const& client, std::string const& dat);
     void prv_linked();
     void prv_deliver(Mail const& mail);
-    void prv_send(std::string const& client, std::string const& lines);
 
     Poller& m_poller;
-    int m_fd;
-    bool m_opened = false;
+    standin::ServerObject m_object;
     int m_linkFd = -1;
     std::string m_linkFolder;
     std::string m_linkPath;
