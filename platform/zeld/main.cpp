@@ -8,6 +8,7 @@
 #include "platform/zeld/authman/Service.h"
 #include "platform/zeld/email/Service.h"
 #include "platform/zeld/keystore/Service.h"
+#include "platform/zeld/media/Service.h"
 #include "platform/zeld/pps/Service.h"
 #include "platform/zeld/push/Service.h"
 #include "platform/zeld/standin/Responder.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
         if (wanted("email")) email = std::make_unique<zel::zeld::email::Service>(poller, pps);
         std::unique_ptr<zel::zeld::push::Service> push;
         if (wanted("push")) push = std::make_unique<zel::zeld::push::Service>(poller, pps, folder);
+        std::unique_ptr<zel::zeld::media::Service> media;
+        if (wanted("mediacontroller")) media = std::make_unique<zel::zeld::media::Service>(poller, pps);
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;
