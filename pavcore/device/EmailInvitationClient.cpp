@@ -126,25 +126,22 @@ void EmailInvitationClient::onInboundEmail(InboundEmail const& email) {
         prv_parseIncorrectAnswer(email);
 }
 
-bool EmailInvitationClient::prv_search(InboundEmail const& email, std::string const& pattern, boost::smatch& match) {
+EmailInvitationClient::Found EmailInvitationClient::prv_search(InboundEmail const& email, std::string const& pattern,
+                                                               boost::smatch& match) {
     try {
-        return boost::regex_search(email.body, match, compiled(pattern));
+        return boost::regex_search(email.body, match, compiled(pattern)) ? Found::Yes : Found::No;
     } catch (std::runtime_error const& e) {
         // A pattern that does not compile, or the matcher's complexity limit: the mail is dropped.
         INVITE_LOG(3) << "Unable to process Invite from " << email.from << "; pattern failed: " << e.what();
-        throw;
+        return Found::Failed;
     }
 }
 
 void EmailInvitationClient::prv_parseInvitation(InboundEmail const& email) {
     boost::smatch match;
-    bool found = false;
-    try {
-        found = prv_search(email, st_invitationParsingPattern, match);
-    } catch (std::runtime_error const&) {
-        return;
-    }
-    if (!found) {
+    Found const found = prv_search(email, st_invitationParsingPattern, match);
+    if (found == Found::Failed) return;
+    if (found == Found::No) {
         INVITE_LOG(4) << "Unable to process Invite from " << email.from
                       << "; received invalid email message body of size=" << email.body.size()
                       << "\nExpected message body to match expression: " << st_invitationParsingPattern;
@@ -185,13 +182,9 @@ void EmailInvitationClient::prv_parseInvitation(InboundEmail const& email) {
 
 void EmailInvitationClient::prv_parseIncorrectAnswer(InboundEmail const& email) {
     boost::smatch match;
-    bool found = false;
-    try {
-        found = prv_search(email, st_incorrectAnswerPattern, match);
-    } catch (std::runtime_error const&) {
-        return;
-    }
-    if (!found) {
+    Found const found = prv_search(email, st_incorrectAnswerPattern, match);
+    if (found == Found::Failed) return;
+    if (found == Found::No) {
         INVITE_LOG(4) << "Unable to process incorrect answer Invite from " << email.from
                       << "; received invalid email message body of size=" << email.body.size()
                       << "\nExpected message body to match expression: " << st_incorrectAnswerPattern;

@@ -53,8 +53,9 @@ protected:
 private:
     void prv_parseInvitation(InboundEmail const& email);
     void prv_parseIncorrectAnswer(InboundEmail const& email);
-    // Logs and rethrows when the pattern fails.
-    bool prv_search(InboundEmail const& email, std::string const& pattern, boost::smatch& match);
+    enum class Found { Yes, No, Failed };
+    // Failed (logged) when the pattern can't run on the mail.
+    Found prv_search(InboundEmail const& email, std::string const& pattern, boost::smatch& match);
 
     db::MasterDb& m_database;
     data::Profile& m_profile;

@@ -2,13 +2,13 @@
 // on a real zeld: the mail it writes, byte for byte, and the mails it takes apart.
 #include "pavcore/device/EmailInvitationClient.h"
 
-#include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
 #include "pavcore/tests/EmailServiceScript.h"
+#include "pavcore/tests/ProfileFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/string/base64.h"
+#include "testing/Base64Vectors.h"
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +40,10 @@ std::string base64(std::string const& bytes) {
     return out;
 }
 
-class EmailInvitationClientTest : public StoreFixture {
+class EmailInvitationClientTest : public ProfileFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "guid", "", "java-1", 1, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
+        ProfileFixture::SetUp();
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 16;
         m_client = std::make_unique<EmailInvitationClient>(
@@ -91,7 +88,6 @@ protected:
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     EmailService m_service{m_loop};
-    std::unique_ptr<data::Profile> m_profile;
     std::unique_ptr<EmailInvitationClient> m_client;
     std::vector<EmailInvitation> m_received;
 };
@@ -276,14 +272,7 @@ TEST_F(EmailInvitationClientTest, OversizedMailsAreDroppedBeforeAnyPattern) {
 
 // The base64 of the mails against the published vectors.
 TEST(EmailInvitationBase64Test, Rfc4648Vectors) {
-    std::pair<char const*, char const*> const vectors[] = {{"", ""},
-                                                           {"f", "Zg=="},
-                                                           {"fo", "Zm8="},
-                                                           {"foo", "Zm9v"},
-                                                           {"foob", "Zm9vYg=="},
-                                                           {"fooba", "Zm9vYmE="},
-                                                           {"foobar", "Zm9vYmFy"}};
-    for (auto const& [plain, encoded] : vectors) {
+    for (auto const& [plain, encoded] : pav::testing::base64Vectors) {
         EXPECT_EQ(encoded, base64(plain));
         std::string decoded;
         EXPECT_TRUE(orv::string::base64::decode(decoded, encoded));

@@ -1,10 +1,9 @@
 // Two phones, each with its zeld, whose e-mail services are linked: an invitation mail written on
 // phone A is picked out of phone B's incoming mail by the pattern its client registered, and
 // parsed there. A mail injected on a phone's object reaches its clients.
-#include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
 #include "pavcore/device/EmailInvitationClient.h"
 #include "pavcore/tests/EmailServiceScript.h"
+#include "pavcore/tests/ProfileFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
@@ -23,13 +22,10 @@ using invitation::EmailInvitation;
 using invitation::InvitationData;
 using orv::test::Script;
 
-class EmailLinkTest : public StoreFixture {
+class EmailLinkTest : public ProfileFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "guid", "", "java-1", 1, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
+        ProfileFixture::SetUp();
         m_ann = phone("ann@a.example");
         m_bob = phone("bob@b.example");
         m_ann->use();
@@ -57,7 +53,6 @@ protected:
     zel::slog::SlogCapture m_capture;
     std::unique_ptr<zel::testing::ZeldProcess> m_ann, m_bob;
     orv::io::AsyncLoop m_loop;
-    std::unique_ptr<data::Profile> m_profile;
     std::vector<EmailInvitation> m_annMail, m_bobMail;
     std::unique_ptr<EmailInvitationClient> m_annClient, m_bobClient;
 };

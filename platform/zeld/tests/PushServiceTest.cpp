@@ -1,20 +1,15 @@
 // The push agent's base64 against the published vectors: what the navigator's strict decoder reads.
 #include "platform/zeld/push/Service.h"
 
+#include "testing/Base64Vectors.h"
+
 #include <gtest/gtest.h>
 
 namespace zel::zeld::push {
 namespace {
 
 TEST(PushServiceTest, Base64OfRfc4648Vectors) {
-    std::pair<char const*, char const*> const vectors[] = {{"", ""},
-                                                           {"f", "Zg=="},
-                                                           {"fo", "Zm8="},
-                                                           {"foo", "Zm9v"},
-                                                           {"foob", "Zm9vYg=="},
-                                                           {"fooba", "Zm9vYmE="},
-                                                           {"foobar", "Zm9vYmFy"}};
-    for (auto const& [plain, encoded] : vectors) EXPECT_EQ(encoded, Service::base64(plain));
+    for (auto const& [plain, encoded] : pav::testing::base64Vectors) EXPECT_EQ(encoded, Service::base64(plain));
     EXPECT_EQ("AP8=", Service::base64(std::string("\0\xff", 2)));
 }
 
