@@ -16,7 +16,8 @@
 namespace orv::test {
 
 // While it lives, the zeld processes started leave out the named stand-ins ("dialog", "navigator",
-// "notify", "authman"; comma-separated), so that a test can play those services itself.
+// "notify", "authman", "email", "push",
+// "mediacontroller"; comma-separated), so that a test can play those services itself.
 class WithoutStandIns {
 public:
     explicit WithoutStandIns(char const* names) { ::setenv("ZELD_WITHOUT", names, 1); }

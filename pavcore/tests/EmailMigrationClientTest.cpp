@@ -41,6 +41,7 @@ protected:
         ASSERT_EQ("", script.run(m_loop));
     }
 
+    orv::test::WithoutStandIns m_withoutEmail{"email"};
     zel::slog::SlogCapture m_capture;
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;

@@ -87,6 +87,7 @@ protected:
         return pending.size() == 1 ? pending[0]->m_interval.total_seconds() : -long(pending.size());
     }
 
+    orv::test::WithoutStandIns m_withoutController{"mediacontroller"};
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     Controller m_service{m_loop, pav::device::MediaControllerClient::st_path};

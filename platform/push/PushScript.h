@@ -1,4 +1,6 @@
-// Scripting of the push agent stand-in for tests and tools.
+// Scripting of the push agent stand-in for tests and tools. Sessions talk to zeld's push agent
+// ("push.sock" in the runtime folder), unless a test has called resetPushScript(): from then on the
+// agent is played in process, as this script says.
 #ifndef ZEL_PLATFORM_PUSH_PUSHSCRIPT_H
 #define ZEL_PLATFORM_PUSH_PUSHSCRIPT_H
 
@@ -12,6 +14,7 @@ namespace wm::communications::push {
 class PushService;
 
 struct PushScript {
+    bool inProcess = true;
     bool cannotStart = false;
     PushStatus sessionStatus;
     PushStatus channelStatus;

@@ -1,5 +1,6 @@
-// Push library stand-in: one session with the push agent. The agent is played in process (see
-// PushScript.h): its answers wait on a socket that getPushFd() returns, processMsg() hands one on.
+// Push library stand-in: one session with the push agent, zeld's or one played in process (see
+// PushScript.h). Either way the agent's answers wait on the socket that getPushFd() returns, and
+// processMsg() hands one on to the listener.
 #ifndef ZEL_PLATFORM_PUSH_PUSHSERVICE_H
 #define ZEL_PLATFORM_PUSH_PUSHSERVICE_H
 
@@ -36,6 +37,11 @@ public:
     void hangUp();
 
 private:
+    // To zeld's agent; false when it is not there.
+    bool prv_ask(std::string const& request);
+    void prv_processDaemon();
+
+    bool m_daemon = false;
     int m_fds[2] = {-1, -1};
     PushListener* m_listener = nullptr;
     std::deque<std::function<void(PushListener&)>> m_due;

@@ -53,9 +53,16 @@ struct Script {
     int closes = 0;
 };
 
-// The one script of the process; reset() empties it and drops queued answers.
+// The one script of the process; reset() empties it and drops queued answers. The process starts
+// with the script that $ZEL_WMID_OUTCOMES gives (see parse), so that scripts/run can set them.
 Script& script();
 void reset();
+// Adds to the script the outcomes of a text of items separated by ";", in request order:
+//   token-secret:TOKEN:SECRET   token:TOKEN   null-token   failure:CODE (50157 among them)
+//   pins:PIN,PIN (the account's PINs as {"device":[{"PIN":...}]})
+// and the settings "cannot-start" and "request-error:CODE". False, and nothing added, when an item
+// is not one of these.
+bool parse(std::string const& text, Script& script);
 // Makes the descriptor readable, as the service's news would.
 void wake();
 

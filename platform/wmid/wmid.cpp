@@ -3,7 +3,9 @@
 
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 
 namespace zel::wmid {
 
@@ -23,8 +25,66 @@ void queue(std::function<void()> answer) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> split(std::string const& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool number(std::string const& text, int& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("-0123456789") != std::string::npos) return false;
+    value = std::atoi(text.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool parse(std::string const& text, Script& script) {
+    Script parsed = script;
+    for (std::string const& item : split(text, ';')) {
+        std::vector<std::string> const fields = split(item, ':');
+        std::string const& kind = fields[0];
+        int code = 0;
+        if (item.empty()) continue;
+        if (kind == "token-secret" && fields.size() == 3)
+            parsed.outcomes.push_back(Outcome::tokenSecret(fields[1], fields[2]));
+        else if (kind == "token" && fields.size() == 2)
+            parsed.outcomes.push_back(Outcome::tokenOnly(fields[1]));
+        else if (kind == "null-token" && fields.size() == 1)
+            parsed.outcomes.push_back(Outcome::nullToken());
+        else if (kind == "failure" && fields.size() == 2 && number(fields[1], code))
+            parsed.outcomes.push_back(Outcome::failure(code));
+        else if (kind == "request-error" && fields.size() == 2 && number(fields[1], code))
+            parsed.tokenRequestError = code;
+        else if (kind == "cannot-start" && fields.size() == 1)
+            parsed.cannotStart = true;
+        else if (kind == "pins" && fields.size() == 2) {
+            std::string response = "{\"device\":[";
+            for (std::string const& pin : split(fields[1], ',')) {
+                // PINs are hexadecimal digits: nothing to escape.
+                if (pin.empty() || pin.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+                response += std::string(response.back() == '[' ? "" : ",") + "{\"PIN\":\"" + pin + "\"}";
+            }
+            parsed.outcomes.push_back(Outcome::answer(response + "]}"));
+        } else
+            return false;
+    }
+    script = std::move(parsed);
+    return true;
+}
+
 Script& script() {
-    static Script s;
+    static Script s = [] {
+        Script initial;
+        if (char const* text = std::getenv("ZEL_WMID_OUTCOMES"); text && !parse(text, initial))
+            std::cerr << "libwmid: ignoring ZEL_WMID_OUTCOMES, which does not parse: " << text << "\n";
+        return initial;
+    }();
     return s;
 }
 

@@ -6,8 +6,11 @@
 #include "platform/wmio/peer.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/authman/Service.h"
+#include "platform/zeld/email/Service.h"
 #include "platform/zeld/keystore/Service.h"
+#include "platform/zeld/media/Service.h"
 #include "platform/zeld/pps/Service.h"
+#include "platform/zeld/push/Service.h"
 #include "platform/zeld/standin/Responder.h"
 #include "platform/zeld/wmio/Service.h"
 
@@ -107,6 +110,12 @@ int main(int argc, char** argv) {
         for (StandIn const& standIn : standIns)
             if (wanted(standIn.name))
                 responders.push_back(std::make_unique<Responder>(poller, pps, standIn.path, standIn.answer));
+        std::unique_ptr<zel::zeld::email::Service> email;
+        if (wanted("email")) email = std::make_unique<zel::zeld::email::Service>(poller, pps);
+        std::unique_ptr<zel::zeld::push::Service> push;
+        if (wanted("push")) push = std::make_unique<zel::zeld::push::Service>(poller, pps, folder);
+        std::unique_ptr<zel::zeld::media::Service> media;
+        if (wanted("mediacontroller")) media = std::make_unique<zel::zeld::media::Service>(poller, pps);
         std::cerr << "zeld: ready in " << folder << std::endl;
         bool ok = poller.run();
         std::cerr << "zeld: stopped" << std::endl;

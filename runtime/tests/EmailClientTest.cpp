@@ -63,6 +63,7 @@ bool has(std::vector<std::string> const& events, std::string const& event) {
 
 class EmailClientTest : public ::testing::Test {
 protected:
+    orv::test::WithoutStandIns m_withoutEmail{"email"};
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service{m_loop, emailPath};

@@ -39,6 +39,7 @@ protected:
         return script.run(m_loop);
     }
 
+    orv::test::WithoutStandIns m_withoutPush{"push"};
     zel::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service{m_loop, path};

@@ -3,15 +3,10 @@
 #ifndef ZEL_ZELD_STANDIN_RESPONDER_H
 #define ZEL_ZELD_STANDIN_RESPONDER_H
 
+#include "platform/zeld/standin/ServerObject.h"
+
 #include <functional>
 #include <string>
-
-namespace zel::zeld {
-class Poller;
-}
-namespace zel::zeld::pps {
-class Service;
-}
 
 namespace zel::zeld::standin {
 
@@ -23,9 +18,6 @@ public:
 
     // Opens the object as its server; throws std::runtime_error when it cannot.
     Responder(Poller& poller, pps::Service& service, std::string const& path, Answer answer);
-    ~Responder();
-    Responder(Responder const&) = delete;
-    Responder& operator=(Responder const&) = delete;
 
     // The stand-ins of this daemon, each named for ZELD_WITHOUT: "dialog", "navigator", "notify".
     static Answer dialog();
@@ -33,13 +25,8 @@ public:
     static Answer notify();
 
 private:
-    void prv_packet();
-
-    Poller& m_poller;
-    int m_fd;
-    bool m_opened = false;
-    std::string m_path;
     Answer m_answer;
+    ServerObject m_object;
 };
 
 }  // namespace zel::zeld::standin
