@@ -21,6 +21,9 @@ std::ostream& printAddressee(std::ostream& out, std::string const& clientId) {
 
 UiVazozizur::UiVazozizur(SendCallback send) : m_send(std::move(send)) {}
 
+UiVazozizur::UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send)
+    : m_database(&database), m_profile(&profile), m_send(std::move(send)) {}
+
 void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendArgs const& args,
                                   protocol::ListMessage::type kind, std::string const& listType) {
     if (orv::log::detail::enabled(5)) {
