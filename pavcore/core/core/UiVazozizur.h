@@ -77,6 +77,9 @@ public:
     void sendGlobal(std::string const& element);
     void sendBoolGlobal(std::string const& name, bool value);
 
+    // One request of a UI client, served to its end: every failure is logged and ends only this request.
+    void receive(std::string const& clientId, std::string const& text);
+
     // Stores one recent update and announces it; raises hasNewUpdate for a contact's update.
     // Database errors propagate.
     void sendRecentUpdate(boost::optional<std::int64_t> const& contactId, data::RecentUpdate::Type::type type,
@@ -96,6 +99,14 @@ public:
 
 private:
     struct EventFlag;
+    struct Request;
+    struct RequestRow {
+        char const* name;
+        void (*handle)(UiVazozizur& ui, Request const& request);
+    };
+    static RequestRow const st_requests[];
+
+    void prv_requestListElements(Request const& request);
     void prv_logSend(std::string const& name, std::string const& clientId) const;
     void prv_updateEventFlag(EventFlag const& flag);
     bool prv_renderGlobal(std::string const& name, std::string& element);
