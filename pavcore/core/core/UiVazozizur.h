@@ -47,8 +47,10 @@ public:
 
     // The send operations only.
     explicit UiVazozizur(SendCallback send);
-    // With the store: the recent updates, new-item flags and globals too.
-    UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send);
+    // With the store: the recent updates, new-item flags, globals and settings too. The now-playing
+    // callbacks subscribe to and unsubscribe from the media player's track changes.
+    UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
+                std::function<void()> subscribeNowPlaying = {}, std::function<void()> unsubscribeNowPlaying = {});
     UiVazozizur(UiVazozizur const&) = delete;
     UiVazozizur& operator=(UiVazozizur const&) = delete;
 
@@ -107,6 +109,9 @@ private:
     static RequestRow const st_requests[];
 
     void prv_requestListElements(Request const& request);
+    void prv_requestListChange(Request const& request);
+    // requestListChange of "global": the settings, in element order.
+    void prv_changeSettings(orv::json::parser::Array const& elements);
     void prv_logSend(std::string const& name, std::string const& clientId) const;
     void prv_updateEventFlag(EventFlag const& flag);
     bool prv_renderGlobal(std::string const& name, std::string& element);
@@ -114,6 +119,8 @@ private:
     db::MasterDb* m_database = nullptr;
     data::Profile* m_profile = nullptr;
     SendCallback m_send;
+    std::function<void()> m_subscribeNowPlaying;
+    std::function<void()> m_unsubscribeNowPlaying;
     bool m_recentUpdatesSuppressed = false;
 };
 

@@ -2,6 +2,8 @@
 // request, looked up in one table of request names.
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Profile.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -67,6 +69,7 @@ struct UiVazozizur::Request {
 // The requests served so far, in the order of comparison; a name not found here is logged as
 // unknown and dropped.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
+    {"requestListChange", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListChange(request); }},
     {"requestListElements", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListElements(request); }},
     {"markRecentUpdatesRead",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
@@ -95,6 +98,8 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         name = message.begin()->key;
         Value const& value = *message.begin()->value;
+        // Only these two take a null value; every other request needs an object.
+        if (value.isNull() && name != "clearSystemNotifications" && name != "setupSkip") value.asObject();
         if (value.isNull()) {
             ORV_LOG(5) << st_className << ": Received from=" << clientId << ": \"" << name << "\"";
         } else {
@@ -142,7 +147,69 @@ void UiVazozizur::prv_requestListElements(Request const& request) {
         return;
     }
     // The other list types join with their loaders.
-    ORV_LOG(4) << st_className << ": Ignoring unknown \"" << request.name << "\" message for type=\"" << type << "\"";
+    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+}
+
+void UiVazozizur::prv_requestListChange(Request const& request) {
+    std::string const& type = request.string("type");
+    auto const& elements = request.object().get("elements").asArray();
+    request.optionalString("id");
+    if (type == "global") {
+        prv_changeSettings(elements);
+        return;
+    }
+    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+}
+
+void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
+    static char const* const flagNames[] = {
+        "nowPlayingMessageEnabled", "keepChatHistory", "hasNewInvite", "hasNewMessage", "hasNewUpdate",
+        "hasNewChannelUpdate"};
+    for (auto const& element : elements) {
+        Object const& setting = element.asObject();
+        std::string const& name = typedScalar(setting, "name", Scalar::String, "a string").text();
+        bool isFlag = false;
+        for (char const* flagName : flagNames) isFlag = isFlag || name == flagName;
+        // "profile", "statusMessageId" and "channelOwnerProfile" join with the profile and channel requests.
+        if (!isFlag) continue;
+        bool const value = typedScalar(setting, "value", Scalar::Boolean, "a bool").asBool();
+        data::Profile::Update update;
+        data::Profile::EventFlags flags;
+        if (name == "nowPlayingMessageEnabled") {
+            if (value != m_profile->showWhatImListeningTo) {
+                update.showWhatImListeningTo = value;
+                if (value) {
+                    if (m_subscribeNowPlaying) m_subscribeNowPlaying();
+                } else {
+                    if (m_unsubscribeNowPlaying) m_unsubscribeNowPlaying();
+                    data::Profile::Update cleared;
+                    cleared.nowPlayingMessage = std::string();
+                    m_profile->save(cleared);
+                    sendListElement(*this, protocol::ListMessage::listChange, cleared, protocol::SendArgs());
+                }
+            }
+        } else if (name == "keepChatHistory") {
+            update.keepChatHistory = value;
+            if (!value) data::Conversation::removeHidden(*m_database);
+        } else if (name == "hasNewInvite") {
+            flags.hasNewInvite = value;
+        } else if (name == "hasNewMessage") {
+            flags.hasNewMessage = value;
+        } else if (name == "hasNewUpdate") {
+            flags.hasNewUpdate = value;
+        } else if (!value) {
+            flags.hasNewChannelPost = false;
+            flags.hasNewPushedChannel = false;
+        } else {
+            ORV_LOG(4) << st_className
+                       << ": Receive unexpected requestListChange request for type=hasNewChannelUpdate value=true; "
+                          "ignoring";
+            return;
+        }
+        m_profile->save(update);
+        m_profile->updateEventFlags(flags);
+        sendBoolGlobal(name, value);
+    }
 }
 
 }  // namespace pav::core

@@ -91,3 +91,85 @@ TEST_F(UiRequestFrameTest, requestsAreLoggedWithTheirTypeAndCookie) {
 
 }  // namespace
 }  // namespace pav::test
+
+namespace pav::test {
+namespace {
+
+class UiSettingsTest : public UiRequestFrameTest {
+protected:
+    void SetUp() override {
+        UiRequestFrameTest::SetUp();
+        m_ui = std::make_unique<core::UiVazozizur>(
+            database(), *m_profile,
+            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); },
+            [this] { m_nowPlaying.push_back("subscribe"); }, [this] { m_nowPlaying.push_back("unsubscribe"); });
+    }
+    void change(std::string const& elements) {
+        m_ui->receive("c1", "{\"requestListChange\":{\"type\":\"global\",\"elements\":" + elements + "}}");
+    }
+    std::vector<std::string> m_nowPlaying;
+};
+
+TEST_F(UiSettingsTest, flagsAreSavedAndBroadcastUntilARefusedChannelUpdate) {
+    change(
+        "[{\"name\":\"hasNewInvite\",\"value\":true},{\"name\":\"hasNewChannelUpdate\",\"value\":true},"
+        "{\"name\":\"hasNewMessage\",\"value\":true}]");
+    EXPECT_TRUE(m_profile->hasNewInvite);
+    EXPECT_FALSE(m_profile->hasNewMessage);
+    EXPECT_EQ(1, number("select HasNewInvite from ProfileEventFlags"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "|{\"listChange\":{\"type\":\"global\",\"elements\":[{\"name\":\"hasNewInvite\",\"value\":true}]}}"}),
+              m_sent);
+    EXPECT_TRUE(m_log.contains("Receive unexpected requestListChange request for type=hasNewChannelUpdate value=true"));
+
+    m_sent.clear();
+    m_profile->hasNewChannelPost = true;
+    m_profile->hasNewPushedChannel = true;
+    change("[{\"name\":\"hasNewChannelUpdate\",\"value\":false},{\"name\":\"unknown\",\"value\":1}]");
+    EXPECT_FALSE(m_profile->hasNewChannelPost);
+    EXPECT_FALSE(m_profile->hasNewPushedChannel);
+    EXPECT_EQ(1u, m_sent.size());
+}
+
+TEST_F(UiSettingsTest, nowPlayingAndChatHistory) {
+    // Unchanged: no callback, still broadcast.
+    change("[{\"name\":\"nowPlayingMessageEnabled\",\"value\":false}]");
+    EXPECT_TRUE(m_nowPlaying.empty());
+    EXPECT_EQ(1u, m_sent.size());
+
+    m_sent.clear();
+    change("[{\"name\":\"nowPlayingMessageEnabled\",\"value\":true}]");
+    EXPECT_EQ(std::vector<std::string>{"subscribe"}, m_nowPlaying);
+    EXPECT_TRUE(m_profile->showWhatImListeningTo);
+    m_profile->nowPlayingMessage = "a song";
+    m_sent.clear();
+    change("[{\"name\":\"nowPlayingMessageEnabled\",\"value\":false}]");
+    EXPECT_EQ((std::vector<std::string>{"subscribe", "unsubscribe"}), m_nowPlaying);
+    EXPECT_EQ("", m_profile->nowPlayingMessage);
+    ASSERT_EQ(2u, m_sent.size());
+    EXPECT_NE(std::string::npos, m_sent[0].find("\"name\":\"profile\"")) << m_sent[0];
+    EXPECT_NE(std::string::npos, m_sent[1].find("{\"name\":\"nowPlayingMessageEnabled\",\"value\":false}"));
+
+    change("[{\"name\":\"keepChatHistory\",\"value\":true}]");
+    EXPECT_TRUE(m_profile->keepChatHistory);
+    // A mistyped value ends the request.
+    m_sent.clear();
+    change("[{\"name\":\"keepChatHistory\",\"value\":\"no\"}]");
+    EXPECT_TRUE(m_profile->keepChatHistory);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_log.contains("Error parsing JSON message: "));
+}
+
+TEST_F(UiSettingsTest, nullValuesOnlyForTheirTwoRequests) {
+    m_ui->receive("c1", "{\"requestListChange\":null}");
+    EXPECT_TRUE(m_log.contains("Error parsing JSON message: "));
+    m_log.clear();
+    m_ui->receive("c1", "{\"noSuchRequest\":{}}");
+    EXPECT_TRUE(m_log.contains("Ignoring unknown \"noSuchRequest\" message"));
+    m_log.clear();
+    m_ui->receive("c1", "{\"requestListChange\":{\"type\":\"tpa\",\"elements\":[]}}");
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListChange for unknown type=\"tpa\""));
+}
+
+}  // namespace
+}  // namespace pav::test
