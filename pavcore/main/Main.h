@@ -21,6 +21,17 @@ namespace orv::main {
 class Config;
 }
 
+namespace pav::channels {
+class ChannelVazozizur;
+class ProfileVazozizur;
+}  // namespace pav::channels
+namespace pav::core {
+class UiVazozizur;
+}
+namespace pav::device {
+class WmidClient;
+}
+
 namespace pav::main {
 
 class Main {
@@ -45,6 +56,11 @@ private:
     orv::http::Curl m_curl;
     orv::http::Multi m_multi;
     orv::navigator::NavigatorClient m_navigator;
+    // Until the UI's PPS server is built here, replies of the channels client go nowhere.
+    std::unique_ptr<core::UiVazozizur> m_uiVazozizur;
+    std::unique_ptr<device::WmidClient> m_wmid;
+    std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
+    std::unique_ptr<channels::ChannelVazozizur> m_channels;
 };
 
 // The frame's factory for pavcore: the root component with an exit function that ends the

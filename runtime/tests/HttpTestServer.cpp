@@ -18,10 +18,6 @@ namespace {
 
 std::string sourceDir() { return pav::testing::sourceDir(); }
 
-void run(std::string const& command) {
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
-}
-
 }  // namespace
 
 HttpTestServer::HttpTestServer() : m_pid(-1), m_port(0), m_tls(false) { prv_start("", ""); }
@@ -82,29 +78,6 @@ HttpTestServer::~HttpTestServer() {
 
 std::string HttpTestServer::url(std::string const& path) const {
     return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
-}
-
-TestCa::TestCa() {
-    std::string d = "'" + m_dir.str() + "'";
-    std::string quiet = " >/dev/null 2>&1";
-    std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    for (char const* name : {"ca", "other"}) {
-        std::string dir = d + "/" + name;
-        run("mkdir " + dir);
-        run("openssl req -x509" + ec + " -keyout " + dir + "/ca.key -out " + dir +
-            "/ca.pem -days 2 -subj '/CN=Test CA " + name +
-            "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" + quiet);
-    }
-    run("openssl req" + ec + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=127.0.0.1" + quiet);
-    run("printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > " + d + "/server.ext");
-    run("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca/ca.pem -CAkey " + d +
-        "/ca/ca.key -CAcreateserial -out " + d + "/server.pem -days 2 -extfile " + d + "/server.ext" + quiet);
-    // The CA keys stay out of the directories libcurl reads.
-    for (char const* name : {"ca", "other"}) {
-        std::string dir = d + "/" + name;
-        run("mv " + dir + "/ca.key " + d + "/" + name + ".key");
-        run("openssl rehash " + dir + quiet);
-    }
 }
 
 }  // namespace orv::test

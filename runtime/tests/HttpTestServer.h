@@ -2,7 +2,7 @@
 #ifndef ORV_RUNTIME_TESTS_HTTPTESTSERVER_H
 #define ORV_RUNTIME_TESTS_HTTPTESTSERVER_H
 
-#include "testing/TempDir.h"
+#include "testing/TestCa.h"
 
 #include <sys/types.h>
 #include <string>
@@ -30,19 +30,7 @@ private:
     bool m_tls;
 };
 
-// Two test CAs made with the openssl command, and a server certificate for 127.0.0.1 signed by the first.
-// caDir() and otherCaDir() are hashed CA directories for libcurl's CA path.
-class TestCa {
-public:
-    TestCa();
-    std::string caDir() const { return m_dir.file("ca"); }
-    std::string otherCaDir() const { return m_dir.file("other"); }
-    std::string certificate() const { return m_dir.file("server.pem"); }
-    std::string key() const { return m_dir.file("server.key"); }
-
-private:
-    pav::testing::TempDir m_dir;
-};
+using TestCa = pav::testing::TestCa;
 
 }  // namespace orv::test
 

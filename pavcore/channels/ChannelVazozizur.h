@@ -1,0 +1,252 @@
+// The core service's client of the channels web service and the only implementation of
+// pav::core::ChannelReceiver. Runs on the service's event-loop thread only: no locks, request
+// state in plain members.
+#ifndef PAV_CHANNELS_CHANNELVAZOZIZUR_H
+#define PAV_CHANNELS_CHANNELVAZOZIZUR_H
+
+#include "pavcore/channels/Hype.h"
+#include "pavcore/core/core/ChannelReceiver.h"
+#include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/data/Channel.h"
+#include "pavcore/core/data/ChannelPost.h"
+#include "pavcore/core/protocol/ListMessage.h"
+#include "pavcore/core/protocol/SendArgs.h"
+#include "runtime/http/Method.h"
+#include "runtime/io/TimePoint.h"
+#include "runtime/os/Permissions.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/function.hpp>
+#include <boost/optional.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::http {
+class Multi;
+class Response;
+struct RequestOptions;
+}  // namespace orv::http
+namespace orv::json::parser {
+class Object;
+}
+namespace pav::data {
+class ChannelComment;
+}
+namespace pav::db {
+class MasterDb;
+}
+namespace pav::core {
+class QmtVazozizur;
+class ConversationManager;
+}  // namespace pav::core
+
+namespace pav::channels {
+
+class ProfileVazozizur;
+class ChannelRequestOptions;
+
+class ChannelVazozizur : public core::ChannelReceiver {
+public:
+    struct Config {
+        std::string urlPrefix;
+        std::string hypeUrlPrefix;
+        boost::posix_time::time_duration responseTimeout;
+        std::uint32_t maxResponseSize;
+        // Owner and group left unchanged.
+        orv::os::Permissions filesMode;
+        std::uint32_t maxCachedPosts;
+        bool verifyCertificate;
+        std::string deviceModel;
+        std::uint32_t maxImageSize;
+    };
+
+    using TokenCompletion =
+        boost::function<void(boost::optional<std::string> const& token, boost::optional<std::string> const& secret)>;
+    // Starts a fetch of one identity pair; false when it could not be started.
+    using GetToken = std::function<bool(TokenCompletion const&)>;
+    // Opens a file the user may send images from: a descriptor, or -1 with errno set (EACCES for a
+    // path outside the allowed directories).
+    using OpenFile = std::function<int(std::string const& path)>;
+    using Clock = std::function<orv::io::TimePoint()>;
+
+    // qmtVazozizur and conversationManager are not owned and may be null until the messaging core
+    // builds them; only the invitation operations use them. Throws when the channels directory
+    // can't be made.
+    ChannelVazozizur(db::MasterDb& database, data::Profile& profile, orv::http::Multi& http,
+                     core::UiVazozizur& uiVazozizur, core::QmtVazozizur* qmtVazozizur,
+                     core::ConversationManager* conversationManager, ProfileVazozizur& profileVazozizur,
+                     OpenFile transmitWhitelist, Config const& config, GetToken getChannelsToken, GetToken getHypeToken,
+                     boost::posix_time::time_duration tokenLifetime);
+    ChannelVazozizur(ChannelVazozizur const&) = delete;
+    ChannelVazozizur& operator=(ChannelVazozizur const&) = delete;
+    ~ChannelVazozizur() override;
+
+    // The token check: renews each identity pair that has expired. True exactly when a fetch of the
+    // channels pair was started by this call.
+    bool refreshTokens() { return prv_refreshTokens(); }
+    // The monotonic clock the token lifetimes are measured on.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // pav::core::ChannelReceiver
+    void subscribe(std::string const& clientId, Value const& request) override;
+    void unsubscribe(std::string const& clientId, Value const& request) override;
+    void refresh(Value const& request, bool force) override;
+    void requestStatistics(std::string const& clientId, Value const& request) override;
+    void requestPosts(std::string const& clientId, Value const& request) override;
+    void requestComments(std::string const& clientId, Value const& request) override;
+    void createChannels(Array const& elements) override;
+    void removeChannels(Array const& elements) override;
+    void updateChannels(Array const& elements) override;
+    void addPendingPosts(Array const& elements) override;
+    void removePost(std::string const& clientId, Value const& request) override;
+    void removePendingPosts(Array const& elements) override;
+    void updateOwnerProfile(std::string const& clientId, Value const& value) override;
+    void addComment(std::string const& clientId, Value const& request) override;
+    void markAsRead(std::string const& clientId, Value const& request) override;
+    void markAsVisited(std::string const& clientId, Value const& request) override;
+    void markPostsAsRead(std::string const& clientId, Value const& request) override;
+    void markPostAsHyped(std::string const& clientId, Value const& request) override;
+    void markAsAcknowledged(std::string const& clientId, Value const& request) override;
+    void sendInvitation(std::string const& clientId, Value const& request) override;
+    void acceptInvitation(std::string const& clientId, Value const& request) override;
+    bool fetchAvatar(std::string const& registrationId, std::string const& streamId,
+                     std::string const& clientId) override;
+    void requestFeaturedChannels(protocol::SendArgs const& request) override;
+    void requestChannelDetails(protocol::SendArgs const& request, Array const& elements) override;
+    void restoreOnUiStart() override;
+    void setupStateChanged(data::SetupState::type state) override;
+    void incomingInvitation(data::User const& sender, orv::orv_im::ChannelInvitationBlob const& invitation) override;
+    void invitationAccepted(data::User const& user,
+                            orv::orv_im::ChannelInvitationAcceptedBlob const& acknowledgement) override;
+
+    // The token state, for log-free checks.
+    Hype const& hype() const { return m_hype; }
+    std::string const& channelsToken() const { return m_channelsToken; }
+    std::string const& channelsSecret() const { return m_channelsSecret; }
+    orv::io::TimePoint const& channelsTokenExpiry() const { return m_channelsTokenExpiry; }
+    orv::io::TimePoint const& hypeTokenExpiry() const { return m_hypeTokenExpiry; }
+
+    // The frame's building blocks, shared by the channel operations (and reached by their tests).
+    friend class ChannelRequestOptions;
+    using Completion = boost::function<void(orv::http::Response&)>;
+
+    // What an answer of the channels service means to the operation that asked.
+    struct Answer {
+        enum type {
+            Success,       // the operation's success status
+            Unauthorized,  // 401: the channels pair was dropped and a new one asked for
+            Named,         // a status the operation names
+            Failure,       // anything else, a failed transfer (0) included
+        };
+    };
+    Answer::type prv_classify(orv::http::Response const& response, int successStatus,
+                              std::initializer_list<int> namedStatuses = {});
+
+    // Requests.
+    std::string prv_channelUrl(std::string const& id) const;
+    std::string prv_feedUrl(std::string const& id, boost::optional<std::string> const& postId) const;
+    std::string prv_commentsUrl(std::string const& id, std::string const& postId) const;
+    std::string prv_subscriptionUrl(std::string const& id) const;
+    std::string prv_ownerUrl(bool plain) const;
+    orv::http::RequestOptions prv_uploadOptions(std::string const& authorization, std::string const& image);
+    bool prv_send(Completion const& completion, std::string const& url, orv::http::RequestOptions const& options);
+
+    // UI replies.
+    void prv_respondWithError(std::string const& message, std::string const& clientId,
+                              boost::optional<std::string> const& cookie,
+                              boost::optional<std::string> const& channelUri, std::string const& error);
+    void prv_respondWithSubscribeError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                       boost::optional<std::string> const& externalId,
+                                       std::string const& error = "GeneralFailure");
+    void prv_respondWithUnsubscribeError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                         boost::optional<std::string> const& externalId,
+                                         std::string const& error = "GeneralFailure");
+    void prv_respondWithOwnerProfileError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                          std::string const& error = "GeneralFailure");
+    void prv_respondWithCommentError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                     boost::optional<std::string> const& externalId,
+                                     std::string const& error = "GeneralFailure");
+    void prv_respondWithStatisticsError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                        boost::optional<std::string> const& channelUri, std::string const& error);
+    template <typename Element = void, typename Container>
+    void prv_sendList(protocol::ListMessage::type kind, std::string const& listType, Container const& elements,
+                      std::string const& clientId) {
+        protocol::SendArgs args;
+        args.clientId = clientId;
+        m_uiVazozizur.sendList<Element>(kind, listType, std::begin(elements), std::end(elements), args);
+    }
+    // One listRemove of "channel" and one of "localChannel", each element {"uri": uri}.
+    void prv_announceRemovedChannels(std::vector<std::string> const& uris, std::string const& clientId);
+    bool prv_readImageFile(std::string const& path, std::string& image);
+
+    // Identity tokens.
+    bool prv_refreshTokens();
+    void prv_handleChannelsToken(boost::optional<std::string> const& token, boost::optional<std::string> const& secret);
+    void prv_handleHypeToken(boost::optional<std::string> const& token, boost::optional<std::string> const& secret);
+    bool prv_channelsAuthorizationFailed();
+    bool prv_hypeAuthorizationFailed();
+
+    // Documents.
+    void prv_readChannel(orv::json::parser::Object const& channel, bool lenient, data::Channel::Fields& fields,
+                         bool& fullResolutionChosen);
+    static void prv_writeCreateBody(data::Channel const& channel, std::string& body);
+    // The elements of a channel update request in the order the service takes them.
+    static void prv_writeUpdateBody(orv::json::parser::Object const& request, std::string& body);
+    static void prv_writeImageBody(std::string const& publishResult, std::string& body);
+    void prv_createPostFromJson(std::string const& channelId, orv::json::parser::Object const& post,
+                                std::vector<std::unique_ptr<data::ChannelPost>>& posts,
+                                boost::optional<std::string> const& defaultContent,
+                                boost::optional<std::string> const& defaultTitle,
+                                boost::optional<std::string> const& defaultImage);
+    void prv_updatePostFromJson(orv::json::parser::Object const& post,
+                                std::vector<std::unique_ptr<data::ChannelPost::Fields>>& changes);
+    static boost::optional<std::string> prv_imageUrlsFromBlob(boost::optional<std::string> const& image);
+    // A comment of a page of comments; throws the parser's errors and invalid_external_id.
+    std::unique_ptr<data::ChannelComment> prv_readComment(orv::json::parser::Object const& comment);
+    void prv_writeCommentBody(std::string const& content, std::string& body) const;
+    static void prv_writePostBody(std::string const& content, boost::optional<std::string> const& title,
+                                  boost::optional<std::string> const& image, std::string& body);
+
+private:
+    void prv_notAvailable(char const* operation) const;
+
+    db::MasterDb& m_db;
+    data::Profile& m_profile;
+    orv::http::Multi& m_http;
+    Hype m_hype;
+    ProfileVazozizur& m_profileVazozizur;
+    core::UiVazozizur& m_uiVazozizur;
+    core::QmtVazozizur* m_qmtVazozizur;
+    core::ConversationManager* m_conversationManager;
+    OpenFile m_transmitWhitelist;
+    std::string const m_urlPrefix;
+    std::string const m_hypeUrlPrefix;
+    boost::posix_time::time_duration const m_responseTimeout;
+    std::uint32_t const m_maxResponseSize;
+    orv::os::Permissions const m_filesMode;
+    std::uint32_t const m_maxCachedPosts;
+    bool const m_verifyCertificate;
+    std::string const m_deviceModel;
+    std::uint32_t const m_maxImageSize;
+    GetToken m_getChannelsToken;
+    GetToken m_getHypeToken;
+    std::map<std::string, std::shared_ptr<void>> m_runningRefreshes;
+    bool m_channelListChanging;
+    boost::posix_time::time_duration const m_tokenLifetime;
+    orv::io::TimePoint m_channelsTokenExpiry;
+    std::string m_channelsToken;
+    std::string m_channelsSecret;
+    orv::io::TimePoint m_hypeTokenExpiry;
+    Clock m_clock;
+};
+
+}  // namespace pav::channels
+
+#endif

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Stand-in of the web services on 127.0.0.1 (channels, promoted content, profile, picture cloud).
+
+Prints "PORT <n>" once it listens. Routes are scripted and the journal read through standard input
+and output, one JSON object a line each way:
+  {"cmd": "route", "method": "GET", "path": "/pavchannels/channels/a", "status": 200, "body": "...",
+   "bodyBase64": "...", "bodySize": n, "headers": [[name, value]...], "stallMs": n, "times": n,
+   "digest": {"user": ..., "password": ..., "realm": ..., "nonce": ...}}   -> {"ok": true}
+  {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body"}...]}
+  {"cmd": "reset"}     -> {"ok": true}
+A route matches on method and path (without the query); the first route scripted that still has
+answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
+are journalled like every other request.
+"""
+
+import argparse
+import base64
+import hashlib
+import http.server
+import json
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+import urllib.request
+
+lock = threading.Lock()
+routes = []
+journal = []
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest()
+
+
+def digest_ok(command, header, digest):
+    if not header or not header.startswith("Digest "):
+        return False
+    fields = {}
+    for item in urllib.request.parse_http_list(header[len("Digest "):]):
+        name, _, value = item.strip().partition("=")
+        fields[name] = value.strip('"')
+    if (fields.get("username") != digest["user"] or fields.get("realm") != digest["realm"]
+            or fields.get("nonce") != digest["nonce"]):
+        return False
+    ha1 = md5("%s:%s:%s" % (digest["user"], digest["realm"], digest["password"]))
+    ha2 = md5("%s:%s" % (command, fields.get("uri", "")))
+    if fields.get("qop") == "auth":
+        expected = md5(":".join([ha1, digest["nonce"], fields.get("nc", ""), fields.get("cnonce", ""), "auth", ha2]))
+    else:
+        expected = md5(":".join([ha1, digest["nonce"], ha2]))
+    return fields.get("response") == expected
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, format, *args):
+        pass
+
+    def reply(self, status, body=b"", headers=()):
+        if status in (204, 304):
+            body = b""
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        url = urllib.parse.urlsplit(self.path)
+        with lock:
+            journal.append({"method": self.command, "path": url.path, "query": url.query,
+                            "headers": [[n, v] for n, v in self.headers.items()],
+                            "body": body.decode("utf-8", "replace")})
+            route = None
+            for candidate in routes:
+                if candidate["method"] == self.command and candidate["path"] == url.path and candidate["left"] != 0:
+                    route = candidate
+                    break
+            digest = route.get("digest") if route else None
+            if route and not (digest and not digest_ok(self.command, self.headers.get("Authorization"), digest)):
+                if route["left"] > 0:
+                    route["left"] -= 1
+            elif route:
+                challenge = 'Digest realm="%s", qop="auth", nonce="%s", algorithm=MD5' % (
+                    digest["realm"], digest["nonce"])
+                self.reply(401, b"denied", [("WWW-Authenticate", challenge)])
+                return
+        if route is None:
+            self.reply(404, b"no such route")
+            return
+        if route.get("stallMs"):
+            time.sleep(route["stallMs"] / 1000.0)
+        if "bodySize" in route:
+            data = b"x" * route["bodySize"]
+        elif "bodyBase64" in route:
+            data = base64.b64decode(route["bodyBase64"])
+        else:
+            data = route.get("body", "").encode()
+        self.reply(route.get("status", 200), data, [tuple(h) for h in route.get("headers", [])])
+
+    do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    request_queue_size = 128
+
+
+def command(line):
+    request = json.loads(line)
+    with lock:
+        if request["cmd"] == "route":
+            request["left"] = request.get("times", -1)
+            routes.append(request)
+            return {"ok": True}
+        if request["cmd"] == "journal":
+            return {"journal": list(journal)}
+        if request["cmd"] == "reset":
+            del routes[:]
+            del journal[:]
+            return {"ok": True}
+    return {"error": "unknown command"}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", 0), Handler)
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    # The test owns the server: it ends with the test's end of the pipe.
+    for line in sys.stdin:
+        if line.strip():
+            print(json.dumps(command(line)), flush=True)
+
+
+if __name__ == "__main__":
+    main()
