@@ -4,14 +4,15 @@
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/Socket.h"
 
-#include "ScriptedPeer.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/wmio/keyIds.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/LoopRunner.h"
+#include "testing/server/ServerPeer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -25,9 +26,20 @@ using orv::qmt::ReceiveResult;
 using orv::qmt::SendResult;
 using orv::qmt::wmio::Socket;
 using orv::test::Script;
-using zel::wmio::peer::Packet;
+using pav::testing::server::Entry;
+using pav::testing::server::Report;
+using pav::testing::server::ServerPeer;
 
 namespace {
+
+std::string const phonePin = "2A0000AA";
+
+std::unique_ptr<zel::testing::ZeldProcess> startPhone(std::string const& pin) {
+    ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
+    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+    return zeld;
+}
 
 struct Inbound {
     std::uint32_t id;
@@ -37,7 +49,8 @@ struct Inbound {
 
 class QmtSocketTest : public ::testing::Test {
 protected:
-    QmtSocketTest() : m_peer(m_loop) {}
+    // The peer only does what each test scripts.
+    QmtSocketTest() : m_peer(m_loop), m_zeld(startPhone(phonePin)) { m_peer.setForwarding(false); }
 
     std::unique_ptr<Socket> makeSocket(std::string const& name, bool withReports,
                                        std::function<ReceiveResult::type(MessageIn const&)> receive = {},
@@ -60,20 +73,16 @@ protected:
         return std::make_unique<Socket>(m_loop, name, receive, config);
     }
 
-    std::vector<orv::test::ScriptedPeer::Received> sends() const { return m_peer.withVerb("send"); }
-    std::vector<orv::test::ScriptedPeer::Received> answers() const { return m_peer.withVerb("answer"); }
+    std::vector<Entry> sends() const { return m_peer.journal().withVerb("send"); }
+    std::vector<Entry> answers() const { return m_peer.journal().withVerb("answer"); }
 
     orv::io::AsyncLoop m_loop;
-    orv::test::ScriptedPeer m_peer;  // before zeld: zeld finds it through the environment
-    zel::testing::ZeldProcess m_zeld;
+    ServerPeer m_peer;  // before zeld: zeld finds it through the environment
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
     std::vector<Inbound> m_inbound;
     std::vector<DeliveryInfo> m_reports;
     std::vector<std::thread::id> m_reportThreads;
 };
-
-Packet deliver(std::string ref, std::string cid, std::string addr, std::string qual, std::string payload) {
-    return Packet{"deliver", {{"ref", ref}, {"cid", cid}, {"addr", addr}, {"qual", qual}}, payload};
-}
 
 }  // namespace
 
@@ -96,7 +105,7 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "one pin", [&] { send({"2100000A"}, Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
                 [&] { return sends().size() == 1; })
@@ -124,12 +133,12 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
         {"2100000A", "WMSRV", "1"}, {"2100000A,2100000B", "WMSRV", "1"}, {"2100000C", "WMP2P", "0"}, {"", "", "0"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ("ORV_IM", s[i].packet.field("cid"));
-        EXPECT_EQ("guid-1", s[i].packet.field("addr"));
-        EXPECT_EQ(expected[i].to, s[i].packet.field("to"));
-        EXPECT_EQ(expected[i].key, s[i].packet.field("key"));
-        EXPECT_EQ(expected[i].report, s[i].packet.field("report"));
-        EXPECT_EQ(payload, s[i].packet.payload);
+        EXPECT_EQ("ORV_IM", s[i].field("cid"));
+        EXPECT_EQ("guid-1", s[i].field("addr"));
+        EXPECT_EQ(expected[i].to, s[i].field("to"));
+        EXPECT_EQ(expected[i].key, s[i].field("key"));
+        EXPECT_EQ(expected[i].report, s[i].field("report"));
+        EXPECT_EQ(payload, s[i].payload());
     }
     // Set for the first, kept for the group, changed to ep2p, cleared.
     auto texts = log.texts();
@@ -137,6 +146,7 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
 }
 
 TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
+    std::vector<std::string> refs;
     int calls = 0;
     std::unique_ptr<Socket> socket;
     socket = makeSocket("ORV_IM", false, [&](MessageIn const& message) {
@@ -153,14 +163,14 @@ TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "deliver",
                 [&] {
                     for (int i = 1; i <= 3; ++i)
-                        m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", i == 1 ? "" : "2100000F",
-                                               "payload" + std::to_string(i)));
-                    m_peer.sendAll(deliver("4", "CMIME", "srv", "", "nobody"));
+                        refs.push_back(m_peer.deliver(phonePin, "ORV_IM", "payload" + std::to_string(i), "srv",
+                                                      i == 1 ? "" : "2100000F"));
+                    refs.push_back(m_peer.deliver(phonePin, "CMIME", "nobody", "srv", ""));
                 },
                 [&] { return answers().size() == 4; })
             .run(m_loop);
@@ -171,7 +181,7 @@ TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
     EXPECT_EQ(Endpoint("srv", "2100000F"), m_inbound[1].from);
     EXPECT_NE(m_inbound[0].id, m_inbound[1].id);
     std::map<std::string, std::string> results;
-    for (auto const& a : answers()) results[a.packet.field("ref")] = a.packet.field("result");
+    for (std::size_t i = 0; i < refs.size(); ++i) results[std::to_string(i + 1)] = m_peer.answerTo(refs[i]);
     EXPECT_EQ((std::map<std::string, std::string>{
                   {"1", "delivered"}, {"2", "notdelivered"}, {"3", "notdelivered"}, {"4", "notdelivered"}}),
               results);
@@ -180,24 +190,19 @@ TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
 
 TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDetails) {
     auto socket = makeSocket("ORV_IM", true);
-    m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
-        std::string const ref = r.packet.field("ref");
-        std::string const body = r.packet.payload;
-        if (body == "one")
-            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "6"}, {"error", "0"}}, ""});
-        if (body == "one")
-            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "5"}, {"error", "0"}}, "\"a\" \"b\""});
-        if (body == "two")
-            m_peer.send(r.connection, Packet{"report", {{"ref", ref}, {"status", "7"}, {"error", "200"}}, ""});
-        if (body == "three")
-            m_peer.send(r.connection,
-                        Packet{"report", {{"ref", ref}, {"status", "9"}, {"error", "144"}}, std::string(300, 'x')});
-    };
+    m_peer.setSendHook([&](Entry const& r) {
+        std::string const body = r.payload();
+        if (body == "one") m_peer.report(r, Report{6, 0, ""});
+        if (body == "one") m_peer.report(r, Report{5, 0, "\"a\" \"b\""});
+        if (body == "two") m_peer.report(r, Report{7, 200, ""});
+        if (body == "three") m_peer.report(r, Report{9, 144, std::string(300, 'x')});
+        return true;
+    });
     std::string const bodies[] = {"one", "two", "three"};
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "send",
                 [&] {
@@ -227,15 +232,12 @@ TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDet
 
 TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
     auto socket = makeSocket("ORV_IM", true, {}, false);
-    m_peer.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
-        m_peer.send(r.connection,
-                    Packet{"report", {{"ref", r.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, "\"a\""});
-    };
+    m_peer.setSendHook([&](Entry const& r) { return m_peer.report(r, Report{5, 0, "\"a\""}); });
     std::string const body = "x";
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "send", [&] { socket->send(MessageOut(Endpoint("srv", ""), 5, body.data(), 1, true, boost::none)); },
                 [&] { return m_reports.size() == 1; })
@@ -251,11 +253,11 @@ TEST_F(QmtSocketTest, DatagramsPerReadableEventAreBounded) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "deliver three",
                 [&] {
-                    for (int i = 1; i <= 3; ++i) m_peer.sendAll(deliver(std::to_string(i), "ORV_IM", "srv", "", "d"));
+                    for (int i = 1; i <= 3; ++i) m_peer.deliver(phonePin, "ORV_IM", "d", "srv", "");
                     // All three wait in the socket before the loop looks again.
                     ::usleep(200000);
                 },
@@ -274,12 +276,12 @@ TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
-                "peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+                "peer leaves", [&] { m_peer.disconnect(); }, [&] { return !socket->isOpen(); })
             .step("send while closed", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
             .step(
-                "peer back", [&] { m_peer.listen(); }, [&] { return socket->isOpen() && m_peer.connections() == 1; })
+                "peer back", [&] { m_peer.listen(); }, [&] { return socket->isOpen() && m_peer.connected(phonePin); })
             .step(
                 "send again", [&] { EXPECT_EQ(SendResult::Ok, socket->send(message)); },
                 [&] { return sends().size() == 1; })
@@ -299,10 +301,10 @@ TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
             .step("no pins", [&] { EXPECT_EQ(SendResult::PermanentFailure, socket->send(multicast)); })
             .step(
-                "peer leaves", [&] { m_peer.stop(); }, [&] { return !socket->isOpen(); })
+                "peer leaves", [&] { m_peer.disconnect(); }, [&] { return !socket->isOpen(); })
             .step("reopened without a network", {}, [&] { return socket->isOpen(); })
             .step("no network",
                   [&] {
@@ -321,37 +323,28 @@ TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
 
 TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
     orv::io::AsyncLoop loop;
-    orv::test::ScriptedPeer server(loop);
-    ::setenv(zel::wmio::peer::pinEnvironmentName, "2A000001", 1);
-    zel::testing::ZeldProcess phoneA;
-    ::setenv(zel::wmio::peer::pinEnvironmentName, "2A000002", 1);
-    zel::testing::ZeldProcess phoneB;
-    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-    // The server forwards each datagram to the phones it knows by PIN, and reports the answer.
-    std::map<std::string, std::pair<int, std::string>> forwarded;  // ref at B -> (A's connection, A's ref)
-    int nextRef = 100;
-    server.m_onSend = [&](orv::test::ScriptedPeer::Received const& r) {
-        std::string to = r.packet.field("to");
-        std::stringstream pins(to);
-        std::string pin;
-        while (std::getline(pins, pin, ',')) {
-            int connection = server.connectionOf(pin);
-            std::string ref = std::to_string(nextRef++);
-            forwarded[ref] = {r.connection, r.packet.field("ref")};
-            server.send(connection,
-                        deliver(ref, r.packet.field("cid"), r.packet.field("addr"), "2A000001", r.packet.payload));
+    ServerPeer server(loop);
+    auto const phoneA = startPhone("2A000001");
+    auto const phoneB = startPhone("2A000002");
+    // The test forwards each datagram to the phones the server knows by PIN, and reports the answer.
+    std::map<std::string, Entry> forwarded;  // ref at B -> A's send
+    server.setSendHook([&](Entry const& r) {
+        for (std::string const& pin : r.to()) {
+            std::string const ref = server.deliver(pin, r.cid(), r.payload(), r.field("addr"), "2A000001");
+            forwarded[ref] = r;
         }
-    };
+        return true;
+    });
     std::vector<DeliveryInfo> reports;
     std::vector<std::string> received;
     Socket::Config config;
     config.deliveryFunction = [&](DeliveryInfo const& info) { reports.push_back(info); };
-    phoneA.use();
+    phoneA->use();
     Socket a(
         loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, config);
     Socket::Config plain;
     Socket* bPointer = nullptr;
-    phoneB.use();
+    phoneB->use();
     Socket b(
         loop, "ORV_IM",
         [&](MessageIn const& m) {
@@ -365,12 +358,12 @@ TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
             .step(
                 "open",
                 [&] {
-                    phoneA.use();
+                    phoneA->use();
                     ASSERT_TRUE(a.open());
-                    phoneB.use();
+                    phoneB->use();
                     ASSERT_TRUE(bPointer->open());
                 },
-                [&] { return server.connectionOf("2A000001") >= 0 && server.connectionOf("2A000002") >= 0; })
+                [&] { return server.connected("2A000001") && server.connected("2A000002"); })
             .step(
                 "send twice",
                 [&] {
@@ -380,18 +373,14 @@ TEST(QmtSocketPhonesTest, TwoPhonesThroughAForwardingServer) {
                     EXPECT_EQ(SendResult::Ok, a.send(MessageOut(Endpoint("guid", "2A000002"), 2, two.data(), 5, true,
                                                                 std::string("WMP2P"))));
                 },
-                [&] { return server.withVerb("answer").size() == 2; })
+                [&] { return server.journal().withVerb("answer").size() == 2; })
             .step(
                 "report",
                 [&] {
-                    for (auto const& r : server.withVerb("answer")) {
-                        auto const& [connection, ref] = forwarded[r.packet.field("ref")];
-                        bool delivered = r.packet.field("result") == "delivered";
-                        server.send(connection, Packet{"report",
-                                                       {{"ref", ref},
-                                                        {"status", delivered ? "5" : "7"},
-                                                        {"error", delivered ? "0" : "144"}},
-                                                       ""});
+                    for (auto const& r : server.journal().withVerb("answer")) {
+                        Entry const& sent = forwarded[r.field("ref")];
+                        bool delivered = r.field("result") == "delivered";
+                        server.report(sent, delivered ? Report::Delivered() : Report::Error(Report::invalidPin));
                     }
                 },
                 [&] { return reports.size() == 2; })

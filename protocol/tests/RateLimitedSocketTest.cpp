@@ -5,11 +5,15 @@
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 
-#include "ScriptedPeer.h"
+#include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/LoopRunner.h"
+#include "testing/server/ServerPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 using orv::qmt::DeliveryInfo;
 using orv::qmt::Endpoint;
@@ -21,17 +25,27 @@ using orv::qmt::wmio::RateLimitedSocket;
 using orv::qmt::wmio::WmioState;
 using orv::qmt::wmio::WmioStatusMonitor;
 using orv::test::Script;
-using zel::wmio::peer::Packet;
+using pav::testing::server::Report;
+using pav::testing::server::ServerPeer;
 
 namespace {
 
+std::string const phonePin = "2A0000AA";
+
+std::unique_ptr<zel::testing::ZeldProcess> startPhone() {
+    ::setenv(zel::wmio::peer::pinEnvironmentName, phonePin.c_str(), 1);
+    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+    return zeld;
+}
+
 class TransportTest : public ::testing::Test {
 protected:
-    TransportTest() : m_peer(m_loop) {}
+    TransportTest() : m_peer(m_loop), m_zeld(startPhone()) {}
 
     orv::io::AsyncLoop m_loop;
-    orv::test::ScriptedPeer m_peer;
-    zel::testing::ZeldProcess m_zeld;
+    ServerPeer m_peer;  // before zeld: zeld finds it through the environment
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
 };
 
 }  // namespace
@@ -49,7 +63,7 @@ TEST_F(TransportTest, TheLimiterQueuesPastItsWindowAndSendsOnEachReport) {
     std::string failed =
         Script()
             .step(
-                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connections() == 1; })
+                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connected(phonePin); })
             .step(
                 "send four",
                 [&] {
@@ -57,22 +71,20 @@ TEST_F(TransportTest, TheLimiterQueuesPastItsWindowAndSendsOnEachReport) {
                         results.push_back(socket.send(
                             MessageOut(Endpoint("srv", ""), id, body.data(), 1, true, boost::none), {}, true));
                 },
-                [&] { return m_peer.withVerb("send").size() == 2; })
+                [&] { return m_peer.journal().withVerb("send").size() == 2; })
             .step(
                 "report the first",
                 [&] {
-                    auto const first = m_peer.withVerb("send")[0];
-                    m_peer.send(
-                        first.connection,
-                        Packet{"report", {{"ref", first.packet.field("ref")}, {"status", "5"}, {"error", "0"}}, ""});
+                    auto const first = m_peer.journal().withVerb("send")[0];
+                    m_peer.report(first, Report{Report::delivered, 0, ""});
                 },
-                [&] { return m_peer.withVerb("send").size() == 3 && reports.size() == 1; })
+                [&] { return m_peer.journal().withVerb("send").size() == 3 && reports.size() == 1; })
             .pause(50)
             .run(m_loop);
     ASSERT_EQ("", failed);
     using R = RateLimiter::SendResult;
     EXPECT_EQ((std::vector<R::type>{R::Sent, R::Sent, R::Queued, R::Queued}), results);
-    EXPECT_EQ(3u, m_peer.withVerb("send").size());  // the fourth waits for the next report
+    EXPECT_EQ(3u, m_peer.journal().withVerb("send").size());  // the fourth waits for the next report
     EXPECT_EQ(1u, reports[0].messageId);
     EXPECT_EQ(2u, socket.limiter().outstanding());
     EXPECT_EQ(1u, socket.limiter().queueLength());
@@ -81,7 +93,7 @@ TEST_F(TransportTest, TheLimiterQueuesPastItsWindowAndSendsOnEachReport) {
 TEST_F(TransportTest, TheStatusMonitorFollowsRcpStatus) {
     std::vector<WmioState::type> changes;
     std::unique_ptr<WmioStatusMonitor> monitor;
-    auto status = [&](std::string const& text) { m_peer.sendAll(Packet{"status", {{"rcp", text}}, ""}); };
+    auto status = [&](std::string const& text) { m_peer.status(phonePin, text); };
     std::unique_ptr<RateLimitedSocket> socket;
     std::string failed =
         Script()
@@ -104,14 +116,14 @@ TEST_F(TransportTest, TheStatusMonitorFollowsRcpStatus) {
                 },
                 [&] { return changes.size() == 1; })
             .step(
-                "reconnecting", [&] { status("0x04 reconnecting"); }, [&] { return m_peer.connections() == 1; })
+                "reconnecting", [&] { status("0x04 reconnecting"); }, [&] { return m_peer.connected(phonePin); })
             .pause(30)
             .step(
                 "capital", [&] { status("0x03 Connected"); }, [&] { return changes.size() == 2; })
             .step(
                 "connected", [&] { status("0x03 connected"); }, [&] { return changes.size() == 3; })
             .step(
-                "peer leaves", [&] { m_peer.stop(); }, [&] { return changes.size() == 4; })
+                "peer leaves", [&] { m_peer.disconnect(); }, [&] { return changes.size() == 4; })
             .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ((std::vector<WmioState::type>{WmioState::Connected, WmioState::Disconnected, WmioState::Connected,

@@ -21,6 +21,14 @@ std::ostream& printAddressee(std::ostream& out, std::string const& clientId) {
 
 UiVazozizur::UiVazozizur(SendCallback send) : m_send(std::move(send)) {}
 
+UiVazozizur::UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
+                         std::function<void()> subscribeNowPlaying, std::function<void()> unsubscribeNowPlaying)
+    : m_database(&database),
+      m_profile(&profile),
+      m_send(std::move(send)),
+      m_subscribeNowPlaying(std::move(subscribeNowPlaying)),
+      m_unsubscribeNowPlaying(std::move(unsubscribeNowPlaying)) {}
+
 void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendArgs const& args,
                                   protocol::ListMessage::type kind, std::string const& listType) {
     if (orv::log::detail::enabled(5)) {

@@ -2,13 +2,27 @@
 #ifndef PAV_CORE_UIVAZOZIZUR_H
 #define PAV_CORE_UIVAZOZIZUR_H
 
+#include "pavcore/core/data/RecentUpdate.h"
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
 #include "pavcore/core/protocol/buildListMessage.h"
 
+#include <boost/optional/optional.hpp>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace orv::json::parser {
+class Array;
+}
+namespace pav::db {
+class MasterDb;
+}
+namespace pav::data {
+class Profile;
+}
 
 namespace pav::core {
 
@@ -17,7 +31,26 @@ public:
     // (message text, client id); an empty client id reaches every connected UI client.
     using SendCallback = std::function<void(std::string const& text, std::string const& clientId)>;
 
+    // While one lives, no recent update is recorded (a contact list applied before setup is complete).
+    class RecentUpdateSuppressor {
+    public:
+        explicit RecentUpdateSuppressor(UiVazozizur& vazozizur) : m_vazozizur(vazozizur) {
+            m_vazozizur.m_recentUpdatesSuppressed = true;
+        }
+        ~RecentUpdateSuppressor() { m_vazozizur.m_recentUpdatesSuppressed = false; }
+        RecentUpdateSuppressor(RecentUpdateSuppressor const&) = delete;
+        RecentUpdateSuppressor& operator=(RecentUpdateSuppressor const&) = delete;
+
+    private:
+        UiVazozizur& m_vazozizur;
+    };
+
+    // The send operations only.
     explicit UiVazozizur(SendCallback send);
+    // With the store: the recent updates, new-item flags, globals and settings too. The now-playing
+    // callbacks subscribe to and unsubscribe from the media player's track changes.
+    UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
+                std::function<void()> subscribeNowPlaying = {}, std::function<void()> unsubscribeNowPlaying = {});
     UiVazozizur(UiVazozizur const&) = delete;
     UiVazozizur& operator=(UiVazozizur const&) = delete;
 
@@ -46,10 +79,49 @@ public:
     void sendGlobal(std::string const& element);
     void sendBoolGlobal(std::string const& name, bool value);
 
-private:
-    void prv_logSend(std::string const& name, std::string const& clientId) const;
+    // One request of a UI client, served to its end: every failure is logged and ends only this request.
+    void receive(std::string const& clientId, std::string const& text);
 
+    // Stores one recent update and announces it; raises hasNewUpdate for a contact's update.
+    // Database errors propagate.
+    void sendRecentUpdate(boost::optional<std::int64_t> const& contactId, data::RecentUpdate::Type::type type,
+                          boost::optional<std::string> const& oldData, boost::optional<std::string> const& newData,
+                          boost::optional<std::int64_t> const& appId, std::uint32_t timestamp);
+    // Each clears its new-item flag once nothing unread is left.
+    void updateHasNewInvite();
+    void updateHasNewMessage();
+    void updateHasNewUpdate();
+    void updateHasNewChannelPost();
+    void updateHasNewPushedChannel();
+
+    // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
+    void prv_handleMarkRecentUpdatesRead(std::int64_t id);
+    void prv_handleClearRecentUpdates(std::int64_t id);
+    void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
+
+private:
+    struct EventFlag;
+    struct Request;
+    struct RequestRow {
+        char const* name;
+        void (*handle)(UiVazozizur& ui, Request const& request);
+    };
+    static RequestRow const st_requests[];
+
+    void prv_requestListElements(Request const& request);
+    void prv_requestListChange(Request const& request);
+    // requestListChange of "global": the settings, in element order.
+    void prv_changeSettings(orv::json::parser::Array const& elements);
+    void prv_logSend(std::string const& name, std::string const& clientId) const;
+    void prv_updateEventFlag(EventFlag const& flag);
+    bool prv_renderGlobal(std::string const& name, std::string& element);
+
+    db::MasterDb* m_database = nullptr;
+    data::Profile* m_profile = nullptr;
     SendCallback m_send;
+    std::function<void()> m_subscribeNowPlaying;
+    std::function<void()> m_unsubscribeNowPlaying;
+    bool m_recentUpdatesSuppressed = false;
 };
 
 }  // namespace pav::core

@@ -1,6 +1,6 @@
 #include "pavcore/core/data/ChannelComment.h"
 
-#include "pavcore/core/data/channelSequence.h"
+#include "pavcore/core/core/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/json/Array.h"
 
@@ -20,10 +20,10 @@ ChannelComment::ChannelComment(std::string const& externalId, std::string const&
       m_byOwner(byOwner),
       m_timePosted(timePosted),
       m_timeUpdated(timeUpdated) {
-    if (!core::isValidChannelExternalId(externalId)) {
+    if (!core::channel::isValidExternalId(externalId)) {
         throw invalid_external_id(externalId);
     }
-    core::makeChannelSequence(timePosted, externalId, m_id);
+    m_id = core::channel::formatSequence(timePosted, externalId);
 }
 
 std::string ChannelComment::makeCommentListId(std::string const& channelExternalId, std::string const& postExternalId) {

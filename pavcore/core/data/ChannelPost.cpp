@@ -1,8 +1,8 @@
 #include "pavcore/core/data/ChannelPost.h"
 
+#include "pavcore/core/core/channel/keys.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
-#include "pavcore/core/data/channelSequence.h"
 #include "pavcore/core/data/detail/channelPostColumns.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
@@ -71,7 +71,7 @@ void bindColumns(orv::db::Executor& executor, ChannelPost::Fields const& fields,
 }
 
 void checkExternalId(std::string const& externalId) {
-    if (!core::isValidChannelExternalId(externalId)) {
+    if (!core::channel::isValidExternalId(externalId)) {
         ORV_LOG(2) << "pav::data::ChannelPost: Can't update ChannelPost; invalid externalId=" << externalId;
         throw invalid_external_id(externalId);
     }
@@ -115,23 +115,22 @@ ChannelPost::Fields::Fields()
       m_isLiked(false) {}
 
 ChannelPost::Fields::Fields(std::string const& sequence) : Fields() {
-    std::int64_t time = 0;
+    std::uint64_t time = 0;
     std::string externalId;
-    // A negative time would wrap around as an unsigned posting time.
-    if (!core::parseChannelSequence(sequence, time, externalId) || time < 0) {
+    if (!core::channel::parseSequence(sequence, time, externalId)) {
         ORV_LOG(2) << "pav::data::ChannelPost: Invalid sequence=\"" << sequence << "\"";
         throw invalid_sequence(sequence);
     }
     checkExternalId(externalId);
     m_sequence = sequence;
-    m_timePosted = static_cast<std::uint64_t>(time);
+    m_timePosted = time;
     m_externalId = externalId;
 }
 
 ChannelPost::Fields::Fields(std::uint64_t timePosted, std::string const& externalId) : Fields() {
     m_timePosted = timePosted;
     m_externalId = externalId;
-    core::makeChannelSequence(timePosted, externalId, m_sequence);
+    m_sequence = core::channel::formatSequence(timePosted, externalId);
 }
 
 #define PAV_CHANNEL_POST_SETTER(Column, name, Type)                         \
@@ -182,7 +181,7 @@ ChannelPost::ChannelPost(orv::db::Executor& row) : m_id(row.getInt64()) {
 #define PAV_CHANNEL_POST_READ(Column, name, Type) detail::channelPost::read(row, m_fields.m_##name);
     PAV_CHANNEL_POST_COLUMNS(PAV_CHANNEL_POST_READ)
 #undef PAV_CHANNEL_POST_READ
-    core::makeChannelSequence(m_fields.m_timePosted, m_fields.m_externalId, m_fields.m_sequence);
+    m_fields.m_sequence = core::channel::formatSequence(m_fields.m_timePosted, m_fields.m_externalId);
 }
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::string const& externalId)
@@ -213,7 +212,7 @@ ChannelPost::ChannelPost(std::string const& channelExternalId, std::string const
     m_fields.m_commentCount = commentCount;
     m_fields.m_isRead = isRead;
     m_fields.m_isLiked = isLiked;
-    core::makeChannelSequence(timePosted, externalId, m_fields.m_sequence);
+    m_fields.m_sequence = core::channel::formatSequence(timePosted, externalId);
 }
 
 ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExternalId, std::string const& externalId,
@@ -331,9 +330,7 @@ boost::optional<std::string> ChannelPost::latestSequence(db::MasterDb& database,
         }
         std::uint64_t const time = executor.getUInt64();
         std::string const externalId = executor.getString();
-        std::string sequence;
-        core::makeChannelSequence(time, externalId, sequence);
-        return sequence;
+        return core::channel::formatSequence(time, externalId);
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << "pav::data::ChannelPost: Can't query posts for channelId=" << channelExternalId << ": "
                    << e.what();

@@ -1,4 +1,5 @@
 // Adding and updating contacts from the server's list or a completed invitation.
+#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
@@ -7,7 +8,6 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/contactColumns.h"
-#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -221,7 +221,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
     try {
         std::string const previousDisplayName = m_user->displayName();
         User::Fields fields;
-        std::string const cleaned = core::cleanDisplayName(displayName);
+        std::string const cleaned = core::sanitizeDisplayName(displayName);
         bool displayNameChanged = false;
         if (!cleaned.empty() && cleaned != m_user->displayName()) {
             fields.setDisplayName(cleaned);
@@ -231,7 +231,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
             displayNameChanged = true;
         }
         if (clientVersion && *clientVersion != m_user->clientVersion()) fields.setClientVersion(*clientVersion);
-        if (nickname && *nickname != m_user->nickname()) fields.setNickname(core::cleanDisplayName(nickname));
+        if (nickname && *nickname != m_user->nickname()) fields.setNickname(core::sanitizeDisplayName(nickname));
         if (emailAddress && *emailAddress != m_user->emailAddress()) fields.setEmailAddress(*emailAddress);
         try {
             m_user->apply(fields);
@@ -358,7 +358,7 @@ bool Contact::applyChangeInfo(boost::optional<std::string> const& displayName,
         orv::db::OwnTransaction transaction(m_database->m_database);
         User::Fields fields;
         if (displayName) {
-            std::string const name = core::displayNameOrPin(displayName, m_user->address().pins().begin()->text());
+            std::string const name = core::sanitizeDisplayName(*displayName, m_user->address().pins().begin()->text());
             if (name != m_user->displayName()) {
                 fields.setDisplayName(name);
                 changes.updatedContacts.emplace_back(

@@ -1,9 +1,9 @@
 #include "pavcore/core/data/Profile.h"
 
+#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/Status.h"
 #include "pavcore/core/data/detail/text.h"
-#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -305,7 +305,7 @@ bool Profile::save(Update const& update) {
     bool newDevicePinRegistered = devicePinRegistered;
     boost::optional<Status> loadedStatus;
     boost::optional<std::string> cleanName;
-    if (update.displayName) cleanName = core::displayNameOrPin(*update.displayName, pin.text());
+    if (update.displayName) cleanName = core::sanitizeDisplayName(*update.displayName, pin.text());
     try {
         boost::optional<orv::db::OwnTransaction> transaction;
         step(": Can't write changes to Profile: ", [&] { transaction.emplace(database.m_database); });

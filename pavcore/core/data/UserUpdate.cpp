@@ -1,4 +1,5 @@
 // Changing a user: non-identity values, identity moves, contact deletion and removal.
+#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
@@ -7,7 +8,6 @@
 #include "pavcore/core/data/PinToUser.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/displayName.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -565,7 +565,7 @@ bool User::updateFromJson(db::MasterDb& database, orv::json::parser::Object cons
         bool nicknameChanged = false;
         auto nickname = request.find("nickname");
         if (nickname != request.end()) {
-            std::string const cleaned = core::cleanDisplayName(nickname->value->asString());
+            std::string const cleaned = core::sanitizeDisplayName(nickname->value->asString());
             if (cleaned != user.m_nickname) {
                 Fields fields;
                 fields.setNickname(cleaned);

@@ -91,4 +91,10 @@ void writeNumberGlobal(std::string const& name, std::uint32_t value, std::string
     out.push_back('}');
 }
 
+void writeInt64Global(std::string const& name, std::int64_t value, std::string& out) {
+    openGlobal(name, out);
+    out += std::to_string(value);
+    out.push_back('}');
+}
+
 }  // namespace pav::protocol

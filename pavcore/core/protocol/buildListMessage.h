@@ -53,6 +53,8 @@ void logSkippedElement(std::string const& element);
 void writeBoolGlobal(std::string const& name, bool value, std::string& out);
 void writeStringGlobal(std::string const& name, std::string const& value, std::string& out);
 void writeNumberGlobal(std::string const& name, std::uint32_t value, std::string& out);
+// The value as a JSON number in decimal, sign included ("defaultCategory" and other record ids).
+void writeInt64Global(std::string const& name, std::int64_t value, std::string& out);
 
 namespace detail {
 

@@ -1,0 +1,309 @@
+// The core's one link to the vazozizur servers: every ORV_IM and KEYNEGO datagram of the account
+// comes in through receive, every server message of the core goes out through its sends, and the
+// delivery reports of the three transport sockets end here. The protocol handlers of registration,
+// contacts, presence and the application platform are members of this class.
+#ifndef PAV_CORE_QMTVAZOZIZUR_H
+#define PAV_CORE_QMTVAZOZIZUR_H
+
+#include "crypto/keystead/Context.h"
+#include "protocol/orv_im/MessageTle.h"
+#include "protocol/orv_im/PluginInfo.h"
+#include "protocol/orv_im/ServiceRequestCode.h"
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/Endpoint.h"
+#include "protocol/qmt/MessageIn.h"
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/RateLimiter.h"
+#include "protocol/qmt/ReceiveResult.h"
+#include "protocol/qmt/SendResult.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+}
+namespace orv::orv_im {
+class Address;
+class ChannelAddress;
+class Deserializer;
+class Serializer;
+class SubMessageTle;
+class TextMessage;
+}  // namespace orv::orv_im
+namespace pav::db {
+class MasterDb;
+}
+namespace pav::data {
+class Contact;
+class IdGenerator;
+class Profile;
+class User;
+}  // namespace pav::data
+
+namespace pav::core {
+
+class ChannelReceiver;
+class ConversationManager;
+class EmailMigrationListener;
+class FileTransferManager;
+class InvitationManager;
+class PlatformReceiver;
+class UiVazozizur;
+
+class QmtVazozizur {
+public:
+    struct Config {
+        std::chrono::microseconds publicKeyTolerance{std::chrono::seconds(18000)};
+        std::chrono::microseconds retryDelay{std::chrono::seconds(300)};
+        std::chrono::microseconds reconnectDelay{std::chrono::seconds(3600)};
+        std::chrono::microseconds clientStatusSendDelay{std::chrono::seconds(86400)};
+        std::chrono::microseconds clientStatusRetryDelay{std::chrono::seconds(3600)};
+        int orvImSetupLogLevel = 7;
+    };
+
+    struct SendResult {
+        enum type : std::uint32_t {
+            Sent = 0,
+            Queued = 1,
+            QueueFull = 2,
+            PermanentFailure = 3,
+            NotRegistered = 4,
+            MessageOutstanding = 5,
+        };
+    };
+    // The result with the transport message id the send took (taken even when it failed).
+    using SendOutcome = std::pair<SendResult::type, std::uint32_t>;
+
+    // Thrown by a handler of an inbound message to refuse it. Only a transient refusal (the store
+    // was busy, locked, full or failed to read or write) is answered NotDelivered, so that the
+    // server delivers the frame again; any other refusal is answered Delivered and dropped.
+    struct not_delivered : std::runtime_error {
+        explicit not_delivered(std::string const& text, bool transient = false)
+            : std::runtime_error(text), m_transient(transient) {}
+        bool transient() const { return m_transient; }
+
+    private:
+        bool m_transient;
+    };
+
+    // An outstanding request to the server: at most one per message type.
+    struct ServerRequest {
+        std::int32_t requestId = 0;
+        std::uint32_t qmtId = 0;
+        std::uint8_t type = 0;
+        std::uint32_t sentTime = 0;  // seconds since the epoch; 0 while queued by the rate limiter
+    };
+
+    using IsTransportConnected = std::function<bool()>;
+    using SendOrvIm = std::function<orv::qmt::RateLimiter::SendResult::type(
+        orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueFunction const&, bool allowQueue)>;
+    using SendKeyNego = std::function<orv::qmt::SendResult::type(orv::qmt::MessageOut const&)>;
+    using ProxyOrvIm =
+        std::function<void(unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size)>;
+    using CreateEmailMigrationListener =
+        std::function<std::unique_ptr<EmailMigrationListener>(std::function<void(std::string const& token)>)>;
+    // Seconds since the epoch.
+    using Clock = std::function<std::uint32_t()>;
+    using Dequeue = orv::qmt::RateLimiter::DequeueFunction;
+
+    // Sends nothing and schedules nothing. Reads the blocked-traffic flag from the store, whose
+    // failure propagates.
+    QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
+                 data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
+                 PlatformReceiver& platformReceiver, FileTransferManager& fileTransferManager,
+                 ConversationManager& conversationManager, InvitationManager& invitationManager,
+                 data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
+                 SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
+                 CreateEmailMigrationListener createEmailMigrationListener, Config const& config,
+                 Clock clock = Clock());
+    ~QmtVazozizur();
+    QmtVazozizur(QmtVazozizur const&) = delete;
+    QmtVazozizur& operator=(QmtVazozizur const&) = delete;
+
+    // Receive callback of the ORV_IM and KEYNEGO sockets. Nothing a handler throws leaves it.
+    orv::qmt::ReceiveResult::type receive(orv::qmt::MessageIn const& message, std::string const& contentType);
+    void receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info);
+    void receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info);
+    void receiveCmimeDeliveryInfo(orv::qmt::DeliveryInfo const& info);
+
+    // Sends; failures are results, never exceptions.
+    SendOutcome sendToServer(orv::orv_im::MessageTle const& message, bool allowQueue, Dequeue const& dequeue,
+                             bool force);
+    SendOutcome sendToContacts(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
+                               bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+    SendOutcome sendServiceRequest(orv::orv_im::ServiceRequestCode::type requestCode,
+                                   std::unique_ptr<orv::orv_im::PluginInfo> pluginInfo,
+                                   std::vector<orv::orv_im::Address> const& users);
+    SendOutcome sendSubMessage(orv::orv_im::SubMessageTle const& subMessage, orv::orv_im::Address const& user);
+    // Channel chats: from a channel to a user, or from a user to a channel.
+    SendOutcome sendAddressed(orv::orv_im::TextMessage const& message, orv::orv_im::ChannelAddress const& from,
+                              orv::orv_im::Address const& to, bool allowQueue, Dequeue const& dequeue);
+    SendOutcome sendAddressed(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& from,
+                              orv::orv_im::ChannelAddress const& to, bool allowQueue, Dequeue const& dequeue);
+    // A TLE the groups service serialized; no PINs: to the server.
+    SendOutcome sendProxied(std::vector<std::string> const& pins, char const* tle, std::size_t size);
+
+    // A request (a server message with a requestId); MessageOutstanding while one of its type is.
+    template <typename Request>
+    SendOutcome sendServerRequest(Request const& request, bool force) {
+        std::uint32_t const id = prv_nextId();
+        std::string frame;
+        if (!prv_serialize(request, frame, false)) return {SendResult::PermanentFailure, id};
+        return {prv_sendRequest(frame, request.typeCode(), static_cast<std::int32_t>(request.requestId()), id, force),
+                id};
+    }
+    template <typename Request>
+    SendOutcome sendServerRequestWithHeader(Request const& request, orv::orv_im::Address const& to) {
+        std::uint32_t const id = prv_nextId();
+        std::string frame;
+        if (!prv_serializeWithHeader(to, request, frame, false)) return {SendResult::PermanentFailure, id};
+        return {prv_sendRequest(frame, request.typeCode(), static_cast<std::int32_t>(request.requestId()), id, false),
+                id};
+    }
+    // True when sent or queued (the row then carries the requestId), or while one is outstanding.
+    template <typename Request>
+    bool sendContactListRequest(Request const& request, std::int64_t rowId, std::int32_t requestId) {
+        SendResult::type const result = sendServerRequest(request, false).first;
+        if (result == SendResult::Sent || result == SendResult::Queued) {
+            prv_setContactListRequestId(rowId, requestId);
+            return true;
+        }
+        return result == SendResult::MessageOutstanding;
+    }
+
+    // Forgets requests old enough to be retried (all of them with force) and a KeyNego in flight.
+    void clearOutstandingRequests(bool force);
+    // Probes a disabled service with an empty KeyNego, at most once a minute.
+    void checkServiceStillDisabled();
+    // Disables on MfhServiceBlocked and Disabled; any other code re-enables when mayEnable is set.
+    void prv_updateServiceEnabled(orv::qmt::DeliveryInfo::Code code, boost::optional<std::string> const& contentType,
+                                  orv::qmt::DeliveryInfo const* info, bool mayEnable);
+    // 1 blocks, 2 unblocks (result 0); anything else fails with 2. The caller stores newBlockState.
+    int prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,
+                                    std::uint32_t command, boost::optional<bool>& newBlockState);
+    // The setup-state driver; registration drives the first exchange through it.
+    void checkSetupState();
+
+    std::string prv_randomUpperCaseString(std::size_t n);
+    static bool prv_parsesAsDouble(std::string const& text);
+
+    // The outstanding requests in ascending requestId.
+    std::vector<ServerRequest> outstandingRequests() const;
+    orv::qmt::Endpoint prv_serverEndpoint() const;
+
+private:
+    struct Inbound;
+    using Route = std::function<void(Inbound&)>;
+
+    // Receive (dispatch table and the handler templates).
+    void prv_buildDispatchTable();
+    orv::qmt::ReceiveResult::type prv_receiveOrvIm(orv::qmt::MessageIn const& message);
+    void prv_receiveKeyNego(orv::qmt::MessageIn const& message);
+    void prv_receiveText(Inbound& in);
+    void prv_receiveSubMessage(Inbound& in);
+    void prv_proxyToGroups(Inbound& in);
+    void prv_proxyDecryptedPinUpdate(Inbound& in);
+    bool prv_isFromServer(orv::qmt::Endpoint const& endpoint) const;
+    std::string prv_sourcePin(orv::qmt::Endpoint const& endpoint) const;
+    void prv_checkPacketHeaderSource(orv::orv_im::Address const& source, std::string const& pin) const;
+    template <typename T>
+    void prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& message) const;
+    template <typename T>
+    bool prv_checkRequestId(T const& response, orv::qmt::Endpoint const& endpoint, std::uint8_t expectedType);
+    int prv_orvImLogLevel() const;
+    template <typename T, typename Handler>
+    void prv_addFromServer(Handler handler);
+    template <typename T, typename Handler>
+    void prv_addResponse(std::uint8_t expectedType, Handler handler);
+    template <typename T, typename Handler>
+    void prv_addFromPin(Handler handler);
+    template <typename T, typename Handler>
+    void prv_addFromAddress(Handler handler);
+    template <typename T, typename Handler>
+    void prv_addFromContact(Handler handler);
+
+    // Send.
+    std::uint32_t prv_nextId();
+    SendResult::type prv_send(orv::qmt::MessageOut const& message, std::uint8_t type, Dequeue const& dequeue,
+                              bool allowQueue, bool force);
+    bool prv_serialize(orv::orv_im::MessageTle const& message, std::string& frame, bool withInfo) const;
+    bool prv_serializeWithHeader(orv::orv_im::Address const& to, orv::orv_im::MessageTle const& message,
+                                 std::string& frame, bool withInfo) const;
+    bool prv_serializeAddressed(std::string const& fromType, std::string const& from, std::string const& toType,
+                                std::string const& to, orv::orv_im::TextMessage const& message,
+                                std::string& frame) const;
+    SendOutcome prv_sendAddressed(std::string const& fromType, std::string const& from, std::string const& toType,
+                                  std::string const& to, orv::orv_im::TextMessage const& message, bool allowQueue,
+                                  Dequeue const& dequeue);
+    void prv_applyOutgoingBlocking(std::vector<orv::orv_im::Address> const& users, bool includeOwnPins,
+                                   std::uint8_t type, std::vector<orv::orv_im::Address>& group,
+                                   std::set<std::string>& pins);
+    orv::qmt::SendResult::type prv_sendKeyNego(orv::qmt::MessageOut const& message);
+
+    // Requests and delivery reports.
+    SendResult::type prv_sendRequest(std::string const& frame, std::uint8_t type, std::int32_t requestId,
+                                     std::uint32_t id, bool force);
+    void prv_onRequestDequeued(orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueReason::type reason,
+                               std::int32_t requestId);
+    void prv_removeRequest(std::int32_t requestId);
+    void prv_setContactListRequestId(std::int64_t rowId, std::int32_t requestId);
+    void prv_clearContactListRequestId(ServerRequest const& request);
+    void prv_clearKeyNegoRequest();
+
+    orv::io::AsyncLoop& m_loop;
+    db::MasterDb& m_db;
+    crypto::keystead::ContextHolder const& m_crypto;
+    data::Profile& m_profile;
+    UiVazozizur& m_uiVazozizur;
+    ChannelReceiver& m_channelReceiver;
+    PlatformReceiver& m_platformReceiver;
+    FileTransferManager& m_fileTransferManager;
+    ConversationManager& m_conversationManager;
+    InvitationManager& m_invitationManager;
+    data::IdGenerator& m_idGenerator;
+
+    IsTransportConnected m_isTransportConnected;
+    SendOrvIm m_sendOrvIm;
+    SendKeyNego m_sendKeyNego;
+    ProxyOrvIm m_proxyOrvIm;
+    CreateEmailMigrationListener m_createEmailMigrationListener;
+    Config const m_config;
+    Clock m_clock;
+
+    std::unique_ptr<orv::orv_im::Serializer> m_serializer;
+    // By requestId (ascending iteration); lookups by type and by transport id walk it, as at most
+    // one request per message type is outstanding.
+    std::map<std::int32_t, ServerRequest> m_serverRequests;
+    std::string m_keyNegoKey;
+    std::uint32_t m_keyNegoRequestTime = 0;
+    std::uint32_t m_keyNegoRequestId = 0;
+    std::uint32_t m_lastServiceCheck = 0;
+    std::uint32_t m_lastServiceProbeId = 0;
+    std::uint32_t const m_serviceCheckInterval = 60;
+    std::int32_t m_lastSetupState;
+    std::uint32_t m_lastReconnect = 0;
+    std::uint32_t m_lastAuthenticationEmailRequest = 0;
+    std::unique_ptr<EmailMigrationListener> m_emailMigrationListener;
+    bool m_anyOutgoingTrafficBlocked;
+    std::map<std::uint8_t, Route> m_dispatch;
+};
+
+std::ostream& operator<<(std::ostream& out, QmtVazozizur::SendResult::type result);
+std::ostream& operator<<(std::ostream& out, QmtVazozizur::ServerRequest const& request);
+
+}  // namespace pav::core
+
+#endif

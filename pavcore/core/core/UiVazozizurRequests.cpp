@@ -1,0 +1,215 @@
+// The request frame of the UI protocol: one JSON text from one client, its first member naming the
+// request, looked up in one table of request names.
+#include "pavcore/core/core/UiVazozizur.h"
+
+#include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/Conversation.h"
+#include "pavcore/core/data/Profile.h"
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Scalar.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <cstring>
+#include <ostream>
+
+namespace pav::core {
+
+namespace {
+char const* const st_className = "pav::core::UiVazozizur";
+
+using orv::json::parser::Object;
+using orv::json::parser::Scalar;
+using orv::json::parser::Value;
+
+// A member that exists and is a JSON string, else none (no error: the frame only logs it).
+boost::optional<std::string> loggedString(Object const& object, char const* key) {
+    auto const member = object.find(key);
+    if (member == object.end() || !member->value->isScalar()) return boost::none;
+    Scalar const& scalar = member->value->asScalar();
+    if (scalar.type() != Scalar::String) return boost::none;
+    return scalar.text();
+}
+
+Scalar const& typedScalar(Object const& object, char const* key, Scalar::Type type, char const* what) {
+    Scalar const& scalar = object.get(key).asScalar();
+    if (scalar.type() != type) {
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: member \"") + key + "\" is not " +
+                                           what);
+    }
+    return scalar;
+}
+}  // namespace
+
+// One request being served: who sent it, its name and its value.
+struct UiVazozizur::Request {
+    std::string const& clientId;
+    std::string const& name;
+    Value const& value;
+
+    Object const& object() const { return value.asObject(); }
+    std::string const& string(char const* key) const {
+        return typedScalar(object(), key, Scalar::String, "a string").text();
+    }
+    boost::optional<std::string> optionalString(char const* key) const {
+        if (object().find(key) == object().end()) return boost::none;
+        return string(key);
+    }
+    std::int64_t number(char const* key) const {
+        return typedScalar(object(), key, Scalar::Number, "a number").asInt64();
+    }
+    // Record ids travel as decimal text.
+    std::int64_t decimalText(char const* key) const {
+        return typedScalar(object(), key, Scalar::String, "a string").asInt64FromString();
+    }
+};
+
+// The requests served so far, in the order of comparison; a name not found here is logged as
+// unknown and dropped.
+UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
+    {"requestListChange", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListChange(request); }},
+    {"requestListElements", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListElements(request); }},
+    {"markRecentUpdatesRead",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
+    {"clearRecentUpdates",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
+};
+
+void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
+    std::string name;
+    boost::optional<std::string> type;
+    boost::optional<std::string> cookie;
+    // What a failed request leaves in the log: its name, type and cookie, and the text's size only,
+    // as requests carry tokens, answers and passwords.
+    auto const describe = [&](std::ostream& out) -> std::ostream& {
+        out << " request=\"" << name << "\"";
+        if (type) out << " type=\"" << *type << "\"";
+        if (cookie) out << " cookie=\"" << *cookie << "\"";
+        return out << " size=" << text.size();
+    };
+    try {
+        Value const parsed(text);
+        Object const& message = parsed.asObject();
+        if (message.empty()) {
+            ORV_LOG(4) << st_className << ": Received empty JSON message of size=" << text.size();
+            return;
+        }
+        name = message.begin()->key;
+        Value const& value = *message.begin()->value;
+        // Only these two take a null value; every other request needs an object.
+        if (value.isNull() && name != "clearSystemNotifications" && name != "setupSkip") value.asObject();
+        if (value.isNull()) {
+            ORV_LOG(5) << st_className << ": Received from=" << clientId << ": \"" << name << "\"";
+        } else {
+            Object const& object = value.asObject();
+            type = loggedString(object, "type");
+            cookie = loggedString(object, "cookie");
+            if (orv::log::detail::enabled(5)) {
+                orv::log::detail::SlogHelper record(5);
+                record.stream() << st_className << ": Received from=" << clientId << ": \"" << name << "\"";
+                if (type) record.stream() << " type=\"" << *type << "\"";
+                if (cookie) record.stream() << " cookie=\"" << *cookie << "\"";
+            }
+        }
+        Request const request{clientId, name, value};
+        for (RequestRow const& row : st_requests) {
+            if (name == row.name) {
+                row.handle(*this, request);
+                return;
+            }
+        }
+        ORV_LOG(4) << st_className << ": Ignoring unknown \"" << name << "\" message";
+    } catch (orv::json::parser::exception const& e) {
+        if (orv::log::detail::enabled(4)) {
+            orv::log::detail::SlogHelper record(4);
+            describe(record.stream() << st_className << ": Error parsing JSON message: " << e.what() << "\n");
+        }
+    } catch (std::exception const& e) {
+        // One failed request ends only itself; both clients go on being served.
+        if (orv::log::detail::enabled(2)) {
+            orv::log::detail::SlogHelper record(2);
+            describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << "\n");
+        }
+    }
+}
+
+void UiVazozizur::prv_requestListElements(Request const& request) {
+    std::string const& type = request.string("type");
+    auto const& elements = request.object().get("elements").asArray();
+    protocol::SendArgs args;
+    args.clientId = request.clientId;
+    args.id = request.optionalString("id");
+    args.cookie = request.optionalString("cookie");
+    if (type == "global") {
+        prv_handleGlobalElements(args, elements);
+        return;
+    }
+    // The other list types join with their loaders.
+    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+}
+
+void UiVazozizur::prv_requestListChange(Request const& request) {
+    std::string const& type = request.string("type");
+    auto const& elements = request.object().get("elements").asArray();
+    request.optionalString("id");
+    if (type == "global") {
+        prv_changeSettings(elements);
+        return;
+    }
+    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+}
+
+void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
+    static char const* const flagNames[] = {
+        "nowPlayingMessageEnabled", "keepChatHistory", "hasNewInvite", "hasNewMessage", "hasNewUpdate",
+        "hasNewChannelUpdate"};
+    for (auto const& element : elements) {
+        Object const& setting = element.asObject();
+        std::string const& name = typedScalar(setting, "name", Scalar::String, "a string").text();
+        bool isFlag = false;
+        for (char const* flagName : flagNames) isFlag = isFlag || name == flagName;
+        // "profile", "statusMessageId" and "channelOwnerProfile" join with the profile and channel requests.
+        if (!isFlag) continue;
+        bool const value = typedScalar(setting, "value", Scalar::Boolean, "a bool").asBool();
+        data::Profile::Update update;
+        data::Profile::EventFlags flags;
+        if (name == "nowPlayingMessageEnabled") {
+            if (value != m_profile->showWhatImListeningTo) {
+                update.showWhatImListeningTo = value;
+                if (value) {
+                    if (m_subscribeNowPlaying) m_subscribeNowPlaying();
+                } else {
+                    if (m_unsubscribeNowPlaying) m_unsubscribeNowPlaying();
+                    data::Profile::Update cleared;
+                    cleared.nowPlayingMessage = std::string();
+                    m_profile->save(cleared);
+                    sendListElement(*this, protocol::ListMessage::listChange, cleared, protocol::SendArgs());
+                }
+            }
+        } else if (name == "keepChatHistory") {
+            update.keepChatHistory = value;
+            if (!value) data::Conversation::removeHidden(*m_database);
+        } else if (name == "hasNewInvite") {
+            flags.hasNewInvite = value;
+        } else if (name == "hasNewMessage") {
+            flags.hasNewMessage = value;
+        } else if (name == "hasNewUpdate") {
+            flags.hasNewUpdate = value;
+        } else if (!value) {
+            flags.hasNewChannelPost = false;
+            flags.hasNewPushedChannel = false;
+        } else {
+            ORV_LOG(4) << st_className
+                       << ": Receive unexpected requestListChange request for type=hasNewChannelUpdate value=true; "
+                          "ignoring";
+            return;
+        }
+        m_profile->save(update);
+        m_profile->updateEventFlags(flags);
+        sendBoolGlobal(name, value);
+    }
+}
+
+}  // namespace pav::core
