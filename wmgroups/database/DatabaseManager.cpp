@@ -689,18 +689,18 @@ bool DatabaseManager::clearGroupTable(std::uint32_t groupId, std::string const& 
 }
 
 bool DatabaseManager::deleteGroupTable(std::uint32_t groupId, std::string const& name) {
-    orv::db::Transaction transaction(*m_database);
-    std::uint32_t tableId = 0;
+    std::uint32_t tableId = utils::Const::InvalidTableId;
     try {
-        tableId = m_shared->getTableId(groupId, name);
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << st_tag
-                   << "::deleteGroupTable: Error retrieving tableId from TUQTableIndex with groupId=" << groupId
-                   << " at tableName=" << escaped(name) << ". Error: " << e.what();
-        return false;
-    }
-    if (tableId == utils::Const::InvalidTableId) return false;
-    try {
+        orv::db::Transaction transaction(*m_database);
+        try {
+            tableId = m_shared->getTableId(groupId, name);
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(2) << st_tag
+                       << "::deleteGroupTable: Error retrieving tableId from TUQTableIndex with groupId=" << groupId
+                       << " at tableName=" << escaped(name) << ". Error: " << e.what();
+            return false;
+        }
+        if (tableId == utils::Const::InvalidTableId) return false;
         m_shared->clearGroupTable(groupId, tableId);
         m_shared->deleteGroupTable(groupId, tableId);
         transaction.commit();

@@ -195,9 +195,10 @@ InvitationDatabase::Invitation InvitationDatabase::getGroupByInvitationId(std::u
     return prv_readGroupInvitation(executor);
 }
 
+// A variant row holds its parent's id in IsForRestore: only 1 marks a restore invitation.
 InvitationDatabase::Invitation InvitationDatabase::getGroupInvitationByGroupName(std::string const& groupName,
                                                                                  bool restoreOnly) {
-    Statement statement(m_database, selectWhere(restoreOnly ? "(GroupName = @groupName) and (IsForRestore != 0);"
+    Statement statement(m_database, selectWhere(restoreOnly ? "(GroupName = @groupName) and (IsForRestore = 1);"
                                                             : "(GroupName = @groupName);"));
     Executor executor(statement);
     executor.bindString("@groupName", groupName);
