@@ -225,7 +225,9 @@ std::unique_ptr<orv::db::Transaction> DatabaseManager::beginTransaction() {
 }
 
 void DatabaseManager::commitTransaction(std::unique_ptr<orv::db::Transaction> transaction) {
-    if (transaction) transaction->commit();
+    if (!transaction) return;
+    transaction->commit();
+    m_shared->confirmCachedTableIds();
 }
 
 std::uint32_t DatabaseManager::getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) {
@@ -406,6 +408,7 @@ std::unique_ptr<data::Group> DatabaseManager::prv_createGroup(std::string const&
         for (std::string const& name : standardTables()) m_shared->createTable(group->id, name, false);
         for (NewRecord& added : records) m_shared->insertRecord(group->id, added.tableName, added.record);
         transaction.commit();
+        m_shared->confirmCachedTableIds();
     } catch (...) {
         // The rollback may hand the same id to the next group.
         if (group) m_shared->forgetCachedTableIds(group->id);

@@ -77,7 +77,14 @@ SharedDatabase::SharedDatabase(DatabaseManager& owner, core::Profile const& prof
     m_profiler.report("ready");
 }
 
-std::uint32_t SharedDatabase::prv_getCachedTableId(std::uint32_t groupId, std::string const& name) const {
+void SharedDatabase::prv_dropRolledBackIds() {
+    if (m_tentativeIds.empty() || !m_database.isAutocommit()) return;
+    for (std::string const& key : m_tentativeIds) m_tableIds.erase(key);
+    m_tentativeIds.clear();
+}
+
+std::uint32_t SharedDatabase::prv_getCachedTableId(std::uint32_t groupId, std::string const& name) {
+    prv_dropRolledBackIds();
     auto const found = m_tableIds.find(cacheKey(groupId, name));
     if (found == m_tableIds.end()) {
         ORV_LOG(7) << st_tag
@@ -92,7 +99,9 @@ std::uint32_t SharedDatabase::prv_getCachedTableId(std::uint32_t groupId, std::s
 void SharedDatabase::prv_cacheTableId(std::uint32_t groupId, std::uint32_t tableId, std::string const& name) {
     ORV_LOG(7) << st_tag << "::prv_cacheTableId group " << groupId << " table " << escaped(name) << " table id "
                << tableId;
-    m_tableIds.emplace(cacheKey(groupId, name), tableId);
+    prv_dropRolledBackIds();
+    std::string key = cacheKey(groupId, name);
+    if (m_tableIds.emplace(key, tableId).second && !m_database.isAutocommit()) m_tentativeIds.push_back(std::move(key));
 }
 
 void SharedDatabase::prv_removeTableIdFromCache(std::uint32_t groupId, std::uint32_t tableId) {

@@ -73,6 +73,9 @@ public:
     void deleteGroupTables(std::uint32_t groupId);
     // After a rolled-back transaction: the ids it cached may name tables that do not exist.
     void forgetCachedTableIds(std::uint32_t groupId) { prv_removeTableIdFromCache(groupId, 0); }
+    // The ids cached inside a transaction hold only once it committed; those of a transaction that
+    // ended otherwise are dropped at the next lookup.
+    void confirmCachedTableIds() { m_tentativeIds.clear(); }
 
     // Records.
     orv::db::Database& database() override { return m_database; }
@@ -144,7 +147,8 @@ public:
     bool readMemberPrivateVerificationKey(std::uint32_t groupId, Bytes& out);
 
 private:
-    std::uint32_t prv_getCachedTableId(std::uint32_t groupId, std::string const& name) const;
+    std::uint32_t prv_getCachedTableId(std::uint32_t groupId, std::string const& name);
+    void prv_dropRolledBackIds();
     void prv_cacheTableId(std::uint32_t groupId, std::uint32_t tableId, std::string const& name);
     void prv_removeTableIdFromCache(std::uint32_t groupId, std::uint32_t tableId);
     void prv_writeRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record, bool update);
@@ -158,6 +162,7 @@ private:
     GeneralDatabase& m_general;
     Clock m_clock;
     std::map<std::string, std::uint32_t> m_tableIds;
+    std::vector<std::string> m_tentativeIds;
 };
 
 }  // namespace tuq::database

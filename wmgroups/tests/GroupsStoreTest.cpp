@@ -3,6 +3,7 @@
 // shell reads the file afterwards as the oracle.
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/Transaction.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -637,6 +638,43 @@ TEST_F(GroupsStoreTest, ServerIdsAndConversationEpochs) {
     EXPECT_TRUE(db().deleteConversationEpoch(first->id, "c1"));
     EXPECT_FALSE(db().getRecord(first->id, "~Metadata:IM:c1", ".Epoch"));
     EXPECT_FALSE(db().deleteConversationEpoch(first->id, "nothere"));
+}
+
+}  // namespace
+}  // namespace tuq::database
+
+namespace tuq::database {
+namespace {
+
+// While a caller holds a transaction, the operations that open their own fail without raising.
+TEST_F(GroupsStoreTest, OwnTransactionsInsideACallersTransactionFailQuietly) {
+    auto made = group();
+    ASSERT_TRUE(db().createTable(made->id, "Lists:x", true));
+    {
+        auto held = db().beginTransaction();
+        test::LogCapture log;
+        EXPECT_FALSE(db().deleteGroupTable(made->id, "Lists:x"));
+        EXPECT_FALSE(db().addGroupMemberKey(*made, data::Contact("", Pin(st_peer), boost::none, boost::none, false)));
+        EXPECT_FALSE(db().deleteGroup(*made, false));
+        EXPECT_FALSE(db().createGroup("Other", "", 0));
+        EXPECT_TRUE(log.contains("::deleteGroupTable: Error deleting table"));
+        // Statements without their own transaction join the caller's.
+        ASSERT_TRUE(db().createTable(made->id, "Lists:y", false));
+    }
+    EXPECT_FALSE(db().tableExists(made->id, "Lists:y"));
+    EXPECT_TRUE(db().tableExists(made->id, "Lists:x"));
+    EXPECT_TRUE(db().getGroup(made->id));
+    std::uint32_t tableId = 0;
+    EXPECT_FALSE(db().findTableId(made->id, "Lists:y", tableId));
+    // A committed transaction keeps what it cached.
+    auto held = db().beginTransaction();
+    auto table = db().createTable(made->id, "Lists:z", false);
+    ASSERT_TRUE(table);
+    db().commitTransaction(std::move(held));
+    ASSERT_TRUE(db().findTableId(made->id, "Lists:z", tableId));
+    EXPECT_EQ(tableId, table->tableId());
+    close();
+    EXPECT_EQ(tool("select count(*) from TUQTableIndex where Name in ('Lists:y', 'Lists:z');"), "1\n");
 }
 
 }  // namespace
