@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,56 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
     off.createServiceRecords(5);
     EXPECT_TRUE(log.contains("TUQ::main::Main: Not managing service book (by configuration)"));
     EXPECT_EQ(delays.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tuq::main
+
+#include "testing/TestPaths.h"
+
+namespace tuq::main {
+namespace {
+
+pid_t pidAfter(std::string const& text, std::string const& after) {
+    auto at = text.find(after);
+    return at == std::string::npos ? -1 : pid_t(std::atoi(text.c_str() + at + after.size()));
+}
+
+// scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
+TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
+    pav::testing::TempDir sandbox;
+    std::string const s = sandbox.file("s");
+    std::string const out = sandbox.file("stdout");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("PAV_RUN_BUILD_DIR", pav::testing::buildDir().c_str(), 1);
+        ::setenv("PAV_RUN_SANDBOX", s.c_str(), 1);
+        ::unsetenv("ZEL_RUNTIME_DIR");
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+        std::string const script = pav::testing::sourceDir() + "/scripts/run";
+        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    int status = 0;
+    while (readWhole(out).find("run: Ctrl-C stops") == std::string::npos) {
+        ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << readWhole(out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string const text = readWhole(out);
+    pid_t const groups = pidAfter(text, "run: wmgroups (pid ");
+    ASSERT_GT(groups, 0) << text;
+    EXPECT_LT(text.find("run: zeld (pid "), text.find("run: pavcore (pid "));
+    EXPECT_LT(text.find("run: pavcore (pid "), text.find("run: wmgroups (pid "));
+    struct stat info {};
+    ASSERT_EQ(::stat((s + "/home/wmgroups.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_NE(::kill(groups, 0), 0);
+    std::string const log = readWhole(s + "/log/wmgroups.log");
+    EXPECT_NE(log.find("Shutting down on signal=15"), std::string::npos) << log;
+    EXPECT_NE(log.find("with status=0"), std::string::npos) << log;
 }
 
 }  // namespace
