@@ -42,7 +42,8 @@ class TaskManager;
 class TypingManager;
 struct Profile;
 
-// Slots 0 and 1 are the destructors; the accessors follow in slot order 2 to 26.
+// Slots 0 and 1 are the destructors; the accessors follow in slot order 2 to 26. An accessor of a
+// component the root component does not hold raises utils::tuq_error.
 class Core {
 public:
     Core() = default;
@@ -50,31 +51,34 @@ public:
     Core(Core const&) = delete;
     Core& operator=(Core const&) = delete;
 
-    virtual ChatTextHook* getChatTextHook() = 0;
-    virtual BackupManager& getBackupManager() = 0;
-    virtual ChatManager& getChatManager() = 0;
-    virtual ContactManager& getContactManager() = 0;
-    virtual GlobalsManager& getGlobalsManager() = 0;
-    virtual GroupCalendarManager& getGroupCalendarManager() = 0;
-    virtual GroupManager& getGroupManager() = 0;
-    virtual GroupUpdateManager& getGroupUpdateManager() = 0;
-    virtual NotificationManager& getNotificationManager() = 0;
-    virtual PersistedPictureTransferManager& getPictureTransferManager() = 0;
-    virtual PictureManager& getPictureManager() = 0;
-    virtual RequestManager& getRequestManager() = 0;
-    virtual ResponseManager& getResponseManager() = 0;
-    virtual TaskManager& getTaskManager() = 0;
-    virtual TypingManager& getTypingManager() = 0;
-    virtual database::DatabaseManager& getDatabaseManager() = 0;
-    virtual invite::InvitationManager& getInvitationManager() = 0;
-    virtual veridia::Connection& getVeridiaConnection() = 0;
-    virtual veridia::ImageHelper& getImageHelper() = 0;
-    virtual proxy::MessageSender& getMessageSender() = 0;
-    virtual sync::GroupSyncReceiver& getGroupSyncReceiver() = 0;
-    virtual sync::GroupSyncSender& getGroupSyncSender() = 0;
-    virtual sync::GroupTransportVazozizur& getGroupTransportVazozizur() = 0;
-    virtual Profile& getProfile() = 0;
-    virtual proxy::PersistedProxyConnection& getPersistedProxyConnection() = 0;
+    virtual ChatTextHook* getChatTextHook();
+    virtual BackupManager& getBackupManager();
+    virtual ChatManager& getChatManager();
+    virtual ContactManager& getContactManager();
+    virtual GlobalsManager& getGlobalsManager();
+    virtual GroupCalendarManager& getGroupCalendarManager();
+    virtual GroupManager& getGroupManager();
+    virtual GroupUpdateManager& getGroupUpdateManager();
+    virtual NotificationManager& getNotificationManager();
+    virtual PersistedPictureTransferManager& getPictureTransferManager();
+    virtual PictureManager& getPictureManager();
+    virtual RequestManager& getRequestManager();
+    virtual ResponseManager& getResponseManager();
+    virtual TaskManager& getTaskManager();
+    virtual TypingManager& getTypingManager();
+    virtual database::DatabaseManager& getDatabaseManager();
+    virtual invite::InvitationManager& getInvitationManager();
+    virtual veridia::Connection& getVeridiaConnection();
+    virtual veridia::ImageHelper& getImageHelper();
+    virtual proxy::MessageSender& getMessageSender();
+    virtual sync::GroupSyncReceiver& getGroupSyncReceiver();
+    virtual sync::GroupSyncSender& getGroupSyncSender();
+    virtual sync::GroupTransportVazozizur& getGroupTransportVazozizur();
+    virtual Profile& getProfile();
+    virtual proxy::PersistedProxyConnection& getPersistedProxyConnection();
+
+    // Stores the profile's values and acts on the change bits of the core's profile.
+    void prv_handlePavProfileUpdate(unsigned changes);
 };
 
 }  // namespace tuq::core

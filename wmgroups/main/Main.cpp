@@ -4,23 +4,21 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
+#include "runtime/pps/Path.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/device/readDeviceProfile.h"
 #include "wmgroups/utils/exceptions.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <unistd.h>
 
 namespace tuq::main {
 
 namespace {
 
 char const st_tag[] = "TUQ::main::Main";
-
-// The accessor of a component this build does not hold.
-template <typename T>
-[[noreturn]] T& absent(char const* name) {
-    throw utils::tuq_error(std::string(st_tag) + ": " + name + " is not part of this build");
-}
 
 }  // namespace
 
@@ -48,54 +46,30 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     });
     prv_createServiceRecords(readUnsigned(config, "qmt.service_book.initialRetryDelay"));
 
+    m_profileSubscriber = std::make_unique<device::PpsProfileSubscriber>(
+        m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
+        [this](unsigned changes) { prv_profileChanged(changes); });
     m_chatTextHook = std::make_unique<core::ChatTextHook>(*m_database, m_setup->m_home);
+    m_profiler.report("starting up");
+    ORV_LOG(5) << st_tag << ": Starting up";
+    ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
+    m_profileSubscriber->connect();
     m_profiler.report("ready");
     ORV_LOG(5) << st_tag << ": Constructed";
 }
 
 Main::~Main() {
     m_chatTextHook.reset();
+    m_profileSubscriber.reset();
     m_serviceBook.reset();
     m_database.reset();
     m_setup.reset();
     ORV_LOG(5) << st_tag << ": Destroyed";
 }
 
-core::BackupManager& Main::getBackupManager() { return absent<core::BackupManager>("BackupManager"); }
-core::ChatManager& Main::getChatManager() { return absent<core::ChatManager>("ChatManager"); }
-core::ContactManager& Main::getContactManager() { return absent<core::ContactManager>("ContactManager"); }
-core::GlobalsManager& Main::getGlobalsManager() { return absent<core::GlobalsManager>("GlobalsManager"); }
-core::GroupCalendarManager& Main::getGroupCalendarManager() {
-    return absent<core::GroupCalendarManager>("GroupCalendarManager");
-}
-core::GroupManager& Main::getGroupManager() { return absent<core::GroupManager>("GroupManager"); }
-core::GroupUpdateManager& Main::getGroupUpdateManager() {
-    return absent<core::GroupUpdateManager>("GroupUpdateManager");
-}
-core::NotificationManager& Main::getNotificationManager() {
-    return absent<core::NotificationManager>("NotificationManager");
-}
-core::PersistedPictureTransferManager& Main::getPictureTransferManager() {
-    return absent<core::PersistedPictureTransferManager>("PersistedPictureTransferManager");
-}
-core::PictureManager& Main::getPictureManager() { return absent<core::PictureManager>("PictureManager"); }
-core::RequestManager& Main::getRequestManager() { return absent<core::RequestManager>("RequestManager"); }
-core::ResponseManager& Main::getResponseManager() { return absent<core::ResponseManager>("ResponseManager"); }
-core::TaskManager& Main::getTaskManager() { return absent<core::TaskManager>("TaskManager"); }
-core::TypingManager& Main::getTypingManager() { return absent<core::TypingManager>("TypingManager"); }
-invite::InvitationManager& Main::getInvitationManager() {
-    return absent<invite::InvitationManager>("InvitationManager");
-}
-veridia::Connection& Main::getVeridiaConnection() { return absent<veridia::Connection>("veridia::Connection"); }
-veridia::ImageHelper& Main::getImageHelper() { return absent<veridia::ImageHelper>("ImageHelper"); }
-proxy::MessageSender& Main::getMessageSender() { return absent<proxy::MessageSender>("MessageSender"); }
-sync::GroupSyncReceiver& Main::getGroupSyncReceiver() { return absent<sync::GroupSyncReceiver>("GroupSyncReceiver"); }
-sync::GroupSyncSender& Main::getGroupSyncSender() { return absent<sync::GroupSyncSender>("GroupSyncSender"); }
-sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() {
-    return absent<sync::GroupTransportVazozizur>("GroupTransportVazozizur");
-}
-proxy::PersistedProxyConnection& Main::getPersistedProxyConnection() {
-    return absent<proxy::PersistedProxyConnection>("PersistedProxyConnection");
+void Main::prv_profileChanged(unsigned changes) {
+    if (changes & core::ProfileSubscriber::Validated) ORV_LOG(5) << st_tag << ": profile validated";
+    prv_handlePavProfileUpdate(changes);
 }
 
 }  // namespace tuq::main

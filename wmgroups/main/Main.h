@@ -23,6 +23,9 @@ class Config;
 namespace tuq::database {
 class DatabaseManager;
 }
+namespace tuq::device {
+class PpsProfileSubscriber;
+}
 
 namespace tuq::main {
 
@@ -32,32 +35,11 @@ public:
     ~Main() override;
 
     core::ChatTextHook* getChatTextHook() override { return m_chatTextHook.get(); }
-    core::BackupManager& getBackupManager() override;
-    core::ChatManager& getChatManager() override;
-    core::ContactManager& getContactManager() override;
-    core::GlobalsManager& getGlobalsManager() override;
-    core::GroupCalendarManager& getGroupCalendarManager() override;
-    core::GroupManager& getGroupManager() override;
-    core::GroupUpdateManager& getGroupUpdateManager() override;
-    core::NotificationManager& getNotificationManager() override;
-    core::PersistedPictureTransferManager& getPictureTransferManager() override;
-    core::PictureManager& getPictureManager() override;
-    core::RequestManager& getRequestManager() override;
-    core::ResponseManager& getResponseManager() override;
-    core::TaskManager& getTaskManager() override;
-    core::TypingManager& getTypingManager() override;
     database::DatabaseManager& getDatabaseManager() override { return *m_database; }
-    invite::InvitationManager& getInvitationManager() override;
-    veridia::Connection& getVeridiaConnection() override;
-    veridia::ImageHelper& getImageHelper() override;
-    proxy::MessageSender& getMessageSender() override;
-    sync::GroupSyncReceiver& getGroupSyncReceiver() override;
-    sync::GroupSyncSender& getGroupSyncSender() override;
-    sync::GroupTransportVazozizur& getGroupTransportVazozizur() override;
     core::Profile& getProfile() override { return m_profile; }
-    proxy::PersistedProxyConnection& getPersistedProxyConnection() override;
 
 private:
+    void prv_profileChanged(unsigned changes);
     void prv_createServiceRecords(unsigned delay) { m_serviceBook->createServiceRecords(delay); }
 
     orv::io::AsyncLoop& m_loop;
@@ -66,6 +48,7 @@ private:
     core::Profile m_profile;
     std::unique_ptr<database::DatabaseManager> m_database;
     std::unique_ptr<ServiceBook> m_serviceBook;
+    std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;
 };
 
