@@ -26,8 +26,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     : m_loop(loop),
       m_profiler("Main", false),
       m_setup(std::make_unique<Setup>(config)),
-      m_profile(device::readDeviceProfile()) {
+      m_profile(device::readDeviceProfile()),
+      m_metrics(
+          std::make_unique<device::CclClient>("wmgroups", m_setup->m_packageVersion, m_profile,
+                                              [this](std::uint32_t groupId) { return prv_getGroupName(groupId); })) {
     database::DatabaseManager::Collaborators collaborators;
+    collaborators.metricsEmitter = [this](std::uint32_t kind, orv::pin::Pin const& pin, std::string const& name,
+                                          boost::optional<std::string> const& path) {
+        m_metrics->emitContactEvent(static_cast<metrics::Emitter::TuqEvent::type>(kind), pin, name, path);
+    };
     bool const ignoreMismatch = config.get<bool>("core.ignoreDatabaseMismatch", 6);
     collaborators.photosDirectory = m_setup->m_photosDirectory;
     collaborators.photoPermissions = readPermissions(config, "photo.dirmode");
@@ -63,8 +70,14 @@ Main::~Main() {
     m_profileSubscriber.reset();
     m_serviceBook.reset();
     m_database.reset();
+    m_metrics.reset();
     m_setup.reset();
     ORV_LOG(5) << st_tag << ": Destroyed";
+}
+
+// The display name of the group as the database holds it.
+std::string Main::prv_getGroupName(std::uint32_t groupId) {
+    return m_database ? m_database->getGroupName(groupId).value_or(std::string()) : std::string();
 }
 
 void Main::prv_profileChanged(unsigned changes) {

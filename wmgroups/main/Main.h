@@ -7,6 +7,7 @@
 #include "wmgroups/core/ChatTextHook.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/device/CclClient.h"
 #include "wmgroups/main/ServiceBook.h"
 #include "wmgroups/main/Setup.h"
 #include "wmgroups/utils/ServiceProfiler.h"
@@ -40,12 +41,14 @@ public:
 
 private:
     void prv_profileChanged(unsigned changes);
+    std::string prv_getGroupName(std::uint32_t groupId);
     void prv_createServiceRecords(unsigned delay) { m_serviceBook->createServiceRecords(delay); }
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
     std::unique_ptr<Setup> m_setup;
     core::Profile m_profile;
+    std::unique_ptr<device::CclClient> m_metrics;
     std::unique_ptr<database::DatabaseManager> m_database;
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
