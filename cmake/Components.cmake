@@ -48,6 +48,12 @@ function(pav_layer target)
   set_property(GLOBAL PROPERTY PAV_LAYER_DIRS_${target} ${ARGN})
 endfunction()
 
+# pav_layer_apart(<target> <dir>...): the target may not link, even indirectly, a layer that owns
+# one of these folders or a folder below them (wmgroups stays apart from pavcore).
+function(pav_layer_apart target)
+  set_property(GLOBAL PROPERTY PAV_LAYER_APART_${target} ${ARGN})
+endfunction()
+
 # pav_check_layers(): run once all components are configured. Fails the configuration when a layer
 # links one declared after it (which also rules out cycles), or when a file of a layer, headers
 # included, includes a file of a layer it does not link.
@@ -72,6 +78,21 @@ function(pav_check_layers)
     list(REMOVE_DUPLICATES closure)
     set_property(GLOBAL PROPERTY PAV_LAYER_CLOSURE_${target} ${closure})
     list(APPEND below ${target})
+  endforeach()
+
+  foreach(target ${layers})
+    get_property(apart GLOBAL PROPERTY PAV_LAYER_APART_${target})
+    get_property(closure GLOBAL PROPERTY PAV_LAYER_CLOSURE_${target})
+    foreach(other ${closure})
+      get_property(dirs GLOBAL PROPERTY PAV_LAYER_DIRS_${other})
+      foreach(dir ${dirs})
+        foreach(prefix ${apart})
+          if(dir STREQUAL prefix OR dir MATCHES "^${prefix}/")
+            list(APPEND errors "${target} links ${other} (${dir}/), which it must stay apart from")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
   endforeach()
 
   # Owner of every folder, longest first so that protocol/bits wins over protocol.

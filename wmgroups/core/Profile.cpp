@@ -11,4 +11,9 @@ void Profile::resetStoredValues() {
     m_blocked = false;
 }
 
+bool Profile::isValid() const {
+    return !m_pin.empty() && m_pin.find_first_not_of('0') != std::string::npos && m_registrationId != 0 &&
+           !m_encryptedRegistrationKey.empty();
+}
+
 }  // namespace tuq::core

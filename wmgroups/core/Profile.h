@@ -24,6 +24,10 @@ struct Profile {
 
     // The values copied from the database's settings back to their empty state.
     void resetStoredValues();
+    // A PIN other than the zero PIN, a registration id and an encrypted registration key.
+    bool isValid() const;
+    bool isSetupSuccess() const { return m_setupState == "Success"; }
+    bool isBlocked() const { return m_blocked; }
 };
 
 }  // namespace tuq::core

@@ -95,14 +95,16 @@ ProfileSetting const st_profileSettings[] = {
 
 }  // namespace
 
-std::string likeContaining(std::string const& text) {
-    std::string pattern = "%";
+std::string likeEscaped(std::string const& text) {
+    std::string pattern;
     for (char c : text) {
         if (c == '%' || c == '_' || c == '\\') pattern += '\\';
         pattern += c;
     }
-    return pattern + "%";
+    return pattern;
 }
+
+std::string likeContaining(std::string const& text) { return "%" + likeEscaped(text) + "%"; }
 
 GeneralDatabase::GeneralDatabase(core::Profile& profile, orv::db::Database& database, Clock clock)
     : m_profile(profile), m_database(database), m_clock(std::move(clock)) {}
@@ -416,6 +418,74 @@ void GeneralDatabase::deleteGroupRestore(std::string const& restoreStatusId) {
 void GeneralDatabase::clearGroupRestoreTable() {
     ORV_LOG(6) << st_tag << "::clearGroupRestoreTable";
     run(m_database, "delete from RestoreTable;", [](Executor&) {});
+}
+
+}  // namespace tuq::database
+
+namespace tuq::database {
+
+bool GeneralDatabase::isGroupMemberQuestionable(std::uint32_t groupId, std::string const& pin) {
+    Statement statement(m_database, "select Pin from QuestionableGroupMembers where GroupId=@groupId and Pin=@pin;");
+    Executor executor(statement);
+    executor.bindUInt("@groupId", groupId).bindString("@pin", pin);
+    return executor.nextRow();
+}
+
+void GeneralDatabase::setGroupMemberQuestionable(std::uint32_t groupId, std::string const& pin, bool questionable) {
+    if (isGroupMemberQuestionable(groupId, pin) == questionable) return;
+    run(m_database,
+        questionable ? "insert into QuestionableGroupMembers (GroupId, Pin) values (@groupId, @pin);"
+                     : "delete from QuestionableGroupMembers where GroupId=@groupId and Pin=@pin;",
+        [&](Executor& executor) { executor.bindUInt("@groupId", groupId).bindString("@pin", pin); });
+}
+
+void GeneralDatabase::getQuestionableGroupMembers(std::uint32_t groupId, utils::PinSet& out) {
+    Statement statement(m_database, "select Pin from QuestionableGroupMembers where GroupId=@groupId;");
+    Executor executor(statement);
+    executor.bindUInt("@groupId", groupId);
+    while (executor.nextRow()) out.add(executor.getString());
+}
+
+void GeneralDatabase::removeQuestionableGroupMembers(std::uint32_t groupId) {
+    run(m_database, "delete from QuestionableGroupMembers where GroupId=@groupId;",
+        [&](Executor& executor) { executor.bindUInt("@groupId", groupId); });
+}
+
+void GeneralDatabase::addContactOutOfCoverage(std::string const& pin) {
+    run(m_database, "insert or replace into OutofCoverage (Pin, OutofCoverage) values (@pin, @outOfCoverage);",
+        [&](Executor& executor) { executor.bindString("@pin", pin).bindBool("@outOfCoverage", false); });
+}
+
+void GeneralDatabase::updateContactOutOfCoverage(std::string const& pin, bool outOfCoverage) {
+    run(m_database, "replace into OutofCoverage (Pin, OutofCoverage) values (@pin, @outOfCoverage);",
+        [&](Executor& executor) { executor.bindString("@pin", pin).bindBool("@outOfCoverage", outOfCoverage); });
+}
+
+void GeneralDatabase::deleteContactOutOfCoverage(boost::optional<std::string> const& pin) {
+    run(m_database, pin ? "delete from OutofCoverage where Pin = @pin;" : "delete from OutofCoverage ;",
+        [&](Executor& executor) {
+            if (pin) executor.bindString("@pin", *pin);
+        });
+}
+
+bool GeneralDatabase::getContactOutOfCoverage(std::string const& pin) {
+    Statement statement(m_database, "select OutofCoverage from OutofCoverage where Pin=@pin;");
+    Executor executor(statement);
+    executor.bindString("@pin", pin);
+    if (!executor.nextRow()) {
+        ORV_LOG(6) << st_tag << "::getContactOutOfCoverage Cannot find OutofCoverage for pin=" << escaped(pin);
+        return false;
+    }
+    return executor.getBool();
+}
+
+void GeneralDatabase::listOutOfCoverage(utils::PinSet& out) {
+    Statement statement(m_database, "select Pin, OutofCoverage from OutofCoverage order by Pin;");
+    Executor executor(statement);
+    while (executor.nextRow()) {
+        std::string const pin = executor.getString();
+        if (executor.getBool()) out.add(pin);
+    }
 }
 
 }  // namespace tuq::database

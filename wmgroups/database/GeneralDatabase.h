@@ -5,6 +5,7 @@
 
 #include "wmgroups/data/GroupRestore.h"
 #include "wmgroups/database/PersistedInterface.h"
+#include "wmgroups/utils/PinSet.h"
 
 #include <boost/optional/optional.hpp>
 
@@ -64,12 +65,27 @@ public:
     void deleteGroupRestore(std::string const& restoreStatusId);
     void clearGroupRestoreTable();
 
+    // Members marked questionable: one row per (group, PIN) at most.
+    bool isGroupMemberQuestionable(std::uint32_t groupId, std::string const& pin);
+    void setGroupMemberQuestionable(std::uint32_t groupId, std::string const& pin, bool questionable);
+    void getQuestionableGroupMembers(std::uint32_t groupId, utils::PinSet& out);
+    void removeQuestionableGroupMembers(std::uint32_t groupId);
+
+    void addContactOutOfCoverage(std::string const& pin);
+    void updateContactOutOfCoverage(std::string const& pin, bool outOfCoverage);
+    // Without a PIN every row goes.
+    void deleteContactOutOfCoverage(boost::optional<std::string> const& pin);
+    bool getContactOutOfCoverage(std::string const& pin);
+    void listOutOfCoverage(utils::PinSet& out);
+
 private:
     core::Profile& m_profile;
     orv::db::Database& m_database;
     Clock m_clock;
 };
 
+// The text with "%", "_" and "\\" escaped for ESCAPE '\\': it matches only itself in a LIKE.
+std::string likeEscaped(std::string const& text);
 // A LIKE pattern matching the text anywhere, with "%", "_" and "\" escaped for ESCAPE '\'.
 std::string likeContaining(std::string const& text);
 

@@ -30,6 +30,11 @@ struct invalid_uri : tuq_error {
         : tuq_error("tuq::utils::invalid_uri: '" + text + "': " + reason) {}
 };
 
+// A group cannot be created or changed as asked.
+struct group_error : tuq_error {
+    explicit group_error(std::string const& message) : tuq_error(message) {}
+};
+
 // Ends the service's start-up.
 struct fatal_startup_error : tuq_error {
     explicit fatal_startup_error(std::string const& message) : tuq_error(message) {}

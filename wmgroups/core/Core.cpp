@@ -1,0 +1,85 @@
+#include "wmgroups/core/Core.h"
+
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/utils/exceptions.h"
+
+#include <boost/filesystem/path.hpp>
+
+namespace tuq::core {
+
+namespace {
+
+char const st_tag[] = "TUQ::core::Core";
+
+template <typename T>
+[[noreturn]] T& absent(char const* name) {
+    throw utils::tuq_error(std::string(st_tag) + ": " + name + " is not part of this build");
+}
+
+}  // namespace
+
+ChatTextHook* Core::getChatTextHook() { return nullptr; }
+BackupManager& Core::getBackupManager() { return absent<BackupManager>("BackupManager"); }
+ChatManager& Core::getChatManager() { return absent<ChatManager>("ChatManager"); }
+ContactManager& Core::getContactManager() { return absent<ContactManager>("ContactManager"); }
+GlobalsManager& Core::getGlobalsManager() { return absent<GlobalsManager>("GlobalsManager"); }
+GroupCalendarManager& Core::getGroupCalendarManager() { return absent<GroupCalendarManager>("GroupCalendarManager"); }
+GroupManager& Core::getGroupManager() { return absent<GroupManager>("GroupManager"); }
+GroupUpdateManager& Core::getGroupUpdateManager() { return absent<GroupUpdateManager>("GroupUpdateManager"); }
+NotificationManager& Core::getNotificationManager() { return absent<NotificationManager>("NotificationManager"); }
+PersistedPictureTransferManager& Core::getPictureTransferManager() {
+    return absent<PersistedPictureTransferManager>("PictureTransferManager");
+}
+PictureManager& Core::getPictureManager() { return absent<PictureManager>("PictureManager"); }
+RequestManager& Core::getRequestManager() { return absent<RequestManager>("RequestManager"); }
+ResponseManager& Core::getResponseManager() { return absent<ResponseManager>("ResponseManager"); }
+TaskManager& Core::getTaskManager() { return absent<TaskManager>("TaskManager"); }
+TypingManager& Core::getTypingManager() { return absent<TypingManager>("TypingManager"); }
+database::DatabaseManager& Core::getDatabaseManager() { return absent<database::DatabaseManager>("DatabaseManager"); }
+invite::InvitationManager& Core::getInvitationManager() {
+    return absent<invite::InvitationManager>("InvitationManager");
+}
+veridia::Connection& Core::getVeridiaConnection() { return absent<veridia::Connection>("VeridiaConnection"); }
+veridia::ImageHelper& Core::getImageHelper() { return absent<veridia::ImageHelper>("ImageHelper"); }
+proxy::MessageSender& Core::getMessageSender() { return absent<proxy::MessageSender>("MessageSender"); }
+sync::GroupSyncReceiver& Core::getGroupSyncReceiver() { return absent<sync::GroupSyncReceiver>("GroupSyncReceiver"); }
+sync::GroupSyncSender& Core::getGroupSyncSender() { return absent<sync::GroupSyncSender>("GroupSyncSender"); }
+sync::GroupTransportVazozizur& Core::getGroupTransportVazozizur() {
+    return absent<sync::GroupTransportVazozizur>("GroupTransportVazozizur");
+}
+Profile& Core::getProfile() { return absent<Profile>("Profile"); }
+proxy::PersistedProxyConnection& Core::getPersistedProxyConnection() {
+    return absent<proxy::PersistedProxyConnection>("PersistedProxyConnection");
+}
+
+void Core::prv_handlePavProfileUpdate(unsigned changes) {
+    Profile& profile = getProfile();
+    ORV_LOG(6) << st_tag << "::prv_handlePavProfileUpdate:"
+               << " changes=" << changes << " regId=" << profile.m_registrationId
+               << " userName=" << profile.m_displayName << " message=" << profile.m_personalMessage
+               << " avatarFile=" << boost::filesystem::path(profile.m_avatarFile)
+               << " avatarHash=" << profile.m_avatarHash << " setupState=" << profile.m_setupState
+               << " blocked=" << profile.m_blocked;
+    database::DatabaseManager& database = getDatabaseManager();
+    database.setProfileSettings(profile.m_registrationId, profile.m_displayName, profile.m_personalMessage,
+                                profile.m_avatarHash, profile.m_setupState, profile.m_blocked);
+    if (changes & 0x01) {
+        ORV_LOG(5) << st_tag << ": registrationId changed to " << profile.m_registrationId;
+        if (profile.m_registrationId == 0) {
+            ORV_LOG(4) << st_tag << ": registrationId changed to 0 - re-starting database";
+            database.eraseAndRestartDatabase();
+            return;
+        }
+    }
+    if (changes & 0x04) {
+        ORV_LOG(5) << st_tag << ": display name changed.";
+        ORV_LOG(6) << st_tag << ": display name changed to NAME=" << profile.m_displayName;
+    }
+    if (changes & 0x08) ORV_LOG(5) << st_tag << ": personal message changed";
+    if (changes & 0x10) ORV_LOG(5) << st_tag << ": avatar changed";
+    if (changes & 0x40) ORV_LOG(5) << st_tag << ": setupState changed to " << profile.m_setupState;
+}
+
+}  // namespace tuq::core

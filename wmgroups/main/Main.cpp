@@ -1,0 +1,88 @@
+#include "wmgroups/main/Main.h"
+
+#include "protocol/qmt/wmio/service_record.h"
+#include "runtime/io/AsyncLoop.h"
+#include "runtime/log/SlogHelper.h"
+#include "runtime/main/Config.h"
+#include "runtime/pps/Path.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/device/PpsProfileSubscriber.h"
+#include "wmgroups/device/readDeviceProfile.h"
+#include "wmgroups/utils/exceptions.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <unistd.h>
+
+namespace tuq::main {
+
+namespace {
+
+char const st_tag[] = "TUQ::main::Main";
+
+}  // namespace
+
+Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const&)
+    : m_loop(loop),
+      m_profiler("Main", false),
+      m_setup(std::make_unique<Setup>(config)),
+      m_profile(device::readDeviceProfile()),
+      m_metrics(
+          std::make_unique<device::CclClient>("wmgroups", m_setup->m_packageVersion, m_profile,
+                                              [this](std::uint32_t groupId) { return prv_getGroupName(groupId); })) {
+    database::DatabaseManager::Collaborators collaborators;
+    collaborators.metricsEmitter = [this](std::uint32_t kind, orv::pin::Pin const& pin, std::string const& name,
+                                          boost::optional<std::string> const& path) {
+        m_metrics->emitContactEvent(static_cast<metrics::Emitter::TuqEvent::type>(kind), pin, name, path);
+    };
+    bool const ignoreMismatch = config.get<bool>("core.ignoreDatabaseMismatch", 6);
+    collaborators.photosDirectory = m_setup->m_photosDirectory;
+    collaborators.photoPermissions = readPermissions(config, "photo.dirmode");
+    m_database = std::make_unique<database::DatabaseManager>(
+        m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
+        database::DatabaseManager::Clock(), std::move(collaborators));
+
+    ServiceBook::Settings book;
+    book.create = m_setup->m_serviceBookCreate;
+    book.guids = m_setup->m_serviceBookGuids;
+    book.permissions = m_setup->m_serviceBookPermissions;
+    book.maxDelay = m_setup->m_serviceBookMaxDelay;
+    book.directory = orv::qmt::wmio::service_record::directory;
+    m_serviceBook = std::make_unique<ServiceBook>(book, [this](std::function<void()> action, unsigned seconds) {
+        m_loop.scheduleOnce(action, "Service Book", boost::posix_time::seconds(seconds));
+    });
+    prv_createServiceRecords(readUnsigned(config, "qmt.service_book.initialRetryDelay"));
+
+    m_profileSubscriber = std::make_unique<device::PpsProfileSubscriber>(
+        m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
+        [this](unsigned changes) { prv_profileChanged(changes); });
+    m_chatTextHook = std::make_unique<core::ChatTextHook>(*m_database, m_setup->m_home);
+    m_profiler.report("starting up");
+    ORV_LOG(5) << st_tag << ": Starting up";
+    ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
+    m_profileSubscriber->connect();
+    m_profiler.report("ready");
+    ORV_LOG(5) << st_tag << ": Constructed";
+}
+
+Main::~Main() {
+    m_chatTextHook.reset();
+    m_profileSubscriber.reset();
+    m_serviceBook.reset();
+    m_database.reset();
+    m_metrics.reset();
+    m_setup.reset();
+    ORV_LOG(5) << st_tag << ": Destroyed";
+}
+
+// The display name of the group as the database holds it.
+std::string Main::prv_getGroupName(std::uint32_t groupId) {
+    return m_database ? m_database->getGroupName(groupId).value_or(std::string()) : std::string();
+}
+
+void Main::prv_profileChanged(unsigned changes) {
+    if (changes & core::ProfileSubscriber::Validated) ORV_LOG(5) << st_tag << ": profile validated";
+    prv_handlePavProfileUpdate(changes);
+}
+
+}  // namespace tuq::main

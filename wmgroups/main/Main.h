@@ -1,0 +1,60 @@
+// The root component of wmgroups: builds the service's components in one fixed order, each from the
+// configuration keys read just before it, returns them through the Core accessors and takes them
+// down in reverse. Components whose code has not landed yet are absent: their accessors raise.
+#ifndef TUQ_MAIN_MAIN_H
+#define TUQ_MAIN_MAIN_H
+
+#include "wmgroups/core/ChatTextHook.h"
+#include "wmgroups/core/Core.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/device/CclClient.h"
+#include "wmgroups/main/ServiceBook.h"
+#include "wmgroups/main/Setup.h"
+#include "wmgroups/utils/ServiceProfiler.h"
+
+#include <memory>
+#include <string>
+
+namespace orv::io {
+class AsyncLoop;
+}
+namespace orv::main {
+class Config;
+}
+namespace tuq::database {
+class DatabaseManager;
+}
+namespace tuq::device {
+class PpsProfileSubscriber;
+}
+
+namespace tuq::main {
+
+class Main final : public core::Core {
+public:
+    Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name);
+    ~Main() override;
+
+    core::ChatTextHook* getChatTextHook() override { return m_chatTextHook.get(); }
+    database::DatabaseManager& getDatabaseManager() override { return *m_database; }
+    core::Profile& getProfile() override { return m_profile; }
+
+private:
+    void prv_profileChanged(unsigned changes);
+    std::string prv_getGroupName(std::uint32_t groupId);
+    void prv_createServiceRecords(unsigned delay) { m_serviceBook->createServiceRecords(delay); }
+
+    orv::io::AsyncLoop& m_loop;
+    utils::ServiceProfiler m_profiler;
+    std::unique_ptr<Setup> m_setup;
+    core::Profile m_profile;
+    std::unique_ptr<device::CclClient> m_metrics;
+    std::unique_ptr<database::DatabaseManager> m_database;
+    std::unique_ptr<ServiceBook> m_serviceBook;
+    std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
+    std::unique_ptr<core::ChatTextHook> m_chatTextHook;
+};
+
+}  // namespace tuq::main
+
+#endif

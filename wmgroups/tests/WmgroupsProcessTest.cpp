@@ -1,0 +1,303 @@
+// The wmgroups program as a real process over a private zeld: options, start-up settings, the
+// transport service records and shutdown on SIGTERM. The service-record retries run on a scripted
+// timer.
+#include "platform/pps/client.h"
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/TempDir.h"
+#include "wmgroups/main/ServiceBook.h"
+#include "wmgroups/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace tuq::main {
+namespace {
+
+std::string readWhole(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeWhole(std::string const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A phone for wmgroups: zeld with the device PIN, and a home whose "../app" holds the configuration
+// file and the manifest.
+class Phone {
+public:
+    Phone() {
+        ::setenv(zel::wmio::peer::pinEnvironmentName, "2a3b4c5d", 1);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        boost::filesystem::create_directories(home());
+        boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
+        boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
+        manifest("Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n");
+        config("");
+    }
+    ~Phone() { ::unsetenv(zel::wmio::peer::pinEnvironmentName); }
+
+    std::string home() const { return m_dir.file("appdata/data"); }
+    std::string log() const { return readWhole(m_dir.file("slog")); }
+    void config(std::string const& text) { writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"), text); }
+    void manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
+
+    pid_t start(std::vector<std::string> args = {}) {
+        m_zeld->use();
+        std::vector<std::string> environment{"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C",
+                                             "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = WMGROUPS_PROGRAM;
+        std::vector<char*> argv{program.data()};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string const out = m_dir.file("stdout");
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            _exit(99);
+        }
+        return pid;
+    }
+
+    static int wait(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+
+    int run(std::vector<std::string> args = {}) { return wait(start(std::move(args))); }
+
+    // Waits for the loop (or the end of the process); then the check runs, then SIGTERM.
+    int runAndStop(std::vector<std::string> args, std::function<void()> const& whileRunning = {}) {
+        pid_t pid = start(std::move(args));
+        int status = 0;
+        while (log().find("Startup complete; starting main loop") == std::string::npos) {
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (whileRunning) whileRunning();
+        ::kill(pid, SIGTERM);
+        return wait(pid);
+    }
+
+    // The object's text once it holds the attribute; zeld takes the writer's frame in its own time.
+    static std::string readObject(std::string const& path, std::string const& attribute) {
+        std::string text;
+        for (int attempt = 0; attempt < 500 && text.find(attribute) == std::string::npos; ++attempt) {
+            if (attempt) ::usleep(2000);
+            int fd = zel::pps::open(path.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            char buffer[1024];
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            ::close(fd);
+            text.assign(buffer, n > 0 ? std::size_t(n) : 0);
+        }
+        return text;
+    }
+
+private:
+    pav::testing::TempDir m_dir;
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+};
+
+TEST(WmgroupsProcessTest, HelpEndsWithStatusOne) {
+    Phone phone;
+    EXPECT_EQ(phone.run({"-h"}), 1);
+}
+
+TEST(WmgroupsProcessTest, StartupChecksEndTheProgramWithTheirMessage) {
+    struct Case {
+        std::string config;
+        std::string manifest;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"data.dir=data\n",
+         "Package-Version: 1.2.3.4\n",
+         {"\"data\" is not absolute", "Uncaught exception: Failed to normalize data.dir"}},
+        {"pps.private.dir=pps\n",
+         "Package-Version: 1.2.3.4\n",
+         {"Uncaught exception: Failed to normalize private.pps.dir"}},
+        {"",
+         "Manifest-Version: 1.0\nPackage-Version: 1.2.3\n",
+         {"Uncaught exception: failed to parse Package-Version: "
+          "^Package-Version:\\s*([0-9]{1,5}.[0-9]{1,5}.[0-9]{1,5}.[0-9]{1,5})\\s*$"}},
+        {"core.manifest.path=$HOME/none.MF\n",
+         "",
+         {"Uncaught exception: failed to read Package-Version from ", "/none.MF: No such file or directory"}},
+    };
+    for (auto const& c : cases) {
+        Phone phone;
+        phone.config(c.config);
+        phone.manifest(c.manifest);
+        EXPECT_EQ(phone.run(), 127) << c.config;
+        for (auto const& line : c.lines) EXPECT_NE(phone.log().find(line), std::string::npos) << line;
+    }
+}
+
+TEST(WmgroupsProcessTest, RunsWithItsDatabaseAndServiceRecordsAndStopsOnSigterm) {
+    Phone phone;
+    boost::filesystem::create_directories(phone.home() + "/sub");
+    boost::filesystem::create_directories(phone.home() + "/data");
+    phone.config("data.dir=$HOME/./sub/../data\nqmt.service_book.guid=G1\nqmt.service_book.guid=G2\n");
+    phone.manifest("Manifest-Version: 1.0\r\nPackage-Version: 1.2.3.4 \r\nCreated-By: x\r\n");
+    std::string records;
+    int const status = phone.runAndStop({"--logThreshold=7"}, [&] {
+        for (auto const* name : {"TUQK.G1", "TUQK.G2", "TUQD.G1", "TUQD.G2"})
+            records += Phone::readObject(std::string("/pps/services/wmio/sb/srs/") + name, "suid");
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(records,
+              "@TUQK.G1\ncid::TUQK\ncm:n:2\nem:n:2\nsuid::G1\n@TUQK.G2\ncid::TUQK\ncm:n:2\nem:n:2\nsuid::G2\n"
+              "@TUQD.G1\ncid::TUQD\ncm:n:2\nem:n:2\nsuid::G1\n@TUQD.G2\ncid::TUQD\ncm:n:2\nem:n:2\nsuid::G2\n");
+    std::string const log = phone.log();
+    EXPECT_NE(log.find("Setup: database = \"" + phone.home() + "/sub/../data/wmgroups.db\""), std::string::npos);
+    EXPECT_NE(log.find("Setup: package version = 1.2.3.4"), std::string::npos);
+    EXPECT_TRUE(boost::filesystem::exists(phone.home() + "/data/wmgroups.db"));
+    std::size_t const stopped = log.find("Main loop stopped cleanly");
+    ASSERT_NE(stopped, std::string::npos);
+    EXPECT_NE(log.find("TUQ::main::Main: Destroyed", stopped), std::string::npos);
+    EXPECT_NE(log.find("with status=0"), std::string::npos);
+}
+
+// The retries of the service records on a scripted timer.
+TEST(ServiceBookTest, FailuresAreRetriedWithADoublingDelayUpToTheLargest) {
+    std::vector<unsigned> delays;
+    std::function<void()> pending;
+    int failuresLeft = 12;
+    std::vector<std::string> calls;
+    ServiceBook::Settings settings;
+    settings.guids = {"G1", "G2"};
+    settings.maxDelay = 3600;
+    ServiceBook book(
+        settings,
+        [&](std::function<void()> action, unsigned seconds) {
+            delays.push_back(seconds);
+            pending = std::move(action);
+        },
+        [&](std::string const& contentType) {
+            calls.push_back("remove " + contentType);
+            return 0;
+        },
+        [&](std::string const& contentType, std::string const& guid) {
+            calls.push_back("create " + contentType + "." + guid);
+            return --failuresLeft >= 0 ? EACCES : 0;
+        });
+    test::LogCapture log;
+    book.createServiceRecords(5);
+    while (pending) {
+        auto action = std::move(pending);
+        pending = nullptr;
+        action();
+    }
+    EXPECT_EQ(delays, (std::vector<unsigned>{5, 10, 20, 40, 80, 160, 320, 640, 1280, 2560, 3600, 3600}));
+    EXPECT_TRUE(log.contains("Couldn't create TUQK service records for guid=G1: Permission denied"));
+    std::vector<std::string> const last(calls.end() - 6, calls.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"remove TUQK", "remove TUQD", "create TUQK.G1", "create TUQK.G2",
+                                              "create TUQD.G1", "create TUQD.G2"}));
+}
+
+TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
+    std::vector<unsigned> delays;
+    int removeError = EACCES;
+    bool created = false;
+    ServiceBook::Settings settings;
+    settings.guids = {"G"};
+    ServiceBook book(
+        settings, [&](std::function<void()>, unsigned seconds) { delays.push_back(seconds); },
+        [&](std::string const&) { return removeError; },
+        [&](std::string const&, std::string const&) {
+            created = true;
+            return 0;
+        });
+    test::LogCapture log;
+    book.createServiceRecords(3000);
+    EXPECT_EQ(delays, std::vector<unsigned>{3000});
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(log.contains("Couldn't remove existing TUQK service records: Permission denied"));
+    removeError = ENOENT;
+    book.createServiceRecords(3600);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(delays.size(), 1u);
+
+    settings.create = false;
+    ServiceBook off(
+        settings, [&](std::function<void()>, unsigned seconds) { delays.push_back(seconds); },
+        [&](std::string const&) {
+            ADD_FAILURE();
+            return 0;
+        });
+    off.createServiceRecords(5);
+    EXPECT_TRUE(log.contains("TUQ::main::Main: Not managing service book (by configuration)"));
+    EXPECT_EQ(delays.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tuq::main
+
+#include "testing/TestPaths.h"
+
+namespace tuq::main {
+namespace {
+
+pid_t pidAfter(std::string const& text, std::string const& after) {
+    auto at = text.find(after);
+    return at == std::string::npos ? -1 : pid_t(std::atoi(text.c_str() + at + after.size()));
+}
+
+// scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
+TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
+    pav::testing::TempDir sandbox;
+    std::string const s = sandbox.file("s");
+    std::string const out = sandbox.file("stdout");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("PAV_RUN_BUILD_DIR", pav::testing::buildDir().c_str(), 1);
+        ::setenv("PAV_RUN_SANDBOX", s.c_str(), 1);
+        ::unsetenv("ZEL_RUNTIME_DIR");
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+        std::string const script = pav::testing::sourceDir() + "/scripts/run";
+        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    int status = 0;
+    while (readWhole(out).find("run: Ctrl-C stops") == std::string::npos) {
+        ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << readWhole(out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string const text = readWhole(out);
+    pid_t const groups = pidAfter(text, "run: wmgroups (pid ");
+    ASSERT_GT(groups, 0) << text;
+    EXPECT_LT(text.find("run: zeld (pid "), text.find("run: pavcore (pid "));
+    EXPECT_LT(text.find("run: pavcore (pid "), text.find("run: wmgroups (pid "));
+    struct stat info {};
+    ASSERT_EQ(::stat((s + "/home/wmgroups.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_NE(::kill(groups, 0), 0);
+    std::string const log = readWhole(s + "/log/wmgroups.log");
+    EXPECT_NE(log.find("Shutting down on signal=15"), std::string::npos) << log;
+    EXPECT_NE(log.find("with status=0"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace tuq::main
