@@ -1,16 +1,12 @@
 #include "wmgroups/device/NetworkStatus.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "runtime/os/Permissions.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/File.h"
 #include "runtime/pps/Object.h"
-#include "runtime/pps/Path.h"
 #include "runtime/pps/exceptions.h"
+#include "wmgroups/device/plainPps.h"
 #include "wmgroups/utils/print.h"
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <ostream>
 
@@ -22,12 +18,6 @@ std::string const st_interfaces = "/pps/services/networking/interfaces/";
 
 #define NETWORK_LOG(severity) ORV_LOG(severity) << *this
 
-std::unique_ptr<orv::pps::File> openPlain(std::string const& path) {
-    return std::make_unique<orv::pps::File>(orv::pps::Path(path), orv::pps::File::Mode::Read,
-                                            orv::os::Permissions(0640, ::getuid(), ::getgid()),
-                                            orv::pps::ConnectionOptions());
-}
-
 // One name below the interfaces folder: no separator, no "..", nothing outside printable ASCII.
 bool isInterfaceName(std::string const& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
@@ -35,14 +25,6 @@ bool isInterfaceName(std::string const& name) {
         if (c <= 0x20 || c >= 0x7F) return false;
     }
     return true;
-}
-
-// A frame when the object changed since the last read, else nothing. A file just opened gets the
-// whole object from the daemon shortly: that first read waits for it a little.
-std::unique_ptr<orv::pps::Object> readIfChanged(orv::pps::File& file, bool justOpened = false) {
-    pollfd ready{file.fd(), POLLIN, 0};
-    if (::poll(&ready, 1, justOpened ? 200 : 0) <= 0 || !(ready.revents & POLLIN)) return nullptr;
-    return file.read();
 }
 
 }  // namespace
@@ -53,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, NetworkStatus const& status) {
 
 NetworkStatus::NetworkStatus(std::string const& path) {
     try {
-        m_status = openPlain(path);
+        m_status = openPlainPps(path);
         m_freshStatus = true;
         NETWORK_LOG(5) << ": opened \"" << path << "\"";
         update();
@@ -85,7 +67,7 @@ void NetworkStatus::update() {
                 return;
             }
             try {
-                m_interfaceFile = openPlain(st_interfaces + m_interface);
+                m_interfaceFile = openPlainPps(st_interfaces + m_interface);
                 opened = true;
                 NETWORK_LOG(5) << ": opened " << m_interface;
             } catch (orv::pps::pps_error const& e) {

@@ -5,15 +5,11 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
-#include "runtime/os/Permissions.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/File.h"
 #include "runtime/pps/Object.h"
-#include "runtime/pps/Path.h"
 #include "runtime/pps/exceptions.h"
-
-#include <poll.h>
-#include <unistd.h>
+#include "wmgroups/device/plainPps.h"
 
 #include <ostream>
 
@@ -25,12 +21,6 @@ std::string const st_cellPath = "/pps/services/cellular/radioctrl/status_cell_pu
 std::string const st_cdmaCellPath = "/pps/services/cellular/radioctrl/status_cell_cdma_public";
 
 #define RADIO_LOG(severity) ORV_LOG(severity) << *this
-
-std::unique_ptr<orv::pps::File> openPlain(std::string const& path) {
-    return std::make_unique<orv::pps::File>(orv::pps::Path(path), orv::pps::File::Mode::Read,
-                                            orv::os::Permissions(0640, ::getuid(), ::getgid()),
-                                            orv::pps::ConnectionOptions());
-}
 
 // A decimal number of at most 9 digits, so that it fits.
 bool toMcc(std::string const& text, std::uint32_t& out) {
@@ -44,14 +34,6 @@ bool toMcc(std::string const& text, std::uint32_t& out) {
     return true;
 }
 
-// A frame when the object changed since the last read, else nothing. A file just opened gets the
-// whole object from the daemon shortly: that first read waits for it a little.
-std::unique_ptr<orv::pps::Object> readIfChanged(orv::pps::File& file, bool justOpened = false) {
-    pollfd ready{file.fd(), POLLIN, 0};
-    if (::poll(&ready, 1, justOpened ? 200 : 0) <= 0 || !(ready.revents & POLLIN)) return nullptr;
-    return file.read();
-}
-
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, RadioStatus const& status) {
@@ -60,7 +42,7 @@ std::ostream& operator<<(std::ostream& out, RadioStatus const& status) {
 
 RadioStatus::RadioStatus(std::string const& path) {
     try {
-        m_status = openPlain(path);
+        m_status = openPlainPps(path);
         m_freshStatus = true;
         RADIO_LOG(5) << ": opened \"" << path << "\"";
         update();
@@ -111,7 +93,7 @@ void RadioStatus::update() {
         m_cellPath = path;
         m_cell.reset();
         try {
-            m_cell = openPlain(path);
+            m_cell = openPlainPps(path);
             opened = true;
             RADIO_LOG(5) << ": opened " << path;
         } catch (orv::pps::pps_error const& e) {
