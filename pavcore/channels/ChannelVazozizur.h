@@ -231,8 +231,8 @@ public:
                                   boost::optional<std::int64_t> const& id, protocol::SendArgs const& target,
                                   bool lenient);
     bool prv_recordChannelDetailsFromResponse(orv::http::Response& response, boost::optional<std::string> const& image,
-                                              boost::optional<std::int64_t> const& id,
-                                              protocol::SendArgs const& target, bool lenient);
+                                              boost::optional<std::int64_t> const& id, protocol::SendArgs const& target,
+                                              bool lenient);
     void prv_handleChannelDetails(boost::optional<std::string> const& cookie, std::string const& externalId,
                                   orv::http::Response& response);
     void prv_pushChannelToUi(protocol::SendArgs const& target, std::int64_t id, bool isNew);

@@ -92,8 +92,9 @@ void ChannelVazozizur::requestChannelDetails(protocol::SendArgs const& request, 
         sendChannels(m_uiVazozizur, results->channels, request);
         return;
     }
-    CHANNELS_LOG(6) << "Waiting on " << results->pending << " requests before responding to requestListElements type="
-                    << data::Channel::listType << cookieSuffix(request);
+    CHANNELS_LOG(6) << "Waiting on " << results->pending
+                    << " requests before responding to requestListElements type=" << data::Channel::listType
+                    << cookieSuffix(request);
 }
 
 void ChannelVazozizur::prv_handleChannelDetailsAnswer(std::string const& externalId,
@@ -104,9 +105,9 @@ void ChannelVazozizur::prv_handleChannelDetailsAnswer(std::string const& externa
                            "responses will be sent!";
     else
         --results->pending;
-    CHANNELS_LOG(6) << "Waiting on " << results->pending << " requests; Response for requestListElements type="
-                    << data::Channel::listType << cookieSuffix(results->request) << " will "
-                    << (results->pending > 0 ? "not " : "") << "be sent";
+    CHANNELS_LOG(6) << "Waiting on " << results->pending
+                    << " requests; Response for requestListElements type=" << data::Channel::listType
+                    << cookieSuffix(results->request) << " will " << (results->pending > 0 ? "not " : "") << "be sent";
     int const status = response.status();
     if (status == 200) {
         data::Channel::Fields fields;

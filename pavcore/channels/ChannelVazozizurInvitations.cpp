@@ -63,8 +63,7 @@ void ChannelVazozizur::sendInvitation(std::string const&, Value const& request) 
     orv::json::parser::Array const& to = object.get("to").asArray();
     std::size_t count = 0;
     for (auto it = to.begin(); it != to.end(); ++it) ++count;
-    CHANNELS_LOG(5) << "Sending channel invitation for channelId= '" << channelId << "' to " << count
-                    << " contact(s).";
+    CHANNELS_LOG(5) << "Sending channel invitation for channelId= '" << channelId << "' to " << count << " contact(s).";
     for (auto const& element : to) {
         try {
             data::Uri const invitee = data::Uri::parse(element.asString());
@@ -134,9 +133,8 @@ void ChannelVazozizur::prv_announceAcceptedInvitations(std::vector<AcceptedInvit
                             << invitation.id;
             continue;
         }
-        if (!m_invitations ||
-            !m_invitations->sendChannelInvitationAccepted(static_cast<std::uint32_t>(*invitation.externalId),
-                                                          *invitation.inviter))
+        if (!m_invitations || !m_invitations->sendChannelInvitationAccepted(
+                                  static_cast<std::uint32_t>(*invitation.externalId), *invitation.inviter))
             CHANNELS_LOG(2) << "Couldn't send channel invitation acceptance ACK for  channelId=\""
                             << *invitation.externalId << "\" to address=" << *invitation.inviter;
     }
@@ -160,7 +158,8 @@ void ChannelVazozizur::incomingInvitation(data::User const& sender, orv::orv_im:
         orv::db::Transaction transaction(m_db.m_database);
         data::ChannelInvitation const created(m_db, channelId, externalId, blob.caption(), true);
         std::unique_ptr<data::Participant> participant;
-        conversation.emplace(data::Conversation::constructInbound(m_db, sender, boost::none, boost::none, &participant));
+        conversation.emplace(
+            data::Conversation::constructInbound(m_db, sender, boost::none, boost::none, &participant));
         message.emplace(data::TextMessage::createChannelInvitation(m_db, *conversation, *participant, true,
                                                                    created.id(), externalId));
         if (data::Channel::existsByExternalId(m_db, channelId)) {

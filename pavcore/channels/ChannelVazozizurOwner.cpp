@@ -35,8 +35,8 @@ OwnerMember const st_topMembers[] = {
     {"phoneNumber", &data::ChannelOwnerProfile::phoneNumber},
 };
 OwnerMember const st_addressMembers[] = {
-    {"street", &data::ChannelOwnerProfile::street},         {"city", &data::ChannelOwnerProfile::city},
-    {"region", &data::ChannelOwnerProfile::region},         {"postalCode", &data::ChannelOwnerProfile::postalCode},
+    {"street", &data::ChannelOwnerProfile::street},   {"city", &data::ChannelOwnerProfile::city},
+    {"region", &data::ChannelOwnerProfile::region},   {"postalCode", &data::ChannelOwnerProfile::postalCode},
     {"country", &data::ChannelOwnerProfile::country},
 };
 
@@ -52,7 +52,8 @@ void copyStrings(OwnerMember const (&members)[N], orv::json::parser::Object cons
 template <std::size_t N>
 void readStrings(OwnerMember const (&members)[N], orv::json::parser::Object const& from,
                  data::ChannelOwnerProfile& profile) {
-    for (auto const& member : members) profile.*member.member = detail::optionalMember<detail::StringKind>(from, member.key);
+    for (auto const& member : members)
+        profile.*member.member = detail::optionalMember<detail::StringKind>(from, member.key);
 }
 
 struct UriElement {
@@ -114,8 +115,7 @@ void ChannelVazozizur::updateOwnerProfile(std::string const& clientId, Value con
     auto respondNetworkFailure = [this, clientId] {
         prv_respondWithOwnerProfileError(clientId, boost::none, "NetworkFailure");
     };
-    if (!prv_createOwner([this, clientId, body] { prv_sendOwnerProfileUpdate(clientId, body); },
-                         respondNetworkFailure))
+    if (!prv_createOwner([this, clientId, body] { prv_sendOwnerProfileUpdate(clientId, body); }, respondNetworkFailure))
         respondNetworkFailure();
 }
 

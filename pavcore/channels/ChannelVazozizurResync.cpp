@@ -118,9 +118,9 @@ void ChannelVazozizur::prv_reconcileChannels(orv::http::Response& response, bool
             }
             std::string const url = prv_channelUrl(id);
             CHANNELS_LOG(5) << "resyncing channel info :" << url;
-            if (!prv_send(boost::bind(&ChannelVazozizur::prv_handleResyncChannel, this, localId,
-                                      boost::placeholders::_1),
-                          url, ChannelRequestOptions(*this, orv::http::Method::GET)))
+            if (!prv_send(
+                    boost::bind(&ChannelVazozizur::prv_handleResyncChannel, this, localId, boost::placeholders::_1),
+                    url, ChannelRequestOptions(*this, orv::http::Method::GET)))
                 CHANNELS_LOG(2) << "Can't resync the channels";
         } catch (std::exception const& e) {
             CHANNELS_LOG(2) << "Can't record channel externalId=\"" << id << "\": " << e.what();

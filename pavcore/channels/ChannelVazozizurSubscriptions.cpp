@@ -178,13 +178,16 @@ void ChannelVazozizur::prv_handleSubscribeResponse(boost::optional<std::string> 
                                everyClient);
     }
     prv_pushChannelToUi(everyClient, localId, inserted);
-    if (pushed) m_uiVazozizur.sendBoolGlobal("hasNewChannelUpdate", m_profile.hasNewChannelPost || m_profile.hasNewPushedChannel);
-    if (prv_send(boost::bind(&ChannelVazozizur::prv_handleChannelDetails, this, cookie, externalId,
-                             boost::placeholders::_1),
-                 prv_channelUrl(externalId), ChannelRequestOptions(*this, orv::http::Method::GET)))
+    if (pushed)
+        m_uiVazozizur.sendBoolGlobal("hasNewChannelUpdate",
+                                     m_profile.hasNewChannelPost || m_profile.hasNewPushedChannel);
+    if (prv_send(
+            boost::bind(&ChannelVazozizur::prv_handleChannelDetails, this, cookie, externalId, boost::placeholders::_1),
+            prv_channelUrl(externalId), ChannelRequestOptions(*this, orv::http::Method::GET)))
         m_channelListChanging = true;
     else
-        CHANNELS_LOG(2) << "Can't request channelId=\"" << externalId << "\" details after subscribe; staying subscribed";
+        CHANNELS_LOG(2) << "Can't request channelId=\"" << externalId
+                        << "\" details after subscribe; staying subscribed";
 }
 
 void ChannelVazozizur::unsubscribe(std::string const& clientId, Value const& request) {
@@ -306,7 +309,8 @@ void ChannelVazozizur::refresh(Value const& request, bool force) {
         return;
     }
     if (!force && m_runningRefreshes.count(externalId)) {
-        CHANNELS_LOG(5) << "Already refreshing channelId=\"" << externalId << "\" posts; ignoring channelRefresh request";
+        CHANNELS_LOG(5) << "Already refreshing channelId=\"" << externalId
+                        << "\" posts; ignoring channelRefresh request";
         return;
     }
     prv_refreshPosts(externalId, true);

@@ -1,5 +1,5 @@
 // Resynchronisation, restore and channel details against the web services' stand-in.
-#include "pavcore/channels/tests/ChannelsFixture.h"
+#include "pavcore/channels/tests/ChannelOpsFixture.h"
 
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "runtime/json/parser/Array.h"
@@ -14,48 +14,7 @@
 namespace pav::test {
 namespace {
 
-std::string document(std::string const& id, std::string const& name) {
-    return R"({"id":")" + id + R"(","location":{"city":"Town"},"displayName":")" + name + R"("})";
-}
-
-class ChannelSyncTest : public ChannelsFixture {
-protected:
-    void SetUp() override {
-        ChannelsFixture::SetUp();
-        start();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
-    }
-    // A channel row: owned (OwnerId 0) or followed (no owner), with its flags and status.
-    void row(std::string const& id, bool owned, bool subscriber, int status) {
-        exec("insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel)"
-             " values ('" + id + "', " + std::to_string(status) + ", " + (owned ? "0" : "null") + ", " +
-             (subscriber ? "1" : "0") + ", 0, 0)");
-    }
-    // "id:status:owner:subscriber:name" per stored channel, by external id.
-    std::vector<std::string> rows() {
-        std::vector<data::Channel> channels;
-        EXPECT_TRUE(data::Channel::loadAll(database(), channels));
-        std::vector<std::string> out;
-        for (auto const& c : channels)
-            out.push_back(c.externalId().value_or("-") + ":" + std::to_string(c.status()) + ":" +
-                          (c.isOwner() ? "o" : "-") + ":" + (c.isSubscriber() ? "s" : "-") + ":" +
-                          c.displayName().value_or(""));
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    std::vector<std::string> messages(std::string const& prefix) {
-        std::vector<std::string> out;
-        for (auto const& m : m_messages)
-            if (m.text.compare(0, prefix.size(), prefix) == 0) out.push_back(m.text);
-        return out;
-    }
-    void waitUntil(std::string const& what, std::function<bool()> until) {
-        orv::test::Script script;
-        script.waitFor(what, std::move(until));
-        ASSERT_EQ("", script.run(m_loop));
-    }
-    std::size_t requests() { return m_server->journal().size(); }
-};
+class ChannelSyncTest : public ChannelOpsFixture {};
 
 TEST_F(ChannelSyncTest, ResyncReconcilesTheStoreWithBothLists) {
     row("A", false, true, 0);  // listed: kept, details fetched
@@ -64,41 +23,43 @@ TEST_F(ChannelSyncTest, ResyncReconcilesTheStoreWithBothLists) {
     row("F", false, true, 2);  // Failed: kept
     row("D", true, false, 0);  // owned, listed by the owner record
     row("E", true, false, 0);  // owned, not listed any more: deleted
-    m_server->route("GET", "/pavchannels/channelOwners/asserted", 200,
-                    R"({"name":"Ann","address":{"city":"Town"},"channels":["D"]})");
-    m_server->route("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["A","N","..","x/y"]})");
-    for (auto id : {"A", "N", "D"}) m_server->route("GET", std::string("/pavchannels/channels/") + id, 200, document(id, std::string("Name ") + id));
+    serve("GET", "/pavchannels/channelOwners/asserted", 200,
+          R"({"name":"Ann","address":{"city":"Town"},"channels":["D"]})");
+    serve("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["A","N","..","x/y"]})");
+    for (auto id : {"A", "N", "D"})
+        serve("GET", std::string("/pavchannels/channels/") + id, 200, document(id, std::string("Name ") + id));
 
     m_channels->setupStateChanged(data::SetupState::Success);
     waitUntil("details recorded", [&] {
         auto r = rows();
-        return std::count_if(r.begin(), r.end(), [](std::string const& s) { return s.find(":Name ") != std::string::npos; }) == 3;
+        return std::count_if(r.begin(), r.end(),
+                             [](std::string const& s) { return s.find(":Name ") != std::string::npos; }) == 3;
     });
 
-    EXPECT_EQ((std::vector<std::string>{"A:0:-:s:Name A", "D:0:o:-:Name D", "F:2:-:s:", "N:0:-:s:Name N",
-                                        "P:1:-:s:"}),
+    EXPECT_EQ((std::vector<std::string>{"A:0:-:s:Name A", "D:0:o:-:Name D", "F:2:-:s:", "N:0:-:s:Name N", "P:1:-:s:"}),
               rows());
     data::ChannelOwnerProfile const owner(database());
     EXPECT_EQ("Ann", owner.name.value_or("?"));
     EXPECT_EQ("Town", owner.city.value_or("?"));
     EXPECT_FALSE(owner.createdOnServer.value_or(false));
     // The invalid ids reached neither the store nor a URL.
-    for (auto const& request : m_server->journal()) EXPECT_EQ(std::string::npos, request.path.find("x"));
+    for (auto const& request : served()) EXPECT_EQ(std::string::npos, request.path.find("x"));
     EXPECT_TRUE(m_log.contains("Skipping invalid channel externalId=\"..\""));
 
     // Details of a channel loaded by local id replace its channel-internal URI in the UI lists.
     EXPECT_EQ(10u, messages("{\"listRemove\"").size());
-    for (std::string expected : {
-             R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/B"}]}})",
-             R"({"listRemove":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/B"}]}})",
-             R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/E"}]}})",
-             R"({"listRemove":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/E"}]}})",
-             R"({"listAdd":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/N","pin":"N","status":"Created","isOwner":false,"isSubscriber":true,"hasNewPost":false,"isNewPushedChannel":false,"ownerUri":"pavpim://user/id/1"}]}})",
-             R"({"listAdd":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/N"}]}})",
-             R"({"listAdd":{"type":"user","elements":[{"uri":"pavpim://user/id/1"}]}})",
-             R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/id/1"}]}})",
-             R"({"listAdd":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/A","pin":"A","status":"Created","isOwner":false,"isSubscriber":true,"hasNewPost":false,"isNewPushedChannel":false,"displayName":"Name A","location":{"city":"Town"}}]}})",
-         }) {
+    for (
+        std::string expected : {
+            R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/B"}]}})",
+            R"({"listRemove":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/B"}]}})",
+            R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/E"}]}})",
+            R"({"listRemove":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/E"}]}})",
+            R"({"listAdd":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/N","pin":"N","status":"Created","isOwner":false,"isSubscriber":true,"hasNewPost":false,"isNewPushedChannel":false,"ownerUri":"pavpim://user/id/1"}]}})",
+            R"({"listAdd":{"type":"localChannel","elements":[{"uri":"pavpim://channel/ex/N"}]}})",
+            R"({"listAdd":{"type":"user","elements":[{"uri":"pavpim://user/id/1"}]}})",
+            R"({"listRemove":{"type":"channel","elements":[{"uri":"pavpim://channel/id/1"}]}})",
+            R"({"listAdd":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/A","pin":"A","status":"Created","isOwner":false,"isSubscriber":true,"hasNewPost":false,"isNewPushedChannel":false,"displayName":"Name A","location":{"city":"Town"}}]}})",
+        }) {
         auto all = messages("{");
         EXPECT_NE(all.end(), std::find(all.begin(), all.end(), expected)) << expected;
     }
@@ -112,13 +73,14 @@ TEST_F(ChannelSyncTest, RestoreWaitsForATokenThenBringsBackOwnedAndSubscribedCha
     EXPECT_EQ(0u, requests());
 
     m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
-    m_server->route("GET", "/pavchannels/channelOwners/asserted", 200, R"({"channels":["O1"]})");
-    m_server->route("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["S1","S2"]})");
-    for (auto id : {"O1", "S1", "S2"})
-        m_server->route("GET", std::string("/pavchannels/channels/") + id, 200, document(id, "N"));
+    serve("GET", "/pavchannels/channelOwners/asserted", 200, R"({"channels":["O1"]})");
+    serve("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["S1","S2"]})");
+    for (auto id : {"O1", "S1", "S2"}) serve("GET", std::string("/pavchannels/channels/") + id, 200, document(id, "N"));
     m_channels->restoreOnUiStart();
     EXPECT_TRUE(m_log.contains("pav::channels::ChannelVazozizur: requesting restore on pavui startup."));
-    waitUntil("restored", [&] { return rows().size() == 3 && rows()[0].back() == 'N' && rows()[2].back() == 'N' && rows()[1].back() == 'N'; });
+    waitUntil("restored", [&] {
+        return rows().size() == 3 && rows()[0].back() == 'N' && rows()[2].back() == 'N' && rows()[1].back() == 'N';
+    });
     EXPECT_EQ((std::vector<std::string>{"O1:0:o:-:N", "S1:0:-:s:N", "S2:0:-:s:N"}), rows());
 }
 
@@ -136,11 +98,10 @@ TEST_F(ChannelSyncTest, OwnerRecordMissingDeletesOnlyOwnedChannels) {
     data::ChannelOwnerProfile created;
     created.createdOnServer = true;
     ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), created));
-    m_server->route("GET", "/pavchannels/channelOwners/asserted", 404);
-    m_server->route("GET", "/pavchannels/subscribers/asserted/channels", 500);
+    serve("GET", "/pavchannels/channelOwners/asserted", 404);
+    serve("GET", "/pavchannels/subscribers/asserted/channels", 500);
     m_channels->restoreOnUiStart();
-    waitUntil("owned removed", [&] { return rows().size() == 1; });
-    waitUntil("both answered", [&] { return m_log.contains("Response status=500"); });
+    waitUntil("both answered", [&] { return rows().size() == 1 && m_log.contains("Response status=500"); });
     EXPECT_EQ(std::vector<std::string>{"S:0:-:s:"}, rows());
     EXPECT_FALSE(data::ChannelOwnerProfile::isCreatedOnServer(database()));
 }
@@ -148,8 +109,8 @@ TEST_F(ChannelSyncTest, OwnerRecordMissingDeletesOnlyOwnedChannels) {
 TEST_F(ChannelSyncTest, DetailsAnswerOnceEveryFetchCameBack) {
     row("K1", false, true, 0);
     row("K2", true, false, 0);
-    m_server->route("GET", "/pavchannels/channels/R1", 200, document("R1", "Remote"));
-    m_server->route("GET", "/pavchannels/channels/R2", 404);
+    serve("GET", "/pavchannels/channels/R1", 200, document("R1", "Remote"));
+    serve("GET", "/pavchannels/channels/R2", 404);
     protocol::SendArgs request;
     request.clientId = "ui";
     request.cookie = "c7";
@@ -158,12 +119,14 @@ TEST_F(ChannelSyncTest, DetailsAnswerOnceEveryFetchCameBack) {
         R"({"uri":"pavpim://channel/ex/R2"},{"uri":"pavpim://user/id/0"},{"uri":"pavpim://channel/id/99"},7])");
     m_channels->requestChannelDetails(request, elements.asArray());
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_TRUE(m_log.contains("Waiting on 2 requests before responding to requestListElements type=channel with "
-                               "cookie=c7"));
+    EXPECT_TRUE(
+        m_log.contains("Waiting on 2 requests before responding to requestListElements type=channel with "
+                       "cookie=c7"));
     waitUntil("answer", [&] { return !m_messages.empty(); });
     EXPECT_TRUE(m_log.contains("will not be sent"));
-    EXPECT_TRUE(m_log.contains("Waiting on 0 requests; Response for requestListElements type=channel with cookie=c7 "
-                               "will be sent"));
+    EXPECT_TRUE(
+        m_log.contains("Waiting on 0 requests; Response for requestListElements type=channel with cookie=c7 "
+                       "will be sent"));
     EXPECT_TRUE(m_log.contains("Can't request channel details for non-channel URI=pavpim://user/id/0"));
     // One answer: its header and one chunk, to the requesting client.
     ASSERT_EQ(2u, m_messages.size());
@@ -193,7 +156,8 @@ TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {
     };
     for (auto const& c : cases) {
         ChannelVazozizur::SparseRequest parsed;
-        ASSERT_TRUE(m_channels->prv_parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed)) << c.request;
+        ASSERT_TRUE(m_channels->prv_parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed))
+            << c.request;
         EXPECT_EQ(c.query, parsed.query) << c.request;
     }
     for (char const* refused : {R"({"type":"channel","cookie":"k"})", R"({"type":"channelPost","minId":"12345"})",

@@ -48,9 +48,10 @@ protected:
             database(), orv::pin::Pin(localPin), "guid", "", "os-10.3", 0x0001000200030004ULL,
             [](std::string const&) { return true; }, [](int) {}, std::vector<std::string>{}, [] {},
             [](data::Profile const&) {});
-        m_ui = std::make_unique<core::UiVazozizur>(
-            database(), *m_profile,
-            [this](std::string const& text, std::string const& clientId) { m_messages.push_back({text, clientId}); });
+        m_ui = std::make_unique<core::UiVazozizur>(database(), *m_profile,
+                                                   [this](std::string const& text, std::string const& clientId) {
+                                                       m_messages.push_back({text, clientId});
+                                                   });
     }
     void TearDown() override {
         m_channels.reset();
