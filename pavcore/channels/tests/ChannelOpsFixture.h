@@ -58,6 +58,11 @@ protected:
             for (auto const& line : m_log.texts()) std::cout << line << "\n";
         ASSERT_EQ("", failed);
     }
+    bool sent(std::string const& text) {
+        for (auto const& m : m_messages)
+            if (m.text == text) return true;
+        return false;
+    }
     // A route behind the service's digest challenge, as the channels service answers.
     void serve(std::string const& method, std::string const& path, int status, std::string const& body = "",
                int stallMs = 0) {

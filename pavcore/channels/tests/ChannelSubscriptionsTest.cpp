@@ -23,11 +23,6 @@ protected:
         return std::string(R"({")") + message + R"(":{"channelUri":"pavpim://channel/ex/)" + id + R"(","cookie":")" +
                cookie + R"(","error":")" + name + R"("}})";
     }
-    bool sent(std::string const& text) {
-        for (auto const& m : m_messages)
-            if (m.text == text) return true;
-        return false;
-    }
 };
 
 TEST_F(ChannelSubscriptionsTest, SubscribePutsThenFetchesDetailsHoldingTheListChanging) {
