@@ -98,6 +98,32 @@ TEST_F(ChannelSubscriptionsTest, SubscribingAnOwnedChannelSetsTheFlagAndAnnounce
     EXPECT_FALSE(m_profile->hasNewPushedChannel);
 }
 
+TEST_F(ChannelSubscriptionsTest, APushedSubscriptionMarksTheNewChannel) {
+    serve("PUT", "/pavchannels/channels/P/subscriptions/asserted", 200);
+    serve("GET", "/pavchannels/channels/P", 200, document("P", "Pushed"));
+    m_channels->prv_subscribe(boost::none, "P", 10, boost::none);
+    waitUntil("details", [&] { return requests() == 2 && !m_channels->channelListChanging(); });
+    EXPECT_EQ(R"({"devices":[{"pin":"0a0b0c0d"}],"joinMethod":"pushedChannel"})", served()[0].body);
+    std::vector<data::Channel> channels;
+    ASSERT_TRUE(data::Channel::loadAll(database(), channels));
+    ASSERT_EQ(1u, channels.size());
+    EXPECT_TRUE(channels[0].isNewPushedChannel());
+    EXPECT_TRUE(m_profile->hasNewPushedChannel);
+    EXPECT_TRUE(sent(R"({"listChange":{"type":"global","elements":[{"name":"hasNewChannelUpdate","value":true}]}})"));
+}
+
+TEST_F(ChannelSubscriptionsTest, AFailedTransactionIsAnsweredAsAFailure) {
+    serve("PUT", "/pavchannels/channels/C/subscriptions/asserted", 200);
+    subscribe("C");
+    exec("begin");  // the handler's own transaction can't begin now
+    waitUntil("answer", [&] { return !m_messages.empty(); });
+    exec("rollback");
+    EXPECT_EQ(error("channelSubscribeError", "C", "k1", "GeneralFailure"), m_messages[0].text);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(m_channels->channelListChanging());
+    EXPECT_EQ(1u, requests());
+}
+
 TEST_F(ChannelSubscriptionsTest, UnsubscribeDeletesFollowedAndKeepsOwnedChannels) {
     row("F", false, true, 0);
     row("O", true, true, 0);
