@@ -236,9 +236,6 @@ void ChannelVazozizur::prv_notAvailable(char const* operation) const {
     CHANNELS_LOG(4) << operation << " is not available";
 }
 
-void ChannelVazozizur::subscribe(std::string const&, Value const&) { prv_notAvailable("subscribe"); }
-void ChannelVazozizur::unsubscribe(std::string const&, Value const&) { prv_notAvailable("unsubscribe"); }
-void ChannelVazozizur::refresh(Value const&, bool) { prv_notAvailable("refresh"); }
 void ChannelVazozizur::requestStatistics(std::string const&, Value const&) { prv_notAvailable("requestStatistics"); }
 void ChannelVazozizur::requestPosts(std::string const&, Value const&) { prv_notAvailable("requestPosts"); }
 void ChannelVazozizur::requestComments(std::string const&, Value const&) { prv_notAvailable("requestComments"); }
@@ -248,15 +245,12 @@ void ChannelVazozizur::updateChannels(Array const&) { prv_notAvailable("updateCh
 void ChannelVazozizur::addPendingPosts(Array const&) { prv_notAvailable("addPendingPosts"); }
 void ChannelVazozizur::removePost(std::string const&, Value const&) { prv_notAvailable("removePost"); }
 void ChannelVazozizur::removePendingPosts(Array const&) { prv_notAvailable("removePendingPosts"); }
-void ChannelVazozizur::updateOwnerProfile(std::string const&, Value const&) { prv_notAvailable("updateOwnerProfile"); }
 void ChannelVazozizur::addComment(std::string const&, Value const&) { prv_notAvailable("addComment"); }
 void ChannelVazozizur::markAsRead(std::string const&, Value const&) { prv_notAvailable("markAsRead"); }
 void ChannelVazozizur::markAsVisited(std::string const&, Value const&) { prv_notAvailable("markAsVisited"); }
 void ChannelVazozizur::markPostsAsRead(std::string const&, Value const&) { prv_notAvailable("markPostsAsRead"); }
 void ChannelVazozizur::markPostAsHyped(std::string const&, Value const&) { prv_notAvailable("markPostAsHyped"); }
 void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-void ChannelVazozizur::sendInvitation(std::string const&, Value const&) { prv_notAvailable("sendInvitation"); }
-void ChannelVazozizur::acceptInvitation(std::string const&, Value const&) { prv_notAvailable("acceptInvitation"); }
 bool ChannelVazozizur::fetchAvatar(std::string const&, std::string const&, std::string const&) {
     prv_notAvailable("fetchAvatar");
     return false;
@@ -264,21 +258,6 @@ bool ChannelVazozizur::fetchAvatar(std::string const&, std::string const&, std::
 void ChannelVazozizur::requestFeaturedChannels(protocol::SendArgs const&) {
     prv_notAvailable("requestFeaturedChannels");
 }
-void ChannelVazozizur::requestChannelDetails(protocol::SendArgs const&, Array const&) {
-    prv_notAvailable("requestChannelDetails");
-}
-void ChannelVazozizur::restoreOnUiStart() { prv_notAvailable("restoreOnUiStart"); }
-void ChannelVazozizur::setupStateChanged(data::SetupState::type) {
-    prv_refreshTokens();
-    prv_notAvailable("setupStateChanged");
-}
-void ChannelVazozizur::incomingInvitation(data::User const&, orv::orv_im::ChannelInvitationBlob const&) {
-    prv_refreshTokens();
-    prv_notAvailable("incomingInvitation");
-}
-void ChannelVazozizur::invitationAccepted(data::User const&, orv::orv_im::ChannelInvitationAcceptedBlob const&) {
-    prv_refreshTokens();
-    prv_notAvailable("invitationAccepted");
-}
+void ChannelVazozizur::prv_refreshPosts(std::string const&, bool) { prv_notAvailable("refreshPosts"); }
 
 }  // namespace pav::channels

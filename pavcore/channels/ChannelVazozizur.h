@@ -36,9 +36,13 @@ struct RequestOptions;
 namespace orv::json::parser {
 class Object;
 }
+namespace orv::orv_im {
+class Address;
+}
 namespace pav::data {
 class ChannelComment;
-}
+class ChannelOwnerProfile;
+}  // namespace pav::data
 namespace pav::db {
 class MasterDb;
 }
@@ -51,6 +55,7 @@ namespace pav::channels {
 
 class ProfileVazozizur;
 class ChannelRequestOptions;
+class InvitationCarrier;
 
 class ChannelVazozizur : public core::ChannelReceiver {
 public:
@@ -93,6 +98,9 @@ public:
     bool refreshTokens() { return prv_refreshTokens(); }
     // The monotonic clock the token lifetimes are measured on.
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The chat side of invitations; not owned. Until it is set, invitations are logged and dropped.
+    void setInvitationCarrier(InvitationCarrier* carrier) { m_invitations = carrier; }
+    bool channelListChanging() const { return m_channelListChanging; }
 
     // pav::core::ChannelReceiver
     void subscribe(std::string const& clientId, Value const& request) override;
@@ -214,6 +222,72 @@ public:
     static void prv_writePostBody(std::string const& content, boost::optional<std::string> const& title,
                                   boost::optional<std::string> const& image, std::string& body);
 
+    // Resynchronisation and restore.
+    void prv_startResync();
+    void prv_handleSubscribedChannels(orv::http::Response& response);
+    void prv_reconcileChannels(orv::http::Response& response, bool owned);
+    void prv_handleResyncChannel(std::int64_t id, orv::http::Response& response);
+    bool prv_recordChannelDetails(orv::json::parser::Object const& document, boost::optional<std::string> const& image,
+                                  boost::optional<std::int64_t> const& id, protocol::SendArgs const& target,
+                                  bool lenient);
+    bool prv_recordChannelDetailsFromResponse(orv::http::Response& response, boost::optional<std::string> const& image,
+                                              boost::optional<std::int64_t> const& id, protocol::SendArgs const& target,
+                                              bool lenient);
+    void prv_handleChannelDetails(boost::optional<std::string> const& cookie, std::string const& externalId,
+                                  orv::http::Response& response);
+    void prv_pushChannelToUi(protocol::SendArgs const& target, std::int64_t id, bool isNew);
+    // The post refresh of a channel; carried by the posts feed.
+    void prv_refreshPosts(std::string const& externalId, bool notify);
+
+    // Details and list requests.
+    struct ListElementsForChannelResults {
+        std::vector<data::Channel> channels;
+        std::uint32_t pending = 0;
+        protocol::SendArgs request;
+    };
+    void prv_handleChannelDetailsAnswer(std::string const& externalId,
+                                        std::shared_ptr<ListElementsForChannelResults> const& results,
+                                        orv::http::Response& response);
+    struct SparseRequest {
+        protocol::SendArgs context;
+        bool ascending = false;
+        boost::optional<std::uint64_t> referenceTime;
+        std::string referenceId;
+        std::uint32_t pageSize = 0;
+        std::string query;
+    };
+    bool prv_parseSparseRequest(std::string const& clientId, orv::json::parser::Object const& request,
+                                SparseRequest& parsed);
+
+    // Owner profile.
+    using Continuation = std::function<void()>;
+    bool prv_createOwner(Continuation const& success, Continuation const& failure);
+    void prv_handleCreateOwnerResponse(Continuation const& success, Continuation const& failure,
+                                       orv::http::Response& response);
+    void prv_sendOwnerProfileUpdate(std::string const& clientId, std::string const& body);
+    void prv_handleOwnerProfileUpdateResponse(std::string const& clientId, orv::http::Response& response);
+    static void prv_readOwnerProfile(orv::json::parser::Object const& document, data::ChannelOwnerProfile& profile);
+    void prv_handleOwnerResyncResponse(orv::http::Response& response);
+
+    // Subscriptions.
+    void prv_subscribe(boost::optional<std::string> const& replyTo, std::string const& externalId,
+                       std::size_t joinMethod, boost::optional<std::string> const& cookie);
+    void prv_handleSubscribeResponse(boost::optional<std::string> const& replyTo,
+                                     boost::optional<std::string> const& cookie, std::string const& externalId,
+                                     orv::http::Response& response);
+    void prv_handleUnsubscribeResponse(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                       std::string const& externalId, orv::http::Response& response);
+
+    // Invitations. An acceptance recorded in a transaction is announced only after its commit.
+    struct AcceptedInvitation {
+        std::int64_t id;
+        boost::optional<std::int32_t> externalId;
+        std::shared_ptr<orv::orv_im::Address const> inviter;  // when an acknowledgement is due
+        std::string channelId;
+    };
+    bool prv_acceptPendingInvitations(std::string const& externalId, std::vector<AcceptedInvitation>& accepted);
+    void prv_announceAcceptedInvitations(std::vector<AcceptedInvitation> const& accepted);
+
 private:
     void prv_notAvailable(char const* operation) const;
 
@@ -245,6 +319,7 @@ private:
     std::string m_channelsSecret;
     orv::io::TimePoint m_hypeTokenExpiry;
     Clock m_clock;
+    InvitationCarrier* m_invitations = nullptr;
 };
 
 }  // namespace pav::channels

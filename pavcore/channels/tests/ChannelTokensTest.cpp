@@ -27,7 +27,7 @@ protected:
     void startWithIdentity() {
         start();
         m_channels = std::make_unique<ChannelVazozizur>(
-            database(), *m_profile, *m_multi, m_ui, nullptr, nullptr, *m_profileVazozizur,
+            database(), *m_profile, *m_multi, *m_ui, nullptr, nullptr, *m_profileVazozizur,
             [](std::string const&) { return -1; },
             ChannelVazozizur::Config{m_server->url("/pavchannels/"), m_server->url(""), boost::posix_time::seconds(30),
                                      524288, orv::os::Permissions(0644, -1, -1), 30, true, "Model 9", 204800},

@@ -48,6 +48,10 @@ protected:
             database(), orv::pin::Pin(localPin), "guid", "", "os-10.3", 0x0001000200030004ULL,
             [](std::string const&) { return true; }, [](int) {}, std::vector<std::string>{}, [] {},
             [](data::Profile const&) {});
+        m_ui = std::make_unique<core::UiVazozizur>(database(), *m_profile,
+                                                   [this](std::string const& text, std::string const& clientId) {
+                                                       m_messages.push_back({text, clientId});
+                                                   });
     }
     void TearDown() override {
         m_channels.reset();
@@ -86,7 +90,7 @@ protected:
                                         204800};
         m_channels.reset();
         m_channels = std::make_unique<ChannelVazozizur>(
-            database(), *m_profile, *m_multi, m_ui, nullptr, nullptr, *m_profileVazozizur,
+            database(), *m_profile, *m_multi, *m_ui, nullptr, nullptr, *m_profileVazozizur,
             [this](std::string const& path) { return m_open(path); }, config,
             [this](ChannelVazozizur::TokenCompletion const& c) {
                 m_channelsFetches.push_back(c);
@@ -130,9 +134,8 @@ protected:
     std::unique_ptr<orv::http::Multi> m_multi;
     std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
     std::vector<UiMessage> m_messages;
-    core::UiVazozizur m_ui{[this](std::string const& text, std::string const& clientId) {
-        m_messages.push_back({text, clientId});
-    }};
+    // Built on the store and profile in SetUp.
+    std::unique_ptr<core::UiVazozizur> m_ui;
     std::unique_ptr<ChannelVazozizur> m_channels;
     std::vector<ChannelVazozizur::TokenCompletion> m_channelsFetches;
     std::vector<ChannelVazozizur::TokenCompletion> m_hypeFetches;
