@@ -156,3 +156,98 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
 }
 
 }  // namespace
+
+#include "protocol/orv_im/SharedGroupMembershipRequest.h"
+#include "protocol/orv_im/SharedGroupMembershipResponse.h"
+#include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/proxy/PersistedProxyConnection.h"
+#include "wmgroups/proxy/ProxyCallbacks.h"
+#include "wmgroups/tests/GroupsDbFixture.h"
+
+namespace {
+
+class CountingCallbacks : public tuq::proxy::ProxyCallbacks {
+public:
+    void onCmimeInvitation(Bytes const&, bool) override {}
+    void onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&, std::string const&,
+                                     std::uint32_t) override {}
+    void onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) override {}
+    void onSharedGroupMembershipResponse(std::int32_t resultCode, Groups const&) override {
+        membership.push_back(resultCode);
+    }
+    void onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, orv::pin::Pin const&, std::uint64_t,
+                                       std::uint32_t) override {}
+    void onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
+                                       orv::orv_im::SharedGroup const&) override {}
+    void onPeerHandshakeJoin(orv::pin::Pin const&, std::string const&, std::uint64_t) override {}
+    void onPeerHandshakeReply(orv::pin::Pin const&, bool, std::string const&, std::uint64_t) override {}
+    std::vector<std::int32_t> membership;
+};
+
+// The whole road: request sender, persisted queue and link against the proxy peer on zeld.
+class ProxyRoadTest : public tuq::test::GroupsDbFixture {
+protected:
+    std::string states() {
+        tuq::database::PersistedInterface::Messages out;
+        db().getUnsentMessages("proxy", out, boost::none, boost::none);
+        std::string text;
+        for (auto const& row : out) text += (text.empty() ? "" : " ") + row->state;
+        return text;
+    }
+
+    zel::testing::ZeldProcess m_zeld;
+    orv::io::AsyncLoop m_loop;
+};
+
+TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerClosesIt) {
+    open();
+    orv::test::ProxyPeer peer(m_loop, st_path);
+    // The core accepts but the server has not answered yet.
+    peer.m_outbound = [](orv::test::ProxyPeer::Received const&) { return std::string("MessageOutstanding"); };
+    CountingCallbacks callbacks;
+    std::unique_ptr<PpsProxyConnection> link;
+    struct Forward : tuq::proxy::Connection {
+        bool sendOutboundMessage(std::uint32_t id, std::string const& cid,
+                                 boost::optional<tuq::utils::PinSet> const& pins, std::string const& payload) override {
+            return (*link)->sendOutboundMessage(id, cid, pins, payload);
+        }
+        bool sendQmtError(orv::qmt::DeliveryInfo::Code code) override { return (*link)->sendQmtError(code); }
+        std::unique_ptr<PpsProxyConnection>* link;
+    } forward;
+    forward.link = &link;
+    tuq::proxy::PersistedProxyConnection endpoint(forward, callbacks, db(), 120000, 900000, 5,
+                                                  [this] { return m_now; });
+    link = std::make_unique<PpsProxyConnection>(m_loop, orv::pps::Path(st_path),
+                                                orv::os::Permissions(0640, ::getuid(), ::getgid()), endpoint);
+    link->setRetryDelay(boost::posix_time::milliseconds(10));
+    tuq::proxy::MessageSender sender(endpoint);
+
+    EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "key"));
+    EXPECT_EQ("Retry", states());
+    orv::test::Script script;
+    script
+        .step(
+            "connect", [&] { link->connect(); }, [&] { return states() == "Sent"; })
+        .step("dedupe", [&] { EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "key")); })
+        .pause(50)
+        .step(
+            "answer",
+            [&] {
+                EXPECT_EQ(1u, peer.of(orv::qmt_proxy::MessageType::OutboundMessage).size());
+                std::string payload;
+                orv::orv_im::SharedGroupMembershipResponse({}, 0u, 2u).serialize(payload);
+                peer.inbound("ORV_IM", nullptr, payload);
+            },
+            [&] { return states().empty(); });
+    ASSERT_EQ("", script.run(m_loop));
+    auto out = peer.of(orv::qmt_proxy::MessageType::OutboundMessage);
+    ASSERT_EQ(1u, out.size());
+    // The request as the server reads it, with its request id as the queue's key.
+    char const* position = out[0].payload.data();
+    orv::orv_im::SharedGroupMembershipRequest request(position, out[0].payload.data() + out[0].payload.size());
+    EXPECT_EQ(42, request.registrationId());
+    EXPECT_EQ(2, request.requestId().value_or(0));
+    EXPECT_EQ((std::vector<std::int32_t>{0}), callbacks.membership);
+}
+
+}  // namespace
