@@ -33,6 +33,42 @@ std::string hex(std::string const& bytes) {
     return out.str();
 }
 
+// The transport service's own number of each code: the core reads a QmtError as the service reported
+// it. Code 6 has no name and keeps its number.
+struct ServiceCode {
+    orv::qmt::DeliveryInfo::Code code;
+    std::int32_t serviceCode;
+};
+ServiceCode const st_serviceCodes[] = {
+    {orv::qmt::DeliveryInfo::GeneralFailure, -1},
+    {orv::qmt::DeliveryInfo::Refused, 1},
+    {orv::qmt::DeliveryInfo::Cancelled, 2},
+    {orv::qmt::DeliveryInfo::Timeout, 3},
+    {orv::qmt::DeliveryInfo::BadDestination, 4},
+    {orv::qmt::DeliveryInfo::ServiceBlocked, 5},
+    {orv::qmt::DeliveryInfo::Code(6), 6},
+    {orv::qmt::DeliveryInfo::FailureAtService, 48},
+    {orv::qmt::DeliveryInfo::UnhandledCommand, 64},
+    {orv::qmt::DeliveryInfo::BadFormat, 65},
+    {orv::qmt::DeliveryInfo::TooBig, 66},
+    {orv::qmt::DeliveryInfo::QmtTimeout, 80},
+    {orv::qmt::DeliveryInfo::InvalidServiceIdentifier, 96},
+    {orv::qmt::DeliveryInfo::DecryptionError, 112},
+    {orv::qmt::DeliveryInfo::QmtServiceBlocked, 128},
+    {orv::qmt::DeliveryInfo::TransportBlocked, 129},
+    {orv::qmt::DeliveryInfo::MfhServiceBlocked, 130},
+    {orv::qmt::DeliveryInfo::InvalidPin, 144},
+    {orv::qmt::DeliveryInfo::MessageBlocked, 160},
+    {orv::qmt::DeliveryInfo::Disabled, 161},
+    {orv::qmt::DeliveryInfo::InvalidQmtIdentifier, 162},
+};
+
+std::int32_t serviceCodeOf(orv::qmt::DeliveryInfo::Code code) {
+    for (auto const& row : st_serviceCodes)
+        if (row.code == code) return row.serviceCode;
+    return static_cast<std::int32_t>(code);
+}
+
 std::string line(orv::pps::Attribute const& attribute) {
     std::string out;
     attribute.write(out);
@@ -177,7 +213,7 @@ bool PpsProxyConnection::pro_sendQmtError(orv::qmt::DeliveryInfo::Code code) {
     std::string header;
     {
         orv::json::Object object(header);
-        object.add("error", static_cast<std::uint32_t>(code));
+        object.add("error", serviceCodeOf(code));
     }
     try {
         return prv_send(orv::qmt_proxy::serialize(MessageType::QmtError, header, nullptr, 0, ""));

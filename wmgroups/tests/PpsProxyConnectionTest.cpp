@@ -86,6 +86,8 @@ TEST_F(PpsProxyConnectionTest, HelloThenHeadersBothWays) {
                 EXPECT_TRUE(m_link.sendOutboundMessage(8, "CMIME", tuq::utils::PinSet(), "c"));
                 EXPECT_TRUE(m_link.sendOutboundMessage(9, "ORV_IM", boost::none, std::string(70000, 'p')));
                 EXPECT_TRUE(m_link.sendQmtError(orv::qmt::DeliveryInfo::Code(6)));
+                EXPECT_TRUE(m_link.sendQmtError(orv::qmt::DeliveryInfo::Disabled));
+                EXPECT_TRUE(m_link.sendQmtError(orv::qmt::DeliveryInfo::MfhServiceBlocked));
             },
             [&] { return m_endpoint.events.size() >= 4; })
         .step(
@@ -95,7 +97,7 @@ TEST_F(PpsProxyConnectionTest, HelloThenHeadersBothWays) {
                 m_peer.inbound("ORV_IM", &addr, "p");
                 m_peer.respond(0x100000005ull, "QueueFull");
             },
-            [&] { return m_endpoint.events.size() >= 7; });
+            [&] { return m_endpoint.events.size() >= 7 && m_peer.of(MessageType::QmtError).size() >= 3; });
     ASSERT_EQ("", script.run(m_loop));
     auto outbound = m_peer.of(MessageType::OutboundMessage);
     ASSERT_EQ(3u, outbound.size());
@@ -104,7 +106,12 @@ TEST_F(PpsProxyConnectionTest, HelloThenHeadersBothWays) {
     EXPECT_EQ("{\"id\":8,\"cid\":\"CMIME\",\"pins\":[]}", outbound[1].header);
     EXPECT_EQ("{\"id\":9,\"cid\":\"ORV_IM\"}", outbound[2].header);
     EXPECT_EQ(70000u, outbound[2].payload.size());
-    EXPECT_EQ("{\"error\":6}", m_peer.of(MessageType::QmtError).at(0).header);
+    // The transport's own code numbers, as the core reads them.
+    auto errors = m_peer.of(MessageType::QmtError);
+    ASSERT_EQ(3u, errors.size());
+    EXPECT_EQ("{\"error\":6}", errors[0].header);
+    EXPECT_EQ("{\"error\":161}", errors[1].header);
+    EXPECT_EQ("{\"error\":130}", errors[2].header);
     EXPECT_EQ((std::vector<std::string>{"ready", "status 7 Sent", "status 8 Sent", "status 9 Sent", "in CMIME|||body",
                                         "in ORV_IM|0000001a||p", "status 4294967301 QueueFull"}),
               m_endpoint.events);
