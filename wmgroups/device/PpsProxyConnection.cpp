@@ -14,9 +14,7 @@
 #include "wmgroups/proxy/QmtProxy.h"
 #include "wmgroups/utils/exceptions.h"
 
-#include <iomanip>
 #include <ostream>
-#include <sstream>
 
 namespace tuq::device {
 
@@ -25,13 +23,6 @@ namespace {
 char const st_tag[] = "TUQ::device::PpsProxyConnection";
 char const st_notReady[] = "Hello procedure is not completed";
 using orv::qmt_proxy::MessageType;
-
-std::string hex(std::string const& bytes) {
-    std::ostringstream out;
-    out << std::hex << std::setfill('0');
-    for (unsigned char c : bytes) out << std::setw(2) << unsigned(c);
-    return out.str();
-}
 
 // The transport service's own number of each code: the core reads a QmtError as the service reported
 // it. Code 6 has no name and keeps its number.
@@ -194,7 +185,8 @@ bool PpsProxyConnection::pro_sendOutboundMessage(std::uint32_t id, std::string c
             for (auto const& pin : *pins) array.add(pin.text());
         }
     }
-    ORV_LOG(7) << st_tag << "::pro_sendOutboundMessage: " << hex(payload);
+    // The payload carries the registration key: only its size is logged.
+    ORV_LOG(7) << st_tag << "::pro_sendOutboundMessage: " << payload.size() << " bytes";
     try {
         return prv_send(
             orv::qmt_proxy::serialize(MessageType::OutboundMessage, header, payload.data(), payload.size(), ""));

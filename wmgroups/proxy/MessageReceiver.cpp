@@ -34,8 +34,9 @@ void guarded(char const* handler, char const* separator, std::string const& payl
     try {
         body();
     } catch (orv::orv_im::invalid_message const& e) {
+        // The payload may hold an access token: its size stands in for it.
         ORV_LOG(2) << st_tag << "::" << handler << separator << "Invalid message exception: " << e.what() << " - "
-                   << payload;
+                   << payload.size() << " bytes";
     }
 }
 

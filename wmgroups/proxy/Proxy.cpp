@@ -6,7 +6,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
-#include <iomanip>
 #include <sstream>
 
 namespace tuq::proxy {
@@ -14,13 +13,6 @@ namespace tuq::proxy {
 namespace {
 
 char const st_tag[] = "TUQ::proxy::Proxy";
-
-std::string hex(std::string const& bytes) {
-    std::ostringstream out;
-    out << std::hex << std::setfill('0');
-    for (unsigned char c : bytes) out << std::setw(2) << unsigned(c);
-    return out.str();
-}
 
 std::string typeName(std::uint32_t code) {
     std::ostringstream out;
@@ -46,7 +38,8 @@ Proxy::Proxy(Connection& connection, ProxyCallbacks& callbacks) : QmtProxy(conne
 
 void Proxy::pro_handleInboundMessage(std::string const& cid, std::string const& addr, std::string const&,
                                      std::string const& payload) {
-    ORV_LOG(7) << st_tag << "::pro_handleInboundMessage: " << hex(payload);
+    // Answers carry access tokens: only the size is logged.
+    ORV_LOG(7) << st_tag << "::pro_handleInboundMessage: " << payload.size() << " bytes";
     if (cid == "CMIME") {
         m_receiver.handleCmimeMessage(addr, payload);
         return;

@@ -170,6 +170,7 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
 #include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/proxy/ProxyCallbacks.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/tests/LogCapture.h"
 
 namespace {
 
@@ -229,13 +230,14 @@ TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerCloses
     link->setRetryDelay(boost::posix_time::milliseconds(10));
     tuq::proxy::MessageSender sender(endpoint);
 
-    EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "key"));
+    tuq::test::LogCapture log;
+    EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "registration-secret"));
     EXPECT_EQ("Retry", states());
     orv::test::Script script;
     script
         .step(
             "connect", [&] { link->connect(); }, [&] { return states() == "Sent"; })
-        .step("dedupe", [&] { EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "key")); })
+        .step("dedupe", [&] { EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "registration-secret")); })
         .pause(50)
         .step(
             "answer",
@@ -255,6 +257,9 @@ TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerCloses
     EXPECT_EQ(42, request.registrationId());
     EXPECT_EQ(2, request.requestId().value_or(0));
     EXPECT_EQ((std::vector<std::int32_t>{0}), callbacks.membership);
+    // The registration key never reaches the log, as text or in hexadecimal.
+    EXPECT_FALSE(log.contains("registration-secret"));
+    EXPECT_FALSE(log.contains("726567697374726174696f6e2d736563726574"));
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ TEST_F(ProxyQueueTest, AccessRequestsAreOnePerGroupAndClosedByTheirRequestId) {
     EXPECT_EQ("ACCESS:Initial:11", rows());
     EXPECT_EQ((std::vector<std::string>{"access 0 3000000000 secret-token https://cloud 200"}), m_callbacks.calls);
     EXPECT_FALSE(log.contains("secret-token"));
+    // Nor in hexadecimal.
+    EXPECT_FALSE(log.contains("7365637265742d746f6b656e"));
 }
 
 TEST_F(ProxyQueueTest, BackupRequestsWaitBehindAnOlderOneOfTheirGroup) {
