@@ -270,6 +270,19 @@ bool DatabaseManager::deleteUnsentMessage(std::string const& type, std::uint32_t
     });
 }
 
+bool DatabaseManager::replaceUnsentMessage(std::uint32_t oldId, bool deleteNow, UnsentMessage const& message) {
+    return guarded(2,
+                   "::replaceUnsentMessage cannot replace id=" + std::to_string(oldId) +
+                       " by id=" + std::to_string(message.id) + ": ",
+                   false, [&] {
+                       orv::db::Transaction transaction(*m_database);
+                       m_general->deleteUnsentMessage(message.type, oldId, deleteNow);
+                       m_general->addUnsentMessage(message);
+                       transaction.commit();
+                       return true;
+                   });
+}
+
 bool DatabaseManager::resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore,
                                                std::uint64_t sentBefore, boost::optional<std::uint64_t> ackedBefore,
                                                bool includeQueuedAndInitial, bool scaleRemoteFailures,

@@ -121,6 +121,7 @@ public:
                            boost::optional<std::string> const& groupServerId) override;
     std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id) override;
     bool deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) override;
+    bool replaceUnsentMessage(std::uint32_t oldId, bool deleteNow, UnsentMessage const& message) override;
     bool resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore, std::uint64_t sentBefore,
                                   boost::optional<std::uint64_t> ackedBefore, bool includeQueuedAndInitial,
                                   bool scaleRemoteFailures, boost::optional<std::string> const& pin,

@@ -25,6 +25,9 @@ public:
                                    boost::optional<std::string> const& groupServerId) = 0;
     virtual std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id) = 0;
     virtual bool deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) = 0;
+    // Stores the message and deletes the row it replaces in one transaction: a crash in between
+    // neither loses the message nor leaves it twice. False (nothing changed) on error.
+    virtual bool replaceUnsentMessage(std::uint32_t oldId, bool deleteNow, UnsentMessage const& message) = 0;
     virtual bool resetUnsentMessageStates(std::string const& type, std::uint64_t triedBefore, std::uint64_t sentBefore,
                                           boost::optional<std::uint64_t> ackedBefore, bool includeQueuedAndInitial,
                                           bool scaleRemoteFailures, boost::optional<std::string> const& pin,

@@ -5,9 +5,11 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/pps/Path.h"
+#include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/device/readDeviceProfile.h"
+#include "wmgroups/main/ProxyRoad.h"
 #include "wmgroups/utils/exceptions.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -68,15 +70,27 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
         [this](unsigned changes) { prv_profileChanged(changes); });
     m_chatTextHook = std::make_unique<core::ChatTextHook>(*m_database, m_setup->m_home);
+
+    // The road to the server through the messaging core; it sends once the core's Hello came back.
+    ProxyRoad::Settings proxy;
+    proxy.path = m_setup->m_proxyPath;
+    proxy.unsentRetryTimeout = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
+    proxy.sentRetryTimeout = config.get<std::uint64_t>("connections.sentQMTProxyRetryTimeout", 6);
+    proxy.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
+    m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>();
+    m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks);
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
     m_profileSubscriber->connect();
+    m_proxyRoad->connect();
     m_profiler.report("ready");
     ORV_LOG(5) << st_tag << ": Constructed";
 }
 
 Main::~Main() {
+    m_proxyRoad.reset();
+    m_proxyCallbacks.reset();
     m_chatTextHook.reset();
     m_profileSubscriber.reset();
     m_serviceBook.reset();
@@ -88,6 +102,10 @@ Main::~Main() {
     m_setup.reset();
     ORV_LOG(5) << st_tag << ": Destroyed";
 }
+
+proxy::MessageSender& Main::getMessageSender() { return m_proxyRoad->sender(); }
+
+proxy::PersistedProxyConnection& Main::getPersistedProxyConnection() { return m_proxyRoad->endpoint(); }
 
 // The display name of the group as the database holds it.
 std::string Main::prv_getGroupName(std::uint32_t groupId) {

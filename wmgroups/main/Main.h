@@ -30,6 +30,13 @@ class DatabaseManager;
 namespace tuq::device {
 class PpsProfileSubscriber;
 }
+namespace tuq::core {
+class QmtProxyCallbacks;
+}
+
+namespace tuq::main {
+class ProxyRoad;
+}
 
 namespace tuq::main {
 
@@ -41,6 +48,8 @@ public:
     core::ChatTextHook* getChatTextHook() override { return m_chatTextHook.get(); }
     database::DatabaseManager& getDatabaseManager() override { return *m_database; }
     core::Profile& getProfile() override { return m_profile; }
+    proxy::MessageSender& getMessageSender() override;
+    proxy::PersistedProxyConnection& getPersistedProxyConnection() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -58,6 +67,8 @@ private:
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
+    std::unique_ptr<core::QmtProxyCallbacks> m_proxyCallbacks;
+    std::unique_ptr<ProxyRoad> m_proxyRoad;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;
 };
 

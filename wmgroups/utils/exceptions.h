@@ -35,6 +35,11 @@ struct group_error : tuq_error {
     explicit group_error(std::string const& message) : tuq_error(message) {}
 };
 
+// Sending on the proxy link before the core's Hello came back.
+struct qmtproxy_error : tuq_error {
+    explicit qmtproxy_error(std::string const& message) : tuq_error(message) {}
+};
+
 // Ends the service's start-up.
 struct fatal_startup_error : tuq_error {
     explicit fatal_startup_error(std::string const& message) : tuq_error(message) {}

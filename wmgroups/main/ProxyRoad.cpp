@@ -1,0 +1,36 @@
+#include "wmgroups/main/ProxyRoad.h"
+
+#include "runtime/pps/Path.h"
+#include "wmgroups/device/PpsProxyConnection.h"
+#include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/proxy/PersistedProxyConnection.h"
+#include "wmgroups/utils/exceptions.h"
+
+#include <unistd.h>
+
+namespace tuq::main {
+
+ProxyRoad::ProxyRoad(orv::io::AsyncLoop& loop, Settings const& settings, database::PersistedInterface& store,
+                     proxy::ProxyCallbacks& callbacks)
+    : m_endpoint(std::make_unique<proxy::PersistedProxyConnection>(*this, callbacks, store, settings.unsentRetryTimeout,
+                                                                   settings.sentRetryTimeout, settings.maxRetries)),
+      m_link(std::make_unique<device::PpsProxyConnection>(
+          loop, orv::pps::Path(settings.path), orv::os::Permissions(0640, ::getuid(), ::getgid()), *m_endpoint)),
+      m_sender(std::make_unique<proxy::MessageSender>(*m_endpoint)) {}
+
+ProxyRoad::~ProxyRoad() = default;
+
+bool ProxyRoad::sendOutboundMessage(std::uint32_t id, std::string const& cid,
+                                    boost::optional<utils::PinSet> const& pins, std::string const& payload) {
+    if (!m_link) throw utils::qmtproxy_error("Hello procedure is not completed");
+    return m_link->sendOutboundMessage(id, cid, pins, payload);
+}
+
+bool ProxyRoad::sendQmtError(orv::qmt::DeliveryInfo::Code code) {
+    if (!m_link) throw utils::qmtproxy_error("Hello procedure is not completed");
+    return m_link->sendQmtError(code);
+}
+
+void ProxyRoad::connect() { m_link->connect(); }
+
+}  // namespace tuq::main

@@ -1,0 +1,272 @@
+#include "wmgroups/qmt/PersistedQMTConnection.h"
+
+#include "runtime/log/SlogHelper.h"
+#include "runtime/pin/exceptions.h"
+
+namespace tuq::qmt {
+
+namespace {
+
+char const st_tag[] = "TUQ::qmt::PersistedQMTConnection";
+using SendResult = orv::qmt::RateLimiter::SendResult;
+using database::UnsentMessage;
+
+// The transport's codes that may clear up by themselves: the row waits for a retry.
+bool isTemporary(orv::qmt::DeliveryInfo::Code code) {
+    switch (static_cast<std::uint32_t>(code)) {
+    case orv::qmt::DeliveryInfo::GeneralFailure:
+    case orv::qmt::DeliveryInfo::Timeout:
+    case 6:
+    case orv::qmt::DeliveryInfo::FailureAtService:
+    case orv::qmt::DeliveryInfo::QmtTimeout: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::string qualifier, SendFunction send,
+                                               ReceiveFunction receive, PinBlocked isPinBlocked,
+                                               database::PersistedInterface& db, std::string const& type,
+                                               Timeouts const& timeouts, SendQueued sendQueued,
+                                               DeliveryReport onDeliveryReport, PermanentError onPermanentError,
+                                               Clock clock)
+    : QMTConnection(std::move(contentType), std::move(qualifier), std::move(send), std::move(receive),
+                    std::move(isPinBlocked)),
+      PersistedConnection(db, type, timeouts.unsentRetry, timeouts.sentRetry, timeouts.ackedRetry,
+                          timeouts.maxUnackedRetries, timeouts.maxAckedRetries, std::move(clock)),
+      m_sendQueued(std::move(sendQueued)),
+      m_onDeliveryReport(std::move(onDeliveryReport)),
+      m_onPermanentError(std::move(onPermanentError)) {
+    // What was handed over before the last stop goes again with the first resume.
+    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
+                       pro_before(m_ackedRetryTimeout), true, true, boost::none, boost::none);
+}
+
+PersistedQMTConnection::Result PersistedQMTConnection::sendMessage(orv::pin::Pin const& destination,
+                                                                   utils::Serializable const& message,
+                                                                   bool noDeliveryConfirmation,
+                                                                   boost::optional<std::uint64_t> expiry,
+                                                                   boost::optional<std::string> const& subtype,
+                                                                   boost::optional<std::string> const& foreignKeyData) {
+    ORV_LOG(5) << st_tag << "::sendMessage - New Message pin=" << destination;
+    Bytes bytes;
+    if (!serializeMessage(message, bytes)) return SendResult::PermanentFailure;
+    return pro_sendMessage(utils::PinSet{destination}, bytes, 0, 0u, 0, noDeliveryConfirmation, !m_sendingEnabled,
+                           expiry, subtype, foreignKeyData);
+}
+
+PersistedQMTConnection::Result PersistedQMTConnection::sendMessage(utils::PinSet const& destinations,
+                                                                   utils::Serializable const& message,
+                                                                   bool noDeliveryConfirmation,
+                                                                   boost::optional<std::uint64_t> expiry,
+                                                                   boost::optional<std::string> const& subtype,
+                                                                   boost::optional<std::string> const& foreignKeyData) {
+    ORV_LOG(5) << st_tag << "::sendMessage multiple messages";
+    Bytes bytes;
+    if (!serializeMessage(message, bytes)) return SendResult::PermanentFailure;
+    return pro_sendMessage(destinations, bytes, 0, 0u, 0, noDeliveryConfirmation, !m_sendingEnabled, expiry, subtype,
+                           foreignKeyData);
+}
+
+PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
+    utils::PinSet const& destinations, Bytes const& payload, std::uint32_t sendRetryCounter,
+    boost::optional<std::uint32_t> ackRetryCounter, std::uint32_t oldId, bool noDeliveryConfirmation, bool queueOnly,
+    boost::optional<std::uint64_t> expiry, boost::optional<std::string> const& subtype,
+    boost::optional<std::string> const& foreignKeyData) {
+    if (expiry && pro_now() > *expiry) {
+        ORV_LOG(3) << st_tag << "::pro_sendMessage: message " << oldId << " will not be sent, message has expired";
+        if (oldId != 0) deleteMessage(oldId);
+        return SendResult::PermanentFailure;
+    }
+    std::uint32_t const id = nextMessageId();
+    if (oldId != 0) {
+        ORV_LOG(5) << st_tag << "::pro_sendMessage: retry of message " << oldId << " using new id " << id
+                   << " with retryCount " << sendRetryCounter;
+    }
+    if (!m_sendingEnabled) queueOnly = true;
+
+    UnsentMessage row;
+    row.id = id;
+    row.type = m_type;
+    row.destinations = destinations;
+    row.message = payload;
+    row.sendRetryCounter = sendRetryCounter;
+    row.ackRetryCounter = ackRetryCounter;
+    row.noDeliveryConfirmation = noDeliveryConfirmation;
+    row.subtype = subtype;
+    row.foreignKeyData = foreignKeyData;
+    row.expiry = expiry;
+    row.previousSendTime = pro_now();
+    row.state = queueOnly ? UnsentMessage::State_LocalFail : UnsentMessage::State_Initial;
+    ORV_LOG(6) << st_tag << "::prv_initMessage: initialising message with id " << id;
+    if (oldId != 0) {
+        // The re-send takes the old row's place in one step; when that fails the old row stays.
+        if (!replaceMessage(oldId, row)) return SendResult::QueueFull;
+    } else {
+        addMessage(row);
+    }
+    if (queueOnly) return SendResult::QueueFull;
+    Result const result = QMTConnection::sendMessage(id, destinations, payload);
+    prv_handleSendResult(result, row);
+    return result;
+}
+
+void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& row) {
+    if (row.state == UnsentMessage::State_Deleted) return;
+    switch (result) {
+    case SendResult::Sent:
+        if (m_sentRetryTimeout == 0) {
+            deleteMessage(row.id);
+        } else {
+            row.state = UnsentMessage::State_Sent;
+            ++row.sendRetryCounter;
+            updateMessage(row);
+        }
+        break;
+    case SendResult::Queued:
+        row.state = UnsentMessage::State_Queued;
+        updateMessage(row);
+        break;
+    case SendResult::QueueFull:
+        row.state = UnsentMessage::State_LocalFail;
+        updateMessage(row);
+        break;
+    case SendResult::PermanentFailure: deleteMessage(row.id); break;
+    }
+    ORV_LOG(6) << st_tag << "::prv_handleSendResult result " << result << " for message " << row.id;
+}
+
+void PersistedQMTConnection::messageDequeued(orv::qmt::MessageOut const& message,
+                                             orv::qmt::RateLimiter::DequeueReason::type reason) {
+    auto row = loadMessage(message.id);
+    if (!row) {
+        ORV_LOG(5) << st_tag << "::messageDequeued Message " << message.id << " not found";
+        return;
+    }
+    prv_handleSendResult(
+        reason == orv::qmt::RateLimiter::DequeueReason::Sent ? SendResult::Sent : SendResult::PermanentFailure, *row);
+}
+
+orv::qmt::ReceiveResult::type PersistedQMTConnection::receivedMessage(orv::qmt::MessageIn const& message) {
+    ORV_LOG(5) << st_tag << ":receiveMessage from pin=" << message.from.addr;
+    if (m_onMessageFromPin) {
+        try {
+            orv::pin::Pin const pin(message.from.addr);
+            if (pin != orv::pin::Pin::m_zero) m_onMessageFromPin(pin);
+        } catch (orv::pin::invalid_pin const&) {
+            // Left to the base, which logs and drops it.
+        }
+    }
+    resumeSending(false, boost::none, boost::none);
+    return QMTConnection::receivedMessage(message);
+}
+
+void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo const& report) {
+    char const prefix[] = "::receiveDeliveryNotification: ";
+    ORV_LOG(6) << st_tag << prefix << report.messageId << " " << report.type;
+    auto row = loadMessage(report.messageId);
+    if (!row) {
+        ORV_LOG(6) << st_tag << prefix << "couldn't load message " << report.messageId;
+        return;
+    }
+    utils::PinSet reported;
+    for (auto const& text : report.details) {
+        try {
+            reported.insert(orv::pin::Pin(text));
+        } catch (orv::pin::invalid_pin const&) {
+            ORV_LOG(2) << st_tag << prefix << "destination " << text << " is not a valid pin";
+        }
+    }
+    switch (report.type) {
+    case orv::qmt::DeliveryInfo::Acked:
+        if (m_onDeliveryReport) m_onDeliveryReport(row->destinations.value_or(utils::PinSet()), false);
+        if (row->noDeliveryConfirmation || m_ackedRetryTimeout == 0) {
+            ORV_LOG(7) << st_tag << prefix << "Delivery confirmation not requested for message " << row->id;
+            deleteMessage(row->id);
+        } else {
+            row->state = UnsentMessage::State_Acked;
+            row->ackRetryCounter = row->ackRetryCounter.value_or(0) + 1;
+            if (*row->ackRetryCounter == 1) row->sendRetryCounter = 1;
+            updateMessage(*row);
+        }
+        break;
+    case orv::qmt::DeliveryInfo::Delivered:
+        if (m_onDeliveryReport) m_onDeliveryReport(reported, true);
+        if (row->subtype) {
+            for (auto const& [listener, subtype] : m_deliveryListeners) {
+                if (subtype == *row->subtype) listener(row->id, row->subtype, reported, row->foreignKeyData);
+            }
+        }
+        if (reported.empty()) {
+            ORV_LOG(3) << st_tag << prefix
+                       << "no destinations included with DeliveryInfo - assume all destinations have received message";
+            deleteMessage(row->id);
+        } else {
+            utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
+            for (auto const& pin : reported) remaining.erase(pin);
+            if (remaining.empty()) {
+                ORV_LOG(7) << st_tag << prefix << "all destinations have received the message";
+                deleteMessage(row->id);
+            } else {
+                row->destinations = remaining;
+                updateMessage(*row);
+            }
+        }
+        if (m_onMessageFromPin) {
+            for (auto const& pin : reported) m_onMessageFromPin(pin);
+        }
+        break;
+    case orv::qmt::DeliveryInfo::Error:
+        if (isTemporary(report.code)) {
+            ORV_LOG(5) << st_tag << prefix << "temporary network error for message: " << report.code << row->id
+                       << ", will retry later";
+            row->state = UnsentMessage::State_RemoteFail;
+            updateMessage(*row);
+        } else {
+            ORV_LOG(2) << st_tag << prefix << "permanent network error for message " << row->id
+                       << ", deleting malformed message; error " << report.code;
+            deleteMessage(row->id);
+            if (m_onPermanentError) m_onPermanentError(report.code);
+        }
+        break;
+    }
+    resumeSending(false, boost::none, boost::none);
+}
+
+void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
+                                           boost::optional<std::string> const& subtype) {
+    ORV_LOG(5) << st_tag << "::resumeSending" << (forced ? ": forced" : "");
+    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
+                       pro_before(m_ackedRetryTimeout), false, forced, pin, subtype);
+    prv_retry(forced, pin);
+}
+
+void PersistedQMTConnection::prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin) {
+    if (m_sendQueued) m_sendQueued();
+    bool queueOnly = !m_sendingEnabled;
+    for (auto const& row : loadMessages()) {
+        if (row->state != UnsentMessage::State_Retry) continue;
+        if (pin && !(row->destinations && row->destinations->count(*pin))) continue;
+        ORV_LOG(row->sendRetryCounter < 2 ? 5 : 3)
+            << st_tag << "::prv_retry: retry " << row->sendRetryCounter << " for message " << row->id;
+        bool const underLimits = row->sendRetryCounter < m_maxUnackedRetries &&
+                                 (!row->ackRetryCounter || *row->ackRetryCounter < m_maxAckedRetries);
+        if (!underLimits && !(forced && pin)) {
+            ORV_LOG(6) << st_tag << "::prv_retry: message " << row->id
+                       << " will only be retried when we receive a message from the destination,  max retries "
+                          "reached for time-based retries";
+            continue;
+        }
+        Result const result = pro_sendMessage(
+            row->destinations.value_or(utils::PinSet()), row->message, row->sendRetryCounter, row->ackRetryCounter,
+            row->id, row->noDeliveryConfirmation, queueOnly, row->expiry, row->subtype, row->foreignKeyData);
+        if (result == SendResult::QueueFull && !queueOnly) {
+            ORV_LOG(7) << st_tag
+                       << "::sendMessage(multi): queue is full, remaining messages will be retried after they timeout.";
+            queueOnly = true;
+        }
+    }
+}
+
+}  // namespace tuq::qmt

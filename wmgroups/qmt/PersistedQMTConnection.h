@@ -1,0 +1,80 @@
+// One own-transport queue (TUQD or TUQK): every message is stored in UnsentMessages before it goes to
+// the socket, and leaves the table when delivered, failed for good or superseded by its re-send.
+#ifndef TUQ_QMT_PERSISTEDQMTCONNECTION_H
+#define TUQ_QMT_PERSISTEDQMTCONNECTION_H
+
+#include "wmgroups/database/PersistedConnection.h"
+#include "wmgroups/qmt/QMTConnection.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tuq::qmt {
+
+class PersistedQMTConnection : public QMTConnection, public database::PersistedConnection {
+public:
+    using SendQueued = std::function<void()>;
+    using DeliveryReport = std::function<void(utils::PinSet const& pins, bool delivered)>;
+    using PermanentError = std::function<void(orv::qmt::DeliveryInfo::Code code)>;
+    using DeliveryListener = std::function<void(std::uint32_t id, boost::optional<std::string> const& subtype,
+                                                boost::optional<utils::PinSet> const& deliveredPins,
+                                                boost::optional<std::string> const& foreignKeyData)>;
+
+    struct Timeouts {
+        std::uint64_t unsentRetry = 120000;
+        std::uint64_t sentRetry = 7200000;
+        std::uint64_t ackedRetry = 604800000;
+        std::uint32_t maxUnackedRetries = 5;
+        std::uint32_t maxAckedRetries = 5;
+    };
+
+    PersistedQMTConnection(std::string contentType, std::string qualifier, SendFunction send, ReceiveFunction receive,
+                           PinBlocked isPinBlocked, database::PersistedInterface& db, std::string const& type,
+                           Timeouts const& timeouts, SendQueued sendQueued, DeliveryReport onDeliveryReport,
+                           PermanentError onPermanentError, Clock clock = Clock());
+
+    orv::qmt::ReceiveResult::type receivedMessage(orv::qmt::MessageIn const& message) override;
+    void receiveDeliveryNotification(orv::qmt::DeliveryInfo const& report) override;
+    void messageDequeued(orv::qmt::MessageOut const& message,
+                         orv::qmt::RateLimiter::DequeueReason::type reason) override;
+    virtual Result sendMessage(orv::pin::Pin const& destination, utils::Serializable const& message,
+                               bool noDeliveryConfirmation, boost::optional<std::uint64_t> expiry,
+                               boost::optional<std::string> const& subtype,
+                               boost::optional<std::string> const& foreignKeyData);
+    virtual Result sendMessage(utils::PinSet const& destinations, utils::Serializable const& message,
+                               bool noDeliveryConfirmation, boost::optional<std::uint64_t> expiry,
+                               boost::optional<std::string> const& subtype,
+                               boost::optional<std::string> const& foreignKeyData);
+    void resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
+                       boost::optional<std::string> const& subtype) override;
+
+    void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {
+        m_deliveryListeners.emplace_back(std::move(listener), subtype);
+    }
+
+protected:
+    // Stores the message under a new id (in place of oldId when re-sending) and offers it to the
+    // socket unless queueOnly.
+    virtual Result pro_sendMessage(utils::PinSet const& destinations, Bytes const& payload,
+                                   std::uint32_t sendRetryCounter, boost::optional<std::uint32_t> ackRetryCounter,
+                                   std::uint32_t oldId, bool noDeliveryConfirmation, bool queueOnly,
+                                   boost::optional<std::uint64_t> expiry, boost::optional<std::string> const& subtype,
+                                   boost::optional<std::string> const& foreignKeyData);
+
+private:
+    void prv_handleSendResult(Result result, database::UnsentMessage& row);
+    void prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin);
+
+    SendQueued m_sendQueued;
+    DeliveryReport m_onDeliveryReport;
+    PermanentError m_onPermanentError;
+    std::vector<std::pair<DeliveryListener, std::string>> m_deliveryListeners;
+};
+
+}  // namespace tuq::qmt
+
+#endif

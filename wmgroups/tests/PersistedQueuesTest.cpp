@@ -1,0 +1,317 @@
+// The own-transport queues: rows through their states in a real groups database, ids, retries and
+// back-off on an injected clock, and the rate limiter's answers.
+#include "wmgroups/qmt/PersistedQMTConnection.h"
+#include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/utils/DataBuffer.h"
+#include "wmgroups/utils/Serializable.h"
+#include "wmgroups/utils/exceptions.h"
+
+#include <map>
+
+namespace {
+
+using orv::pin::Pin;
+using orv::qmt::DeliveryInfo;
+using SendResult = orv::qmt::RateLimiter::SendResult;
+using tuq::qmt::PersistedQMTConnection;
+using tuq::utils::PinSet;
+
+struct Blob : tuq::utils::Serializable {
+    explicit Blob(std::uint8_t value) : value(value) {}
+    void serialize(tuq::utils::DataBuffer& buffer) const override { buffer.writeByte(value); }
+    std::uint8_t value;
+};
+
+struct Broken : tuq::utils::Serializable {
+    void serialize(tuq::utils::DataBuffer&) const override { throw tuq::utils::io_error("no"); }
+};
+
+class PersistedQueuesTest : public tuq::test::GroupsDbFixture {
+protected:
+    PersistedQueuesTest() { open(); }
+
+    std::unique_ptr<PersistedQMTConnection> queue(PersistedQMTConnection::Timeouts timeouts = {}) {
+        return std::make_unique<PersistedQMTConnection>(
+            "guid", "serverKey",
+            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
+                m_sent.push_back(out);
+                m_sentPayloads.emplace_back(out.data, out.size);
+                return m_answer;
+            },
+            [this](tuq::msg::MessageContext const& context) { m_received.push_back(context.sender); },
+            [this] { return m_blocked; }, db(), "TUQD", timeouts, [this] { ++m_sendQueued; },
+            [this](PinSet const& pins, bool delivered) { m_reports.emplace_back(pins.size(), delivered); },
+            [this](DeliveryInfo::Code code) { m_permanent.push_back(code); }, [this] { return m_now; });
+    }
+    // "id:state:sendRetries" of every live row.
+    std::string rows() {
+        tuq::database::PersistedInterface::Messages out;
+        db().getUnsentMessages("TUQD", out, boost::none, boost::none);
+        std::string text;
+        for (auto const& row : out)
+            text += (text.empty() ? "" : " ") + std::to_string(row->id) + ":" + row->state + ":" +
+                    std::to_string(row->sendRetryCounter);
+        return text;
+    }
+    static PinSet pins(std::initializer_list<char const*> texts) {
+        PinSet set;
+        for (auto text : texts) set.add(std::string(text));
+        return set;
+    }
+    static DeliveryInfo report(std::uint32_t id, DeliveryInfo::Type type, std::vector<std::string> details = {},
+                               DeliveryInfo::Code code = DeliveryInfo::GeneralFailure) {
+        DeliveryInfo info;
+        info.messageId = id;
+        info.type = type;
+        info.code = code;
+        info.details = std::move(details);
+        return info;
+    }
+
+    SendResult::type m_answer = SendResult::Sent;
+    bool m_blocked = false;
+    int m_sendQueued = 0;
+    std::vector<orv::qmt::MessageOut> m_sent;
+    std::vector<std::string> m_sentPayloads;
+    std::vector<std::string> m_received;
+    std::vector<std::pair<std::size_t, bool>> m_reports;
+    std::vector<DeliveryInfo::Code> m_permanent;
+};
+
+TEST_F(PersistedQueuesTest, AMessageGoesInitialSentAckedAndIsDeletedWhenDeliveredToAll) {
+    auto q = queue();
+    EXPECT_EQ(SendResult::Sent,
+              q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("KEYDIST"), std::string("fk")));
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ(2u, m_sent[0].id);
+    EXPECT_EQ("guid", m_sent[0].addr);
+    EXPECT_EQ("serverKey", m_sent[0].keyId.value_or(""));
+    EXPECT_EQ((std::vector<std::string>{"00000001", "00000002"}), m_sent[0].pins);
+    EXPECT_EQ(orv::qmt::Flags::Multicast | orv::qmt::Flags::DeliveryInfo, m_sent[0].flags);
+    EXPECT_EQ("2:Sent:1", rows());
+
+    q->receiveDeliveryNotification(report(2, DeliveryInfo::Acked));
+    EXPECT_EQ("2:Acked:1", rows());
+    std::vector<std::string> heard;
+    q->addDeliveryListener(
+        [&](std::uint32_t id, boost::optional<std::string> const&, boost::optional<PinSet> const& delivered,
+            boost::optional<std::string> const& fk) {
+            heard.push_back(std::to_string(id) + "/" + std::to_string(delivered->size()) + "/" + fk.value_or(""));
+        },
+        "KEYDIST");
+    q->addDeliveryListener([&](auto...) { heard.push_back("other"); }, "KICK");
+    q->receiveDeliveryNotification(report(2, DeliveryInfo::Delivered, {"00000001", "not a pin"}));
+    EXPECT_EQ("2:Acked:1", rows());
+    ASSERT_TRUE(db().getUnsentMessage("TUQD", 2));
+    EXPECT_EQ("00000002", tuq::database::UnsentMessage::joinPins(*db().getUnsentMessage("TUQD", 2)->destinations));
+    q->receiveDeliveryNotification(report(2, DeliveryInfo::Delivered, {"00000002"}));
+    EXPECT_EQ("", rows());
+    EXPECT_EQ((std::vector<std::string>{"2/1/fk", "2/1/fk"}), heard);
+    // The newest id survives as a marker: a new queue goes on above it.
+    q.reset();
+    auto again = queue();
+    EXPECT_EQ(3u, again->nextMessageId());
+}
+
+TEST_F(PersistedQueuesTest, SendResultsSetTheRowState) {
+    struct Case {
+        SendResult::type answer;
+        bool blocked;
+        std::string rows;
+    } const cases[] = {
+        {SendResult::Queued, false, "2:Queued:0"},
+        {SendResult::QueueFull, false, "2:LocalFail:0"},
+        {SendResult::PermanentFailure, false, ""},
+        // A blocked PIN sends nothing and the row goes.
+        {SendResult::Sent, true, ""},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.rows);
+        tuq::database::PersistedInterface::Messages old;
+        db().getUnsentMessages("TUQD", old, boost::none, boost::none);
+        for (auto const& row : old) db().deleteUnsentMessage("TUQD", row->id, true);
+        m_answer = c.answer;
+        m_blocked = c.blocked;
+        m_sent.clear();
+        auto q = queue();
+        q->sendMessage(Pin("1"), Blob(1), false, boost::none, boost::none, boost::none);
+        EXPECT_EQ(c.rows, rows());
+        EXPECT_EQ(c.blocked ? 0u : 1u, m_sent.size());
+    }
+    m_blocked = false;
+    m_answer = SendResult::Sent;
+    auto q = queue();
+    EXPECT_EQ(SendResult::PermanentFailure,
+              q->sendMessage(Pin("1"), Broken(), false, boost::none, boost::none, boost::none));
+}
+
+TEST_F(PersistedQueuesTest, TheRateLimitersLateAnswerAppliesToTheStoredRow) {
+    m_answer = SendResult::Queued;
+    auto q = queue();
+    q->sendMessage(Pin("1"), Blob(1), false, boost::none, boost::none, boost::none);
+    q->sendMessage(Pin("1"), Blob(2), false, boost::none, boost::none, boost::none);
+    orv::qmt::MessageOut out;
+    out.id = 2;
+    q->messageDequeued(out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    out.id = 3;
+    q->messageDequeued(out, orv::qmt::RateLimiter::DequeueReason::PermanentFailure);
+    out.id = 99;
+    q->messageDequeued(out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    EXPECT_EQ("2:Sent:1", rows());
+}
+
+TEST_F(PersistedQueuesTest, TemporaryErrorsRetryWithBackOffAndPermanentOnesDeleteAndReport) {
+    auto q = queue();
+    for (std::uint32_t code : {0u, 3u, 6u, 7u, 11u, 4u, 1u, 20u})
+        q->sendMessage(Pin("1"), Blob(std::uint8_t(code)), false, boost::none, boost::none, boost::none);
+    // Ids 2..9 carry the codes above in that order.
+    std::uint32_t id = 2;
+    for (std::uint32_t code : {0u, 3u, 6u, 7u, 11u, 4u, 1u, 20u})
+        q->receiveDeliveryNotification(report(id++, DeliveryInfo::Error, {}, static_cast<DeliveryInfo::Code>(code)));
+    EXPECT_EQ((std::vector<DeliveryInfo::Code>{DeliveryInfo::BadDestination, DeliveryInfo::Refused,
+                                               DeliveryInfo::InvalidQmtIdentifier}),
+              m_permanent);
+    // Sent once (counter 1): re-sent at once under new ids by the resume that follows each report.
+    EXPECT_EQ("10:Sent:2 11:Sent:2 12:Sent:2 13:Sent:2 14:Sent:2", rows());
+
+    // Counter 2: a forced resume waits 240 s since the last send.
+    q->receiveDeliveryNotification(report(10, DeliveryInfo::Error, {}, DeliveryInfo::QmtTimeout));
+    EXPECT_EQ("10:RemoteFail:2", rows().substr(0, 15));
+    m_now += 239999;
+    q->resumeSending(true, boost::none, boost::none);
+    EXPECT_EQ("10:RemoteFail:2", rows().substr(0, 15));
+    m_now += 2;
+    std::size_t const before = m_sent.size();
+    q->resumeSending(true, boost::none, boost::none);
+    EXPECT_EQ(before + 1, m_sent.size());
+    EXPECT_EQ(std::string::npos, rows().find("10:"));
+    EXPECT_NE(std::string::npos, rows().find("15:Sent:3"));
+}
+
+TEST_F(PersistedQueuesTest, DisabledSendingHoldsMessagesUntilEnabledAndTheTimeoutPassed) {
+    auto q = queue();
+    q->setSendingEnabled(false);
+    EXPECT_EQ(SendResult::QueueFull, q->sendMessage(Pin("1"), Blob(1), false, boost::none, boost::none, boost::none));
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ("2:LocalFail:0", rows());
+    q->setSendingEnabled(true);
+    EXPECT_TRUE(m_sent.empty());
+    m_now += 120001;
+    q->setSendingEnabled(true);
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ("3:Sent:1", rows());
+    EXPECT_EQ(std::string(1, '\1'), m_sentPayloads[0]);
+}
+
+TEST_F(PersistedQueuesTest, QueueFullStopsTheRestOfTheRetryPass) {
+    auto q = queue();
+    q->setSendingEnabled(false);
+    for (std::uint8_t i = 0; i < 3; ++i)
+        q->sendMessage(Pin("1"), Blob(i), false, boost::none, boost::none, boost::none);
+    m_answer = SendResult::QueueFull;
+    m_now += 120001;
+    q->setSendingEnabled(true);
+    // The first is offered and refused; the other two are stored again without being offered.
+    EXPECT_EQ(1u, m_sent.size());
+    EXPECT_EQ("5:LocalFail:0 6:LocalFail:0 7:LocalFail:0", rows());
+    EXPECT_GE(m_sendQueued, 1);
+}
+
+TEST_F(PersistedQueuesTest, RetryLimitsLeaveRowsForAMessageFromTheirPin) {
+    PersistedQMTConnection::Timeouts timeouts;
+    timeouts.maxUnackedRetries = 1;
+    auto q = queue(timeouts);
+    q->sendMessage(pins({"1", "2"}), Blob(1), false, boost::none, boost::none, boost::none);
+    q->sendMessage(pins({"3"}), Blob(2), false, boost::none, boost::none, boost::none);
+    m_now += 7200001;
+    q->resumeSending(false, boost::none, boost::none);
+    EXPECT_EQ("2:Retry:1 3:Retry:1", rows());
+    // Forced without a PIN: still over the limit.
+    q->resumeSending(true, boost::none, boost::none);
+    EXPECT_EQ("2:Retry:1 3:Retry:1", rows());
+    // A datagram from PIN 2 re-sends its row only.
+    std::vector<std::string> fromPins;
+    q->setOnMessageFromPin([&](Pin const& pin) {
+        fromPins.push_back(pin.text());
+        q->resumeSending(true, pin, boost::none);
+    });
+    std::string const data = "x";
+    orv::qmt::MessageIn in;
+    in.id = 5;
+    in.data = data.data();
+    in.size = 1;
+    in.from.addr = "2";
+    q->receivedMessage(in);
+    EXPECT_EQ((std::vector<std::string>{"00000002"}), fromPins);
+    EXPECT_EQ((std::vector<std::string>{"00000002"}), m_received);
+    EXPECT_EQ("3:Retry:1 4:Sent:2", rows());
+}
+
+TEST_F(PersistedQueuesTest, DatagramsFromNoPinOrTheZeroPinAreDropped) {
+    auto q = queue();
+    std::string const data = "x";
+    for (char const* from : {"zz", "00000000", "", "abc"}) {
+        orv::qmt::MessageIn in;
+        in.data = data.data();
+        in.size = 1;
+        in.from.addr = from;
+        EXPECT_EQ(orv::qmt::ReceiveResult::Delivered, q->receivedMessage(in));
+    }
+    EXPECT_EQ((std::vector<std::string>{"00000abc"}), m_received);
+}
+
+TEST_F(PersistedQueuesTest, ExpiredMessagesAreNotStoredAndExpireOutOfTheQueue) {
+    auto q = queue();
+    EXPECT_EQ(SendResult::PermanentFailure,
+              q->sendMessage(Pin("1"), Blob(1), false, m_now - 1, boost::none, boost::none));
+    EXPECT_EQ("", rows());
+    q->sendMessage(Pin("1"), Blob(1), false, m_now + 10, boost::none, boost::none);
+    m_now += 7200001;
+    q->resumeSending(false, boost::none, boost::none);
+    EXPECT_EQ("", rows());
+}
+
+TEST_F(PersistedQueuesTest, IdsWrapBelowTheHalfCeilingAndRestartResendsWhatWasInFlight) {
+    tuq::database::UnsentMessage row;
+    row.type = "TUQD";
+    row.message = {9};
+    row.destinations = pins({"1"});
+    row.previousSendTime = m_now;
+    for (auto [id, state] : std::vector<std::pair<std::uint32_t, char const*>>{
+             {5, "Initial"}, {6, "Queued"}, {7, "Sent"}, {8, "Acked"}, {0x7FFFFFFF, "LocalFail"}}) {
+        row.id = id;
+        row.state = state;
+        db().addUnsentMessage(row);
+    }
+    auto q = queue();
+    EXPECT_EQ("5:Retry:0 6:Retry:0 7:Sent:0 8:Acked:0 2147483647:LocalFail:0", rows());
+    EXPECT_TRUE(m_sent.empty());
+    q->resumeSending(false, boost::none, boost::none);
+    // The in-flight rows go again with ids above the highest stored id below 0x3FFFFFFF.
+    EXPECT_EQ("7:Sent:0 8:Acked:0 9:Sent:1 10:Sent:1 2147483647:LocalFail:0", rows());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersistedQueuesTest, AReplacementThatCannotBeStoredKeepsTheOldRow) {
+    tuq::database::UnsentMessage row;
+    row.type = "TUQD";
+    row.message = {9};
+    row.state = "Retry";
+    for (std::uint32_t id : {4u, 5u}) {
+        row.id = id;
+        db().addUnsentMessage(row);
+    }
+    // Id 5 is taken: the whole replacement rolls back.
+    row.id = 5;
+    row.state = "Initial";
+    EXPECT_FALSE(db().replaceUnsentMessage(4, true, row));
+    EXPECT_EQ("4:Retry:0 5:Retry:0", rows());
+    row.id = 6;
+    EXPECT_TRUE(db().replaceUnsentMessage(4, true, row));
+    EXPECT_EQ("5:Retry:0 6:Initial:0", rows());
+}
+
+}  // namespace
