@@ -33,7 +33,8 @@ void answerRegistration(ServerPeer& peer, std::int64_t registrationId) {
     peer.respond(Request::st_typeCode, [registrationId](Entry const& entry) {
         Request const request = requestOf<Request>(entry);
         return std::vector<std::string>{
-            frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId))};
+            frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId,
+                                             "registration-key-" + std::to_string(registrationId)))};
     });
 }
 

@@ -26,7 +26,7 @@ namespace canned {
 std::string frameOf(orv::orv_im::MessageTle const& message);
 
 // New, re- and recovery registration requests get a RegistrationResponse with result Ok, the
-// request's id and the registration id.
+// request's id, the registration id and a registration key made from it.
 void registration(ServerPeer& peer, std::int64_t registrationId);
 // E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
 // and encrypted address.

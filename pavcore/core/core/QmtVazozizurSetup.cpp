@@ -107,13 +107,13 @@ void QmtVazozizur::checkSetupState() {
         prv_reportSetupError(prv_sendWmidAuthenticationRequest());
         return;
     }
-    if (!m_profile.migrationEmailAddress.empty()) {
-        prv_reportSetupError(sendEmailAuthenticationRequest());
-        return;
-    }
-    // Every account request carries values encrypted with the negotiated key.
+    // Every account request carries values encrypted with the negotiated key: it comes first.
     if (m_profile.keyNegoEncryptionKey.empty()) {
         prv_reportSetupError(sendKeyNegoNego());
+        return;
+    }
+    if (!m_profile.migrationEmailAddress.empty()) {
+        prv_reportSetupError(sendEmailAuthenticationRequest());
         return;
     }
     bool const migration = m_profile.migrationRegistrationId && !m_profile.migrationEncryptedRegKey.empty();
