@@ -6,7 +6,10 @@
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/data/Category.h"
 #include "pavcore/core/data/ContactListRequest.h"
+#include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/EmailAuthenticationRequest.h"
 #include "protocol/orv_im/EmailAuthenticationResponse.h"
@@ -17,8 +20,13 @@
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/WmidAuthenticationRequest.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
+#include "protocol/qmt/wmio/Socket.h"
+#include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
+#include "testing/server/Canned.h"
+#include "testing/server/Entry.h"
 #include "testing/server/KeyNegoServer.h"
+#include "testing/server/ServerPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +34,7 @@
 #include <boost/optional/optional_io.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -718,6 +727,93 @@ TEST_F(ServerLinkSetupTest, windowStateVisibleRetries) {
     m_ui.receive("c1", "{\"windowState\":{\"state\":\"Visible\"}}");
     EXPECT_EQ(3u, m_keyNegoFrames.size());
     EXPECT_EQ(3u, std::count(m_channels.calls.begin(), m_channels.calls.end(), "restoreOnUiStart"));
+}
+
+// --- Over a real zeld and the test server ---
+
+// The link's sockets are real transport sockets of a zeld whose network peer is the test server:
+// key negotiation with the test key-negotiation service, registration with canned answers.
+class ServerLinkRegistrationTest : public ServerLinkSetupTest {
+protected:
+    void SetUp() override {
+        ServerLinkSetupTest::SetUp();
+        m_peer = std::make_unique<pav::testing::server::ServerPeer>(m_loop);
+        ::setenv(zel::wmio::peer::pinEnvironmentName, localPin, 1);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        m_zeld->use();
+        for (char const* cid : {qmt::ContentType::OrvIm, qmt::ContentType::KeyNego}) {
+            std::string const contentType = cid;
+            m_sockets[contentType] = std::make_unique<orv::qmt::wmio::Socket>(
+                m_loop, cid,
+                [this, contentType](orv::qmt::MessageIn const& m) { return m_link->receive(m, contentType); },
+                orv::qmt::wmio::Socket::Config());
+        }
+        // The server acknowledges a Devy with an empty datagram.
+        m_peer->respondContent(qmt::ContentType::KeyNego, [](pav::testing::server::Entry const& entry) {
+            std::vector<std::string> answers = keyNegoServer().answer(entry.pin, entry.payload());
+            if (answers.empty() && keyNegoServer().lastError().empty()) answers.push_back(std::string());
+            return answers;
+        });
+        pav::testing::server::canned::registration(*m_peer, 8642);
+        m_now = static_cast<std::uint32_t>(std::time(nullptr));
+        m_link.reset();
+        m_link = std::make_unique<core::QmtVazozizur>(
+            m_loop, database(), m_crypto, *m_profile, m_ui, m_channels, m_platform, m_fileTransfers, m_conversations,
+            m_invitations, *m_ids, [this] { return m_connected; },
+            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&, bool) {
+                return m_sockets[qmt::ContentType::OrvIm]->send(out) == orv::qmt::SendResult::Ok
+                           ? orv::qmt::RateLimiter::SendResult::Sent
+                           : orv::qmt::RateLimiter::SendResult::PermanentFailure;
+            },
+            [this](orv::qmt::MessageOut const& out) { return m_sockets[qmt::ContentType::KeyNego]->send(out); },
+            [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
+            [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
+            m_config, [this] { return m_now; });
+        m_ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
+    }
+    void TearDown() override {
+        m_sockets.clear();
+        m_zeld.reset();
+        m_peer.reset();
+        ServerLinkSetupTest::TearDown();
+    }
+
+    std::unique_ptr<pav::testing::server::ServerPeer> m_peer;
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::map<std::string, std::unique_ptr<orv::qmt::wmio::Socket>> m_sockets;
+};
+
+TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
+    orv::test::Script script;
+    script.step(
+        "open",
+        [this] {
+            for (auto& socket : m_sockets) ASSERT_TRUE(socket.second->open());
+        },
+        [this] { return m_peer->connected(localPin); });
+    script.step(
+        "setupSkip", [this] { m_ui.receive("ui-1", "{\"setupSkip\":null}"); },
+        [this] { return m_profile->address.registrationId().has_value(); });
+    ASSERT_EQ("", script.run(m_loop, 30000));
+
+    KeyNegoServer::Keys const* keys = keyNegoServer().keysOf(localPin);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->encryptionKey, m_profile->keyNegoEncryptionKey);
+    EXPECT_EQ(8642, *m_profile->address.registrationId());
+    EXPECT_EQ("registration-key-8642", m_profile->registrationKey);
+    EXPECT_TRUE(m_profile->devicePinRegistered);
+    EXPECT_TRUE(m_profile->isProfileSetup);
+    // The server could open the PIN with the negotiated key.
+    auto const requests = m_peer->journal().orvIm(im::NewRegistrationRequest::st_typeCode);
+    ASSERT_EQ(1u, requests.size());
+    char const* position = requests[0].orvIm->body.data();
+    im::NewRegistrationRequest const request(position, position + requests[0].orvIm->body.size());
+    EXPECT_EQ(localPin, crypto::decryptPin(keys->encryptionKey, request.encryptedDevicePIN()).text());
+    EXPECT_EQ(m_profile->registrationPassword, request.registrationPassword());
+    EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
+    EXPECT_FALSE(uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\"").empty());
+    EXPECT_TRUE(setupErrors().empty());
 }
 
 }  // namespace
