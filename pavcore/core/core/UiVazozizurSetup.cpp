@@ -41,6 +41,13 @@ bool resetsProfile(SetupError::type error) {
     }
 }
 
+// The send-only UI has no profile and no server link to set up with.
+bool wired(void const* profile, void const* link, char const* request) {
+    if (profile && link) return true;
+    ORV_LOG(2) << st_className << ": Ignoring \"" << request << "\" without a profile and server link";
+    return false;
+}
+
 bool isNamed(SetupError::type error) { return error >= SetupError::FileNotValid && error <= SetupError::WmidMismatch; }
 }  // namespace
 
@@ -79,6 +86,7 @@ void UiVazozizur::prv_requireNullValue(std::string const& key, orv::json::parser
 }
 
 void UiVazozizur::prv_startUserInitiatedSetup() {
+    if (!wired(m_profile, m_link, "setup")) return;
     data::Profile::Update update;
     update.userInitiatedSetup = true;
     if (!m_profile->save(update)) {
@@ -90,6 +98,7 @@ void UiVazozizur::prv_startUserInitiatedSetup() {
 }
 
 bool UiVazozizur::prv_saveMigrationMessage(std::string const& message) {
+    if (!wired(m_profile, m_link, "setup")) return false;
     data::Profile::Update update;
     update.migrationPersonalMessage = message;
     if (m_profile->save(update)) return true;
@@ -169,13 +178,14 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
 
 void UiVazozizur::prv_handleWindowState(std::string const& state) {
     if (state != "Visible") return;
+    if (!wired(m_profile, m_link, "windowState")) return;
     if (m_profile->isDisabled) {
         m_link->checkServiceStillDisabled();
         return;
     }
     m_link->clearOutstandingRequests(false);
     m_link->updateSetupState();
-    m_channels->restoreOnUiStart();
+    if (m_channels) m_channels->restoreOnUiStart();
 }
 
 }  // namespace pav::core

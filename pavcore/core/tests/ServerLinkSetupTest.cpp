@@ -768,7 +768,11 @@ protected:
             },
             [this](orv::qmt::MessageOut const& out) { return m_sockets[qmt::ContentType::KeyNego]->send(out); },
             [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
-            [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
+            [this](std::function<void(std::string const&)> callback) -> std::unique_ptr<core::EmailMigrationListener> {
+                auto listener = std::make_unique<FakeListener>(std::move(callback));
+                m_listener = listener.get();
+                return listener;
+            },
             m_config, [this] { return m_now; });
         m_ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
     }
@@ -814,6 +818,60 @@ TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
     EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
     EXPECT_FALSE(uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\"").empty());
     EXPECT_TRUE(setupErrors().empty());
+}
+
+TEST_F(ServerLinkRegistrationTest, emailRecoveryToTheToken) {
+    pav::testing::server::canned::emailAuthentication(*m_peer, 8642);
+    auto const sentActions = [this] {
+        std::vector<im::EmailAuthenticationAction::type> actions;
+        for (auto const& entry : m_peer->journal().orvIm(im::EmailAuthenticationRequest::st_typeCode)) {
+            char const* position = entry.orvIm->body.data();
+            actions.push_back(im::EmailAuthenticationRequest(position, position + entry.orvIm->body.size()).action());
+        }
+        return actions;
+    };
+    orv::test::Script script;
+    script.step(
+        "open",
+        [this] {
+            for (auto& socket : m_sockets) ASSERT_TRUE(socket.second->open());
+        },
+        [this] { return m_peer->connected(localPin); });
+    script.step(
+        "setupRestoreFromEmail",
+        [this] {
+            m_ui.receive("ui-1",
+                         "{\"setupRestoreFromEmail\":{\"migrationMessage\":\"moving\",\"address\":"
+                         "\"Ann@Example.com\",\"subject\":\"Restore\",\"body\":\"Code:\"}}");
+        },
+        [&] { return sentActions().size() == 2 && m_listener && m_link->outstandingRequests().empty(); });
+    // The listener goes once it handed over the token: what it was told is kept here.
+    std::vector<std::string> expectedIds;
+    script.step(
+        "token",
+        [&] {
+            expectedIds = m_listener->expected;
+            m_listener->callback("T0K3N");
+        },
+        [&] { return sentActions().size() == 3; });
+    ASSERT_EQ("", script.run(m_loop, 30000));
+
+    auto const requests = m_peer->journal().orvIm(im::EmailAuthenticationRequest::st_typeCode);
+    std::vector<im::EmailAuthenticationAction::type> const expected{
+        im::EmailAuthenticationAction::CheckPresence, im::EmailAuthenticationAction::RequestAuthenticationEmail,
+        im::EmailAuthenticationAction::VerifyToken};
+    EXPECT_EQ(expected, sentActions());
+    char const* position = requests[1].orvIm->body.data();
+    im::EmailAuthenticationRequest const mail(position, position + requests[1].orvIm->body.size());
+    ASSERT_EQ(1u, expectedIds.size());
+    EXPECT_EQ("Code:\n\n" + expectedIds[0] + "\n", *mail.emailBody());
+    position = requests[2].orvIm->body.data();
+    im::EmailAuthenticationRequest const verify(position, position + requests[2].orvIm->body.size());
+    EXPECT_EQ("T0K3N", *verify.encryptedAuthToken());
+    std::string address;
+    ASSERT_TRUE(crypto::decryptPinData(keyNegoServer().keysOf(localPin)->encryptionKey, verify.encryptedEmailAddress(),
+                                       address, true));
+    EXPECT_EQ("ann@example.com", address);
 }
 
 }  // namespace
