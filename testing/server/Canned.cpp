@@ -33,7 +33,8 @@ void answerRegistration(ServerPeer& peer, std::int64_t registrationId) {
     peer.respond(Request::st_typeCode, [registrationId](Entry const& entry) {
         Request const request = requestOf<Request>(entry);
         return std::vector<std::string>{
-            frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId))};
+            frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId,
+                                             "registration-key-" + std::to_string(registrationId)))};
     });
 }
 
@@ -55,9 +56,12 @@ void registration(ServerPeer& peer, std::int64_t registrationId) {
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
     peer.respond(im::EmailAuthenticationRequest::st_typeCode, [registrationId](Entry const& entry) {
         auto const request = requestOf<im::EmailAuthenticationRequest>(entry);
-        return std::vector<std::string>{frameOf(im::EmailAuthenticationResponse(request.action(), im::ResultCode::Ok,
-                                                                                request.encryptedEmailAddress(),
-                                                                                request.requestId(), registrationId))};
+        boost::optional<im::EmailAuthenticationPresenceResponseCode::type> presence;
+        if (request.action() == im::EmailAuthenticationAction::CheckPresence)
+            presence = im::EmailAuthenticationPresenceResponseCode::Found;
+        return std::vector<std::string>{frameOf(
+            im::EmailAuthenticationResponse(request.action(), im::ResultCode::Ok, request.encryptedEmailAddress(),
+                                            request.requestId(), registrationId, boost::none, presence))};
     });
 }
 

@@ -26,10 +26,10 @@ namespace canned {
 std::string frameOf(orv::orv_im::MessageTle const& message);
 
 // New, re- and recovery registration requests get a RegistrationResponse with result Ok, the
-// request's id and the registration id.
+// request's id, the registration id and a registration key made from it.
 void registration(ServerPeer& peer, std::int64_t registrationId);
 // E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
-// and encrypted address.
+// and encrypted address; a presence check is answered Found.
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);
 
 // The categories of one part (0-based) of the contact list.

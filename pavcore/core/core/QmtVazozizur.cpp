@@ -48,10 +48,6 @@ QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::k
 
 QmtVazozizur::~QmtVazozizur() = default;
 
-void QmtVazozizur::checkSetupState() {
-    // Registration brings the driver; until it is there, nothing waits for a step.
-}
-
 std::string QmtVazozizur::prv_randomUpperCaseString(std::size_t n) {
     std::string letters;
     letters.reserve(n);

@@ -6,8 +6,10 @@
 #define PAV_CORE_QMTVAZOZIZUR_H
 
 #include "crypto/keystead/Context.h"
+#include "pavcore/core/core/SetupError.h"
 #include "protocol/orv_im/MessageTle.h"
 #include "protocol/orv_im/PluginInfo.h"
+#include "protocol/orv_im/ResultCode.h"
 #include "protocol/orv_im/ServiceRequestCode.h"
 #include "protocol/qmt/DeliveryInfo.h"
 #include "protocol/qmt/Endpoint.h"
@@ -35,9 +37,16 @@
 namespace orv::io {
 class AsyncLoop;
 }
+namespace pav::key_nego {
+struct Serx;
+}
 namespace orv::orv_im {
 class Address;
 class ChannelAddress;
+class EmailAuthenticationResponse;
+class ReRegistrationRequest;
+class RegistrationResponse;
+class WmidAuthenticationResponse;
 class Deserializer;
 class Serializer;
 class SubMessageTle;
@@ -197,8 +206,14 @@ public:
     // 1 blocks, 2 unblocks (result 0); anything else fails with 2. The caller stores newBlockState.
     int prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,
                                     std::uint32_t command, boost::optional<bool>& newBlockState);
-    // The setup-state driver; registration drives the first exchange through it.
+    // The setup-state driver: from the profile, decides and sends the next account request.
     void checkSetupState();
+    // What the UI request service calls after it changed the setup data of the profile.
+    void updateSetupState() { checkSetupState(); }
+    // Key negotiation: sends the Nego unless one is in flight.
+    boost::optional<SetupError::type> sendKeyNegoNego();
+    // E-mail recovery step of the driver.
+    boost::optional<SetupError::type> sendEmailAuthenticationRequest();
 
     std::string prv_randomUpperCaseString(std::size_t n);
     static bool prv_parsesAsDouble(std::string const& text);
@@ -265,6 +280,33 @@ private:
     void prv_setContactListRequestId(std::int64_t rowId, std::int32_t requestId);
     void prv_clearContactListRequestId(ServerRequest const& request);
     void prv_clearKeyNegoRequest();
+
+    // Key negotiation and the encryption with its key.
+    boost::optional<SetupError::type> prv_sendKeyNegoDevy(key_nego::Serx const& serx);
+    void prv_reportSetupError(boost::optional<SetupError::type> const& error);
+    bool prv_encryptPinAndEcoId(std::string const& request, std::string& encryptedPin, std::string& encryptedEcoId);
+    bool prv_encryptMigrationEmail(std::string& encryptedEmail);
+    bool prv_encryptPinAndEmail(std::string& encryptedPin, std::string& encryptedEmail);
+
+    // Registration.
+    boost::optional<SetupError::type> prv_sendNewRegistrationRequest();
+    boost::optional<SetupError::type> prv_sendReRegistrationRequest();
+    void prv_sendRecoveryRegistrationRequest();
+    void prv_receiveReRegistrationRequest(orv::orv_im::ReRegistrationRequest const& message,
+                                          orv::qmt::Endpoint const& source);
+    void prv_receiveRegistrationResponse(orv::orv_im::RegistrationResponse const& message,
+                                         orv::qmt::Endpoint const& source);
+    bool prv_clearWmidIdentity();
+    void prv_sendWmidState(bool verified);
+
+    // E-mail and identity-account authentication.
+    void prv_receiveEmailAuthenticationResponse(orv::orv_im::EmailAuthenticationResponse const& message,
+                                                orv::qmt::Endpoint const& source);
+    void prv_onEmailAuthenticationToken(std::string const& token);
+    boost::optional<SetupError::type> prv_sendWmidAuthenticationRequest();
+    void prv_receiveWmidAuthenticationResponse(orv::orv_im::WmidAuthenticationResponse const& message,
+                                               orv::qmt::Endpoint const& source);
+    std::int32_t prv_nextRequestId();
 
     orv::io::AsyncLoop& m_loop;
     db::MasterDb& m_db;

@@ -319,15 +319,25 @@ void QmtVazozizur::prv_buildDispatchTable() {
         m_conversationManager.receiveConfAllowInviteResponse(m, pin);
     });
     prv_addFromServer<im::PlatformControlMultiRequest>(none);
-    prv_addResponse<im::WmidAuthenticationResponse>(41, none);
-    prv_addFromServer<im::RegistrationResponse>(none);
-    prv_addResponse<im::EmailAuthenticationResponse>(68, none);
+    prv_addResponse<im::WmidAuthenticationResponse>(
+        41, [this](im::WmidAuthenticationResponse const& m, Endpoint const& source) {
+            prv_receiveWmidAuthenticationResponse(m, source);
+        });
+    prv_addFromServer<im::RegistrationResponse>([this](im::RegistrationResponse const& m, Endpoint const& source) {
+        prv_receiveRegistrationResponse(m, source);
+    });
+    prv_addResponse<im::EmailAuthenticationResponse>(
+        68, [this](im::EmailAuthenticationResponse const& m, Endpoint const& source) {
+            prv_receiveEmailAuthenticationResponse(m, source);
+        });
     prv_addFromServer<im::ContactListUpdate>(none);
     prv_addResponse<im::UserProfileResponse>(77, none);
     prv_addFromServer<im::DisplayImageUpdate>(none);
     prv_addResponse<im::DeviceSwitchResponse>(82, none);
     prv_addResponse<im::ContactListUpdateResponse>(75, none);
-    prv_addFromServer<im::ReRegistrationRequest>(none);
+    prv_addFromServer<im::ReRegistrationRequest>([this](im::ReRegistrationRequest const& m, Endpoint const& source) {
+        prv_receiveReRegistrationRequest(m, source);
+    });
     prv_addFromServer<im::DeviceSwitched>(none);
     prv_addResponse<im::SetDisplayImageResponse>(81, none);
     prv_addFromContact<im::ContactKeyExchange>(none);
@@ -374,11 +384,6 @@ orv::qmt::ReceiveResult::type QmtVazozizur::receive(orv::qmt::MessageIn const& m
     ORV_LOG(3) << st_className << ": Ignoring unexpected contentType=\"" << contentType << "\" and returning "
                << ReceiveResult::Delivered;
     return ReceiveResult::Delivered;
-}
-
-void QmtVazozizur::prv_receiveKeyNego(orv::qmt::MessageIn const& message) {
-    // Key negotiation answers land here; without a negotiation in flight they are ignored.
-    ORV_LOG(6) << st_className << ": Received KEYNEGO " << message << " without a negotiation in flight; ignoring";
 }
 
 orv::qmt::ReceiveResult::type QmtVazozizur::prv_receiveOrvIm(orv::qmt::MessageIn const& message) {

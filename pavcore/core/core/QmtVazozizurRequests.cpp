@@ -185,6 +185,7 @@ void QmtVazozizur::receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info
     if (m_keyNegoRequestId == 0) return;
     if (m_keyNegoRequestId == info.messageId) {
         ORV_LOG(4) << st_className << ": Received " << info << " for KeyNego";
+        prv_reportSetupError(SetupError::PermanentServerError);
     } else {
         ORV_LOG(7) << st_className << ": Received " << info << " with unrecognized messageId=" << info.messageId
                    << "; ignoring";

@@ -275,8 +275,4 @@ int QmtVazozizur::prv_handleAdminBlockCommand(std::string const& via, std::int64
     return 2;
 }
 
-orv::qmt::SendResult::type QmtVazozizur::prv_sendKeyNego(orv::qmt::MessageOut const& message) {
-    return m_sendKeyNego(message);
-}
-
 }  // namespace pav::core

@@ -2,6 +2,7 @@
 #ifndef PAV_CORE_UIVAZOZIZUR_H
 #define PAV_CORE_UIVAZOZIZUR_H
 
+#include "pavcore/core/core/SetupError.h"
 #include "pavcore/core/data/RecentUpdate.h"
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
@@ -20,11 +21,18 @@ class Array;
 namespace pav::db {
 class MasterDb;
 }
+namespace orv::json::parser {
+class Value;
+}
 namespace pav::data {
 class Profile;
 }
 
 namespace pav::core {
+
+class ChannelReceiver;
+class DirectoryWhitelist;
+class QmtVazozizur;
 
 class UiVazozizur {
 public:
@@ -94,6 +102,23 @@ public:
     void updateHasNewChannelPost();
     void updateHasNewPushedChannel();
 
+    // What the setup and window-state requests drive: the profile, the server link, the channels
+    // client and the files the core may read for the user.
+    void setSetupLinks(data::Profile& profile, QmtVazozizur& link, ChannelReceiver& channels,
+                       DirectoryWhitelist const& transmitWhitelist);
+    // A setup that cannot go on: "setupError" to every client; the permanent errors reset the
+    // profile. Nothing once the setup state is Success.
+    void prv_failSetup(SetupError::type error);
+    // Setup and window-state request handlers.
+    static void prv_requireNullValue(std::string const& key, orv::json::parser::Value const& value);
+    void prv_startUserInitiatedSetup();
+    // The first stage of the three setup requests with a value; false: setup failed already.
+    bool prv_saveMigrationMessage(std::string const& message);
+    void prv_handleSetupRestoreFromFile(std::string const& fileName);
+    void prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
+                                         std::string const& body);
+    void prv_handleWindowState(std::string const& state);
+
     // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
     void prv_handleClearRecentUpdates(std::int64_t id);
@@ -124,6 +149,9 @@ private:
     std::function<void()> m_subscribeNowPlaying;
     std::function<void()> m_unsubscribeNowPlaying;
     bool m_recentUpdatesSuppressed = false;
+    QmtVazozizur* m_link = nullptr;
+    ChannelReceiver* m_channels = nullptr;
+    DirectoryWhitelist const* m_transmitWhitelist = nullptr;
 };
 
 }  // namespace pav::core

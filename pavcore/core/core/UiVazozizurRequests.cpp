@@ -76,6 +76,27 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
     {"clearRecentUpdates",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
+    {"setupSkip",
+     [](UiVazozizur& ui, Request const& request) {
+         prv_requireNullValue(request.name, request.value);
+         ui.prv_startUserInitiatedSetup();
+     }},
+    {"windowState", [](UiVazozizur& ui, Request const& request) { ui.prv_handleWindowState(request.string("state")); }},
+    {"setupDeviceSwitch",
+     [](UiVazozizur& ui, Request const& request) {
+         if (ui.prv_saveMigrationMessage(request.string("migrationMessage"))) ui.prv_startUserInitiatedSetup();
+     }},
+    {"setupRestoreFromFile",
+     [](UiVazozizur& ui, Request const& request) {
+         if (ui.prv_saveMigrationMessage(request.string("migrationMessage")))
+             ui.prv_handleSetupRestoreFromFile(request.string("filename"));
+     }},
+    {"setupRestoreFromEmail",
+     [](UiVazozizur& ui, Request const& request) {
+         if (ui.prv_saveMigrationMessage(request.string("migrationMessage")))
+             ui.prv_handleSetupRestoreFromEmail(request.string("address"), request.string("subject"),
+                                                request.string("body"));
+     }},
 };
 
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {

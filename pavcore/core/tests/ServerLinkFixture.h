@@ -63,7 +63,7 @@ public:
     bool fetchAvatar(std::string const&, std::string const&, std::string const&) override { return false; }
     void requestFeaturedChannels(protocol::SendArgs const&) override {}
     void requestChannelDetails(protocol::SendArgs const&, Array const&) override {}
-    void restoreOnUiStart() override {}
+    void restoreOnUiStart() override { add("restoreOnUiStart"); }
     void setupStateChanged(data::SetupState::type state) override { add("setupStateChanged " + std::to_string(state)); }
     void incomingInvitation(data::User const& sender, orv::orv_im::ChannelInvitationBlob const&) override {
         add("incomingInvitation " + userText(sender));
@@ -203,7 +203,8 @@ protected:
             },
             [this](orv::qmt::MessageOut const& out) {
                 m_keyNegoSent.push_back(out.id);
-                return orv::qmt::SendResult::Ok;
+                m_keyNegoFrames.emplace_back(out.data, out.size);
+                return m_keyNegoResult;
             },
             [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
                 m_proxied.push_back(std::to_string(type) + " " + source.addr + " " + std::string(bytes, size));
@@ -238,6 +239,8 @@ protected:
     orv::qmt::RateLimiter::SendResult::type m_sendResult = orv::qmt::RateLimiter::SendResult::Sent;
     std::vector<SentDatagram> m_sent;
     std::vector<std::uint32_t> m_keyNegoSent;
+    std::vector<std::string> m_keyNegoFrames;
+    orv::qmt::SendResult::type m_keyNegoResult = orv::qmt::SendResult::Ok;
     std::vector<std::string> m_proxied;
     std::unique_ptr<core::QmtVazozizur> m_link;
 };

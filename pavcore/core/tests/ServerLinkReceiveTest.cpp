@@ -297,7 +297,7 @@ TEST_F(ServerLinkReceiveTest, serverMessagesOnlyFromTheServer) {
     negoFromServer.after = [&](std::string const& answer) {
         EXPECT_EQ("delivered", answer);
         EXPECT_FALSE(m_log.contains("Ignoring KEYNEGO"));
-        EXPECT_TRUE(m_log.contains("Received KEYNEGO"));
+        EXPECT_TRUE(m_log.contains("Received unexpected KeyNego orv::qmt::MessageIn["));
     };
     orv::log::detail::setThreshold(7);
     run({fromServer, fromPin, negoFromPin, negoFromServer});
