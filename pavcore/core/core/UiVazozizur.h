@@ -26,6 +26,8 @@ class Profile;
 
 namespace pav::core {
 
+class ConversationManager;
+
 class UiVazozizur {
 public:
     // (message text, client id); an empty client id reaches every connected UI client.
@@ -94,6 +96,9 @@ public:
     void updateHasNewChannelPost();
     void updateHasNewPushedChannel();
 
+    // The chat requests go to the conversation manager, built before and set once.
+    void setConversationManager(ConversationManager& manager) { m_conversationManager = &manager; }
+
     // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
     void prv_handleClearRecentUpdates(std::int64_t id);
@@ -108,6 +113,7 @@ private:
     };
     static RequestRow const st_requests[];
 
+    ConversationManager& prv_conversationManager() const;
     void prv_requestListElements(Request const& request);
     void prv_requestListChange(Request const& request);
     // requestListChange of "global": the settings, in element order.
@@ -122,6 +128,7 @@ private:
     std::function<void()> m_subscribeNowPlaying;
     std::function<void()> m_unsubscribeNowPlaying;
     bool m_recentUpdatesSuppressed = false;
+    ConversationManager* m_conversationManager = nullptr;
 };
 
 }  // namespace pav::core

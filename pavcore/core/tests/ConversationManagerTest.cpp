@@ -503,5 +503,35 @@ TEST_F(ConversationManagerTest, messageLimitRemovesTrimmedAttachmentsFromTheUi) 
     EXPECT_EQ(0, count("Locations", "1"));
 }
 
+// The chat rows of the UI request dispatcher, each checked by what it leaves behind.
+TEST_F(ConversationManagerTest, uiRequestsReachTheManager) {
+    m_ui.setConversationManager(*m_manager);
+    auto const ann = contact(1);
+    std::string const uri = "pavpim://conversation/viaui";
+    auto const ui = [&](std::string const& text) { m_ui.receive("client1", text); };
+
+    ui("{\"startChat\":{\"conversationUri\":\"" + uri + "\",\"invitee\":\"" + ann->uri().text() + "\"}}");
+    EXPECT_EQ(1, count("Conversations", "UriId = 'viaui'"));
+    ui("{\"textMessage\":{\"to\":[\"" + uri + "\"],\"text\":\"a\"}}");
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ("a", decoded<im::TextMessage>(m_sent.back()).message());
+    ui("{\"pingMessage\":{\"to\":[\"" + uri + "\"]}}");
+    ASSERT_EQ(2u, m_sent.size());
+    EXPECT_EQ("PING!!!", decoded<im::TextMessage>(m_sent.back()).message());
+    report(m_sent.back().out.id, orv::qmt::DeliveryInfo::Error, 9u);
+    ui("{\"resendTextMessage\":{\"conversationUri\":\"" + uri + "\",\"id\":\"2\"}}");
+    ASSERT_EQ(3u, m_sent.size());
+    EXPECT_EQ("PING!!!", decoded<im::TextMessage>(m_sent.back()).message());
+    ui("{\"typingNotification\":{\"conversationUri\":\"" + uri + "\",\"typing\":true}}");
+    ASSERT_EQ(4u, m_sent.size());
+    EXPECT_EQ(im::NotificationStatusCode::NotifTyping, decoded<im::NotificationDataBlob>(m_sent.back()).statusCode());
+    ui("{\"startChannelChat\":{\"conversationUri\":\"pavpim://conversation/chan\",\"invitee\":\"" + ann->uri().text() +
+       "\"}}");
+    EXPECT_TRUE(m_log.contains("Cannot start a channel chat with user without a channelIdIdent"));
+    // A JSON error of a handler is the dispatcher's to report.
+    ui("{\"startChat\":{\"conversationUri\":\"" + ann->uri().text() + "\",\"invitee\":\"" + ann->uri().text() + "\"}}");
+    EXPECT_TRUE(m_log.contains(": Error parsing JSON message: "));
+}
+
 }  // namespace
 }  // namespace pav::test
