@@ -197,9 +197,16 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
         }
     }
 
-    // The messages to announce, each with its chat, and the history entries that follow the one send.
-    std::vector<std::pair<data::Conversation, data::TextMessage>> announced;
-    std::vector<std::size_t> historyEntries;
+    // Stored first, sent after the commit: a send never rests on a store that may roll back.
+    struct Individual {
+        data::User const& user;
+        data::Conversation conversation;
+        Participants participants;
+        data::TextMessage message;
+    };
+    std::vector<Individual> individuals;
+    // The history entries with their chats; they follow the one broadcast send.
+    std::vector<std::pair<data::Conversation, data::TextMessage>> entries;
     try {
         orv::db::Transaction transaction(m_database.m_database);
         for (auto const& pointer : older) {
@@ -213,16 +220,8 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
                 data::Participant const local = data::Participant::addLocalUser(m_database, conversation);
                 data::TextMessage message(m_database, conversation, local, false, data::TextMessage::Type::Broadcast,
                                           text, m_idGenerator.next());
-                ORV_LOG(6) << className << ": Sending individual broadcast message to pre-2.5 " << user;
-                sendStoredMessage(conversation, participants, message);
-                if (conversation.unhidden) {
-                    data::Conversation::hide(m_database, conversation.id);
-                } else if (conversation.isNew) {
-                    std::vector<data::RemovedUri> removedUsers;
-                    data::Conversation::remove(m_database, conversation.id, removedUsers);
-                } else {
-                    announced.emplace_back(std::move(conversation), std::move(message));
-                }
+                individuals.push_back(
+                    Individual{user, std::move(conversation), std::move(participants), std::move(message)});
             } catch (orv::db::db_error const& e) {
                 ORV_LOG(4) << className << ": Error sending individual broadcast message to pre-2.5 " << user
                            << "; reason: " << e.what() << "; ignoring.";
@@ -242,8 +241,7 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
                 data::Participant const local = data::Participant::addLocalUser(m_database, *conversation);
                 data::TextMessage message(m_database, *conversation, local, false, data::TextMessage::Type::Broadcast,
                                           text, m_idGenerator.next());
-                historyEntries.push_back(announced.size());
-                announced.emplace_back(std::move(*conversation), std::move(message));
+                entries.emplace_back(std::move(*conversation), std::move(message));
             } catch (orv::db::db_error const& e) {
                 ORV_LOG(4) << className << ": Error injecting broadcast message history entry for " << user
                            << "; reason: " << e.what() << "; ignoring.";
@@ -253,10 +251,35 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
     } catch (orv::db::db_error const&) {
         ORV_LOG(4) << className
                    << ": Error injecting messge history entries for broadcast message; sending to 2.5+ clients anyway.";
-        announced.clear();
-        historyEntries.clear();
+        individuals.clear();
+        entries.clear();
     }
-    for (auto& entry : announced) {
+
+    // Each older client's message as an ordinary message of its chat; a chat opened only for it
+    // goes back to how it was.
+    std::vector<Individual*> announced;
+    for (Individual& individual : individuals) {
+        try {
+            orv::db::Transaction transaction(m_database.m_database);
+            ORV_LOG(6) << className << ": Sending individual broadcast message to pre-2.5 " << individual.user;
+            sendStoredMessage(individual.conversation, individual.participants, individual.message);
+            if (individual.conversation.unhidden) {
+                data::Conversation::hide(m_database, individual.conversation.id);
+            } else if (individual.conversation.isNew) {
+                std::vector<data::RemovedUri> removedUsers;
+                data::Conversation::remove(m_database, individual.conversation.id, removedUsers);
+            } else {
+                announced.push_back(&individual);
+            }
+            transaction.commit();
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(4) << className << ": Error sending individual broadcast message to pre-2.5 " << individual.user
+                       << "; reason: " << e.what() << "; ignoring.";
+        }
+    }
+    for (Individual* individual : announced)
+        processCollateralChanges(individual->conversation, individual->message, true);
+    for (auto& entry : entries) {
         // A hidden chat keeps its entry without telling the UI.
         if (entry.first.uri) processCollateralChanges(entry.first, entry.second, true);
     }
@@ -273,8 +296,8 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
     bool const sent = result == QmtVazozizur::SendResult::Sent || result == QmtVazozizur::SendResult::Queued;
     if (!sent) ORV_LOG(3) << className << ": Unable to send broadcast text message; result=" << result;
     // The history entries take the outcome of the one send; nothing else ever refers to them.
-    for (std::size_t index : historyEntries) {
-        data::TextMessage& entry = announced[index].second;
+    for (auto& pair : entries) {
+        data::TextMessage& entry = pair.second;
         try {
             entry.setOutboundState(sent ? data::TextMessage::State::Sent : data::TextMessage::State::Failed, true);
             prv_announceState(entry);

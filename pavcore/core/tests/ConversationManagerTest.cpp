@@ -533,5 +533,22 @@ TEST_F(ConversationManagerTest, uiRequestsReachTheManager) {
     EXPECT_TRUE(m_log.contains(": Error parsing JSON message: "));
 }
 
+TEST_F(ConversationManagerTest, internalSendIsAnnouncedOnceWithItsOutcome) {
+    auto const ann = contact(1);
+    m_sendResult = Limiter::QueueFull;
+    m_manager->sendInternalTextMessage("20000001", "from the app");
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ(State::Failed, lastMessage().state);
+    std::vector<std::string> const texts = uiTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(0u, texts[0].find("{\"listAdd\":{\"type\":\"message\""));
+    EXPECT_NE(std::string::npos, texts[0].find("\"status\":\"Failed\""));
+    EXPECT_EQ(0u, texts[1].find("{\"listAdd\":{\"type\":\"conversation\""));
+
+    m_manager->sendInternalTextMessage("20000099", "to nobody");
+    EXPECT_EQ(1u, m_sent.size());
+    EXPECT_TRUE(m_log.contains(": Error sending textMessage: "));
+}
+
 }  // namespace
 }  // namespace pav::test
