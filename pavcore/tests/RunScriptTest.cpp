@@ -11,32 +11,20 @@ namespace {
 
 using pav::testing::readWhole;
 
-pid_t number(std::string const& text, std::string const& after) {
-    auto at = text.find(after);
-    return at == std::string::npos ? -1 : pid_t(std::atoi(text.c_str() + at + after.size()));
-}
+using pav::testing::numberAfter;
 
 TEST(RunScriptTest, PavcoreRunsAfterZeldAndStopsFirst) {
     pav::testing::TempDir sandbox;
     std::string const s = sandbox.file("s");
     std::string const out = sandbox.file("stdout");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("PAV_RUN_BUILD_DIR", pav::testing::buildDir().c_str(), 1);
-        ::setenv("PAV_RUN_SANDBOX", s.c_str(), 1);
-        ::unsetenv("ZEL_RUNTIME_DIR");
-        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
-        std::string const script = pav::testing::sourceDir() + "/scripts/run";
-        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
-        _exit(99);
-    }
+    pid_t pid = pav::testing::startRunScript(s, out);
     int status = 0;
     while (readWhole(out).find("run: Ctrl-C stops") == std::string::npos) {
         ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << readWhole(out);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::string const text = readWhole(out);
-    pid_t const zeld = number(text, "run: zeld (pid "), pavcore = number(text, "run: pavcore (pid ");
+    pid_t const zeld = numberAfter(text, "run: zeld (pid "), pavcore = numberAfter(text, "run: pavcore (pid ");
     ASSERT_GT(zeld, 0) << text;
     ASSERT_GT(pavcore, 0) << text;
     EXPECT_LT(text.find("run: zeld (pid "), text.find("run: pavcore (pid "));

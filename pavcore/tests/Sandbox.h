@@ -7,6 +7,7 @@
 #include "platform/sysroot/sysroot.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 
 #include <sys/stat.h>
@@ -24,17 +25,6 @@
 #include <vector>
 
 namespace pav::testing {
-
-inline std::string readWhole(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeWhole(std::string const& path, std::string const& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class Sandbox {
 public:
@@ -73,30 +63,11 @@ public:
             "HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(), "ZEL_SLOG_FILE=" + logPath(),
             "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
         if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = PAVCORE_PROGRAM;
-        std::vector<char*> argv{program.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string const out = m_dir.file("stdout");
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            _exit(99);
-        }
-        return pid;
+        return spawn(PAVCORE_PROGRAM, std::move(args), std::move(environment), m_dir.file("stdout"));
     }
     std::string standardOutput() const { return readWhole(m_dir.file("stdout")); }
 
-    // The exit status (a signal's death as 1000 + the signal).
-    static int wait(pid_t pid) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
+    static int wait(pid_t pid) { return waitExit(pid); }
 
     // Runs to its end without being signalled.
     int run(std::vector<std::string> args = {}) { return wait(start(std::move(args))); }

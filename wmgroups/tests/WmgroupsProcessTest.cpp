@@ -4,6 +4,7 @@
 #include "platform/pps/client.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "wmgroups/main/ServiceBook.h"
 #include "wmgroups/tests/LogCapture.h"
@@ -26,14 +27,8 @@
 namespace tuq::main {
 namespace {
 
-std::string readWhole(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeWhole(std::string const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
+using pav::testing::readWhole;
+using pav::testing::writeWhole;
 
 // A phone for wmgroups: zeld with the device PIN, and a home whose "../app" holds the configuration
 // file and the manifest.
@@ -57,30 +52,13 @@ public:
 
     pid_t start(std::vector<std::string> args = {}) {
         m_zeld->use();
-        std::vector<std::string> environment{"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C",
-                                             "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = WMGROUPS_PROGRAM;
-        std::vector<char*> argv{program.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string const out = m_dir.file("stdout");
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            _exit(99);
-        }
-        return pid;
+        return pav::testing::spawn(
+            WMGROUPS_PROGRAM, std::move(args),
+            {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
+            m_dir.file("stdout"));
     }
 
-    static int wait(pid_t pid) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
+    static int wait(pid_t pid) { return pav::testing::waitExit(pid); }
 
     int run(std::vector<std::string> args = {}) { return wait(start(std::move(args))); }
 
@@ -249,41 +227,19 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
     EXPECT_EQ(delays.size(), 1u);
 }
 
-}  // namespace
-}  // namespace tuq::main
-
-#include "testing/TestPaths.h"
-
-namespace tuq::main {
-namespace {
-
-pid_t pidAfter(std::string const& text, std::string const& after) {
-    auto at = text.find(after);
-    return at == std::string::npos ? -1 : pid_t(std::atoi(text.c_str() + at + after.size()));
-}
-
 // scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
 TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     pav::testing::TempDir sandbox;
     std::string const s = sandbox.file("s");
     std::string const out = sandbox.file("stdout");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("PAV_RUN_BUILD_DIR", pav::testing::buildDir().c_str(), 1);
-        ::setenv("PAV_RUN_SANDBOX", s.c_str(), 1);
-        ::unsetenv("ZEL_RUNTIME_DIR");
-        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
-        std::string const script = pav::testing::sourceDir() + "/scripts/run";
-        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
-        _exit(99);
-    }
+    pid_t pid = pav::testing::startRunScript(s, out);
     int status = 0;
     while (readWhole(out).find("run: Ctrl-C stops") == std::string::npos) {
         ASSERT_NE(::waitpid(pid, &status, WNOHANG), pid) << readWhole(out);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::string const text = readWhole(out);
-    pid_t const groups = pidAfter(text, "run: wmgroups (pid ");
+    pid_t const groups = pav::testing::numberAfter(text, "run: wmgroups (pid ");
     ASSERT_GT(groups, 0) << text;
     EXPECT_LT(text.find("run: zeld (pid "), text.find("run: pavcore (pid "));
     EXPECT_LT(text.find("run: pavcore (pid "), text.find("run: wmgroups (pid "));

@@ -1,0 +1,79 @@
+// Programs of the build run as child processes by the tests: files they read and write, their
+// start with a given environment, and scripts/run.
+#ifndef PAV_TESTING_PROCESS_H
+#define PAV_TESTING_PROCESS_H
+
+#include "testing/TestPaths.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pav::testing {
+
+inline std::string readWhole(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeWhole(std::string const& path, std::string const& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Starts the program with exactly this environment, its standard output going to `out`.
+inline pid_t spawn(std::string program, std::vector<std::string> args, std::vector<std::string> environment,
+                   std::string const& out) {
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{program.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        _exit(99);
+    }
+    return pid;
+}
+
+// The exit status (a signal's death as 1000 + the signal).
+inline int waitExit(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// The number written right after `after` in the text, or -1.
+inline pid_t numberAfter(std::string const& text, std::string const& after) {
+    auto at = text.find(after);
+    return at == std::string::npos ? -1 : pid_t(std::atoi(text.c_str() + at + after.size()));
+}
+
+// scripts/run on the test build, its sandbox at `sandbox` and its output in `out`.
+inline pid_t startRunScript(std::string const& sandbox, std::string const& out) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("PAV_RUN_BUILD_DIR", buildDir().c_str(), 1);
+        ::setenv("PAV_RUN_SANDBOX", sandbox.c_str(), 1);
+        ::unsetenv("ZEL_RUNTIME_DIR");
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+        std::string const script = sourceDir() + "/scripts/run";
+        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    return pid;
+}
+
+}  // namespace pav::testing
+
+#endif
