@@ -1,61 +1,115 @@
-// The chat component as the server link sees it: the delivery reports of the ORV_IM socket and
-// the received text, receipt and conference messages.
+// The chat component: one-to-one chats, conferences and channel chats, their text, ping and
+// broadcast messages, delivery states, resending and typing. It keeps no state of its own: every
+// message lives in the store, and every change reaches the UI clients as list messages sent after
+// the commit that made it.
 #ifndef PAV_CORE_CONVERSATIONMANAGER_H
 #define PAV_CORE_CONVERSATIONMANAGER_H
 
+#include "pavcore/core/core/ConversationReceiver.h"
+#include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/data/Conversation.h"
+#include "pavcore/core/data/Participant.h"
+#include "pavcore/core/data/TextMessage.h"
+#include "protocol/qmt/RateLimiter.h"
+
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace orv::orv_im {
-class Address;
-class ChannelAddress;
-class ConfAck;
-class ConfAllowInvite;
-class ConfAllowInviteResponse;
-class ConfInvite;
-class ConfJoin;
-class ConfLeave;
-class ReadReceipt;
-class TextMessage;
-}  // namespace orv::orv_im
-
-namespace orv::qmt {
-struct DeliveryInfo;
-}
+namespace orv::json::parser {
+class Array;
+class Object;
+}  // namespace orv::json::parser
 
 namespace pav::core {
 
-class QmtVazozizur;
+class FileTransferManager;
 
-// No virtual destructor: objects are never destroyed through it.
-class ConversationManager {
+class ConversationManager : public ConversationReceiver {
 public:
-    ConversationManager(ConversationManager const&) = delete;
-    ConversationManager& operator=(ConversationManager const&) = delete;
+    using Participants = std::vector<std::unique_ptr<data::Participant>>;
+    // The usage event of one sent message: (sender PIN, receiver PINs joined with ";", seconds since
+    // the epoch). The root binds it to the metrics emitter; it never gets the message text.
+    using MessageMetric = std::function<void(std::string const& sender, std::string const& receiver, int time)>;
 
-    virtual void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) = 0;
-    // A channel's message to a list of users; acknowledged, nothing done with it.
-    virtual void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
-                                               orv::orv_im::ChannelAddress const& source) = 0;
-    // A user's message to a channel.
-    virtual void receiveChannelTextMessage(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& source,
-                                           orv::orv_im::ChannelAddress const& destination) = 0;
-    virtual void receiveReadReceipt(orv::orv_im::ReadReceipt const& message, std::string const& pin) = 0;
-    virtual void receiveConfInvite(orv::orv_im::ConfInvite const& message, std::string const& pin) = 0;
-    virtual void receiveConfAck(orv::orv_im::ConfAck const& message, std::string const& pin) = 0;
-    virtual void receiveConfJoin(orv::orv_im::ConfJoin const& message, std::string const& pin) = 0;
-    virtual void receiveConfLeave(orv::orv_im::ConfLeave const& message, std::string const& pin) = 0;
-    virtual void receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const& message, std::string const& pin) = 0;
-    virtual void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
-                                                std::string const& pin) = 0;
+    // Only stores its arguments; the server link may be built later, as long as it outlives the calls.
+    ConversationManager(db::MasterDb& database, MessageMetric metric, QmtVazozizur& qmtVazozizur,
+                        UiVazozizur& uiVazozizur, FileTransferManager& fileTransferManager, data::Profile& profile,
+                        data::IdGenerator& idGenerator, bool resendOnRouteFailure);
+    virtual ~ConversationManager() = default;
 
-protected:
-    ConversationManager() = default;
-    ~ConversationManager() = default;
+    // UI requests.
+    void sendTextMessage(orv::json::parser::Object const& request, bool ping);
+    void resendTextMessage(orv::json::parser::Object const& request);
+    void startChat(orv::json::parser::Object const& request, data::Conversation::ChatType::type chatType);
+    void sendTypingNotification(orv::json::parser::Object const& request);
+
+    // The internal vazozizur's send to a contact; errors are logged.
+    void sendInternalTextMessage(std::string const& pin, std::string const& text);
+    // A stored outbound message of any conversation kind, with its usage event.
+    void sendStoredMessage(data::Conversation& conversation, Participants const& participants,
+                           data::TextMessage& message);
+
+    // Delivery states.
+    void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) const;
+    void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
+    // Once at start-up: the messages the previous run left unsent.
+    void resendPendingTextMessages();
+
+    // The navigator's delete of a conversation by the messages application's reference.
+    void removeConversationBySyncId(std::string const& syncId) const;
+
+    // The one way a stored chat message is announced, with its side effects. Never inside a
+    // transaction: the transfer clean-up refuses to run in one.
+    void processCollateralChanges(data::Conversation& conversation, data::TextMessage const& message,
+                                  bool withConversation);
+    void prv_announceChanges(data::Conversation& conversation, data::TextMessage::List const& messages, bool force);
+
+    // "typingNotification" to every UI client.
+    void prv_sendTypingToUi(data::Uri const& conversationUri, data::Uri const& userUri, bool typing) const;
+    // "pin:name," per participant with a PIN, appended.
+    static void prv_writeParticipantList(Participants const& participants, std::string& text);
+
+    // Removal of conversations and the inbound messages belong to their own handlers; until they
+    // land these log and do nothing.
+    virtual void removeConversations(orv::json::parser::Array const& elements) const;
+    void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
+                                       orv::orv_im::ChannelAddress const& source) override;
+    void receiveChannelTextMessage(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& source,
+                                   orv::orv_im::ChannelAddress const& destination) override;
+    void receiveReadReceipt(orv::orv_im::ReadReceipt const& message, std::string const& pin) override;
+    void receiveConfInvite(orv::orv_im::ConfInvite const& message, std::string const& pin) override;
+    void receiveConfAck(orv::orv_im::ConfAck const& message, std::string const& pin) override;
+    void receiveConfJoin(orv::orv_im::ConfJoin const& message, std::string const& pin) override;
+    void receiveConfLeave(orv::orv_im::ConfLeave const& message, std::string const& pin) override;
+    void receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const& message, std::string const& pin) override;
+    void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
+                                        std::string const& pin) override;
 
 private:
-    friend class QmtVazozizur;
-    // A device-to-device text; may refuse it with QmtVazozizur::not_delivered.
-    virtual void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) = 0;
+    void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;
+
+    void prv_sendText(orv::json::parser::Object const& request, bool ping);
+    void prv_sendBroadcast(orv::json::parser::Object const& request);
+    bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
+                                data::TextMessage& message, bool resend);
+    bool prv_applySendResult(data::TextMessage& message, bool resend, QmtVazozizur::SendResult::type code,
+                             std::uint32_t packetId) const;
+    void prv_resendTextMessage(data::TextMessage& message);
+    // listChange "message" of the one message, when its conversation is visible.
+    void prv_announceState(data::TextMessage const& message) const;
+    void prv_sendConversation(data::Conversation const& conversation) const;
+    QmtVazozizur::Dequeue prv_dequeueOf(std::int64_t id) const;
+
+    db::MasterDb& m_database;
+    MessageMetric m_metric;
+    QmtVazozizur& m_qmtVazozizur;
+    UiVazozizur& m_uiVazozizur;
+    FileTransferManager& m_fileTransferManager;
+    data::Profile& m_profile;
+    data::IdGenerator& m_idGenerator;
+    bool const m_resendOnRouteFailure;
 };
 
 }  // namespace pav::core

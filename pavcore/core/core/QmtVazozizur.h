@@ -65,7 +65,7 @@ class User;
 namespace pav::core {
 
 class ChannelReceiver;
-class ConversationManager;
+class ConversationReceiver;
 class EmailMigrationListener;
 class FileTransferManager;
 class InvitationManager;
@@ -133,7 +133,7 @@ public:
     QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
                  data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
                  PlatformReceiver& platformReceiver, FileTransferManager& fileTransferManager,
-                 ConversationManager& conversationManager, InvitationManager& invitationManager,
+                 ConversationReceiver& conversationManager, InvitationManager& invitationManager,
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                  CreateEmailMigrationListener createEmailMigrationListener, Config const& config,
@@ -316,7 +316,7 @@ private:
     ChannelReceiver& m_channelReceiver;
     PlatformReceiver& m_platformReceiver;
     FileTransferManager& m_fileTransferManager;
-    ConversationManager& m_conversationManager;
+    ConversationReceiver& m_conversationManager;
     InvitationManager& m_invitationManager;
     data::IdGenerator& m_idGenerator;
 

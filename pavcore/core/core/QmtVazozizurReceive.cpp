@@ -6,7 +6,7 @@
 #include "crypto/encryptedPin.h"
 #include "crypto/exceptions.h"
 #include "pavcore/core/core/ChannelReceiver.h"
-#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/InvitationManager.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/orvImTypeName.h"

@@ -2,7 +2,7 @@
 // sockets, the server reset after time-outs and the enabling and disabling of the service.
 #include "pavcore/core/core/QmtVazozizur.h"
 
-#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/orvImTypeName.h"

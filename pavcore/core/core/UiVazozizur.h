@@ -33,6 +33,7 @@ namespace pav::core {
 class ChannelReceiver;
 class DirectoryWhitelist;
 class QmtVazozizur;
+class ConversationManager;
 
 class UiVazozizur {
 public:
@@ -118,6 +119,8 @@ public:
     void prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
                                          std::string const& body);
     void prv_handleWindowState(std::string const& state);
+    // The chat requests go to the conversation manager, built before and set once.
+    void setConversationManager(ConversationManager& manager) { m_conversationManager = &manager; }
 
     // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
@@ -133,6 +136,7 @@ private:
     };
     static RequestRow const st_requests[];
 
+    ConversationManager& prv_conversationManager() const;
     void prv_requestListAll(Request const& request);
     void prv_requestListElements(Request const& request);
     void prv_listAllRecentUpdates(protocol::SendArgs const& args);
@@ -152,6 +156,7 @@ private:
     QmtVazozizur* m_link = nullptr;
     ChannelReceiver* m_channels = nullptr;
     DirectoryWhitelist const* m_transmitWhitelist = nullptr;
+    ConversationManager* m_conversationManager = nullptr;
 };
 
 }  // namespace pav::core

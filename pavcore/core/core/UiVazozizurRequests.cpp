@@ -1,5 +1,6 @@
 // The request frame of the UI protocol: one JSON text from one client, its first member naming the
 // request, looked up in one table of request names.
+#include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 
 #include "pavcore/core/core/sendList.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 
 namespace pav::core {
 
@@ -97,7 +99,34 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
              ui.prv_handleSetupRestoreFromEmail(request.string("address"), request.string("subject"),
                                                 request.string("body"));
      }},
+    {"startChat",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Contact);
+     }},
+    {"startChannelChat",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Channel);
+     }},
+    {"textMessage",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_conversationManager().sendTextMessage(request.object(), false);
+     }},
+    {"resendTextMessage",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }},
+    {"pingMessage",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_conversationManager().sendTextMessage(request.object(), true);
+     }},
+    {"typingNotification",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_conversationManager().sendTypingNotification(request.object());
+     }},
 };
+
+ConversationManager& UiVazozizur::prv_conversationManager() const {
+    if (!m_conversationManager) throw std::runtime_error("no conversation manager for chat requests");
+    return *m_conversationManager;
+}
 
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
     std::string name;

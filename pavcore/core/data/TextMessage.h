@@ -118,6 +118,8 @@ public:
     static void markOutboundRead(db::MasterDb& database, std::int64_t conversationId, std::int32_t externalId,
                                  List& messages);
     static bool loadPendingOutbound(db::MasterDb& database, List& messages);
+    // Outbound Text and Ping messages left Pending, with or without a packet id.
+    static bool loadUnsentOutbound(db::MasterDb& database, List& messages);
     static std::uint64_t newMessageCount(db::MasterDb& database);
 
     void writeJson(orv::json::Object& element) const;

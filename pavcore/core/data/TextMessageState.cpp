@@ -220,6 +220,22 @@ bool TextMessage::loadPendingOutbound(db::MasterDb& database, List& messages) {
     return true;
 }
 
+bool TextMessage::loadUnsentOutbound(db::MasterDb& database, List& messages) {
+    messages.clear();
+    try {
+        orv::db::Statement statement(database.m_database, recordColumns +
+                                                              "where TM.IsInbound = 0 and TM.Type in (0, 1)\n"
+                                                              "  and TM.State = 0\n"
+                                                              "order by TM.TextMessageId asc;");
+        orv::db::Executor executor(statement);
+        while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));
+        executor.requireDone();
+    } catch (orv::db::exception const&) {
+        return false;
+    }
+    return true;
+}
+
 std::uint64_t TextMessage::newMessageCount(db::MasterDb& database) {
     orv::db::Statement statement(database.m_database, "select NewMessageCount from ProfileEventFlags;");
     orv::db::Executor executor(statement);

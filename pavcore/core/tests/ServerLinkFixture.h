@@ -5,7 +5,7 @@
 
 #include "crypto/keystead/Context.h"
 #include "pavcore/core/core/ChannelReceiver.h"
-#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/InvitationManager.h"
@@ -105,7 +105,7 @@ public:
     }
 };
 
-class RecordingConversationManager : public core::ConversationManager, public Calls {
+class RecordingConversationManager : public core::ConversationReceiver, public Calls {
 public:
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override {
         add("receiveDeliveryInfo " + std::to_string(info.messageId));

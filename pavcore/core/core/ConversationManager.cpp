@@ -1,0 +1,223 @@
+// The outbound road of chat messages: storing, sending and the state the send's answer gives.
+#include "pavcore/core/core/ConversationManager.h"
+
+#include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/IdGenerator.h"
+#include "pavcore/core/data/Participant.h"
+#include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/User.h"
+#include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "protocol/orv_im/Address.h"
+#include "protocol/orv_im/TextMessage.h"
+#include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Scalar.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <ctime>
+#include <ostream>
+
+namespace pav::core {
+
+namespace {
+char const* const className = "pav::core::ConversationManager";
+// U+FFFC: the subject was cleared.
+char const* const emptySubject = "\xEF\xBF\xBC";
+}  // namespace
+
+ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric metric, QmtVazozizur& qmtVazozizur,
+                                         UiVazozizur& uiVazozizur, FileTransferManager& fileTransferManager,
+                                         data::Profile& profile, data::IdGenerator& idGenerator,
+                                         bool resendOnRouteFailure)
+    : m_database(database),
+      m_metric(std::move(metric)),
+      m_qmtVazozizur(qmtVazozizur),
+      m_uiVazozizur(uiVazozizur),
+      m_fileTransferManager(fileTransferManager),
+      m_profile(profile),
+      m_idGenerator(idGenerator),
+      m_resendOnRouteFailure(resendOnRouteFailure) {}
+
+void ConversationManager::sendTextMessage(orv::json::parser::Object const& request, bool ping) {
+    auto const broadcast = request.find("broadcast");
+    if (broadcast != request.end() && broadcast->value->asScalar().asBool()) {
+        prv_sendBroadcast(request);
+        return;
+    }
+    prv_sendText(request, ping);
+}
+
+void ConversationManager::prv_sendText(orv::json::parser::Object const& request, bool ping) {
+    std::string const text = ping ? std::string() : request.get("text").asString();
+    for (auto const& element : request.get("to").asArray()) {
+        std::string const& to = element.asString();
+        try {
+            boost::optional<data::Conversation> conversation;
+            boost::optional<data::TextMessage> message;
+            Participants participants;
+            {
+                orv::db::Transaction transaction(m_database.m_database);
+                conversation.emplace(data::Conversation::lookupByUri(m_database, data::Uri::parse(to)));
+                data::Participant const local = data::Participant::addLocalUser(m_database, *conversation);
+                if (!data::Participant::loadAll(m_database, conversation->id, participants)) {
+                    ORV_LOG(4) << className << ": Error loading participants for conversation URI=" << to
+                               << " while processing textMessage; ignoring.";
+                    continue;
+                }
+                message.emplace(m_database, *conversation, local, false,
+                                ping ? data::TextMessage::Type::Ping : data::TextMessage::Type::Text, text,
+                                m_idGenerator.next());
+                transaction.commit();
+            }
+            processCollateralChanges(*conversation, *message, true);
+            orv::db::Transaction transaction(m_database.m_database);
+            data::TextMessage::State::type const before = message->state;
+            sendStoredMessage(*conversation, participants, *message);
+            transaction.commit();
+            // After the commit, so that the UI never sees a state that may roll back.
+            if (message->state != before) prv_announceState(*message);
+        } catch (data::invalid_uri const& e) {
+            ORV_LOG(4) << className << ": Invalid recipient URI=" << to << ": " << e.what() << "; ignoring";
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(2) << className << ": Error sending text message to URI=" << to << ": " << e.what();
+        }
+    }
+}
+
+void ConversationManager::sendInternalTextMessage(std::string const& pin, std::string const& text) {
+    try {
+        data::User::Fields fields;
+        fields.pins.insert(orv::pin::Pin(pin));
+        data::User const user(m_database, fields, data::User::Match{false, false});
+        try {
+            data::Contact const contact(m_database, user);
+        } catch (data::not_found const&) {
+            ORV_LOG(4) << className << ": Attempt to send a textMessage to pin=" << pin
+                       << " that is not a contact; ignoring";
+            return;
+        }
+        boost::optional<data::Conversation> conversation;
+        boost::optional<data::TextMessage> message;
+        Participants participants;
+        {
+            orv::db::Transaction transaction(m_database.m_database);
+            std::unique_ptr<data::Participant> remote;
+            conversation.emplace(data::Conversation::openOneToOne(
+                m_database, user, data::Conversation::ChatType::Contact, boost::none, &remote));
+            participants.push_back(std::move(remote));
+            data::Participant const local = data::Participant::addLocalUser(m_database, *conversation);
+            message.emplace(m_database, *conversation, local, false, data::TextMessage::Type::Text, text,
+                            m_idGenerator.next());
+            transaction.commit();
+        }
+        {
+            orv::db::Transaction transaction(m_database.m_database);
+            sendStoredMessage(*conversation, participants, *message);
+            transaction.commit();
+        }
+        processCollateralChanges(*conversation, *message, true);
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(4) << className << ": Error sending textMessage: " << e.what() << "; ignoring";
+    }
+}
+
+void ConversationManager::sendStoredMessage(data::Conversation& conversation, Participants const& participants,
+                                            data::TextMessage& message) {
+    bool sent = false;
+    if (conversation.channelId) {
+        // Channel chats go through their own send, which joins with the channel messages.
+        ORV_LOG(3) << className << ": Can't send " << message << " in channel chat " << conversation
+                   << "; channel chat messages are not handled here";
+        message.setOutboundState(data::TextMessage::State::Failed, false);
+    } else {
+        sent = prv_sendToParticipants(conversation, participants, message, false);
+    }
+    if (!sent) return;
+    ORV_LOG(6) << className << ": Emitting metrics for outgoing text message";
+    std::string receiver;
+    for (auto const& participant : participants) {
+        for (auto const& pin : participant->user->address().pins()) {
+            if (!receiver.empty()) receiver += ';';
+            receiver += pin.text();
+        }
+    }
+    if (m_metric) m_metric(m_profile.pin.text(), receiver, static_cast<int>(std::time(nullptr)));
+    if (conversation.isSubjectDirty) conversation.markSubjectClean();
+}
+
+bool ConversationManager::prv_sendToParticipants(data::Conversation const& conversation,
+                                                 Participants const& participants, data::TextMessage& message,
+                                                 bool resend) {
+    ORV_LOG(6) << className << ": " << (resend ? "Res" : "S") << "ending " << message << " in " << conversation
+               << " to " << participants.size() << " participants.";
+    if (!message.externalId) {
+        ORV_LOG(3) << className << ": Can't send " << message << " as a TextMessage";
+        return false;
+    }
+    std::string list;
+    prv_writeParticipantList(participants, list);
+    boost::optional<bool> isBroadcast;
+    if (message.type == data::TextMessage::Type::Broadcast) isBroadcast = true;
+    boost::optional<std::string> subject;
+    if (conversation.isSubjectDirty) subject = conversation.subject.empty() ? emptySubject : conversation.subject;
+    std::uint32_t const id = static_cast<std::uint32_t>(*message.externalId);
+    orv::orv_im::TextMessage const text(
+        id, message.type == data::TextMessage::Type::Ping ? std::string("PING!!!") : message.content,
+        message.senderDisplayName, conversation.externalId, list, isBroadcast, subject, id);
+    std::vector<orv::orv_im::Address> users;
+    for (auto const& participant : participants) users.push_back(participant->user->address());
+    QmtVazozizur::SendOutcome const outcome =
+        m_qmtVazozizur.sendToContacts(text, users, true, true, prv_dequeueOf(message.id));
+    ORV_LOG(6) << className << ": Sending text message result was " << outcome.first;
+    return prv_applySendResult(message, resend, outcome.first, outcome.second);
+}
+
+bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool resend,
+                                              QmtVazozizur::SendResult::type code, std::uint32_t packetId) const {
+    using State = data::TextMessage::State;
+    switch (code) {
+    case QmtVazozizur::SendResult::Sent:
+        if (resend)
+            message.setOutboundState(State::Sending, false, packetId);
+        else
+            message.setPacketId(packetId);
+        return true;
+    case QmtVazozizur::SendResult::Queued:
+        if (!resend) message.setOutboundState(State::Pending, false);
+        message.setPacketId(packetId);
+        return true;
+    default: message.setOutboundState(State::Failed, false); return false;
+    }
+}
+
+QmtVazozizur::Dequeue ConversationManager::prv_dequeueOf(std::int64_t id) const {
+    return [this, id](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type reason) {
+        textMessageDequeued(id, reason);
+    };
+}
+
+void ConversationManager::prv_writeParticipantList(Participants const& participants, std::string& text) {
+    for (auto const& participant : participants) {
+        auto const& pins = participant->user->address().pins();
+        if (pins.empty()) continue;
+        text += pins.begin()->text();
+        text += ':';
+        text += participant->user->displayName();
+        text += ',';
+    }
+}
+
+void ConversationManager::prv_announceState(data::TextMessage const& message) const {
+    if (!message.conversationUri) return;
+    protocol::SendArgs args;
+    args.id = message.conversationUri->text();
+    sendListElement(m_uiVazozizur, protocol::ListMessage::listChange, message, args);
+}
+
+}  // namespace pav::core

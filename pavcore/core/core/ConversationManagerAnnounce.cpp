@@ -1,0 +1,160 @@
+// Announcing stored messages with their side effects, and the inbound handlers still to come.
+#include "pavcore/core/core/ConversationManager.h"
+
+#include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/ConfInviteRequest.h"
+#include "pavcore/core/data/Location.h"
+#include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/RemovedId.h"
+#include "pavcore/core/data/RemovedUri.h"
+#include "pavcore/core/data/User.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <ostream>
+
+namespace pav::core {
+
+namespace {
+char const* const className = "pav::core::ConversationManager";
+
+// A conversation as its change: complete when new or unchanged, else the changed parts.
+struct ConversationChange {
+    data::Conversation const& conversation;
+    void writeJson(orv::json::Object& element) const { conversation.writeChangeJson(element); }
+};
+
+bool isChat(data::TextMessage::Type::type type) {
+    return type == data::TextMessage::Type::Text || type == data::TextMessage::Type::Ping ||
+           type == data::TextMessage::Type::Broadcast;
+}
+}  // namespace
+
+void ConversationManager::prv_sendConversation(data::Conversation const& conversation) const {
+    if (conversation.isNew) {
+        sendListElement(m_uiVazozizur, protocol::ListMessage::listAdd, conversation, protocol::SendArgs());
+        return;
+    }
+    ConversationChange const change{conversation};
+    m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::Conversation::listType, &change, &change + 1,
+                           protocol::SendArgs());
+}
+
+void ConversationManager::processCollateralChanges(data::Conversation& conversation, data::TextMessage const& message,
+                                                   bool withConversation) {
+    using Type = data::TextMessage::Type;
+    conversation.countsChanged = true;
+    for (auto const& removed : message.removedMessages) {
+        if ((removed->type == Type::FileTransfer && removed->fileTransferId) ||
+            (removed->type == Type::PictureTransfer && removed->pictureTransferId)) {
+            // The transfer's cancellation with TooManyMessages belongs to the file transfer manager.
+            ORV_LOG(5) << className << ": " << *removed << " left the message limit; its transfer stays with "
+                       << "the file transfer manager";
+        } else if (removed->type == Type::ConfIncomingInviteReq && removed->confInviteRequestId) {
+            boost::optional<data::RemovedUri> removedUser;
+            if (data::ConfInviteRequest::remove(m_database, *removed->confInviteRequestId, removedUser)) {
+                data::RemovedId const id(*removed->confInviteRequestId, true);
+                m_uiVazozizur.sendList(protocol::ListMessage::listRemove, data::ConfInviteRequest::listType, &id,
+                                       &id + 1, protocol::SendArgs());
+                if (removedUser)
+                    m_uiVazozizur.sendList(protocol::ListMessage::listRemove, data::User::listType, &*removedUser,
+                                           &*removedUser + 1, protocol::SendArgs());
+            }
+        } else if (removed->type == Type::Location && removed->locationId) {
+            if (data::Location::remove(m_database, *removed->locationId)) {
+                data::RemovedId const id(*removed->locationId, true);
+                m_uiVazozizur.sendList(protocol::ListMessage::listRemove, data::Location::listType, &id, &id + 1,
+                                       protocol::SendArgs());
+            }
+        }
+    }
+    protocol::SendArgs args;
+    if (conversation.uri) args.id = conversation.uri->text();
+    sendListElement(m_uiVazozizur, protocol::ListMessage::listAdd, message, args);
+    if (withConversation) prv_sendConversation(conversation);
+    if (!message.isInbound) return;
+    if (isChat(message.type)) {
+        try {
+            if (conversation.uri) prv_sendTypingToUi(*conversation.uri, message.senderUri, false);
+        } catch (orv::db::db_error const&) {
+        }
+        if (message.externalId) {
+            data::TextMessage::List read;
+            data::TextMessage::markOutboundRead(m_database, conversation.id, *message.externalId, read);
+            m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::TextMessage::listType, read.begin(),
+                                   read.end(), args);
+        }
+    }
+    if (!m_profile.hasNewMessage) {
+        data::Profile::EventFlags flags;
+        flags.hasNewMessage = true;
+        m_profile.updateEventFlags(flags);
+        m_uiVazozizur.sendBoolGlobal("hasNewMessage", m_profile.hasNewMessage);
+    }
+}
+
+void ConversationManager::prv_announceChanges(data::Conversation& conversation, data::TextMessage::List const& messages,
+                                              bool force) {
+    if (!force && messages.empty() && !conversation.isNew && !conversation.subjectChanged &&
+        !conversation.conferenceChanged)
+        return;
+    if (messages.empty()) {
+        prv_sendConversation(conversation);
+        return;
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        processCollateralChanges(conversation, *messages[i], i + 1 == messages.size());
+}
+
+// The handlers below join with the inbound messages and the removal of conversations.
+
+void ConversationManager::removeConversations(orv::json::parser::Array const&) const {
+    ORV_LOG(4) << className << ": Removing conversations is not handled yet; ignoring";
+}
+
+void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring TextMessage from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage const&,
+                                                        orv::orv_im::ChannelAddress const&) {
+    ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";
+}
+
+void ConversationManager::receiveChannelTextMessage(orv::orv_im::TextMessage const&, orv::orv_im::Address const&,
+                                                    orv::orv_im::ChannelAddress const&) {
+    ORV_LOG(4) << className << ": Ignoring TextMessage to a channel; not handled yet";
+}
+
+void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ReadReceipt from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfInvite from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfAck from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfJoin from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfLeave(orv::orv_im::ConfLeave const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfLeave from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const&, std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfAllowInvite from pin=" << pin << "; not handled yet";
+}
+
+void ConversationManager::receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const&,
+                                                         std::string const& pin) {
+    ORV_LOG(4) << className << ": Ignoring ConfAllowInviteResponse from pin=" << pin << "; not handled yet";
+}
+
+}  // namespace pav::core

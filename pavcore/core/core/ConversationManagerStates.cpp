@@ -1,0 +1,156 @@
+// Delivery states after the first send: the rate limiter's dequeue, the transport's reports, and
+// resending on request, on a route failure and at start-up.
+#include "pavcore/core/core/ConversationManager.h"
+
+#include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/Participant.h"
+#include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Scalar.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace pav::core {
+
+namespace {
+char const* const className = "pav::core::ConversationManager";
+// The transport's route failure; its code printer gives it no name.
+std::uint32_t const routeFailure = 6;
+
+std::uint32_t rawCodeOf(orv::qmt::DeliveryInfo const& info) { return info.rawCode ? *info.rawCode : info.code; }
+}  // namespace
+
+void ConversationManager::textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) const {
+    using State = data::TextMessage::State;
+    try {
+        data::TextMessage message = data::TextMessage::lookupById(m_database, id);
+        message.setOutboundState(reason == orv::qmt::RateLimiter::DequeueReason::Sent ? State::Sending : State::Failed,
+                                 true);
+        ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << reason;
+        prv_announceState(message);
+    } catch (data::not_found const&) {
+        ORV_LOG(6) << className << ": No text message found with id=" << id << " for dequeue reason=" << reason;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << className << ": Error looking for text message with id=" << id << " for dequeue reason=" << reason
+                   << "; error reason: " << e.what();
+    }
+}
+
+void ConversationManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
+    using State = data::TextMessage::State;
+    try {
+        data::TextMessage message = data::TextMessage::lookupByPacketId(m_database, info.messageId);
+        switch (info.type) {
+        case orv::qmt::DeliveryInfo::Acked: message.setOutboundState(State::Sent, true); break;
+        case orv::qmt::DeliveryInfo::Delivered: message.setOutboundState(State::Delivered, true); break;
+        case orv::qmt::DeliveryInfo::Error:
+            if (rawCodeOf(info) == routeFailure && !message.isInbound && message.state == State::Sending &&
+                m_resendOnRouteFailure) {
+                ORV_LOG(4) << className << ": WMIO failed to send " << message << "; attempting to resend";
+                prv_resendTextMessage(message);
+                return;
+            }
+            // A report that comes after the peer had the message says nothing about its delivery.
+            if (message.state == State::Delivered || message.state == State::Read) {
+                ORV_LOG(5) << className << ": Ignoring late " << info << " for " << message;
+                return;
+            }
+            message.setOutboundState(State::Failed, true);
+            break;
+        default:
+            ORV_LOG(4) << className << ": Ignoring unknown delivery status " << info.type << " for " << message;
+            return;
+        }
+        ORV_LOG(5) << className << ": Updated " << message << " with " << info;
+        prv_announceState(message);
+    } catch (data::not_found const&) {
+        ORV_LOG(6) << className << ": " << info << " does not correspond to an outbound text message; ignoring";
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << className << ": Error checking for an outbound text message corresponding to " << info
+                   << "; reason: " << e.what();
+    }
+}
+
+void ConversationManager::prv_resendTextMessage(data::TextMessage& message) {
+    using State = data::TextMessage::State;
+    if (message.isInbound ||
+        (message.state != State::Sending && message.state != State::Sent && message.state != State::Failed)) {
+        ORV_LOG(4) << className << ": Refusing to resend " << message << "; not outbound, or not Sending or Failed";
+        return;
+    }
+    State::type const before = message.state;
+    bool announce = true;
+    try {
+        message.setOutboundState(State::Pending, true);
+        data::Conversation const conversation = data::Conversation::lookupById(m_database, message.conversationId);
+        Participants participants;
+        if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
+            ORV_LOG(3) << className << ": Cannot resend " << message
+                       << "; failed to lookup participants; will attempt to resend on next restart";
+        } else if (!prv_sendToParticipants(conversation, participants, message, true)) {
+            ORV_LOG(3) << className << ": Failed to resend " << message << "; will attempt to resend on next restart";
+        } else {
+            ORV_LOG(5) << className << ": Resent " << message;
+            announce = !(before == State::Sending && message.state == State::Sending);
+        }
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << className << ": Cannot resend " << message << "; reason: " << e.what()
+                   << "; will attempt to resend on next restart";
+    }
+    if (announce) prv_announceState(message);
+}
+
+void ConversationManager::resendTextMessage(orv::json::parser::Object const& request) {
+    try {
+        data::Uri const uri = data::Uri::parse(request.get("conversationUri").asString());
+        if (uri.type() != data::Uri::Type::Conversation) {
+            std::ostringstream text;
+            text << "Invalid URI type=" << uri.type();
+            throw orv::json::parser::exception(text.str());
+        }
+        std::uint64_t const ordinal = request.get("id").asScalar().asUInt64FromString();
+        data::TextMessage message = data::TextMessage::lookupByOrdinal(m_database, uri, ordinal);
+        prv_resendTextMessage(message);
+    } catch (data::invalid_uri const& e) {
+        throw orv::json::parser::exception(e.what());
+    } catch (data::not_found const& e) {
+        ORV_LOG(4) << className << ": Ignoring PAVDS resendTextMessage; " << e.what();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << className << ": Failed to process PAVDS resendTextMessage; " << e.what();
+    }
+}
+
+void ConversationManager::resendPendingTextMessages() {
+    data::TextMessage::List messages;
+    // A stop between storing and sending leaves a message Pending without a packet id: it goes too.
+    if (!data::TextMessage::loadUnsentOutbound(m_database, messages)) {
+        ORV_LOG(2) << className
+                   << ": Can't load messages for resend; unsent messages from last session will not be retransmitted "
+                      "now";
+        return;
+    }
+    ORV_LOG(5) << className << ": Resending " << messages.size() << " pending TextMessages";
+    for (auto const& message : messages) {
+        try {
+            data::Conversation const conversation = data::Conversation::lookupById(m_database, message->conversationId);
+            Participants participants;
+            if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
+                ORV_LOG(3) << className << ": Can't load participants for conversationId=" << message->conversationId
+                           << "; " << *message << " will not be resent";
+                continue;
+            }
+            prv_sendToParticipants(conversation, participants, *message, true);
+        } catch (orv::db::db_error const&) {
+            ORV_LOG(3) << className << ": Can't load conversationId=" << message->conversationId << "; " << *message
+                       << " will not be resent";
+        }
+    }
+}
+
+}  // namespace pav::core

@@ -1,0 +1,63 @@
+// The chat component as the server link sees it: the delivery reports of the ORV_IM socket and
+// the received text, receipt and conference messages (ConversationManager is the real one).
+#ifndef PAV_CORE_CONVERSATIONRECEIVER_H
+#define PAV_CORE_CONVERSATIONRECEIVER_H
+
+#include <string>
+
+namespace orv::orv_im {
+class Address;
+class ChannelAddress;
+class ConfAck;
+class ConfAllowInvite;
+class ConfAllowInviteResponse;
+class ConfInvite;
+class ConfJoin;
+class ConfLeave;
+class ReadReceipt;
+class TextMessage;
+}  // namespace orv::orv_im
+
+namespace orv::qmt {
+struct DeliveryInfo;
+}
+
+namespace pav::core {
+
+class QmtVazozizur;
+
+// No virtual destructor: objects are never destroyed through it.
+class ConversationReceiver {
+public:
+    ConversationReceiver(ConversationReceiver const&) = delete;
+    ConversationReceiver& operator=(ConversationReceiver const&) = delete;
+
+    virtual void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) = 0;
+    // A channel's message to a list of users; acknowledged, nothing done with it.
+    virtual void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
+                                               orv::orv_im::ChannelAddress const& source) = 0;
+    // A user's message to a channel.
+    virtual void receiveChannelTextMessage(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& source,
+                                           orv::orv_im::ChannelAddress const& destination) = 0;
+    virtual void receiveReadReceipt(orv::orv_im::ReadReceipt const& message, std::string const& pin) = 0;
+    virtual void receiveConfInvite(orv::orv_im::ConfInvite const& message, std::string const& pin) = 0;
+    virtual void receiveConfAck(orv::orv_im::ConfAck const& message, std::string const& pin) = 0;
+    virtual void receiveConfJoin(orv::orv_im::ConfJoin const& message, std::string const& pin) = 0;
+    virtual void receiveConfLeave(orv::orv_im::ConfLeave const& message, std::string const& pin) = 0;
+    virtual void receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const& message, std::string const& pin) = 0;
+    virtual void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
+                                                std::string const& pin) = 0;
+
+protected:
+    ConversationReceiver() = default;
+    ~ConversationReceiver() = default;
+
+private:
+    friend class QmtVazozizur;
+    // A device-to-device text; may refuse it with QmtVazozizur::not_delivered.
+    virtual void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) = 0;
+};
+
+}  // namespace pav::core
+
+#endif
