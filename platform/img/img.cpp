@@ -378,7 +378,7 @@ int img_resize_fs(img_t const* src, img_t* dst) {
     if (h == 0) h = 1;
     QImage scaled = image.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull()) return IMG_ERR_MEM;
-    dst->flags = 0;
+    dst->flags &= unsigned(IMG_QUALITY);
     return store(scaled, src->format, dst);
 }
 

@@ -102,8 +102,8 @@ struct img_choose_callouts_t {
 // (IMG_DIRECT) and the quality the callout set.
 int img_load_resize_file(img_lib_t lib, char const* path, img_choose_callouts_t const* callouts, img_t* img);
 
-// dst names the one dimension to fix (IMG_W or IMG_H); the other follows the aspect ratio. dst
-// receives new pixels in src's format.
+// dst names the one dimension to fix (IMG_W or IMG_H), or both; a side not named follows the aspect
+// ratio. dst receives new pixels in src's format and keeps the quality it names (IMG_QUALITY).
 int img_resize_fs(img_t const* src, img_t* dst);
 int img_rotate_ortho(img_t const* src, img_t* dst, std::int32_t angle);
 // Copies the rectangle of dst's size (IMG_W and IMG_H, both required) at (x, y) out of src, in

@@ -297,7 +297,7 @@ TEST_F(Img, LoadResizeTakesTheFormatTheCalloutAnswers) {
     EXPECT_EQ(IMG_ERR_FORMAT, img_load_resize_file(m_lib, text.c_str(), &callouts, &img));
 }
 
-TEST_F(Img, CropsARectangleInsideThePicture) {
+TEST_F(Img, CropsAndScalesToBothSides) {
     int fd = openWith(encodePicture(makePicture(400, 200), "png"));
     io_stream_t* io = io_open(IO_FD, IO_READ, fd);
     img_t full = blank();
@@ -326,6 +326,19 @@ TEST_F(Img, CropsARectangleInsideThePicture) {
         EXPECT_EQ(c.redAtOrigin, qRed(pixel) > 128);
         img_free(&part);
     }
+    // A scaled copy keeps the quality asked for, for the encoder.
+    img_t scaled = blank();
+    scaled.flags = IMG_W | IMG_H | IMG_QUALITY;
+    scaled.w = 30;
+    scaled.h = 40;
+    scaled.quality = 15;
+    ASSERT_EQ(IMG_ERR_OK, img_resize_fs(&full, &scaled));
+    EXPECT_EQ(30u, scaled.w);
+    EXPECT_EQ(40u, scaled.h);
+    EXPECT_TRUE(scaled.flags & IMG_QUALITY);
+    EXPECT_EQ(15u, scaled.quality);
+    img_free(&scaled);
+
     img_t paletted = blank();
     paletted.flags = IMG_W | IMG_H | IMG_FORMAT;
     paletted.w = paletted.h = 10;
