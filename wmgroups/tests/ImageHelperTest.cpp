@@ -289,6 +289,12 @@ TEST_F(ImageHelperTest, TinyThumbnailCropsTheCentreSquare) {
         EXPECT_LT(out.at(c.blueX, c.blueY)[0], 128);
         EXPECT_FALSE(exifOf(tiny).present);
     }
+    // A smaller side asked for; the load is the same.
+    std::string const source = jpeg("source.jpg", 1600, 1200);
+    std::string const tiny = m_dir.file("tiny.jpg");
+    ASSERT_TRUE(helper().makeTinyThumbnailPicture(source, tiny, 100u));
+    EXPECT_EQ(100, decoded(tiny).width);
+    EXPECT_EQ(100, decoded(tiny).height);
 }
 
 // The record thumbnail caps the longer side at the dimension asked; an avatar is always the square.
