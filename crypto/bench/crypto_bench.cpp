@@ -226,7 +226,7 @@ Bytes bnParam(EVP_PKEY* key, const char* name, size_t pad = 0) {
     return out;
 }
 
-void rsaBenches(Provider& p) {
+void rsaBenches(Provider& p, const std::string& suffix) {
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048));
     if (!key) fail("OpenSSL RSA key generation");
     const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,
@@ -260,7 +260,7 @@ void rsaBenches(Provider& p) {
     sign();
     refSign();
     same(sig, theirs, "RSA-2048 PKCS #1 v1.5 signature");
-    report("RSA-2048 sign", 0, sign, refSign);
+    report("RSA-2048 sign" + suffix, 0, sign, refSign);
     auto verify = [&] {
         uint32_t result = 0;
         ok(husw_RSAPKCS1v15NoHashVerify(params, pub, HU_HASH_SHA256, 32, digest.data(), 256, sig.data(), &result, p.g),
@@ -273,7 +273,7 @@ void rsaBenches(Provider& p) {
         EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256());
         sslOk(EVP_PKEY_verify(ctx, sig.data(), sig.size(), digest.data(), digest.size()), "verify");
     };
-    report("RSA-2048 verify", 0, verify, refVerify);
+    report("RSA-2048 verify" + suffix, 0, verify, refVerify);
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(key);
     husw_RSAKeyDestroy(params, &priv, &pub, p.g);
@@ -357,7 +357,12 @@ int main(int argc, char** argv) {
     aesBenches(p, " (portable)");
     shaBenches(p, " (portable)");
     cpu_ForcePortable(false);
-    rsaBenches(p);
+    if (!cpu_HasMulx())
+        std::fprintf(stderr, "crypto_bench: no BMI2/ADX on this processor; both RSA rows run the portable code\n");
+    rsaBenches(p, "");
+    cpu_ForcePortable(true);
+    rsaBenches(p, " (portable)");
+    cpu_ForcePortable(false);
     eccBenches(p);
     hu_RngDestroy(&p.rng, p.g);
     hu_GlobalCtxDestroy(&p.g);

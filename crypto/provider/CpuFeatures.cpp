@@ -11,13 +11,19 @@ namespace {
 struct Detected {
     bool aes = false;
     bool sha = false;
+    bool mulx = false;
     Detected() {
 #if defined(__x86_64__) || defined(__i386__)
         unsigned a = 0, b = 0, c = 0, d = 0;
         if (!__get_cpuid(1, &a, &b, &c, &d)) return;
         const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
         aes = ssse3 && sse41 && (c & (1u << 25)) && (c & (1u << 1));
-        if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) sha = ssse3 && sse41 && (b & (1u << 29));
+        if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+            sha = ssse3 && sse41 && (b & (1u << 29));
+#if defined(__x86_64__)
+            mulx = (b & (1u << 8)) && (b & (1u << 19));
+#endif
+        }
 #endif
     }
 };
@@ -35,8 +41,12 @@ bool cpu_HasAesNi() { return detected().aes; }
 
 bool cpu_HasShaNi() { return detected().sha; }
 
+bool cpu_HasMulx() { return detected().mulx; }
+
 bool cpu_UseAesNi() { return detected().aes && !st_portable.load(std::memory_order_relaxed); }
 
 bool cpu_UseShaNi() { return detected().sha && !st_portable.load(std::memory_order_relaxed); }
+
+bool cpu_UseMulx() { return detected().mulx && !st_portable.load(std::memory_order_relaxed); }
 
 void cpu_ForcePortable(bool on) { st_portable.store(on, std::memory_order_relaxed); }

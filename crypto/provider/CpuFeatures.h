@@ -6,8 +6,11 @@
 bool cpu_UseAesNi();
 // SHA-NI with SSE4.1 present and not switched off.
 bool cpu_UseShaNi();
+// BMI2 (mulx) and ADX (adcx, adox) present and not switched off: the big-number multiplications.
+bool cpu_UseMulx();
 // On: the portable code only, whatever the processor has.
 void cpu_ForcePortable(bool on);
 // What the processor has, whatever the switch says.
 bool cpu_HasAesNi();
 bool cpu_HasShaNi();
+bool cpu_HasMulx();

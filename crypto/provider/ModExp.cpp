@@ -1,5 +1,7 @@
 #include "crypto/provider/ModArith.h"
 
+#include "crypto/provider/CpuFeatures.h"
+
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
 
@@ -51,11 +53,99 @@ namespace {
 using u64 = uint64_t;
 using u128 = unsigned __int128;
 
+#if defined(__x86_64__)
+#define PAV_MONT_MULX 1
+// One step of a row: t[j] += lo (carry chain OF), t[j+1] += hi (carry chain CF); the index counts up
+// to zero from -len, with t and v pointing past their ends.
+#define PAV_MULX_STEP(CUR, NXT, DONE)       \
+    "movq 8(%[t],%[n],8), %[" NXT           \
+    "]\n\t"                                 \
+    "mulxq (%[v],%[n],8), %[lo], %[hi]\n\t" \
+    "adoxq %[lo], %[" CUR                   \
+    "]\n\t"                                 \
+    "adcxq %[hi], %[" NXT                   \
+    "]\n\t"                                 \
+    "movq %[" CUR                           \
+    "], (%[t],%[n],8)\n\t"                  \
+    "leaq 1(%[n]), %[n]\n\t"                \
+    "jrcxz " DONE "\n\t"
+
+// t[0..len] += x v[0..len-1] (len > 0) with mulx and the two independent carry chains of adcx and
+// adox; the carry out of t[len] (0 to 2). Nothing between the steps touches the flags (lea, mov,
+// jrcxz), and no branch depends on the values.
+inline u64 addMulRowMulx(u64* t, const u64* v, size_t len, u64 x) {
+    u64 lo, hi, cur, nxt, carry;
+    u64* tEnd = t + len;
+    const u64* vEnd = v + len;
+    size_t n = 0 - len;
+    asm volatile(
+        "xorl %k[carry], %k[carry]\n\t"
+        "movq (%[t],%[n],8), %[cur]\n\t"
+        "1:\n\t" PAV_MULX_STEP("cur", "nxt", "3f") PAV_MULX_STEP("nxt", "cur", "2f")
+        "jmp 1b\n\t"
+        "3:\n\t"
+        "movq %[nxt], %[cur]\n\t"
+        "2:\n\t"
+        "movl $0, %k[lo]\n\t"
+        "adoxq %[lo], %[cur]\n\t"
+        "movq %[cur], (%[t])\n\t"
+        "adcxq %[lo], %[carry]\n\t"
+        "adoxq %[lo], %[carry]\n\t"
+        : [n] "+&c"(n), [lo] "=&r"(lo), [hi] "=&r"(hi), [cur] "=&r"(cur), [nxt] "=&r"(nxt), [carry] "=&r"(carry)
+        : [t] "r"(tEnd), [v] "r"(vEnd), "d"(x)
+        : "cc", "memory");
+    return carry;
+}
+#undef PAV_MULX_STEP
+
+// Eight steps with fixed offsets, the two accumulator registers taking turns.
+#define PAV_MULX_AT(OFF, NEXT, CUR, NXT) \
+    "movq " NEXT "(%[t]), %[" NXT        \
+    "]\n\t"                              \
+    "mulxq " OFF                         \
+    "(%[v]), %[lo], %[hi]\n\t"           \
+    "adoxq %[lo], %[" CUR                \
+    "]\n\t"                              \
+    "adcxq %[hi], %[" NXT                \
+    "]\n\t"                              \
+    "movq %[" CUR "], " OFF "(%[t])\n\t"
+
+// The same for len a multiple of 8, unrolled by eight (the RSA sizes).
+inline u64 addMulRowMulx8(u64* t, const u64* v, size_t len, u64 x) {
+    u64 lo, hi, cur, nxt, carry;
+    size_t chunks = len / 8;
+    asm volatile(
+        "xorl %k[carry], %k[carry]\n\t"
+        "movq (%[t]), %[cur]\n\t"
+        "1:\n\t" PAV_MULX_AT("0", "8", "cur", "nxt") PAV_MULX_AT("8", "16", "nxt", "cur")
+            PAV_MULX_AT("16", "24", "cur", "nxt") PAV_MULX_AT("24", "32", "nxt", "cur")
+                PAV_MULX_AT("32", "40", "cur", "nxt") PAV_MULX_AT("40", "48", "nxt", "cur")
+                    PAV_MULX_AT("48", "56", "cur", "nxt") PAV_MULX_AT("56", "64", "nxt", "cur")
+        "leaq 64(%[t]), %[t]\n\t"
+        "leaq 64(%[v]), %[v]\n\t"
+        "leaq -1(%[n]), %[n]\n\t"
+        "jrcxz 2f\n\t"
+        "jmp 1b\n\t"
+        "2:\n\t"
+        "movl $0, %k[lo]\n\t"
+        "adoxq %[lo], %[cur]\n\t"
+        "movq %[cur], (%[t])\n\t"
+        "adcxq %[lo], %[carry]\n\t"
+        "adoxq %[lo], %[carry]\n\t"
+        : [t] "+&r"(t), [v] "+&r"(v), [n] "+&c"(chunks), [lo] "=&r"(lo), [hi] "=&r"(hi), [cur] "=&r"(cur),
+          [nxt] "=&r"(nxt), [carry] "=&r"(carry)
+        : "d"(x)
+        : "cc", "memory");
+    return carry;
+}
+#undef PAV_MULX_AT
+#endif
+
 // Montgomery arithmetic on 64-bit limbs (R = 2^(32 ke), as the context's): the same residues as the
 // context's 32-bit routines, with a quarter of the word products.
 class Mont64 {
 public:
-    explicit Mont64(const rsa_ModCtx* c) : m_n(c->ke / 2), m_m(m_n), m_t(2 * m_n + 2) {
+    explicit Mont64(const rsa_ModCtx* c) : m_n(c->ke / 2), m_m(m_n), m_t(4 * m_n + 4) {
         toLimbs(c->m, m_m.data());
         // -m^-1 mod 2^64 by Newton's iteration (each step doubles the correct bits)
         u64 x = m_m[0];
@@ -78,6 +168,9 @@ public:
 
     // r = a b R^-1 mod m for a, b below m; r may be a or b. No branch or index depends on the values.
     void mul(const u64* a, const u64* b, u64* r) {
+#ifdef PAV_MONT_MULX
+        if (m_mulx) return mulMulx(a, b, r);
+#endif
         // the common sizes with fixed loop bounds, which the compiler unrolls
         switch (m_n) {
         case 8: return mulFixed<8>(a, b, r);
@@ -94,6 +187,9 @@ public:
 
     // r = a^2 R^-1 mod m: the cross products once and doubled, then the reduction.
     void square(const u64* a, u64* r) {
+#ifdef PAV_MONT_MULX
+        if (m_mulx) return squareMulx(a, r);
+#endif
         switch (m_n) {
         case 8: return squareFixed<8>(a, r);
         case 16: return squareFixed<16>(a, r);
@@ -103,20 +199,55 @@ public:
     }
 
 private:
-    template <size_t N>
-    void squareFixed(const u64* a, u64* r) {
-        const size_t n = N ? N : m_n;
+#ifdef PAV_MONT_MULX
+    // Operand scanning with the reduction of each row right after it, on a window of t that moves one
+    // limb per row (t = 2n + 2 limbs, zero at the start); each row stays below 2m, so its carries fit
+    // the limb above it.
+    void mulMulx(const u64* a, const u64* b, u64* r) {
+        if (m_n % 8 == 0) return mulMulxRows<addMulRowMulx8>(a, b, r);
+        mulMulxRows<addMulRowMulx>(a, b, r);
+    }
+
+    template <u64 (*Row)(u64*, const u64*, size_t, u64)>
+    void mulMulxRows(const u64* a, const u64* b, u64* r) {
+        const size_t n = m_n;
+        const u64* m = m_m.data();
+        u64* t = m_t.data();
+        for (size_t j = 0; j < 2 * n + 2; ++j) t[j] = 0;
+        for (size_t i = 0; i < n; ++i) {
+            t[i + n + 1] += Row(t + i, b, n, a[i]);
+            t[i + n + 1] += Row(t + i, m, n, t[i] * m_m0inv);
+        }
+        subtractIfAbove(t + n, t[2 * n], r);
+    }
+
+    // The cross products once, doubled, the squares added; then the low half reduced on its own and
+    // the high half added: (lo + q m) / R + hi < 2m.
+    void squareMulx(const u64* a, u64* r) {
+        const size_t n = m_n;
         u64* t = m_t.data();
         for (size_t j = 0; j < 2 * n; ++j) t[j] = 0;
-        for (size_t i = 0; i + 1 < n; ++i) {
-            u64 c = 0;
-            for (size_t j = i + 1; j < n; ++j) {
-                u128 p = u128(a[i]) * a[j] + t[i + j] + c;
-                t[i + j] = u64(p);
-                c = u64(p >> 64);
-            }
-            t[i + n] = c;
+        for (size_t i = 0; i + 1 < n; ++i) t[n + i + 1] = addMulRowMulx(t + 2 * i + 1, a + i + 1, n - 1 - i, a[i]);
+        doubleAddSquares(a, t);
+        const u64* m = m_m.data();
+        u64* u = t + 2 * n;
+        for (size_t j = 0; j < n; ++j) u[j] = t[j];
+        for (size_t j = n; j < 2 * n + 2; ++j) u[j] = 0;
+        auto* const row = n % 8 == 0 ? addMulRowMulx8 : addMulRowMulx;
+        for (size_t i = 0; i < n; ++i) u[i + n + 1] += row(u + i, m, n, u[i] * m_m0inv);
+        u64 c = 0;
+        for (size_t j = 0; j < n; ++j) {
+            u128 s = u128(u[n + j]) + t[n + j] + c;
+            u[n + j] = u64(s);
+            c = u64(s >> 64);
         }
+        subtractIfAbove(u + n, u[2 * n] + c, r);
+    }
+#endif
+
+    // t (2n limbs) holds the cross products: t = 2 t + the squares of a's limbs at their places.
+    void doubleAddSquares(const u64* a, u64* t) const {
+        const size_t n = m_n;
         u64 bit = 0;
         for (size_t j = 0; j < 2 * n; ++j) {
             u64 next = t[j] >> 63;
@@ -132,6 +263,23 @@ private:
             t[2 * i + 1] = u64(hi);
             c = u64(hi >> 64);
         }
+    }
+
+    template <size_t N>
+    void squareFixed(const u64* a, u64* r) {
+        const size_t n = N ? N : m_n;
+        u64* t = m_t.data();
+        for (size_t j = 0; j < 2 * n; ++j) t[j] = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            u64 c = 0;
+            for (size_t j = i + 1; j < n; ++j) {
+                u128 p = u128(a[i]) * a[j] + t[i + j] + c;
+                t[i + j] = u64(p);
+                c = u64(p >> 64);
+            }
+            t[i + n] = c;
+        }
+        doubleAddSquares(a, t);
         reduce<N>(t, r);
     }
 
@@ -200,6 +348,9 @@ private:
     }
 
     size_t m_n;
+#ifdef PAV_MONT_MULX
+    bool m_mulx = cpu_UseMulx();
+#endif
     std::vector<u64> m_m;
     std::vector<u64> m_t;
     u64 m_m0inv = 0;

@@ -1,6 +1,7 @@
 // Modular arithmetic for RSA against OpenSSL's BN, with the listed edge cases.
 #include "crypto/provider/ModArith.h"
 #include "crypto/tests/BnOracle.h"
+#include "crypto/tests/PortableSwitch.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
 
@@ -177,6 +178,34 @@ TEST(ModArith, ExponentiationAgainstOpenSsl) {
         ASSERT_EQ(hex(r.get()), hex(out));
     }
     EXPECT_GT(yields, 0);
+}
+
+// The mulx/adx Montgomery code and the portable code give OpenSSL's result, on moduli whose limbs are
+// all ones (the longest carries) and on bases m - 1, 1 and 0, with public and secret-length exponents.
+TEST(ModArith, ExponentiationBothPathsAgree) {
+    std::mt19937 rng(53);
+    BnCtx bnCtx(BN_CTX_new());
+    Bn r = newBn();
+    for (uint32_t bits : {128u, 160u, 192u, 512u, 1024u, 1056u, 1536u, 2048u}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            Words m = kind == 0 ? Words(bits / 32, 0xFFFFFFFF) : randomModulus(rng, bits, true);
+            ModCtx c = make(m, true);
+            Words a = kind == 1 ? m : randomWords(rng, c->ke);
+            if (kind == 1) a[0] -= 1;  // m - 1
+            for (uint32_t eWords : {1u, bits / 32}) {
+                Words e = randomWords(rng, eWords, false);
+                e[eWords - 1] |= 0x80000000u;
+                BN_mod_exp(r.get(), toBn(a).get(), toBn(e).get(), toBn(m).get(), bnCtx.get());
+                for (bool portable : {false, true}) {
+                    PortableOnly sw(portable);
+                    Words out(c->ke);
+                    ASSERT_EQ(RC_SUCCESS, rsa_ModExp(c.get(), uint32_t(a.size()), a.data(), eWords, e.data(),
+                                                     out.data(), nullptr, nullptr));
+                    ASSERT_EQ(hex(r.get()), hex(out)) << bits << " bits, kind " << kind << ", portable " << portable;
+                }
+            }
+        }
+    }
 }
 
 TEST(ModArith, ExponentZeroGivesOne) {

@@ -30,6 +30,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_metrics(
           std::make_unique<device::CclClient>("wmgroups", m_setup->m_packageVersion, m_profile,
                                               [this](std::uint32_t groupId) { return prv_getGroupName(groupId); })) {
+    m_deviceState = std::make_unique<device::DeviceStateManager>(
+        m_loop, orv::pps::Path(config.get<std::string>("pps.navigatorstate.path", 6)),
+        orv::os::Permissions(0640, ::getuid(), ::getgid()));
+    m_deviceState->m_memoryLevel = 999;
     database::DatabaseManager::Collaborators collaborators;
     collaborators.metricsEmitter = [this](std::uint32_t kind, orv::pin::Pin const& pin, std::string const& name,
                                           boost::optional<std::string> const& path) {
@@ -42,6 +46,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
         database::DatabaseManager::Clock(), std::move(collaborators));
 
+    m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
+                                                      config.get<std::string>("pps.network.path", 6));
+    m_deviceNotifier = std::make_unique<device::DeviceNotifier>(m_loop);
+
     ServiceBook::Settings book;
     book.create = m_setup->m_serviceBookCreate;
     book.guids = m_setup->m_serviceBookGuids;
@@ -51,7 +59,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_serviceBook = std::make_unique<ServiceBook>(book, [this](std::function<void()> action, unsigned seconds) {
         m_loop.scheduleOnce(action, "Service Book", boost::posix_time::seconds(seconds));
     });
+    ORV_LOG(5) << st_tag << ": Creating service records";
     prv_createServiceRecords(readUnsigned(config, "qmt.service_book.initialRetryDelay"));
+    ORV_LOG(5) << st_tag << ": Initializing Device State Manager";
+    m_deviceState->connect();
 
     m_profileSubscriber = std::make_unique<device::PpsProfileSubscriber>(
         m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
@@ -69,7 +80,10 @@ Main::~Main() {
     m_chatTextHook.reset();
     m_profileSubscriber.reset();
     m_serviceBook.reset();
+    m_deviceNotifier.reset();
+    m_mccStatus.reset();
     m_database.reset();
+    m_deviceState.reset();
     m_metrics.reset();
     m_setup.reset();
     ORV_LOG(5) << st_tag << ": Destroyed";

@@ -8,6 +8,9 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/device/CclClient.h"
+#include "wmgroups/device/DeviceNotifier.h"
+#include "wmgroups/device/DeviceStateManager.h"
+#include "wmgroups/device/MccStatus.h"
 #include "wmgroups/main/ServiceBook.h"
 #include "wmgroups/main/Setup.h"
 #include "wmgroups/utils/ServiceProfiler.h"
@@ -49,7 +52,10 @@ private:
     std::unique_ptr<Setup> m_setup;
     core::Profile m_profile;
     std::unique_ptr<device::CclClient> m_metrics;
+    std::unique_ptr<device::DeviceStateManager> m_deviceState;
     std::unique_ptr<database::DatabaseManager> m_database;
+    std::unique_ptr<device::MccStatus> m_mccStatus;
+    std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;

@@ -16,6 +16,33 @@ TEST(ZoneTable, GeneratedRows) {
     EXPECT_STREQ(listTimeZoneValues[0][1], "GMT");
     EXPECT_STREQ(listTimeZoneValues[TIMEZONES_SPEC_SIZE - 1][0], "Pacific/Yap");
     EXPECT_EQ(TimeZoneConverter::instance().size(), TIMEZONES_SPEC_SIZE);
+    EXPECT_EQ(TIMEZONES_SPEC_SIZE, 381u);
+    // The rows the layout gives as text.
+    struct Fixed {
+        std::size_t row;
+        char const* region;
+        char const* abbreviation;
+        char const* offset;
+    } const fixed[] = {{0, "Africa/Abidjan", "GMT", "+00:00:00"},
+                       {1, "Africa/Accra", "GMT", "+00:00:00"},
+                       {2, "Africa/Addis_Ababa", "EAT", "+03:00:00"},
+                       {TIMEZONES_SPEC_SIZE - 1, "Pacific/Yap", "YAPT", "+10:00:00"}};
+    for (auto const& f : fixed) {
+        auto const& row = listTimeZoneValues[f.row];
+        EXPECT_STREQ(row[0], f.region);
+        EXPECT_STREQ(row[1], f.abbreviation);
+        EXPECT_STREQ(row[2], f.abbreviation);
+        EXPECT_STREQ(row[3], "") << f.region;
+        EXPECT_STREQ(row[5], f.offset);
+    }
+    // Alphabetical, no region twice; each history inside the change table, in time order.
+    for (std::size_t i = 1; i < TIMEZONES_SPEC_SIZE; ++i)
+        EXPECT_LT(std::string(listTimeZoneValues[i - 1][0]), listTimeZoneValues[i][0]);
+    for (auto const& history : zoneHistories) {
+        ASSERT_LE(history.first + history.count, zoneChangesSize);
+        for (std::uint32_t i = 1; i < history.count; ++i)
+            EXPECT_LT(zoneChanges[history.first + i - 1].at, zoneChanges[history.first + i].at);
+    }
     // Every region of the number table except the two that are no region has a row.
     for (auto const& entry : TimeZoneNumbers) {
         if (entry.name == "GMT" || entry.name.compare(0, 4, "Etc/") == 0) continue;
@@ -39,37 +66,50 @@ TEST(TimeZoneConverter, KnownInstants) {
     EXPECT_EQ(converter.convertLocalTimeToUTC(1234567, "GMT"), 1234567);
 }
 
-// Instants around every change (a rule such as "the Friday before the last Sunday" has no row form) of the years in
-// which each zone's present rule holds, against zoneinfo; local times in gaps and overlaps as zoneinfo reads them with
-// fold 0.
+// Instants around every change from 1970 to the end of 2037 against zoneinfo, for regions with
+// varied pasts (rules changed, offsets moved, daylight saving dropped or taken up, half-hour and
+// negative daylight saving, several changes a year); local times in gaps and overlaps as zoneinfo
+// reads them with fold 0. The changes are found here by a walk of six-hour steps.
 TEST(TimeZoneConverter, AgreesWithZoneinfoAroundChanges) {
     std::string const script = R"(
 import datetime, zoneinfo
-cases = [('America/New_York', 2008), ('America/Los_Angeles', 2008), ('America/St_Johns', 2012),
-         ('Europe/Belgrade', 1997), ('Europe/Helsinki', 1997), ('Australia/Sydney', 2009),
-         ('Pacific/Auckland', 2009), ('Asia/Tokyo', 1970), ('Asia/Kabul', 1970), ('Asia/Katmandu', 1987),
-         ('America/Phoenix', 1970)]
+names = ['America/New_York', 'America/Los_Angeles', 'America/St_Johns', 'Europe/Belgrade', 'Europe/Helsinki',
+         'Australia/Sydney', 'Pacific/Auckland', 'Asia/Tokyo', 'Asia/Kabul', 'Asia/Katmandu', 'America/Phoenix',
+         'Europe/Moscow', 'Asia/Jerusalem', 'Africa/Cairo', 'Africa/Casablanca', 'America/Sao_Paulo',
+         'America/Santiago', 'Asia/Tehran', 'Europe/Minsk', 'Pacific/Apia', 'Australia/Lord_Howe', 'Europe/Dublin',
+         'Africa/Windhoek', 'America/Godthab', 'Europe/Kiev', 'America/Caracas', 'Pacific/Chatham', 'Asia/Amman',
+         'America/Mexico_City', 'Asia/Karachi']
 utc = datetime.timezone.utc
-for name, first in cases:
+step = datetime.timedelta(hours=6)
+for name in names:
     z = zoneinfo.ZoneInfo(name)
-    for year in range(first, 2038):
-        t = datetime.datetime(year, 1, 1, tzinfo=utc)
-        points = [t + datetime.timedelta(days=182)]
-        before = t.astimezone(z).utcoffset()
-        end = datetime.datetime(year + 1, 1, 1, tzinfo=utc)
-        while t < end:
-            n = t + datetime.timedelta(hours=1)
-            if n.astimezone(z).utcoffset() != before:
-                before = n.astimezone(z).utcoffset()
-                for d in (-3601, -1, 0, 1, 1800, 3601):
-                    points.append(n + datetime.timedelta(seconds=d))
-            t = n
-        for p in points:
-            s = int(p.timestamp())
-            local = s + int(p.astimezone(z).utcoffset().total_seconds())
-            wall = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=local)
-            back = int(wall.replace(tzinfo=z, fold=0).timestamp())
-            print(name, s, local, back)
+    t = datetime.datetime(1970, 1, 1, tzinfo=utc)
+    end = datetime.datetime(2038, 1, 1, tzinfo=utc)
+    points = []
+    before = t.astimezone(z).utcoffset()
+    while t < end:
+        n = t + step
+        after = n.astimezone(z).utcoffset()
+        if after != before:
+            lo, hi = t, n
+            while hi - lo > datetime.timedelta(seconds=1):
+                mid = lo + (hi - lo) / 2
+                if mid.astimezone(z).utcoffset() == before:
+                    lo = mid
+                else:
+                    hi = mid
+            for d in (-3601, -1, 0, 1, 1800, 3601):
+                points.append(hi + datetime.timedelta(seconds=d))
+            before = after
+        if t.month == 7 and t.day == 1 and t.hour == 0:
+            points.append(t)
+        t = n
+    for p in points:
+        s = int(p.timestamp())
+        local = s + int(p.astimezone(z).utcoffset().total_seconds())
+        wall = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=local)
+        back = int(wall.replace(tzinfo=z, fold=0).timestamp())
+        print(name, s, local, back)
 )";
     std::istringstream lines(tuq::test::python(script));
     auto const& converter = TimeZoneConverter::instance();
@@ -81,7 +121,37 @@ for name, first in cases:
         ASSERT_EQ(converter.convertLocalTimeToUTC(local, name), back) << name << " " << local;
         ++checked;
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 15000);
+}
+
+// Every region of the table, every 97 days from 1970 to 2037 and in the years after the recorded
+// changes, both ways against zoneinfo.
+TEST(TimeZoneConverter, EveryRegionAgreesWithZoneinfo) {
+    std::string script = "import datetime, zoneinfo\nnames = [";
+    for (auto const& row : listTimeZoneValues) script += std::string("'") + row[0] + "',";
+    script += R"(]
+for name in names:
+    z = zoneinfo.ZoneInfo(name)
+    for s in list(range(86400 * 3, 2145916800, 86400 * 97 + 3607)) + [2145916800 + 86400 * 200, 2145916800 + 86400 * 380]:
+        p = datetime.datetime.fromtimestamp(s, datetime.timezone.utc)
+        local = s + int(p.astimezone(z).utcoffset().total_seconds())
+        wall = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=local)
+        back = int(wall.replace(tzinfo=z, fold=0).timestamp())
+        print(name, s, local, back)
+)";
+    std::istringstream lines(tuq::test::python(script));
+    auto const& converter = TimeZoneConverter::instance();
+    std::string name;
+    std::int64_t utcSeconds, local, back;
+    int checked = 0, wrong = 0;
+    while (lines >> name >> utcSeconds >> local >> back) {
+        bool const same = converter.convertUTCtoLocalTime(utcSeconds, name) == local &&
+                          converter.convertLocalTimeToUTC(local, name) == back;
+        if (!same && ++wrong <= 20) ADD_FAILURE() << name << " " << utcSeconds << " local " << local;
+        ++checked;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 90000);
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ public:
                              bool force);
     SendOutcome sendToContacts(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
                                bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+    // The one-contact form, through which every peer message to a single contact goes.
+    SendOutcome prv_sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
+                                  bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
     SendOutcome sendServiceRequest(orv::orv_im::ServiceRequestCode::type requestCode,
                                    std::unique_ptr<orv::orv_im::PluginInfo> pluginInfo,
                                    std::vector<orv::orv_im::Address> const& users);

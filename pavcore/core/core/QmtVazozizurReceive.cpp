@@ -127,11 +127,14 @@ void QmtVazozizur::prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& 
 }
 
 std::string QmtVazozizur::prv_sourcePin(orv::qmt::Endpoint const& endpoint) const {
-    try {
-        return orv::pin::Pin(endpoint.addr).text();
-    } catch (orv::pin::exception const&) {
-        throw orv::orv_im::invalid_message("not from a PIN");
+    // A peer arrives as (PIN) or, addressed endpoint to endpoint, as (GUID, PIN).
+    for (std::string const* text : {&endpoint.addr, &endpoint.qual}) {
+        try {
+            return orv::pin::Pin(*text).text();
+        } catch (orv::pin::exception const&) {
+        }
     }
+    throw orv::orv_im::invalid_message("not from a PIN");
 }
 
 bool QmtVazozizur::prv_isFromServer(orv::qmt::Endpoint const& endpoint) const {

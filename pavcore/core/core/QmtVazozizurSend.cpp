@@ -106,6 +106,12 @@ QmtVazozizur::SendOutcome QmtVazozizur::sendToContacts(orv::orv_im::MessageTle c
     return {prv_send(out, message.typeCode(), dequeue, wantAck, false), id};
 }
 
+QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToContact(orv::orv_im::MessageTle const& message,
+                                                          orv::orv_im::Address const& contact, bool includeOwnPins,
+                                                          bool wantAck, Dequeue const& dequeue) {
+    return sendToContacts(message, std::vector<orv::orv_im::Address>{contact}, includeOwnPins, wantAck, dequeue);
+}
+
 void QmtVazozizur::prv_applyOutgoingBlocking(std::vector<orv::orv_im::Address> const& users, bool includeOwnPins,
                                              std::uint8_t type, std::vector<orv::orv_im::Address>& group,
                                              std::set<std::string>& pins) {

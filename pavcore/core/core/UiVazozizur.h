@@ -108,7 +108,9 @@ private:
     };
     static RequestRow const st_requests[];
 
+    void prv_requestListAll(Request const& request);
     void prv_requestListElements(Request const& request);
+    void prv_listAllRecentUpdates(protocol::SendArgs const& args);
     void prv_requestListChange(Request const& request);
     // requestListChange of "global": the settings, in element order.
     void prv_changeSettings(orv::json::parser::Array const& elements);

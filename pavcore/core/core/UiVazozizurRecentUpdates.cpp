@@ -158,10 +158,13 @@ void UiVazozizur::prv_handleMarkRecentUpdatesRead(std::int64_t id) {
 void UiVazozizur::prv_handleClearRecentUpdates(std::int64_t id) {
     if (!data::RecentUpdate::removeUpTo(*m_database, id)) return;
     // Every client gets the whole remaining feed.
+    prv_listAllRecentUpdates(protocol::SendArgs());
+}
+
+void UiVazozizur::prv_listAllRecentUpdates(protocol::SendArgs const& args) {
     data::RecentUpdate::List updates;
     if (!data::RecentUpdate::loadAll(*m_database, updates)) return;
-    sendList(protocol::ListMessage::listAll, data::RecentUpdate::listType, updates.begin(), updates.end(),
-             protocol::SendArgs());
+    sendList(protocol::ListMessage::listAll, data::RecentUpdate::listType, updates.begin(), updates.end(), args);
 }
 
 bool UiVazozizur::prv_renderGlobal(std::string const& name, std::string& element) {

@@ -69,6 +69,7 @@ struct UiVazozizur::Request {
 // The requests served so far, in the order of comparison; a name not found here is logged as
 // unknown and dropped.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
+    {"requestListAll", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListAll(request); }},
     {"requestListChange", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListChange(request); }},
     {"requestListElements", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListElements(request); }},
     {"markRecentUpdatesRead",
@@ -133,6 +134,19 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << "\n");
         }
     }
+}
+
+void UiVazozizur::prv_requestListAll(Request const& request) {
+    std::string const& type = request.string("type");
+    // The whole list goes to the requester, without a cookie.
+    protocol::SendArgs args;
+    args.clientId = request.clientId;
+    args.id = request.optionalString("id");
+    if (type == data::RecentUpdate::listType) {
+        prv_listAllRecentUpdates(args);
+        return;
+    }
+    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
 }
 
 void UiVazozizur::prv_requestListElements(Request const& request) {

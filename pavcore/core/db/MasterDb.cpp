@@ -5,6 +5,7 @@
 #include "pavcore/core/data/TextMessage.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/db/masterSchema.h"
+#include "runtime/db/Executor.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -110,6 +111,12 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
       m_textMessageSave(m_database, TextMessage::sqlSave),
       m_textMessageLoadAll(m_database, TextMessage::sqlLoadAll),
       m_textMessageLoadPage(m_database, TextMessage::sqlLoadPage) {
+    // A conversation's newest messages by ordinal in one index range instead of a sort of all its
+    // messages. Not a schema version: an index changes no stored row, and a file of any version
+    // gains it here on its next open.
+    orv::db::Statement pageIndex(
+        m_database, "create index if not exists TextMessages_IX2 on TextMessages (ConversationId, Ordinal);");
+    orv::db::Executor(pageIndex).run();
     ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations=" << m_maxConversations
                << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts

@@ -1,3 +1,4 @@
+#include "pavcore/core/data/TextMessage.h"
 #include "pavcore/core/db/masterSchema.h"
 #include "pavcore/core/tests/MasterDbFixture.h"
 #include "pavcore/core/tests/MasterSchemaFiles.h"
@@ -194,6 +195,36 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
         SqliteFile file(m_path);
         EXPECT_EQ(file.query("select hash from _schema_"), schemaHash(8) + "\n");
     }
+}
+
+// A file stored without the index of the newest-messages page gains it on open, at the same version
+// and hash, rows kept; the page query then reads one index range, with no sort.
+TEST_F(MasterDbTest, storedFileGainsThePageIndex) {
+    {
+        SqliteFile file(m_path);
+        applyScripts(file, 0, 8);
+        file.exec(
+            "create table _schema_ (hash text not null);"
+            "insert into _schema_ (hash) values ('" +
+            schemaHash(8) +
+            "');"
+            "insert into Categories (CategoryId, Name, IsDefault) values (1, 'Kept', 1);");
+        ASSERT_EQ(file.query("select count(*) from sqlite_master where name = 'TextMessages_IX2'"), "0\n");
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        EXPECT_EQ(m_master->m_database.userVersion(), 8);
+        EXPECT_EQ(number("select count(*) from Categories where Name = 'Kept'"), 1);
+        close();
+    }
+    SqliteFile file(m_path);
+    EXPECT_EQ(file.query("select hash from _schema_"), schemaHash(8) + "\n");
+    EXPECT_NE(file.query("select sql from sqlite_master where name = 'TextMessages_IX2'")
+                  .find("on TextMessages (ConversationId, Ordinal)"),
+              std::string::npos);
+    std::string const plan = file.query("explain query plan " + data::TextMessage::sqlLoadPage);
+    EXPECT_NE(plan.find("USING INDEX TextMessages_IX2 (ConversationId=? AND Ordinal<?)"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST_F(MasterDbTest, sharedStatementsRun) {

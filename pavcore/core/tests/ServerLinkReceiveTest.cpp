@@ -64,6 +64,7 @@ protected:
     struct Delivery {
         std::string payload;
         std::string from = peerPin;
+        std::string qual;
         std::string cid = qmt::ContentType::OrvIm;
         std::function<void()> before;
         std::function<void(std::string const& answer)> after;
@@ -107,7 +108,7 @@ protected:
                 [this, ref, d] {
                     if (d.before) d.before();
                     m_log.clear();
-                    *ref = m_peer->deliver(localPin, d.cid, d.payload, d.from, "");
+                    *ref = m_peer->deliver(localPin, d.cid, d.payload, d.from, d.qual);
                     EXPECT_NE("", *ref);
                 },
                 [this, ref] { return !m_peer->answerTo(*ref).empty(); });
@@ -137,6 +138,7 @@ TEST_F(ServerLinkReceiveTest, framesAndTheirAnswers) {
         std::string from;
         std::vector<std::string> calls;
         char const* logged;  // a piece of a log line, or nullptr
+        std::string qual = "";
     } const cases[] = {
         {"empty payload", version, peerPin, {}, nullptr},
         {"unknown second TLE",
@@ -149,6 +151,13 @@ TEST_F(ServerLinkReceiveTest, framesAndTheirAnswers) {
         {"peer message from a server address", version + receipt, "srv", {}, "not from a PIN"},
         {"bad version", std::string("\x03") + receipt, peerPin, {}, "Received invalid ORV_IM"},
         {"device text", frameOf(textMessage("hi")), peerPin, {"receiveTextMessage hi " + peerPin}, nullptr},
+        // Endpoint-to-endpoint addressing: the sender's GUID, then its PIN.
+        {"device text by GUID and PIN",
+         frameOf(textMessage("hey")),
+         "guid-" + peerPin,
+         {"receiveTextMessage hey " + peerPin},
+         nullptr,
+         peerPin},
         {"channel to users",
          frameWithHeader(im::PacketHeaderAddressType::Jid, "chan1", im::PacketHeaderAddressType::Mpop, peerPin,
                          textMessage("news")),
@@ -173,6 +182,7 @@ TEST_F(ServerLinkReceiveTest, framesAndTheirAnswers) {
         Delivery d;
         d.payload = c.payload;
         d.from = c.from;
+        d.qual = c.qual;
         d.before = [this] { m_conversations.calls.clear(); };
         d.after = [this, &c](std::string const& answer) {
             SCOPED_TRACE(c.name);

@@ -144,7 +144,7 @@ TEST_F(ServerLinkSendTest, blockedContactsGetOnlyVerifications) {
     EXPECT_TRUE(m_log.contains("Blocking outgoing TextMessage for contact " + contactPin));
     EXPECT_TRUE(m_sent.empty());
     im::ContactVerification const verification(1);
-    EXPECT_EQ(SendResult::Sent, m_link->sendToContacts(verification, {to(contactPin)}, false, true, {}).first);
+    EXPECT_EQ(SendResult::Sent, m_link->prv_sendToContact(verification, to(contactPin), false, true, {}).first);
     // A user who is no contact is not blocked.
     EXPECT_EQ(SendResult::Sent, m_link->sendToContacts(textMessage(), {to("0000f0f0")}, false, true, {}).first);
 }

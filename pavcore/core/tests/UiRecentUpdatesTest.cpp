@@ -192,3 +192,25 @@ TEST_F(UiRecentUpdatesTest, globalsInRequestOrderUnknownOnesLeftOut) {
 
 }  // namespace
 }  // namespace pav::test
+
+namespace pav::test {
+namespace {
+
+TEST_F(UiRecentUpdatesTest, theWholeFeedToTheRequesterWithoutItsCookie) {
+    update(m_contact);
+    update();
+    m_sent.clear();
+    m_ui->receive("c5", "{\"requestListAll\":{\"type\":\"recentUpdate\",\"id\":\"L1\",\"cookie\":\"x\"}}");
+    ASSERT_EQ(2u, m_sent.size());
+    EXPECT_EQ("c5|{\"listAll\":{\"type\":\"recentUpdate\",\"id\":\"L1\"}}", m_sent[0]);
+    EXPECT_EQ(0u, m_sent[1].find("c5|{\"listChunk\":{\"type\":\"recentUpdate\",\"id\":\"L1\",\"elements\":[{"))
+        << m_sent[1];
+    EXPECT_NE(std::string::npos, m_sent[1].find("\"last\":true}}"));
+    m_sent.clear();
+    m_ui->receive("c5", "{\"requestListAll\":{\"type\":\"noSuchList\"}}");
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListAll for unknown type=\"noSuchList\""));
+}
+
+}  // namespace
+}  // namespace pav::test

@@ -3,7 +3,9 @@
 // subscriber) as the reference. Prints updates/s and the p50 and p99 publish-to-receipt latency.
 // The publisher keeps at most a window of updates ahead of the slowest subscriber, so neither side
 // drops anything. Before timing, and again for the timed runs, both must deliver every update, in
-// order, to every subscriber; otherwise the program fails.
+// order, to every subscriber; otherwise the program fails. The two sides take turns for a number of
+// rounds and each figure is the median of its rounds, so that a change of the machine's load during
+// the run hits both alike.
 #include "platform/pps/client.h"
 
 #include <fcntl.h>
@@ -182,6 +184,13 @@ pid_t startZeld(std::string const& folder) {
     std::exit(1);
 }
 
+double median(std::vector<Result> const& results, double Result::*field) {
+    std::vector<double> values;
+    for (auto const& r : results) values.push_back(r.*field);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void line(std::string const& name, double ours, double reference, char const* unit, double ratio) {
     std::printf("BENCH\t%s\t%.1f\t%.1f\t%s\t%.2f\n", name.c_str(), ours, reference, unit, ratio);
 }
@@ -198,7 +207,7 @@ int main() {
         std::size_t subscribers;
         long updates;
     };
-    for (Size const size : {Size{1, 20000}, Size{10, 10000}, Size{100, 2000}}) {
+    for (Size const size : {Size{1, 60000}, Size{10, 10000}, Size{100, 2000}}) {
         std::vector<long> const checked(size.subscribers, 100);
         if (throughZeld(size.subscribers, 100).received != checked ||
             throughRelay(size.subscribers, 100).received != checked) {
@@ -206,22 +215,30 @@ int main() {
             status = 1;
             break;
         }
-        Result const ours = throughZeld(size.subscribers, size.updates);
-        Result const reference = throughRelay(size.subscribers, size.updates);
+        constexpr int rounds = 11;
         std::vector<long> const all(size.subscribers, size.updates);
-        if (ours.received != all || reference.received != all) {
-            std::cerr << "zeld_bench: with " << size.subscribers
-                      << " subscribers, an update was lost or out of order\n";
-            status = 1;
-            break;
+        std::vector<Result> ours, reference;
+        for (int round = 0; round < rounds && status == 0; ++round) {
+            ours.push_back(throughZeld(size.subscribers, size.updates));
+            reference.push_back(throughRelay(size.subscribers, size.updates));
+            if (ours.back().received != all || reference.back().received != all) {
+                std::cerr << "zeld_bench: with " << size.subscribers
+                          << " subscribers, an update was lost or out of order\n";
+                status = 1;
+            }
         }
+        if (status != 0) break;
         std::string const name =
             "zeld fan-out to " + std::to_string(size.subscribers) + " subscriber" + (size.subscribers == 1 ? "" : "s");
-        line(name, ours.updatesPerSecond, reference.updatesPerSecond, "updates/s",
-             ours.updatesPerSecond / reference.updatesPerSecond);
+        double const rate = median(ours, &Result::updatesPerSecond);
+        double const referenceRate = median(reference, &Result::updatesPerSecond);
+        line(name, rate, referenceRate, "updates/s", rate / referenceRate);
         // Latencies: lower is better, so the ratio is reference/ours.
-        line(name + ", p50 latency", ours.p50Us, reference.p50Us, "us", reference.p50Us / ours.p50Us);
-        line(name + ", p99 latency", ours.p99Us, reference.p99Us, "us", reference.p99Us / ours.p99Us);
+        for (auto const& [label, field] :
+             {std::pair{", p50 latency", &Result::p50Us}, {", p99 latency", &Result::p99Us}}) {
+            double const mine = median(ours, field), theirs = median(reference, field);
+            line(name + label, mine, theirs, "us", theirs / mine);
+        }
         std::fflush(stdout);
     }
     ::kill(zeld, SIGTERM);

@@ -116,12 +116,7 @@ void Service::prv_handle(int fd, short revents) {
     Peer& peer = *it->second;
     if (revents & POLLOUT) prv_flush(peer);
     if (revents & POLLIN) {
-        // A few frames per turn: a busy writer does not starve the others.
-        for (int i = 0; i < 16; ++i) {
-            it = m_peers.find(fd);
-            if (it == m_peers.end() || it->second.get() != &peer) return;
-            if (!prv_receiveOne(peer)) return;
-        }
+        prv_receive(peer);
         return;
     }
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) prv_drop(fd);
@@ -136,18 +131,45 @@ bool Service::prv_ended(Peer const& peer) const {
     return ::ioctl(peer.m_fd, SIOCINQ, &queued) != 0 || queued == 0;
 }
 
-bool Service::prv_receiveOne(Peer& peer) {
-    static char buffer[zel::pps::maxFrameSize + 1];
-    ssize_t n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
+// A few frames per turn, read with one call (a busy writer does not starve the others); false when
+// the peer is gone.
+bool Service::prv_receive(Peer& peer) {
+    constexpr unsigned batch = 16;
+    static char buffers[batch][zel::pps::maxFrameSize + 1];
+    static iovec vectors[batch];
+    static mmsghdr headers[batch];
+    for (unsigned i = 0; i < batch; ++i) {
+        vectors[i] = iovec{buffers[i], sizeof buffers[i]};
+        headers[i] = mmsghdr{};
+        headers[i].msg_hdr.msg_iov = &vectors[i];
+        headers[i].msg_hdr.msg_iovlen = 1;
+    }
+    int const fd = peer.m_fd;
+    int count = ::recvmmsg(fd, headers, batch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
     // A writer that closes without reading what it was sent resets the connection; the reset is
     // reported once, ahead of the frames it wrote before closing, which are still to be read.
-    if (n < 0 && errno == ECONNRESET) n = ::recv(peer.m_fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
-    if (n < 0) {
-        if (errno == EINTR) return true;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) prv_drop(peer.m_fd);
+    if (count < 0 && errno == ECONNRESET) count = ::recvmmsg(fd, headers, batch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+    if (count < 0) {
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) prv_drop(fd);
         return false;
     }
-    if (n == 0 && prv_ended(peer)) {
+    // After the end, every further packet reads as 0 bytes: a 0 followed by a packet with bytes is
+    // an empty frame.
+    int lastWithBytes = -1;
+    for (int i = 0; i < count; ++i)
+        if (headers[i].msg_len > 0) lastWithBytes = i;
+    for (int i = 0; i < count; ++i) {
+        if (!prv_packet(peer, buffers[i], ssize_t(headers[i].msg_len), i > lastWithBytes)) return false;
+        auto it = m_peers.find(fd);
+        if (it == m_peers.end() || it->second.get() != &peer) return false;
+    }
+    return true;
+}
+
+// One received packet of n bytes (its real length, even when it did not fit); false when the peer is
+// gone. mayEnd: no packet with bytes follows it in what was read.
+bool Service::prv_packet(Peer& peer, char const* buffer, ssize_t n, bool mayEnd) {
+    if (n == 0 && mayEnd && prv_ended(peer)) {
         prv_drop(peer.m_fd);
         return false;
     }

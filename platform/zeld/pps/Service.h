@@ -42,9 +42,9 @@ public:
 private:
     void prv_accept();
     void prv_handle(int fd, short revents);
-    bool prv_receiveOne(Peer& peer);
+    bool prv_receive(Peer& peer);
+    bool prv_packet(Peer& peer, char const* data, ssize_t n, bool mayEnd);
     bool prv_ended(Peer const& peer) const;
-    void prv_frame(Peer& peer, std::string const& packet);
     void prv_refuse(Peer& peer, int code, std::string const& why);
     int prv_open(Peer& peer, OpenRequest const& request);
     void prv_attach(Peer& peer, Object& object, OpenRequest const& request);

@@ -167,6 +167,22 @@ TEST_F(ZeldLimitsTest, EmptyAndNulFramesAreRefusedAndTheConnectionKept) {
     EXPECT_NE(std::string::npos, text.find("refusing a frame with a NUL byte at offset 5 on /pps/x/frames")) << text;
 }
 
+// A burst longer than one read of the daemon, with an empty frame inside, from a writer that closes
+// at once: every frame with bytes is applied, in order; the empty one is not taken for the end.
+TEST_F(ZeldLimitsTest, BurstWithAnEmptyFrameThenCloseIsAppliedWhole) {
+    RawPeer reader("/pps/x/burst?delta", O_RDONLY | O_CREAT);
+    ASSERT_EQ("@burst\n", reader.read());
+    RawPeer writer("/pps/x/burst", O_WRONLY);
+    int const frames = 40;
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\n"));
+        if (i == 20) ASSERT_TRUE(writer.write(""));
+    }
+    ASSERT_TRUE(writer.write(""));  // the last frame empty, then the end
+    writer.close();
+    for (int i = 0; i < frames; ++i) ASSERT_EQ("@burst\nn::" + std::to_string(i) + "\n", reader.read()) << i;
+}
+
 TEST_F(ZeldLimitsTest, OversizedOpenRequestIsAnswered) {
     std::string const path = "/pps/x/" + std::string(zel::pps::maxFrameSize, 'p');
     RawPeer peer(path, O_RDWR | O_CREAT);

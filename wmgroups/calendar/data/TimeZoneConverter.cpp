@@ -4,6 +4,7 @@
 #include "wmgroups/calendar/data/zoneTable.h"
 #include "wmgroups/utils/print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,9 +67,11 @@ TimeZoneConverter const& TimeZoneConverter::instance() {
 
 TimeZoneConverter::TimeZoneConverter() {
     ORV_LOG(5) << st_tag << "::populateTimeZoneDB - List size=" << TIMEZONES_SPEC_SIZE;
-    for (auto const& row : listTimeZoneValues) {
+    for (std::size_t i = 0; i < TIMEZONES_SPEC_SIZE; ++i) {
+        auto const& row = listTimeZoneValues[i];
         try {
             Zone zone;
+            zone.history = &zoneHistories[i];
             zone.offset = duration(row[5]);
             zone.adjustment = duration(row[6]);
             if (row[3][0] != '\0') {
@@ -99,6 +102,39 @@ bool TimeZoneConverter::prv_inDaylight(Zone const& zone, std::int64_t utcSeconds
     return start < end ? (utcSeconds >= start && utcSeconds < end) : (utcSeconds >= start || utcSeconds < end);
 }
 
+std::int64_t TimeZoneConverter::prv_offsetAt(Zone const& zone, std::int64_t utcSeconds) const {
+    if (zone.history && utcSeconds < ZONE_HISTORY_END) {
+        ZoneChange const* const begin = zoneChanges + zone.history->first;
+        ZoneChange const* const end = begin + zone.history->count;
+        ZoneChange const* const next = std::upper_bound(
+            begin, end, utcSeconds, [](std::int64_t at, ZoneChange const& change) { return at < change.at; });
+        return next == begin ? zone.history->offset1970 : (next - 1)->offset;
+    }
+    return zone.offset + (prv_inDaylight(zone, utcSeconds) ? zone.adjustment : 0);
+}
+
+// A change shows on the wall clock at its instant read with the larger of its two offsets: going
+// forward, the end of the gap; going back, the end of the first pass. Until then the earlier offset
+// holds, so a time in a gap or an overlap reads with the offset before the change.
+std::int64_t TimeZoneConverter::prv_offsetOfLocal(Zone const& zone, std::int64_t localSeconds) const {
+    ZoneHistory const& history = *zone.history;
+    ZoneChange const* const changes = zoneChanges + history.first;
+    auto const wall = [&](std::uint32_t i) {
+        std::int64_t const before = i == 0 ? history.offset1970 : changes[i - 1].offset;
+        return changes[i].at + std::max<std::int64_t>(before, changes[i].offset);
+    };
+    // The changes in effect at that wall time are a prefix: find its length.
+    std::uint32_t low = 0, high = history.count;
+    while (low < high) {
+        std::uint32_t const middle = low + (high - low) / 2;
+        if (wall(middle) <= localSeconds)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low == 0 ? history.offset1970 : changes[low - 1].offset;
+}
+
 std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, std::string const& region) const {
     auto const found = m_zones.find(region);
     if (found == m_zones.end()) {
@@ -106,8 +142,7 @@ std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, s
                    << "Error getting timezone for region: " << utils::escaped(region);
         return utcSeconds;
     }
-    Zone const& zone = found->second;
-    return utcSeconds + zone.offset + (prv_inDaylight(zone, utcSeconds) ? zone.adjustment : 0);
+    return utcSeconds + prv_offsetAt(found->second, utcSeconds);
 }
 
 std::int64_t TimeZoneConverter::convertLocalTimeToUTC(std::int64_t localSeconds, std::string const& region) const {
@@ -118,6 +153,7 @@ std::int64_t TimeZoneConverter::convertLocalTimeToUTC(std::int64_t localSeconds,
         return localSeconds;
     }
     Zone const& zone = found->second;
+    if (zone.history && localSeconds < ZONE_HISTORY_END) return localSeconds - prv_offsetOfLocal(zone, localSeconds);
     std::int64_t const asDaylight = localSeconds - zone.offset - zone.adjustment;
     if (zone.daylight && prv_inDaylight(zone, asDaylight)) return asDaylight;
     return localSeconds - zone.offset;
