@@ -163,6 +163,43 @@ bool writeAll(int fd, QByteArray const& bytes) {
     return true;
 }
 
+int encode(Codec const* c, img_t* img, QByteArray& bytes) {
+    QImage image;
+    if (!c || !view(img, image)) return IMG_ERR_PARM;
+    if (!QImageWriter::supportedImageFormats().contains(c->qtFormat)) return IMG_ERR_NOTIMPL;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, c->qtFormat);
+    if (img->flags & IMG_QUALITY) writer.setQuality(int(img->quality));
+    return writer.write(image) ? IMG_ERR_OK : IMG_ERR_DATA;
+}
+
+// The library's codec whose extension ends the file name, in any letter case.
+Codec const* codecByName(img_lib_t lib, char const* path) {
+    char const* dot = std::strrchr(path, '.');
+    char const* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash)) return nullptr;
+    QByteArray extension = QByteArray(dot + 1).toLower();
+    if (extension == "jpeg") extension = "jpg";
+    for (img_codec_t codec : lib->codecs)
+        if (extension == codecOf(codec)->extension) return codecOf(codec);
+    return nullptr;
+}
+
+// The divisor of a scaling decode: the largest of 1, 2, 4 and 8 that keeps every target side at or
+// above its target.
+unsigned scaleDivisor(img_t const& img, unsigned width, unsigned height) {
+    unsigned divisor = 1;
+    for (unsigned next = 2; next <= 8; next *= 2) {
+        bool fits = true;
+        if (img.flags & IMG_W) fits = fits && (width + next - 1) / next >= img.w;
+        if (img.flags & IMG_H) fits = fits && (height + next - 1) / next >= img.h;
+        if (!fits) break;
+        divisor = next;
+    }
+    return divisor;
+}
+
 }  // namespace
 
 int img_lib_attach(img_lib_t* lib) {
@@ -255,6 +292,79 @@ int img_load_file(img_lib_t lib, char const* path, img_decode_callouts_t const* 
     return result;
 }
 
+int img_load_resize_file(img_lib_t lib, char const* path, img_choose_callouts_t const* callouts, img_t* img) {
+    if (!lib || !path || !img) return IMG_ERR_PARM;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd == -1) return IMG_ERR_IO;
+    io_stream_t* io = io_open(IO_FD, IO_READ, fd);
+    if (!io) {
+        ::close(fd);
+        return IMG_ERR_IO;
+    }
+    int result = IMG_ERR_OK;
+    {
+        Reader source(io);
+        QImageReader reader(&source.file());
+        reader.setAutoTransform(false);
+        QSize size;
+        if (!source.ok()) {
+            result = IMG_ERR_IO;
+        } else if (!reader.canRead()) {
+            result = IMG_ERR_FORMAT;
+        } else if (size = reader.size(); !size.isValid() || size.isEmpty()) {
+            result = IMG_ERR_DATA;
+        }
+        if (result == IMG_ERR_OK) {
+            unsigned const width = unsigned(size.width()), height = unsigned(size.height());
+            img->w = width;
+            img->h = height;
+            img->flags |= IMG_W | IMG_H;
+            std::vector<img_format_t> formats = reader.format() == "gif" ? std::vector<img_format_t>{IMG_FMT_PAL8}
+                                                                         : offeredFormats(reader.imageFormat());
+            unsigned const count = unsigned(formats.size());
+            int answer = 0;
+            if (callouts && callouts->choose_format_f)
+                answer = callouts->choose_format_f(callouts->data, img, formats.data(), count);
+            img_format_t chosen = 0;
+            if (answer >= 0 && unsigned(answer) < count)
+                chosen = formats[unsigned(answer)];
+            else if (answer >= 0 && unsigned(answer) == count && (img->flags & IMG_FORMAT))
+                chosen = img->format;
+            if (answer < 0 || unsigned(answer) > count) {
+                result = IMG_ERR_INTR;
+            } else if (qtFormatOf(chosen) == QImage::Format_Invalid || ((img->flags & IMG_W) && img->w == 0) ||
+                       ((img->flags & IMG_H) && img->h == 0)) {
+                result = IMG_ERR_PARM;
+            } else {
+                unsigned const divisor = scaleDivisor(*img, width, height);
+                if (divisor > 1)
+                    reader.setScaledSize(
+                        QSize(int((width + divisor - 1) / divisor), int((height + divisor - 1) / divisor)));
+                QImage image;
+                unsigned const keep = img->flags & IMG_QUALITY;
+                img->flags = keep;
+                result = reader.read(&image) ? store(image, chosen, img) : IMG_ERR_DATA;
+            }
+        }
+    }
+    io_close(io);
+    ::close(fd);
+    return result;
+}
+
+int img_crop(img_t const* src, img_t* dst, unsigned x, unsigned y) {
+    QImage image;
+    if (!view(src, image) || !dst || (dst->flags & (IMG_W | IMG_H)) != (IMG_W | IMG_H) || dst->w == 0 || dst->h == 0)
+        return IMG_ERR_PARM;
+    if (x > src->w || y > src->h || dst->w > src->w - x || dst->h > src->h - y) return IMG_ERR_PARM;
+    img_format_t format = (dst->flags & IMG_FORMAT) ? dst->format : src->format;
+    if ((format & IMG_FMT_PALETTE) || qtFormatOf(format) == QImage::Format_Invalid) return IMG_ERR_PARM;
+    QImage part = image.copy(int(x), int(y), int(dst->w), int(dst->h));
+    if (part.isNull()) return IMG_ERR_MEM;
+    dst->flags = 0;
+    return store(part, format, dst);
+}
+
 int img_resize_fs(img_t const* src, img_t* dst) {
     QImage image;
     if (!view(src, image) || !dst || src->w == 0 || src->h == 0) return IMG_ERR_PARM;
@@ -268,7 +378,7 @@ int img_resize_fs(img_t const* src, img_t* dst) {
     if (h == 0) h = 1;
     QImage scaled = image.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull()) return IMG_ERR_MEM;
-    dst->flags = 0;
+    dst->flags &= unsigned(IMG_QUALITY);
     return store(scaled, src->format, dst);
 }
 
@@ -289,17 +399,27 @@ int img_rotate_ortho(img_t const* src, img_t* dst, std::int32_t angle) {
 }
 
 int img_write(img_lib_t lib, io_stream_t* io, img_codec_t codec, img_t* img) {
-    Codec const* c = codecOf(codec);
-    QImage image;
-    if (!lib || !io || !(io->mode & IO_WRITE) || !c || !view(img, image)) return IMG_ERR_PARM;
-    if (!QImageWriter::supportedImageFormats().contains(c->qtFormat)) return IMG_ERR_NOTIMPL;
+    if (!lib || !io || !(io->mode & IO_WRITE)) return IMG_ERR_PARM;
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, c->qtFormat);
-    if (img->flags & IMG_QUALITY) writer.setQuality(int(img->quality));
-    if (!writer.write(image)) return IMG_ERR_DATA;
+    int result = encode(codecOf(codec), img, bytes);
+    if (result != IMG_ERR_OK) return result;
     return writeAll(io->fd, bytes) ? IMG_ERR_OK : IMG_ERR_IO;
+}
+
+int img_write_file(img_lib_t lib, char const* path, img_t* img) {
+    if (!lib || !path) return IMG_ERR_PARM;
+    Codec const* c = codecByName(lib, path);
+    if (!c) return IMG_ERR_FORMAT;
+    QByteArray bytes;
+    int result = encode(c, img, bytes);
+    if (result != IMG_ERR_OK) return result;
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd == -1) return IMG_ERR_IO;
+    bool written = writeAll(fd, bytes);
+    written = ::close(fd) == 0 && written;
+    if (written) return IMG_ERR_OK;
+    ::unlink(path);
+    return IMG_ERR_IO;
 }
 
 void img_free(img_t* img) {

@@ -1,5 +1,6 @@
 // The platform's image library: codecs by MIME type, decoding with a format-choice step that may stop
-// after the header, scaling, quarter turns and encoding at a quality, over descriptor streams.
+// after the header (or scale while decoding), scaling, cropping, quarter turns and encoding at a
+// quality, over descriptor streams or files.
 // Written over Qt's image readers and writers; no GUI and no application object is needed.
 #ifndef ZEL_IMG_IMG_H
 #define ZEL_IMG_IMG_H
@@ -85,12 +86,35 @@ int img_decode_validate(img_codec_t const* codecs, std::size_t count, io_stream_
 int img_load(img_lib_t lib, io_stream_t* io, img_decode_callouts_t const* callouts, img_t* img);
 int img_load_file(img_lib_t lib, char const* path, img_decode_callouts_t const* callouts, img_t* img);
 
-// dst names the one dimension to fix (IMG_W or IMG_H); the other follows the aspect ratio. dst
-// receives new pixels in src's format.
+// The format choice of img_load_resize_file. It runs once the header is read, with img->w and img->h
+// (IMG_W | IMG_H) the picture's size; it may change the target size (see img_load_resize_file) and
+// img->quality, and answers the index of the format to produce among formats, count for the format it
+// put in img->format (with IMG_FORMAT), or any other value to stop the decoding (IMG_ERR_INTR).
+struct img_choose_callouts_t {
+    int (*choose_format_f)(std::uintptr_t data, img_t* img, img_format_t const* formats, unsigned count);
+    std::uintptr_t data;
+};
+
+// Decodes a file scaled down towards the size the callout left: a side whose flag (IMG_W, IMG_H) is
+// still set is a target, a side whose flag it cleared follows. As a JPEG decoder scales, both sides are
+// divided by the largest of 1, 2, 4 and 8 that keeps every target side at or above its target (never
+// enlarging); exact sizes are img_resize_fs's. On IMG_ERR_OK img holds the pixels at the decoded size
+// (IMG_DIRECT) and the quality the callout set.
+int img_load_resize_file(img_lib_t lib, char const* path, img_choose_callouts_t const* callouts, img_t* img);
+
+// dst names the one dimension to fix (IMG_W or IMG_H), or both; a side not named follows the aspect
+// ratio. dst receives new pixels in src's format and keeps the quality it names (IMG_QUALITY).
 int img_resize_fs(img_t const* src, img_t* dst);
 int img_rotate_ortho(img_t const* src, img_t* dst, std::int32_t angle);
+// Copies the rectangle of dst's size (IMG_W and IMG_H, both required) at (x, y) out of src, in
+// dst->format when IMG_FORMAT is set (direct colour only), else in src's format.
+int img_crop(img_t const* src, img_t* dst, unsigned x, unsigned y);
 // Encodes at the stream's position, with img->quality when IMG_QUALITY is set.
 int img_write(img_lib_t lib, io_stream_t* io, img_codec_t codec, img_t* img);
+// Encodes into the file, created or truncated (mode 0666 less the umask), with the codec whose
+// extension ends the file name ("jpeg" names JPEG too); IMG_ERR_FORMAT when none does. The file is
+// opened only once the picture is encoded, and removed when writing it fails.
+int img_write_file(img_lib_t lib, char const* path, img_t* img);
 // Releases the pixels of a decoded, scaled or turned picture.
 void img_free(img_t* img);
 

@@ -213,4 +213,168 @@ TEST_F(Img, WritesJpegAtAQuality) {
     img_free(&img);
 }
 
+struct Choice {
+    // Target the callout sets: 'w' fixes the width, 'h' the height, 0 keeps the header's size.
+    char side = 0;
+    unsigned target = 0;
+    int answer = 0;
+    bool setFormat = false;
+    std::vector<img_format_t> offered;
+};
+
+int chooseFor(std::uintptr_t data, img_t* img, img_format_t const* formats, unsigned count) {
+    auto& choice = *reinterpret_cast<Choice*>(data);
+    choice.offered.assign(formats, formats + count);
+    if (choice.side == 'w') {
+        img->flags &= ~unsigned(IMG_H);
+        img->w = choice.target;
+    } else if (choice.side == 'h') {
+        img->flags &= ~unsigned(IMG_W);
+        img->h = choice.target;
+    }
+    img->quality = 33;
+    img->flags |= IMG_QUALITY;
+    if (choice.setFormat) {
+        img->format = IMG_FMT_XRGB8888;
+        img->flags |= IMG_FORMAT;
+    }
+    return choice.answer;
+}
+
+// A scaling decode divides by the largest power of two up to 8 that keeps the target side at or
+// above its target, and keeps the callout's quality.
+TEST_F(Img, LoadResizeScalesByPowersOfTwoTowardsTheTarget) {
+    std::string path = m_dir.file("big.jpg");
+    pav::testing::writeBytes(path, encodePicture(makePicture(1280, 960), "jpeg", 90));
+    struct Case {
+        char side;
+        unsigned target, w, h;
+    } const cases[] = {{0, 0, 1280, 960},    {'w', 640, 640, 480},  {'w', 641, 1280, 960},
+                       {'w', 127, 160, 120}, {'h', 640, 1280, 960}, {'h', 60, 160, 120}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(1, c.side ? c.side : '-') + std::to_string(c.target));
+        Choice choice;
+        choice.side = c.side;
+        choice.target = c.target;
+        img_choose_callouts_t callouts{&chooseFor, reinterpret_cast<std::uintptr_t>(&choice)};
+        img_t img = blank();
+        ASSERT_EQ(IMG_ERR_OK, img_load_resize_file(m_lib, path.c_str(), &callouts, &img));
+        EXPECT_EQ(c.w, img.w);
+        EXPECT_EQ(c.h, img.h);
+        EXPECT_EQ(33u, img.quality);
+        EXPECT_TRUE(img.flags & IMG_QUALITY);
+        EXPECT_EQ(IMG_FMT_XRGB8888, img.format);
+        img_free(&img);
+    }
+}
+
+// The callout answers an index among the offered formats, the count for its own format, or stops.
+TEST_F(Img, LoadResizeTakesTheFormatTheCalloutAnswers) {
+    std::string gif = m_dir.file("p.gif");
+    pav::testing::writeBytes(gif, pav::testing::encodeGif(makePicture(64, 48)));
+    Choice choice;
+    img_choose_callouts_t callouts{&chooseFor, reinterpret_cast<std::uintptr_t>(&choice)};
+    img_t img = blank();
+    choice.answer = 1;  // beyond the single palette format, without a format of its own
+    EXPECT_EQ(IMG_ERR_PARM, img_load_resize_file(m_lib, gif.c_str(), &callouts, &img));
+    EXPECT_EQ(std::vector<img_format_t>{IMG_FMT_PAL8}, choice.offered);
+    img = blank();
+    choice.setFormat = true;
+    ASSERT_EQ(IMG_ERR_OK, img_load_resize_file(m_lib, gif.c_str(), &callouts, &img));
+    EXPECT_EQ(IMG_FMT_XRGB8888, img.format);
+    EXPECT_EQ(64u, img.w);
+    img_free(&img);
+    for (int stop : {2, -1}) {
+        img = blank();
+        choice.answer = stop;
+        EXPECT_EQ(IMG_ERR_INTR, img_load_resize_file(m_lib, gif.c_str(), &callouts, &img));
+        EXPECT_FALSE(img.flags & IMG_DIRECT);
+    }
+    img = blank();
+    EXPECT_EQ(IMG_ERR_IO, img_load_resize_file(m_lib, m_dir.file("missing.jpg").c_str(), &callouts, &img));
+    std::string text = m_dir.file("text.jpg");
+    pav::testing::writeBytes(text, "no picture here");
+    EXPECT_EQ(IMG_ERR_FORMAT, img_load_resize_file(m_lib, text.c_str(), &callouts, &img));
+}
+
+TEST_F(Img, CropsAndScalesToBothSides) {
+    int fd = openWith(encodePicture(makePicture(400, 200), "png"));
+    io_stream_t* io = io_open(IO_FD, IO_READ, fd);
+    img_t full = blank();
+    ASSERT_EQ(IMG_ERR_OK, img_load(m_lib, io, nullptr, &full));
+    io_close(io);
+    ::close(fd);
+    struct Case {
+        unsigned x, y, w, h;
+        int result;
+        bool redAtOrigin;
+    } const cases[] = {{0, 0, 200, 200, IMG_ERR_OK, true},    {100, 0, 200, 200, IMG_ERR_OK, false},
+                       {200, 0, 200, 200, IMG_ERR_OK, false}, {201, 0, 200, 200, IMG_ERR_PARM, false},
+                       {0, 1, 200, 200, IMG_ERR_PARM, false}, {0, 0, 0, 10, IMG_ERR_PARM, false}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        img_t part = blank();
+        part.flags = IMG_W | IMG_H | IMG_FORMAT;
+        part.w = c.w;
+        part.h = c.h;
+        part.format = IMG_FMT_XRGB8888;
+        ASSERT_EQ(c.result, img_crop(&full, &part, c.x, c.y));
+        if (c.result != IMG_ERR_OK) continue;
+        EXPECT_EQ(c.w, part.w);
+        EXPECT_EQ(c.h, part.h);
+        auto pixel = *reinterpret_cast<std::uint32_t const*>(part.access + 10 * part.stride + 10 * 4);
+        EXPECT_EQ(c.redAtOrigin, qRed(pixel) > 128);
+        img_free(&part);
+    }
+    // A scaled copy keeps the quality asked for, for the encoder.
+    img_t scaled = blank();
+    scaled.flags = IMG_W | IMG_H | IMG_QUALITY;
+    scaled.w = 30;
+    scaled.h = 40;
+    scaled.quality = 15;
+    ASSERT_EQ(IMG_ERR_OK, img_resize_fs(&full, &scaled));
+    EXPECT_EQ(30u, scaled.w);
+    EXPECT_EQ(40u, scaled.h);
+    EXPECT_TRUE(scaled.flags & IMG_QUALITY);
+    EXPECT_EQ(15u, scaled.quality);
+    img_free(&scaled);
+
+    img_t paletted = blank();
+    paletted.flags = IMG_W | IMG_H | IMG_FORMAT;
+    paletted.w = paletted.h = 10;
+    paletted.format = IMG_FMT_PAL8;
+    EXPECT_EQ(IMG_ERR_PARM, img_crop(&full, &paletted, 0, 0));
+    img_free(&full);
+}
+
+// The codec follows the file name; nothing is written for a name no codec has.
+TEST_F(Img, WritesAFileByItsExtension) {
+    int in = openWith(encodePicture(makePicture(120, 90), "png"));
+    io_stream_t* io = io_open(IO_FD, IO_READ, in);
+    img_t img = blank();
+    ASSERT_EQ(IMG_ERR_OK, img_load(m_lib, io, nullptr, &img));
+    io_close(io);
+    ::close(in);
+    img.flags |= IMG_QUALITY;
+    img.quality = 50;
+    for (char const* name : {"a.jpg", "b.JPEG", "c.png"}) {
+        std::string path = m_dir.file(name);
+        pav::testing::writeBytes(path, std::string(100000, 'x'));
+        ASSERT_EQ(IMG_ERR_OK, img_write_file(m_lib, path.c_str(), &img)) << name;
+        Decoded decoded;
+        std::string bytes = pav::testing::readBytes(path);
+        bool png = std::string(name) == "c.png";
+        ASSERT_TRUE(png ? pav::testing::decodePng(bytes, decoded) : pav::testing::decodeJpeg(bytes, decoded)) << name;
+        EXPECT_EQ(120, decoded.width);
+        EXPECT_EQ(0, decoded.markerCorner());
+    }
+    for (char const* name : {"d.temp", "noextension", "dir.jpg/file"}) {
+        std::string path = m_dir.file(name);
+        EXPECT_EQ(IMG_ERR_FORMAT, img_write_file(m_lib, path.c_str(), &img)) << name;
+        EXPECT_FALSE(boost::filesystem::exists(path)) << name;
+    }
+    EXPECT_EQ(IMG_ERR_IO, img_write_file(m_lib, m_dir.file("none/e.jpg").c_str(), &img));
+    img_free(&img);
+}
+
 }  // namespace

@@ -1,0 +1,177 @@
+#include "wmgroups/veridia/ExifDataHelper.h"
+
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/utils/file.h"
+
+#include <fcntl.h>
+#include <libexif/exif-content.h>
+#include <libexif/exif-utils.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <boost/filesystem/path.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace tuq::veridia {
+
+namespace {
+
+char const st_tag[] = "TUQ::veridia::ExifDataHelper";
+unsigned char const st_soi = 0xD8, st_sos = 0xDA, st_app0 = 0xE0, st_app1 = 0xE1;
+char const st_exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+std::size_t const st_maxSegmentData = 0xFFFF - 2;
+
+bool isExifSegment(std::string const& jpeg, std::size_t dataStart, std::size_t dataLength) {
+    return dataLength >= sizeof st_exifHeader &&
+           jpeg.compare(dataStart, sizeof st_exifHeader, st_exifHeader, sizeof st_exifHeader) == 0;
+}
+
+bool writeAll(int fd, std::string const& bytes) {
+    char const* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left) {
+        ssize_t n = ::write(fd, p, left);
+        if (n == -1 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ExifDataHelper ExifDataHelper::fromFile(std::string const& path) {
+    return ExifDataHelper(exif_data_new_from_file(path.c_str()));
+}
+
+ExifDataHelper::~ExifDataHelper() {
+    if (m_data) exif_data_unref(m_data);
+}
+
+ExifDataHelper& ExifDataHelper::operator=(ExifDataHelper&& other) noexcept {
+    if (this != &other) {
+        if (m_data) exif_data_unref(m_data);
+        m_data = other.m_data;
+        other.m_data = nullptr;
+    }
+    return *this;
+}
+
+unsigned ExifDataHelper::removeThumbnail() {
+    if (!m_data || !m_data->data || !m_data->size) return 0;
+    unsigned const size = m_data->size;
+    std::free(m_data->data);
+    m_data->data = nullptr;
+    m_data->size = 0;
+    return size;
+}
+
+boost::optional<unsigned> ExifDataHelper::orientation() const {
+    if (!m_data) return boost::none;
+    ExifEntry* entry = exif_content_get_entry(m_data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->size < 2 || !entry->data) return boost::none;
+    return unsigned(exif_get_short(entry->data, exif_data_get_byte_order(m_data)));
+}
+
+bool ExifDataHelper::setOrientation(unsigned value) {
+    if (!orientation()) return false;
+    ExifEntry* entry = exif_content_get_entry(m_data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    exif_set_short(entry->data, exif_data_get_byte_order(m_data), ExifShort(value));
+    return true;
+}
+
+bool ExifDataHelper::splice(std::string const& jpeg, std::string const& block, std::string& out) {
+    if (block.size() > st_maxSegmentData || jpeg.size() < 2 || static_cast<unsigned char>(jpeg[0]) != 0xFF ||
+        static_cast<unsigned char>(jpeg[1]) != st_soi)
+        return false;
+    std::string app1 = "\xFF\xE1";
+    app1 += char((block.size() + 2) >> 8);
+    app1 += char((block.size() + 2) & 0xFF);
+    app1 += block;
+
+    std::string head = jpeg.substr(0, 2);
+    std::string rest;
+    bool placed = false;
+    std::size_t at = 2;
+    for (;;) {
+        if (at + 2 > jpeg.size() || static_cast<unsigned char>(jpeg[at]) != 0xFF) return false;
+        unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+        // Fill bytes before a marker.
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == st_sos) break;
+        if (at + 4 > jpeg.size()) return false;
+        std::size_t length =
+            (std::size_t(static_cast<unsigned char>(jpeg[at + 2])) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
+        if (length < 2 || at + 2 + length > jpeg.size()) return false;
+        std::string segment = jpeg.substr(at, 2 + length);
+        if (marker != st_app0 && !placed) {
+            head += app1;
+            placed = true;
+        }
+        if (!(marker == st_app1 && isExifSegment(jpeg, at + 4, length - 2))) (placed ? rest : head) += segment;
+        at += 2 + length;
+    }
+    if (!placed) head += app1;
+    out = head + rest + jpeg.substr(at);
+    return true;
+}
+
+bool ExifDataHelper::saveInto(std::string const& jpegPath) const {
+    if (!m_data) return false;
+    unsigned char* saved = nullptr;
+    unsigned size = 0;
+    exif_data_save_data(m_data, &saved, &size);
+    std::unique_ptr<unsigned char, void (*)(void*)> owned(saved, &std::free);
+    if (!saved || !size) {
+        ORV_LOG(3) << st_tag << "::saveInto: can't encode the EXIF block";
+        return false;
+    }
+    std::string jpeg;
+    {
+        std::ifstream in(jpegPath, std::ios::binary);
+        if (!in) {
+            ORV_LOG(3) << st_tag << "::saveInto: can't read " << utils::file::QuotedPath{jpegPath};
+            return false;
+        }
+        jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return false;
+    }
+    std::string spliced;
+    if (!splice(jpeg, std::string(reinterpret_cast<char const*>(saved), size), spliced)) {
+        ORV_LOG(3) << st_tag << "::saveInto: not a JPEG or EXIF block too large (" << size << " bytes) for "
+                   << utils::file::QuotedPath{jpegPath};
+        return false;
+    }
+
+    struct stat st;
+    if (::stat(jpegPath.c_str(), &st) != 0) return false;
+    boost::filesystem::path const target(jpegPath);
+    std::string work = (target.parent_path() / ("." + target.filename().string() + ".exif-XXXXXX")).string();
+    int fd = ::mkostemp(work.data(), O_CLOEXEC);
+    if (fd == -1) {
+        ORV_LOG(3) << st_tag << "::saveInto: can't create a file beside " << utils::file::QuotedPath{jpegPath} << ": "
+                   << std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(work.c_str(), jpegPath.c_str()) == 0;
+    if (!ok) {
+        ORV_LOG(3) << st_tag << "::saveInto: can't rewrite " << utils::file::QuotedPath{jpegPath} << ": "
+                   << std::strerror(errno);
+        ::unlink(work.c_str());
+    }
+    return ok;
+}
+
+}  // namespace tuq::veridia
