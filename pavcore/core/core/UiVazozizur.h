@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::json::parser {
@@ -22,7 +23,9 @@ class MasterDb;
 }
 namespace pav::data {
 class Profile;
-}
+class CollateralChanges;
+struct ListContext;
+}  // namespace pav::data
 
 namespace pav::core {
 
@@ -52,6 +55,20 @@ public:
     UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
                 std::function<void()> subscribeNowPlaying = {}, std::function<void()> unsubscribeNowPlaying = {});
     UiVazozizur(UiVazozizur const&) = delete;
+
+    // The collaborators a request's side effects reach, each through the one call it needs; an unset
+    // one does nothing.
+    struct Links {
+        // The server link works off its queued contact-list requests.
+        std::function<void()> processContactListRequests;
+        // The system notifier withdraws an invitation's notification.
+        std::function<void(std::int64_t invitationId)> cancelInvitation;
+        // The server link tells a removed contact to drop our blob.
+        std::function<void(std::string const& pin, std::string const& encryptedKey)> sendDeleteContactBlob;
+        // The transfer manager cancels and cleans up the transfers with a PIN whose identity changed.
+        std::function<void(std::string const& pin)> cancelTransfersOfPin;
+    };
+    void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
 
     // Logs the message once, then hands every text, in order, to the context's client.
@@ -99,19 +116,31 @@ public:
     void prv_handleClearRecentUpdates(std::int64_t id);
     void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
 
+    // Publishes every side change of a store operation, after the store has committed it.
+    void sendCollateralChanges(data::CollateralChanges const& changes);
+
 private:
     struct EventFlag;
     struct Request;
+    class Deferral;
     struct RequestRow {
         char const* name;
         void (*handle)(UiVazozizur& ui, Request const& request);
     };
     static RequestRow const st_requests[];
+    struct ListRow;
+    static ListRow const st_listRows[];
 
-    void prv_requestListAll(Request const& request);
-    void prv_requestListElements(Request const& request);
+    // Rows 3 to 7 of the request table: the list context, then the list type's row.
+    void prv_listRequest(Request const& request, protocol::ListMessage::type kind);
+    // "pendingContact" and "tpaDownloadInvitation": the new-invite flag follows the read marks.
+    void prv_syncNewInviteFlag();
+    void prv_dispatchList(protocol::ListMessage::type kind, std::string const& requestName, std::string const& type,
+                          data::ListContext const& context, orv::json::parser::Array const* elements);
+    void prv_processContactListRequests();
+    // Every text of a request waits for its commit; a failed request sends nothing.
+    void prv_deliver(std::string const& text, std::string const& clientId);
     void prv_listAllRecentUpdates(protocol::SendArgs const& args);
-    void prv_requestListChange(Request const& request);
     // requestListChange of "global": the settings, in element order.
     void prv_changeSettings(orv::json::parser::Array const& elements);
     void prv_logSend(std::string const& name, std::string const& clientId) const;
@@ -124,6 +153,9 @@ private:
     std::function<void()> m_subscribeNowPlaying;
     std::function<void()> m_unsubscribeNowPlaying;
     bool m_recentUpdatesSuppressed = false;
+    Links m_links;
+    bool m_deferring = false;
+    std::vector<std::pair<std::string, std::string>> m_deferred;
 };
 
 }  // namespace pav::core

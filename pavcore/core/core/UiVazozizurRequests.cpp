@@ -4,7 +4,10 @@
 
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/Conversation.h"
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Transaction.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -43,6 +46,30 @@ Scalar const& typedScalar(Object const& object, char const* key, Scalar::Type ty
 }
 }  // namespace
 
+// Holds back the texts of one request until it has succeeded; a failure drops them.
+class UiVazozizur::Deferral {
+public:
+    explicit Deferral(UiVazozizur& ui) : m_ui(ui) {
+        m_ui.m_deferring = true;
+        m_ui.m_deferred.clear();
+    }
+    ~Deferral() {
+        m_ui.m_deferring = false;
+        m_ui.m_deferred.clear();
+    }
+    Deferral(Deferral const&) = delete;
+    Deferral& operator=(Deferral const&) = delete;
+    void flush() const {
+        m_ui.m_deferring = false;
+        auto texts = std::move(m_ui.m_deferred);
+        m_ui.m_deferred.clear();
+        for (auto const& [text, clientId] : texts) m_ui.m_send(text, clientId);
+    }
+
+private:
+    UiVazozizur& m_ui;
+};
+
 // One request being served: who sent it, its name and its value.
 struct UiVazozizur::Request {
     std::string const& clientId;
@@ -69,9 +96,16 @@ struct UiVazozizur::Request {
 // The requests served so far, in the order of comparison; a name not found here is logged as
 // unknown and dropped.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
-    {"requestListAll", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListAll(request); }},
-    {"requestListChange", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListChange(request); }},
-    {"requestListElements", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListElements(request); }},
+    {"requestListAll",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
+    {"requestListAdd",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAdd); }},
+    {"requestListChange",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listChange); }},
+    {"requestListRemove",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listRemove); }},
+    {"requestListElements",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listElements); }},
     {"markRecentUpdatesRead",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
     {"clearRecentUpdates",
@@ -116,10 +150,15 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         Request const request{clientId, name, value};
         for (RequestRow const& row : st_requests) {
-            if (name == row.name) {
-                row.handle(*this, request);
-                return;
-            }
+            if (name != row.name) continue;
+            // The request's store changes commit together or not at all; its messages follow the commit.
+            boost::optional<orv::db::Transaction> transaction;
+            if (m_database && m_database->m_database.isAutocommit()) transaction.emplace(m_database->m_database);
+            Deferral const deferral(*this);
+            row.handle(*this, request);
+            if (transaction) transaction->commit();
+            deferral.flush();
+            return;
         }
         ORV_LOG(4) << st_className << ": Ignoring unknown \"" << name << "\" message";
     } catch (orv::json::parser::exception const& e) {
@@ -136,43 +175,19 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     }
 }
 
-void UiVazozizur::prv_requestListAll(Request const& request) {
+void UiVazozizur::prv_listRequest(Request const& request, protocol::ListMessage::type kind) {
+    using protocol::ListMessage;
     std::string const& type = request.string("type");
-    // The whole list goes to the requester, without a cookie.
-    protocol::SendArgs args;
-    args.clientId = request.clientId;
-    args.id = request.optionalString("id");
-    if (type == data::RecentUpdate::listType) {
-        prv_listAllRecentUpdates(args);
-        return;
-    }
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
-}
-
-void UiVazozizur::prv_requestListElements(Request const& request) {
-    std::string const& type = request.string("type");
-    auto const& elements = request.object().get("elements").asArray();
-    protocol::SendArgs args;
-    args.clientId = request.clientId;
-    args.id = request.optionalString("id");
-    args.cookie = request.optionalString("cookie");
-    if (type == "global") {
-        prv_handleGlobalElements(args, elements);
-        return;
-    }
-    // The other list types join with their loaders.
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
-}
-
-void UiVazozizur::prv_requestListChange(Request const& request) {
-    std::string const& type = request.string("type");
-    auto const& elements = request.object().get("elements").asArray();
-    request.optionalString("id");
-    if (type == "global") {
-        prv_changeSettings(elements);
-        return;
-    }
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+    orv::json::parser::Array const* elements = nullptr;
+    if (kind != ListMessage::listAll) elements = &request.object().get("elements").asArray();
+    boost::optional<std::string> listId = request.optionalString("id");
+    boost::optional<std::string> cookie;
+    if (kind == ListMessage::listElements) cookie = request.optionalString("cookie");
+    // Requests that change a list answer every client.
+    bool const toRequester = kind == ListMessage::listAll || kind == ListMessage::listElements;
+    data::ListContext const context(*m_database, std::move(listId), toRequester ? request.clientId : std::string(),
+                                    std::move(cookie));
+    prv_dispatchList(kind, request.name, type, context, elements);
 }
 
 void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
