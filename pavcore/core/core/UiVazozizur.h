@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ class MasterDb;
 namespace pav::data {
 class Profile;
 class CollateralChanges;
+class ContactApp;
+class Uri;
 struct ListContext;
 }  // namespace pav::data
 
@@ -64,9 +67,13 @@ public:
         // The system notifier withdraws an invitation's notification.
         std::function<void(std::int64_t invitationId)> cancelInvitation;
         // The server link tells a removed contact to drop our blob.
-        std::function<void(std::string const& pin, std::string const& encryptedKey)> sendDeleteContactBlob;
+        std::function<void(std::string const& address, std::string const& encryptedKey)> sendDeleteContactBlob;
         // The transfer manager cancels and cleans up the transfers with a PIN whose identity changed.
         std::function<void(std::string const& pin)> cancelTransfersOfPin;
+        // The application platform drops the entries its applications kept for removed contacts.
+        std::function<void(std::vector<std::shared_ptr<data::ContactApp>> const& apps)> removeContactApps;
+        // The time of recent updates; the system clock when unset.
+        std::function<std::uint32_t()> now;
     };
     void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
@@ -138,6 +145,10 @@ private:
     void prv_dispatchList(protocol::ListMessage::type kind, std::string const& requestName, std::string const& type,
                           data::ListContext const& context, orv::json::parser::Array const* elements);
     void prv_processContactListRequests();
+    // "contactRemove": the contact and what hangs on it, then everything that follows.
+    void prv_removeContact(data::Uri const& uri, bool ignore);
+    // Effects outside the store wait for the request's commit; outside a request they run at once.
+    void prv_afterCommit(std::function<void()> effect);
     // Every text of a request waits for its commit; a failed request sends nothing.
     void prv_deliver(std::string const& text, std::string const& clientId);
     void prv_listAllRecentUpdates(protocol::SendArgs const& args);
@@ -156,6 +167,7 @@ private:
     Links m_links;
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
+    std::vector<std::function<void()>> m_deferredEffects;
 };
 
 }  // namespace pav::core

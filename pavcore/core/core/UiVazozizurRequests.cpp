@@ -3,11 +3,17 @@
 #include "pavcore/core/core/UiVazozizur.h"
 
 #include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/CollateralChanges.h"
+#include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/RemovedUri.h"
+#include "pavcore/core/data/Uri.h"
+#include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -52,10 +58,12 @@ public:
     explicit Deferral(UiVazozizur& ui) : m_ui(ui) {
         m_ui.m_deferring = true;
         m_ui.m_deferred.clear();
+        m_ui.m_deferredEffects.clear();
     }
     ~Deferral() {
         m_ui.m_deferring = false;
         m_ui.m_deferred.clear();
+        m_ui.m_deferredEffects.clear();
     }
     Deferral(Deferral const&) = delete;
     Deferral& operator=(Deferral const&) = delete;
@@ -63,7 +71,10 @@ public:
         m_ui.m_deferring = false;
         auto texts = std::move(m_ui.m_deferred);
         m_ui.m_deferred.clear();
+        auto effects = std::move(m_ui.m_deferredEffects);
+        m_ui.m_deferredEffects.clear();
         for (auto const& [text, clientId] : texts) m_ui.m_send(text, clientId);
+        for (auto const& effect : effects) effect();
     }
 
 private:
@@ -87,15 +98,30 @@ struct UiVazozizur::Request {
     std::int64_t number(char const* key) const {
         return typedScalar(object(), key, Scalar::Number, "a number").asInt64();
     }
+    boost::optional<bool> optionalBool(char const* key) const {
+        if (object().find(key) == object().end()) return boost::none;
+        return typedScalar(object(), key, Scalar::Boolean, "a bool").asBool();
+    }
+    data::Uri uri(char const* key) const {
+        std::string const& text = string(key);
+        try {
+            return data::Uri::parse(text);
+        } catch (data::invalid_uri const& e) {
+            throw orv::json::parser::exception(std::string("orv::json::parser::exception: member \"") + key +
+                                               "\" is not a URI: " + e.what());
+        }
+    }
     // Record ids travel as decimal text.
     std::int64_t decimalText(char const* key) const {
         return typedScalar(object(), key, Scalar::String, "a string").asInt64FromString();
     }
 };
 
-// The requests served so far, in the order of comparison; a name not found here is logged as
-// unknown and dropped.
+// Every request of the UI, in the order of comparison. A row without a handler is one whose
+// component is not wired yet: it is logged as unknown and dropped like a name not found here.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
+    {"clearSystemNotifications", nullptr},
+    {"setupSkip", nullptr},
     {"requestListAll",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
     {"requestListAdd",
@@ -106,10 +132,79 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listRemove); }},
     {"requestListElements",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listElements); }},
+    {"requestSparseElements", nullptr},
+    {"contactRemove",
+     [](UiVazozizur& ui, Request const& request) {
+         bool const ignore = request.optionalBool("ignore").value_or(false);
+         ui.prv_removeContact(request.uri("uri"), ignore);
+     }},
+    {"windowState", nullptr},
+    {"barcodeScreenState", nullptr},
+    {"setupDeviceSwitch", nullptr},
+    {"setupRestoreFromFile", nullptr},
+    {"setupRestoreFromEmail", nullptr},
     {"markRecentUpdatesRead",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
     {"clearRecentUpdates",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
+    {"requestChangeAvatar", nullptr},
+    {"requestAvatar", nullptr},
+    {"requestChangeCategory", nullptr},
+    {"requestAllContacts", nullptr},
+    {"getContactUriByEcoId", nullptr},
+    {"startChat", nullptr},
+    {"startChannelChat", nullptr},
+    {"startConference", nullptr},
+    {"inviteToConference", nullptr},
+    {"textMessage", nullptr},
+    {"resendTextMessage", nullptr},
+    {"pingMessage", nullptr},
+    {"typingNotification", nullptr},
+    {"messageStatus", nullptr},
+    {"clearMessageHistory", nullptr},
+    {"conferenceInvitationResponse", nullptr},
+    {"fileTransferSend", nullptr},
+    {"fileTransferAccept", nullptr},
+    {"fileTransferCancel", nullptr},
+    {"pictureRequestHigherQuality", nullptr},
+    {"pictureAcceptHigherQuality", nullptr},
+    {"pictureAcceptSend", nullptr},
+    {"pictureCancel", nullptr},
+    {"locationSend", nullptr},
+    {"contactInvitation", nullptr},
+    {"contactEmailInvitation", nullptr},
+    {"contactInvitationAccept", nullptr},
+    {"contactInvitationDelete", nullptr},
+    {"tpaDownloadAccept", nullptr},
+    {"tpaDownloadDecline", nullptr},
+    {"requestPicker", nullptr},
+    {"contactPickerChoiceSelected", nullptr},
+    {"wmidCredentials", nullptr},
+    {"profileBoxClicked", nullptr},
+    {"profileBoxesRead", nullptr},
+    {"profileBoxItemClicked", nullptr},
+    {"profileBoxItemsRead", nullptr},
+    {"requestProfileBoxItems", nullptr},
+    {"requestProfileBoxImage", nullptr},
+    {"tagClicked", nullptr},
+    {"requestTpaIcon", nullptr},
+    {"nfcInviteCreate", nullptr},
+    {"nfcInviteSent", nullptr},
+    {"nfcInviteCancelled", nullptr},
+    {"nfcInviteReceived", nullptr},
+    {"channelSubscribe", nullptr},
+    {"channelUnsubscribe", nullptr},
+    {"channelRefresh", nullptr},
+    {"postChannelComment", nullptr},
+    {"channelMarkAsRead", nullptr},
+    {"channelMarkAsVisited", nullptr},
+    {"channelMarkPostsAsRead", nullptr},
+    {"channelMarkPostAsHyped", nullptr},
+    {"channelMarkAsAcknowledged", nullptr},
+    {"requestChannelPostDelete", nullptr},
+    {"requestChannelStatistics", nullptr},
+    {"channelInvitationSend", nullptr},
+    {"channelInvitationAccept", nullptr},
 };
 
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
@@ -151,6 +246,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         Request const request{clientId, name, value};
         for (RequestRow const& row : st_requests) {
             if (name != row.name) continue;
+            if (!row.handle) break;
             // The request's store changes commit together or not at all; its messages follow the commit.
             boost::optional<orv::db::Transaction> transaction;
             if (m_database && m_database->m_database.isAutocommit()) transaction.emplace(m_database->m_database);
@@ -188,6 +284,45 @@ void UiVazozizur::prv_listRequest(Request const& request, protocol::ListMessage:
     data::ListContext const context(*m_database, std::move(listId), toRequester ? request.clientId : std::string(),
                                     std::move(cookie));
     prv_dispatchList(kind, request.name, type, context, elements);
+}
+
+void UiVazozizur::prv_afterCommit(std::function<void()> effect) {
+    if (m_deferring) {
+        m_deferredEffects.push_back(std::move(effect));
+        return;
+    }
+    effect();
+}
+
+void UiVazozizur::prv_removeContact(data::Uri const& uri, bool ignore) {
+    if (uri.type() != data::Uri::Type::User) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: not a user URI: " << uri.text();
+        return;
+    }
+    data::CollateralChanges changes;
+    try {
+        data::Contact contact(*m_database, uri);
+        contact.remove(changes, ignore, true, true);
+    } catch (data::not_found const&) {
+        // The UI drops an entry the store no longer has.
+        data::RemovedUri const removed(data::Contact::uriKey, uri);
+        sendList(protocol::ListMessage::listRemove, data::Contact::listType, &removed, &removed + 1,
+                 protocol::SendArgs());
+        return;
+    } catch (data::invalid_uri const& e) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: " << e.what();
+        return;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: " << e.what();
+        // Nothing of a half-done removal stays.
+        throw;
+    }
+    prv_processContactListRequests();
+    sendCollateralChanges(changes);
+    if (!changes.contactApps.empty() && m_links.removeContactApps) {
+        auto apps = changes.contactApps;
+        prv_afterCommit([this, apps] { m_links.removeContactApps(apps); });
+    }
 }
 
 void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
