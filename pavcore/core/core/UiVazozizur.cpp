@@ -36,12 +36,12 @@ void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendAr
         printAddressee(record.stream(), args.clientId) << '"' << kind << "\" type=\"" << listType << '"';
         if (args.cookie) record.stream() << " cookie=\"" << *args.cookie << '"';
     }
-    for (std::string const& text : texts) m_send(text, args.clientId);
+    for (std::string const& text : texts) prv_deliver(text, args.clientId);
 }
 
 void UiVazozizur::sendTo(std::string const& text, std::string const& name, std::string const& clientId) {
     prv_logSend(name, clientId);
-    m_send(text, clientId);
+    prv_deliver(text, clientId);
 }
 
 void UiVazozizur::sendStreamError(std::string const& streamId, std::string const& clientId) {
@@ -77,6 +77,14 @@ void UiVazozizur::sendBoolGlobal(std::string const& name, bool value) {
     std::string element;
     protocol::writeBoolGlobal(name, value, element);
     sendGlobal(element);
+}
+
+void UiVazozizur::prv_deliver(std::string const& text, std::string const& clientId) {
+    if (m_deferring) {
+        m_deferred.emplace_back(text, clientId);
+        return;
+    }
+    m_send(text, clientId);
 }
 
 void UiVazozizur::prv_logSend(std::string const& name, std::string const& clientId) const {

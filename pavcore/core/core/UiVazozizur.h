@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::json::parser {
@@ -26,7 +28,11 @@ class Value;
 }
 namespace pav::data {
 class Profile;
-}
+class CollateralChanges;
+class ContactApp;
+class Uri;
+struct ListContext;
+}  // namespace pav::data
 
 namespace pav::core {
 
@@ -61,6 +67,24 @@ public:
     UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
                 std::function<void()> subscribeNowPlaying = {}, std::function<void()> unsubscribeNowPlaying = {});
     UiVazozizur(UiVazozizur const&) = delete;
+
+    // The collaborators a request's side effects reach, each through the one call it needs; an unset
+    // one does nothing.
+    struct Links {
+        // The server link works off its queued contact-list requests.
+        std::function<void()> processContactListRequests;
+        // The system notifier withdraws an invitation's notification.
+        std::function<void(std::int64_t invitationId)> cancelInvitation;
+        // The server link tells a removed contact to drop our blob.
+        std::function<void(std::string const& address, std::string const& encryptedKey)> sendDeleteContactBlob;
+        // The transfer manager cancels and cleans up the transfers with a PIN whose identity changed.
+        std::function<void(std::string const& pin)> cancelTransfersOfPin;
+        // The application platform drops the entries its applications kept for removed contacts.
+        std::function<void(std::vector<std::shared_ptr<data::ContactApp>> const& apps)> removeContactApps;
+        // The time of recent updates; the system clock when unset.
+        std::function<std::uint32_t()> now;
+    };
+    void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
 
     // Logs the message once, then hands every text, in order, to the context's client.
@@ -127,20 +151,36 @@ public:
     void prv_handleClearRecentUpdates(std::int64_t id);
     void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
 
+    // Publishes every side change of a store operation, after the store has committed it.
+    void sendCollateralChanges(data::CollateralChanges const& changes);
+
 private:
     struct EventFlag;
     struct Request;
+    class Deferral;
     struct RequestRow {
         char const* name;
         void (*handle)(UiVazozizur& ui, Request const& request);
     };
     static RequestRow const st_requests[];
+    struct ListRow;
+    static ListRow const st_listRows[];
 
     ConversationManager& prv_conversationManager() const;
-    void prv_requestListAll(Request const& request);
-    void prv_requestListElements(Request const& request);
+    // Rows 3 to 7 of the request table: the list context, then the list type's row.
+    void prv_listRequest(Request const& request, protocol::ListMessage::type kind);
+    // "pendingContact" and "tpaDownloadInvitation": the new-invite flag follows the read marks.
+    void prv_syncNewInviteFlag();
+    void prv_dispatchList(protocol::ListMessage::type kind, std::string const& requestName, std::string const& type,
+                          data::ListContext const& context, orv::json::parser::Array const* elements);
+    void prv_processContactListRequests();
+    // "contactRemove": the contact and what hangs on it, then everything that follows.
+    void prv_removeContact(data::Uri const& uri, bool ignore);
+    // Effects outside the store wait for the request's commit; outside a request they run at once.
+    void prv_afterCommit(std::function<void()> effect);
+    // Every text of a request waits for its commit; a failed request sends nothing.
+    void prv_deliver(std::string const& text, std::string const& clientId);
     void prv_listAllRecentUpdates(protocol::SendArgs const& args);
-    void prv_requestListChange(Request const& request);
     // requestListChange of "global": the settings, in element order.
     void prv_changeSettings(orv::json::parser::Array const& elements);
     void prv_logSend(std::string const& name, std::string const& clientId) const;
@@ -157,6 +197,10 @@ private:
     ChannelReceiver* m_channels = nullptr;
     DirectoryWhitelist const* m_transmitWhitelist = nullptr;
     ConversationManager* m_conversationManager = nullptr;
+    Links m_links;
+    bool m_deferring = false;
+    std::vector<std::pair<std::string, std::string>> m_deferred;
+    std::vector<std::function<void()>> m_deferredEffects;
 };
 
 }  // namespace pav::core

@@ -4,8 +4,17 @@
 #include "pavcore/core/core/UiVazozizur.h"
 
 #include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/CollateralChanges.h"
+#include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Conversation.h"
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/RemovedUri.h"
+#include "pavcore/core/data/Uri.h"
+#include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -45,6 +54,35 @@ Scalar const& typedScalar(Object const& object, char const* key, Scalar::Type ty
 }
 }  // namespace
 
+// Holds back the texts of one request until it has succeeded; a failure drops them.
+class UiVazozizur::Deferral {
+public:
+    explicit Deferral(UiVazozizur& ui) : m_ui(ui) {
+        m_ui.m_deferring = true;
+        m_ui.m_deferred.clear();
+        m_ui.m_deferredEffects.clear();
+    }
+    ~Deferral() {
+        m_ui.m_deferring = false;
+        m_ui.m_deferred.clear();
+        m_ui.m_deferredEffects.clear();
+    }
+    Deferral(Deferral const&) = delete;
+    Deferral& operator=(Deferral const&) = delete;
+    void flush() const {
+        m_ui.m_deferring = false;
+        auto texts = std::move(m_ui.m_deferred);
+        m_ui.m_deferred.clear();
+        auto effects = std::move(m_ui.m_deferredEffects);
+        m_ui.m_deferredEffects.clear();
+        for (auto const& [text, clientId] : texts) m_ui.m_send(text, clientId);
+        for (auto const& effect : effects) effect();
+    }
+
+private:
+    UiVazozizur& m_ui;
+};
+
 // One request being served: who sent it, its name and its value.
 struct UiVazozizur::Request {
     std::string const& clientId;
@@ -62,28 +100,52 @@ struct UiVazozizur::Request {
     std::int64_t number(char const* key) const {
         return typedScalar(object(), key, Scalar::Number, "a number").asInt64();
     }
+    boost::optional<bool> optionalBool(char const* key) const {
+        if (object().find(key) == object().end()) return boost::none;
+        return typedScalar(object(), key, Scalar::Boolean, "a bool").asBool();
+    }
+    data::Uri uri(char const* key) const {
+        std::string const& text = string(key);
+        try {
+            return data::Uri::parse(text);
+        } catch (data::invalid_uri const& e) {
+            throw orv::json::parser::exception(std::string("orv::json::parser::exception: member \"") + key +
+                                               "\" is not a URI: " + e.what());
+        }
+    }
     // Record ids travel as decimal text.
     std::int64_t decimalText(char const* key) const {
         return typedScalar(object(), key, Scalar::String, "a string").asInt64FromString();
     }
 };
 
-// The requests served so far, in the order of comparison; a name not found here is logged as
-// unknown and dropped.
+// Every request of the UI, in the order of comparison. A row without a handler is one whose
+// component is not wired yet: it is logged as unknown and dropped like a name not found here.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
-    {"requestListAll", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListAll(request); }},
-    {"requestListChange", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListChange(request); }},
-    {"requestListElements", [](UiVazozizur& ui, Request const& request) { ui.prv_requestListElements(request); }},
-    {"markRecentUpdatesRead",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
-    {"clearRecentUpdates",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
+    {"clearSystemNotifications", nullptr},
     {"setupSkip",
      [](UiVazozizur& ui, Request const& request) {
          prv_requireNullValue(request.name, request.value);
          ui.prv_startUserInitiatedSetup();
      }},
+    {"requestListAll",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
+    {"requestListAdd",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAdd); }},
+    {"requestListChange",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listChange); }},
+    {"requestListRemove",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listRemove); }},
+    {"requestListElements",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listElements); }},
+    {"requestSparseElements", nullptr},
+    {"contactRemove",
+     [](UiVazozizur& ui, Request const& request) {
+         bool const ignore = request.optionalBool("ignore").value_or(false);
+         ui.prv_removeContact(request.uri("uri"), ignore);
+     }},
     {"windowState", [](UiVazozizur& ui, Request const& request) { ui.prv_handleWindowState(request.string("state")); }},
+    {"barcodeScreenState", nullptr},
     {"setupDeviceSwitch",
      [](UiVazozizur& ui, Request const& request) {
          if (ui.prv_saveMigrationMessage(request.string("migrationMessage"))) ui.prv_startUserInitiatedSetup();
@@ -99,6 +161,15 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
              ui.prv_handleSetupRestoreFromEmail(request.string("address"), request.string("subject"),
                                                 request.string("body"));
      }},
+    {"markRecentUpdatesRead",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
+    {"clearRecentUpdates",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
+    {"requestChangeAvatar", nullptr},
+    {"requestAvatar", nullptr},
+    {"requestChangeCategory", nullptr},
+    {"requestAllContacts", nullptr},
+    {"getContactUriByEcoId", nullptr},
     {"startChat",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Contact);
@@ -107,6 +178,8 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Channel);
      }},
+    {"startConference", nullptr},
+    {"inviteToConference", nullptr},
     {"textMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
@@ -121,6 +194,51 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTypingNotification(request.object());
      }},
+    {"messageStatus", nullptr},
+    {"clearMessageHistory", nullptr},
+    {"conferenceInvitationResponse", nullptr},
+    {"fileTransferSend", nullptr},
+    {"fileTransferAccept", nullptr},
+    {"fileTransferCancel", nullptr},
+    {"pictureRequestHigherQuality", nullptr},
+    {"pictureAcceptHigherQuality", nullptr},
+    {"pictureAcceptSend", nullptr},
+    {"pictureCancel", nullptr},
+    {"locationSend", nullptr},
+    {"contactInvitation", nullptr},
+    {"contactEmailInvitation", nullptr},
+    {"contactInvitationAccept", nullptr},
+    {"contactInvitationDelete", nullptr},
+    {"tpaDownloadAccept", nullptr},
+    {"tpaDownloadDecline", nullptr},
+    {"requestPicker", nullptr},
+    {"contactPickerChoiceSelected", nullptr},
+    {"wmidCredentials", nullptr},
+    {"profileBoxClicked", nullptr},
+    {"profileBoxesRead", nullptr},
+    {"profileBoxItemClicked", nullptr},
+    {"profileBoxItemsRead", nullptr},
+    {"requestProfileBoxItems", nullptr},
+    {"requestProfileBoxImage", nullptr},
+    {"tagClicked", nullptr},
+    {"requestTpaIcon", nullptr},
+    {"nfcInviteCreate", nullptr},
+    {"nfcInviteSent", nullptr},
+    {"nfcInviteCancelled", nullptr},
+    {"nfcInviteReceived", nullptr},
+    {"channelSubscribe", nullptr},
+    {"channelUnsubscribe", nullptr},
+    {"channelRefresh", nullptr},
+    {"postChannelComment", nullptr},
+    {"channelMarkAsRead", nullptr},
+    {"channelMarkAsVisited", nullptr},
+    {"channelMarkPostsAsRead", nullptr},
+    {"channelMarkPostAsHyped", nullptr},
+    {"channelMarkAsAcknowledged", nullptr},
+    {"requestChannelPostDelete", nullptr},
+    {"requestChannelStatistics", nullptr},
+    {"channelInvitationSend", nullptr},
+    {"channelInvitationAccept", nullptr},
 };
 
 ConversationManager& UiVazozizur::prv_conversationManager() const {
@@ -166,10 +284,16 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         Request const request{clientId, name, value};
         for (RequestRow const& row : st_requests) {
-            if (name == row.name) {
-                row.handle(*this, request);
-                return;
-            }
+            if (name != row.name) continue;
+            if (!row.handle) break;
+            // The request's store changes commit together or not at all; its messages follow the commit.
+            boost::optional<orv::db::Transaction> transaction;
+            if (m_database && m_database->m_database.isAutocommit()) transaction.emplace(m_database->m_database);
+            Deferral const deferral(*this);
+            row.handle(*this, request);
+            if (transaction) transaction->commit();
+            deferral.flush();
+            return;
         }
         ORV_LOG(4) << st_className << ": Ignoring unknown \"" << name << "\" message";
     } catch (orv::json::parser::exception const& e) {
@@ -186,43 +310,58 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     }
 }
 
-void UiVazozizur::prv_requestListAll(Request const& request) {
+void UiVazozizur::prv_listRequest(Request const& request, protocol::ListMessage::type kind) {
+    using protocol::ListMessage;
     std::string const& type = request.string("type");
-    // The whole list goes to the requester, without a cookie.
-    protocol::SendArgs args;
-    args.clientId = request.clientId;
-    args.id = request.optionalString("id");
-    if (type == data::RecentUpdate::listType) {
-        prv_listAllRecentUpdates(args);
-        return;
-    }
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+    orv::json::parser::Array const* elements = nullptr;
+    if (kind != ListMessage::listAll) elements = &request.object().get("elements").asArray();
+    boost::optional<std::string> listId = request.optionalString("id");
+    boost::optional<std::string> cookie;
+    if (kind == ListMessage::listElements) cookie = request.optionalString("cookie");
+    // Requests that change a list answer every client.
+    bool const toRequester = kind == ListMessage::listAll || kind == ListMessage::listElements;
+    data::ListContext const context(*m_database, std::move(listId), toRequester ? request.clientId : std::string(),
+                                    std::move(cookie));
+    prv_dispatchList(kind, request.name, type, context, elements);
 }
 
-void UiVazozizur::prv_requestListElements(Request const& request) {
-    std::string const& type = request.string("type");
-    auto const& elements = request.object().get("elements").asArray();
-    protocol::SendArgs args;
-    args.clientId = request.clientId;
-    args.id = request.optionalString("id");
-    args.cookie = request.optionalString("cookie");
-    if (type == "global") {
-        prv_handleGlobalElements(args, elements);
+void UiVazozizur::prv_afterCommit(std::function<void()> effect) {
+    if (m_deferring) {
+        m_deferredEffects.push_back(std::move(effect));
         return;
     }
-    // The other list types join with their loaders.
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+    effect();
 }
 
-void UiVazozizur::prv_requestListChange(Request const& request) {
-    std::string const& type = request.string("type");
-    auto const& elements = request.object().get("elements").asArray();
-    request.optionalString("id");
-    if (type == "global") {
-        prv_changeSettings(elements);
+void UiVazozizur::prv_removeContact(data::Uri const& uri, bool ignore) {
+    if (uri.type() != data::Uri::Type::User) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: not a user URI: " << uri.text();
         return;
     }
-    ORV_LOG(4) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+    data::CollateralChanges changes;
+    try {
+        data::Contact contact(*m_database, uri);
+        contact.remove(changes, ignore, true, true);
+    } catch (data::not_found const&) {
+        // The UI drops an entry the store no longer has.
+        data::RemovedUri const removed(data::Contact::uriKey, uri);
+        sendList(protocol::ListMessage::listRemove, data::Contact::listType, &removed, &removed + 1,
+                 protocol::SendArgs());
+        return;
+    } catch (data::invalid_uri const& e) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: " << e.what();
+        return;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_className << ": Unable to delete contact: " << e.what();
+        // Nothing of a half-done removal stays.
+        throw;
+    }
+    prv_processContactListRequests();
+    sendCollateralChanges(changes);
+    if (!changes.contactApps.empty() && m_links.removeContactApps) {
+        auto apps = changes.contactApps;
+        prv_afterCommit([this, apps] { m_links.removeContactApps(apps); });
+    }
 }
 
 void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {

@@ -175,7 +175,7 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
     std::set<std::int64_t> transfers;
     std::vector<std::int64_t> removedUserIds;
     try {
-        orv::db::Transaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         std::set<std::int64_t> userIds;
         {
             orv::db::Statement statement(

@@ -129,7 +129,7 @@ bool RecentUpdate::loadAll(db::MasterDb& database, List& updates, boost::optiona
 bool RecentUpdate::markRead(db::MasterDb& database, std::int64_t upToId, std::vector<std::int64_t>& ids) {
     ids.clear();
     try {
-        orv::db::Transaction transaction(database.m_database);
+        orv::db::OwnTransaction transaction(database.m_database);
         {
             orv::db::Statement statement(database.m_database,
                                          "select RecentUpdateId from RecentUpdates where RecentUpdateId <= @id and "

@@ -167,8 +167,8 @@ TEST_F(UiSettingsTest, nullValuesOnlyForTheirTwoRequests) {
     m_ui->receive("c1", "{\"noSuchRequest\":{}}");
     EXPECT_TRUE(m_log.contains("Ignoring unknown \"noSuchRequest\" message"));
     m_log.clear();
-    m_ui->receive("c1", "{\"requestListChange\":{\"type\":\"tpa\",\"elements\":[]}}");
-    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListChange for unknown type=\"tpa\""));
+    m_ui->receive("c1", "{\"requestListChange\":{\"type\":\"ignore\",\"elements\":[]}}");
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListChange for unknown type=\"ignore\""));
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// The list requests: one table of (request, list type) rows walked by one routine; each row loads,
+// looks up, creates or changes records of one class and answers with its list message.
+#include "pavcore/core/core/UiVazozizur.h"
+
+#include "pavcore/core/data/App.h"
+#include "pavcore/core/data/AppBox.h"
+#include "pavcore/core/data/AppBoxItem.h"
+#include "pavcore/core/data/CallEvent.h"
+#include "pavcore/core/data/Category.h"
+#include "pavcore/core/data/ChannelInvitation.h"
+#include "pavcore/core/data/ConfInviteRequest.h"
+#include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/Conversation.h"
+#include "pavcore/core/data/DownloadInvitation.h"
+#include "pavcore/core/data/FileTransfer.h"
+#include "pavcore/core/data/IgnoreUser.h"
+#include "pavcore/core/data/Invitation.h"
+#include "pavcore/core/data/ListContext.h"
+#include "pavcore/core/data/LocalChannel.h"
+#include "pavcore/core/data/Location.h"
+#include "pavcore/core/data/PendingPost.h"
+#include "pavcore/core/data/PictureTransfer.h"
+#include "pavcore/core/data/PinToUser.h"
+#include "pavcore/core/data/PlatformDisabledUser.h"
+#include "pavcore/core/data/PlatformIgnoredUser.h"
+#include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/Status.h"
+#include "pavcore/core/data/TextMessage.h"
+#include "pavcore/core/data/User.h"
+#include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace pav::core {
+
+namespace {
+char const* const st_className = "pav::core::UiVazozizur";
+
+using orv::json::parser::Array;
+using orv::json::parser::Object;
+using orv::json::parser::Value;
+using protocol::ListMessage;
+
+// requestListAll answers the requester without a cookie; requestListElements echoes it; the
+// changing requests answer every client with the list id only.
+protocol::SendArgs replyArgs(data::ListContext const& context, bool withCookie) {
+    protocol::SendArgs args;
+    args.clientId = context.clientId;
+    args.id = context.listId;
+    if (withCookie) args.cookie = context.cookie;
+    return args;
+}
+
+template <typename List, typename Load>
+void sendAll(UiVazozizur& ui, data::ListContext const& context, std::string const& listType, Load load) {
+    List records;
+    // A failed load has logged its reason; the UI keeps what it had.
+    if (!load(context, records)) return;
+    ui.sendList(ListMessage::listAll, listType, records.begin(), records.end(), replyArgs(context, false));
+}
+
+// Elements that fail are left out with their log line; any other error ends the request.
+template <typename Record, typename Lookup>
+void sendElements(UiVazozizur& ui, data::ListContext const& context, Array const& elements, Lookup lookup) {
+    std::vector<std::unique_ptr<Record>> records;
+    for (Value const& element : elements) {
+        try {
+            records.push_back(lookup(context, element.asObject()));
+        } catch (data::not_found const&) {
+            ORV_LOG(5) << st_className << ": Object not found; ignoring JSON object=" << element;
+        } catch (orv::json::parser::exception const& e) {
+            ORV_LOG(3) << st_className << ": Failed to interpret JSON array element as Object; reason: " << e.what()
+                       << "; ignoring JSON array element=" << element << " from array=" << elements;
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(3) << st_className << ": Failed to construct data object from JSON object; reason: " << e.what()
+                       << "; ignoring JSON object=" << element;
+        }
+    }
+    ui.sendList(ListMessage::listElements, Record::listType, records.begin(), records.end(), replyArgs(context, true));
+}
+
+template <typename Record, typename Create>
+void addElements(UiVazozizur& ui, data::ListContext const& context, Array const& elements, Create create) {
+    std::vector<std::unique_ptr<Record>> records;
+    for (Value const& element : elements) {
+        try {
+            records.push_back(create(context, element.asObject()));
+        } catch (orv::json::parser::exception const& e) {
+            ORV_LOG(3) << st_className << ": Ignoring error retrieving list element: " << e.what();
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(3) << st_className << ": Ignoring error retrieving list element: " << e.what();
+        }
+    }
+    ui.sendList(ListMessage::listAdd, Record::listType, records.begin(), records.end(), replyArgs(context, false));
+}
+
+// The elements that changed something go back to every client as the UI wrote them.
+template <typename Apply>
+void applyElements(UiVazozizur& ui, data::ListContext const& context, Array const& elements, ListMessage::type kind,
+                   std::string const& listType, Apply apply) {
+    std::vector<Object const*> retained;
+    retained.reserve(elements.size());
+    for (Value const& element : elements) {
+        try {
+            Object const& object = element.asObject();
+            if (apply(context, object)) retained.push_back(&object);
+        } catch (orv::json::parser::exception const& e) {
+            ORV_LOG(3) << st_className << ": Ignoring error applying action=" << kind
+                       << " to list element: " << e.what();
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(3) << st_className << ": Ignoring error applying action=" << kind
+                       << " to list element: " << e.what();
+        }
+    }
+    ui.sendList(kind, listType, retained.begin(), retained.end(), replyArgs(context, false));
+}
+
+// The plain loads of a record class, from the context's database.
+template <typename List, bool (*load)(db::MasterDb&, List&)>
+bool loadFromStore(data::ListContext const& context, List& records) {
+    return load(context.database, records);
+}
+
+template <typename Record>
+std::unique_ptr<Record> construct(data::ListContext const& context, Object const& object) {
+    return std::make_unique<Record>(context.database, object);
+}
+// A lookup that returns its record by value.
+#define PAV_LOOKUP(Record, call) \
+    [](data::ListContext const& context, Object const& o) { return std::make_unique<Record>(call); }
+}  // namespace
+
+struct UiVazozizur::ListRow {
+    ListMessage::type request;
+    std::string const* type;
+    // The elements are null for requestListAll.
+    void (*handle)(UiVazozizur& ui, data::ListContext const& context, Array const* elements);
+};
+
+#define PAV_LIST_ALL(Record, List)                                                                               \
+    {                                                                                                            \
+        ListMessage::listAll, &Record::listType, [](UiVazozizur& ui, data::ListContext const& c, Array const*) { \
+            sendAll<List>(ui, c, Record::listType, &loadFromStore<List, &Record::loadAll>);                      \
+        }                                                                                                        \
+    }
+#define PAV_LIST_ELEMENTS(Record, lookup)                                     \
+    {                                                                         \
+        ListMessage::listElements, &Record::listType,                         \
+            [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { \
+                sendElements<Record>(ui, c, *e, lookup);                      \
+            }                                                                 \
+    }
+
+namespace {
+std::string const st_global = "global";
+template <typename T>
+using Owned = std::vector<std::unique_ptr<T>>;
+}  // namespace
+
+// In the order of comparison per request. List types served by the channels client, the
+// conversation manager and the profile, category and application-box requests join with them.
+UiVazozizur::ListRow const UiVazozizur::st_listRows[] =
+    {
+        PAV_LIST_ALL(data::Category, Owned<data::Category>),
+        {ListMessage::listAll, &data::Category::CategoryContent::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+             // Without the category's id there is nothing to list.
+             if (!c.listId) return;
+             std::int64_t const categoryId = std::stoll(*c.listId);
+             sendAll<Owned<data::Category::CategoryContent>>(
+                 ui, c, data::Category::CategoryContent::listType,
+                 [categoryId](data::ListContext const& context, Owned<data::Category::CategoryContent>& contents) {
+                     return data::Category::CategoryContent::loadAll(context.database, categoryId, contents);
+                 });
+         }},
+        PAV_LIST_ALL(data::IgnoreUser, Owned<data::IgnoreUser>),
+        PAV_LIST_ALL(data::Status, Owned<data::Status>),
+        {ListMessage::listAll, &data::RecentUpdate::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+             ui.prv_listAllRecentUpdates(replyArgs(c, false));
+         }},
+        PAV_LIST_ALL(data::Invitation, Owned<data::Invitation>),
+        PAV_LIST_ALL(data::Conversation, data::Conversation::List),
+        {ListMessage::listAll, &data::TextMessage::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+             if (!c.listId) return;
+             sendAll<data::TextMessage::List>(ui, c, data::TextMessage::listType,
+                                              [](data::ListContext const& context, data::TextMessage::List& messages) {
+                                                  return data::TextMessage::loadAll(context.database, context.listId,
+                                                                                    messages);
+                                              });
+         }},
+        PAV_LIST_ALL(data::FileTransfer, data::FileTransfer::List),
+        PAV_LIST_ALL(data::PictureTransfer, data::PictureTransfer::List),
+        PAV_LIST_ALL(data::Location, data::Location::List),
+        PAV_LIST_ALL(data::Contact::ContactUri, Owned<data::Contact::ContactUri>),
+        PAV_LIST_ALL(data::DownloadInvitation, data::DownloadInvitation::List),
+        PAV_LIST_ALL(data::App, Owned<data::App>),
+        PAV_LIST_ALL(data::AppBoxItem, data::AppBoxItem::List),
+        PAV_LIST_ALL(data::ConfInviteRequest, data::ConfInviteRequest::List),
+        PAV_LIST_ALL(data::PlatformDisabledUser, Owned<data::PlatformDisabledUser>),
+        PAV_LIST_ALL(data::PlatformIgnoredUser, Owned<data::PlatformIgnoredUser>),
+        PAV_LIST_ALL(data::PinToUser, Owned<data::PinToUser>),
+        PAV_LIST_ALL(data::LocalChannel, std::vector<data::LocalChannel>),
+        PAV_LIST_ALL(data::PendingPost, std::vector<data::PendingPost>),
+        PAV_LIST_ALL(data::CallEvent, data::CallEvent::List),
+        PAV_LIST_ALL(data::ChannelInvitation, std::vector<data::ChannelInvitation>),
+
+        {ListMessage::listAdd, &data::Category::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             addElements<data::Category>(ui, c, *e,
+                                         PAV_LOOKUP(data::Category, data::Category::create(context.database, o)));
+             ui.prv_processContactListRequests();
+         }},
+        {ListMessage::listAdd, &data::Status::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             addElements<data::Status>(ui, c, *e, &construct<data::Status>);
+         }},
+        {ListMessage::listAdd, &data::Location::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             addElements<data::Location>(
+                 ui, c, *e, PAV_LOOKUP(data::Location, data::Location::createFromElement(context.database, o)));
+         }},
+
+        {ListMessage::listChange, &data::User::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::User::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::User::updateFromJson(context.database, o);
+                           });
+             ui.prv_processContactListRequests();
+         }},
+        {ListMessage::listChange, &data::Invitation::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::Invitation::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::Invitation::applyListChange(context.database, o);
+                           });
+             ui.prv_syncNewInviteFlag();
+         }},
+        {ListMessage::listChange, &data::DownloadInvitation::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::DownloadInvitation::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::DownloadInvitation::applyListChange(context.database, o);
+                           });
+             ui.prv_syncNewInviteFlag();
+         }},
+        {ListMessage::listChange, &data::Category::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::Category::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::Category::rename(context.database, o);
+                           });
+             ui.prv_processContactListRequests();
+         }},
+        {ListMessage::listChange, &data::Conversation::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::Conversation::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::Conversation::applyJsonChange(context.database, o);
+                           });
+         }},
+        {ListMessage::listChange, &data::App::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::App::listType,
+                           [](data::ListContext const& context, Object const& o) {
+                               return data::App::change(context.database, o);
+                           });
+         }},
+        {ListMessage::listChange, &st_global,
+         [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_changeSettings(*e); }},
+
+        {ListMessage::listElements, &st_global,
+         [](UiVazozizur& ui, data::ListContext const& c,
+            Array const* e) { ui.prv_handleGlobalElements(replyArgs(c, true), *e); }},
+        PAV_LIST_ELEMENTS(data::User, &construct<data::User>),
+        PAV_LIST_ELEMENTS(data::PinToUser, &construct<data::PinToUser>),
+        PAV_LIST_ELEMENTS(
+            data::DownloadInvitation,
+            PAV_LOOKUP(data::DownloadInvitation, data::DownloadInvitation::fromElement(context.database, o))),
+        PAV_LIST_ELEMENTS(data::AppBox, &construct<data::AppBox>),
+        PAV_LIST_ELEMENTS(data::AppBoxItem, &construct<data::AppBoxItem>),
+        PAV_LIST_ELEMENTS(data::Conversation,
+                          PAV_LOOKUP(data::Conversation, data::Conversation::lookupByJson(context.database, o))),
+        PAV_LIST_ELEMENTS(data::TextMessage, PAV_LOOKUP(data::TextMessage, data::TextMessage::lookupByJson(
+                                                                               context.database, context.listId, o))),
+        PAV_LIST_ELEMENTS(data::FileTransfer, &construct<data::FileTransfer>),
+        PAV_LIST_ELEMENTS(data::PictureTransfer, &construct<data::PictureTransfer>),
+        PAV_LIST_ELEMENTS(data::CallEvent, &construct<data::CallEvent>),
+        PAV_LIST_ELEMENTS(data::ChannelInvitation, &construct<data::ChannelInvitation>),
+};
+
+#undef PAV_LIST_ALL
+#undef PAV_LIST_ELEMENTS
+#undef PAV_LOOKUP
+
+void UiVazozizur::prv_dispatchList(ListMessage::type kind, std::string const& requestName, std::string const& type,
+                                   data::ListContext const& context, Array const* elements) {
+    for (ListRow const& row : st_listRows) {
+        if (row.request == kind && *row.type == type) {
+            row.handle(*this, context, elements);
+            return;
+        }
+    }
+    ORV_LOG(4) << st_className << ": Ignoring " << requestName << " for unknown type=\"" << type << "\"";
+}
+
+void UiVazozizur::prv_processContactListRequests() {
+    if (m_links.processContactListRequests) m_links.processContactListRequests();
+}
+
+void UiVazozizur::prv_syncNewInviteFlag() {
+    try {
+        bool const hasNew = data::Invitation::newInviteCount(*m_database) != 0;
+        if (hasNew == m_profile->hasNewInvite) return;
+        data::Profile::EventFlags flags;
+        flags.hasNewInvite = hasNew;
+        m_profile->updateEventFlags(flags);
+        sendBoolGlobal("hasNewInvite", m_profile->hasNewInvite);
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_className << ": Failed to get the new invite count: " << e.what();
+    }
+}
+
+}  // namespace pav::core

@@ -1,0 +1,145 @@
+// Publishing a store operation's side changes: the messages in their order, the outside effects
+// after the commit, and the contact removal request that produces them.
+#include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/data/Category.h"
+#include "pavcore/core/data/CollateralChanges.h"
+#include "pavcore/core/data/Profile.h"
+#include "pavcore/core/tests/StoreFixture.h"
+#include "platform/slog/SlogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+namespace pav::test {
+namespace {
+
+class UiCollateralChangesTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        m_profile = std::make_unique<data::Profile>(
+            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
+            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
+        m_ui = std::make_unique<core::UiVazozizur>(
+            database(), *m_profile,
+            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
+        core::UiVazozizur::Links links;
+        links.processContactListRequests = [this] { m_sent.push_back("processContactListRequests"); };
+        links.cancelInvitation = [this](std::int64_t id) {
+            m_sent.push_back("cancelInvitation " + std::to_string(id));
+        };
+        links.sendDeleteContactBlob = [this](std::string const& address, std::string const& key) {
+            m_sent.push_back("deleteContactBlob " + address + " " + key);
+        };
+        links.cancelTransfersOfPin = [this](std::string const& pin) {
+            // The clean-up runs outside any transaction.
+            EXPECT_TRUE(database().m_database.isAutocommit());
+            m_sent.push_back("cancelTransfers " + pin);
+        };
+        links.now = [] { return 1000u; };
+        m_ui->setLinks(std::move(links));
+    }
+    void TearDown() override {
+        m_ui.reset();
+        m_profile.reset();
+    }
+    // "kind type" of each list message, the collaborators' calls as they are.
+    std::vector<std::string> kinds() const {
+        static std::regex const head("^[^|]*\\|\\{\"(\\w+)\":\\{\"type\":\"(\\w+)\"");
+        std::vector<std::string> out;
+        for (auto const& text : m_sent) {
+            std::smatch match;
+            if (std::regex_search(text, match, head))
+                out.push_back(match[1].str() + " " + match[2].str());
+            else
+                out.push_back(text);
+        }
+        return out;
+    }
+
+    std::unique_ptr<data::Profile> m_profile;
+    std::unique_ptr<core::UiVazozizur> m_ui;
+    std::vector<std::string> m_sent;
+    zel::slog::SlogCapture m_log;
+};
+
+TEST_F(UiCollateralChangesTest, aChangeSetIsPublishedInItsOrder) {
+    long long const user = addUser("'r1'", {"2A000001"});
+    addContact(user);
+    data::CollateralChanges changes;
+    changes.removedCategories.emplace_back(9, true);
+    changes.changedCategories.push_back(std::make_unique<data::Category>(1, "General", true));
+    changes.movedContacts.push_back(std::make_unique<data::CollateralChanges::MovedContact>(
+        data::CollateralChanges::MovedContact{data::Uri::parse("pavpim://user/id/" + std::to_string(user)), 1, 2}));
+    changes.removedInvitations.emplace_back(4, false);
+    changes.removedChats.emplace_back("conversationUri", data::Uri::parse("pavpim://user/id/7"));
+    data::CollateralChanges::RemovedContact removed{3, data::RemovedUri("uri", data::Uri::parse("pavpim://user/id/8")),
+                                                    boost::none, boost::none};
+    changes.removedContacts.push_back(removed);
+    changes.removedUsers.emplace_back("uri", data::Uri::parse("pavpim://user/id/8"));
+    changes.pinsAffected.insert("2A000009");
+    m_ui->sendCollateralChanges(changes);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "listRemove category", "listChange category", "listChange global", "listRemove categoryContents",
+            "listAdd categoryContents", "listRemove pendingContact", "cancelInvitation 4", "listRemove conversation",
+            "listRemove contact", "listRemove categoryContents", "listRemove user", "cancelTransfers 2A000009"}),
+        kinds());
+    EXPECT_NE(std::string::npos, m_sent[2].find("{\"name\":\"defaultCategory\",\"value\":1}")) << m_sent[2];
+    EXPECT_NE(std::string::npos, m_sent[3].find("\"id\":\"1\"")) << m_sent[3];
+    EXPECT_NE(std::string::npos, m_sent[4].find("\"id\":\"2\"")) << m_sent[4];
+}
+
+TEST_F(UiCollateralChangesTest, aNewContactGetsItsRecentUpdate) {
+    long long const user = addUser("'r1'", {"2A000001"});
+    long long const contact = addContact(user);
+    data::CollateralChanges changes;
+    changes.updatedContacts.push_back(
+        std::make_unique<data::CollateralChanges::UpdatedContact>(data::CollateralChanges::UpdatedContact{
+            data::Uri::parse("pavpim://user/id/" + std::to_string(user)), contact, "New", "Old"}));
+    m_ui->sendCollateralChanges(changes);
+    EXPECT_EQ(1, count("RecentUpdates", "ContactId = " + std::to_string(contact) + " and Timestamp = 1000"));
+}
+
+TEST_F(UiCollateralChangesTest, contactRemovalPublishesAfterTheCommit) {
+    long long const user = addUser("'r1'", {"2A000001"});
+    addContact(user);
+    std::string const uri = "pavpim://user/id/" + std::to_string(user);
+    m_ui->receive("c1", "{\"contactRemove\":{\"uri\":\"" + uri + "\"}}");
+    EXPECT_EQ(0, count("Contacts"));
+    auto const sent = kinds();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ("processContactListRequests", sent.front());
+    auto const at = [&](std::string const& what) { return std::find(sent.begin(), sent.end(), what) - sent.begin(); };
+    EXPECT_LT(at("listRemove contact"), at("listRemove categoryContents"));
+    ASSERT_LT(at("listRemove categoryContents"), static_cast<long>(sent.size()));
+    // The blob deletion and the transfer clean-up follow every message, after the commit.
+    EXPECT_EQ((std::vector<std::string>{"deleteContactBlob 0/2a000001 key", "cancelTransfers 2a000001"}),
+              std::vector<std::string>(sent.end() - 2, sent.end()));
+
+    // Gone already: the UI is told to drop it.
+    m_sent.clear();
+    m_ui->receive("c1", "{\"contactRemove\":{\"uri\":\"" + uri + "\",\"ignore\":false}}");
+    EXPECT_EQ(
+        (std::vector<std::string>{"|{\"listRemove\":{\"type\":\"contact\",\"elements\":[{\"uri\":\"" + uri + "\"}]}}"}),
+        m_sent);
+
+    // Not a user, a mistyped member: logged, nothing sent.
+    m_sent.clear();
+    m_ui->receive("c1", "{\"contactRemove\":{\"uri\":\"pavpim://app/pcid/1\"}}");
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Unable to delete contact: "));
+    m_ui->receive("c1", "{\"contactRemove\":{\"uri\":\"" + uri + "\",\"ignore\":1}}");
+    m_ui->receive("c1", "{\"contactRemove\":{\"uri\":\"not a uri\"}}");
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(UiCollateralChangesTest, everyRequestOfTheTableIsKnownUnwiredOnesAreDropped) {
+    m_ui->receive("c1", "{\"startConference\":{}}");
+    EXPECT_TRUE(m_log.contains("Ignoring unknown \"startConference\" message"));
+    EXPECT_TRUE(m_sent.empty());
+}
+
+}  // namespace
+}  // namespace pav::test

@@ -1,0 +1,165 @@
+// The list requests over the seeded store: who gets the answer, with which id and cookie, what a
+// bad element costs, and that a failed request leaves nothing in the store and sends nothing.
+#include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/data/Profile.h"
+#include "pavcore/core/tests/StoreFixture.h"
+#include "platform/slog/SlogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pav::test {
+namespace {
+
+class UiListRequestsTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        m_profile = std::make_unique<data::Profile>(
+            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
+            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
+        m_ui = std::make_unique<core::UiVazozizur>(
+            database(), *m_profile,
+            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
+        core::UiVazozizur::Links links;
+        links.processContactListRequests = [this] { m_sent.push_back("processContactListRequests"); };
+        m_ui->setLinks(std::move(links));
+    }
+    void TearDown() override {
+        m_ui.reset();
+        m_profile.reset();
+    }
+    std::vector<std::string> ask(std::string const& client, std::string const& text) {
+        m_sent.clear();
+        m_ui->receive(client, text);
+        return m_sent;
+    }
+
+    std::unique_ptr<data::Profile> m_profile;
+    std::unique_ptr<core::UiVazozizur> m_ui;
+    std::vector<std::string> m_sent;
+    zel::slog::SlogCapture m_log;
+};
+
+TEST_F(UiListRequestsTest, listAllAnswersTheRequesterWithIdNeverCookie) {
+    EXPECT_EQ((std::vector<std::string>{
+                  "c1|{\"listAll\":{\"type\":\"category\",\"id\":\"5\"}}",
+                  "c1|{\"listChunk\":{\"type\":\"category\",\"id\":\"5\",\"elements\":[{\"id\":1,\"name\":\"General\","
+                  "\"canDelete\":false}],\"last\":true}}"}),
+              ask("c1", "{\"requestListAll\":{\"type\":\"category\",\"id\":\"5\",\"cookie\":\"k\"}}"));
+    // Without the category's id there is nothing to list.
+    EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"categoryContents\"}}").empty());
+    long long const user = addUser("'r1'", {"2A000001"});
+    addContact(user);
+    auto const contents = ask("c2", "{\"requestListAll\":{\"type\":\"categoryContents\",\"id\":\"1\"}}");
+    ASSERT_EQ(2u, contents.size());
+    EXPECT_NE(std::string::npos, contents[1].find("pavpim://user/id/" + std::to_string(user))) << contents[1];
+    EXPECT_EQ(0u, contents[1].find("c2|"));
+}
+
+// Every list type of requestListAll that the store serves answers with a header and a final chunk,
+// even when empty; the "message" list needs its conversation.
+TEST_F(UiListRequestsTest, everyStoreListTypeAnswers) {
+    char const* const types[] = {"category",
+                                 "ignore",
+                                 "status",
+                                 "recentUpdate",
+                                 "pendingContact",
+                                 "conversation",
+                                 "fileTransfer",
+                                 "picture",
+                                 "location",
+                                 "contact",
+                                 "tpaDownloadInvitation",
+                                 "tpa",
+                                 "profileBoxItem",
+                                 "conferenceInvitation",
+                                 "platformDisabledUsers",
+                                 "platformIgnoredUsers",
+                                 "pinToUser",
+                                 "localChannel",
+                                 "pendingPost",
+                                 "callEvent",
+                                 "channelInvitation"};
+    for (char const* type : types) {
+        SCOPED_TRACE(type);
+        auto const sent = ask("c1", std::string("{\"requestListAll\":{\"type\":\"") + type + "\"}}");
+        ASSERT_LE(2u, sent.size());
+        EXPECT_EQ(std::string("c1|{\"listAll\":{\"type\":\"") + type + "\"}}", sent.front());
+        EXPECT_NE(std::string::npos, sent.back().find("\"last\":true")) << sent.back();
+    }
+    EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"message\"}}").empty());
+    m_log.clear();
+    EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"user\"}}").empty());
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListAll for unknown type=\"user\""));
+}
+
+TEST_F(UiListRequestsTest, elementsEchoTheCookieAndDropWhatFails) {
+    long long const a = addUser("'ra'", {"2A000001"});
+    long long const b = addUser("'rb'", {"2A000002"});
+    std::string const request =
+        "{\"requestListElements\":{\"type\":\"user\",\"id\":\"i\",\"cookie\":\"k\",\"elements\":["
+        "{\"uri\":\"pavpim://user/id/" +
+        std::to_string(a) + "\"},{\"uri\":\"pavpim://user/id/999\"},{\"uri\":\"pavpim://user/id/" + std::to_string(b) +
+        "\"},7]}}";
+    auto const sent = ask("c1", request);
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ("c1|{\"listElements\":{\"type\":\"user\",\"id\":\"i\",\"cookie\":\"k\"}}", sent[0]);
+    EXPECT_NE(std::string::npos, sent[1].find("pavpim://user/id/" + std::to_string(a)));
+    EXPECT_NE(std::string::npos, sent[1].find("pavpim://user/id/" + std::to_string(b)));
+    EXPECT_EQ(std::string::npos, sent[1].find("user/id/999"));
+    EXPECT_TRUE(m_log.contains("Object not found; ignoring JSON object="));
+    EXPECT_TRUE(m_log.contains("Failed to interpret JSON array element as Object; reason: "));
+}
+
+TEST_F(UiListRequestsTest, addBroadcastsWhatWasCreatedThenWorksOffContactListRequests) {
+    auto const sent = ask("c1",
+                          "{\"requestListAdd\":{\"type\":\"category\",\"id\":\"x\",\"cookie\":\"k\",\"elements\":"
+                          "[{\"id\":7,\"name\":\"Work\"},{\"id\":1,\"name\":\"Clash\"},{\"name\":\"NoId\"}]}}");
+    EXPECT_EQ((std::vector<std::string>{"processContactListRequests",
+                                        "|{\"listAdd\":{\"type\":\"category\",\"id\":\"x\",\"elements\":[{\"id\":7,"
+                                        "\"name\":\"Work\",\"canDelete\":true}]}}"}),
+              sent);
+    EXPECT_EQ(2, count("Categories"));
+    EXPECT_TRUE(m_log.contains("Ignoring error retrieving list element: "));
+}
+
+TEST_F(UiListRequestsTest, changeSendsOnlyWhatChangedAndKeepsTheInviteFlag) {
+    long long const user = addUser("'r1'", {"2A000001"});
+    long long const invitation = addInvitation(user, "2A000001", 1);
+    exec("update Invitations set IsRead = 0 where InvitationId = " + std::to_string(invitation));
+    data::Profile::EventFlags flags;
+    flags.hasNewInvite = true;
+    m_profile->updateEventFlags(flags);
+    std::string const element = "{\"id\":\"" + std::to_string(invitation) + "\",\"read\":true}";
+    auto const sent = ask("c1", "{\"requestListChange\":{\"type\":\"pendingContact\",\"elements\":[" + element + "]}}");
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "|{\"listChange\":{\"type\":\"pendingContact\",\"elements\":[" + element + "]}}",
+            "|{\"listChange\":{\"type\":\"global\",\"elements\":[{\"name\":\"hasNewInvite\",\"value\":false}]}}"}),
+        sent);
+    // The flag already matches: only the list change.
+    EXPECT_EQ(1u,
+              ask("c1", "{\"requestListChange\":{\"type\":\"pendingContact\",\"elements\":[" + element + "]}}").size());
+}
+
+// A request that fails after a change rolls the change back and answers nothing.
+TEST_F(UiListRequestsTest, failedRequestLeavesNothingAndSendsNothing) {
+    exec("update Profile set KeepChatHistory = 1");
+    EXPECT_TRUE(ask("c1",
+                    "{\"requestListChange\":{\"type\":\"global\",\"elements\":["
+                    "{\"name\":\"keepChatHistory\",\"value\":false},{\"name\":\"hasNewMessage\",\"value\":1}]}}")
+                    .empty());
+    EXPECT_TRUE(m_log.contains("Error parsing JSON message: "));
+    EXPECT_EQ(1, number("select KeepChatHistory from Profile"));
+    // The next request of either client is served.
+    EXPECT_EQ(1u, ask("c2",
+                      "{\"requestListChange\":{\"type\":\"global\",\"elements\":["
+                      "{\"name\":\"keepChatHistory\",\"value\":false}]}}")
+                      .size());
+    EXPECT_EQ(0, number("select KeepChatHistory from Profile"));
+}
+
+}  // namespace
+}  // namespace pav::test
