@@ -27,9 +27,14 @@ class Config;
 namespace tuq::database {
 class DatabaseManager;
 }
+namespace tuq::core {
+class RequestManager;
+class ResponseManager;
+}  // namespace tuq::core
 namespace tuq::device {
 class PpsProfileSubscriber;
-}
+class PpsServer;
+}  // namespace tuq::device
 
 namespace tuq::main {
 
@@ -41,6 +46,8 @@ public:
     core::ChatTextHook* getChatTextHook() override { return m_chatTextHook.get(); }
     database::DatabaseManager& getDatabaseManager() override { return *m_database; }
     core::Profile& getProfile() override { return m_profile; }
+    core::RequestManager& getRequestManager() override { return *m_requestManager; }
+    core::ResponseManager& getResponseManager() override { return *m_responseManager; }
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -59,6 +66,10 @@ private:
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;
+    // The UI link: requests in, replies and list messages out.
+    std::unique_ptr<core::RequestManager> m_requestManager;
+    std::unique_ptr<device::PpsServer> m_ppsServer;
+    std::unique_ptr<core::ResponseManager> m_responseManager;
 };
 
 }  // namespace tuq::main
