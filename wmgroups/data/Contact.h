@@ -9,6 +9,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+namespace orv::json::parser {
+class Array;
+}
+namespace tuq::database {
+class DatabaseManager;
+}
 
 namespace tuq::data {
 
@@ -17,6 +25,17 @@ public:
     // An empty display name becomes the PIN text in lower case.
     Contact(std::string displayName, orv::pin::Pin pin, boost::optional<std::string> avatar,
             boost::optional<std::uint64_t> avatarTimestamp, bool outOfCoverage);
+
+    static std::string const listType;
+
+    // Every contact of the groups.
+    static bool loadAll(database::DatabaseManager& database, std::vector<Contact>& out);
+    // The contacts named by the elements' "uri"; an element without a usable one is skipped.
+    static bool elements(database::DatabaseManager& database, orv::json::parser::Array const& requested,
+                         std::vector<Contact>& out);
+
+    // One JSON object appended to out.
+    void writeJson(std::string& out) const;
 
     std::string displayName;
     orv::pin::Pin pin;

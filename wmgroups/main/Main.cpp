@@ -2,12 +2,16 @@
 
 #include "protocol/qmt/wmio/service_record.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/json/parser/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/pps/Path.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
+#include "wmgroups/core/RequestManager.h"
+#include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
+#include "wmgroups/device/PpsServer.h"
 #include "wmgroups/device/readDeviceProfile.h"
 #include "wmgroups/main/ProxyRoad.h"
 #include "wmgroups/utils/exceptions.h"
@@ -79,6 +83,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     proxy.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
     m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>();
     m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks);
+    m_requestManager =
+        std::make_unique<core::RequestManager>(*this, m_profile, config.get<bool>("core.ignoreServiceReady", 6));
+    m_ppsServer = std::make_unique<device::PpsServer>(
+        m_loop, orv::pps::Path(config.get<std::string>("pps.tuq.path", 6)), readPermissions(config, "pps.tuq.mode"),
+        [this](orv::json::parser::Object const& request, std::string const& from) {
+            m_requestManager->receive(request, from);
+        });
+    m_responseManager = std::make_unique<core::ResponseManager>(
+        [this](std::string const& json, std::string const& to) { return m_ppsServer->send(json, to); });
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
@@ -89,6 +102,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
 }
 
 Main::~Main() {
+    m_responseManager.reset();
+    m_ppsServer.reset();
+    m_requestManager.reset();
     m_proxyRoad.reset();
     m_proxyCallbacks.reset();
     m_chatTextHook.reset();

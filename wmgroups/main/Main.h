@@ -27,13 +27,15 @@ class Config;
 namespace tuq::database {
 class DatabaseManager;
 }
-namespace tuq::device {
-class PpsProfileSubscriber;
-}
 namespace tuq::core {
 class QmtProxyCallbacks;
-}
-
+class RequestManager;
+class ResponseManager;
+}  // namespace tuq::core
+namespace tuq::device {
+class PpsProfileSubscriber;
+class PpsServer;
+}  // namespace tuq::device
 namespace tuq::main {
 class ProxyRoad;
 }
@@ -50,6 +52,8 @@ public:
     core::Profile& getProfile() override { return m_profile; }
     proxy::MessageSender& getMessageSender() override;
     proxy::PersistedProxyConnection& getPersistedProxyConnection() override;
+    core::RequestManager& getRequestManager() override { return *m_requestManager; }
+    core::ResponseManager& getResponseManager() override { return *m_responseManager; }
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -70,6 +74,10 @@ private:
     std::unique_ptr<core::QmtProxyCallbacks> m_proxyCallbacks;
     std::unique_ptr<ProxyRoad> m_proxyRoad;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;
+    // The UI link: requests in, replies and list messages out.
+    std::unique_ptr<core::RequestManager> m_requestManager;
+    std::unique_ptr<device::PpsServer> m_ppsServer;
+    std::unique_ptr<core::ResponseManager> m_responseManager;
 };
 
 }  // namespace tuq::main

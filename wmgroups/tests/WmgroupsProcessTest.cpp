@@ -5,6 +5,7 @@
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
+#include "platform/zeld/tests/RawPeer.h"
 #include "testing/TempDir.h"
 #include "wmgroups/main/ServiceBook.h"
 #include "wmgroups/tests/LogCapture.h"
@@ -153,6 +154,79 @@ TEST(WmgroupsProcessTest, RunsWithItsDatabaseAndServiceRecordsAndStopsOnSigterm)
     ASSERT_NE(stopped, std::string::npos);
     EXPECT_NE(log.find("TUQ::main::Main: Destroyed", stopped), std::string::npos);
     EXPECT_NE(log.find("with status=0"), std::string::npos);
+}
+
+// The "dat" value of a reply frame.
+std::string replyJson(std::string const& frame) {
+    std::string const marker = "dat:json:";
+    std::size_t const at = frame.find(marker);
+    if (at == std::string::npos || frame.find("msg::tuq-pps\n") == std::string::npos) return std::string();
+    std::size_t const end = frame.find('\n', at);
+    return frame.substr(at + marker.size(), end == std::string::npos ? std::string::npos : end - at - marker.size());
+}
+
+// Python's json as the oracle of every reply.
+bool pythonParses(std::string const& json, std::string const& folder) {
+    std::string const file = folder + "/reply.json";
+    writeWhole(file, json);
+    std::string const command = "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' '" + file + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
+    Phone phone;
+    pav::testing::TempDir scratch;
+    std::string const path = "/pps/services/wmgroups/tuq";
+    phone.config("core.ignoreServiceReady=true\n");
+    int const status = phone.runAndStop({}, [&] {
+        zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
+        ASSERT_TRUE(asker.ok());
+        ASSERT_TRUE(other.ok());
+        std::string const huge(40000, 'q');
+        std::string const bad[] = {"not json",
+                                   "[1,2]",
+                                   "{}",
+                                   "{\"requestListAll\":null}",
+                                   "{\"requestListAll\":{\"type\":5}}",
+                                   "{\"unknownName\":{}}",
+                                   "{\"requestListElements\":{\"type\":\"groupContact\",\"elements\":7}}",
+                                   "{\"requestListAll\":{\"type\":\"" + huge.substr(0, 20000) + "\"}}"};
+        for (int i = 0; i < 1000; ++i) {
+            std::string const& text = bad[i % (sizeof bad / sizeof bad[0])];
+            ASSERT_TRUE(asker.write("msg::tuq-pps\ndat:json:" + text + "\n")) << i;
+        }
+        ASSERT_TRUE(
+            asker.write("msg::tuq-pps\ndat:json:{\"requestListAll\":{\"type\":\"groupContact\","
+                        "\"id\":\"l1\",\"cookie\":\"c\"}}\n"));
+        std::vector<std::string> replies;
+        while (replies.size() < 2) {
+            std::string const frame = asker.read();
+            ASSERT_NE(frame, "<none>");
+            ASSERT_NE(frame, "<end>");
+            std::string const json = replyJson(frame);
+            if (!json.empty()) replies.push_back(json);
+        }
+        EXPECT_EQ(replies[0], R"({"listAll":{"type":"groupContact","id":"l1"}})");
+        EXPECT_EQ(replies[1], R"({"listChunk":{"type":"groupContact","id":"l1","elements":[],"last":true}})");
+        for (auto const& reply : replies) EXPECT_TRUE(pythonParses(reply, scratch.path().string())) << reply;
+        EXPECT_EQ(other.read(200), "<none>") << "listAll goes to the asker only";
+
+        // Debug commands are off by default: the asker gets the error object.
+        ASSERT_TRUE(asker.write("msg::tuq-nstd\ndat:json:{\"group-\\\"list\":[]}\n"));
+        std::string reply;
+        while (reply.empty()) {
+            std::string const frame = asker.read();
+            ASSERT_NE(frame, "<none>");
+            reply = replyJson(frame);
+        }
+        EXPECT_EQ(reply, R"({"Error":"Unknown command group-\"list"})");
+        EXPECT_TRUE(pythonParses(reply, scratch.path().string()));
+    });
+    std::string const log = phone.log();
+    EXPECT_EQ(status, 0) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    EXPECT_NE(log.find("TUQ::core::RequestManager::receive: Error parsing JSON message: "), std::string::npos);
+    EXPECT_NE(log.find("TUQ::device::PpsServer: Error parsing JSON message: "), std::string::npos);
+    EXPECT_NE(log.find("Received unsupported message: unknownName"), std::string::npos);
 }
 
 // The retries of the service records on a scripted timer.

@@ -1,0 +1,60 @@
+// The handlers of one UI request: built for the request, discarded after its handler returns.
+#ifndef TUQ_CORE_HANDLEREQUEST_H
+#define TUQ_CORE_HANDLEREQUEST_H
+
+#include "wmgroups/core/RequestContext.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <string>
+
+namespace orv::json::parser {
+class Object;
+}
+
+namespace tuq::core {
+
+class Core;
+class RequestManager;
+struct Profile;
+
+class HandleRequest {
+public:
+    HandleRequest(Core& core, Profile& profile, RequestManager& manager, RequestContext const& context,
+                  std::string const& name, orv::json::parser::Object const& parameters)
+        : m_core(core),
+          m_profile(profile),
+          m_manager(manager),
+          m_context(context),
+          m_name(name),
+          m_parameters(parameters) {}
+
+    // requestListAll, requestListAdd, requestListChange, requestListRemove, requestListElements.
+    bool requestList();
+    // The row of a request whose handler is not part of this build.
+    bool prv_notBuilt();
+
+    // Parameter readers; every error they raise is a JSON access error.
+    static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
+    static boost::optional<std::string> optionalText(orv::json::parser::Object const& parameters,
+                                                     std::string const& key);
+    static boost::optional<bool> optionalBool(orv::json::parser::Object const& parameters, std::string const& key);
+
+private:
+    bool prv_listAll(std::string const& type, boost::optional<std::string> const& listId);
+    bool prv_listElements(std::string const& type, boost::optional<std::string> const& listId);
+    // Runs a loader or a send; database and JSON errors are logged and count as failure.
+    template <typename Action>
+    bool prv_guarded(Action const& action);
+
+    Core& m_core;
+    [[maybe_unused]] Profile& m_profile;
+    RequestManager& m_manager;
+    RequestContext const& m_context;
+    std::string const& m_name;
+    orv::json::parser::Object const& m_parameters;
+};
+
+}  // namespace tuq::core
+
+#endif

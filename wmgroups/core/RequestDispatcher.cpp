@@ -1,0 +1,85 @@
+#include "wmgroups/core/RequestDispatcher.h"
+
+#include "runtime/log/SlogHelper.h"
+
+namespace tuq::core {
+
+namespace {
+
+// Every request name the UI may send; rows whose handler is not part of this build answer false.
+char const* const st_notBuiltNames[] = {"groupCreateNew",
+                                        "groupDelete",
+                                        "groupLeave",
+                                        "groupMemberInvite",
+                                        "groupMemberRemove",
+                                        "groupMemberAdminAdd",
+                                        "groupMemberAdminRemove",
+                                        "groupAdminSetPassword",
+                                        "groupAdminRequestByPassword",
+                                        "groupConversationClear",
+                                        "groupConversationDelete",
+                                        "groupConversationOptionsEdit",
+                                        "groupConversationStart",
+                                        "groupMessageSend",
+                                        "groupConversationTypingStarted",
+                                        "groupListStartNew",
+                                        "groupListDelete",
+                                        "groupListDiscuss",
+                                        "groupListItemCreateNew",
+                                        "groupListItemCopy",
+                                        "groupListItemDelete",
+                                        "groupListItemEdit",
+                                        "groupListItemMove",
+                                        "groupListItemRestore",
+                                        "groupPictureResizeForUpload",
+                                        "groupPictureShare",
+                                        "groupPictureShareCancel",
+                                        "groupPictureCaptionChange",
+                                        "groupPictureCommentAdd",
+                                        "groupPictureDelete",
+                                        "groupPictureFavoriteTagAdd",
+                                        "groupPictureFavoriteTagRemove",
+                                        "groupInvitationResponse",
+                                        "groupInvitationRemove",
+                                        "groupInvitationSentRemove",
+                                        "groupPersonalQRCodeDisplayed",
+                                        "groupQRCodeGet",
+                                        "groupQRCodeScannedRequestGroupAccess",
+                                        "groupRestoreManualRetry",
+                                        "groupClearSplat",
+                                        "groupClearSplatGroupList",
+                                        "groupClearSplatList",
+                                        "groupClearSplatListComments",
+                                        "groupClearSplatListItem",
+                                        "groupClearSplatInvitation",
+                                        "groupClearSplatUpdate",
+                                        "groupClearSplatConversation",
+                                        "groupClearSplatEventUpcoming",
+                                        "groupClearSplatPicture",
+                                        "groupClearSplatPictureComments",
+                                        "groupClearSplatGroup"};
+
+char const* const st_listNames[] = {"requestListAll", "requestListAdd", "requestListRemove", "requestListChange",
+                                    "requestListElements"};
+
+}  // namespace
+
+RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManager& manager)
+    : m_core(core), m_profile(profile), m_manager(manager) {
+    for (char const* name : st_listNames) m_table.emplace(name, &HandleRequest::requestList);
+    for (char const* name : st_notBuiltNames) m_table.emplace(name, &HandleRequest::prv_notBuilt);
+}
+
+bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,
+                                 orv::json::parser::Object const& parameters) {
+    auto const row = m_table.find(name);
+    if (row == m_table.end()) {
+        ORV_LOG(2) << "TUQ::core::RequestManager"
+                   << ": Received unsupported message: " << name;
+        return false;
+    }
+    HandleRequest handler(m_core, m_profile, m_manager, context, name, parameters);
+    return (handler.*(row->second))();
+}
+
+}  // namespace tuq::core

@@ -1,0 +1,60 @@
+#include "wmgroups/core/RequestManager.h"
+
+#include "runtime/db/exceptions.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/utils/str.h"
+
+namespace tuq::core {
+
+namespace {
+char const st_tag[] = "TUQ::core::RequestManager";
+}
+
+RequestManager::RequestManager(Core& core, Profile& profile, bool ignoreServiceReady)
+    : m_profile(profile), m_ignoreServiceReady(ignoreServiceReady), m_dispatcher(core, profile, *this) {}
+
+bool RequestManager::isServiceReady() const { return m_ignoreServiceReady || m_profile.isSetupSuccess(); }
+
+void RequestManager::receive(orv::json::parser::Object const& request, std::string const& from) {
+    // No error of one request may reach the loop: it would stop the service for every client.
+    try {
+        prv_receive(request, from);
+    } catch (orv::json::parser::exception const& error) {
+        ORV_LOG(2) << st_tag << "::receive: Error parsing JSON message: " << error.what();
+    } catch (orv::db::db_error const& error) {
+        ORV_LOG(2) << st_tag << "::receive: Database error: " << error.what();
+    } catch (std::exception const& error) {
+        ORV_LOG(2) << st_tag << "::receive: Error handling request: " << error.what();
+    }
+}
+
+void RequestManager::prv_receive(orv::json::parser::Object const& request, std::string const& from) {
+    if (request.empty()) {
+        ORV_LOG(2) << st_tag << "::receive: empty JSON message";
+        return;
+    }
+    auto const& member = *request.begin();
+    std::string const& name = member.key;
+    orv::json::parser::Object const& parameters = member.value->asObject();
+    std::string const type = HandleRequest::optionalText(parameters, utils::str::type).value_or(std::string());
+    // Only list requests of "global" pass by their type: other requests naming it do not.
+    bool const alwaysServed = name == "requestListAll" || (type == "global" && name.compare(0, 11, "requestList") == 0);
+    if (!alwaysServed && !isServiceReady()) {
+        ORV_LOG(3) << st_tag << "::receive: Service is not yet ready to accept messages";
+        return;
+    }
+    RequestContext context;
+    context.from = from;
+    context.cookie = HandleRequest::optionalText(parameters, utils::str::cookie).value_or(std::string());
+    ORV_LOG(5) << st_tag << " <" << name << "> from " << from;
+    if (m_dispatcher.dispatch(context, name, parameters))
+        ORV_LOG(5) << st_tag << " </" << name << ">";
+    else
+        ORV_LOG(5) << st_tag << " </" << name << "> failed";
+}
+
+}  // namespace tuq::core

@@ -1,0 +1,43 @@
+// Entry of every UI request: readiness gate, reply context, dispatch by name; every error of one
+// request is logged and ends only that request.
+#ifndef TUQ_CORE_REQUESTMANAGER_H
+#define TUQ_CORE_REQUESTMANAGER_H
+
+#include "wmgroups/core/RequestDispatcher.h"
+#include "wmgroups/data/Global.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tuq::core {
+
+class RequestManager {
+public:
+    // Where list "global" is read from until the globals manager is part of the service.
+    struct Globals {
+        std::function<void(std::vector<data::Global>&)> getAllGlobals;
+        std::function<bool(std::vector<std::string> const&, std::vector<data::Global>&)> getGlobals;
+    };
+
+    // The service is ready when ignoreServiceReady is set or the profile's setup state is "Success".
+    RequestManager(Core& core, Profile& profile, bool ignoreServiceReady);
+
+    void receive(orv::json::parser::Object const& request, std::string const& from);
+
+    bool isServiceReady() const;
+    RequestDispatcher const& dispatcher() const { return m_dispatcher; }
+
+    Globals m_globals;
+
+private:
+    void prv_receive(orv::json::parser::Object const& request, std::string const& from);
+
+    Profile& m_profile;
+    bool m_ignoreServiceReady;
+    RequestDispatcher m_dispatcher;
+};
+
+}  // namespace tuq::core
+
+#endif
