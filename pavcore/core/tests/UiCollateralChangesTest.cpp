@@ -4,7 +4,7 @@
 #include "pavcore/core/data/Category.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
+#include "pavcore/core/tests/UiFixture.h"
 #include "platform/slog/SlogCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +15,10 @@
 namespace pav::test {
 namespace {
 
-class UiCollateralChangesTest : public StoreFixture {
+class UiCollateralChangesTest : public UiFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        m_ui = std::make_unique<core::UiVazozizur>(
-            database(), *m_profile,
-            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
+        UiFixture::SetUp();
         core::UiVazozizur::Links links;
         links.processContactListRequests = [this] { m_sent.push_back("processContactListRequests"); };
         links.cancelInvitation = [this](std::int64_t id) {
@@ -41,10 +35,6 @@ protected:
         links.now = [] { return 1000u; };
         m_ui->setLinks(std::move(links));
     }
-    void TearDown() override {
-        m_ui.reset();
-        m_profile.reset();
-    }
     // "kind type" of each list message, the collaborators' calls as they are.
     std::vector<std::string> kinds() const {
         static std::regex const head("^[^|]*\\|\\{\"(\\w+)\":\\{\"type\":\"(\\w+)\"");
@@ -58,11 +48,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<data::Profile> m_profile;
-    std::unique_ptr<core::UiVazozizur> m_ui;
-    std::vector<std::string> m_sent;
-    zel::slog::SlogCapture m_log;
 };
 
 TEST_F(UiCollateralChangesTest, aChangeSetIsPublishedInItsOrder) {

@@ -2,7 +2,7 @@
 // bad element costs, and that a failed request leaves nothing in the store and sends nothing.
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
+#include "pavcore/core/tests/UiFixture.h"
 #include "platform/slog/SlogCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,34 +12,19 @@
 namespace pav::test {
 namespace {
 
-class UiListRequestsTest : public StoreFixture {
+class UiListRequestsTest : public UiFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        m_ui = std::make_unique<core::UiVazozizur>(
-            database(), *m_profile,
-            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
+        UiFixture::SetUp();
         core::UiVazozizur::Links links;
         links.processContactListRequests = [this] { m_sent.push_back("processContactListRequests"); };
         m_ui->setLinks(std::move(links));
-    }
-    void TearDown() override {
-        m_ui.reset();
-        m_profile.reset();
     }
     std::vector<std::string> ask(std::string const& client, std::string const& text) {
         m_sent.clear();
         m_ui->receive(client, text);
         return m_sent;
     }
-
-    std::unique_ptr<data::Profile> m_profile;
-    std::unique_ptr<core::UiVazozizur> m_ui;
-    std::vector<std::string> m_sent;
-    zel::slog::SlogCapture m_log;
 };
 
 TEST_F(UiListRequestsTest, listAllAnswersTheRequesterWithIdNeverCookie) {

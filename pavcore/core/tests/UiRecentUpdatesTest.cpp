@@ -2,7 +2,7 @@
 // globals the UI asks for.
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
+#include "pavcore/core/tests/UiFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "runtime/json/parser/Array.h"
 
@@ -15,21 +15,11 @@ namespace {
 
 using data::RecentUpdate;
 
-class UiRecentUpdatesTest : public StoreFixture {
+class UiRecentUpdatesTest : public UiFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        UiFixture::SetUp();
         m_contact = addContact(addUser("11", {"0000c0c0"}));
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        m_ui = std::make_unique<core::UiVazozizur>(
-            database(), *m_profile,
-            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
-    }
-    void TearDown() override {
-        m_ui.reset();
-        m_profile.reset();
     }
 
     void update(boost::optional<std::int64_t> contactId = boost::none) {
@@ -44,10 +34,6 @@ protected:
     }
 
     long long m_contact = 0;
-    std::unique_ptr<data::Profile> m_profile;
-    std::unique_ptr<core::UiVazozizur> m_ui;
-    std::vector<std::string> m_sent;
-    zel::slog::SlogCapture m_log;
 };
 
 TEST_F(UiRecentUpdatesTest, aContactsUpdateIsStoredAnnouncedAndRaisesTheFlag) {

@@ -2,7 +2,7 @@
 // both clients go on being served.
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/tests/StoreFixture.h"
+#include "pavcore/core/tests/UiFixture.h"
 #include "platform/slog/SlogCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,7 @@
 namespace pav::test {
 namespace {
 
-class UiRequestFrameTest : public StoreFixture {
-protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        m_profile = std::make_unique<data::Profile>(
-            database(), orv::pin::Pin(localPin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        m_ui = std::make_unique<core::UiVazozizur>(
-            database(), *m_profile,
-            [this](std::string const& text, std::string const& clientId) { m_sent.push_back(clientId + "|" + text); });
-    }
-    void TearDown() override {
-        m_ui.reset();
-        m_profile.reset();
-    }
-
-    std::unique_ptr<data::Profile> m_profile;
-    std::unique_ptr<core::UiVazozizur> m_ui;
-    std::vector<std::string> m_sent;
-    zel::slog::SlogCapture m_log;
-};
+using UiRequestFrameTest = UiFixture;
 
 TEST_F(UiRequestFrameTest, badRequestsEndOnlyThemselves) {
     std::string const good =
