@@ -191,6 +191,12 @@ protected:
             database(), orv::pin::Pin(localPin), serverGuid, "", "java-1", 0, [](std::string const&) { return true; },
             [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
         m_ids = std::make_unique<data::IdGenerator>(database());
+        makeLink();
+    }
+
+    // The link over the fixture's profile, recorders and listener factory.
+    void makeLink() {
+        m_link.reset();
         m_link = std::make_unique<core::QmtVazozizur>(
             m_loop, database(), m_crypto, *m_profile, m_ui, m_channels, m_platform, m_fileTransfers, m_conversations,
             m_invitations, *m_ids, [this] { return m_connected; },
@@ -209,8 +215,7 @@ protected:
             [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
                 m_proxied.push_back(std::to_string(type) + " " + source.addr + " " + std::string(bytes, size));
             },
-            [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-            m_config, [this] { return m_now; });
+            m_createListener, m_config, [this] { return m_now; });
     }
 
     void completeSetup() {
@@ -234,6 +239,9 @@ protected:
     std::unique_ptr<data::Profile> m_profile;
     std::unique_ptr<data::IdGenerator> m_ids;
     core::QmtVazozizur::Config m_config;
+    core::QmtVazozizur::CreateEmailMigrationListener m_createListener = [](std::function<void(std::string const&)>) {
+        return std::unique_ptr<core::EmailMigrationListener>();
+    };
     std::uint32_t m_now = 1700000000;
     bool m_connected = true;
     orv::qmt::RateLimiter::SendResult::type m_sendResult = orv::qmt::RateLimiter::SendResult::Sent;

@@ -74,30 +74,14 @@ protected:
 
     // The link with a listener factory the test sees, wired to the UI.
     void rebuild() {
-        m_link.reset();
-        m_link = std::make_unique<core::QmtVazozizur>(
-            m_loop, database(), m_crypto, *m_profile, m_ui, m_channels, m_platform, m_fileTransfers, m_conversations,
-            m_invitations, *m_ids, [this] { return m_connected; },
-            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
-                   bool allowQueue) {
-                SentDatagram sent{out, std::string(out.data, out.size), allowQueue, dequeue};
-                sent.out.data = nullptr;
-                m_sent.push_back(sent);
-                return m_sendResult;
-            },
-            [this](orv::qmt::MessageOut const& out) {
-                m_keyNegoSent.push_back(out.id);
-                m_keyNegoFrames.emplace_back(out.data, out.size);
-                return m_keyNegoResult;
-            },
-            [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
+        m_createListener =
             [this](std::function<void(std::string const&)> callback) -> std::unique_ptr<core::EmailMigrationListener> {
-                if (!m_listenerAvailable) return nullptr;
-                auto listener = std::make_unique<FakeListener>(std::move(callback));
-                m_listener = listener.get();
-                return listener;
-            },
-            m_config, [this] { return m_now; });
+            if (!m_listenerAvailable) return nullptr;
+            auto listener = std::make_unique<FakeListener>(std::move(callback));
+            m_listener = listener.get();
+            return listener;
+        };
+        makeLink();
         m_ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
     }
 
