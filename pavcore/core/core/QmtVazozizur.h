@@ -270,6 +270,9 @@ private:
                                    std::uint8_t type, std::vector<orv::orv_im::Address>& group,
                                    std::set<std::string>& pins);
     orv::qmt::SendResult::type prv_sendKeyNego(orv::qmt::MessageOut const& message);
+    // Logs and sends one key-negotiation message; its id, or none when the send failed (logged).
+    boost::optional<std::uint32_t> prv_sendKeyNegoMessage(char const* name, orv::qmt::Endpoint const& endpoint,
+                                                          std::string const& bytes, std::string const& printed);
 
     // Requests and delivery reports.
     SendResult::type prv_sendRequest(std::string const& frame, std::uint8_t type, std::int32_t requestId,

@@ -46,6 +46,23 @@ orv::qmt::SendResult::type QmtVazozizur::prv_sendKeyNego(orv::qmt::MessageOut co
     return m_sendKeyNego(message);
 }
 
+boost::optional<std::uint32_t> QmtVazozizur::prv_sendKeyNegoMessage(char const* name,
+                                                                    orv::qmt::Endpoint const& endpoint,
+                                                                    std::string const& bytes,
+                                                                    std::string const& printed) {
+    ORV_LOG(5) << st_className << ": Sending KeyNego " << name << " to " << endpoint;
+    ORV_LOG(7) << st_className << ": Sending to " << endpoint << ":\n" << printed;
+    std::uint32_t const id = prv_nextId();
+    orv::qmt::MessageOut const out(endpoint, id, bytes.data(), static_cast<std::uint32_t>(bytes.size()), false,
+                                   boost::none);
+    orv::qmt::SendResult::type const status = prv_sendKeyNego(out);
+    if (status != orv::qmt::SendResult::Ok) {
+        ORV_LOG(2) << st_className << ": Unable to send KeyNego " << name << ": " << status;
+        return boost::none;
+    }
+    return id;
+}
+
 boost::optional<SetupError::type> QmtVazozizur::sendKeyNegoNego() {
     if (m_keyNegoRequestTime != 0) {
         ORV_LOG(5) << st_className << ": KeyNego in progress, Nego will not be sent";
@@ -63,18 +80,10 @@ boost::optional<SetupError::type> QmtVazozizur::sendKeyNegoNego() {
         ORV_LOG(2) << st_className << ": Unable to send KeyNego Nego: " << e.what();
         return SetupError::PermanentServerError;
     }
-    orv::qmt::Endpoint const endpoint(m_profile.guid, "");
-    ORV_LOG(5) << st_className << ": Sending KeyNego Nego to " << endpoint;
-    ORV_LOG(7) << st_className << ": Sending to " << endpoint << ":\n" << printed;
-    std::uint32_t const id = prv_nextId();
-    orv::qmt::MessageOut const out(endpoint, id, bytes.data(), static_cast<std::uint32_t>(bytes.size()), false,
-                                   boost::none);
-    orv::qmt::SendResult::type const status = prv_sendKeyNego(out);
-    if (status != orv::qmt::SendResult::Ok) {
-        ORV_LOG(2) << st_className << ": Unable to send KeyNego Nego: " << status;
-        return SetupError::PermanentServerError;
-    }
-    m_keyNegoRequestId = id;
+    boost::optional<std::uint32_t> const id =
+        prv_sendKeyNegoMessage("Nego", orv::qmt::Endpoint(m_profile.guid, ""), bytes, printed);
+    if (!id) return SetupError::PermanentServerError;
+    m_keyNegoRequestId = *id;
     m_keyNegoRequestTime = m_clock();
     return boost::none;
 }
@@ -158,17 +167,7 @@ boost::optional<SetupError::type> QmtVazozizur::prv_sendKeyNegoDevy(key_nego::Se
         ORV_LOG(2) << st_className << ": Unable to send KeyNego Devy: " << e.what();
         return SetupError::PermanentServerError;
     }
-    orv::qmt::Endpoint const endpoint = prv_serverEndpoint();
-    ORV_LOG(5) << st_className << ": Sending KeyNego Devy to " << endpoint;
-    ORV_LOG(7) << st_className << ": Sending to " << endpoint << ":\n" << printed;
-    std::uint32_t const id = prv_nextId();
-    orv::qmt::MessageOut const out(endpoint, id, bytes.data(), static_cast<std::uint32_t>(bytes.size()), false,
-                                   boost::none);
-    orv::qmt::SendResult::type const status = prv_sendKeyNego(out);
-    if (status != orv::qmt::SendResult::Ok) {
-        ORV_LOG(2) << st_className << ": Unable to send KeyNego Devy: " << status;
-        return SetupError::PermanentServerError;
-    }
+    if (!prv_sendKeyNegoMessage("Devy", prv_serverEndpoint(), bytes, printed)) return SetupError::PermanentServerError;
     m_keyNegoKey = encryptionKey;
     return boost::none;
 }
