@@ -10,6 +10,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
+#include "testing/Pictures.h"
 #include "testing/ProxyPeer.h"
 #include "testing/TestCa.h"
 #include "testing/webservices/WebServices.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem/operations.hpp>
 #include <boost/optional/optional_io.hpp>
 #include <deque>
@@ -462,6 +464,75 @@ TEST_F(PictureTransferTest, AnswersBeforeTheCallReturns) {
     m_manager->handleGroupTokenAdded(0, 10, "grp6", "cloud6.test", 0);
     EXPECT_EQ(0u, m_manager->requestCount());
     EXPECT_EQ((std::vector<std::string>{"uploaded 5 1000 42", "downloaded 6 7", "downloaded 6 9"}), m_peers.calls);
+}
+
+// Sharing a picture: the three files from a JPEG made here, the record picture handed to the picture
+// manager and removed afterwards, the upload started; a source that is no picture leaves no file.
+TEST_F(PictureTransferTest, UploadCompressesThePictureFilesOrLeavesNone) {
+    std::string const source = m_dir.file("source.jpg");
+    pav::testing::writeBytes(source,
+                             pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 90));
+    std::string const bigThumbnail = m_dir.file("ui-thumb.jpg");
+    pav::testing::writeBytes(bigThumbnail,
+                             pav::testing::encodePicture(pav::testing::makePicture(1200, 1200, true), "jpeg", 100));
+    ASSERT_GT(boost::filesystem::file_size(bigThumbnail), 32768u);
+    std::string fullSize, tiny;
+    ASSERT_TRUE(m_manager->getPicturePaths(5, 1000, fullSize, tiny));
+    EXPECT_EQ(m_dir.file("photos/5/1000.jpg"), fullSize);
+    EXPECT_EQ(m_dir.file("photos/5/1000-thumb.jpg"), tiny);
+    core::PictureTransferPeers::Upload upload;
+    upload.groupId = 5;
+    upload.timestamp = 1000;
+    upload.shareStatusId = std::string("s1");
+    std::string status;
+    EXPECT_TRUE(m_manager->uploadGroupPicture(upload, source, bigThumbnail, tiny, fullSize, 120, 1, status));
+    EXPECT_EQ("InProgress", status);
+    EXPECT_EQ(std::vector<std::string>{"stored 1000 with record picture"}, m_peers.calls);
+    EXPECT_TRUE(boost::filesystem::exists(bigThumbnail)) << "too large: made again from the source";
+    EXPECT_TRUE(boost::filesystem::exists(fullSize));
+    EXPECT_TRUE(boost::filesystem::exists(tiny));
+    EXPECT_LE(boost::filesystem::file_size(fullSize), 204800u);
+    EXPECT_FALSE(boost::filesystem::exists(m_dir.file("photos/5/1000-thumb-tmp.jpg")));
+    EXPECT_EQ(std::vector<std::string>{"listAdd InProgress"}, m_ui);
+    EXPECT_EQ("TokenRequestState", stateOf(*m_manager, 1));
+
+    // Not a picture: nothing stored, no file left, the UI told.
+    m_peers.calls.clear();
+    m_ui.clear();
+    std::string const broken = m_dir.file("broken.jpg");
+    pav::testing::writeBytes(broken, "not a picture at all");
+    ASSERT_TRUE(m_manager->getPicturePaths(5, 2000, fullSize, tiny));
+    EXPECT_FALSE(m_manager->uploadGroupPicture(upload, broken, boost::none, tiny, fullSize, 120, 2, status));
+    EXPECT_EQ("FailedResizeUnsuccessful", status);
+    EXPECT_TRUE(m_peers.calls.empty());
+    EXPECT_EQ(std::vector<std::string>{"listAdd FailedResizeUnsuccessful"}, m_ui);
+    std::vector<std::string> left;
+    for (auto const& entry : boost::filesystem::directory_iterator(m_dir.file("photos/5")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"1000-thumb.jpg", "1000.jpg"}), left);
+    EXPECT_EQ("gone", stateOf(*m_manager, 2));
+
+    // The picture manager storing nothing fails the share the same way.
+    m_peers.storeResult = false;
+    m_ui.clear();
+    ASSERT_TRUE(m_manager->getPicturePaths(5, 3000, fullSize, tiny));
+    EXPECT_FALSE(m_manager->uploadGroupPicture(upload, source, boost::none, tiny, fullSize, 120, 3, status));
+    EXPECT_EQ("FailedResizeUnsuccessful", status);
+    EXPECT_FALSE(boost::filesystem::exists(m_dir.file("photos/5/3000-thumb-tmp.jpg")));
+    EXPECT_EQ(std::vector<std::string>{"listAdd FailedResizeUnsuccessful"}, m_ui);
+
+    // A small thumbnail from the UI is taken as the record picture.
+    m_peers.storeResult = true;
+    m_peers.calls.clear();
+    std::string const smallThumbnail = m_dir.file("small.jpg");
+    pav::testing::writeBytes(smallThumbnail,
+                             pav::testing::encodePicture(pav::testing::makePicture(100, 80), "jpeg", 50));
+    upload.timestamp = 4000;
+    ASSERT_TRUE(m_manager->getPicturePaths(5, 4000, fullSize, tiny));
+    EXPECT_TRUE(m_manager->uploadGroupPicture(upload, source, smallThumbnail, tiny, fullSize, 120, 4, status));
+    EXPECT_EQ(std::vector<std::string>{"stored 4000 with record picture"}, m_peers.calls);
+    EXPECT_FALSE(boost::filesystem::exists(smallThumbnail));
 }
 
 // A whole upload: the group token comes from the vazozizur server through the proxy peer (one cloud
