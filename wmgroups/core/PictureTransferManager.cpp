@@ -201,8 +201,8 @@ void PictureTransferManager::handleGroupTokenAdded(std::uint32_t result, unsigne
     request.state->handleGroupTokenAdded(*this, id, request, authValue, cloudAddress, httpCode);
 }
 
-void PictureTransferManager::pro_handleErrors(unsigned result, unsigned id, RequestType kind) {
-    ORV_LOG(3) << st_tag << "::pro_handleErrors: requestId=" << id << ", resultCode=" << result << ", kind=" << kind;
+void PictureTransferManager::pro_handleErrors(unsigned result, unsigned id, RequestType) {
+    ORV_LOG(3) << st_tag << "::pro_handleErrors: requestId=" << id << ", resultCode=" << result;
     auto const found = m_requests.find(id);
     if (found == m_requests.end()) {
         ORV_LOG(3) << st_tag << "::pro_handleErrors: Could not find requestId=" << id;
@@ -279,6 +279,10 @@ bool PictureTransferManager::compressGroupPicture(std::string const& source,
             } catch (veridia::img_error const&) {
                 ORV_LOG(3) << st_tag << "::compressGroupPicture - thumbnail supplied "
                            << "by UI was invalid - will recompress";
+            } catch (boost::filesystem::filesystem_error const& error) {
+                // Not movable (another file system): made from the source like an invalid one.
+                ORV_LOG(3) << st_tag << "::compressGroupPicture - thumbnail supplied "
+                           << "by UI was invalid - will recompress: " << error.code().message();
             }
         }
         ok1 = images.makeVeridiaPicture(source, fullSizePath);
