@@ -9,6 +9,8 @@
 
 namespace tuq::image::state {
 
+StateBase::StateBase(char const* className) : m_name(std::string("TUQ::image::state::") + className) {}
+
 void StateBase::handleGroupTokenAdded(PictureTransferInterface&, unsigned, PictureTransferRequest&, std::string const&,
                                       std::string const&, std::uint32_t) const {}
 

@@ -1,4 +1,4 @@
-// The state of one picture transfer. The states are shared by every request and hold no data: each
+// The state of one picture transfer. The states are shared by every request and keep nothing of one: each
 // reacts to the manager's three events and issues the next cloud request. A state sets the
 // request's next state before it issues a request, since the answer may arrive before the call
 // returns; after handing the request to the manager or the cloud it does not touch it again, since
@@ -20,7 +20,8 @@ namespace tuq::image::state {
 
 class StateBase {
 public:
-    StateBase() = default;
+    // The log tag is "TUQ::image::state::" + the class name.
+    explicit StateBase(char const* className);
     StateBase(StateBase const&) = delete;
     StateBase& operator=(StateBase const&) = delete;
     virtual ~StateBase() = default;
@@ -37,13 +38,15 @@ public:
     // The base logs "Invalid state".
     virtual void tryToTransferGroupPicture(PictureTransferInterface& manager, unsigned id,
                                            PictureTransferRequest& request) const;
-    // "TUQ::image::state::" + the class name.
-    virtual std::string const& name() const = 0;
+    virtual std::string const& name() const { return m_name; }
 
 protected:
     // With the group's stored token: a cloud access token first (httpCode 2), else the download or
     // upload itself.
     static void pro_chooseTransfer(PictureTransferInterface& manager, unsigned id, PictureTransferRequest& request);
+
+private:
+    std::string const m_name;
 };
 
 }  // namespace tuq::image::state

@@ -31,41 +31,6 @@ bool readMcc(std::string const& text, std::uint32_t& mcc) {
 
 }  // namespace
 
-std::string const& InitializedState::name() const {
-    static std::string const text = "TUQ::image::state::InitializedState";
-    return text;
-}
-
-std::string const& MccRequestState::name() const {
-    static std::string const text = "TUQ::image::state::MccRequestState";
-    return text;
-}
-
-std::string const& TokenRequestState::name() const {
-    static std::string const text = "TUQ::image::state::TokenRequestState";
-    return text;
-}
-
-std::string const& PinRegistrationState::name() const {
-    static std::string const text = "TUQ::image::state::PinRegistrationState";
-    return text;
-}
-
-std::string const& HttpTokenRequestState::name() const {
-    static std::string const text = "TUQ::image::state::HttpTokenRequestState";
-    return text;
-}
-
-std::string const& UploadState::name() const {
-    static std::string const text = "TUQ::image::state::UploadState";
-    return text;
-}
-
-std::string const& DownloadState::name() const {
-    static std::string const text = "TUQ::image::state::DownloadState";
-    return text;
-}
-
 void InitializedState::tryToTransferGroupPicture(PictureTransferInterface& manager, unsigned id,
                                                  PictureTransferRequest& request) const {
     if (manager.getGroupToken(request.groupId)) return pro_chooseTransfer(manager, id, request);
