@@ -10,6 +10,7 @@
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/device/NonStandardCommands.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/device/PpsServer.h"
 #include "wmgroups/device/readDeviceProfile.h"
@@ -92,6 +93,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         });
     m_responseManager = std::make_unique<core::ResponseManager>(
         [this](std::string const& json, std::string const& to) { return m_ppsServer->send(json, to); });
+    if (config.get<bool>("core.debugCommands", 6))
+        m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
+                                                                        m_profile.m_pin, m_setup->m_dataDir);
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
@@ -102,6 +106,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
 }
 
 Main::~Main() {
+    m_debugCommands.reset();
     m_responseManager.reset();
     m_ppsServer.reset();
     m_requestManager.reset();

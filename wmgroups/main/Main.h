@@ -34,6 +34,7 @@ class ResponseManager;
 }  // namespace tuq::core
 namespace tuq::device {
 class PpsProfileSubscriber;
+class NonStandardCommands;
 class PpsServer;
 }  // namespace tuq::device
 namespace tuq::main {
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<core::RequestManager> m_requestManager;
     std::unique_ptr<device::PpsServer> m_ppsServer;
     std::unique_ptr<core::ResponseManager> m_responseManager;
+    // Debug text commands, only when "core.debugCommands" is on.
+    std::unique_ptr<device::NonStandardCommands> m_debugCommands;
 };
 
 }  // namespace tuq::main

@@ -45,6 +45,7 @@ Setup::Setup(orv::main::Config const& config)
 
     std::string dataDir = config.get<std::string>("data.dir", 6);
     if (!expandHome(dataDir)) throw utils::fatal_startup_error("Failed to normalize data.dir");
+    m_dataDir = dataDir;
     m_databasePath = joined(dataDir, config.get<std::string>("database.filename", 6));
     ORV_LOG(6) << "Setup: database = " << path(m_databasePath);
     m_photosDirectory = joined(dataDir, "photos");

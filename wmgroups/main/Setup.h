@@ -26,6 +26,7 @@ public:
     bool expandHome(std::string& path);
 
     orv::db::Sqlite3 m_sqlite;
+    std::string m_dataDir;
     std::string m_databasePath;
     unsigned m_clientVersion = 0;
     std::string m_photosDirectory;

@@ -34,6 +34,7 @@ Key const keys[] = {
     {"core.maxMembersPerGroup", Type::Unsigned, "30"},
     {"core.ignoreServiceReady", Type::Bool, "false"},
     {"core.ignoreDatabaseMismatch", Type::Bool, "false"},
+    {"core.debugCommands", Type::Bool, "false"},
     {"core.clientVersion", Type::Unsigned, "2"},
     {"core.manifest.path", Type::Path, "$HOME/../app/META-INF/MANIFEST.MF"},
     {"data.dir", Type::Path, "$HOME"},

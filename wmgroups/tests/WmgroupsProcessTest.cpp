@@ -4,9 +4,13 @@
 #include "platform/pps/client.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
-#include "testing/Process.h"
 #include "platform/zeld/tests/RawPeer.h"
+#include "runtime/db/Sqlite3.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/data/Group.h"
+#include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/main/ServiceBook.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -48,6 +52,8 @@ public:
 
     std::string home() const { return m_dir.file("appdata/data"); }
     std::string log() const { return readWhole(m_dir.file("slog")); }
+    // So that the next run waits for its own start.
+    void clearLog() { writeWhole(m_dir.file("slog"), ""); }
     void config(std::string const& text) { writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"), text); }
     void manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
 
@@ -227,6 +233,83 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
     EXPECT_NE(log.find("TUQ::core::RequestManager::receive: Error parsing JSON message: "), std::string::npos);
     EXPECT_NE(log.find("TUQ::device::PpsServer: Error parsing JSON message: "), std::string::npos);
     EXPECT_NE(log.find("Received unsupported message: unknownName"), std::string::npos);
+}
+
+// Debug commands switched on: each of the thirteen answers the asker only. The database holds one
+// group made before the start; the managers that are not part of the service yet answer an error.
+TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
+    Phone phone;
+    pav::testing::TempDir scratch;
+    boost::filesystem::create_directories(phone.home() + "/photos");
+    writeWhole(phone.home() + "/photos/p.jpg", "x");
+    writeWhole(scratch.file("outside.jpg"), "x");
+    phone.config("core.debugCommands=true\n");
+    ASSERT_EQ(phone.runAndStop({}), 0);  // the service makes its database
+    std::uint32_t groupId = 0;
+    {
+        orv::db::Sqlite3 library;
+        core::Profile profile;
+        profile.m_pin = "2a3b4c5d";
+        database::DatabaseManager db(library, profile, phone.home() + "/wmgroups.db", false,
+                                     orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX));
+        auto group = db.createGroup("Team", "about", 0, database::DatabaseManager::ownerRecords(profile.m_pin));
+        ASSERT_TRUE(group);
+        groupId = group->id;
+    }
+    phone.clearLog();
+    std::string const g = std::to_string(groupId);
+    std::string const path = "/pps/services/wmgroups/tuq";
+    struct Case {
+        std::string command;
+        std::string reply;  // a prefix when it ends in "*"
+    } const cases[] = {
+        {R"({"group-list":[]})", R"({"group-list":{")" + g + R"(":{"name":"Team","groupUri":"tuqpim://group/)" + g +
+                                     R"(","uniqueName":"Team~*)"},
+        {R"({"group-add":["n","d"]})",
+         R"({"group-add":{"exception":"TUQ::core::Core: GroupManager is not part of this build"}})"},
+        {R"({"group-delete":["99"]})", R"({"group-delete":{"result":"bad GroupID"}})"},
+        {R"({"member-list":[")" + g + R"("]})",
+         R"({"member-list":{"2a3b4c5d":{"uri":"tuqpim://groupContact/2A3B4C5D","name":"2a3b4c5d"}}})"},
+        {R"({"member-add":["99","1234abcd","Pat"]})", R"({"member-add":{"result":"bad GroupID"}})"},
+        {R"({"conv-list":[")" + g + R"("]})",
+         R"({"conv-list":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"conv-add":["99","c"]})", R"({"conv-add":{"result":"bad GroupID"}})"},
+        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})",
+         R"({"conv-edit":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"msg-list":[")" + g + R"(","c"]})",
+         R"({"msg-list":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"msg-add":[")" + g + R"(","c","hi",""]})",
+         R"({"msg-add":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"tables":[")" + g + R"("]})", R"({"tables":{"names":[*)"},
+        {R"({"table":[")" + g + R"(","~Admin"]})", R"({"table":{"records":["Record(*)"},
+        {R"({"share-pic":[")" + g + R"(",")" + scratch.file("outside.jpg") + R"(","c"]})",
+         R"({"share-pic":{"exception":"path is not under the data directory"}})"},
+        {R"({"share-pic":[")" + g + R"(",")" + phone.home() + R"(/photos/p.jpg","c"]})",
+         R"({"share-pic":{"exception":"TUQ::core::Core: PictureManager is not part of this build"}})"},
+        {R"({"nope":[]})", R"({"Error":"Unknown command nope"})"},
+    };
+    int const status = phone.runAndStop({}, [&] {
+        zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
+        ASSERT_TRUE(asker.ok());
+        ASSERT_TRUE(other.ok());
+        for (auto const& c : cases) {
+            ASSERT_TRUE(asker.write("msg::tuq-nstd\ndat:json:" + c.command + "\n"));
+            std::string reply;
+            while (reply.empty()) {
+                std::string const frame = asker.read();
+                ASSERT_NE(frame, "<none>") << c.command;
+                ASSERT_NE(frame, "<end>");
+                reply = replyJson(frame);
+            }
+            if (c.reply.back() == '*')
+                EXPECT_EQ(reply.substr(0, c.reply.size() - 1), c.reply.substr(0, c.reply.size() - 1)) << reply;
+            else
+                EXPECT_EQ(reply, c.reply);
+            EXPECT_TRUE(pythonParses(reply, scratch.path().string())) << reply;
+        }
+        EXPECT_EQ(other.read(200), "<none>") << "replies go to the asker only";
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // The retries of the service records on a scripted timer.

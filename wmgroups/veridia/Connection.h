@@ -6,6 +6,7 @@
 
 #include "runtime/algorithm/Liveness.h"
 #include "runtime/os/Permissions.h"
+#include "wmgroups/veridia/CloudRequests.h"
 #include "wmgroups/veridia/RequestType.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -21,7 +22,7 @@ struct RequestOptions;
 
 namespace tuq::veridia {
 
-class Connection {
+class Connection final : public CloudRequests {
 public:
     // The configuration's "veridia." values, with their defaults.
     struct Settings {
@@ -50,14 +51,15 @@ public:
 
     // The requests. Base URLs are used unchanged with the path appended; query values are
     // URL-encoded; authHeader is a whole header line ("X-Veridia-Auth:" and the token).
-    void getMccUrl(std::string const& lookupUrl, unsigned id);
-    void getAuthToken(std::string const& baseUrl, std::string const& authHeader, unsigned id);
-    void registerPin(std::string const& baseUrl, std::string const& authHeader, std::string const& pin, unsigned id);
+    void getMccUrl(std::string const& lookupUrl, unsigned id) override;
+    void getAuthToken(std::string const& baseUrl, std::string const& authHeader, unsigned id) override;
+    void registerPin(std::string const& baseUrl, std::string const& authHeader, std::string const& pin,
+                     unsigned id) override;
     // fileId comes from another member: anything but digits is refused without a request.
     void requestDownload(std::string const& baseUrl, std::string const& authHeader, std::string const& pin,
-                         std::string const& fileId, std::string const& destination, unsigned id);
+                         std::string const& fileId, std::string const& destination, unsigned id) override;
     void requestUpload(std::string const& baseUrl, std::string const& authHeader, std::string const& pin,
-                       std::string const& source, unsigned id);
+                       std::string const& source, unsigned id) override;
 
     // The answer of one request.
     void veridiaResponse(unsigned id, RequestType kind, std::string const& path, orv::http::Response& response);

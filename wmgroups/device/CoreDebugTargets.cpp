@@ -1,0 +1,81 @@
+#include "wmgroups/device/CoreDebugTargets.h"
+
+#include "wmgroups/core/Core.h"
+#include "wmgroups/data/Group.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/utils/exceptions.h"
+
+namespace tuq::device {
+
+namespace {
+
+char const st_tag[] = "TUQ::device::CoreDebugTargets";
+
+// The core's accessor raises while the manager is not part of the service; a manager that is there
+// but not yet connected here is refused just as clearly.
+[[noreturn]] void notConnected(char const* name) {
+    throw utils::tuq_error(std::string(st_tag) + ": " + name + " is not connected to the debug commands");
+}
+
+}  // namespace
+
+void CoreDebugTargets::prv_groupManager() {
+    m_core.getGroupManager();
+    notConnected("GroupManager");
+}
+
+void CoreDebugTargets::prv_chatManager() {
+    m_core.getChatManager();
+    notConnected("ChatManager");
+}
+
+void CoreDebugTargets::prv_pictureManager() {
+    m_core.getPictureManager();
+    notConnected("PictureManager");
+}
+
+bool CoreDebugTargets::prv_hasAdminRecord(data::Group const& group, std::string const& key) {
+    return m_core.getDatabaseManager().getRecord(group.id, database::GroupTableName::Admin, key) != nullptr;
+}
+
+// The group manager answers this from the same row of table Groups.
+std::unique_ptr<data::Group> CoreDebugTargets::getGroup(std::uint32_t groupId) {
+    return m_core.getDatabaseManager().getGroup(groupId);
+}
+
+bool CoreDebugTargets::isAdmin(data::Group const& group) {
+    return prv_hasAdminRecord(group, database::AdminTableRecordKey::AdminPrefix + group.ownPin());
+}
+
+bool CoreDebugTargets::allowNonAdminToInvite(data::Group const& group) {
+    return prv_hasAdminRecord(group, database::AdminTableRecordKey::AllowAnyoneInvite);
+}
+
+std::unique_ptr<data::Group> CoreDebugTargets::createGroup(std::string const&, std::string const&) {
+    prv_groupManager();
+}
+
+bool CoreDebugTargets::deleteGroup(data::Group const&) { prv_groupManager(); }
+
+bool CoreDebugTargets::addGroupMember(data::Group const&, data::Contact const&) { prv_groupManager(); }
+
+std::vector<DebugTargets::Conversation> CoreDebugTargets::listConversations(std::uint32_t) { prv_chatManager(); }
+
+void CoreDebugTargets::startConversation(std::string const&, std::string const&) { prv_chatManager(); }
+
+bool CoreDebugTargets::hasConversation(std::uint32_t, std::string const&) { prv_chatManager(); }
+
+void CoreDebugTargets::setKeepMessagesFor(std::uint32_t, std::string const&, std::uint32_t) { prv_chatManager(); }
+
+std::vector<DebugTargets::Message> CoreDebugTargets::listMessages(std::uint32_t, std::string const&) {
+    prv_chatManager();
+}
+
+bool CoreDebugTargets::storeMessage(std::uint32_t, std::string const&, Message const&) { prv_chatManager(); }
+
+bool CoreDebugTargets::sharePicture(std::string const&, std::string const&, data::Group const&) {
+    prv_pictureManager();
+}
+
+}  // namespace tuq::device
