@@ -2,6 +2,7 @@
 // create, update and image bodies.
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/coordinate.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/exceptions.h"
@@ -97,17 +98,6 @@ boost::optional<std::string> avatarImageUrl(std::string const& text, bool& fullR
     return found;
 }
 
-// A coordinate the UI sends as text; the whole text must be the number.
-double coordinate(std::string const& text) {
-    char const* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double const value = std::strtod(begin, &end);
-    if (text.empty() || end != begin + text.size() || errno == ERANGE)
-        throw orv::json::parser::exception("Invalid number in coordinates");
-    return value;
-}
-
 }  // namespace
 
 void ChannelVazozizur::prv_readChannel(Object const& channel, bool lenient, Fields& fields,
@@ -191,8 +181,8 @@ void ChannelVazozizur::prv_writeUpdateBody(Object const& request, std::string& b
     boost::optional<std::string> latitude = optionalMember<StringKind>(location, "latitude");
     boost::optional<std::string> longitude = optionalMember<StringKind>(location, "longitude");
     if (latitude && longitude) {
-        out.add("locationLatitude", coordinate(*latitude));
-        out.add("locationLongitude", coordinate(*longitude));
+        out.add("locationLatitude", detail::coordinate(*latitude));
+        out.add("locationLongitude", detail::coordinate(*longitude));
     }
     boost::optional<std::string> country = optionalMember<StringKind>(location, "country");
     boost::optional<std::string> city = optionalMember<StringKind>(location, "city");
