@@ -21,9 +21,12 @@ class ChannelOpsFixture : public ChannelsFixture {
 protected:
     void SetUp() override {
         ChannelsFixture::SetUp();
-        start();
+        if (secure()) m_ca = std::make_unique<pav::testing::TestCa>();
+        start(m_ca.get());
         m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
     }
+    // HTTPS with a test CA instead of plain HTTP.
+    virtual bool secure() const { return false; }
     // A channel row: owned (OwnerId 0) or followed (no owner), with its flags and status.
     void row(std::string const& id, bool owned, bool subscriber, int status) {
         exec(
@@ -83,6 +86,8 @@ protected:
         return out;
     }
     std::size_t requests() { return served().size(); }
+
+    std::unique_ptr<pav::testing::TestCa> m_ca;
 };
 
 }  // namespace pav::test
