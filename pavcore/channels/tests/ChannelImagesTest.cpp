@@ -4,6 +4,7 @@
 
 #include "crypto/encryptedPin.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
+#include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -247,6 +248,9 @@ TEST_F(ChannelImagesTest, ReadersDownloadTheChosenRenditionOnce) {
 
     std::string const path = *imagePath("R");
     EXPECT_EQ(m_jpeg, readFile(path));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
     EXPECT_TRUE(
         sent(R"({"listChange":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/R","imagePath":"file://)" +
              path + R"("}]}})"));
@@ -275,6 +279,50 @@ TEST_F(ChannelImagesTest, ReadersDownloadTheChosenRenditionOnce) {
     m_channels->prv_recordChannelDetails(local.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
     EXPECT_EQ(0u, m_multi->transfers());
     EXPECT_EQ(path, imagePath("R").value_or(""));
+}
+
+TEST_F(ChannelImagesTest, DownloadsVerifyTheCertificateWhateverTheSettingSays) {
+    // The channels requests skip the check; the server's CA is not trusted.
+    m_verifyCertificate = false;
+    start(m_ca.get(), m_ca->otherCaDir());
+    m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+    serve("GET", "/pavchannels/channels/R", 200, "{}");
+    ASSERT_TRUE(send(m_server->url("/pavchannels/channels/R"), orv::http::Method::GET));
+    EXPECT_EQ(200, m_status.value_or(-1));
+
+    channelWithDirectory("R", false);
+    WebServices::Route picture;
+    picture.path = "/img/a.jpg";
+    picture.bytes = m_jpeg;
+    m_server->route(picture);
+    orv::json::parser::Value const document(channelDocument("R", publishResult(64, m_server->url("/img/a.jpg"))));
+    m_channels->prv_recordChannelDetails(document.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
+    waitUntil("refused", [&] { return m_log.contains("Error fetching image for channelId=\"R\""); });
+    EXPECT_FALSE(imagePath("R"));
+    for (auto const& request : m_server->journal()) EXPECT_NE("/img/a.jpg", request.path);
+}
+
+TEST_F(ChannelImagesTest, ACreatedChannelUploadsItsChosenPicture) {
+    data::ChannelOwnerProfile owner;
+    owner.createdOnServer = true;
+    ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), owner));
+    std::string const publish = publishResult(64, m_server->url("/img/full.jpg"));
+    serve("POST", "/pavchannels/channels/", 201, document("NEW", "New"));
+    serveAttributes("NEW", "AUTH");
+    serveUpload(0, publish);
+    serve("PUT", "/pavchannels/channels/NEW", 200, channelDocument("NEW", publish));
+    m_channels->createChannels(
+        Value(R"([{"displayName":"New","imagePath":")" + m_picture + R"(","location":{"country":"CA"}}])").asArray());
+    // Until the service has the picture, the channel shows the user's file.
+    EXPECT_EQ(m_picture, data::Channel(database(), std::int64_t(1)).imagePath().value_or(""));
+    waitUntil("image saved", [&] {
+        return data::Channel::existsByExternalId(database(), "NEW") &&
+               imagePath("NEW").value_or(m_picture) != m_picture;
+    });
+    EXPECT_EQ(m_jpeg, readFile(*imagePath("NEW")));
+    ASSERT_EQ(1u, uploads().size());
+    EXPECT_EQ(m_jpeg, uploads()[0].bytes);
+    EXPECT_EQ(data::Channel::Status::Created, data::Channel(database(), std::string("NEW")).status());
 }
 
 TEST_F(ChannelImagesTest, ADownloadForAReplacedUrlIsDiscarded) {

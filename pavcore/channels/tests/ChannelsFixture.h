@@ -85,7 +85,7 @@ protected:
                                         m_maxResponseSize,
                                         orv::os::Permissions(m_filesMode, -1, -1),
                                         m_maxCachedPosts,
-                                        true,
+                                        m_verifyCertificate,
                                         "Model 9",
                                         m_maxImageSize};
         m_channels.reset();
@@ -150,6 +150,7 @@ protected:
     std::uint32_t m_filesMode = 0644;
     std::uint32_t m_maxCachedPosts = 30;
     std::uint32_t m_maxImageSize = 204800;
+    bool m_verifyCertificate = true;
     std::uint32_t m_maxResponseSize = 524288;
     boost::optional<int> m_status;
     std::string m_body;
