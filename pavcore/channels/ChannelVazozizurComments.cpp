@@ -4,6 +4,7 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/detail/readMember.h"
+#include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/core/channel/keys.h"
 #include "pavcore/core/data/ChannelComment.h"
@@ -29,12 +30,6 @@ namespace {
 
 using data::ChannelComment;
 using orv::json::parser::Object;
-
-std::string compact(Object const& object) {
-    std::string text;
-    object.write(text);
-    return text;
-}
 
 // Splits a comment list id: the channel's URI, one space, the post's external id; both ids checked.
 bool splitListId(boost::optional<std::string> const& listId, std::string& channel, std::string& post) {
@@ -109,10 +104,10 @@ bool ChannelVazozizur::prv_readComments(protocol::SendArgs& context, bool ascend
             try {
                 comments.push_back(prv_readComment(object));
             } catch (orv::json::parser::exception const& e) {
-                CHANNELS_LOG(3) << "Can't parse comment: " << e.what() << "; dropping: " << compact(object);
+                CHANNELS_LOG(3) << "Can't parse comment: " << e.what() << "; dropping: " << detail::compact(object);
                 continue;
             } catch (data::invalid_external_id const& e) {
-                CHANNELS_LOG(3) << "Can't parse comment: " << e.what() << "; dropping: " << compact(object);
+                CHANNELS_LOG(3) << "Can't parse comment: " << e.what() << "; dropping: " << detail::compact(object);
                 continue;
             }
             std::string const& sequence = comments.back()->id();

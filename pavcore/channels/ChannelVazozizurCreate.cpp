@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelMembers.h"
 #include "pavcore/channels/detail/coordinate.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -34,44 +35,29 @@ using orv::json::parser::Object;
 using Fields = Channel::Fields;
 
 // The optional members of a create element: null means no value.
-struct CreateMember {
-    char const* key;
-    void (*read)(Object const& object, char const* key, Fields& fields);
+detail::ChannelMember const st_createMembers[] = {
+    {"additionalInfo", PAV_CHANNEL_MEMBER(OptionalString, setAdditionalInfo)},
+    {"badge", PAV_CHANNEL_MEMBER(OptionalBool, setBadge)},
+    {"chatEnabled", PAV_CHANNEL_MEMBER(OptionalBool, setChatEnabled)},
+    {"commentsEnabled", PAV_CHANNEL_MEMBER(OptionalBool, setCommentsEnabled)},
+    {"contactEmailAddress", PAV_CHANNEL_MEMBER(OptionalString, setContactEmailAddress)},
+    {"customStatus", PAV_CHANNEL_MEMBER(OptionalString, setCustomStatus)},
+    {"defaultInvitationMessage", PAV_CHANNEL_MEMBER(OptionalString, setDefaultInvitationMessage)},
+    {"description", PAV_CHANNEL_MEMBER(OptionalString, setDescription)},
+    {"displayName", PAV_CHANNEL_MEMBER(OptionalString, setDisplayName)},
+    {"imagePath", PAV_CHANNEL_MEMBER(OptionalString, setImagePath)},
+    {"moderationOn", PAV_CHANNEL_MEMBER(OptionalBool, setModerationOn)},
+    {"phoneNumber", PAV_CHANNEL_MEMBER(OptionalString, setPhoneNumber)},
+    {"showMap", PAV_CHANNEL_MEMBER(OptionalBool, setShowMap)},
+    {"webAddress", PAV_CHANNEL_MEMBER(OptionalString, setWebAddress)},
+    {"welcomeMessage", PAV_CHANNEL_MEMBER(OptionalString, setWelcomeMessage)},
+};
+detail::ChannelMember const st_createLocationMembers[] = {
+    {"address", PAV_CHANNEL_MEMBER(OptionalString, setAddress)},
+    {"city", PAV_CHANNEL_MEMBER(OptionalString, setCity)},
 };
 
-#define PAV_CREATE_MEMBER(Kind, Setter)                                                          \
-    [](Object const& object, char const* key, Fields& fields) {                                  \
-        detail::readMember<detail::Kind>(object, key, [&](auto const& v) { fields.Setter(v); }); \
-    }
-
-CreateMember const st_createMembers[] = {
-    {"additionalInfo", PAV_CREATE_MEMBER(OptionalString, setAdditionalInfo)},
-    {"badge", PAV_CREATE_MEMBER(OptionalBool, setBadge)},
-    {"chatEnabled", PAV_CREATE_MEMBER(OptionalBool, setChatEnabled)},
-    {"commentsEnabled", PAV_CREATE_MEMBER(OptionalBool, setCommentsEnabled)},
-    {"contactEmailAddress", PAV_CREATE_MEMBER(OptionalString, setContactEmailAddress)},
-    {"customStatus", PAV_CREATE_MEMBER(OptionalString, setCustomStatus)},
-    {"defaultInvitationMessage", PAV_CREATE_MEMBER(OptionalString, setDefaultInvitationMessage)},
-    {"description", PAV_CREATE_MEMBER(OptionalString, setDescription)},
-    {"displayName", PAV_CREATE_MEMBER(OptionalString, setDisplayName)},
-    {"imagePath", PAV_CREATE_MEMBER(OptionalString, setImagePath)},
-    {"moderationOn", PAV_CREATE_MEMBER(OptionalBool, setModerationOn)},
-    {"phoneNumber", PAV_CREATE_MEMBER(OptionalString, setPhoneNumber)},
-    {"showMap", PAV_CREATE_MEMBER(OptionalBool, setShowMap)},
-    {"webAddress", PAV_CREATE_MEMBER(OptionalString, setWebAddress)},
-    {"welcomeMessage", PAV_CREATE_MEMBER(OptionalString, setWelcomeMessage)},
-};
-CreateMember const st_createLocationMembers[] = {
-    {"address", PAV_CREATE_MEMBER(OptionalString, setAddress)},
-    {"city", PAV_CREATE_MEMBER(OptionalString, setCity)},
-};
-
-#undef PAV_CREATE_MEMBER
-
-template <std::size_t N>
-void readMembers(CreateMember const (&members)[N], Object const& object, Fields& fields) {
-    for (CreateMember const& member : members) member.read(object, member.key, fields);
-}
+#undef PAV_CHANNEL_MEMBER
 
 protocol::SendArgs everyClient() { return protocol::SendArgs(); }
 
@@ -117,8 +103,8 @@ void ChannelVazozizur::createChannels(Array const& elements) {
             fields.setIsOwner(true);
             fields.setIsSubscriber(false);
             Object const& location = object.get("location").asObject();
-            readMembers(st_createMembers, object, fields);
-            readMembers(st_createLocationMembers, location, fields);
+            detail::readMembers(st_createMembers, object, fields);
+            detail::readMembers(st_createLocationMembers, location, fields);
             fields.setCountry(location.get("country").asString());
             auto const latitude = detail::optionalMember<detail::StringKind>(location, "latitude");
             auto const longitude = detail::optionalMember<detail::StringKind>(location, "longitude");

@@ -6,6 +6,7 @@
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/ProfileVazozizur.h"
 #include "pavcore/channels/detail/isPicture.h"
+#include "pavcore/channels/detail/writeAll.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -54,21 +55,6 @@ struct ImagePathElement {
         element.addString("imagePath", imagePath);
     }
 };
-
-bool writeAll(int fd, std::string const& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t const n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool startsWithImage(std::string const& name) { return name.compare(0, 5, "image") == 0; }
 
@@ -344,7 +330,7 @@ bool ChannelVazozizur::prv_saveChannelImage(Channel const& channel, std::string 
             ::unlink(partial.c_str());
             return false;
         }
-        if (!writeAll(fd.get(), image) || ::fdatasync(fd.get()) != 0) {
+        if (!detail::writeAll(fd.get(), image) || ::fdatasync(fd.get()) != 0) {
             CHANNELS_LOG(2) << "Can't write " << image.size() << " byte image to " << path
                             << " for channelId=" << externalId << ": " << std::strerror(errno) << "; discarding";
             ::unlink(partial.c_str());

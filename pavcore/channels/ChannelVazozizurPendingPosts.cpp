@@ -4,6 +4,7 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/detail/readMember.h"
+#include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/core/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
@@ -30,13 +31,6 @@ namespace {
 
 using data::PendingPost;
 using orv::json::parser::Object;
-
-// The external id of the request's ChannelExternal "channelUri"; throws pav::data::exception.
-std::string requestedChannel(Object const& request) {
-    data::Uri const uri(request, "channelUri", data::Uri::Type::ChannelExternal);
-    if (!isValidExternalId(uri.value())) throw data::invalid_external_id(uri.value());
-    return uri.value();
-}
 
 // {"id": the pending post's id as decimal text}
 struct PendingPostId {
@@ -73,7 +67,7 @@ void ChannelVazozizur::addPendingPosts(Array const& elements) {
         try {
             Object const& object = element.asObject();
             try {
-                externalId = requestedChannel(object);
+                externalId = detail::requestedChannel(object);
             } catch (data::exception const& e) {
                 CHANNELS_LOG(3) << "Skipping pendingPost: " << e.what();
                 continue;
@@ -199,7 +193,7 @@ void ChannelVazozizur::removePost(std::string const& clientId, Value const& requ
     auto const cookie = detail::optionalMember<detail::StringKind>(object, "cookie");
     std::string externalId;
     try {
-        externalId = requestedChannel(object);
+        externalId = detail::requestedChannel(object);
     } catch (data::exception const& e) {
         CHANNELS_LOG(3) << "Can't remove post from channel for invalid URI: " << e.what();
         return;

@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/exceptions.h"
@@ -40,12 +41,6 @@ bool sameChannel(std::string const& a, std::string const& b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string compact(orv::json::parser::Object const& object) {
-    std::string text;
-    object.write(text);
-    return text;
 }
 
 // The channel of a list id; throws pav::data::exception.
@@ -172,7 +167,7 @@ void ChannelVazozizur::prv_storePosts(std::string const& externalId, orv::http::
             std::string const& channelId = post.get("channelId").asString();
             if (!sameChannel(channelId, externalId)) {
                 CHANNELS_LOG(3) << "Ignoring post for wrong channelId=\"" << channelId << "\" vs \"" << externalId
-                                << "\": " << compact(post);
+                                << "\": " << detail::compact(post);
                 continue;
             }
             std::string const& id = post.get("id").asString();
@@ -182,11 +177,11 @@ void ChannelVazozizur::prv_storePosts(std::string const& externalId, orv::http::
             if (!context.minId || *context.minId > sequence) context.minId = sequence;
             if (!context.maxId || *context.maxId < sequence) context.maxId = sequence;
         } catch (orv::json::parser::exception const& e) {
-            CHANNELS_LOG(3) << "Can't parse post: " << e.what() << "; dropping: " << compact(post);
+            CHANNELS_LOG(3) << "Can't parse post: " << e.what() << "; dropping: " << detail::compact(post);
         } catch (data::invalid_external_id const& e) {
-            CHANNELS_LOG(3) << "Can't parse post: " << e.what() << "; dropping: " << compact(post);
+            CHANNELS_LOG(3) << "Can't parse post: " << e.what() << "; dropping: " << detail::compact(post);
         } catch (orv::db::db_error const& e) {
-            CHANNELS_LOG(2) << "Can't save post: " << e.what() << "; dropping: " << compact(post);
+            CHANNELS_LOG(2) << "Can't save post: " << e.what() << "; dropping: " << detail::compact(post);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "pavcore/channels/detail/isPicture.h"
 
+#include "pavcore/channels/detail/writeAll.h"
+
 #include "platform/img/img.h"
 #include "runtime/os/ScopedFd.h"
 
@@ -19,23 +21,12 @@ int stopAfterHeader(std::uintptr_t data, img_t* img, img_format_t const*, unsign
     return 1;
 }
 
-bool writeAll(int fd, std::string const& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t const n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool isPicture(std::string const& bytes) {
     // The library reads descriptors: the bytes go to an anonymous memory file.
     orv::os::ScopedFd fd(::memfd_create("picture", MFD_CLOEXEC));
-    if (fd.get() < 0 || !writeAll(fd.get(), bytes) || ::lseek(fd.get(), 0, SEEK_SET) != 0) return false;
+    if (fd.get() < 0 || !detail::writeAll(fd.get(), bytes) || ::lseek(fd.get(), 0, SEEK_SET) != 0) return false;
     img_lib_t lib = nullptr;
     if (img_lib_attach(&lib) != IMG_ERR_OK) return false;
     io_stream_t* io = io_open(IO_FD, IO_READ, fd.get());

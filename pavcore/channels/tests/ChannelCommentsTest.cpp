@@ -8,11 +8,6 @@ namespace {
 
 using orv::json::parser::Value;
 
-std::string sequence(std::string const& id, int time) {
-    std::string digits = std::to_string(time);
-    return std::string(15 - digits.size(), '0') + digits + " " + id;
-}
-
 class ChannelCommentsTest : public ChannelOpsFixture {
 protected:
     void SetUp() override {

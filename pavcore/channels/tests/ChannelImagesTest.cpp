@@ -45,14 +45,7 @@ protected:
         ChannelOpsFixture::SetUp();
         m_pictures = m_dir.file("pictures");
         fs::create_directories(m_pictures);
-        m_open = [whitelist = core::DirectoryWhitelist({m_pictures})](std::string const& path) {
-            try {
-                return whitelist.open(path).m_fd.release();
-            } catch (orv::os::system_error const& e) {
-                errno = e.code();
-                return -1;
-            }
-        };
+        allowFilesFrom(m_pictures);
         m_picture = m_pictures + "/picture.jpg";
         writeFile(m_picture, m_jpeg);
     }

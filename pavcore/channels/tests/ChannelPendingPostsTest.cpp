@@ -19,11 +19,6 @@ namespace {
 namespace fs = boost::filesystem;
 using orv::json::parser::Value;
 
-std::string sequence(std::string const& id, int time) {
-    std::string digits = std::to_string(time);
-    return std::string(15 - digits.size(), '0') + digits + " " + id;
-}
-
 class ChannelPendingPostsTest : public ChannelOpsFixture {
 protected:
     ChannelPendingPostsTest() : m_jpeg(pav::testing::encodePicture(pav::testing::makePicture(64, 48), "jpeg")) {
@@ -33,14 +28,7 @@ protected:
         ChannelOpsFixture::SetUp();
         std::string const pictures = m_dir.file("pictures");
         fs::create_directories(pictures);
-        m_open = [whitelist = core::DirectoryWhitelist({pictures})](std::string const& path) {
-            try {
-                return whitelist.open(path).m_fd.release();
-            } catch (orv::os::system_error const& e) {
-                errno = e.code();
-                return -1;
-            }
-        };
+        allowFilesFrom(pictures);
         m_picture = pictures + "/picture.jpg";
         std::ofstream(m_picture, std::ios::binary) << m_jpeg;
         m_large = pictures + "/large.jpg";

@@ -13,11 +13,6 @@ std::string post(std::string const& id, int time, std::string const& channel = "
            std::to_string(time) + "}";
 }
 
-std::string sequence(std::string const& id, int time) {
-    std::string digits = std::to_string(time);
-    return std::string(15 - digits.size(), '0') + digits + " " + id;
-}
-
 class ChannelPostsTest : public ChannelOpsFixture {
 protected:
     ChannelPostsTest() { m_maxCachedPosts = 3; }
