@@ -2,6 +2,8 @@
 // create, update and image bodies.
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/channelMembers.h"
+#include "pavcore/channels/detail/coordinate.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/exceptions.h"
@@ -24,19 +26,8 @@ using orv::json::parser::Object;
 using orv::json::parser::Value;
 using Fields = Channel::Fields;
 
-// One member of the channel object: its key and how it lands in the change set.
-struct ChannelMember {
-    char const* key;
-    void (*read)(Object const& object, char const* key, Fields& fields);
-};
-
-#define PAV_CHANNEL_MEMBER(Kind, Setter)                                                         \
-    [](Object const& object, char const* key, Fields& fields) {                                  \
-        detail::readMember<detail::Kind>(object, key, [&](auto const& v) { fields.Setter(v); }); \
-    }
-
 // In the order they are read; "additionalInfo" twice, with the same effect.
-ChannelMember const st_channelMembers[] = {
+detail::ChannelMember const st_channelMembers[] = {
     {"displayName", PAV_CHANNEL_MEMBER(OptionalString, setDisplayName)},
     {"description", PAV_CHANNEL_MEMBER(OptionalString, setDescription)},
     {"additionalInfo", PAV_CHANNEL_MEMBER(OptionalString, setAdditionalInfo)},
@@ -61,18 +52,13 @@ ChannelMember const st_channelMembers[] = {
     {"commentsEnabled", PAV_CHANNEL_MEMBER(OptionalBool, setCommentsEnabled)},
 };
 
-ChannelMember const st_locationMembers[] = {
+detail::ChannelMember const st_locationMembers[] = {
     {"address", PAV_CHANNEL_MEMBER(OptionalString, setAddress)},
     {"city", PAV_CHANNEL_MEMBER(OptionalString, setCity)},
     {"country", PAV_CHANNEL_MEMBER(OptionalString, setCountry)},
 };
 
 #undef PAV_CHANNEL_MEMBER
-
-template <std::size_t N>
-void readMembers(ChannelMember const (&members)[N], Object const& object, Fields& fields) {
-    for (ChannelMember const& member : members) member.read(object, member.key, fields);
-}
 
 // The image URL of the avatar document: the full-resolution URL up to 720 pixels of width, else
 // the "720x" rendition; none when no rendition matches.
@@ -97,17 +83,6 @@ boost::optional<std::string> avatarImageUrl(std::string const& text, bool& fullR
     return found;
 }
 
-// A coordinate the UI sends as text; the whole text must be the number.
-double coordinate(std::string const& text) {
-    char const* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double const value = std::strtod(begin, &end);
-    if (text.empty() || end != begin + text.size() || errno == ERANGE)
-        throw orv::json::parser::exception("Invalid number in coordinates");
-    return value;
-}
-
 }  // namespace
 
 void ChannelVazozizur::prv_readChannel(Object const& channel, bool lenient, Fields& fields,
@@ -118,9 +93,9 @@ void ChannelVazozizur::prv_readChannel(Object const& channel, bool lenient, Fiel
 
     Object::const_iterator location = channel.find("location");
     if (!lenient && location == channel.end()) channel.get("location");
-    if (location != channel.end()) readMembers(st_locationMembers, location->value->asObject(), fields);
+    if (location != channel.end()) detail::readMembers(st_locationMembers, location->value->asObject(), fields);
 
-    readMembers(st_channelMembers, channel, fields);
+    detail::readMembers(st_channelMembers, channel, fields);
 
     Object::const_iterator media = channel.find("mediaStorageAttrs");
     if (media != channel.end()) {
@@ -191,8 +166,8 @@ void ChannelVazozizur::prv_writeUpdateBody(Object const& request, std::string& b
     boost::optional<std::string> latitude = optionalMember<StringKind>(location, "latitude");
     boost::optional<std::string> longitude = optionalMember<StringKind>(location, "longitude");
     if (latitude && longitude) {
-        out.add("locationLatitude", coordinate(*latitude));
-        out.add("locationLongitude", coordinate(*longitude));
+        out.add("locationLatitude", detail::coordinate(*latitude));
+        out.add("locationLongitude", detail::coordinate(*longitude));
     }
     boost::optional<std::string> country = optionalMember<StringKind>(location, "country");
     boost::optional<std::string> city = optionalMember<StringKind>(location, "city");

@@ -237,27 +237,16 @@ void ChannelVazozizur::prv_notAvailable(char const* operation) const {
 }
 
 void ChannelVazozizur::requestStatistics(std::string const&, Value const&) { prv_notAvailable("requestStatistics"); }
-void ChannelVazozizur::requestPosts(std::string const&, Value const&) { prv_notAvailable("requestPosts"); }
-void ChannelVazozizur::requestComments(std::string const&, Value const&) { prv_notAvailable("requestComments"); }
-void ChannelVazozizur::createChannels(Array const&) { prv_notAvailable("createChannels"); }
-void ChannelVazozizur::removeChannels(Array const&) { prv_notAvailable("removeChannels"); }
-void ChannelVazozizur::updateChannels(Array const&) { prv_notAvailable("updateChannels"); }
-void ChannelVazozizur::addPendingPosts(Array const&) { prv_notAvailable("addPendingPosts"); }
-void ChannelVazozizur::removePost(std::string const&, Value const&) { prv_notAvailable("removePost"); }
-void ChannelVazozizur::removePendingPosts(Array const&) { prv_notAvailable("removePendingPosts"); }
-void ChannelVazozizur::addComment(std::string const&, Value const&) { prv_notAvailable("addComment"); }
 void ChannelVazozizur::markAsRead(std::string const&, Value const&) { prv_notAvailable("markAsRead"); }
 void ChannelVazozizur::markAsVisited(std::string const&, Value const&) { prv_notAvailable("markAsVisited"); }
 void ChannelVazozizur::markPostsAsRead(std::string const&, Value const&) { prv_notAvailable("markPostsAsRead"); }
 void ChannelVazozizur::markPostAsHyped(std::string const&, Value const&) { prv_notAvailable("markPostAsHyped"); }
 void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-bool ChannelVazozizur::fetchAvatar(std::string const&, std::string const&, std::string const&) {
-    prv_notAvailable("fetchAvatar");
-    return false;
-}
 void ChannelVazozizur::requestFeaturedChannels(protocol::SendArgs const&) {
     prv_notAvailable("requestFeaturedChannels");
 }
-void ChannelVazozizur::prv_refreshPosts(std::string const&, bool) { prv_notAvailable("refreshPosts"); }
+void ChannelVazozizur::prv_requestPostCounts(std::string const&, std::string const&, std::string const&) {
+    prv_notAvailable("requestPostCounts");
+}
 
 }  // namespace pav::channels

@@ -9,6 +9,8 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/ChannelPost.h"
+#include "pavcore/core/data/PendingPost.h"
+#include "pavcore/core/data/Uri.h"
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
 #include "runtime/http/Method.h"
@@ -287,6 +289,75 @@ public:
     };
     bool prv_acceptPendingInvitations(std::string const& externalId, std::vector<AcceptedInvitation>& accepted);
     void prv_announceAcceptedInvitations(std::vector<AcceptedInvitation> const& accepted);
+
+    // Channel creation, update and removal.
+    void prv_sendCreateRequest(std::int64_t id, boost::optional<std::string> const& imagePath, std::string const& body);
+    void prv_handleCreateResponse(std::int64_t id, boost::optional<std::string> const& imagePath,
+                                  orv::http::Response& response);
+    void prv_handleUpdateResponse(std::string const& externalId, boost::optional<std::string> const& image,
+                                  orv::http::Response& response);
+    void prv_respondWithChannelError(data::Uri const& uri, data::Channel::Error::type error,
+                                     boost::optional<data::Channel::Status::type> const& status);
+
+    // Channel images and their upload to the picture cloud.
+    // What reading a picture the user chose found.
+    struct ImageRead {
+        enum type { Ok, Unreadable, TooLarge, NotAPicture };
+    };
+    // Through the whitelist, at most m_maxImageSize bytes, and a picture the image library knows.
+    ImageRead::type prv_readPicture(std::string const& path, std::string& image, char const* what);
+    using UploadCompletion = boost::function<void(orv::http::Response&)>;
+    void prv_updateChannelImage(std::string const& externalId, std::string const& path);
+    void prv_uploadImage(std::string const& image, std::string const& externalId, UploadCompletion const& completion,
+                         bool channelImage, Continuation const& failure);
+    void prv_refreshMediaStorageAttributes(std::string const& externalId, Continuation const& success,
+                                           Continuation const& failure);
+    void prv_handleMediaStorageAttributes(std::string const& externalId, Continuation const& success,
+                                          Continuation const& failure, orv::http::Response& response);
+    bool prv_parseUploadResponse(std::string const& externalId, std::string const& text, bool& authorizationInvalid,
+                                 std::string& publishResult);
+    void prv_handleChannelImageUpload(std::string const& image, std::string const& externalId, bool retried,
+                                      orv::http::Response& response);
+    void prv_sendChannelImageData(std::string const& externalId, std::string const& publishResult,
+                                  std::string const& image);
+    void prv_handlePostImageUpload(std::string const& image, std::int64_t pendingPostId, bool retried,
+                                   orv::http::Response& response);
+    bool prv_saveChannelImage(data::Channel const& channel, std::string const& image, std::string& path);
+    void prv_fetchChannelImage(std::string const& externalId, std::string const& url);
+    void prv_handleChannelImage(std::string const& externalId, std::string const& url, orv::http::Response& response);
+
+    // Posts feed.
+    void prv_handlePostsAnswer(protocol::SendArgs context, bool ascending, orv::http::Response& response);
+    void prv_handleRefreshAnswer(std::int64_t id, std::string const& externalId, bool notify,
+                                 orv::http::Response& response);
+    void prv_storePosts(std::string const& externalId, orv::http::Response const& response,
+                        std::vector<std::unique_ptr<data::ChannelPost>>& posts, protocol::SendArgs& context);
+    bool prv_setChannelHasNewPost(std::string const& externalId, bool hasNew);
+    std::size_t runningRefreshes() const { return m_runningRefreshes.size(); }
+
+    // Pending posts and post removal.
+    void prv_sendPost(std::string const& externalId, std::int64_t pendingPostId, std::string const& content,
+                      boost::optional<std::string> const& title, boost::optional<std::string> const& image);
+    void prv_handleAddPostAnswer(std::int64_t pendingPostId, boost::optional<std::string> const& image,
+                                 orv::http::Response& response);
+    void prv_failPendingPost(std::int64_t pendingPostId, data::PendingPost::Error::type error);
+    void prv_sendRemovePost(std::string const& clientId, boost::optional<std::string> const& cookie,
+                            std::string const& externalId, std::string const& sequence);
+    void prv_handleRemovePostAnswer(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                    std::string const& externalId, std::string const& sequence,
+                                    std::string const& postId, orv::http::Response& response);
+    void prv_respondWithDeletePostError(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                        std::string const& externalId, std::string const& postId,
+                                        std::string const& error = "GeneralFailure");
+
+    // Comments.
+    void prv_handleCommentsAnswer(protocol::SendArgs context, bool ascending, orv::http::Response& response);
+    bool prv_readComments(protocol::SendArgs& context, bool ascending, orv::http::Response const& response);
+    void prv_handleAddCommentAnswer(std::string const& clientId, boost::optional<std::string> const& cookie,
+                                    std::string const& externalId, std::string const& sequence,
+                                    std::string const& content, orv::http::Response& response);
+    // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
+    void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
 
 private:
     void prv_notAvailable(char const* operation) const;

@@ -189,10 +189,17 @@ bool ChannelVazozizur::prv_recordChannelDetails(orv::json::parser::Object const&
         data::Channel const stored = id ? data::Channel(m_db, *id) : data::Channel(m_db, externalId);
         data::Channel::Fields fields;
         if (id) fields.setId(*id);
-        bool fullResolution = false;
+        // Stays true without an avatar document: the uploaded bytes are the image then.
+        bool fullResolution = true;
         prv_readChannel(document, lenient, fields, fullResolution);
-        // Images are stored and fetched by the channel images; a given image is kept for them.
-        (void)image;
+        boost::optional<std::string> const& imageUrl = fields.imageUrl();
+        if (image && fullResolution) {
+            std::string path;
+            prv_saveChannelImage(stored, *image, path);
+        } else if (fields.isSet(data::Channel::Fields::ImageUrlAttribute) && imageUrl &&
+                   (!stored.imageUrl() || *stored.imageUrl() != *imageUrl)) {
+            prv_fetchChannelImage(externalId, *imageUrl);
+        }
         if (!data::Channel::apply(m_db, fields)) {
             CHANNELS_LOG(2) << "Can't record details of channel with channelId=" << externalId;
             return false;

@@ -4,6 +4,7 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/detail/readMember.h"
+#include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/ChannelJoinReason.h"
 #include "pavcore/core/data/Profile.h"
@@ -26,24 +27,14 @@ namespace pav::channels {
 
 #define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
-namespace {
-
-// The external id of the request's ChannelExternal "channelUri"; throws invalid_uri, and
-// invalid_external_id for an id that may not reach the store or a URL.
-std::string requestedChannel(orv::json::parser::Object const& request) {
-    data::Uri const uri(request, "channelUri", data::Uri::Type::ChannelExternal);
-    if (!isValidExternalId(uri.value())) throw data::invalid_external_id(uri.value());
-    return uri.value();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ChannelVazozizur::subscribe(std::string const& clientId, Value const& request) {
     orv::json::parser::Object const& object = request.asObject();
     auto const cookie = detail::optionalMember<detail::StringKind>(object, "cookie");
     std::string externalId;
     try {
-        externalId = requestedChannel(object);
+        externalId = detail::requestedChannel(object);
     } catch (data::exception const& e) {
         CHANNELS_LOG(3) << "Can't subscribe to channel with invalid URI: " << e.what();
         return;
@@ -195,7 +186,7 @@ void ChannelVazozizur::unsubscribe(std::string const& clientId, Value const& req
     auto const cookie = detail::optionalMember<detail::StringKind>(object, "cookie");
     std::string externalId;
     try {
-        externalId = requestedChannel(object);
+        externalId = detail::requestedChannel(object);
     } catch (data::exception const& e) {
         CHANNELS_LOG(3) << "Can't request unsubscription from channel: " << e.what();
         return;
@@ -298,7 +289,7 @@ void ChannelVazozizur::prv_handleUnsubscribeResponse(std::string const& clientId
 void ChannelVazozizur::refresh(Value const& request, bool force) {
     std::string externalId;
     try {
-        externalId = requestedChannel(request.asObject());
+        externalId = detail::requestedChannel(request.asObject());
     } catch (data::exception const& e) {
         CHANNELS_LOG(3) << "Unable to refresh channel: " << e.what();
         return;

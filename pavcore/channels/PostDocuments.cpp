@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/detail/readMember.h"
+#include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/ChannelComment.h"
 #include "pavcore/core/data/Profile.h"
@@ -29,12 +30,6 @@ std::uint64_t requiredUInt64(Object const& object, char const* key) { return obj
 std::string const& validId(std::string const& id) {
     if (!isValidExternalId(id)) throw data::invalid_external_id(id);
     return id;
-}
-
-std::string compact(Object const& object) {
-    std::string text;
-    object.write(text);
-    return text;
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ void ChannelVazozizur::prv_createPostFromJson(std::string const& channelId, Obje
     if (!content) content = defaultContent;
     if (!image) image = defaultImage;
     if (!content) {
-        CHANNELS_LOG(2) << "No content for post " << compact(post);
+        CHANNELS_LOG(2) << "No content for post " << detail::compact(post);
         throw orv::json::parser::exception("No content for post");
     }
     std::uint64_t const timePosted = requiredUInt64(post, "timePosted");

@@ -62,6 +62,8 @@ public:
         std::string query;
         std::vector<Header> headers;
         std::string body;
+        // The body's exact bytes (body above is its UTF-8 reading).
+        std::string bytes;
 
         // The value of the first header with that name (any case), or none.
         boost::optional<std::string> header(std::string const& name) const {
@@ -145,6 +147,7 @@ public:
             r.path = o.get("path").asString();
             r.query = o.get("query").asString();
             r.body = o.get("body").asString();
+            r.bytes = unbase64(o.get("bodyBase64").asString());
             for (auto const& h : o.get("headers").asArray()) {
                 auto const& pair = h.asArray();
                 auto it = pair.begin();
@@ -182,6 +185,34 @@ private:
             out += table[(v >> 12) & 63];
             out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
             out += '=';
+        }
+        return out;
+    }
+
+    static std::string unbase64(std::string const& text) {
+        std::string out;
+        unsigned value = 0;
+        int bits = 0;
+        for (char c : text) {
+            int digit;
+            if (c >= 'A' && c <= 'Z')
+                digit = c - 'A';
+            else if (c >= 'a' && c <= 'z')
+                digit = c - 'a' + 26;
+            else if (c >= '0' && c <= '9')
+                digit = c - '0' + 52;
+            else if (c == '+')
+                digit = 62;
+            else if (c == '/')
+                digit = 63;
+            else
+                continue;
+            value = (value << 6) | unsigned(digit);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out += char((value >> bits) & 0xFF);
+            }
         }
         return out;
     }

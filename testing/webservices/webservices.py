@@ -6,7 +6,8 @@ and output, one JSON object a line each way:
   {"cmd": "route", "method": "GET", "path": "/pavchannels/channels/a", "status": 200, "body": "...",
    "bodyBase64": "...", "bodySize": n, "headers": [[name, value]...], "stallMs": n, "times": n,
    "digest": {"user": ..., "password": ..., "realm": ..., "nonce": ...}}   -> {"ok": true}
-  {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body"}...]}
+  {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body",
+                            "bodyBase64"}...]}
   {"cmd": "reset"}     -> {"ok": true}
 A route matches on method and path (without the query); the first route scripted that still has
 answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
@@ -76,7 +77,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock:
             journal.append({"method": self.command, "path": url.path, "query": url.query,
                             "headers": [[n, v] for n, v in self.headers.items()],
-                            "body": body.decode("utf-8", "replace")})
+                            "body": body.decode("utf-8", "replace"),
+                            "bodyBase64": base64.b64encode(body).decode()})
             route = None
             for candidate in routes:
                 if candidate["method"] == self.command and candidate["path"] == url.path and candidate["left"] != 0:

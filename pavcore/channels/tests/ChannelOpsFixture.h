@@ -4,6 +4,8 @@
 #define PAV_CHANNELS_TESTS_CHANNELOPSFIXTURE_H
 
 #include "pavcore/channels/tests/ChannelsFixture.h"
+#include "pavcore/core/core/DirectoryWhitelist.h"
+#include "runtime/os/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,22 @@ inline std::string document(std::string const& id, std::string const& name) {
     return R"({"id":")" + id + R"(","location":{"city":"Town"},"displayName":")" + name + R"("})";
 }
 
+// The sequence of a post or comment: the time left-padded to 15 digits, a space, the id.
+inline std::string sequence(std::string const& id, int time) {
+    std::string const digits = std::to_string(time);
+    return std::string(15 - digits.size(), '0') + digits + " " + id;
+}
+
 class ChannelOpsFixture : public ChannelsFixture {
 protected:
     void SetUp() override {
         ChannelsFixture::SetUp();
-        start();
+        if (secure()) m_ca = std::make_unique<pav::testing::TestCa>();
+        start(m_ca.get());
         m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
     }
+    // HTTPS with a test CA instead of plain HTTP.
+    virtual bool secure() const { return false; }
     // A channel row: owned (OwnerId 0) or followed (no owner), with its flags and status.
     void row(std::string const& id, bool owned, bool subscriber, int status) {
         exec(
@@ -83,6 +94,19 @@ protected:
         return out;
     }
     std::size_t requests() { return served().size(); }
+    // Image files open only below the directory, through the core's whitelist.
+    void allowFilesFrom(std::string const& directory) {
+        m_open = [whitelist = core::DirectoryWhitelist({directory})](std::string const& path) {
+            try {
+                return whitelist.open(path).m_fd.release();
+            } catch (orv::os::system_error const& e) {
+                errno = e.code();
+                return -1;
+            }
+        };
+    }
+
+    std::unique_ptr<pav::testing::TestCa> m_ca;
 };
 
 }  // namespace pav::test

@@ -83,11 +83,11 @@ protected:
                                         m_server->url(""),
                                         boost::posix_time::seconds(m_timeoutSeconds),
                                         m_maxResponseSize,
-                                        orv::os::Permissions(0644, -1, -1),
-                                        30,
-                                        true,
+                                        orv::os::Permissions(m_filesMode, -1, -1),
+                                        m_maxCachedPosts,
+                                        m_verifyCertificate,
                                         "Model 9",
-                                        204800};
+                                        m_maxImageSize};
         m_channels.reset();
         m_channels = std::make_unique<ChannelVazozizur>(
             database(), *m_profile, *m_multi, *m_ui, nullptr, nullptr, *m_profileVazozizur,
@@ -147,6 +147,10 @@ protected:
     };
     orv::io::TimePoint m_now{1000, 0};
     long m_timeoutSeconds = 30;
+    std::uint32_t m_filesMode = 0644;
+    std::uint32_t m_maxCachedPosts = 30;
+    std::uint32_t m_maxImageSize = 204800;
+    bool m_verifyCertificate = true;
     std::uint32_t m_maxResponseSize = 524288;
     boost::optional<int> m_status;
     std::string m_body;
