@@ -114,10 +114,6 @@ void ConversationManager::removeConversations(orv::json::parser::Array const&) c
     ORV_LOG(4) << className << ": Removing conversations is not handled yet; ignoring";
 }
 
-void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring TextMessage from pin=" << pin << "; not handled yet";
-}
-
 void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage const&,
                                                         orv::orv_im::ChannelAddress const&) {
     ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";
