@@ -97,8 +97,9 @@ public:
     // Sent to recipients; extra participants are listed but not sent to.
     void prv_sendConfInvite(data::Conversation const& conversation, Participants const& recipients,
                             Participants const* extra = nullptr);
-    void addCallEvent(data::CallEvent::EventType::type eventType, data::CallEvent::CallType::type callType, bool incoming, orv::pin::Pin const& pin,
-                      std::string const& message, boost::optional<std::uint32_t> const& duration);
+    void addCallEvent(data::CallEvent::EventType::type eventType, data::CallEvent::CallType::type callType,
+                      bool incoming, orv::pin::Pin const& pin, std::string const& message,
+                      boost::optional<std::uint32_t> const& duration);
     void sendChannelInvitation(data::Uri const& contactUri, std::string const& externalChannelId,
                                boost::optional<std::string> const& caption, bool singleRecipient);
     // The source JID of what the local user sends as a channel's owner.

@@ -67,8 +67,8 @@ Member activeMember(db::MasterDb& database, orv::pin::Pin const& pin, std::strin
     Member member;
     member.user = std::make_unique<data::User>(database, pinFields(pin), Match{false, false});
     member.conversation.emplace(data::Conversation::lookupByExternalId(database, convId));
-    member.participant =
-        std::make_unique<data::Participant>(data::Participant::lookupByUser(database, *member.conversation, *member.user));
+    member.participant = std::make_unique<data::Participant>(
+        data::Participant::lookupByUser(database, *member.conversation, *member.user));
     if (!member.participant->isActive)
         throw ignored("PIN=" + pin.text() + " is not an active participant of " + convId);
     return member;
@@ -85,8 +85,8 @@ void ConversationManager::prv_sendConfInvite(data::Conversation const& conversat
         try {
             data::Participant const owner = data::Participant::lookupById(m_database, *conversation.ownerId);
             if (owner.user->pins().empty())
-                ORV_LOG(4) << className << ": Omitting owner " << owner << " without any PINs when sending ConfInvite for "
-                           << conversation;
+                ORV_LOG(4) << className << ": Omitting owner " << owner
+                           << " without any PINs when sending ConfInvite for " << conversation;
             else
                 ownerPin = owner.user->pins().begin()->text();
         } catch (orv::db::db_error const& e) {
@@ -141,8 +141,8 @@ void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const& messa
                 if (owner->created()) pinRows.emplace_back(*ownerPin, owner->uri());
             }
             std::unique_ptr<data::Participant> from;
-            conversation.emplace(
-                data::Conversation::constructInboundConference(m_database, sender, message.convId(), owner.get(), &from));
+            conversation.emplace(data::Conversation::constructInboundConference(m_database, sender, message.convId(),
+                                                                                owner.get(), &from));
             std::vector<std::unique_ptr<data::Participant>> joiners;
             for (auto const& entry : received) {
                 data::User user(m_database, pinFields(entry.first), Match{false, true});
@@ -172,8 +172,8 @@ void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const& messa
             transaction.commit();
         }
         prv_announceChanges(*conversation, messages, changed);
-        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType,
-                 updates.begin(), updates.end(), protocol::SendArgs());
+        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType, updates.begin(),
+                 updates.end(), protocol::SendArgs());
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::PinToUser::listType, pinRows.begin(),
                  pinRows.end(), protocol::SendArgs());
         m_qmtVazozizur.prv_sendToContact(orv::orv_im::ConfAck(message.convId()), orv::orv_im::Address(pin), false,
@@ -256,8 +256,8 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
             // Never creates a conference: only a member's join of a known one counts.
             Member const sender = activeMember(m_database, pin, message.convId());
             std::unique_ptr<data::Participant> from;
-            conversation.emplace(
-                data::Conversation::constructInboundConference(m_database, *sender.user, message.convId(), nullptr, &from));
+            conversation.emplace(data::Conversation::constructInboundConference(m_database, *sender.user,
+                                                                                message.convId(), nullptr, &from));
             data::User member(m_database, pinFields(*memberPin), Match{false, true});
             if (member.created()) pinRows.emplace_back(*memberPin, member.uri());
             data::User::Fields fields;
@@ -265,13 +265,15 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
                 std::string const name = sanitizeDisplayName(*message.displayName(), memberPin->text());
                 if (name != member.displayName()) fields.setDisplayName(name);
             }
-            if (message.clientVersion() && static_cast<std::int32_t>(*message.clientVersion()) != member.clientVersion())
+            if (message.clientVersion() &&
+                static_cast<std::int32_t>(*message.clientVersion()) != member.clientVersion())
                 fields.setClientVersion(*message.clientVersion());
             if (fields.hasNonIdentityValues) {
                 member.apply(fields);
                 if (!member.created()) updates.emplace_back(member);
             }
-            data::Participant const participant = data::Participant::addOrUpdate(m_database, *conversation, member, true);
+            data::Participant const participant =
+                data::Participant::addOrUpdate(m_database, *conversation, member, true);
             if (conversation->conferenceChanged)
                 messages.push_back(systemMessage(m_database, *conversation, *from, Type::ConfWeJoined));
             messages.push_back(systemMessage(m_database, *conversation, participant, Type::ConfUserJoined));
@@ -279,8 +281,8 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
             transaction.commit();
         }
         prv_announceChanges(*conversation, messages, changed);
-        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType,
-                 updates.begin(), updates.end(), protocol::SendArgs());
+        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType, updates.begin(),
+                 updates.end(), protocol::SendArgs());
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::PinToUser::listType, pinRows.begin(),
                  pinRows.end(), protocol::SendArgs());
     } catch (ignored const& e) {

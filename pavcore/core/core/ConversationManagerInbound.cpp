@@ -5,6 +5,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/PinToUser.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
@@ -82,8 +83,7 @@ bool ConversationManager::prv_parseParticipants(std::string const& text, Partici
         try {
             pin.emplace(entry.substr(0, colon));
         } catch (orv::pin::exception const& e) {
-            ORV_LOG(4) << className << ": Invalid participant list [" << text << "]; invalid PIN; reason: "
-                       << e.what();
+            ORV_LOG(4) << className << ": Invalid participant list [" << text << "]; invalid PIN; reason: " << e.what();
             return false;
         }
         std::string const name = entry.substr(colon + 1);
@@ -131,6 +131,13 @@ void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&
             conversation.emplace(
                 data::Conversation::constructInbound(m_database, *sender, message.convId(), subject, &from));
         } catch (data::not_found const&) {
+            // A contact who is no member of the conversation it names is no stranger: a Failed
+            // ContactVerification would tell it otherwise.
+            if (!sender->created() && data::Contact::existsByPin(m_database, pin)) {
+                ORV_LOG(4) << className << ": Refusing " << described << " from PIN=" << pin
+                           << " who may not join that conversation";
+                throw QmtVazozizur::not_delivered("Not a participant");
+            }
             ORV_LOG(4) << className << ": Received " << described << " from non-contact PIN=" << pin
                        << "; sending Failed ContactVerification";
             m_qmtVazozizur.prv_sendFailedContactVerification(orv::orv_im::Address(pin));
@@ -167,8 +174,7 @@ void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&
                     renamed = true;
                 }
                 present.insert(user->id());
-                data::Participant const member =
-                    data::Participant::addOrUpdate(m_database, *conversation, *user, true);
+                data::Participant const member = data::Participant::addOrUpdate(m_database, *conversation, *user, true);
                 ORV_LOG(7) << className << ": Received " << member << " managed in database.";
                 if (joined(member)) {
                     messages.push_back(systemMessage(m_database, *conversation, member, Type::ConfUserJoined));
@@ -220,8 +226,8 @@ void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&
         if (senderRenamed) updates.emplace_back(*sender);
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::User::listType, createdUsers.begin(),
                  createdUsers.end(), protocol::SendArgs());
-        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType,
-                 updates.begin(), updates.end(), protocol::SendArgs());
+        sendList(m_uiVazozizur, protocol::ListMessage::listChange, data::User::FieldsUpdate::listType, updates.begin(),
+                 updates.end(), protocol::SendArgs());
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::PinToUser::listType, pinRows.begin(),
                  pinRows.end(), protocol::SendArgs());
         if (type != Type::Ping) {

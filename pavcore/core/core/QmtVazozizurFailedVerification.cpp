@@ -22,7 +22,7 @@ void QmtVazozizur::prv_sendFailedContactVerification(orv::orv_im::Address const&
     }
     ORV_LOG(4) << st_className << ": Sending Failed ContactVerification";
     orv::orv_im::ContactVerification const verification(0, {}, {}, {}, {},
-                                                         orv::orv_im::ContactVerificationState::Failed);
+                                                        orv::orv_im::ContactVerificationState::Failed);
     prv_sendToContact(verification, address, false, false, Dequeue());
 }
 
