@@ -119,11 +119,6 @@ void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage
     ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";
 }
 
-void ConversationManager::receiveChannelTextMessage(orv::orv_im::TextMessage const&, orv::orv_im::Address const&,
-                                                    orv::orv_im::ChannelAddress const&) {
-    ORV_LOG(4) << className << ": Ignoring TextMessage to a channel; not handled yet";
-}
-
 void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const&, std::string const& pin) {
     ORV_LOG(4) << className << ": Ignoring ReadReceipt from pin=" << pin << "; not handled yet";
 }

@@ -106,7 +106,7 @@ struct Phone : PhoneStore {
                   SentDatagram sent{out, std::string(out.data, out.size), allowQueue, dequeue};
                   sent.out.data = nullptr;
                   sends.push_back(sent);
-                  return orv::qmt::RateLimiter::SendResult::Sent;
+                  return sendResult;
               },
               [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
               [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
@@ -141,8 +141,9 @@ struct Phone : PhoneStore {
     core::QmtVazozizur link;
     std::unique_ptr<orv::qmt::wmio::Socket> socket;
     std::unique_ptr<orv::qmt::RateLimiter> limiter;
-    // Without a transport: what the link sent.
+    // Without a transport: what the link sent, and the answer each send gets.
     std::vector<SentDatagram> sends;
+    orv::qmt::RateLimiter::SendResult::type sendResult = orv::qmt::RateLimiter::SendResult::Sent;
 
     // Without a transport: a peer's datagram as the socket hands it to the link.
     orv::qmt::ReceiveResult::type deliver(std::string const& fromPin, orv::orv_im::MessageTle const& message) {
