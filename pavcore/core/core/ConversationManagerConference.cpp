@@ -19,6 +19,7 @@
 #include "protocol/orv_im/ConfInvite.h"
 #include "protocol/orv_im/ConfJoin.h"
 #include "protocol/orv_im/ConfLeave.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
@@ -50,6 +51,12 @@ std::unique_ptr<data::TextMessage> systemMessage(db::MasterDb& database, data::C
 }
 
 bool joined(data::Participant const& participant) { return participant.isNew || !participant.wasActive; }
+
+// A busy or failing store: the server keeps the frame and delivers it again. Any other error
+// would fail again, so the frame is answered Delivered and dropped.
+void refuseIfTransient(orv::db::db_error const& e) {
+    if (orv::db::isTransient(e.resultCode())) throw QmtVazozizur::not_delivered(e.what(), true);
+}
 
 // A refusal for the log's ": Ignoring … ; reason: …" line.
 struct ignored : std::runtime_error {
@@ -181,6 +188,7 @@ void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const& messa
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Failed to process " << message << "; reason: " << e.what()
                    << "; ignoring message.";
+        refuseIfTransient(e);
     }
 }
 
@@ -194,6 +202,7 @@ void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const& message, st
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Unable to confirm that " << pin << " is a contact; reason: " << e.what()
                    << "; ignoring " << message;
+        refuseIfTransient(e);
         return;
     }
     try {
@@ -228,6 +237,7 @@ void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const& message, st
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
     }
 }
 
@@ -291,6 +301,7 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
     }
 }
 
@@ -319,6 +330,7 @@ void ConversationManager::receiveConfLeave(orv::orv_im::ConfLeave const& message
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
     }
 }
 
@@ -373,6 +385,7 @@ void ConversationManager::receiveConfAllowInvite(orv::orv_im::ConfAllowInvite co
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
     }
 }
 
@@ -448,6 +461,7 @@ void ConversationManager::receiveConfAllowInviteResponse(orv::orv_im::ConfAllowI
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
     }
 }
 
