@@ -131,10 +131,10 @@ void ConversationManager::sendStoredMessage(data::Conversation& conversation, Pa
                                             data::TextMessage& message) {
     bool sent = false;
     if (conversation.channelId) {
-        // Channel chats go through their own send, which joins with the channel messages.
-        ORV_LOG(3) << className << ": Can't send " << message << " in channel chat " << conversation
-                   << "; channel chat messages are not handled here";
-        message.setOutboundState(data::TextMessage::State::Failed, false);
+        sent = prv_sendTextMessage(conversation, participants, message, false);
+        // A message that could not even be addressed stays no longer Sending.
+        if (!sent && message.state != data::TextMessage::State::Failed)
+            message.setOutboundState(data::TextMessage::State::Failed, false);
     } else {
         sent = prv_sendToParticipants(conversation, participants, message, false);
     }

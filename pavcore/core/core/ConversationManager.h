@@ -7,12 +7,14 @@
 
 #include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/data/CallEvent.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/TextMessage.h"
 #include "protocol/qmt/RateLimiter.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +89,29 @@ public:
     void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
                                         std::string const& pin) override;
 
+    // Inbound texts, the conference protocol, call events and channel chats.
+    using ParticipantMap = std::map<orv::pin::Pin, std::string>;
+    // "pin:name," entries into PIN -> sanitized name; false (the map then holds a part) when malformed.
+    static bool prv_parseParticipants(std::string const& text, ParticipantMap& participants);
+    void respondToConferenceInvitation(orv::json::parser::Object const& request);
+    // Sent to recipients; extra participants are listed but not sent to.
+    void prv_sendConfInvite(data::Conversation const& conversation, Participants const& recipients,
+                            Participants const* extra = nullptr);
+    void addCallEvent(data::CallEvent::EventType::type eventType, data::CallEvent::CallType::type callType,
+                      bool incoming, orv::pin::Pin const& pin, std::string const& message,
+                      boost::optional<std::uint32_t> const& duration);
+    void sendChannelInvitation(data::Uri const& contactUri, std::string const& externalChannelId,
+                               boost::optional<std::string> const& caption, bool singleRecipient);
+    // The source JID of what the local user sends as a channel's owner.
+    void setChannelServiceJid(std::string jid) { m_channelServiceJid = std::move(jid); }
+    static char const* const st_defaultChannelServiceJid;
+
 private:
     void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;
+    // A received message for logs: its ids, never its text.
+    static std::string prv_describe(orv::orv_im::TextMessage const& message);
+    bool prv_sendTextMessage(data::Conversation const& conversation, Participants const& participants,
+                             data::TextMessage& message, bool resend);
 
     void prv_sendText(orv::json::parser::Object const& request, bool ping);
     void prv_sendBroadcast(orv::json::parser::Object const& request);
@@ -110,6 +133,7 @@ private:
     data::Profile& m_profile;
     data::IdGenerator& m_idGenerator;
     bool const m_resendOnRouteFailure;
+    std::string m_channelServiceJid = st_defaultChannelServiceJid;
 };
 
 }  // namespace pav::core

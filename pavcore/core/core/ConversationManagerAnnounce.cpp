@@ -114,47 +114,13 @@ void ConversationManager::removeConversations(orv::json::parser::Array const&) c
     ORV_LOG(4) << className << ": Removing conversations is not handled yet; ignoring";
 }
 
-void ConversationManager::prv_receiveTextMessage(orv::orv_im::TextMessage const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring TextMessage from pin=" << pin << "; not handled yet";
-}
-
 void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage const&,
                                                         orv::orv_im::ChannelAddress const&) {
     ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";
 }
 
-void ConversationManager::receiveChannelTextMessage(orv::orv_im::TextMessage const&, orv::orv_im::Address const&,
-                                                    orv::orv_im::ChannelAddress const&) {
-    ORV_LOG(4) << className << ": Ignoring TextMessage to a channel; not handled yet";
-}
-
 void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const&, std::string const& pin) {
     ORV_LOG(4) << className << ": Ignoring ReadReceipt from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfInvite from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfAck from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfJoin from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfLeave(orv::orv_im::ConfLeave const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfLeave from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfAllowInvite from pin=" << pin << "; not handled yet";
-}
-
-void ConversationManager::receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const&,
-                                                         std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ConfAllowInviteResponse from pin=" << pin << "; not handled yet";
 }
 
 }  // namespace pav::core

@@ -156,6 +156,8 @@ public:
     // The one-contact form, through which every peer message to a single contact goes.
     SendOutcome prv_sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
                                   bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+    // The answer to traffic from a peer the device does not accept; only once setup succeeded.
+    void prv_sendFailedContactVerification(orv::orv_im::Address const& address);
     SendOutcome sendServiceRequest(orv::orv_im::ServiceRequestCode::type requestCode,
                                    std::unique_ptr<orv::orv_im::PluginInfo> pluginInfo,
                                    std::vector<orv::orv_im::Address> const& users);

@@ -3,7 +3,7 @@
 // delivery states back in A's UI.
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/qmt/ContentType.h"
-#include "pavcore/core/tests/ServerLinkFixture.h"
+#include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/TextMessage.h"
@@ -25,99 +25,6 @@ using orv::qmt::wmio::Socket;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
-
-// The store of one phone, set up and registered under its PIN.
-struct PhoneStore {
-    PhoneStore(orv::db::Sqlite3& library, std::string const& path, db::MasterDb::Config const& config,
-               std::string const& pinText)
-        : pin(pinText), database(std::make_unique<db::MasterDb>(library, path, config)) {
-        exec("update Profile set Pin = '" + pin + "'");
-        exec("insert into UserPins (UserId, Pin) values (0, '" + pin + "')");
-        exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
-        profile = std::make_unique<data::Profile>(
-            *database, orv::pin::Pin(pin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        profile->userInitiatedSetup = true;
-        profile->isProfileSetup = true;
-        profile->contactListVersion = 1;
-        ids = std::make_unique<data::IdGenerator>(*database);
-    }
-    void exec(std::string const& sql) {
-        orv::db::Statement statement(database->m_database, sql);
-        orv::db::Executor(statement).run();
-    }
-    // A contact with the other phone's PIN; returns its user id.
-    long long addContact(std::string const& otherPin, std::string const& name) {
-        exec(
-            "insert into Users (RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) "
-            "values (77, 517, '" +
-            name + "', '', '', '', 0)");
-        orv::db::Statement statement(database->m_database, "select max(UserId) from Users");
-        orv::db::Executor executor(statement);
-        long long const id = executor.requireRow().getInt64();
-        exec("insert into UserPins (UserId, Pin) values (" + std::to_string(id) + ", '" + otherPin + "')");
-        exec(
-            "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
-            "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
-            "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
-            "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
-            std::to_string(id) +
-            ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, "
-            "0)");
-        return id;
-    }
-
-    std::string pin;
-    std::unique_ptr<db::MasterDb> database;
-    std::unique_ptr<data::Profile> profile;
-    std::unique_ptr<data::IdGenerator> ids;
-};
-
-// The core objects of one phone, wired as the service wires them: the manager and the link hold
-// each other.
-struct Phone : PhoneStore {
-    Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
-          db::MasterDb::Config const& config, std::string const& pinText)
-        : PhoneStore(library, path, config, pinText),
-          ui([this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
-          manager(*database, {}, link, ui, fileTransfers, *profile, *ids, false),
-          link(
-              loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, *ids,
-              [] { return true; },
-              [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
-                     bool allowQueue) { return limiter->send(out, dequeue, allowQueue); },
-              [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
-              [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
-              [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-              core::QmtVazozizur::Config()) {
-        Socket::Config socketConfig;
-        socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
-            link.receiveOrvImDeliveryInfo(info);
-        };
-        socket = std::make_unique<Socket>(
-            loop, qmt::ContentType::OrvIm,
-            [this](orv::qmt::MessageIn const& m) { return link.receive(m, qmt::ContentType::OrvIm); }, socketConfig);
-        limiter = std::make_unique<orv::qmt::RateLimiter>(
-            loop, [this](orv::qmt::MessageOut const& out) { return socket->send(out); },
-            orv::qmt::RateLimiter::Config());
-    }
-    ~Phone() {
-        limiter.reset();
-        socket.reset();
-    }
-
-    crypto::keystead::ContextHolder crypto = crypto::keystead::makeContext();
-    std::vector<std::string> uiSent;
-    core::UiVazozizur ui;
-    RecordingChannelReceiver channels;
-    RecordingPlatformReceiver platform;
-    core::FileTransferManager fileTransfers;
-    RecordingInvitationManager invitations;
-    core::ConversationManager manager;
-    core::QmtVazozizur link;
-    std::unique_ptr<Socket> socket;
-    std::unique_ptr<orv::qmt::RateLimiter> limiter;
-};
 
 class ConversationTwoPhonesTest : public MasterDbFixture {
 protected:
