@@ -87,6 +87,10 @@ public:
     void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
                                         std::string const& pin) override;
 
+    // Read states: the UI's "messageStatus" and a peer's typing notice.
+    void setMessageStatus(orv::json::parser::Object const& request);
+    void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override;
+
 private:
     void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;
 
@@ -101,6 +105,7 @@ private:
     void prv_announceState(data::TextMessage const& message) const;
     void prv_sendConversation(data::Conversation const& conversation) const;
     QmtVazozizur::Dequeue prv_dequeueOf(std::int64_t id) const;
+    void prv_sendReadReceipt(data::TextMessage const& message, std::uint64_t ordinal);
 
     db::MasterDb& m_database;
     MessageMetric m_metric;

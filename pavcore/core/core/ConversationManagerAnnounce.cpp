@@ -128,10 +128,6 @@ void ConversationManager::receiveChannelTextMessage(orv::orv_im::TextMessage con
     ORV_LOG(4) << className << ": Ignoring TextMessage to a channel; not handled yet";
 }
 
-void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ReadReceipt from pin=" << pin << "; not handled yet";
-}
-
 void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const&, std::string const& pin) {
     ORV_LOG(4) << className << ": Ignoring ConfInvite from pin=" << pin << "; not handled yet";
 }
