@@ -98,7 +98,8 @@ void ConversationManager::receiveTypingNotification(orv::orv_im::NotificationDat
         boost::optional<data::Conversation> conversation;
         if (!message.convId()) {
             conversation.emplace(data::Conversation::lookupOneToOne(m_database, user));
-            if (!conversation->externalId || !conversation->uri) {
+            // A hidden chat comes back with an empty external id.
+            if (!conversation->externalId || conversation->externalId->empty() || !conversation->uri) {
                 ORV_LOG(5) << className << ": Ignoring typing notification for hidden " << *conversation;
                 return;
             }
