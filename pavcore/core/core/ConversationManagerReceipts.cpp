@@ -156,9 +156,12 @@ void ConversationManager::prv_sendReadReceipt(data::TextMessage const& message, 
     }
     try {
         data::Participant const sender = data::Participant::lookupById(m_database, message.participantId);
-        orv::orv_im::ReadReceipt const receipt(*message.externalId, *message.conversationExternalId);
-        // The commit of the marks came first: a slow or failed send never holds them.
-        m_qmtVazozizur.prv_sendToContact(receipt, sender.user->address(), true, true, QmtVazozizur::Dequeue());
+        // After the marks are committed: a receipt never tells of marks that rolled back.
+        m_uiVazozizur.afterRequestCommit([this, address = sender.user->address(), messageId = *message.externalId,
+                                          convId = *message.conversationExternalId] {
+            m_qmtVazozizur.prv_sendToContact(orv::orv_im::ReadReceipt(messageId, convId), address, true, true,
+                                             QmtVazozizur::Dequeue());
+        });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(4) << className << ": Cannot send ReadReceipt while marking inbound message [ordinal=" << ordinal
                    << "] as read; still marking messages read locally; reason: " << e.what();

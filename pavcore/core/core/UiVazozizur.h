@@ -158,6 +158,9 @@ public:
     // when the profile was not saved.
     bool setProfileAvatar(std::string const& type, std::string const& data, std::string const& hash,
                           data::AvatarState::type state);
+    // An effect outside the store (a send to a peer): after the current request's commit, at once
+    // outside a request.
+    void afterRequestCommit(std::function<void()> effect) { prv_afterCommit(std::move(effect)); }
 
     // Publishes every side change of a store operation, after the store has committed it.
     void sendCollateralChanges(data::CollateralChanges const& changes);
