@@ -234,5 +234,34 @@ TEST_F(AvatarTest, dirtyAvatarsAreAskedForInOneRequest) {
               request.imageHashCodeList());
 }
 
+TEST_F(AvatarTest, setupCompleteDrivesPicturesAndTheClientStatus) {
+    exec("update Contacts set IsAvatarDirty = 1, AvatarHash = 'old'");
+    m_link->checkSetupState();
+    ASSERT_EQ(2u, m_sent.size());
+    EXPECT_EQ(im::DisplayImageActionId::StoreAndForward,
+              *decoded<im::SetDisplayImage>(m_sent[0]).displayImageActionId());
+    EXPECT_EQ(std::vector<std::int64_t>{1001}, decoded<im::DisplayImageRequest>(m_sent[1]).contactRegIdList());
+    EXPECT_EQ(86400000, dueIn("Send ClientStatus"));
+    // Again: nothing new goes out while both are outstanding, and one timer stays.
+    advance(1000);
+    m_link->checkSetupState();
+    EXPECT_EQ(2u, m_sent.size());
+    EXPECT_EQ(86399000, dueIn("Send ClientStatus"));
+    EXPECT_EQ(1u, pendingTasks().size());
+
+    // A picture to fetch for the user's own account.
+    m_link->clearOutstandingRequests(true);
+    data::Profile::Update update;
+    update.avatarState = data::AvatarState::type{1};
+    update.avatarHash = "fromother";
+    ASSERT_TRUE(m_profile->save(update));
+    exec("update Contacts set IsAvatarDirty = 0");
+    m_link->checkSetupState();
+    ASSERT_EQ(3u, m_sent.size());
+    im::DisplayImageRequest const own = decoded<im::DisplayImageRequest>(m_sent[2]);
+    EXPECT_EQ(std::vector<std::int64_t>{4242}, own.contactRegIdList());
+    EXPECT_EQ(std::vector<std::string>{"fromother"}, own.imageHashCodeList());
+}
+
 }  // namespace
 }  // namespace pav::test
