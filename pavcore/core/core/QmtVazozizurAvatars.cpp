@@ -14,7 +14,6 @@
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/DisplayImageRequest.h"
 #include "protocol/orv_im/DisplayImageUpdate.h"
-#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/SetDisplayImage.h"
 #include "protocol/orv_im/SetDisplayImageResponse.h"
@@ -79,8 +78,9 @@ void QmtVazozizur::prv_sendSetDisplayImage(boost::optional<std::int64_t> const& 
     if (!m_profile.loadAvatarData(picture)) return;
     m_avatarForwardPending = addresses.size() > st_maxUploadAddresses;
     if (m_avatarForwardPending) addresses.clear();
-    std::unique_ptr<im::PluginInfo> plugin;
-    if (pcid) plugin = prv_pluginInfoOf(*pcid, "SetDisplayImage");
+    // The message class has no PluginInfo field: the application that set the picture is not told
+    // to the server.
+    if (pcid) ORV_LOG(6) << st_className << ": Sending SetDisplayImage set by application pcid=" << *pcid;
     try {
         im::SetDisplayImage const message(picture.empty() ? im::DisplayImageFlag::None : im::DisplayImageFlag::Avatar,
                                           *m_profile.address.registrationId(), m_profile.registrationKey,

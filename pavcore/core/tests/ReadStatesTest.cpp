@@ -1,6 +1,7 @@
 // Read states over the conversation manager, a real store and the server link: a peer's read
 // receipts and typing notices, and the UI's "messageStatus" with the one receipt it sends back.
 #include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/data/ChannelInvitation.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Location.h"
 #include "pavcore/core/data/Participant.h"
@@ -132,6 +133,22 @@ TEST_F(ReadStatesTest, receiptsFromOutsidersChangeNothing) {
     receipt(annPin, externalId, "nosuchconversation");
     EXPECT_EQ(State::Delivered, stateOf(mine));
     EXPECT_TRUE(m_log.contains(" from unknown participant=" + annPin + " or unknown conversation externalId=nosuch"));
+}
+
+TEST_F(ReadStatesTest, receiptForAChannelInvitationFindsItsChat) {
+    std::int64_t const before = store(false, State::Delivered);
+    data::ChannelInvitation const invitation(database(), "channel1", 4711, boost::none, false);
+    TextMessage const sent =
+        TextMessage::createChannelInvitation(database(), *m_chat, *m_local, false, invitation.id(), 4711);
+    exec("update TextMessages set State = 4 where TextMessageId = " + std::to_string(sent.id));
+    uiTexts();
+    receipt(annPin, 4711, "unknown");
+    EXPECT_EQ(State::Read, stateOf(sent.id));
+    EXPECT_EQ(State::Read, stateOf(before));
+    std::vector<std::string> const texts = uiTexts();
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(0u, texts[0].find("{\"listChange\":{\"type\":\"message\",\"id\":\"pavpim://conversation/withann\""));
+    EXPECT_EQ(2u, occurrences(texts[0], "\"status\":\"Read\""));
 }
 
 TEST_F(ReadStatesTest, typingFromPeers) {
