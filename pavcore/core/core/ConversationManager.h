@@ -106,6 +106,10 @@ public:
     void setChannelServiceJid(std::string jid) { m_channelServiceJid = std::move(jid); }
     static char const* const st_defaultChannelServiceJid;
 
+    // Read states: the UI's "messageStatus" and a peer's typing notice.
+    void setMessageStatus(orv::json::parser::Object const& request);
+    void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override;
+
 private:
     void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;
     // A received message for logs: its ids, never its text.
@@ -124,6 +128,7 @@ private:
     void prv_announceState(data::TextMessage const& message) const;
     void prv_sendConversation(data::Conversation const& conversation) const;
     QmtVazozizur::Dequeue prv_dequeueOf(std::int64_t id) const;
+    void prv_sendReadReceipt(data::TextMessage const& message, std::uint64_t ordinal);
 
     db::MasterDb& m_database;
     MessageMetric m_metric;

@@ -119,8 +119,4 @@ void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage
     ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";
 }
 
-void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const&, std::string const& pin) {
-    ORV_LOG(4) << className << ": Ignoring ReadReceipt from pin=" << pin << "; not handled yet";
-}
-
 }  // namespace pav::core

@@ -14,6 +14,7 @@ class ConfAllowInviteResponse;
 class ConfInvite;
 class ConfJoin;
 class ConfLeave;
+class NotificationDataBlob;
 class ReadReceipt;
 class TextMessage;
 }  // namespace orv::orv_im
@@ -47,6 +48,9 @@ public:
     virtual void receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const& message, std::string const& pin) = 0;
     virtual void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const& message,
                                                 std::string const& pin) = 0;
+    // A peer's NotifTyping or NotifNotTyping.
+    virtual void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message,
+                                           std::string const& pin) = 0;
 
 protected:
     ConversationReceiver() = default;

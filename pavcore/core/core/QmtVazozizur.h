@@ -6,6 +6,7 @@
 #define PAV_CORE_QMTVAZOZIZUR_H
 
 #include "crypto/keystead/Context.h"
+#include "pavcore/core/core/Media.h"
 #include "pavcore/core/core/SetupError.h"
 #include "protocol/orv_im/MessageTle.h"
 #include "protocol/orv_im/PluginInfo.h"
@@ -18,8 +19,11 @@
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/ReceiveResult.h"
 #include "protocol/qmt/SendResult.h"
+#include "runtime/io/TimePoint.h"
+#include "runtime/io/TimerTask.h"
 
 #include <boost/optional/optional.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <chrono>
 #include <cstddef>
@@ -43,6 +47,10 @@ struct Serx;
 namespace orv::orv_im {
 class Address;
 class ChannelAddress;
+class DisplayImageUpdate;
+class NotificationDataBlob;
+class SetDisplayImage;
+class SetDisplayImageResponse;
 class EmailAuthenticationResponse;
 class ReRegistrationRequest;
 class RegistrationResponse;
@@ -224,6 +232,43 @@ public:
     std::vector<ServerRequest> outstandingRequests() const;
     orv::qmt::Endpoint prv_serverEndpoint() const;
 
+    // Presence, now playing, the client status and avatars (QmtVazozizurPresence.cpp,
+    // QmtVazozizurAvatars.cpp).
+    // The monotonic clock and timer queue of these timers: the loop's unless a test sets its own.
+    struct Timers {
+        std::function<orv::io::TimePoint()> now;
+        std::function<void(boost::shared_ptr<orv::io::TimerTask> const&)> schedule;
+    };
+    void setTimers(Timers timers);
+    // The profile's status notification; programmatic selects the notification type.
+    void sendStatusUpdate(std::vector<orv::orv_im::Address> const& recipients, bool programmatic,
+                          std::string const& personalMessage, boost::optional<std::int64_t> const& pcid,
+                          std::string const& status, bool busy, boost::optional<std::string> const& countryCode,
+                          boost::optional<std::string> const& timeZone, bool includeOwnPins);
+    void sendMediaUpdate(boost::optional<Media> const& media);
+    void prv_scheduleClientStatus(std::chrono::microseconds delay);
+    void prv_onClientStatusTimer();
+    bool prv_sendClientStatus();
+    bool prv_clientStatusPending() const;
+    void prv_sendNotificationDataBlob(std::vector<orv::orv_im::Address> const& recipients, std::int32_t notifType,
+                                      boost::optional<std::string> const& personalMessage,
+                                      boost::optional<std::int64_t> const& pcid, std::string const& status, bool busy,
+                                      boost::optional<std::string> const& countryCode,
+                                      boost::optional<std::string> const& timeZone, bool includeOwnPins);
+    void prv_handleNotificationDataBlob(orv::orv_im::NotificationDataBlob const& message,
+                                        orv::orv_im::Address const& sender);
+    // Uploads the profile picture (Part of the UI's and the applications' avatar change).
+    void sendDisplayImage(boost::optional<std::int64_t> const& pcid) { prv_sendSetDisplayImage(pcid); }
+    void prv_sendSetDisplayImage(boost::optional<std::int64_t> const& pcid);
+    void prv_handleSetDisplayImageResponse(orv::orv_im::SetDisplayImageResponse const& message);
+    void prv_sendDisplayImageRequest(std::vector<std::int64_t> const& registrationIds,
+                                     std::vector<std::string> const& passwords, std::vector<std::string> const& hashes);
+    void prv_requestAvatar(std::int64_t registrationId, std::string const& password, std::string const& hash);
+    void prv_requestDirtyAvatars();
+    void prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate const& message);
+    void prv_handleAvatarNotification(orv::orv_im::Address const& sender, boost::optional<std::string> const& hash);
+    void prv_removeContactAvatar(orv::orv_im::Address const& sender);
+
 private:
     struct Inbound;
     using Route = std::function<void(Inbound&)>;
@@ -313,6 +358,19 @@ private:
                                                orv::qmt::Endpoint const& source);
     std::int32_t prv_nextRequestId();
 
+    // Presence.
+    void prv_updateContactFromNotification(orv::orv_im::NotificationDataBlob const& message,
+                                           orv::orv_im::Address const& sender);
+    // True when the stored text changed.
+    bool prv_updateNowPlaying(std::int64_t contactId, boost::optional<std::string> const& personalMessage,
+                              boost::optional<std::int64_t> const& soundTrackDuration, bool playing);
+    void prv_clearNowPlaying(std::int64_t contactId);
+    boost::shared_ptr<orv::io::TimerTask> prv_startTimer(std::function<void()> callback, std::string const& name,
+                                                         std::int64_t milliseconds);
+    std::unique_ptr<orv::orv_im::PluginInfo> prv_pluginInfoOf(std::int64_t pcid, char const* what);
+    SendResult::type prv_sendSetDisplayImageMessage(orv::orv_im::SetDisplayImage const& message,
+                                                    std::vector<orv::orv_im::Address> const& destinations);
+
     orv::io::AsyncLoop& m_loop;
     db::MasterDb& m_db;
     crypto::keystead::ContextHolder const& m_crypto;
@@ -349,6 +407,20 @@ private:
     std::unique_ptr<EmailMigrationListener> m_emailMigrationListener;
     bool m_anyOutgoingTrafficBlocked;
     std::map<std::uint8_t, Route> m_dispatch;
+    // The pending presence timers, cancelled when the link goes.
+    struct PresenceTimers {
+        Timers hooks;
+        boost::shared_ptr<orv::io::TimerTask> clientStatus;
+        std::map<std::int64_t, boost::shared_ptr<orv::io::TimerTask>> nowPlayingClear;
+        PresenceTimers() = default;
+        PresenceTimers(PresenceTimers const&) = delete;
+        PresenceTimers& operator=(PresenceTimers const&) = delete;
+        ~PresenceTimers();
+    };
+    PresenceTimers m_presenceTimers;
+    bool m_avatarResendPending = false;
+    bool m_avatarForwardPending = false;
+    std::uint32_t m_displayImageUpdatesReceived = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, QmtVazozizur::SendResult::type result);

@@ -279,7 +279,9 @@ void QmtVazozizur::prv_buildDispatchTable() {
     auto const none = nullptr;
 
     m_dispatch[im::TextMessage::st_typeCode] = [this](Inbound& in) { prv_receiveText(in); };
-    prv_addFromAddress<im::NotificationDataBlob>(none);
+    prv_addFromAddress<im::NotificationDataBlob>([this](im::NotificationDataBlob const& m, im::Address const& sender) {
+        prv_handleNotificationDataBlob(m, sender);
+    });
     prv_addFromContact<im::ChannelInvitationBlob>(
         [this](im::ChannelInvitationBlob const& m, User const& user, Contact const&) {
             m_channelReceiver.incomingInvitation(user, m);
@@ -332,14 +334,16 @@ void QmtVazozizur::prv_buildDispatchTable() {
         });
     prv_addFromServer<im::ContactListUpdate>(none);
     prv_addResponse<im::UserProfileResponse>(77, none);
-    prv_addFromServer<im::DisplayImageUpdate>(none);
+    prv_addFromServer<im::DisplayImageUpdate>(
+        [this](im::DisplayImageUpdate const& m, Endpoint const&) { prv_handleDisplayImageUpdate(m); });
     prv_addResponse<im::DeviceSwitchResponse>(82, none);
     prv_addResponse<im::ContactListUpdateResponse>(75, none);
     prv_addFromServer<im::ReRegistrationRequest>([this](im::ReRegistrationRequest const& m, Endpoint const& source) {
         prv_receiveReRegistrationRequest(m, source);
     });
     prv_addFromServer<im::DeviceSwitched>(none);
-    prv_addResponse<im::SetDisplayImageResponse>(81, none);
+    prv_addResponse<im::SetDisplayImageResponse>(
+        81, [this](im::SetDisplayImageResponse const& m, Endpoint const&) { prv_handleSetDisplayImageResponse(m); });
     prv_addFromContact<im::ContactKeyExchange>(none);
     prv_addFromServer<im::DeviceProfileResponse>(none);
     prv_addFromPin<im::AppBoxItemIconRequest>(none);

@@ -93,8 +93,16 @@ void QmtVazozizur::checkSetupState() {
             prv_sendReRegistrationRequest();
             return;
         }
-        // The profile upload, the display images, the contact-list queue and the client status
-        // follow here with the parts of the core that send them.
+        // The profile upload and the contact-list queue follow here with the parts of the core that
+        // send them.
+        if (m_profile.avatarState == 2) {
+            prv_sendSetDisplayImage(boost::none);
+        } else if (m_profile.avatarState == 1 && m_profile.address.registrationId()) {
+            prv_requestAvatar(*m_profile.address.registrationId(), m_profile.registrationPassword,
+                              m_profile.avatarHash);
+        }
+        if (data::ContactListRequest::isEmpty(m_db)) prv_requestDirtyAvatars();
+        if (!prv_clientStatusPending()) prv_scheduleClientStatus(m_config.clientStatusSendDelay);
         return;
     }
     if (!m_profile.userInitiatedSetup) {

@@ -3,6 +3,7 @@
 #define PAV_CORE_UIVAZOZIZUR_H
 
 #include "pavcore/core/core/SetupError.h"
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RecentUpdate.h"
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
@@ -83,6 +84,8 @@ public:
         std::function<void(std::vector<std::shared_ptr<data::ContactApp>> const& apps)> removeContactApps;
         // The time of recent updates; the system clock when unset.
         std::function<std::uint32_t()> now;
+        // The application platform learns the profile picture's new hash.
+        std::function<void(std::string const& hash)> avatarChanged;
     };
     void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
@@ -150,6 +153,14 @@ public:
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
     void prv_handleClearRecentUpdates(std::int64_t id);
     void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
+
+    // Stores the profile picture's four fields and announces them (profile and local user); false
+    // when the profile was not saved.
+    bool setProfileAvatar(std::string const& type, std::string const& data, std::string const& hash,
+                          data::AvatarState::type state);
+    // An effect outside the store (a send to a peer): after the current request's commit, at once
+    // outside a request.
+    void afterRequestCommit(std::function<void()> effect) { prv_afterCommit(std::move(effect)); }
 
     // Publishes every side change of a store operation, after the store has committed it.
     void sendCollateralChanges(data::CollateralChanges const& changes);

@@ -194,7 +194,8 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTypingNotification(request.object());
      }},
-    {"messageStatus", nullptr},
+    {"messageStatus",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }},
     {"clearMessageHistory", nullptr},
     {"conferenceInvitationResponse",
      [](UiVazozizur& ui,

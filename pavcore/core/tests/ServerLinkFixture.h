@@ -19,6 +19,7 @@
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/ChannelAddress.h"
+#include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/TextMessage.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
@@ -80,11 +81,17 @@ public:
     void profileChanged(boost::optional<std::string> const&, boost::optional<std::string> const&,
                         boost::optional<std::string> const&, boost::optional<bool> const&) override {}
     void avatarChanged(std::string const&) override {}
-    void contactStatusChanged(data::User const&, boost::optional<std::string> const&,
-                              boost::optional<std::int64_t> const&, boost::optional<std::string> const&,
-                              boost::optional<bool> const&) override {}
+    void contactStatusChanged(data::User const& contact, boost::optional<std::string> const& personalMessage,
+                              boost::optional<std::int64_t> const& pcid, boost::optional<std::string> const& status,
+                              boost::optional<bool> const& busy) override {
+        add("contactStatusChanged " + userText(contact) + " pm=" + personalMessage.value_or("-") +
+            " pcid=" + (pcid ? std::to_string(*pcid) : "-") + " status=" + status.value_or("-") +
+            " busy=" + (busy ? std::to_string(*busy) : "-"));
+    }
     void contactDisplayNameChanged(data::User const&, std::string const&) override {}
-    void contactAvatarChanged(data::User const&, std::string const&) override {}
+    void contactAvatarChanged(data::User const& contact, std::string const& hash) override {
+        add("contactAvatarChanged " + userText(contact) + " " + hash);
+    }
     void contactClientVersionChanged(data::Contact const&, orv::orv_im::ClientVersion::type) override {}
     void contactAppsRemoved(std::vector<std::shared_ptr<data::ContactApp>> const&) override {}
     void appBoxItemRemoved(data::AppBoxItem const&) override {}
@@ -136,6 +143,9 @@ public:
     }
     void receiveConfAllowInviteResponse(orv::orv_im::ConfAllowInviteResponse const&, std::string const& pin) override {
         add("receiveConfAllowInviteResponse " + pin);
+    }
+    void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override {
+        add("receiveTypingNotification " + pin + " " + std::to_string(message.statusCode()));
     }
 
     // What the next text message handler throws: 0 nothing, 1 a refusal, 2 a transient refusal,
@@ -198,8 +208,8 @@ protected:
     void makeLink() {
         m_link.reset();
         m_link = std::make_unique<core::QmtVazozizur>(
-            m_loop, database(), m_crypto, *m_profile, m_ui, m_channels, m_platform, m_fileTransfers, m_conversations,
-            m_invitations, *m_ids, [this] { return m_connected; },
+            m_loop, database(), m_crypto, *m_profile, m_linkUi ? *m_linkUi : m_ui, m_channels, m_platform,
+            m_fileTransfers, m_conversations, m_invitations, *m_ids, [this] { return m_connected; },
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
                    bool allowQueue) {
                 SentDatagram sent{out, std::string(out.data, out.size), allowQueue, dequeue};
@@ -250,6 +260,8 @@ protected:
     std::vector<std::string> m_keyNegoFrames;
     orv::qmt::SendResult::type m_keyNegoResult = orv::qmt::SendResult::Ok;
     std::vector<std::string> m_proxied;
+    // The UI the link talks to, when not the send-only one.
+    core::UiVazozizur* m_linkUi = nullptr;
     std::unique_ptr<core::QmtVazozizur> m_link;
 };
 
