@@ -3,6 +3,7 @@
 // delivery states back in A's UI.
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/qmt/ContentType.h"
+#include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -80,6 +81,9 @@ struct Phone : PhoneStore {
           db::MasterDb::Config const& config, std::string const& pinText)
         : PhoneStore(library, path, config, pinText),
           ui([this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
+          transferSetup(path + ".transfers"),
+          fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
+                        transferSetup.config),
           manager(*database, {}, link, ui, fileTransfers, *profile, *ids, false),
           link(
               loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, *ids,
@@ -111,6 +115,7 @@ struct Phone : PhoneStore {
     core::UiVazozizur ui;
     RecordingChannelReceiver channels;
     RecordingPlatformReceiver platform;
+    FileTransferSetup transferSetup;
     core::FileTransferManager fileTransfers;
     RecordingInvitationManager invitations;
     core::ConversationManager manager;
