@@ -178,14 +178,31 @@ void FileTransferManager::prv_receiveCancelled(Blob const& message, orv::pin::Pi
     Key const key(pin, message.fileId());
     bool found = false;
     auto incoming = m_incoming.find(key);
-    if (incoming != m_incoming.end() && incoming->second->kind() != StoredDatagram) {
+    if (incoming != m_incoming.end() && incoming->second->kind() == StoredDatagram) incoming = m_incoming.end();
+    auto outgoing = m_outgoing.find(key);
+    if (incoming != m_incoming.end() && outgoing != m_outgoing.end()) {
+        // Both directions share the key: the cancel ends only the transfer it refers to. A receiver
+        // cancels our offer only after accepting it (or a large picture it asked for), and every
+        // answer carries the content type of its transfer.
+        detail::OutgoingFile const& ours = *outgoing->second;
+        bool const receiverMayCancel =
+            ours.state() == detail::OutgoingFile::State::Progressing ||
+            ours.state() == detail::OutgoingFile::State::Sent ||
+            (ours.state() == detail::OutgoingFile::State::Offered && ours.largePictureRequest());
+        bool const incomingType = incoming->second->mimeType() == message.contentType();
+        bool const outgoingType = ours.mimeType() == message.contentType();
+        if (receiverMayCancel && outgoingType && !incomingType)
+            incoming = m_incoming.end();
+        else
+            outgoing = m_outgoing.end();
+    }
+    if (incoming != m_incoming.end()) {
         boost::shared_ptr<detail::IncomingFile> const file = incoming->second;
         ORV_LOG(5) << *file << ": Cancelled by sender";
         m_incoming.erase(incoming);
         prv_abortRecord(*file, Reason::RemoteCancel);
         found = true;
     }
-    auto outgoing = m_outgoing.find(key);
     if (outgoing != m_outgoing.end()) {
         boost::shared_ptr<detail::OutgoingFile> const file = outgoing->second;
         ORV_LOG(5) << *file << ": Cancelled by receiver";
