@@ -551,6 +551,33 @@ TEST_F(FileTransferManagerTest, cancelAndRemoveUnreferencedClearsAConversation) 
     EXPECT_TRUE(uiSaw("{\"listRemove\":{\"type\":\"fileTransfer\""));
 }
 
+TEST_F(FileTransferManagerTest, uiRequestsReachTheManagerAfterTheirCommit) {
+    std::vector<std::string> texts;
+    core::UiVazozizur ui(database(), *m_profile,
+                         [&](std::string const& text, std::string const&) { texts.push_back(text); });
+    ui.setFileTransferManager(manager());
+    ui.receive("c", "{\"requestListElements\":{\"type\":\"global\",\"elements\":[{\"name\":\"maxFileTransfers\"}]}}");
+    std::string all;
+    for (auto const& text : texts) all += text;
+    EXPECT_NE(std::string::npos, all.find("{\"name\":\"maxFileTransfers\",\"value\":100}")) << all;
+
+    Chat peer = chat(1, 2560);
+    receive(peer, request(5, "application/pdf", 10));
+    long long const file = lastRecord();
+    // An id that is not decimal text is refused by the frame and reaches nobody.
+    ui.receive("c", "{\"fileTransferCancel\":{\"id\":" + std::to_string(file) + "}}");
+    EXPECT_EQ(State::Offered, state(file));
+    ui.receive("c", "{\"fileTransferCancel\":{\"id\":\"" + std::to_string(file) + "\"}}");
+    EXPECT_EQ(Reason::Declined, reason(file));
+    receive(peer, request(6, "image/jpeg", 10));
+    std::string const picture = std::to_string(number("select max(PictureTransferId) from PictureTransfers"));
+    ui.receive("c", "{\"pictureAcceptSend\":{\"id\":\"" + picture + "\"}}");
+    ui.receive("c", "{\"pictureCancel\":{\"id\":\"" + picture + "\"}}");
+    EXPECT_EQ((std::vector<Type::type>{Type::RequestDeclined, Type::RequestAccepted, Type::RequestCancelled}),
+              sentTypes());
+    EXPECT_EQ(Reason::LocalCancel, reason(lastRecord()));
+}
+
 TEST_F(FileTransferManagerTest, constructionChecksItsConfiguration) {
     m_core.reset();
     EXPECT_THROW(build([](Manager::Config& config) { config.stagingDirectory = "relative/staging"; }),
@@ -563,6 +590,38 @@ TEST_F(FileTransferManagerTest, constructionChecksItsConfiguration) {
     }
     build([](Manager::Config& config) { config.receive.maxSize = 300000000; });
     EXPECT_EQ(251642880u, manager().config().receive.maxSize);
+}
+
+}  // namespace
+}  // namespace pav::test
+
+namespace pav::test {
+namespace {
+
+class FileTransferMessageLimitTest : public FileTransferManagerTest {
+protected:
+    void SetUp() override {
+        MasterDbFixture::m_config.maxMessages = 2;
+        FileTransferManagerTest::SetUp();
+    }
+};
+
+TEST_F(FileTransferMessageLimitTest, aTransferPushedOutOfItsConversationIsCancelledAndRemoved) {
+    Chat peer = chat(1, 2560);
+    receive(peer, request(1, "application/pdf", 10));
+    long long const first = lastRecord();
+    receive(peer, request(2, "application/pdf", 10));
+    EXPECT_EQ(2u, manager().incomingCount());
+    m_sent.clear();
+    m_ui_sent.clear();
+    receive(peer, request(3, "application/pdf", 10));
+    // The first offer left the conversation: declined to the peer, its record gone, the UI told.
+    EXPECT_EQ(2u, manager().incomingCount());
+    EXPECT_EQ(0, number("select count(*) from FileTransfers where FileTransferId = " + std::to_string(first)));
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(Type::RequestDeclined, sent()[0].blob->type());
+    EXPECT_EQ(1u, sent()[0].blob->fileId());
+    EXPECT_TRUE(uiSaw("{\"listRemove\":{\"type\":\"fileTransfer\""));
 }
 
 }  // namespace
