@@ -578,6 +578,15 @@ TEST_F(FileTransferManagerTest, uiRequestsReachTheManagerAfterTheirCommit) {
     EXPECT_EQ(Reason::LocalCancel, reason(lastRecord()));
 }
 
+TEST_F(FileTransferManagerTest, anUnknownTypeIsAnsweredExpired) {
+    Chat peer = chat(1, 2560);
+    receive(peer, Blob("application/pdf", 0, 42, 0, static_cast<Type::type>(9)));
+    ASSERT_EQ(1u, sent().size());
+    EXPECT_EQ(Type::Error, sent()[0].blob->type());
+    EXPECT_EQ(1u, sent()[0].blob->blobId());
+    EXPECT_EQ(42u, sent()[0].blob->fileId());
+}
+
 TEST_F(FileTransferManagerTest, constructionChecksItsConfiguration) {
     m_core.reset();
     EXPECT_THROW(build([](Manager::Config& config) { config.stagingDirectory = "relative/staging"; }),
