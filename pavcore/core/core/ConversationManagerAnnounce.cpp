@@ -1,6 +1,7 @@
 // Announcing stored messages with their side effects, and the inbound handlers still to come.
 #include "pavcore/core/core/ConversationManager.h"
 
+#include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/ConfInviteRequest.h"
@@ -49,9 +50,12 @@ void ConversationManager::processCollateralChanges(data::Conversation& conversat
     for (auto const& removed : message.removedMessages) {
         if ((removed->type == Type::FileTransfer && removed->fileTransferId) ||
             (removed->type == Type::PictureTransfer && removed->pictureTransferId)) {
-            // The transfer's cancellation with TooManyMessages belongs to the file transfer manager.
-            ORV_LOG(5) << className << ": " << *removed << " left the message limit; its transfer stays with "
-                       << "the file transfer manager";
+            FileTransferManager::Filter filter;
+            if (removed->type == Type::FileTransfer)
+                filter.recordId = *removed->fileTransferId;
+            else
+                filter.pictureRecordId = *removed->pictureTransferId;
+            m_fileTransferManager.cancelAndRemoveUnreferenced(data::FileTransfer::AbortReason::TooManyMessages, filter);
         } else if (removed->type == Type::ConfIncomingInviteReq && removed->confInviteRequestId) {
             boost::optional<data::RemovedUri> removedUser;
             if (data::ConfInviteRequest::remove(m_database, *removed->confInviteRequestId, removedUser)) {

@@ -1,18 +1,70 @@
-// File and picture transfers in progress.
+// File and picture transfers in progress: offers made and received, chunks in both directions,
+// higher-quality pictures, cancellation, errors and time-outs, and the records the UI shows.
 #ifndef PAV_CORE_FILETRANSFERMANAGER_H
 #define PAV_CORE_FILETRANSFERMANAGER_H
 
+#include "pavcore/core/core/DirectoryWhitelist.h"
+#include "pavcore/core/core/FileTransferReceiver.h"
+#include "pavcore/core/data/FileTransfer.h"
+#include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
 
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/optional/optional.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+class TimerTask;
+}  // namespace orv::io
+namespace orv::orv_im {
+class FileTransferBlob;
+}
+namespace pav::db {
+class MasterDb;
+}
+namespace pav::data {
+class Conversation;
+class IdGenerator;
+class Participant;
+class PictureTransfer;
+class Profile;
+class TextMessage;
+}  // namespace pav::data
 
 namespace pav::core {
 
-class FileTransferManager {
+class ConversationManager;
+class QmtVazozizur;
+class UiVazozizur;
+
+namespace detail {
+class ImageProcessor;
+class IncomingFile;
+class OutgoingFile;
+class TransferrableFile;
+
+// Owner, group, mode and maximum size of the files a transfer creates.
+struct FilePolicy {
+    std::uint32_t uid;
+    std::uint32_t gid;
+    std::uint32_t mode;
+    std::uint32_t maxSize;
+
+    orv::os::Permissions permissions() const { return orv::os::Permissions(mode, uid, gid); }
+};
+}  // namespace detail
+
+class FileTransferManager : public FileTransferReceiver {
 public:
     // Which transfers to cancel; an empty filter matches every transfer.
     struct TransferFilter {
@@ -26,9 +78,221 @@ public:
         boost::optional<std::int64_t> recordId;
         boost::optional<std::int64_t> pictureRecordId;
     };
+    using Filter = TransferFilter;
+
+    // A transfer as the UI names it: a picture by its picture record, a file by its file record.
+    struct TransferId {
+        std::int64_t recordId = 0;
+        std::int64_t pictureRecordId = 0;
+        bool operator==(TransferId const& other) const {
+            return pictureRecordId == other.pictureRecordId && (pictureRecordId != 0 || recordId == other.recordId);
+        }
+    };
+
+    struct BaseMechanism {
+        enum type : std::uint32_t { Datagram = 0, Chunked = 1, Extended = 2 };
+    };
+    // What a receiver makes of a Request.
+    struct Mechanism {
+        enum type : std::uint32_t {
+            Invalid = 0,
+            FileChunked = 1,
+            PictureChunkedSmall = 2,
+            PictureChunkedBoth = 3,
+            PictureExtendedSmall = 4,
+            PictureExtendedBoth = 5,
+        };
+    };
+    // The codes an Error message carries in its blobId.
+    struct ErrorCode {
+        enum type : std::uint32_t {
+            Expired = 1,
+            Interrupted = 2,
+            FileTransferDisabled = 3,
+            FailedWritingToFile = 4,
+            FileNotFound = 5,
+        };
+    };
+    struct PictureIndicator {
+        enum type : std::int32_t {
+            NoLarger = 1,
+            LargerOffered = 2,
+            RequestLarge = 3,
+            LargeAccepted = 4,
+            LargeDeclined = 5
+        };
+    };
+
+    struct Config {
+        std::uint32_t maxConcurrentTransfers = 100;
+        boost::posix_time::time_duration offeredTimeout = boost::posix_time::seconds(3600);
+        boost::posix_time::time_duration progressingTimeout = boost::posix_time::seconds(3600);
+        std::string stagingDirectory;
+        std::uint32_t stagingMode = 0700;
+        detail::FilePolicy transmit{0, 0, 0400, 6291456};
+        DirectoryWhitelist transmitWhitelist{std::vector<std::string>()};
+        std::uint32_t pictureSourceMaxSize = 20971520;
+        DirectoryWhitelist receiveWhitelist{std::vector<std::string>()};
+        detail::FilePolicy receive{0, 0, 0660, 6291456};
+        std::string autoReceiveDirectory;
+        std::uint32_t autoReceiveDirectoryMode = 0711;
+        detail::FilePolicy autoReceive{0, 0, 0644, 196608};
+        std::uint32_t pictureMaxSmallSize = 65536;
+    };
+
+    // The usage events; the root binds them to the metrics emitter. They never get a file name or
+    // a description.
+    struct Metrics {
+        // (sender PIN, receiver PIN, seconds since the epoch)
+        std::function<void(std::string const& sender, std::string const& receiver, int time)> message;
+        std::function<void(unsigned rawSize, std::string const& sizeCategory, unsigned sizeSent,
+                           std::string const& fileExtension)>
+            pictureSent;
+    };
+
+    using Participants = std::vector<std::unique_ptr<data::Participant>>;
+    using AbortReason = data::FileTransfer::AbortReason;
+
+    // Throws boost::filesystem::filesystem_error ("Not absolute path") and pav::core::init_error.
+    FileTransferManager(orv::io::AsyncLoop& loop, data::Profile& identity, db::MasterDb& database, Metrics metrics,
+                        QmtVazozizur& qmtVazozizur, UiVazozizur& uiVazozizur, ConversationManager& conversationManager,
+                        data::IdGenerator& idGenerator, detail::ImageProcessor& imageProcessor, Config const& config);
+    // Drops every transfer without a message or a record change; the next start marks them failed.
+    ~FileTransferManager() override;
+    FileTransferManager(FileTransferManager const&) = delete;
+    FileTransferManager& operator=(FileTransferManager const&) = delete;
+
+    // UI requests and the server link's calls.
+    void sendFiles(std::string const& path, data::Conversation& conversation, Participants const& participants,
+                   std::string const& description);
+    void receive(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin) override;
+    void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
+    void acceptFileTransfer(std::int64_t recordId, std::string const& path);
+    void acceptPicture(std::int64_t pictureId);
+    void requestHigherQualityPicture(std::int64_t pictureId);
+    void acceptHigherQualityPicture(std::int64_t pictureId);
+    void cancelFileTransfer(std::int64_t recordId);
+    void cancelPicture(std::int64_t pictureId);
+    // Never inside a database transaction: the clean-up refuses to run in one.
+    void cancelAndRemoveUnreferenced(AbortReason::type reason, Filter const& filter);
+
+    // The limit the "maxFileTransfers" global shows.
+    std::uint32_t maxConcurrentTransfers() const { return m_config.maxConcurrentTransfers; }
+    Config const& config() const { return m_config; }
+    std::size_t incomingCount() const { return m_incoming.size(); }
+    std::size_t outgoingCount() const { return m_outgoing.size(); }
+
+    // The MIME type of a file name by its extension.
+    static std::string contentTypeOf(std::string const& path);
+    // "<100KB" ... ">=3MB".
+    static char const* sizeCategory(std::uint32_t size);
+
+private:
+    struct KeyLess {
+        bool operator()(std::pair<orv::pin::Pin, std::uint32_t> const& a,
+                        std::pair<orv::pin::Pin, std::uint32_t> const& b) const {
+            if (a.first.text() != b.first.text()) return a.first.text() < b.first.text();
+            return a.second < b.second;
+        }
+    };
+    using Key = std::pair<orv::pin::Pin, std::uint32_t>;
+    using IncomingMap = std::map<Key, boost::shared_ptr<detail::IncomingFile>, KeyLess>;
+    using OutgoingMap = std::map<Key, boost::shared_ptr<detail::OutgoingFile>, KeyLess>;
+    class OutgoingOffer;
+    struct Received;
+
+    // Outgoing.
+    bool prv_initiate(std::string const& path, data::Conversation& conversation, data::Participant const& participant,
+                      std::string description);
+    bool prv_chooseMechanism(OutgoingOffer& offer, std::uint32_t version, std::string const& user,
+                             orv::os::OpenFile const& source, std::uint32_t size);
+    bool prv_sendDatagram(OutgoingOffer& offer, orv::os::OpenFile const& source, std::uint32_t fileId);
+    bool prv_sendChunked(OutgoingOffer& offer, std::unique_ptr<orv::os::OpenFile> source,
+                         boost::optional<DirectoryWhitelist::SymlinkRules> const& rules, std::uint32_t fileId);
+    bool prv_sendExtendedPicture(OutgoingOffer& offer, std::uint32_t fileId, std::uint32_t sourceSize);
+    OutgoingMap::iterator prv_addOutgoing(boost::shared_ptr<detail::OutgoingFile> const& file, bool notify);
+    void prv_acceptedByReceiver(OutgoingMap::iterator entry, boost::optional<std::uint32_t> const& finalSize);
+    bool prv_sendChunks(detail::OutgoingFile& file);
+    bool prv_sendNextChunk(detail::OutgoingFile& file);
+    std::uint32_t prv_sendChunk(orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& contentType,
+                                std::string const& data, std::uint16_t sequence, std::uint16_t total);
+    void prv_receiveDatagramReceived(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_emitPictureSent(std::string const& path, std::uint32_t rawSize, std::uint32_t sentSize);
+    // The message id of a send that went out or was queued; 0 for a failed one.
+    std::uint32_t prv_sendBlob(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+
+    // Incoming.
+    void prv_receiveRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_receiveDatagram(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_receiveChunk(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_receiveAccepted(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_receiveDeclined(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    IncomingMap::iterator prv_addIncoming(boost::shared_ptr<detail::IncomingFile> const& file);
+    bool prv_acceptIncoming(IncomingMap::iterator entry, std::string const& path, DirectoryWhitelist const& whitelist,
+                            detail::FilePolicy const& policy, bool respond,
+                            boost::optional<std::uint32_t> const& finalSize);
+    void prv_acceptDatagram(IncomingMap::iterator entry, std::string const& path);
+    boost::optional<std::string> prv_suggestedPath(boost::optional<std::string> const& fileName,
+                                                   std::string const& key) const;
+    std::string prv_autoReceivePath(std::int64_t recordId) const;
+    // Whether a new offer or datagram may come from this PIN: a contact, or a participant of the
+    // conversation it names.
+    bool prv_mayOffer(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin) const;
+
+    // Answers.
+    void prv_respondTo(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin, std::uint32_t type,
+                       std::uint32_t code);
+    void prv_sendError(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin, ErrorCode::type code);
+    void prv_failUnknown(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    bool prv_respond(detail::TransferrableFile const& file, std::uint32_t type, std::uint32_t code);
+    void prv_sendErrorFor(detail::TransferrableFile const& file, ErrorCode::type code);
+    bool prv_respondWithIndicator(detail::TransferrableFile const& file, std::uint32_t type,
+                                  PictureIndicator::type indicator, std::uint32_t totalSize);
+
+    // Higher-quality pictures.
+    void prv_receiveLargePictureRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin,
+                                        std::string const& largeUri);
+
+    // Cancellation, errors and time-outs.
+    void prv_cancelOutgoing(OutgoingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
+    void prv_cancelIncoming(IncomingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
+    void prv_cancel(TransferId const& id);
+    void prv_receiveCancelled(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_receiveError(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    void prv_timeout(bool incoming, Key const& key, orv::io::TimerTask const* task);
+    void prv_armTimer(detail::TransferrableFile& file, bool incoming, boost::posix_time::time_duration const& duration);
+    bool prv_tooMany() const;
+
+    // Records for the UI.
+    void prv_notifyAdded(data::FileTransfer const& record, data::PictureTransfer const* picture,
+                         data::Conversation& conversation, data::TextMessage const& message);
+    void prv_notifyCancelled(std::int64_t recordId, std::int64_t pictureId);
+    void prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
+    // Aborted with the reason, with the UI told.
+    void prv_abortRecord(detail::TransferrableFile const& file, AbortReason::type reason,
+                         boost::optional<std::uint32_t> const& totalSize = boost::none);
+    void prv_sendPictureElement(std::int64_t pictureId);
+    std::uint32_t prv_now() const;
+
+    orv::io::AsyncLoop& m_loop;
+    data::Profile& m_identity;
+    db::MasterDb& m_database;
+    Metrics m_metrics;
+    QmtVazozizur& m_qmtVazozizur;
+    UiVazozizur& m_uiVazozizur;
+    ConversationManager& m_conversationManager;
+    data::IdGenerator& m_idGenerator;
+    detail::ImageProcessor& m_imageProcessor;
+    Config m_config;
+    DirectoryWhitelist m_autoReceiveWhitelist;
+    IncomingMap m_incoming;
+    OutgoingMap m_outgoing;
 };
 
 std::ostream& operator<<(std::ostream& out, FileTransferManager::TransferFilter const& filter);
+std::ostream& operator<<(std::ostream& out, FileTransferManager::TransferId const& id);
+std::ostream& operator<<(std::ostream& out, FileTransferManager::Mechanism::type mechanism);
+std::ostream& operator<<(std::ostream& out, FileTransferManager::ErrorCode::type code);
 
 }  // namespace pav::core
 

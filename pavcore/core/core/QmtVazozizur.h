@@ -75,7 +75,7 @@ namespace pav::core {
 class ChannelReceiver;
 class ConversationReceiver;
 class EmailMigrationListener;
-class FileTransferManager;
+class FileTransferReceiver;
 class InvitationManager;
 class PlatformReceiver;
 class UiVazozizur;
@@ -140,7 +140,7 @@ public:
     // failure propagates.
     QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
                  data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
-                 PlatformReceiver& platformReceiver, FileTransferManager& fileTransferManager,
+                 PlatformReceiver& platformReceiver, FileTransferReceiver& fileTransferManager,
                  ConversationReceiver& conversationManager, InvitationManager& invitationManager,
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
@@ -378,7 +378,7 @@ private:
     UiVazozizur& m_uiVazozizur;
     ChannelReceiver& m_channelReceiver;
     PlatformReceiver& m_platformReceiver;
-    FileTransferManager& m_fileTransferManager;
+    FileTransferReceiver& m_fileTransferManager;
     ConversationReceiver& m_conversationManager;
     InvitationManager& m_invitationManager;
     data::IdGenerator& m_idGenerator;

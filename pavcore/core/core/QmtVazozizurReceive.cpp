@@ -7,6 +7,7 @@
 #include "crypto/exceptions.h"
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/ConversationReceiver.h"
+#include "pavcore/core/core/FileTransferReceiver.h"
 #include "pavcore/core/core/InvitationManager.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/orvImTypeName.h"
@@ -307,7 +308,9 @@ void QmtVazozizur::prv_buildDispatchTable() {
     prv_addFromAddress<im::ChangeInfoBlob>(none);
     prv_addFromAddress<im::DeleteContactBlob>(none);
     prv_addFromPin<im::RegistrationInfo>(none);
-    prv_addFromPin<im::FileTransferBlob>(none);
+    prv_addFromPin<im::FileTransferBlob>([this](im::FileTransferBlob const& m, std::string const& pin) {
+        m_fileTransferManager.receive(m, orv::pin::Pin(pin));
+    });
     prv_addFromContact<im::ContactVerification>(none);
     prv_addFromContact<im::ConnectionManageBlob>(
         [this](im::ConnectionManageBlob const& m, User const& user, Contact const&) {

@@ -3,6 +3,7 @@
 #include "pavcore/core/core/QmtVazozizur.h"
 
 #include "pavcore/core/core/ConversationReceiver.h"
+#include "pavcore/core/core/FileTransferReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/orvImTypeName.h"
@@ -128,6 +129,7 @@ void QmtVazozizur::clearOutstandingRequests(bool force) {
 void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
     ORV_LOG(6) << st_className << ": Received " << info;
     m_conversationManager.receiveDeliveryInfo(info);
+    m_fileTransferManager.receiveDeliveryInfo(info);
     if (info.type == orv::qmt::DeliveryInfo::Delivered) {
         prv_updateServiceEnabled(orv::qmt::DeliveryInfo::GeneralFailure, std::string("ORV_IM"), &info, true);
         return;

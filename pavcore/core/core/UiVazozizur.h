@@ -41,6 +41,7 @@ class ChannelReceiver;
 class DirectoryWhitelist;
 class QmtVazozizur;
 class ConversationManager;
+class FileTransferManager;
 
 class UiVazozizur {
 public:
@@ -148,6 +149,8 @@ public:
     void prv_handleWindowState(std::string const& state);
     // The chat requests go to the conversation manager, built before and set once.
     void setConversationManager(ConversationManager& manager) { m_conversationManager = &manager; }
+    // File transfers: the transfer requests and the "maxFileTransfers" global.
+    void setFileTransferManager(FileTransferManager& manager) { m_fileTransferManager = &manager; }
 
     // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
@@ -178,6 +181,10 @@ private:
     static ListRow const st_listRows[];
 
     ConversationManager& prv_conversationManager() const;
+    FileTransferManager& prv_fileTransferManager() const;
+    // A transfer request: its record id, then the manager's call once the request has committed.
+    static void prv_transferRequest(UiVazozizur& ui, Request const& request,
+                                    void (FileTransferManager::*call)(std::int64_t));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.
     void prv_listRequest(Request const& request, protocol::ListMessage::type kind);
     // "pendingContact" and "tpaDownloadInvitation": the new-invite flag follows the read marks.
@@ -208,6 +215,7 @@ private:
     ChannelReceiver* m_channels = nullptr;
     DirectoryWhitelist const* m_transmitWhitelist = nullptr;
     ConversationManager* m_conversationManager = nullptr;
+    FileTransferManager* m_fileTransferManager = nullptr;
     Links m_links;
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;

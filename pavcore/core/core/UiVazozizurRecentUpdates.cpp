@@ -2,6 +2,7 @@
 // named globals it asks for.
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/Category.h"
 #include "pavcore/core/data/Channel.h"
@@ -227,8 +228,9 @@ bool UiVazozizur::prv_renderGlobal(std::string const& name, std::string& element
                        << "; ignoring request";
             return false;
         }
+    } else if (name == "maxFileTransfers" && m_fileTransferManager) {
+        protocol::writeNumberGlobal(name, m_fileTransferManager->maxConcurrentTransfers(), element);
     } else {
-        // "maxFileTransfers" joins when the file transfer manager holds its limit.
         ORV_LOG(2) << st_className << ": Ignoring " << name << " for type=\"global\"";
         return false;
     }

@@ -3,6 +3,7 @@
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
@@ -201,12 +202,26 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui,
         Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }},
     {"fileTransferSend", nullptr},
-    {"fileTransferAccept", nullptr},
-    {"fileTransferCancel", nullptr},
-    {"pictureRequestHigherQuality", nullptr},
-    {"pictureAcceptHigherQuality", nullptr},
-    {"pictureAcceptSend", nullptr},
-    {"pictureCancel", nullptr},
+    {"fileTransferAccept",
+     [](UiVazozizur& ui, Request const& request) {
+         std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
+         std::string const path = request.string("path");
+         ui.prv_afterCommit([&ui, id, path] { ui.prv_fileTransferManager().acceptFileTransfer(id, path); });
+     }},
+    {"fileTransferCancel",
+     [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelFileTransfer); }},
+    {"pictureRequestHigherQuality",
+     [](UiVazozizur& ui, Request const& r) {
+         prv_transferRequest(ui, r, &FileTransferManager::requestHigherQualityPicture);
+     }},
+    {"pictureAcceptHigherQuality",
+     [](UiVazozizur& ui, Request const& r) {
+         prv_transferRequest(ui, r, &FileTransferManager::acceptHigherQualityPicture);
+     }},
+    {"pictureAcceptSend",
+     [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::acceptPicture); }},
+    {"pictureCancel",
+     [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelPicture); }},
     {"locationSend", nullptr},
     {"contactInvitation", nullptr},
     {"contactEmailInvitation", nullptr},
@@ -243,6 +258,19 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"channelInvitationSend", nullptr},
     {"channelInvitationAccept", nullptr},
 };
+
+FileTransferManager& UiVazozizur::prv_fileTransferManager() const {
+    if (!m_fileTransferManager) throw std::runtime_error("no file transfer manager for transfer requests");
+    return *m_fileTransferManager;
+}
+
+// The manager runs its own transactions, so it is called after the request's commit.
+void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
+                                      void (FileTransferManager::*call)(std::int64_t)) {
+    std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
+    FileTransferManager& manager = ui.prv_fileTransferManager();
+    ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
+}
 
 ConversationManager& UiVazozizur::prv_conversationManager() const {
     if (!m_conversationManager) throw std::runtime_error("no conversation manager for chat requests");

@@ -2,6 +2,7 @@
 // goes on the wire, what the store holds and what the UI clients are told.
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/data/Location.h"
+#include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
@@ -42,16 +43,13 @@ protected:
         buildManager(false);
     }
     void TearDown() override {
-        m_manager.reset();
+        m_core.reset();
         ServerLinkFixture::TearDown();
     }
     void buildManager(bool resendOnRouteFailure) {
-        m_manager = std::make_unique<TestConversationManager>(
-            database(),
-            [this](std::string const& sender, std::string const& receiver, int) {
-                m_metrics.push_back(sender + ">" + receiver);
-            },
-            *m_link, m_ui, m_fileTransfers, *m_profile, *m_ids, resendOnRouteFailure);
+        m_core.reset();
+        m_core = std::make_unique<ManagerCore>(*this, resendOnRouteFailure);
+        m_manager = &m_core->manager;
     }
 
     // A contact with one PIN ("2000000N"), display name "Name N" and the given client version.
@@ -103,7 +101,24 @@ protected:
         m_manager->receiveDeliveryInfo(info);
     }
 
-    std::unique_ptr<TestConversationManager> m_manager;
+    // The manager and the transfer manager hold each other.
+    struct ManagerCore {
+        ManagerCore(ConversationManagerTest& test, bool resendOnRouteFailure)
+            : setup(test.m_dir.file("transfers")),
+              transfers(test.m_loop, *test.m_profile, test.database(), {}, *test.m_link, test.m_ui, manager,
+                        *test.m_ids, setup.images, setup.config),
+              manager(
+                  test.database(),
+                  [&test](std::string const& sender, std::string const& receiver, int) {
+                      test.m_metrics.push_back(sender + ">" + receiver);
+                  },
+                  *test.m_link, test.m_ui, transfers, *test.m_profile, *test.m_ids, resendOnRouteFailure) {}
+        FileTransferSetup setup;
+        core::FileTransferManager transfers;
+        TestConversationManager manager;
+    };
+    std::unique_ptr<ManagerCore> m_core;
+    TestConversationManager* m_manager = nullptr;
     std::vector<std::string> m_metrics;
     zel::slog::SlogCapture m_log;
 };

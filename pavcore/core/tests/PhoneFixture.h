@@ -6,6 +6,7 @@
 
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/qmt/ContentType.h"
+#include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/qmt/RateLimiter.h"
@@ -91,6 +92,9 @@ struct Phone : PhoneStore {
           db::MasterDb::Config const& config, std::string const& pinText, bool transport = true)
         : PhoneStore(library, path, config, pinText),
           ui([this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
+          transferSetup(path + ".transfers"),
+          fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
+                        transferSetup.config),
           manager(
               *database,
               [this](std::string const& sender, std::string const& receiver, int) {
@@ -135,6 +139,7 @@ struct Phone : PhoneStore {
     core::UiVazozizur ui;
     RecordingChannelReceiver channels;
     RecordingPlatformReceiver platform;
+    FileTransferSetup transferSetup;
     core::FileTransferManager fileTransfers;
     RecordingInvitationManager invitations;
     core::ConversationManager manager;

@@ -7,6 +7,7 @@
 #include "pavcore/core/core/TimeZoneUpdater.h"
 #include "pavcore/core/data/Location.h"
 #include "pavcore/core/qmt/ContentType.h"
+#include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -60,6 +61,9 @@ struct Phone {
           profile(prv_profile(registrationId)),
           ids(std::make_unique<data::IdGenerator>(*database)),
           ui(*database, *profile, [this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
+          transferSetup(path + ".transfers"),
+          fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
+                        transferSetup.config),
           manager(*database, {}, link, ui, fileTransfers, *profile, *ids, false),
           link(
               loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, *ids,
@@ -150,6 +154,7 @@ struct Phone {
     core::UiVazozizur ui;
     RecordingChannelReceiver channels;
     RecordingPlatformReceiver platform;
+    FileTransferSetup transferSetup;
     core::FileTransferManager fileTransfers;
     RecordingInvitationManager invitations;
     core::ConversationManager manager;

@@ -6,6 +6,7 @@
 #include "pavcore/core/data/Location.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/TextMessage.h"
+#include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/PresenceFixture.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/ReadReceipt.h"
@@ -28,9 +29,8 @@ class ReadStatesTest : public PresenceFixture {
 protected:
     void SetUp() override {
         PresenceFixture::SetUp();
-        m_manager =
-            std::make_unique<core::ConversationManager>(database(), core::ConversationManager::MessageMetric(), *m_link,
-                                                        *m_dbUi, m_fileTransfers, *m_profile, *m_ids, false);
+        m_core = std::make_unique<ManagerCore>(*this);
+        m_manager = &m_core->manager;
         m_dbUi->setConversationManager(*m_manager);
         m_ann = std::make_unique<data::User>(database(), addUser("1001", {annPin.c_str()}));
         addContact(m_ann->id());
@@ -50,7 +50,8 @@ protected:
         m_chat.reset();
         m_ann.reset();
         m_bob.reset();
-        m_manager.reset();
+        m_manager = nullptr;
+        m_core.reset();
         PresenceFixture::TearDown();
     }
     // A stored message of the chat with the given state; its id.
@@ -89,7 +90,20 @@ protected:
         return n;
     }
 
-    std::unique_ptr<core::ConversationManager> m_manager;
+    // The manager and its transfer manager hold each other, as the service wires them.
+    struct ManagerCore {
+        explicit ManagerCore(ReadStatesTest& test)
+            : setup(test.m_dir.file("transfers")),
+              transfers(test.m_loop, *test.m_profile, test.database(), {}, *test.m_link, *test.m_dbUi, manager,
+                        *test.m_ids, setup.images, setup.config),
+              manager(test.database(), core::ConversationManager::MessageMetric(), *test.m_link, *test.m_dbUi,
+                      transfers, *test.m_profile, *test.m_ids, false) {}
+        FileTransferSetup setup;
+        core::FileTransferManager transfers;
+        core::ConversationManager manager;
+    };
+    std::unique_ptr<ManagerCore> m_core;
+    core::ConversationManager* m_manager = nullptr;
     std::unique_ptr<data::User> m_ann;
     std::unique_ptr<data::User> m_bob;
     std::unique_ptr<Conversation> m_chat;

@@ -7,7 +7,7 @@
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
-#include "pavcore/core/core/FileTransferManager.h"
+#include "pavcore/core/core/FileTransferReceiver.h"
 #include "pavcore/core/core/InvitationManager.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/QmtVazozizur.h"
@@ -19,8 +19,10 @@
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/ChannelAddress.h"
+#include "protocol/orv_im/FileTransferBlob.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/TextMessage.h"
+#include "protocol/qmt/DeliveryInfo.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 
@@ -163,6 +165,16 @@ private:
     }
 };
 
+class RecordingFileTransferReceiver : public core::FileTransferReceiver, public Calls {
+public:
+    void receive(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin) override {
+        add("receive " + pin.text() + " fileId=" + std::to_string(message.fileId()));
+    }
+    void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override {
+        add("receiveDeliveryInfo " + std::to_string(info.messageId));
+    }
+};
+
 class RecordingInvitationManager : public core::InvitationManager, public Calls {
 public:
     void receiveInviteAccepted(orv::orv_im::InviteAcceptedDataBlob const&, std::string const& pin) override {
@@ -243,7 +255,7 @@ protected:
         [this](std::string const& text, std::string const& clientId) { m_ui_sent.push_back(clientId + "|" + text); }};
     RecordingChannelReceiver m_channels;
     RecordingPlatformReceiver m_platform;
-    core::FileTransferManager m_fileTransfers;
+    RecordingFileTransferReceiver m_fileTransfers;
     RecordingConversationManager m_conversations;
     RecordingInvitationManager m_invitations;
     std::unique_ptr<data::Profile> m_profile;
