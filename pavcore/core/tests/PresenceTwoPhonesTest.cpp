@@ -353,22 +353,28 @@ TEST_F(PresenceTwoPhonesTest, readMarksOnBComeBackAsOneReceipt) {
     };
     auto const stateOnA = [&](std::int64_t id) { return data::TextMessage::lookupById(*m_a->database, id).state; };
 
-    // B holds A's texts (its inbound handler lands elsewhere): ordinals 5 and 6 after four of its
-    // own, then a shared location at 7.
+    // B's chat with A holds four of its own messages before A's texts arrive, so A's texts are
+    // ordinals 5 and 6; a shared location follows at 7.
     boost::optional<data::Conversation> onA;
     boost::optional<data::Conversation> onB;
+    std::unique_ptr<data::Participant> al;
     std::int64_t where = 0;
-    auto const holdOnB = [&] {
+    auto const prepareB = [&] {
         onA.emplace(data::Conversation::lookupByUri(*m_a->database, data::Uri::parse(chat)));
-        std::unique_ptr<data::Participant> al;
         onB.emplace(data::Conversation::constructInbound(*m_b->database, *m_aOnB, onA->externalId, boost::none, &al));
         data::Participant const me = data::Participant::addLocalUser(*m_b->database, *onB);
         for (int i = 0; i < 4; ++i)
             data::TextMessage(*m_b->database, *onB, me, false, data::TextMessage::Type::Text, "mine", 900 + i);
+    };
+    auto const inboundOnB = [&] {
+        return m_b->text("select count(*) from TextMessages where IsInbound = 1 and ConversationId = " +
+                         std::to_string(onB->id));
+    };
+    auto const locateOnB = [&] {
         for (std::int64_t id : {1, 2}) {
             data::TextMessage const sent = data::TextMessage::lookupById(*m_a->database, id);
-            data::TextMessage const got(*m_b->database, *onB, *al, true, data::TextMessage::Type::Text, sent.content,
-                                        *sent.externalId);
+            data::TextMessage const got =
+                data::TextMessage::lookupByConversationAndExternalId(*m_b->database, onB->id, *sent.externalId);
             EXPECT_EQ(static_cast<std::uint64_t>(4 + id), got.ordinal);
         }
         data::Location const shared =
@@ -382,6 +388,7 @@ TEST_F(PresenceTwoPhonesTest, readMarksOnBComeBackAsOneReceipt) {
         m_b->ui.receive("ui", "{\"messageStatus\":{\"conversationUri\":\"" + onB->uri->text() + "\",\"id\":\"" +
                                   ordinal + "\",\"status\":\"Read\"}}");
     };
+    prepareB();
 
     orv::test::Script script;
     open(script);
@@ -389,12 +396,12 @@ TEST_F(PresenceTwoPhonesTest, readMarksOnBComeBackAsOneReceipt) {
         "two texts", [&] { sendText("one"), sendText("two"); },
         [&] {
             return stateOnA(1) == data::TextMessage::State::Delivered &&
-                   stateOnA(2) == data::TextMessage::State::Delivered;
+                   stateOnA(2) == data::TextMessage::State::Delivered && inboundOnB() == "2";
         });
     script.step(
         "B reads up to 6",
         [&] {
-            holdOnB();
+            locateOnB();
             status("6");
         },
         [&] { return stateOnA(1) == data::TextMessage::State::Read && stateOnA(2) == data::TextMessage::State::Read; });
