@@ -7,6 +7,7 @@
 
 #include "crypto/keystead/Context.h"
 #include "pavcore/core/core/SetupError.h"
+#include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/MessageTle.h"
 #include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/ResultCode.h"
@@ -43,6 +44,8 @@ struct Serx;
 namespace orv::orv_im {
 class Address;
 class ChannelAddress;
+class ContactListUpdate;
+class ContactListUpdateResponse;
 class EmailAuthenticationResponse;
 class ReRegistrationRequest;
 class RegistrationResponse;
@@ -222,6 +225,10 @@ public:
     std::vector<ServerRequest> outstandingRequests() const;
     orv::qmt::Endpoint prv_serverEndpoint() const;
 
+    // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
+    // it stays unsent for a later call.
+    bool processContactListRequests();
+
 private:
     struct Inbound;
     using Route = std::function<void(Inbound&)>;
@@ -310,6 +317,20 @@ private:
     void prv_receiveWmidAuthenticationResponse(orv::orv_im::WmidAuthenticationResponse const& message,
                                                orv::qmt::Endpoint const& source);
     std::int32_t prv_nextRequestId();
+
+    // Contact-list synchronisation and applying the server's lists to the store.
+    using ContactListCategories = std::vector<std::unique_ptr<orv::orv_im::Category>>;
+    void prv_receiveContactListUpdate(orv::orv_im::ContactListUpdate const& message);
+    void prv_receiveContactListDelta(orv::orv_im::ContactListUpdate const& message);
+    void prv_receiveContactListUpdateResponse(orv::orv_im::ContactListUpdateResponse const& message);
+    bool prv_applyContactListAddUpdate(ContactListCategories const& categories, std::uint32_t version,
+                                       bool isCompleteList);
+    bool prv_applyContactListRemove(ContactListCategories const& categories, std::uint32_t version);
+    void prv_clearContactListAssembly();
+    ContactListCategories m_pendingCategories;
+    std::set<std::uint32_t> m_receivedSerials;
+    std::uint32_t m_receivedParts = 0;
+    std::uint32_t m_receivedContacts = 0;
 
     orv::io::AsyncLoop& m_loop;
     db::MasterDb& m_db;

@@ -93,8 +93,9 @@ void QmtVazozizur::checkSetupState() {
             prv_sendReRegistrationRequest();
             return;
         }
-        // The profile upload, the display images, the contact-list queue and the client status
-        // follow here with the parts of the core that send them.
+        // The profile upload and the display images go before the queue, and the avatar requests
+        // and the client status after it, with the parts of the core that send them.
+        processContactListRequests();
         return;
     }
     if (!m_profile.userInitiatedSetup) {
@@ -125,8 +126,11 @@ void QmtVazozizur::checkSetupState() {
         prv_reportSetupError(prv_sendReRegistrationRequest());
         return;
     }
-    // The profile download, the contact-list queue and the device switch follow here with the
-    // parts of the core that send them.
+    // The profile download goes first, and the device switch after the queue, with the parts of
+    // the core that send them.
+    if (m_profile.contactListVersion == 0 && !processContactListRequests()) {
+        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+    }
 }
 
 boost::optional<SetupError::type> QmtVazozizur::prv_sendNewRegistrationRequest() {

@@ -267,7 +267,12 @@ TEST_F(ServerLinkSetupTest, newAccountRegistersWithOnePasswordPerOutstandingRequ
     EXPECT_EQ(1, data::Category::loadDefault(database()).id);
     EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
     EXPECT_EQ(1, number("select count(*) from ContactListRequests"));
-    EXPECT_TRUE(m_link->outstandingRequests().empty());
+    // The registration is answered; what is outstanding now is the Add of the default category,
+    // the first contact-list request.
+    auto const outstanding = m_link->outstandingRequests();
+    ASSERT_EQ(1u, outstanding.size());
+    EXPECT_EQ(75, outstanding[0].type);
+    EXPECT_EQ(outstanding[0].requestId, number("select RequestId from ContactListRequests where Type = 0"));
     EXPECT_TRUE(setupErrors().empty());
 }
 
