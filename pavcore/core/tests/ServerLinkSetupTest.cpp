@@ -10,6 +10,8 @@
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/EmailAuthenticationRequest.h"
 #include "protocol/orv_im/EmailAuthenticationResponse.h"
@@ -806,6 +808,43 @@ TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
     EXPECT_EQ(m_profile->registrationPassword, request.registrationPassword());
     EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
     EXPECT_FALSE(uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\"").empty());
+    EXPECT_TRUE(setupErrors().empty());
+}
+
+TEST_F(ServerLinkRegistrationTest, setupSkipReachesSuccessThroughTheContactList) {
+    pav::testing::server::canned::contactListChanges(*m_peer);
+    orv::test::Script script;
+    script.step(
+        "open",
+        [this] {
+            for (auto& socket : m_sockets) ASSERT_TRUE(socket.second->open());
+        },
+        [this] { return m_peer->connected(localPin); });
+    script.step(
+        "setupSkip", [this] { m_ui.receive("ui-1", "{\"setupSkip\":null}"); },
+        [this] { return m_profile->setupState() == data::SetupState::Success; });
+    ASSERT_EQ("", script.run(m_loop, 30000));
+
+    // Negotiation, registration, then the new account's default category as its first change.
+    EXPECT_EQ(1u, m_peer->journal().orvIm(im::NewRegistrationRequest::st_typeCode).size());
+    auto const changes = m_peer->journal().orvIm(im::ContactListUpdate::st_typeCode);
+    ASSERT_EQ(1u, changes.size());
+    char const* position = changes[0].orvIm->body.data();
+    im::ContactListUpdate const change(position, position + changes[0].orvIm->body.size());
+    EXPECT_EQ(im::ActionId::Add, *change.action());
+    EXPECT_EQ(1, *change.lastModifiedVersion());
+    ASSERT_EQ(1u, change.categories().size());
+    EXPECT_EQ(1, change.categories()[0]->id());
+    EXPECT_EQ("Contacts", change.categories()[0]->name());
+    EXPECT_EQ(im::CategoryType::Default, change.categories()[0]->type());
+    EXPECT_EQ(8642, *change.registrationId());
+
+    EXPECT_EQ(1u, m_profile->contactListVersion);
+    EXPECT_EQ(0, number("select count(*) from ContactListRequests"));
+    EXPECT_TRUE(m_link->outstandingRequests().empty());
+    EXPECT_EQ(1u, uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Success\"").size());
+    EXPECT_EQ("setupStateChanged 2", m_platform.calls.back());
+    EXPECT_EQ("setupStateChanged 2", m_channels.calls.back());
     EXPECT_TRUE(setupErrors().empty());
 }
 
