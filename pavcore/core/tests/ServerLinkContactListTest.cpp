@@ -352,6 +352,23 @@ TEST_F(ServerLinkContactListTest, restoreInThreePartsIsAppliedWhenTheThirdDistin
     EXPECT_NE(std::find(m_platform.calls.begin(), m_platform.calls.end(), "contactAppsRemoved 1"),
               m_platform.calls.end());
     EXPECT_TRUE(logged("Applied ContactListUpdate to the device contact list"));
+    // After setup, new contacts are news for the user.
+    EXPECT_EQ("2\n", tool("select count(*) from RecentUpdates"));
+}
+
+TEST_F(ServerLinkContactListTest, aFailedApplyStillCompletesTheRequest) {
+    ASSERT_TRUE(Row::addRestore(database()));
+    std::uint32_t const id = sendHead();
+    m_ui_sent.clear();
+    // A removal of somebody the device does not have: nothing of it is applied.
+    part(id, im::ContactListUpdateRequestType::GetContactList, 30, 0, 0,
+         categories(1, "", im::CategoryType::Default, entries(entry("0000f0f0"))), im::ActionId::Remove);
+    EXPECT_TRUE(logged("Could not apply ContactListUpdate Remove: "));
+    EXPECT_EQ("10\n", tool("select ContactListVersion from Profile"));
+    EXPECT_TRUE(m_ui_sent.empty());
+    // The answered request is done all the same: the queue moves on.
+    EXPECT_EQ("", queue());
+    EXPECT_TRUE(m_link->outstandingRequests().empty());
 }
 
 TEST_F(ServerLinkContactListTest, versionAnswerAndTransactionLogUntilItsVersion) {
