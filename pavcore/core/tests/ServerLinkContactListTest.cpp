@@ -266,12 +266,15 @@ TEST_F(ServerLinkContactListTest, deltasOfContactRowsCarryTheContact) {
 
 TEST_F(ServerLinkContactListTest, deviceChangesLeaveOneAtATimeInOrderEachAcknowledged) {
     long long const bob = addContact(addUser("4242", {bobPin}), 1);
-    exec("insert into Categories (CategoryId, Name, IsDefault) values (5, 'Friends', 0)");
+    exec("insert into Categories (CategoryId, Name, IsDefault) values (5, 'Friends', 0), (6, 'Old', 0)");
     {
         orv::db::Transaction transaction(database().m_database);
         Row::addAdd(database(), bob);
         Row::addUpdate(database(), bob, boost::none);
+        Row::addMove(database(), bob);
         Row::addForCategory(database(), 5, Row::Type::Add);
+        Row::addForCategory(database(), 5, Row::Type::Update);
+        Row::addForCategory(database(), 6, Row::Type::Remove);
         transaction.commit();
     }
     ASSERT_TRUE(m_link->processContactListRequests());
@@ -293,9 +296,11 @@ TEST_F(ServerLinkContactListTest, deviceChangesLeaveOneAtATimeInOrderEachAcknowl
         respond(sentDelta->requestId(), im::ResultCode::Ok, version);
         EXPECT_EQ(static_cast<std::uint32_t>(version), m_profile->contactListVersion);
     }
-    EXPECT_EQ((std::vector<std::string>{"Add:1:1@11", "Update:1:1@12", "Add:5:0@13", "Remove:1:1@14"}), order);
+    EXPECT_EQ((std::vector<std::string>{"Add:1:1@11", "Update:1:1@12", "Move:1:1@13", "Add:5:0@14", "Update:5:0@15",
+                                        "Remove:6:0@16", "Remove:1:1@17"}),
+              order);
     EXPECT_EQ("", queue());
-    EXPECT_EQ("14\n", tool("select ContactListVersion from Profile"));
+    EXPECT_EQ("17\n", tool("select ContactListVersion from Profile"));
 }
 
 // --- Answers to the device's rows ---
@@ -452,6 +457,13 @@ TEST_F(ServerLinkContactListTest, answersOnlyFromTheServerAndOnlyToTheOutstandin
     delta(11, categories(1, "General", im::CategoryType::Default, entries(entry(carolPin, 4343))), im::ActionId::Add,
           im::ResultCode::Ok, carolPin);
     EXPECT_TRUE(logged("Ignoring ContactListUpdate from " + std::string(bobPin)));
+    std::string response;
+    ASSERT_TRUE(im::Serializer(0, boost::none)
+                    .serialize(im::ContactListUpdateResponse(im::ResultCode::Ok, 31, {}, id), response, false));
+    in.data = response.data();
+    in.size = static_cast<std::uint32_t>(response.size());
+    m_link->receive(in, qmt::ContentType::OrvIm);
+    EXPECT_TRUE(logged("Ignoring ContactListUpdateResponse from " + std::string(bobPin)));
     EXPECT_EQ("0\n", tool("select count(*) from Contacts"));
     EXPECT_EQ(10u, m_profile->contactListVersion);
     EXPECT_EQ("5|-\n", queue());
