@@ -4,6 +4,7 @@
 #include "protocol/orv_im/ClientVersion.h"
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/EmailAuthenticationRequest.h"
 #include "protocol/orv_im/EmailAuthenticationResponse.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
@@ -80,6 +81,14 @@ void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Cat
                 categories(part), request.requestId(), boost::none, boost::none, std::uint32_t(part + 1), false,
                 version, boost::none, request.requestType(), std::uint32_t(parts), boost::none, im::ResultCode::Ok)));
         return frames;
+    });
+}
+
+void contactListChanges(ServerPeer& peer) {
+    peer.respond(im::ContactListUpdate::st_typeCode, [](Entry const& entry) {
+        auto const change = requestOf<im::ContactListUpdate>(entry);
+        return std::vector<std::string>{frameOf(im::ContactListUpdateResponse(
+            im::ResultCode::Ok, change.lastModifiedVersion().value_or(0), {}, change.requestId()))};
     });
 }
 

@@ -39,6 +39,9 @@ using Categories = std::function<std::vector<std::unique_ptr<orv::orv_im::Catego
 // a phone already at the version gets one ContactListUpdate without categories. Calling it again
 // serves the next version.
 void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Categories categories);
+// The phone's contact-list changes (ContactListUpdate deltas) are taken: a ContactListUpdateResponse
+// Ok whose version is the one the change announced.
+void contactListChanges(ServerPeer& peer);
 
 }  // namespace canned
 }  // namespace pav::testing::server

@@ -8,6 +8,7 @@
 #include "crypto/keystead/Context.h"
 #include "pavcore/core/core/Media.h"
 #include "pavcore/core/core/SetupError.h"
+#include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/MessageTle.h"
 #include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/ResultCode.h"
@@ -51,6 +52,8 @@ class DisplayImageUpdate;
 class NotificationDataBlob;
 class SetDisplayImage;
 class SetDisplayImageResponse;
+class ContactListUpdate;
+class ContactListUpdateResponse;
 class EmailAuthenticationResponse;
 class ReRegistrationRequest;
 class RegistrationResponse;
@@ -268,6 +271,9 @@ public:
     void prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate const& message);
     void prv_handleAvatarNotification(orv::orv_im::Address const& sender, boost::optional<std::string> const& hash);
     void prv_removeContactAvatar(orv::orv_im::Address const& sender);
+    // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
+    // it stays unsent for a later call.
+    bool processContactListRequests();
 
 private:
     struct Inbound;
@@ -370,6 +376,19 @@ private:
     std::unique_ptr<orv::orv_im::PluginInfo> prv_pluginInfoOf(std::int64_t pcid, char const* what);
     SendResult::type prv_sendSetDisplayImageMessage(orv::orv_im::SetDisplayImage const& message,
                                                     std::vector<orv::orv_im::Address> const& destinations);
+    // Contact-list synchronisation and applying the server's lists to the store.
+    using ContactListCategories = std::vector<std::unique_ptr<orv::orv_im::Category>>;
+    void prv_receiveContactListUpdate(orv::orv_im::ContactListUpdate const& message);
+    void prv_receiveContactListDelta(orv::orv_im::ContactListUpdate const& message);
+    void prv_receiveContactListUpdateResponse(orv::orv_im::ContactListUpdateResponse const& message);
+    bool prv_applyContactListAddUpdate(ContactListCategories const& categories, std::uint32_t version,
+                                       bool isCompleteList);
+    bool prv_applyContactListRemove(ContactListCategories const& categories, std::uint32_t version);
+    void prv_clearContactListAssembly();
+    ContactListCategories m_pendingCategories;
+    std::set<std::uint32_t> m_receivedSerials;
+    std::uint32_t m_receivedParts = 0;
+    std::uint32_t m_receivedContacts = 0;
 
     orv::io::AsyncLoop& m_loop;
     db::MasterDb& m_db;

@@ -335,12 +335,15 @@ void QmtVazozizur::prv_buildDispatchTable() {
         68, [this](im::EmailAuthenticationResponse const& m, Endpoint const& source) {
             prv_receiveEmailAuthenticationResponse(m, source);
         });
-    prv_addFromServer<im::ContactListUpdate>(none);
+    prv_addFromServer<im::ContactListUpdate>(
+        [this](im::ContactListUpdate const& m, Endpoint const&) { prv_receiveContactListUpdate(m); });
     prv_addResponse<im::UserProfileResponse>(77, none);
     prv_addFromServer<im::DisplayImageUpdate>(
         [this](im::DisplayImageUpdate const& m, Endpoint const&) { prv_handleDisplayImageUpdate(m); });
     prv_addResponse<im::DeviceSwitchResponse>(82, none);
-    prv_addResponse<im::ContactListUpdateResponse>(75, none);
+    prv_addResponse<im::ContactListUpdateResponse>(75, [this](im::ContactListUpdateResponse const& m, Endpoint const&) {
+        prv_receiveContactListUpdateResponse(m);
+    });
     prv_addFromServer<im::ReRegistrationRequest>([this](im::ReRegistrationRequest const& m, Endpoint const& source) {
         prv_receiveReRegistrationRequest(m, source);
     });

@@ -93,14 +93,15 @@ void QmtVazozizur::checkSetupState() {
             prv_sendReRegistrationRequest();
             return;
         }
-        // The profile upload and the contact-list queue follow here with the parts of the core that
-        // send them.
+        // The profile picture goes before the queue; the contacts' pictures and the client status
+        // after it.
         if (m_profile.avatarState == 2) {
             prv_sendSetDisplayImage(boost::none);
         } else if (m_profile.avatarState == 1 && m_profile.address.registrationId()) {
             prv_requestAvatar(*m_profile.address.registrationId(), m_profile.registrationPassword,
                               m_profile.avatarHash);
         }
+        processContactListRequests();
         if (data::ContactListRequest::isEmpty(m_db)) prv_requestDirtyAvatars();
         if (!prv_clientStatusPending()) prv_scheduleClientStatus(m_config.clientStatusSendDelay);
         return;
@@ -133,8 +134,11 @@ void QmtVazozizur::checkSetupState() {
         prv_reportSetupError(prv_sendReRegistrationRequest());
         return;
     }
-    // The profile download, the contact-list queue and the device switch follow here with the
-    // parts of the core that send them.
+    // The profile download goes first, and the device switch after the queue, with the parts of
+    // the core that send them.
+    if (m_profile.contactListVersion == 0 && !processContactListRequests()) {
+        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+    }
 }
 
 boost::optional<SetupError::type> QmtVazozizur::prv_sendNewRegistrationRequest() {

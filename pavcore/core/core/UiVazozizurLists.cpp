@@ -321,7 +321,7 @@ void UiVazozizur::prv_processContactListRequests() {
 
 void UiVazozizur::prv_syncNewInviteFlag() {
     try {
-        bool const hasNew = data::Invitation::newInviteCount(*m_database) != 0;
+        bool const hasNew = data::DownloadInvitation::loadNewInviteCount(*m_database) != 0;
         if (hasNew == m_profile->hasNewInvite) return;
         data::Profile::EventFlags flags;
         flags.hasNewInvite = hasNew;

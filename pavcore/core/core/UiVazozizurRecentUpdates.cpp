@@ -8,6 +8,7 @@
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/DownloadInvitation.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/StatusMessageId.h"
@@ -39,7 +40,7 @@ struct UiVazozizur::EventFlag {
 
 namespace {
 std::uint64_t newInvites(db::MasterDb& database) {
-    return static_cast<std::uint64_t>(data::Invitation::newInviteCount(database));
+    return static_cast<std::uint64_t>(data::DownloadInvitation::loadNewInviteCount(database));
 }
 std::uint64_t newUpdates(db::MasterDb& database) {
     return static_cast<std::uint64_t>(data::RecentUpdate::newUpdateCount(database));
@@ -57,7 +58,7 @@ void UiVazozizur::sendRecentUpdate(boost::optional<std::int64_t> const& contactI
                    << " because updates are suppressed";
         return;
     }
-    if (contactId && data::Contact::blockRecentUpdates(*m_database, *contactId)) {
+    if (contactId && data::Contact::loadBlockRecentUpdates(*m_database, *contactId)) {
         ORV_LOG(5) << st_className << ": RecentUpdate will not be sent for contactId=" << *contactId
                    << " because updates are blocked";
         return;

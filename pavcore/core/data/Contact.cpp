@@ -118,30 +118,6 @@ void Contact::prv_checkInvariant() const {
 
 orv::pin::Pin const& Contact::pin() const { return *m_user->pins().begin(); }
 
-bool Contact::existsByPin(db::MasterDb& database, orv::pin::Pin const& pin) {
-    return exists(database, "select 1 from UserPins UP join Contacts C on UP.UserId = C.UserId where UP.Pin = @pin;",
-                  [&](orv::db::Executor& executor) { orv::db::bindPin(executor, "@pin", pin); });
-}
-
-bool Contact::existsByRegId(db::MasterDb& database, std::int64_t regId) {
-    return exists(database, "select 1 from Users U join Contacts C on U.UserId = C.UserId where U.RegIdIdent = @regId;",
-                  [&](orv::db::Executor& executor) { executor.bindInt64("@regId", regId); });
-}
-
-bool Contact::existsByWmidEcoId(db::MasterDb& database, std::string const& ecoId) {
-    if (ecoId.empty()) return false;
-    return exists(database,
-                  "select 1 from Users U join Contacts C on U.UserId = C.UserId where U.WmidEcoIdIdent = @ecoId;",
-                  [&](orv::db::Executor& executor) { executor.bindString("@ecoId", ecoId); });
-}
-
-bool Contact::existsByEmailAddress(std::string const& emailAddress, db::MasterDb& database) {
-    if (emailAddress.empty()) return false;
-    return exists(database,
-                  "select 1 from Users U join Contacts C on U.UserId = C.UserId where U.EmailAddress = @emailAddress;",
-                  [&](orv::db::Executor& executor) { executor.bindString("@emailAddress", emailAddress); });
-}
-
 bool Contact::anyOutgoingTrafficBlocked(db::MasterDb& database) {
     try {
         return exists(database, "select 1 from Contacts where IsOutgoingTrafficBlocked = 1 limit 1;",
@@ -152,31 +128,7 @@ bool Contact::anyOutgoingTrafficBlocked(db::MasterDb& database) {
     }
 }
 
-bool Contact::blockRecentUpdates(db::MasterDb& database, std::int64_t contactId) {
-    orv::db::Statement select(database.m_database, "select BlockRecentUpdates from Contacts where ContactId = @id;");
-    orv::db::Executor executor(select);
-    executor.bindInt64("@id", contactId);
-    return executor.requireRow().getBool();
-}
-
-Uri Contact::userUriByContactId(db::MasterDb& database, std::int64_t contactId) {
-    orv::db::Statement select(database.m_database, "select UserId from Contacts where ContactId = @id;");
-    orv::db::Executor executor(select);
-    executor.bindInt64("@id", contactId);
-    return Uri(Uri::Type::User, executor.requireRow().getInt64());
-}
-
-boost::optional<std::string> Contact::wmidEcoIdByContactAppPpid(db::MasterDb& database, std::string const& ppid) {
-    orv::db::Statement select(database.m_database,
-                              "select U.WmidEcoIdIdent from ContactApps CA join Contacts C on CA.ContactId = "
-                              "C.ContactId join Users U on C.UserId = U.UserId where CA.Ppid = @ppid;");
-    orv::db::Executor executor(select);
-    executor.bindString("@ppid", ppid);
-    if (!executor.nextRow()) return boost::none;
-    return executor.getOptionalString();
-}
-
-bool Contact::hasNoPendingAdd(db::MasterDb& database, std::int64_t contactId) {
+bool Contact::lacksPendingAdd(db::MasterDb& database, std::int64_t contactId) {
     return !exists(database, "select 1 from ContactListRequests where ContactId = @id and Type = @type;",
                    [&](orv::db::Executor& executor) {
                        executor.bindInt64("@id", contactId).bindInt64("@type", ContactListRequest::Type::Add);

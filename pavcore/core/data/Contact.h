@@ -116,17 +116,20 @@ public:
     static Contact byRegId(db::MasterDb& database, std::int64_t regId);
     static Contact loadById(db::MasterDb& database, std::int64_t contactId);
 
+    // Lookups: fixed statements, database errors propagate; the single-row reads need their row.
     static bool existsByPin(db::MasterDb& database, orv::pin::Pin const& pin);
     static bool existsByRegId(db::MasterDb& database, std::int64_t regId);
-    static bool existsByWmidEcoId(db::MasterDb& database, std::string const& ecoId);
+    // An empty id or address is never a contact's (no query).
+    static bool existsByEcoId(db::MasterDb& database, std::string const& ecoId);
     static bool existsByEmailAddress(std::string const& emailAddress, db::MasterDb& database);
+    static bool loadBlockRecentUpdates(db::MasterDb& database, std::int64_t contactId);
+    static std::uint32_t loadDeviceProfileRequestTimestamp(db::MasterDb& database, std::int64_t regId);
+    static Uri userUri(db::MasterDb& database, std::int64_t contactId);
+    static boost::optional<std::string> loadEcoIdByPpid(db::MasterDb& database, std::string const& ppid);
+
     static bool anyOutgoingTrafficBlocked(db::MasterDb& database);
-    static bool blockRecentUpdates(db::MasterDb& database, std::int64_t contactId);
-    static Uri userUriByContactId(db::MasterDb& database, std::int64_t contactId);
-    static boost::optional<std::string> wmidEcoIdByContactAppPpid(db::MasterDb& database, std::string const& ppid);
-    static bool hasNoPendingAdd(db::MasterDb& database, std::int64_t contactId);
+    static bool lacksPendingAdd(db::MasterDb& database, std::int64_t contactId);
     static bool hasNoPendingRequests(db::MasterDb& database, std::int64_t contactId);
-    static std::uint32_t deviceProfileRequestTimestamp(db::MasterDb& database, std::int64_t regId);
     static bool deviceProfileRequest(db::MasterDb& database, std::int64_t regId,
                                      boost::optional<DeviceProfileRequest>& request);
     static bool keyExchangeRequest(db::MasterDb& database, std::int64_t contactId,

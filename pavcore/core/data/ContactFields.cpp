@@ -33,14 +33,6 @@ std::string const whereRegId = "UserId = (select UserId from Users where RegIdId
 
 }  // namespace
 
-std::uint32_t Contact::deviceProfileRequestTimestamp(db::MasterDb& database, std::int64_t regId) {
-    orv::db::Statement select(database.m_database,
-                              "select DeviceProfileRequestTimestamp from Contacts where " + whereRegId + ";");
-    orv::db::Executor executor(select);
-    executor.bindInt64("@regId", regId);
-    return executor.requireRow().getUInt();
-}
-
 bool Contact::deviceProfileRequest(db::MasterDb& database, std::int64_t regId,
                                    boost::optional<DeviceProfileRequest>& request) {
     try {

@@ -6,6 +6,8 @@
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/Uri.h"
 
+#include <boost/optional/optional.hpp>
+
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -48,6 +50,12 @@ public:
     static bool remove(db::MasterDb& database, std::int64_t pcid, std::vector<RemovedUri>& removed);
     // Every sent invitation to the contact; their pcids.
     static bool remove(db::MasterDb& database, std::int64_t contactId, std::vector<std::int64_t>& pcids);
+
+    // The received (incoming) or sent invitation of a contact for an application.
+    static boost::optional<std::int64_t> findId(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid,
+                                                bool incoming);
+    // ProfileEventFlags' count of unread received invitations (of both kinds).
+    static std::int64_t loadNewInviteCount(db::MasterDb& database);
 
     void writeJson(orv::json::Object& element) const;
 

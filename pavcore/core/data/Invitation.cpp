@@ -240,12 +240,6 @@ bool Invitation::existsForWmidEcoId(db::MasterDb& database, std::string const& e
     return executor.nextRow();
 }
 
-std::int64_t Invitation::newInviteCount(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, "select NewInviteCount from ProfileEventFlags;");
-    orv::db::Executor executor(select);
-    return executor.requireRow().getInt64();
-}
-
 bool Invitation::maxContactsReached(db::MasterDb& database) {
     orv::db::Statement select(database.m_database, "select count(*) from Contacts;");
     orv::db::Executor executor(select);

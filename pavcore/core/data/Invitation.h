@@ -63,7 +63,6 @@ public:
                              std::vector<std::unique_ptr<Invitation>>& invitations);
     static bool hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin const& pin);
     static bool existsForWmidEcoId(db::MasterDb& database, std::string const& ecoId);
-    static std::int64_t newInviteCount(db::MasterDb& database);
     static bool maxContactsReached(db::MasterDb& database);
 
     static Invitation createInboundEmail(db::MasterDb& database, std::string const& remoteAddress,

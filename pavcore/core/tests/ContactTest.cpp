@@ -64,13 +64,13 @@ TEST_F(ContactTest, existenceLookups) {
     EXPECT_TRUE(Contact::existsByPin(database(), Pin("00000006")));
     EXPECT_FALSE(Contact::existsByPin(database(), Pin("00000007")));
     EXPECT_TRUE(Contact::existsByRegId(database(), 5));
-    EXPECT_TRUE(Contact::existsByWmidEcoId(database(), "eco"));
-    EXPECT_FALSE(Contact::existsByWmidEcoId(database(), ""));
+    EXPECT_TRUE(Contact::existsByEcoId(database(), "eco"));
+    EXPECT_FALSE(Contact::existsByEcoId(database(), ""));
     EXPECT_TRUE(Contact::existsByEmailAddress("five@x", database()));
     EXPECT_FALSE(Contact::existsByEmailAddress("", database()));
-    EXPECT_EQ(Contact::userUriByContactId(database(), m_contact), data::Uri(data::Uri::Type::User, m_user));
-    EXPECT_THROW(Contact::userUriByContactId(database(), 4242), orv::db::db_error);
-    EXPECT_TRUE(Contact::hasNoPendingAdd(database(), m_contact));
+    EXPECT_EQ(Contact::userUri(database(), m_contact), data::Uri(data::Uri::Type::User, m_user));
+    EXPECT_THROW(Contact::userUri(database(), 4242), orv::db::db_error);
+    EXPECT_TRUE(Contact::lacksPendingAdd(database(), m_contact));
     EXPECT_TRUE(Contact::hasNoPendingRequests(database(), m_contact));
     ASSERT_TRUE(data::ContactListRequest::addRestore(database()));
     EXPECT_FALSE(Contact::hasNoPendingRequests(database(), m_contact));
@@ -154,10 +154,10 @@ TEST_F(ContactTest, deviceProfileAndKeyExchangeRequests) {
     ASSERT_TRUE(Contact::deviceProfileRequest(database(), 5, request));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->requestId, 12);
-    EXPECT_EQ(Contact::deviceProfileRequestTimestamp(database(), 5), 1000u);
+    EXPECT_EQ(Contact::loadDeviceProfileRequestTimestamp(database(), 5), 1000u);
     ASSERT_TRUE(Contact::clearDeviceProfileRequest(database(), 5));
     EXPECT_FALSE(Contact::anyOutgoingTrafficBlocked(database()));
-    EXPECT_EQ(Contact::deviceProfileRequestTimestamp(database(), 5), 1000u);
+    EXPECT_EQ(Contact::loadDeviceProfileRequestTimestamp(database(), 5), 1000u);
     EXPECT_FALSE(Contact::setDeviceProfileRequest(database(), 6, {1, Pin("00000006")}, 1));
     EXPECT_FALSE(Contact::deviceProfileRequest(database(), 6, request));
 

@@ -1,3 +1,4 @@
+#include "pavcore/core/data/DownloadInvitation.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/StoreFixture.h"
@@ -86,7 +87,7 @@ TEST_F(InvitationTest, theSevenCreatingCases) {
         EXPECT_EQ(row(invitation.id), c.expected);
     }
     // The two new inbound invitations raise the counter.
-    EXPECT_EQ(Invitation::newInviteCount(database()), 2);
+    EXPECT_EQ(data::DownloadInvitation::loadNewInviteCount(database()), 2);
     std::vector<std::unique_ptr<Invitation>> all;
     ASSERT_TRUE(Invitation::loadAll(database(), all));
     EXPECT_EQ(all.size(), 6u);  // never the cached NFC invitation
@@ -237,10 +238,10 @@ TEST_F(InvitationTest, jsonElementsAndPrintedForms) {
 TEST_F(InvitationTest, readMarksAndProfileSnapshots) {
     Invitation inbound = Invitation::createInboundPin(database(), Pin("00000001"), 1, "", "", boost::none, boost::none,
                                                       "", "", Invitation::Method::Pin, Status::New);
-    EXPECT_EQ(Invitation::newInviteCount(database()), 1);
+    EXPECT_EQ(data::DownloadInvitation::loadNewInviteCount(database()), 1);
     EXPECT_TRUE(Invitation::applyListChange(
         database(), orv::json::parser::Object("{\"id\":\"" + std::to_string(inbound.id) + "\",\"read\":true}")));
-    EXPECT_EQ(Invitation::newInviteCount(database()), 0);
+    EXPECT_EQ(data::DownloadInvitation::loadNewInviteCount(database()), 0);
     Invitation::updateProfileByPin(database(), Pin("00000001"), std::string("pm"), boost::none, boost::none, true,
                                    std::string("hash"));
     Invitation loaded = Invitation::loadById(database(), inbound.id);

@@ -95,7 +95,9 @@ public:
         add("contactAvatarChanged " + userText(contact) + " " + hash);
     }
     void contactClientVersionChanged(data::Contact const&, orv::orv_im::ClientVersion::type) override {}
-    void contactAppsRemoved(std::vector<std::shared_ptr<data::ContactApp>> const&) override {}
+    void contactAppsRemoved(std::vector<std::shared_ptr<data::ContactApp>> const& removed) override {
+        add("contactAppsRemoved " + std::to_string(removed.size()));
+    }
     void appBoxItemRemoved(data::AppBoxItem const&) override {}
     bool downloadPickerRequested(std::int64_t) override { return false; }
     void downloadContactsChosen(std::int64_t, std::vector<data::Contact> const&) override {}
@@ -216,12 +218,17 @@ protected:
         makeLink();
     }
 
-    // The link over the fixture's profile, recorders and listener factory.
-    void makeLink() {
+    // The link over the fixture's profile, recorders and listener factory; the UI service is the
+    // send-only one unless a test gives its own.
+    void makeLink(core::UiVazozizur* ui = nullptr) {
         m_link.reset();
         m_link = std::make_unique<core::QmtVazozizur>(
-            m_loop, database(), m_crypto, *m_profile, m_linkUi ? *m_linkUi : m_ui, m_channels, m_platform,
-            m_fileTransfers, m_conversations, m_invitations, *m_ids, [this] { return m_connected; },
+            m_loop, database(), m_crypto, *m_profile,
+            ui         ? *ui
+            : m_linkUi ? *m_linkUi
+                       : m_ui,
+            m_channels, m_platform, m_fileTransfers, m_conversations, m_invitations, *m_ids,
+            [this] { return m_connected; },
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
                    bool allowQueue) {
                 SentDatagram sent{out, std::string(out.data, out.size), allowQueue, dequeue};

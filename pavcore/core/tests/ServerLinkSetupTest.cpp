@@ -10,6 +10,10 @@
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/EmailAuthenticationRequest.h"
 #include "protocol/orv_im/EmailAuthenticationResponse.h"
@@ -21,6 +25,8 @@
 #include "protocol/orv_im/WmidAuthenticationRequest.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Statement.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
 #include "testing/server/Canned.h"
@@ -267,7 +273,12 @@ TEST_F(ServerLinkSetupTest, newAccountRegistersWithOnePasswordPerOutstandingRequ
     EXPECT_EQ(1, data::Category::loadDefault(database()).id);
     EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
     EXPECT_EQ(1, number("select count(*) from ContactListRequests"));
-    EXPECT_TRUE(m_link->outstandingRequests().empty());
+    // The registration is answered; what is outstanding now is the Add of the default category,
+    // the first contact-list request.
+    auto const outstanding = m_link->outstandingRequests();
+    ASSERT_EQ(1u, outstanding.size());
+    EXPECT_EQ(75, outstanding[0].type);
+    EXPECT_EQ(outstanding[0].requestId, number("select RequestId from ContactListRequests where Type = 0"));
     EXPECT_TRUE(setupErrors().empty());
 }
 
@@ -741,9 +752,13 @@ protected:
         });
         pav::testing::server::canned::registration(*m_peer, 8642);
         m_now = static_cast<std::uint32_t>(std::time(nullptr));
+        buildZeldLink(m_ui);
+    }
+    // The link over the zeld's sockets, reporting to the given UI service.
+    void buildZeldLink(core::UiVazozizur& ui) {
         m_link.reset();
         m_link = std::make_unique<core::QmtVazozizur>(
-            m_loop, database(), m_crypto, *m_profile, m_ui, m_channels, m_platform, m_fileTransfers, m_conversations,
+            m_loop, database(), m_crypto, *m_profile, ui, m_channels, m_platform, m_fileTransfers, m_conversations,
             m_invitations, *m_ids, [this] { return m_connected; },
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&, bool) {
                 return m_sockets[qmt::ContentType::OrvIm]->send(out) == orv::qmt::SendResult::Ok
@@ -758,7 +773,7 @@ protected:
                 return listener;
             },
             m_config, [this] { return m_now; });
-        m_ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
+        ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
     }
     void TearDown() override {
         m_sockets.clear();
@@ -801,6 +816,43 @@ TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
     EXPECT_EQ(m_profile->registrationPassword, request.registrationPassword());
     EXPECT_EQ(1u, uiWith("\"defaultCategory\"").size());
     EXPECT_FALSE(uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\"").empty());
+    EXPECT_TRUE(setupErrors().empty());
+}
+
+TEST_F(ServerLinkRegistrationTest, setupSkipReachesSuccessThroughTheContactList) {
+    pav::testing::server::canned::contactListChanges(*m_peer);
+    orv::test::Script script;
+    script.step(
+        "open",
+        [this] {
+            for (auto& socket : m_sockets) ASSERT_TRUE(socket.second->open());
+        },
+        [this] { return m_peer->connected(localPin); });
+    script.step(
+        "setupSkip", [this] { m_ui.receive("ui-1", "{\"setupSkip\":null}"); },
+        [this] { return m_profile->setupState() == data::SetupState::Success; });
+    ASSERT_EQ("", script.run(m_loop, 30000));
+
+    // Negotiation, registration, then the new account's default category as its first change.
+    EXPECT_EQ(1u, m_peer->journal().orvIm(im::NewRegistrationRequest::st_typeCode).size());
+    auto const changes = m_peer->journal().orvIm(im::ContactListUpdate::st_typeCode);
+    ASSERT_EQ(1u, changes.size());
+    char const* position = changes[0].orvIm->body.data();
+    im::ContactListUpdate const change(position, position + changes[0].orvIm->body.size());
+    EXPECT_EQ(im::ActionId::Add, *change.action());
+    EXPECT_EQ(1, *change.lastModifiedVersion());
+    ASSERT_EQ(1u, change.categories().size());
+    EXPECT_EQ(1, change.categories()[0]->id());
+    EXPECT_EQ("Contacts", change.categories()[0]->name());
+    EXPECT_EQ(im::CategoryType::Default, change.categories()[0]->type());
+    EXPECT_EQ(8642, *change.registrationId());
+
+    EXPECT_EQ(1u, m_profile->contactListVersion);
+    EXPECT_EQ(0, number("select count(*) from ContactListRequests"));
+    EXPECT_TRUE(m_link->outstandingRequests().empty());
+    EXPECT_EQ(1u, uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Success\"").size());
+    EXPECT_EQ("setupStateChanged 2", m_platform.calls.back());
+    EXPECT_EQ("setupStateChanged 2", m_channels.calls.back());
     EXPECT_TRUE(setupErrors().empty());
 }
 
@@ -856,6 +908,186 @@ TEST_F(ServerLinkRegistrationTest, emailRecoveryToTheToken) {
     ASSERT_TRUE(crypto::decryptPinData(keyNegoServer().keysOf(localPin)->encryptionKey, verify.encryptedEmailAddress(),
                                        address, true));
     EXPECT_EQ("ann@example.com", address);
+}
+
+// --- Contact-list synchronisation over a real zeld and the test server ---
+
+// The registration fixture with a UI service over the store, which publishes applied lists.
+class ServerLinkContactListProcessTest : public ServerLinkRegistrationTest {
+protected:
+    void SetUp() override {
+        ServerLinkRegistrationTest::SetUp();
+        m_storeUi = std::make_unique<core::UiVazozizur>(database(), *m_profile,
+                                                        [this](std::string const& text, std::string const& clientId) {
+                                                            m_ui_sent.push_back(clientId + "|" + text);
+                                                        });
+        buildZeldLink(*m_storeUi);
+    }
+    void TearDown() override {
+        ServerLinkRegistrationTest::TearDown();
+        m_storeUi.reset();
+    }
+
+    // The store lets go of its file for the sqlite3 tool while it reads.
+    std::string tool(std::string const& sql) {
+        pragma("normal");
+        number("select count(*) from Profile");
+        std::string const command = "sqlite3 '" + m_path + "' '" + sql + "' 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+        std::string out;
+        char buffer[256];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+        pragma("exclusive");
+        return out;
+    }
+    void pragma(std::string const& mode) {
+        orv::db::Statement statement(database().m_database, "pragma locking_mode = " + mode);
+        orv::db::Executor executor(statement);
+        executor.nextRow();
+    }
+    void deliver(im::MessageTle const& message) {
+        ASSERT_FALSE(
+            m_peer->deliver(localPin, qmt::ContentType::OrvIm, pav::testing::server::canned::frameOf(message)).empty());
+    }
+    std::size_t requestsOf(im::ContactListUpdateRequestType::type type) {
+        std::size_t count = 0;
+        for (auto const& entry : m_peer->journal().orvIm(im::ContactListUpdateRequest::st_typeCode)) {
+            char const* position = entry.orvIm->body.data();
+            im::ContactListUpdateRequest const request(position, position + entry.orvIm->body.size());
+            if (request.requestType() == type) ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<core::UiVazozizur> m_storeUi;
+};
+
+using Entries = std::vector<std::unique_ptr<im::Contact>>;
+std::vector<std::unique_ptr<im::Category>> listOf(
+    std::vector<std::pair<std::uint32_t, std::vector<std::pair<char const*, std::int64_t>>>> const& categories) {
+    std::vector<std::unique_ptr<im::Category>> list;
+    for (auto const& category : categories) {
+        Entries contacts;
+        for (auto const& contact : category.second)
+            contacts.push_back(std::make_unique<im::Contact>(contact.first, std::string("N") + contact.first,
+                                                             boost::none, boost::none, contact.second));
+        list.push_back(std::make_unique<im::Category>(
+            category.first, category.first == 1 ? "Contacts" : "Work",
+            category.first == 1 ? im::CategoryType::Default : im::CategoryType::Work, std::move(contacts)));
+    }
+    return list;
+}
+
+TEST_F(ServerLinkContactListProcessTest, restoreDeltasAndLogsFromTheServer) {
+    namespace canned = pav::testing::server::canned;
+    using Type = im::ContactListUpdateRequestType;
+    canned::contactListChanges(*m_peer);
+    auto const restoreParts = [](std::size_t part) {
+        if (part == 0) return listOf({{1, {{"0000b0b0", 4242}}}});
+        if (part == 1) return listOf({{6, {{"0000c0c0", 4343}}}});
+        return listOf({{6, {{"0000d0d0", 4444}}}});
+    };
+    canned::contactList(*m_peer, 20, 3, restoreParts);
+    // Part 1 comes twice: the copy first, then the server's own.
+    m_peer->setSendHook([this, restoreParts](pav::testing::server::Entry const& entry) {
+        if (!entry.orvIm || entry.orvIm->messageType != im::ContactListUpdateRequest::st_typeCode) return false;
+        char const* position = entry.orvIm->body.data();
+        im::ContactListUpdateRequest const request(position, position + entry.orvIm->body.size());
+        if (request.requestType() == Type::GetContactList && requestsOf(Type::GetContactList) == 1)
+            deliver(im::ContactListUpdate(restoreParts(0), request.requestId(), boost::none, boost::none, 1, false, 20,
+                                          boost::none, Type::GetContactList, 3));
+        return false;
+    });
+    std::uint32_t version = 0;
+    auto const at = [this](std::uint32_t wanted) {
+        return [this, wanted] { return m_profile->contactListVersion == wanted; };
+    };
+    orv::test::Script script;
+    script.step(
+        "open",
+        [this] {
+            for (auto& socket : m_sockets) ASSERT_TRUE(socket.second->open());
+        },
+        [this] { return m_peer->connected(localPin); });
+    script.step(
+        "setupSkip", [this] { m_storeUi->receive("ui-1", "{\"setupSkip\":null}"); },
+        [this] { return m_profile->setupState() == data::SetupState::Success; });
+    script.step(
+        "restore",
+        [this] {
+            ASSERT_TRUE(data::ContactListRequest::addRestore(database()));
+            m_link->processContactListRequests();
+        },
+        at(20));
+    // v+1 is applied.
+    script.step(
+        "delta v+1",
+        [&] {
+            version = m_profile->contactListVersion;
+            deliver(im::ContactListUpdate(listOf({{1, {{"0000e0e0", 4545}}}}), 1, boost::none, boost::none, boost::none,
+                                          true, version + 1, im::ActionId::Add, Type::DeltaUpdate, boost::none,
+                                          boost::none, im::ResultCode::Ok));
+        },
+        at(21));
+    // v is not applied: the whole list is asked for again.
+    script.step(
+        "delta v",
+        [&] {
+            canned::contactList(*m_peer, 21, 1, [](std::size_t) {
+                return listOf(
+                    {{1, {{"0000b0b0", 4242}, {"0000e0e0", 4545}}}, {6, {{"0000c0c0", 4343}, {"0000d0d0", 4444}}}});
+            });
+            deliver(im::ContactListUpdate(listOf({{1, {{"0000f0f0", 4646}}}}), 1, boost::none, boost::none, boost::none,
+                                          true, 21, im::ActionId::Add, Type::DeltaUpdate, boost::none, boost::none,
+                                          im::ResultCode::Ok));
+        },
+        [this] {
+            return requestsOf(Type::GetContactList) == 2 && m_link->outstandingRequests().empty() &&
+                   data::ContactListRequest::isEmpty(database());
+        });
+    // v+2: the log of what was missed.
+    script.step(
+        "delta v+2",
+        [&] {
+            canned::contactList(*m_peer, 23, 1, [](std::size_t) { return listOf({{6, {{"00000a0a", 4747}}}}); });
+            deliver(im::ContactListUpdate(listOf({{1, {{"00000b0b", 4848}}}}), 1, boost::none, boost::none, boost::none,
+                                          true, 23, im::ActionId::Add, Type::DeltaUpdate, boost::none, boost::none,
+                                          im::ResultCode::Ok));
+        },
+        at(23));
+    // A change of the device meets another version on the server: the log up to that one.
+    script.step(
+        "version mismatch",
+        [this] {
+            m_peer->respond(im::ContactListUpdate::st_typeCode, [](pav::testing::server::Entry const& entry) {
+                char const* position = entry.orvIm->body.data();
+                im::ContactListUpdate const change(position, position + entry.orvIm->body.size());
+                return std::vector<std::string>{canned::frameOf(im::ContactListUpdateResponse(
+                    im::ResultCode::ContactListVersionMismatch, 25, {}, change.requestId()))};
+            });
+            canned::contactList(*m_peer, 25, 1, [](std::size_t) { return listOf({{6, {{"00000c0c", 4949}}}}); });
+            exec("insert into Categories (CategoryId, Name, IsDefault) values (9, 'Friends', 0)");
+            data::ContactListRequest::addForCategory(database(), 9, data::ContactListRequest::Type::Add);
+            m_link->processContactListRequests();
+        },
+        at(25));
+    ASSERT_EQ("", script.run(m_loop, 30000));
+
+    EXPECT_TRUE(logged("Received ContactListUpdate with duplicate serialId=1; ignoring"));
+    // One for the missed delta, one for the mismatch.
+    EXPECT_EQ(2u, requestsOf(Type::GetTransactionLog));
+    EXPECT_EQ("25\n", tool("select ContactListVersion from Profile"));
+    // Not 0000f0f0 (the stale delta) nor 00000b0b (the delta that showed a gap): they came as no list.
+    EXPECT_EQ("00000a0a|4747|6\n00000c0c|4949|6\n0000b0b0|4242|1\n0000c0c0|4343|6\n0000d0d0|4444|6\n0000e0e0|4545|1\n",
+              tool("select P.Pin, U.RegIdIdent, C.CategoryId from Contacts C join Users U on C.UserId = U.UserId "
+                   "join UserPins P on P.UserId = U.UserId order by 1"));
+    EXPECT_EQ("1|Contacts|1\n6|Work|0\n9|Friends|0\n",
+              tool("select CategoryId, Name, IsDefault from Categories order by 1"));
+    EXPECT_EQ("6\n", tool("select count(*) from Users where UserId != 0"));
+    EXPECT_EQ("0\n", tool("select count(*) from UserPins where Pin in (\"0000f0f0\", \"00000b0b\")"));
+    EXPECT_EQ("", tool("select * from ContactListRequests"));
+    EXPECT_FALSE(uiWith("\"listAdd\":{\"type\":\"contact\"").empty());
+    EXPECT_TRUE(setupErrors().empty());
 }
 
 }  // namespace
