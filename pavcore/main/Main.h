@@ -38,6 +38,8 @@ class Main {
 public:
     class Settings;
     class DbSetup;
+    class Sockets;
+    class ServiceBook;
     // Ends the process at once with the status (a data wipe takes this road).
     using ExitFunction = std::function<void(int)>;
 
