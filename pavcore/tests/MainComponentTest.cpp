@@ -103,6 +103,25 @@ TEST(MainComponentTest, AFailureAtALateStepTakesDownWhatWasBuiltAndExits127) {
     EXPECT_NE(std::string::npos, log.find("with status=127"));
 }
 
+TEST(MainComponentTest, TheProfileDecidesOnNowPlayingAndLogsABlock) {
+    Sandbox phone;
+    ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
+    std::string log = phone.log();
+    EXPECT_EQ(std::string::npos, log.find("/pps/services/multimedia/mediacontroller/control"));
+    EXPECT_EQ(std::string::npos, log.find("Blocked by PAV Server request"));
+    std::string const command =
+        "sqlite3 " + phone.database() + " \"update Profile set ShowWhatImListeningTo = 1, IsBlocked = 1\"";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    phone.clearLog();
+    ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
+    log = phone.log();
+    // Subscribed: the media controller's object is opened; a blocked profile still starts.
+    EXPECT_TRUE(inOrder(log, {"/pps/services/multimedia/mediacontroller/control", "pav::main::Main: Seeding",
+                              "1 pav::main::Main: Blocked by PAV Server request; all outbound traffic will fail",
+                              "pav::main::Main: Constructed"}))
+        << log;
+}
+
 // The transport state handler: a connected transport flushes the ORV_IM queue once, then the
 // setup state is looked at again (a user-started setup sends its key negotiation).
 class MainTransportStateTest : public ::testing::Test {
