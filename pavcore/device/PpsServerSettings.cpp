@@ -2,6 +2,8 @@
 
 #include "runtime/main/Config.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <unistd.h>
 #include <algorithm>
 #include <string>
@@ -46,8 +48,8 @@ PpsServerSettings PpsServerSettings::read(orv::main::Config const& config, Objec
     Entry const& entry = *std::find_if(std::begin(st_entries), std::end(st_entries),
                                        [object](Entry const& e) { return e.object == object; });
     // No separator is inserted: "pps.dir" carries its own trailing slash.
-    std::string const path =
-        value<std::string>(config, st_dirKey, st_defaultDir) + value<std::string>(config, entry.nameKey, entry.name);
+    std::string const path = value<boost::filesystem::path>(config, st_dirKey, st_defaultDir).string() +
+                             value<boost::filesystem::path>(config, entry.nameKey, entry.name).string();
     unsigned int const mode =
         value<orv::main::oct<unsigned int>>(config, entry.modeKey, orv::main::oct<unsigned int>(st_defaultMode));
     orv::pps::ConnectionOptions options;

@@ -19,7 +19,7 @@ struct PpsServerSettings {
         enum type : std::int32_t { Ui = 0, Platform = 1, Internal = 2 };
     };
 
-    // Keys, read when present with these types: "pps.dir" and "pps.<object>.name" text,
+    // Keys, read when present with these types: "pps.dir" and "pps.<object>.name" paths,
     // "pps.<object>.mode" orv::main::oct<unsigned int>, "pps.<object>.deltaBufferSize" and
     // "pps.pav.readsPerSpin" std::uint32_t. The path is "pps.dir" immediately followed by the name;
     // the owner is the effective uid and gid. Throws orv::pps::invalid_path.

@@ -2,17 +2,50 @@
 
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/DirectoryWhitelist.h"
+#include "pavcore/core/core/EmailMigrationListener.h"
+#include "pavcore/core/core/FileTransferManager.h"
+#include "pavcore/core/core/LocationUpdater.h"
+#include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/core/TimeZoneUpdater.h"
 #include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/device/AuthmanClient.h"
+#include "pavcore/device/DialogClient.h"
+#include "pavcore/device/EmailInvitationClient.h"
+#include "pavcore/device/EmailMigrationClient.h"
+#include "pavcore/device/LocationClient.h"
+#include "pavcore/device/MediaControllerClient.h"
+#include "pavcore/device/NavigatorBackground.h"
+#include "pavcore/device/Notifier.h"
+#include "pavcore/device/PpsServer.h"
+#include "pavcore/device/PpsServerSettings.h"
+#include "pavcore/device/ProfilePublisher.h"
+#include "pavcore/device/PushClient.h"
+#include "pavcore/device/TimeZoneClient.h"
 #include "pavcore/device/WmidClient.h"
 #include "pavcore/main/DbSetup.h"
+#include "pavcore/main/PendingInvitationManager.h"
+#include "pavcore/main/PendingPlatformReceiver.h"
+#include "pavcore/main/ServiceBook.h"
 #include "pavcore/main/Settings.h"
+#include "pavcore/main/Sockets.h"
+#include "pavcore/main/expandPathVariables.h"
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
+#include "runtime/navigator/NavigatorClient.h"
+#include "runtime/os/OpenFile.h"
 #include "runtime/os/Permissions.h"
+#include "runtime/os/exceptions.h"
+#include "runtime/os/users.h"
 #include "runtime/pps/Path.h"
+#include "runtime/pps/exceptions.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -28,6 +61,7 @@ namespace {
 
 using boost::filesystem::path;
 using orv::main::oct;
+namespace pt = boost::posix_time;
 
 #define MAIN_LOG(severity) ORV_LOG(severity) << "pav::main::Main: "
 
@@ -42,6 +76,23 @@ orv::pps::Path ppsPath(orv::main::Config const& config, std::string const& direc
     return orv::pps::Path(config.get<path>(directoryKey, 6) / config.get<path>(nameKey, 6));
 }
 
+// Owner and group unchanged.
+orv::os::Permissions modeOnly(orv::main::Config const& config, std::string const& key) {
+    return orv::os::Permissions(config.get<oct<unsigned>>(key, 6), UINT32_MAX, UINT32_MAX);
+}
+
+// Owned by the service's effective user and group at this moment.
+orv::os::Permissions serviceOwned(orv::main::Config const& config, std::string const& key) {
+    return orv::os::Permissions(config.get<oct<unsigned>>(key, 6), ::geteuid(), ::getegid());
+}
+
+orv::pps::ConnectionOptions oneReadOptions(orv::main::Config const& config, std::string const& deltaKey) {
+    orv::pps::ConnectionOptions options;
+    options.deltaBufferSize = config.get<unsigned>(deltaKey, 6);
+    options.readsPerSpin = 1;
+    return options;
+}
+
 // The device's model name for the channels services; empty when the properties can't be read.
 std::string deviceModel() {
     try {
@@ -53,16 +104,79 @@ std::string deviceModel() {
 }
 
 channels::ChannelVazozizur::Config channelsConfig(orv::main::Config const& config) {
-    return channels::ChannelVazozizur::Config{
-        config.get<std::string>("channels.urlPrefix", 6),
-        config.get<std::string>("channels.hypeUrlPrefix", 6),
-        boost::posix_time::seconds(config.get<unsigned>("channels.responseTimeout", 6)),
-        config.get<std::uint32_t>("channels.maxResponseSize", 6),
-        orv::os::Permissions(config.get<oct<unsigned>>("channels.files.mode", 6), UINT32_MAX, UINT32_MAX),
-        config.get<std::uint32_t>("channels.maxCachedPosts", 6),
-        config.get<bool>("channels.verifyCertificate", 6),
-        deviceModel(),
-        config.get<std::uint32_t>("channels.maxImageSize", 6)};
+    return channels::ChannelVazozizur::Config{config.get<std::string>("channels.urlPrefix", 6),
+                                              config.get<std::string>("channels.hypeUrlPrefix", 6),
+                                              pt::seconds(config.get<unsigned>("channels.responseTimeout", 6)),
+                                              config.get<std::uint32_t>("channels.maxResponseSize", 6),
+                                              modeOnly(config, "channels.files.mode"),
+                                              config.get<std::uint32_t>("channels.maxCachedPosts", 6),
+                                              config.get<bool>("channels.verifyCertificate", 6),
+                                              deviceModel(),
+                                              config.get<std::uint32_t>("channels.maxImageSize", 6)};
+}
+
+std::string autoReceiveDirectory(Main::Settings const& settings, orv::main::Config const& config) {
+    return Main::Settings::join(settings.m_home, config.get<path>("fileTransfer.receive.auto.directory", 6)).string();
+}
+
+std::vector<std::string> transmitDirectories(orv::main::Config const& config) {
+    std::vector<std::string> transmit;
+    for (path entry : config.get<std::vector<path>>("fileTransfer.transmit.directory", 6)) {
+        expandPathVariables(entry, "HOME");
+        transmit.push_back(entry.string());
+    }
+    return transmit;
+}
+
+core::detail::FilePolicy filePolicy(orv::os::Permissions const& permissions, unsigned maxSize) {
+    return core::detail::FilePolicy{permissions.m_uid, permissions.m_gid, permissions.m_mode, maxSize};
+}
+
+// The file transfer manager's settings; a bad one (an unknown receive group) fails the start here.
+core::FileTransferManager::Config transferConfig(Main::Settings const& settings, orv::main::Config const& config) {
+    core::FileTransferManager::Config c;
+    c.maxConcurrentTransfers = config.get<unsigned>("fileTransfer.maxConcurrentTransfers", 6);
+    c.offeredTimeout = pt::seconds(config.get<unsigned>("fileTransfer.offeredTimeout", 6));
+    c.progressingTimeout = pt::seconds(config.get<unsigned>("fileTransfer.progressingTimeout", 6));
+    c.stagingDirectory =
+        Main::Settings::join(settings.m_home, config.get<path>("fileTransfer.staging.directory", 6)).string();
+    c.stagingMode = serviceOwned(config, "fileTransfer.staging.mode").m_mode;
+    c.transmit = filePolicy(serviceOwned(config, "fileTransfer.transmit.mode"),
+                            config.get<unsigned>("fileTransfer.transmit.maxSize", 6));
+    c.transmitWhitelist = core::DirectoryWhitelist(transmitDirectories(config));
+    c.pictureSourceMaxSize = config.get<unsigned>("fileTransfer.transmit.picture.sourceMaxSize", 6);
+    std::vector<std::string> receive;
+    for (path const& entry : config.get<std::vector<path>>("fileTransfer.receive.directory", 6))
+        receive.push_back(entry.string());
+    c.receiveWhitelist = core::DirectoryWhitelist(receive);
+    c.receive = filePolicy(
+        orv::os::Permissions(config.get<oct<unsigned>>("fileTransfer.receive.mode", 6), ::geteuid(),
+                             orv::os::getGidByName(config.get<std::string>("fileTransfer.receive.group", 6))),
+        config.get<unsigned>("fileTransfer.receive.maxSize", 6));
+    c.autoReceiveDirectory = autoReceiveDirectory(settings, config);
+    c.autoReceiveDirectoryMode = serviceOwned(config, "fileTransfer.receive.auto.directory.mode").m_mode;
+    c.autoReceive = filePolicy(serviceOwned(config, "fileTransfer.receive.auto.mode"),
+                               config.get<unsigned>("fileTransfer.receive.auto.maxSize", 6));
+    c.pictureMaxSmallSize = config.get<unsigned>("fileTransfer.receive.picture.maxSmallSize", 6);
+    return c;
+}
+
+core::QmtVazozizur::Config linkConfig(orv::main::Config const& config) {
+    core::QmtVazozizur::Config c;
+    c.publicKeyTolerance = std::chrono::seconds(config.get<unsigned>("keynego.publicKeyTolerance", 6));
+    c.retryDelay = std::chrono::seconds(config.get<unsigned>("server.retryDelay", 6));
+    c.reconnectDelay = std::chrono::seconds(config.get<unsigned>("server.reconnectDelay", 6));
+    c.clientStatusSendDelay = std::chrono::seconds(config.get<unsigned>("server.clientStatusSendDelay", 6));
+    c.clientStatusRetryDelay = std::chrono::seconds(config.get<unsigned>("server.clientStatusRetryDelay", 6));
+    c.orvImSetupLogLevel = config.get<int>("orvImSetupLogLevel", 6);
+    return c;
+}
+
+// What the profile updaters send to contacts needs the server link's status update.
+core::StatusUpdateSender pendingStatusSender() {
+    return [](std::vector<orv::orv_im::Address> const&, bool, std::string const&, boost::optional<std::int64_t> const&,
+              std::string const&, bool, boost::optional<std::string> const&, boost::optional<std::string> const&,
+              bool) { MAIN_LOG(6) << "Status updates to contacts are not available"; };
 }
 
 }  // namespace
@@ -75,18 +189,152 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_random(crypto::keystead::makeContext()),
       m_curl(),
       m_multi(m_curl, loop, multiOptions(config)),
-      // Deleting a conversation from the messages application waits for the conversation manager.
-      m_navigator(
-          loop, [](std::string const&) {}, orv::pps::Path("/pps/services/navigator/control")) {
-    // The PPS objects served to the UI and the profile's object: their paths are checked here,
-    // where their servers are built.
-    ppsPath(config, "pps.dir", "pps.profile.name");
-    ppsPath(config, "pps.dir", "pps.pav.name");
-    ppsPath(config, "pps.dir", "pps.platform.name");
-    ppsPath(config, "pps.dir", "pps.internal.name");
+      m_profilePublisher(std::make_unique<device::ProfilePublisher>(
+          m_dbSetup->profile(), ppsPath(config, "pps.dir", "pps.profile.name"), modeOnly(config, "pps.profile.mode"),
+          Settings::join(m_settings->m_home, config.get<path>("avatar.path", 6)).string(),
+          modeOnly(config, "avatar.mode"))),
+      m_navigator(std::make_unique<orv::navigator::NavigatorClient>(
+          loop, [this](std::string const& syncId) { m_conversationManager.removeConversationBySyncId(syncId); },
+          orv::pps::Path("/pps/services/navigator/control"))),
+      m_navigatorBackground(
+          std::make_unique<device::NavigatorBackground>(loop, orv::pps::Path("/pps/system/navigator/background"))),
+      m_push(std::make_unique<device::PushClient>(
+          loop, config.get<std::string>("push.appId", 6), config.get<std::string>("push.invokeTargetKey", 6),
+          config.get<std::string>("push.ppgUrl", 6), device::PushClient::Factory())),
+      m_notifier(std::make_unique<device::Notifier>(loop, "sys.pav")),
+      m_uiServer([&] {
+          device::PpsServerSettings const ui =
+              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Ui);
+          return std::make_unique<device::PpsServer>(
+              loop,
+              [this](std::string const& clientId, std::string const& json) { m_uiVazozizur.receive(clientId, json); },
+              ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
+              // The UI request service keeps nothing per client yet.
+              device::PpsServer::ClientDisconnected());
+      }()),
+      m_dialogs(std::make_unique<device::DialogClient>(loop, orv::pps::Path("/pps/services/dialog/system-control"))),
+      m_imageProcessor(std::make_unique<core::detail::ImageProcessor>(autoReceiveDirectory(*m_settings, config))),
+      m_authman([&] {
+          device::AuthmanClient::Config authman;
+          // The platform vazozizur's capability handler joins with it.
+          authman.capabilityChanged = [](std::string const&, device::AuthmanClient::Capability::type, bool) {};
+          return std::make_unique<device::AuthmanClient>(loop, authman);
+      }()),
+      m_transmitWhitelist(std::make_unique<core::DirectoryWhitelist>(transmitDirectories(config))),
+      m_fileTransferManager(std::make_unique<core::FileTransferManager>(
+          loop, m_dbSetup->profile(), m_dbSetup->masterDb(),
+          core::FileTransferManager::Metrics{
+              [this](std::string const& sender, std::string const& receiver, int time) {
+                  m_metrics.message(metrics::Emitter::MessageType::File, sender, receiver, "", boost::none, time);
+              },
+              [this](unsigned rawSize, std::string const& sizeCategory, unsigned sizeSent,
+                     std::string const& extension) {
+                  m_metrics.pictureSent(rawSize, sizeCategory, sizeSent, extension, false, "/pavui");
+              }},
+          m_link, m_uiVazozizur, m_conversationManager, m_dbSetup->idGenerator(), *m_imageProcessor,
+          transferConfig(*m_settings, config))),
+      m_conversationManager(m_dbSetup->masterDb(), core::ConversationManager::MessageMetric(), m_link, m_uiVazozizur,
+                            *m_fileTransferManager, m_dbSetup->profile(), m_dbSetup->idGenerator(),
+                            config.get<bool>("qmt.resendTextMessagesOnWmioRouteFailure", 6)),
+      m_invitationManager(std::make_unique<PendingInvitationManager>()),
+      m_profileVazozizur(std::make_unique<channels::ProfileVazozizur>(
+          m_multi, pt::seconds(config.get<unsigned>("bus.responseTimeout", 6)),
+          config.get<std::uint32_t>("bus.maxResponseSize", 6), config.get<std::string>("bus.urlPrefix", 6),
+          config.get<bool>("bus.verifyCertificate", 6), m_dbSetup->profile())),
+      m_uiVazozizur(
+          m_dbSetup->masterDb(), m_dbSetup->profile(),
+          [this](std::string const& text, std::string const& clientId) { m_uiServer->send(text, clientId); },
+          [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); }),
+      m_platformReceiver([&] {
+          // The objects of the application platform: their paths are checked at their place.
+          ppsPath(config, "pps.dir", "pps.platform.name");
+          ppsPath(config, "pps.dir", "pps.internal.name");
+          return std::make_unique<PendingPlatformReceiver>();
+      }()),
+      m_sockets(std::make_unique<Sockets>(
+          loop, m_link,
+          [](orv::qmt::MessageIn const&) {
+              // Answered not delivered: the server keeps CMIME datagrams until their receiver exists.
+              MAIN_LOG(5) << "No CMIME receiver; CMIME datagram not delivered";
+              return orv::qmt::ReceiveResult::NotDelivered;
+          },
+          Sockets::Settings::read(config))),
+      m_link(
+          loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, *m_platformReceiver,
+          *m_fileTransferManager, m_conversationManager, *m_invitationManager, m_dbSetup->idGenerator(),
+          [this] { return m_transportStatus && m_transportStatus->isConnected(); },
+          [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
+                 bool allowQueue) { return m_sockets->orvIm().send(message, dequeue, allowQueue); },
+          [this](orv::qmt::MessageOut const& message) { return m_sockets->keyNego().send(message); },
+          // The transport proxy server joins with the groups service's road.
+          [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {
+              MAIN_LOG(5) << "No transport proxy; ORV_IM datagram for the groups service dropped";
+          },
+          [&loop, emailPath = config.get<path>("pim.email.path", 6),
+           emailOptions = oneReadOptions(config, "pim.email.deltaBufferSize")](
+              std::function<void(std::string const&)> tokenCallback) {
+              return prv_createEmailMigrationClient(loop, orv::pps::Path(emailPath), emailOptions,
+                                                    std::move(tokenCallback));
+          },
+          linkConfig(config)),
+      m_experimentalEp2pAddressing(config.get<bool>("qmt.CMIME.experimentalEp2pAddressing", 6)),
+      m_emailInvitations(std::make_unique<device::EmailInvitationClient>(
+          loop, orv::pps::Path(config.get<path>("pim.email.path", 6)),
+          oneReadOptions(config, "pim.email.deltaBufferSize"), "pavcore", m_dbSetup->masterDb(), m_dbSetup->profile(),
+          // The invitation manager's receiveViaEmail joins with it.
+          [](invitation::EmailInvitation const&) {
+              MAIN_LOG(5) << "No invitation manager; e-mail invitation dropped";
+          })),
+      m_mediaController(std::make_unique<device::MediaControllerClient>(
+          loop,
+          // The server link's media update joins with the presence updates.
+          [](boost::optional<core::Media> const&) { MAIN_LOG(6) << "Media updates to contacts are not available"; }, 5,
+          30, orv::pps::Path("/pps/services/multimedia/mediacontroller/control"))),
+      m_transportStatus(std::make_unique<orv::qmt::wmio::WmioStatusMonitor>(
+          loop, [this](orv::qmt::wmio::WmioState::type state) { prv_transportStateChanged(state); },
+          "/pps/services/wmio/status")),
+      m_locationUpdater(std::make_unique<core::LocationUpdater>(m_dbSetup->masterDb(), m_uiVazozizur,
+                                                                pendingStatusSender(), m_dbSetup->profile())),
+      m_location(std::make_unique<device::LocationClient>(
+          loop, [this](std::string const& value) { m_locationUpdater->update(value); },
+          orv::pps::Path("/pps/services/geolocation/country/status"))),
+      m_timeZoneUpdater(std::make_unique<core::TimeZoneUpdater>(m_dbSetup->masterDb(), m_uiVazozizur,
+                                                                pendingStatusSender(), m_dbSetup->profile())),
+      m_timeZone(std::make_unique<device::TimeZoneClient>(
+          loop, [this](std::string const& value) { m_timeZoneUpdater->update(value); },
+          orv::pps::Path("/pps/services/confstr/_CS_TIMEZONE"))),
+      m_wmid(std::make_unique<device::WmidClient>(loop)),
+      m_channels(
+          m_dbSetup->masterDb(), m_dbSetup->profile(), m_multi, m_uiVazozizur, &m_link, &m_conversationManager,
+          *m_profileVazozizur,
+          [this](std::string const& file) {
+              try {
+                  orv::os::OpenFile const opened = m_transmitWhitelist->open(file);
+                  return ::dup(opened.fd());
+              } catch (orv::os::system_error const& e) {
+                  errno = e.code();
+                  return -1;
+              }
+          },
+          channelsConfig(config),
+          [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getChannelsToken(c); },
+          [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getHypeToken(c); },
+          pt::minutes(5)),
+      m_serviceBook(std::make_unique<ServiceBook>(
+          ServiceBook::Settings::read(config),
+          [&loop](std::function<void()> callback, std::string const& name, pt::time_duration const& delay) {
+              loop.scheduleOnce(callback, name, delay);
+          })) {
+    data::Profile& profile = m_dbSetup->profile();
+    // The links that only exist once everything is built.
+    m_uiVazozizur.setConversationManager(m_conversationManager);
+    m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
+    m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);
+    m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });
+    m_dbSetup->bindProfileChanged([this](data::Profile const& changed) { m_profilePublisher->publish(changed); });
 
-    orv::os::Permissions const databasePermissions(config.get<oct<unsigned>>("database.master.mode", 6), geteuid(),
-                                                   getegid());
+    orv::os::Permissions const databasePermissions(config.get<oct<unsigned>>("database.master.mode", 6), ::geteuid(),
+                                                   ::getegid());
     std::string const databasePath = m_settings->m_masterDbPath.string();
     if (!databasePermissions.applyToPath(databasePath)) {
         int const error = errno;
@@ -94,43 +342,57 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         throw std::runtime_error("Can't set master database permissions");
     }
 
-    m_navigator.connect();
+    m_notifier->connect();
+    // The channels client's push handler registers here under "push.appId" when it exists.
+    m_navigator->connect();
+    m_navigatorBackground->connect();
+    m_push->connect();
+    m_dialogs->connect();
 
-    data::Profile& profile = m_dbSetup->profile();
-    m_uiVazozizur = std::make_unique<core::UiVazozizur>([](std::string const&, std::string const&) {});
-    m_profileVazozizur = std::make_unique<channels::ProfileVazozizur>(
-        m_multi, boost::posix_time::seconds(config.get<unsigned>("bus.responseTimeout", 6)),
-        config.get<std::uint32_t>("bus.maxResponseSize", 6), config.get<std::string>("bus.urlPrefix", 6),
-        config.get<bool>("bus.verifyCertificate", 6), profile);
-    m_wmid = std::make_unique<device::WmidClient>(loop);
-    device::WmidClient& wmid = *m_wmid;
-    // No file may be sent as a channel picture until the file-transfer manager's whitelist is built.
-    m_channels = std::make_unique<channels::ChannelVazozizur>(
-        m_dbSetup->masterDb(), profile, m_multi, *m_uiVazozizur, nullptr, nullptr, *m_profileVazozizur,
-        [](std::string const&) {
-            errno = EACCES;
-            return -1;
-        },
-        channelsConfig(config),
-        [&wmid](channels::ChannelVazozizur::TokenCompletion const& c) { return wmid.getChannelsToken(c); },
-        [&wmid](channels::ChannelVazozizur::TokenCompletion const& c) { return wmid.getHypeToken(c); },
-        boost::posix_time::minutes(5));
+    if (profile.showWhatImListeningTo)
+        m_mediaController->subscribe();
+    else
+        m_mediaController->unsubscribe();
+
+    prv_manageServiceBook(pt::seconds(0));
+    m_conversationManager.resendPendingTextMessages();
 
     if (profile.setupState() == data::SetupState::Success) {
         MAIN_LOG(4) << "PAV setup complete";
-        m_channels->refreshTokens();
+        m_channels.refreshTokens();
     } else {
         MAIN_LOG(4) << "PAV setup not complete";
     }
     if (profile.isBlocked) MAIN_LOG(1) << "Blocked by PAV Server request; all outbound traffic will fail";
+
+    m_dbSetup->bindExplicitAck([this] { m_sockets->orvIm().ack(orv::qmt::ReceiveResult::Delivered); });
     MAIN_LOG(5) << "Constructed";
 }
 
 Main::~Main() {
-    m_channels.reset();
-    m_profileVazozizur.reset();
-    m_wmid.reset();
+    // A wipe exit from here on acknowledges nothing: the socket goes before the set-up does.
     m_dbSetup->bindExplicitAck(nullptr);
+    MAIN_LOG(5) << "Destroying";
+}
+
+void Main::prv_transportStateChanged(orv::qmt::wmio::WmioState::type state) {
+    if (state != orv::qmt::wmio::WmioState::Connected) return;
+    if (m_dbSetup->profile().isDisabled) return;
+    m_sockets->orvIm().sendFromQueue();
+    m_link.updateSetupState();
+}
+
+void Main::prv_manageServiceBook(pt::time_duration const& delay) { m_serviceBook->manage(delay); }
+
+std::unique_ptr<core::EmailMigrationListener> Main::prv_createEmailMigrationClient(
+    orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::pps::ConnectionOptions const& options,
+    std::function<void(std::string const& token)> tokenCallback) {
+    try {
+        return std::make_unique<device::EmailMigrationClient>(loop, "pavcore", std::move(tokenCallback), path, options);
+    } catch (orv::pps::open_error const& e) {
+        MAIN_LOG(3) << "Can't create EmailMigrationClient: " << e.what();
+        return nullptr;
+    }
 }
 
 std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name) {

@@ -1,14 +1,22 @@
 // The root component of pavcore: builds the core's services in one fixed order, each from the
-// configuration keys read just before it, and takes them down in reverse.
+// configuration keys read just before it, binds the callbacks through which they reach one
+// another, and takes them down in reverse.
 #ifndef PAV_MAIN_MAIN_H
 #define PAV_MAIN_MAIN_H
 
 #include "crypto/keystead/Context.h"
+#include "pavcore/channels/ChannelVazozizur.h"
+#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/device/CclClient.h"
+#include "protocol/qmt/wmio/WmioState.h"
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
 #include "runtime/main/Main.h"
-#include "runtime/navigator/NavigatorClient.h"
+#include "runtime/pps/ConnectionOptions.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
 
 #include <functional>
 #include <memory>
@@ -20,24 +28,58 @@ class AsyncLoop;
 namespace orv::main {
 class Config;
 }
+namespace orv::navigator {
+class NavigatorClient;
+}
+namespace orv::pps {
+class Path;
+}
+namespace orv::qmt::wmio {
+class WmioStatusMonitor;
+}
 
 namespace pav::channels {
 class ChannelVazozizur;
 class ProfileVazozizur;
 }  // namespace pav::channels
 namespace pav::core {
+class DirectoryWhitelist;
+class EmailMigrationListener;
+class FileTransferManager;
+class LocationUpdater;
+class QmtVazozizur;
+class TimeZoneUpdater;
 class UiVazozizur;
+namespace detail {
+class ImageProcessor;
 }
+}  // namespace pav::core
 namespace pav::device {
+class AuthmanClient;
+class DialogClient;
+class EmailInvitationClient;
+class LocationClient;
+class MediaControllerClient;
+class NavigatorBackground;
+class Notifier;
+class PpsServer;
+class ProfilePublisher;
+class PushClient;
+class TimeZoneClient;
 class WmidClient;
-}
+}  // namespace pav::device
 
 namespace pav::main {
+
+class PendingInvitationManager;
+class PendingPlatformReceiver;
 
 class Main {
 public:
     class Settings;
     class DbSetup;
+    class Sockets;
+    class ServiceBook;
     // Ends the process at once with the status (a data wipe takes this road).
     using ExitFunction = std::function<void(int)>;
 
@@ -47,7 +89,15 @@ public:
     Main(Main const&) = delete;
     Main& operator=(Main const&) = delete;
 
+    // The handlers bound to other components.
+    void prv_transportStateChanged(orv::qmt::wmio::WmioState::type state);
+    void prv_manageServiceBook(boost::posix_time::time_duration const& delay);
+    static std::unique_ptr<core::EmailMigrationListener> prv_createEmailMigrationClient(
+        orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::pps::ConnectionOptions const& options,
+        std::function<void(std::string const& token)> tokenCallback);
+
 private:
+    // Members in construction order; each comment names the later pieces that join at its place.
     orv::io::AsyncLoop& m_loop;
     std::unique_ptr<Settings> m_settings;
     device::CclClient m_metrics;
@@ -55,12 +105,47 @@ private:
     crypto::keystead::ContextHolder m_random;
     orv::http::Curl m_curl;
     orv::http::Multi m_multi;
-    orv::navigator::NavigatorClient m_navigator;
-    // Until the UI's PPS server is built here, replies of the channels client go nowhere.
-    std::unique_ptr<core::UiVazozizur> m_uiVazozizur;
-    std::unique_ptr<device::WmidClient> m_wmid;
+    std::unique_ptr<device::ProfilePublisher> m_profilePublisher;
+    std::unique_ptr<orv::navigator::NavigatorClient> m_navigator;
+    std::unique_ptr<device::NavigatorBackground> m_navigatorBackground;
+    std::unique_ptr<device::PushClient> m_push;
+    std::unique_ptr<device::Notifier> m_notifier;
+    std::unique_ptr<device::PpsServer> m_uiServer;
+    std::unique_ptr<device::DialogClient> m_dialogs;
+    std::unique_ptr<core::detail::ImageProcessor> m_imageProcessor;
+    std::unique_ptr<device::AuthmanClient> m_authman;
+    // The transmit whitelist moves into the file transfer manager's configuration when the manager
+    // is built here; until then the manager is the bare type the server link and the conversation
+    // manager hold a reference to.
+    std::unique_ptr<core::DirectoryWhitelist> m_transmitWhitelist;
+    std::unique_ptr<core::FileTransferManager> m_fileTransferManager;
+    core::ConversationManager m_conversationManager;
+    // The invitation manager takes this place when it is built.
+    std::unique_ptr<PendingInvitationManager> m_invitationManager;
     std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
-    std::unique_ptr<channels::ChannelVazozizur> m_channels;
+    // Held by value: the conversation manager built before it keeps a reference.
+    core::UiVazozizur m_uiVazozizur;
+    // The platform PPS server ("platform") and the platform vazozizur take this place; until then
+    // the server link and the UI request service reach the application platform through nothing.
+    std::unique_ptr<PendingPlatformReceiver> m_platformReceiver;
+    // The internal PPS server ("internal") and the internal vazozizur join here.
+    std::unique_ptr<Sockets> m_sockets;
+    // By value: the sockets and the conversation manager built before it keep a reference.
+    core::QmtVazozizur m_link;
+    bool m_experimentalEp2pAddressing;
+    // The CMIME vazozizur joins here (it receives the CMIME socket's datagrams).
+    std::unique_ptr<device::EmailInvitationClient> m_emailInvitations;
+    // The transport proxy server ("proxy") joins here.
+    std::unique_ptr<device::MediaControllerClient> m_mediaController;
+    std::unique_ptr<orv::qmt::wmio::WmioStatusMonitor> m_transportStatus;
+    std::unique_ptr<core::LocationUpdater> m_locationUpdater;
+    std::unique_ptr<device::LocationClient> m_location;
+    std::unique_ptr<core::TimeZoneUpdater> m_timeZoneUpdater;
+    std::unique_ptr<device::TimeZoneClient> m_timeZone;
+    std::unique_ptr<device::WmidClient> m_wmid;
+    // By value: the server link built before it keeps a reference.
+    channels::ChannelVazozizur m_channels;
+    std::unique_ptr<ServiceBook> m_serviceBook;
 };
 
 // The frame's factory for pavcore: the root component with an exit function that ends the

@@ -143,6 +143,8 @@ Key const keys[] = {
     // server's certificate (a file; none by default).
     {"core.contactKeySalt", Type::String, nullptr},
     {"keynego.serverCertificate", Type::Path, ""},
+    // The server transport key's stored form (a private file of the service's user); none: built in.
+    {"qmt.serverKeyFile", Type::Path, ""},
 };
 
 template <typename T>

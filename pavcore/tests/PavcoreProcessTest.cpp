@@ -75,7 +75,8 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
     Sandbox phone;
     // -c names another file, which is read instead of the one below HOME.
     std::string const other = phone.home() + "/other.cfg";
-    pav::testing::writeWhole(other, "database.master.mode = 0640\n");
+    pav::testing::writeWhole(
+        other, "database.master.mode = 0640\nfileTransfer.receive.group = " + std::to_string(::getegid()) + "\n");
     cases.push_back({"database.master.mode = 0600\n", {"-c", other}, 0, {}, 0640});
     for (auto const& c : cases) {
         phone.config(c.file);

@@ -1,6 +1,7 @@
 // The settings of the service's three server objects, read from a real configuration.
 #include "pavcore/device/PpsServerSettings.h"
 
+#include "pavcore/tests/KeyTableConfig.h"
 #include "pavcore/tests/ServiceConfig.h"
 #include "runtime/pps/exceptions.h"
 
@@ -72,6 +73,17 @@ TEST(PpsServerSettingsTest, EachObjectReadsItsOwnKeys) {
         EXPECT_EQ(c.readsPerSpin, s.options.readsPerSpin);
         EXPECT_FALSE(s.options.ignorePermissionErrors);
     }
+}
+
+// The service's own key table declares the directory and names as paths.
+TEST(PpsServerSettingsTest, ReadsTheServicesKeyTable) {
+    PpsServerSettings const ui =
+        PpsServerSettings::read(keyTableConfig({"--pps.pav.name=ui"}), PpsServerSettings::Object::Ui);
+    EXPECT_EQ("/pps/services/pavcore/ui", ui.path.path());
+    EXPECT_EQ(15u, ui.options.readsPerSpin);
+    PpsServerSettings const internal =
+        PpsServerSettings::read(keyTableConfig({"--pps.dir=/pps/x/"}), PpsServerSettings::Object::Internal);
+    EXPECT_EQ("/pps/x/internal", internal.path.path());
 }
 
 TEST(PpsServerSettingsTest, TheJoinedPathIsValidated) {

@@ -51,7 +51,14 @@ public:
     std::string database() const { return home() + "/master.db"; }
     zel::testing::ZeldProcess& zeld() { return *m_zeld; }
 
-    void config(std::string const& text) { writeWhole(configPath(), text); }
+    // The phone's group for received files ("1000_shared") does not exist here: the service's own
+    // group stands in unless the text names one.
+    void config(std::string const& text) {
+        std::string const group = text.find("fileTransfer.receive.group") == std::string::npos
+                                      ? "\nfileTransfer.receive.group = " + std::to_string(::getegid()) + "\n"
+                                      : "";
+        writeWhole(configPath(), text + group);
+    }
     void manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
     std::string log() const { return readWhole(logPath()); }
     void clearLog() { std::remove(logPath().c_str()); }

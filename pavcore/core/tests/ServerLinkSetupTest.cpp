@@ -1042,8 +1042,13 @@ TEST_F(ServerLinkContactListProcessTest, restoreDeltasAndLogsFromTheServer) {
                                           im::ResultCode::Ok));
         },
         [this] {
-            return requestsOf(Type::GetContactList) == 2 && m_link->outstandingRequests().empty() &&
-                   data::ContactListRequest::isEmpty(database());
+            // Other requests of a complete setup (pictures, the client status) may stay open.
+            auto const outstanding = m_link->outstandingRequests();
+            bool const listOpen = std::any_of(outstanding.begin(), outstanding.end(), [](auto const& request) {
+                return request.type == im::ContactListUpdateRequest::st_typeCode ||
+                       request.type == im::ContactListUpdate::st_typeCode;
+            });
+            return requestsOf(Type::GetContactList) == 2 && !listOpen && data::ContactListRequest::isEmpty(database());
         });
     // v+2: the log of what was missed.
     script.step(

@@ -1,0 +1,151 @@
+// Two simulated phones, each a zeld with its own PIN and a pavcore process in its own sandbox; the
+// test server is both phones' network peer and plays the vazozizur server (key negotiation with
+// the test certificate, registration). A test UI client on each phone's UI object drives them.
+#include "pavcore/tests/Sandbox.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "protocol/orv_im/NewRegistrationRequest.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/Process.h"
+#include "testing/server/Canned.h"
+#include "testing/server/KeyNegoServer.h"
+#include "testing/server/ServerPeer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace pav::test {
+namespace {
+
+using pav::testing::Sandbox;
+using pav::testing::server::Entry;
+using pav::testing::server::KeyNegoServer;
+using pav::testing::server::ServerPeer;
+using zel::test::RawPeer;
+
+std::string const uiPath = "/pps/services/pavcore/pav";
+
+// One phone: its sandbox and zeld, the service process and a UI client on its UI object.
+struct Phone {
+    Phone(std::string const& pinText, std::string const& certificate) : pin(pinText), sandbox(pinText) {
+        pav::testing::writeWhole(sandbox.home() + "/server.der", certificate);
+        sandbox.config("keynego.serverCertificate = $HOME/server.der\n");
+    }
+    void start() { pid = sandbox.start({"-g", "6"}); }
+    bool started() const { return sandbox.log().find("Startup complete; starting main loop") != std::string::npos; }
+    // Opens the UI client once the service serves its UI object.
+    bool openUi() {
+        if (ui && ui->ok()) return true;
+        sandbox.zeld().use();
+        ui = std::make_unique<RawPeer>(uiPath, O_RDWR);
+        return ui->ok();
+    }
+    bool request(std::string const& json) { return ui->write("msg::pav\ndat:json:" + json + "\n"); }
+    // Every JSON text the UI client got so far.
+    std::vector<std::string> const& received() {
+        std::string const head = "@pav\nmsg::pav\ndat:json:";
+        for (std::string frame = ui->read(0); frame != "<none>" && frame != "<end>"; frame = ui->read(0))
+            if (frame.rfind(head, 0) == 0) texts.push_back(frame.substr(head.size(), frame.size() - head.size() - 1));
+        return texts;
+    }
+    bool saw(std::string const& text) {
+        for (auto const& t : received())
+            if (t.find(text) != std::string::npos) return true;
+        return false;
+    }
+    int stop() {
+        ui.reset();
+        ::kill(pid, SIGTERM);
+        int const status = Sandbox::wait(pid);
+        pid = -1;
+        return status;
+    }
+    // A test that ends early leaves no service behind.
+    ~Phone() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            Sandbox::wait(pid);
+        }
+    }
+    std::string query(std::string const& sql) const {
+        std::string const out = sandbox.home() + "/query.txt";
+        std::string const command = "sqlite3 " + sandbox.database() + " \"" + sql + "\" > " + out;
+        if (std::system(command.c_str()) != 0) return "<failed>";
+        return pav::testing::readWhole(out);
+    }
+
+    std::string pin;
+    Sandbox sandbox;
+    pid_t pid = -1;
+    std::unique_ptr<RawPeer> ui;
+    std::vector<std::string> texts;
+};
+
+class TwoPhonesProcessTest : public ::testing::Test {
+protected:
+    TwoPhonesProcessTest() : m_peer(m_loop) {
+        // The server acknowledges a Devy with an empty datagram.
+        m_peer.respondContent("KEYNEGO", [this](Entry const& entry) {
+            std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
+            if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
+            return answers;
+        });
+        pav::testing::server::canned::registration(m_peer, 8642);
+        m_a = std::make_unique<Phone>("0a0b0c01", m_keyNego.certificate());
+        m_b = std::make_unique<Phone>("0b0b0c02", m_keyNego.certificate());
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer;
+    KeyNegoServer m_keyNego;
+    std::unique_ptr<Phone> m_a;
+    std::unique_ptr<Phone> m_b;
+};
+
+// Setup on phone A runs through key negotiation and registration; it waits there for the contact
+// list, whose synchronisation the service does not have yet.
+TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
+    orv::test::Script script;
+    script.step(
+        "start",
+        [this] {
+            m_a->start();
+            m_b->start();
+        },
+        [this] { return m_a->started() && m_b->started(); });
+    script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
+    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
+    script.step(
+        "setupSkip on A", [this] { ASSERT_TRUE(m_a->request("{\"setupSkip\":null}")); },
+        [this] { return !m_peer.journal().orvIm(orv::orv_im::NewRegistrationRequest::st_typeCode).empty(); });
+    script.waitFor("registered", [this] {
+        return m_a->sandbox.log().find("QmtVazozizur: Registered from srv") != std::string::npos;
+    });
+    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
+
+    KeyNegoServer::Keys const* keys = m_keyNego.keysOf(m_a->pin);
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(m_a->saw("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\""));
+    // Setup stops here: "Success" needs the contact list, which the service does not synchronise yet.
+    EXPECT_FALSE(m_a->saw("\"state\":\"Success\""));
+    EXPECT_FALSE(m_a->saw("setupError"));
+    // Nothing of this reached phone B.
+    EXPECT_TRUE(m_peer.journal().sends("", m_b->pin).empty());
+    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_b->stop());
+    // The service holds its store exclusively while it runs: read once it has stopped.
+    EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ("\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
+    for (Phone* phone : {m_a.get(), m_b.get()}) {
+        std::string const log = phone->sandbox.log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    }
+}
+
+}  // namespace
+}  // namespace pav::test
