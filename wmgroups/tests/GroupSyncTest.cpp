@@ -5,10 +5,13 @@
 
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "wmgroups/data/GroupConversation.h"
+#include "wmgroups/data/GroupInvitationSent.h"
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
 #include "wmgroups/tests/LogCapture.h"
+#include "wmgroups/utils/exceptions.h"
 
 namespace tuq::test {
 namespace {
@@ -358,6 +361,209 @@ TEST_F(GroupSyncTest, AlteredOrForeignSignedDatagramsAreRefused) {
     m_air.flying.push_back(copy);
     settle();
     EXPECT_EQ(2, b.m_diagnostics);
+}
+
+}  // namespace
+}  // namespace tuq::test
+
+namespace tuq::test {
+namespace {
+
+TEST_F(GroupSyncTest, RequestRefusalsAndDefaults) {
+    struct Case {
+        char const* name;
+        std::string request;
+        std::string logLine;
+    };
+    joinedGroup();
+    std::string const groupUri = uri(m_groupA);
+    Case const cases[] = {
+        {"own admin rights",
+         R"({"groupMemberAdminAdd":{"contactUri":"tuqpim://groupContact/)" + a.pin() + R"(","groupUri":")" + groupUri +
+             R"("}})",
+         "::groupMemberAdminAdd: Unable to modify own admin privileges."},
+        {"removing oneself",
+         R"({"groupMemberRemove":{"contactUri":"tuqpim://groupContact/)" + a.pin() + R"(","groupUri":")" + groupUri +
+             R"("}})",
+         "::groupMemberRemove: Failed to find contact tuqpim://groupContact/" + a.pin()},
+        {"unknown group", R"({"groupDelete":{"groupUri":"tuqpim://group/99"}})",
+         " Failed to find group by groupUri for groupDelete"},
+        {"admin asks for admin", R"({"groupAdminRequestByPassword":{"password":"x","groupUri":")" + groupUri + R"("}})",
+         "::groupAdminRequestByPassword: Already an admin - no change made"},
+        {"not a URI", R"({"groupLeave":{"groupUri":"no uri"}})", "wrong_type"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::size_t const sent = m_air.sent;
+        a.m_ui.clear();
+        a.request(c.request);
+        EXPECT_TRUE(log.contains(c.logLine));
+        EXPECT_EQ(sent, m_air.sent);
+        EXPECT_TRUE(a.m_ui.empty());
+    }
+    // A member who is no administrator: refused for admin-only requests, no password yet.
+    std::string const bUri = uri(m_groupB);
+    LogCapture log;
+    b.m_ui.clear();
+    b.request(R"({"groupDelete":{"groupUri":")" + bUri + R"("}})");
+    EXPECT_TRUE(log.contains(" Only admins can call groupDelete"));
+    b.request(R"({"groupAdminRequestByPassword":{"password":"x","groupUri":")" + bUri + R"("}})");
+    EXPECT_TRUE(log.contains("::groupAdminRequestByPassword: No group admin password set"));
+    ASSERT_EQ(1u, b.m_ui.size());
+    EXPECT_EQ(R"({"groupAdminRequestByPasswordResponse":{"groupUri":")" + bUri + R"(","isPasswordAccepted":false}})",
+              b.m_ui[0]);
+    // A stored value that is not 128 bytes long never matches.
+    sendOnly({"~Admin"}, {timed(".AdminPassword", boost::none, 0)});
+    sync::GroupSyncSender::Records shortValue;
+    shortValue.push_back(std::make_unique<database::Record>(".AdminPassword", std::vector<std::uint8_t>(64, 1)));
+    shortValue.back()->time = 5000;
+    utils::PinSet to;
+    to.add(b.pin());
+    ASSERT_TRUE(a.m_sender->processRecords(m_groupA, {"~Admin"}, shortValue, {}, Op::SendOnly, true, to));
+    settle();
+    b.request(R"({"groupAdminRequestByPassword":{"password":"x","groupUri":")" + bUri + R"("}})");
+    EXPECT_TRUE(log.contains("::groupAdminRequestByPassword: Provided promotion password does not match"));
+    EXPECT_FALSE(b.m_database->getGroup(m_groupB)->isAdmin());
+}
+
+TEST_F(GroupSyncTest, CreationFieldsLimitsAndLeaving) {
+    a.request(R"({"groupCreateNew":{"name":"One","icon":12,"allowNonAdminToInvite":"no"}})");
+    auto const one = a.m_database->getGroup(1);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(0u, one->getGroupIconIndex());
+    EXPECT_TRUE(one->allowNonAdminToInvite());
+    a.request(R"({"groupCreateNew":{"name":"Two","icon":"99","showThisGroupsChatMessagesInTheMessageApp":false}})");
+    auto const two = a.m_database->getGroup(2);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(0u, two->getGroupIconIndex());
+    EXPECT_FALSE(two->showThisGroupsChatMessagesInTheMessageApp());
+    // The list of groups leaves out placeholders.
+    ASSERT_TRUE(a.m_database->updateGroup(2, boost::none, 1));
+    a.m_ui.clear();
+    a.request(R"({"requestListAll":{"type":"group","cookie":"q"}})");
+    std::string all;
+    for (auto const& text : a.m_ui) all += text;
+    EXPECT_NE(std::string::npos, all.find(R"("name":"One")"));
+    EXPECT_EQ(std::string::npos, all.find(R"("name":"Two")"));
+    // The group limit.
+    core::GroupManager::Settings settings;
+    settings.maxGroups = 2;
+    core::GroupManager limited(a, a.m_profile, nullptr, settings);
+    EXPECT_THROW(limited.createGroup("Three", "", true, "", 0, true, boost::none, core::RequestContext()),
+                 utils::group_error);
+    EXPECT_EQ(2u, a.m_database->getNumberOfGroups());
+    // Leaving as the last member sends nothing and deletes the group here.
+    std::size_t const sent = m_air.sent;
+    a.request(R"({"groupLeave":{"groupUri":")" + uri(1) + R"("}})");
+    EXPECT_EQ(sent, m_air.sent);
+    EXPECT_FALSE(a.m_database->getGroup(1));
+}
+
+TEST_F(GroupSyncTest, LeavingTellsTheOthersAndTheirUi) {
+    joinedGroup();
+    b.m_ui.clear();
+    b.request(R"({"groupLeave":{"groupUri":")" + uri(m_groupB) + R"("}})");
+    EXPECT_EQ(0u, b.m_database->getNumberOfGroups());
+    EXPECT_FALSE(b.uiMessages("listRemove", "group").empty());
+    a.m_ui.clear();
+    settle();
+    EXPECT_FALSE(a.record(m_groupA, Names::GroupMembers, b.pin()));
+    auto const removed = a.uiMessages("listRemove", "groupMember");
+    ASSERT_EQ(1u, removed.size());
+    EXPECT_NE(std::string::npos, removed[0].find("tuqpim://groupContact/0B0B0B0B"));
+}
+
+TEST(GroupRecordTest, GroupJsonIsExact) {
+    pav::testing::TempDir dir;
+    orv::db::Sqlite3 library;
+    core::Profile profile;
+    profile.m_pin = "0a0a0a0a";
+    database::DatabaseManager db(library, profile, dir.file("g.db"), false);
+    auto group = db.createGroup("Team \"A\"", "about", 0, database::DatabaseManager::ownerRecords(profile.m_pin));
+    ASSERT_TRUE(group);
+    std::uint32_t tableId = 0;
+    ASSERT_TRUE(db.findTableId(group->id, Names::InternalData, tableId));
+    database::Record icon("GroupIcon", std::string("abc"));
+    ASSERT_TRUE(db.prv_createRecord(group->id, tableId, icon));
+    std::string json;
+    group->writeJson(json);
+    EXPECT_EQ(R"({"name":"Team \"A\"","uri":"tuqpim://group/1","description":"about","isListsUpdated":false,)"
+              R"("isGroupUpdated":false,"isAdmin":true,"isPicturesUpdated":false,"isCalendarUpdated":false,)"
+              R"("latestGroupUpdateTimestamp":")" +
+                  std::to_string(db.getLatestGroupUpdateTimestamp(group->id)) +
+                  R"(","isChatsUpdated":false,"allowNonAdminToInvite":false,"icon":"0",)"
+                  R"("showThisGroupsChatMessagesInTheMessageApp":false,"ignoreUpdatesForThisGroup":false,)"
+                  R"("canRequestAdminByPassword":false,"isMembersUpdated":false,"customIcon":""})",
+              json);
+    // Answers are cached in the record object.
+    ASSERT_TRUE(db.addNotification(group->uri, group->id));
+    EXPECT_FALSE(group->isGroupUpdated());
+    EXPECT_TRUE(db.getGroup(group->id)->isGroupUpdated());
+}
+
+}  // namespace
+}  // namespace tuq::test
+
+namespace tuq::test {
+namespace {
+
+TEST(GroupRecordTest, ConversationLifetimesUriAndJson) {
+    struct Case {
+        std::uint64_t millis;
+        unsigned index;
+    } const byMillis[] = {{3600000, 0},
+                          {86400000, 0},
+                          {259200000 + 3600000, 2},
+                          {2592000000ull, 6},
+                          {data::GroupConversation::ForeverTtl, 7}};
+    for (auto const& c : byMillis) EXPECT_EQ(c.index, data::GroupConversation::lifetimeIndexFromMillis(c.millis));
+    EXPECT_EQ(7u, data::GroupConversation::lifetimeIndexFromName("Forever"));
+    EXPECT_EQ(7u, data::GroupConversation::lifetimeIndexFromName("a fortnight"));
+    EXPECT_EQ(3u, data::GroupConversation::lifetimeIndexFromName("1 week"));
+    EXPECT_EQ("tuqpim://conversation/4-two%20words", data::GroupConversation::generateConversationUri(4, "two words"));
+
+    pav::testing::TempDir dir;
+    orv::db::Sqlite3 library;
+    core::Profile profile;
+    profile.m_pin = "0a0a0a0a";
+    database::DatabaseManager db(library, profile, dir.file("g.db"), false);
+    data::GroupConversation general(
+        db,
+        [](std::uint32_t, std::string const&) {
+            return std::vector<std::string>{"Bob", "Eve"};
+        },
+        4, "\xE2\x80\x8BGeneral Discussion", false);
+    std::string json;
+    general.writeJson(json);
+    EXPECT_EQ(R"({"keepMessagesFor":"3 days","generalDiscussion":true,)"
+              R"("uri":"tuqpim://conversation/4-%e2%80%8bGeneral%20Discussion","groupUri":"tuqpim://group/4",)"
+              "\"name\":\"\xE2\x80\x8BGeneral Discussion\",\"canDelete\":false,\"isUpdated\":false,"
+              R"("groupConversationStartedTyping":["Bob","Eve"]})",
+              json);
+    data::GroupConversation chat(db, {}, 4, "plans", true, 7);
+    chat.setLatestMessage("see you", 0);
+    json.clear();
+    chat.writeJson(json);
+    EXPECT_NE(std::string::npos, json.find(R"("keepMessagesFor":"Forever")"));
+    EXPECT_NE(std::string::npos, json.find(R"("latestMessage":"see you","latestTimestamp":"")"));
+    chat.setLatestMessage("later", 1999);
+    json.clear();
+    chat.writeJson(json);
+    EXPECT_NE(std::string::npos, json.find(R"("latestTimestamp":"1")"));
+}
+
+TEST(GroupRecordTest, SentInvitationJson) {
+    data::GroupInvitationData invitation("Team~abc", "about", "0a0a0a0a", 513, "Alice", "tuqpim://group/3", 600000, 2,
+                                         {}, "", false, utils::Uri("0b0b0b0b"), 1700000001999, false, 0, true, false,
+                                         false, 0);
+    data::GroupInvitationSent const sent(invitation);
+    std::string json;
+    sent.writeJson(json);
+    EXPECT_EQ(
+        R"({"groupUri":"tuqpim://group/3","invitationId":"513","invitee":")" + sent.invitation.invitee.getText() +
+            R"(","timestamp":"1700000001","inviteMessage":"Invites you to Team","invitationRejectedByInvitee":true})",
+        json);
 }
 
 }  // namespace

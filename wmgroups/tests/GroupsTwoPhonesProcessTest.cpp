@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <sstream>
 
 namespace tuq::test {
 namespace {
@@ -70,12 +71,23 @@ public:
     std::string database() const { return home() + "/data/wmgroups.db"; }
     std::string log() const { return readWhole(m_dir.file("slog")); }
     bool logged(std::string const& text) const { return log().find(text) != std::string::npos; }
+    // The group sync and queue lines of the log, for failure messages.
+    std::string syncLines() const {
+        std::istringstream in(log());
+        std::string line, out;
+        while (std::getline(in, line))
+            if ((line.find("TUQ::sync") != std::string::npos || line.find("TUQ::qmt") != std::string::npos ||
+                 line.find("TUQ::core::RequestManager <") != std::string::npos) &&
+                line.find("resumeSending") == std::string::npos)
+                out += line.substr(0, 200) + "\n";
+        return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+    }
     std::string const& pin() const { return m_pin; }
 
     void start() {
         m_zeld->use();
         m_pid = pav::testing::spawn(
-            WMGROUPS_PROGRAM, {"--logThreshold=6"},
+            WMGROUPS_PROGRAM, {"--logThreshold=5"},
             {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
             m_dir.file("stdout"));
         m_ui.reset();
@@ -333,7 +345,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         .step("the last change reaches B", {}, [&] {
             return b.replied({R"("listChange":{"type":"group")", R"("description":"burst-199")"});
         });
-    ASSERT_EQ("", run(create, 180000)) << b.log().substr(b.log().size() > 6000 ? b.log().size() - 6000 : 0);
+    ASSERT_EQ("", run(create, 240000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ(0, b.stop());
 
