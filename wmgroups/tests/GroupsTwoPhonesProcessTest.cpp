@@ -85,6 +85,8 @@ public:
     std::string const& pin() const { return m_pin; }
 
     void start() {
+        // Lines of an earlier run of the same phone stay in the log; only newer ones count.
+        m_logOffset = log().size();
         m_zeld->use();
         m_pid = pav::testing::spawn(
             WMGROUPS_PROGRAM, {"--logThreshold=5"},
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<zel::test::RawPeer> m_profile;
     std::unique_ptr<zel::test::RawPeer> m_ui;
     pid_t m_pid = -1;
+    std::size_t m_logOffset = 0;
 };
 
 class GroupsTwoPhonesProcessTest : public ::testing::Test {
