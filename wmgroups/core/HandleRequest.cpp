@@ -8,10 +8,12 @@
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/Core.h"
+#include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Global.h"
+#include "wmgroups/data/Group.h"
 #include "wmgroups/utils/str.h"
 
 #include <vector>
@@ -82,7 +84,8 @@ bool HandleRequest::requestList() {
     orv::json::parser::Array const& elements = m_parameters.get(utils::str::elements).asArray();
     for (orv::json::parser::Value const& element : elements) element.asObject();
     if (m_name == "requestListElements") return prv_listElements(type, listId);
-    // Adding, changing and removing list elements belongs to managers not part of this build.
+    if (m_name == "requestListChange") return prv_listChange(type);
+    // Adding and removing list elements belongs to managers not part of this build.
     return false;
 }
 
@@ -102,12 +105,28 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
         std::vector<data::Global> globals;
         loaded = prv_guarded(
             [&] { return data::Global::loadAll(GlobalsAdapter{m_manager.m_globals}, globals) && send(globals); });
+    } else if (type == data::Group::listType) {
+        std::vector<std::unique_ptr<data::Group>> groups;
+        loaded = prv_guarded([&] { return data::Group::loadAll(m_core.getDatabaseManager(), groups) && send(groups); });
     } else {
         ORV_LOG(2) << st_tag << ": listAll(" << type << ") not supported";
         return false;
     }
     if (!loaded) ORV_LOG(2) << st_tag << ": listAll(" << type << ") handling error";
     return true;
+}
+
+bool HandleRequest::prv_listChange(std::string const& type) {
+    if (type != data::Group::listType) {
+        ORV_LOG(2) << st_tag << ": listChange(" << type << ") not supported";
+        return false;
+    }
+    // One catch per element: a bad element is skipped, the others are applied.
+    bool changed = false;
+    for (orv::json::parser::Value const& element : m_parameters.get(utils::str::elements).asArray()) {
+        changed = prv_guarded([&] { return m_core.getGroupManager().changeGroup(element.asObject()); }) || changed;
+    }
+    return changed;
 }
 
 bool HandleRequest::prv_listElements(std::string const& type, boost::optional<std::string> const& listId) {

@@ -4,6 +4,8 @@
 
 #include "wmgroups/core/RequestContext.h"
 
+#include "runtime/pin/Pin.h"
+
 #include <boost/optional/optional.hpp>
 
 #include <string>
@@ -34,6 +36,15 @@ public:
     // The row of a request whose handler is not part of this build.
     bool prv_notBuilt();
 
+    // Group and membership requests.
+    bool groupCreateNew();
+    bool groupDelete();
+    bool groupLeave();
+    bool groupMemberRemove();
+    bool groupMemberAdmin();
+    bool groupAdminSetPassword();
+    bool groupAdminRequestByPassword();
+
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
     static boost::optional<std::string> optionalText(orv::json::parser::Object const& parameters,
@@ -43,6 +54,11 @@ public:
 private:
     bool prv_listAll(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listElements(std::string const& type, boost::optional<std::string> const& listId);
+    bool prv_listChange(std::string const& type);
+    // A field holding a URI; a text that is no URI is a JSON type error.
+    std::string prv_uriField(std::string const& key) const;
+    void prv_sendMember(std::string const& groupUri, orv::pin::Pin const& pin, bool isAdmin, int kind,
+                        bool withContext);
     // Runs a loader or a send; database and JSON errors are logged and count as failure.
     template <typename Action>
     bool prv_guarded(Action const& action);

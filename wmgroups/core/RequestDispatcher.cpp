@@ -7,15 +7,7 @@ namespace tuq::core {
 namespace {
 
 // Every request name the UI may send; rows whose handler is not part of this build answer false.
-char const* const st_notBuiltNames[] = {"groupCreateNew",
-                                        "groupDelete",
-                                        "groupLeave",
-                                        "groupMemberInvite",
-                                        "groupMemberRemove",
-                                        "groupMemberAdminAdd",
-                                        "groupMemberAdminRemove",
-                                        "groupAdminSetPassword",
-                                        "groupAdminRequestByPassword",
+char const* const st_notBuiltNames[] = {"groupMemberInvite",
                                         "groupConversationClear",
                                         "groupConversationDelete",
                                         "groupConversationOptionsEdit",
@@ -68,6 +60,14 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     : m_core(core), m_profile(profile), m_manager(manager) {
     for (char const* name : st_listNames) m_table.emplace(name, &HandleRequest::requestList);
     for (char const* name : st_notBuiltNames) m_table.emplace(name, &HandleRequest::prv_notBuilt);
+    m_table.emplace("groupCreateNew", &HandleRequest::groupCreateNew);
+    m_table.emplace("groupDelete", &HandleRequest::groupDelete);
+    m_table.emplace("groupLeave", &HandleRequest::groupLeave);
+    m_table.emplace("groupMemberRemove", &HandleRequest::groupMemberRemove);
+    m_table.emplace("groupMemberAdminAdd", &HandleRequest::groupMemberAdmin);
+    m_table.emplace("groupMemberAdminRemove", &HandleRequest::groupMemberAdmin);
+    m_table.emplace("groupAdminSetPassword", &HandleRequest::groupAdminSetPassword);
+    m_table.emplace("groupAdminRequestByPassword", &HandleRequest::groupAdminRequestByPassword);
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

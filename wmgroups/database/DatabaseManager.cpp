@@ -419,7 +419,12 @@ std::unique_ptr<data::Group> DatabaseManager::prv_createGroup(std::string const&
     try {
         group = m_shared->createGroup(uniqueName, displayName, description, availability);
         for (std::string const& name : standardTables()) m_shared->createTable(group->id, name, false);
-        for (NewRecord& added : records) m_shared->insertRecord(group->id, added.tableName, added.record);
+        for (NewRecord& added : records) {
+            // Tables beyond the standard set (such as "Version") are made with their first record.
+            if (!m_shared->tableExists(group->id, added.tableName))
+                m_shared->createTable(group->id, added.tableName, false);
+            m_shared->insertRecord(group->id, added.tableName, added.record);
+        }
         transaction.commit();
         m_shared->confirmCachedTableIds();
     } catch (...) {

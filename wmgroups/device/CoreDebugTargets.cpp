@@ -1,6 +1,8 @@
 #include "wmgroups/device/CoreDebugTargets.h"
 
 #include "wmgroups/core/Core.h"
+#include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/RequestContext.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -19,11 +21,6 @@ char const st_tag[] = "TUQ::device::CoreDebugTargets";
 }
 
 }  // namespace
-
-void CoreDebugTargets::prv_groupManager() {
-    m_core.getGroupManager();
-    notConnected("GroupManager");
-}
 
 void CoreDebugTargets::prv_chatManager() {
     m_core.getChatManager();
@@ -52,13 +49,18 @@ bool CoreDebugTargets::allowNonAdminToInvite(data::Group const& group) {
     return prv_hasAdminRecord(group, database::AdminTableRecordKey::AllowAnyoneInvite);
 }
 
-std::unique_ptr<data::Group> CoreDebugTargets::createGroup(std::string const&, std::string const&) {
-    prv_groupManager();
+std::unique_ptr<data::Group> CoreDebugTargets::createGroup(std::string const& name, std::string const& description) {
+    return m_core.getGroupManager().createGroup(name, description, true, std::string(), data::Group::DefaultIconIndex,
+                                                true, boost::none, core::RequestContext());
 }
 
-bool CoreDebugTargets::deleteGroup(data::Group const&) { prv_groupManager(); }
+bool CoreDebugTargets::deleteGroup(data::Group const& group) {
+    return m_core.getGroupManager().deleteGroup(group, true);
+}
 
-bool CoreDebugTargets::addGroupMember(data::Group const&, data::Contact const&) { prv_groupManager(); }
+bool CoreDebugTargets::addGroupMember(data::Group const& group, data::Contact const& contact) {
+    return m_core.getGroupManager().addGroupMember(group, contact, false) != nullptr;
+}
 
 std::vector<DebugTargets::Conversation> CoreDebugTargets::listConversations(std::uint32_t) { prv_chatManager(); }
 

@@ -30,7 +30,7 @@ orv::pps::ConnectionOptions serverOptions() {
 
 bool isSecret(std::string const& key) {
     return key == utils::str::password || key == utils::str::securityAnswer || key == utils::str::securityResponse ||
-           key == "adminPassword";
+           key == "adminPassword" || key == utils::str::setAdministratorPassword;
 }
 
 void writeRedacted(std::string& out, orv::json::parser::Value const& value);

@@ -1,11 +1,13 @@
 #include "wmgroups/main/Main.h"
 
+#include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/service_record.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/pps/Path.h"
+#include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -15,9 +17,17 @@
 #include "wmgroups/device/PpsServer.h"
 #include "wmgroups/device/readDeviceProfile.h"
 #include "wmgroups/main/ProxyRoad.h"
+#include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/qmt/MessageType.h"
+#include "wmgroups/qmt/PersistedQMTConnection.h"
+#include "wmgroups/sync/GroupSyncReceiver.h"
+#include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <sstream>
 
 #include <unistd.h>
 
@@ -48,6 +58,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     };
     bool const ignoreMismatch = config.get<bool>("core.ignoreDatabaseMismatch", 6);
     collaborators.photosDirectory = m_setup->m_photosDirectory;
+    // A group deleted for everyone tells each member through the sync sender.
+    collaborators.recordSender = [this](std::uint32_t groupId, std::string const& table, database::Record const& record,
+                                        bool transmit, utils::PinSet const& destinations) {
+        database::Record copy = record;
+        if (destinations.empty())
+            m_syncSender->processRecordForGroup(groupId, table, copy, sync::RecordOperation::Delete, transmit);
+        else
+            m_syncSender->processRecord(groupId, table, copy, sync::RecordOperation::Delete, transmit, destinations);
+    };
     collaborators.photoPermissions = readPermissions(config, "photo.dirmode");
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
@@ -93,6 +112,14 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         });
     m_responseManager = std::make_unique<core::ResponseManager>(
         [this](std::string const& json, std::string const& to) { return m_ppsServer->send(json, to); });
+    core::GroupManager::Settings groups;
+    groups.clientVersion = m_setup->m_clientVersion;
+    groups.pictureDir = m_setup->m_photosDirectory;
+    groups.pictureDirMode = readPermissions(config, "photo.dirmode");
+    groups.maxGroups = readUnsigned(config, "core.maxGroups");
+    groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
+    m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
+    prv_buildOwnTransport(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
                                                                         m_profile.m_pin, m_setup->m_dataDir);
@@ -101,12 +128,36 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
     m_profileSubscriber->connect();
     m_proxyRoad->connect();
+    ORV_LOG(5) << st_tag << ": Adding Group Sync Event Handler";
+    m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
+        m_syncReceiver->onMessageReceived(message);
+    });
+    m_tuqkSocket->open();
+    m_tuqdSocket->open();
+    std::uint64_t const retry = config.get<std::uint64_t>("connections.unackedRetryTimeout", 6);
+    if (retry > 0) {
+        m_loop.schedulePeriodic(
+            [this] {
+                m_tuqdConnection->resumeSending(false, boost::none, boost::none);
+                m_tuqkConnection->resumeSending(false, boost::none, boost::none);
+            },
+            "Main_retryUnAckedMessages", boost::posix_time::milliseconds(retry), true);
+    }
+    m_groupManager->updateTuqServiceVersion();
     m_profiler.report("ready");
     ORV_LOG(5) << st_tag << ": Constructed";
 }
 
 Main::~Main() {
     m_debugCommands.reset();
+    m_syncReceiver.reset();
+    m_syncSender.reset();
+    m_vazozizur.reset();
+    m_tuqdConnection.reset();
+    m_tuqkConnection.reset();
+    m_tuqdSocket.reset();
+    m_tuqkSocket.reset();
+    m_groupManager.reset();
     m_responseManager.reset();
     m_ppsServer.reset();
     m_requestManager.reset();
@@ -125,6 +176,99 @@ Main::~Main() {
 }
 
 proxy::MessageSender& Main::getMessageSender() { return m_proxyRoad->sender(); }
+
+core::GroupManager& Main::getGroupManager() { return *m_groupManager; }
+sync::GroupSyncReceiver& Main::getGroupSyncReceiver() { return *m_syncReceiver; }
+sync::GroupSyncSender& Main::getGroupSyncSender() { return *m_syncSender; }
+sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_vazozizur; }
+
+void Main::prv_buildOwnTransport(orv::main::Config const& config) {
+    std::string const guid = config.get<std::string>("core.defaultGuid", 6);
+    std::string const serverKey = config.get<std::string>("core.serverKey", 6);
+    qmt::PersistedQMTConnection::Timeouts timeouts;
+    timeouts.unsentRetry = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
+    timeouts.sentRetry = config.get<std::uint64_t>("connections.sentQMTRetryTimeout", 6);
+    timeouts.maxUnackedRetries = readUnsigned(config, "connections.maxUnackedRetries");
+    timeouts.maxAckedRetries = readUnsigned(config, "connections.maxAckedRetries");
+    orv::qmt::wmio::Socket::Config socketConfig;
+    socketConfig.reopenDelay = boost::posix_time::seconds(readUnsigned(config, "qmt.reopenDelay"));
+    socketConfig.reportText = true;
+    auto const blocked = [this] { return m_profile.isBlocked(); };
+    auto const error = [this](orv::qmt::DeliveryInfo::Code code) { prv_qmtErrorNotification(unsigned(code)); };
+    auto const makeSocket = [&](std::string const& contentType,
+                                std::unique_ptr<qmt::PersistedQMTConnection>& connection) {
+        orv::qmt::wmio::Socket::Config own = socketConfig;
+        own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
+            if (connection) connection->receiveDeliveryNotification(report);
+        };
+        return std::make_unique<orv::qmt::wmio::RateLimitedSocket>(
+            m_loop, contentType,
+            [&connection](orv::qmt::MessageIn const& message) {
+                return connection ? connection->receivedMessage(message) : orv::qmt::ReceiveResult::Delivered;
+            },
+            own, orv::qmt::RateLimiter::Config());
+    };
+    m_tuqkSocket = makeSocket(qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, m_tuqkConnection);
+    m_tuqdSocket = makeSocket(qmt::MessageType::TUQD_QMT_MESSAGE_TYPE, m_tuqdConnection);
+    auto const sendOn = [](orv::qmt::wmio::RateLimitedSocket& socket) {
+        return [&socket](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue) {
+            return socket.send(out, dequeue, true);
+        };
+    };
+    // Key and invitation messages belong to the invitation manager, which is not part of this build.
+    qmt::PersistedQMTConnection::Timeouts tuqk = timeouts;
+    tuqk.ackedRetry = config.get<std::uint64_t>("connections.ackedTUQKRetryTimeout", 6);
+    m_tuqkConnection = std::make_unique<qmt::PersistedQMTConnection>(
+        guid, serverKey, sendOn(*m_tuqkSocket),
+        [](msg::MessageContext const& context) {
+            ORV_LOG(5) << st_tag << ": TUQK message from " << context.sender
+                       << " dropped; the invitation manager is not part of this build";
+        },
+        blocked, *m_database, qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, tuqk, [this] { m_tuqkSocket->sendFromQueue(); },
+        [](utils::PinSet const&, bool) {}, error);
+    qmt::PersistedQMTConnection::Timeouts tuqd = timeouts;
+    tuqd.ackedRetry = config.get<std::uint64_t>("connections.ackedTUQDRetryTimeout", 6);
+    m_tuqdConnection = std::make_unique<qmt::PersistedQMTConnection>(
+        guid, serverKey, sendOn(*m_tuqdSocket),
+        [this](msg::MessageContext const& context) { m_vazozizur->onMessageReceived(context); }, blocked, *m_database,
+        qmt::MessageType::TUQD_QMT_MESSAGE_TYPE, tuqd, [this] { m_tuqdSocket->sendFromQueue(); },
+        [this](utils::PinSet const& pins, bool delivered) {
+            m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
+        },
+        error);
+    sync::GroupTransportVazozizur::Invitations invitations;
+    invitations.updateGroupMemberQuestionable = [this](std::string const& groupName, orv::pin::Pin const& pin,
+                                                       bool questionable) {
+        if (auto group = m_database->getGroup(groupName))
+            m_database->setGroupMemberQuestionable(group->id, pin, questionable);
+    };
+    invitations.sendNackDatum = [](std::string const&, orv::pin::Pin const& pin) {
+        ORV_LOG(5) << st_tag << ": no NACK to " << pin << "; the invitation manager is not part of this build";
+    };
+    m_vazozizur =
+        std::make_unique<sync::GroupTransportVazozizur>(*m_groupManager, *m_database, invitations, *m_responseManager,
+                                                        *m_tuqdConnection, &device::bugreport::sendEvent);
+    m_syncSender = std::make_unique<sync::GroupSyncSender>(*this, m_profile);
+    m_syncReceiver = std::make_unique<sync::GroupSyncReceiver>(m_loop, *this, m_profile, m_setup->m_photosDirectory,
+                                                               readPermissions(config, "photo.dirmode"));
+}
+
+// A delivery failure the settings list as reported goes to the messaging core.
+void Main::prv_qmtErrorNotification(unsigned code) {
+    std::ostringstream name;
+    name << orv::qmt::DeliveryInfo::Code(code);
+    for (std::string const& reported : m_setup->m_reportedErrors) {
+        if (reported != name.str()) continue;
+        ORV_LOG(5) << st_tag << "::prv_qmtErrorNotification notify pavcore";
+        try {
+            m_proxyRoad->sender().sendQmtError(orv::qmt::DeliveryInfo::Code(code));
+        } catch (utils::tuq_error const& e) {
+            ORV_LOG(3) << st_tag << "::prv_qmtErrorNotification: " << e.what();
+        }
+        return;
+    }
+    ORV_LOG(6) << st_tag << "::prv_qmtErrorNotification: " << name.str() << " not reported";
+}
 
 proxy::PersistedProxyConnection& Main::getPersistedProxyConnection() { return m_proxyRoad->endpoint(); }
 

@@ -40,6 +40,17 @@ class PpsServer;
 namespace tuq::main {
 class ProxyRoad;
 }
+namespace orv::qmt::wmio {
+class RateLimitedSocket;
+}
+namespace tuq::qmt {
+class PersistedQMTConnection;
+}
+namespace tuq::sync {
+class GroupSyncReceiver;
+class GroupSyncSender;
+class GroupTransportVazozizur;
+}  // namespace tuq::sync
 
 namespace tuq::main {
 
@@ -55,11 +66,18 @@ public:
     proxy::PersistedProxyConnection& getPersistedProxyConnection() override;
     core::RequestManager& getRequestManager() override { return *m_requestManager; }
     core::ResponseManager& getResponseManager() override { return *m_responseManager; }
+    core::GroupManager& getGroupManager() override;
+    sync::GroupSyncReceiver& getGroupSyncReceiver() override;
+    sync::GroupSyncSender& getGroupSyncSender() override;
+    sync::GroupTransportVazozizur& getGroupTransportVazozizur() override;
 
 private:
     void prv_profileChanged(unsigned changes);
     std::string prv_getGroupName(std::uint32_t groupId);
     void prv_createServiceRecords(unsigned delay) { m_serviceBook->createServiceRecords(delay); }
+    // The own transport: a rate-limited socket and a persisted queue for "TUQK" and for "TUQD".
+    void prv_buildOwnTransport(orv::main::Config const& config);
+    void prv_qmtErrorNotification(unsigned code);
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
@@ -79,6 +97,15 @@ private:
     std::unique_ptr<core::RequestManager> m_requestManager;
     std::unique_ptr<device::PpsServer> m_ppsServer;
     std::unique_ptr<core::ResponseManager> m_responseManager;
+    // Groups core: the group manager, the own transport and the group sync road on it.
+    std::unique_ptr<core::GroupManager> m_groupManager;
+    std::unique_ptr<orv::qmt::wmio::RateLimitedSocket> m_tuqkSocket;
+    std::unique_ptr<orv::qmt::wmio::RateLimitedSocket> m_tuqdSocket;
+    std::unique_ptr<qmt::PersistedQMTConnection> m_tuqkConnection;
+    std::unique_ptr<qmt::PersistedQMTConnection> m_tuqdConnection;
+    std::unique_ptr<sync::GroupTransportVazozizur> m_vazozizur;
+    std::unique_ptr<sync::GroupSyncSender> m_syncSender;
+    std::unique_ptr<sync::GroupSyncReceiver> m_syncReceiver;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
 };

@@ -73,7 +73,13 @@ orv::qmt::ReceiveResult::type QMTConnection::receivedMessage(orv::qmt::MessageIn
     utils::DataBuffer buffer(std::string(message.data ? message.data : "", message.size));
     orv::pin::Pin pin;
     try {
-        pin = orv::pin::Pin(message.from.addr);
+        // Peer datagrams come endpoint to endpoint: the address is the GUID, the qualifier the PIN.
+        try {
+            pin = orv::pin::Pin(message.from.addr);
+        } catch (orv::pin::invalid_pin const&) {
+            if (message.from.qual.empty()) throw;
+            pin = orv::pin::Pin(message.from.qual);
+        }
     } catch (orv::pin::invalid_pin const&) {
         ORV_LOG(3) << st_tag << "::receivedMessage received message with invalid pin: " << message.id;
         return orv::qmt::ReceiveResult::Delivered;

@@ -292,8 +292,8 @@ TEST_F(RequestManagerTest, BadRequestsAreLoggedAndDropped) {
         R"({"requestListAll":{}})",
         R"({"requestListAll":{"type":7}})",
         R"({"requestListAll":{"type":null}})",
-        R"({"requestListAll":{"type":"group","id":[1]}})",
-        R"({"requestListAll":{"type":"group"}})",
+        R"({"requestListAll":{"type":"groupPicture","id":[1]}})",
+        R"({"requestListAll":{"type":"groupPicture"}})",
         R"({"requestListAll":{"type":"groupContact","cookie":{}}})",
         R"({"requestListElements":{"type":"global"}})",
         R"({"requestListElements":{"type":"global","elements":{}}})",
@@ -310,7 +310,7 @@ TEST_F(RequestManagerTest, BadRequestsAreLoggedAndDropped) {
     EXPECT_TRUE(log.contains("::receive: empty JSON message"));
     EXPECT_TRUE(log.contains("::receive: Error parsing JSON message: "));
     EXPECT_TRUE(log.contains("Received unsupported message: noSuchRequest"));
-    EXPECT_TRUE(log.contains(": listAll(group) not supported"));
+    EXPECT_TRUE(log.contains(": listAll(groupPicture) not supported"));
     receive(R"({"requestListAll":{"type":"global"}})");
     EXPECT_EQ(m_sent.size(), 2u);
 }

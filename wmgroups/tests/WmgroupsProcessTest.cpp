@@ -265,8 +265,9 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
     } const cases[] = {
         {R"({"group-list":[]})", R"({"group-list":{")" + g + R"(":{"name":"Team","groupUri":"tuqpim://group/)" + g +
                                      R"(","uniqueName":"Team~*)"},
+        // The phone has no registration id yet, so the group manager refuses to make a group.
         {R"({"group-add":["n","d"]})",
-         R"({"group-add":{"exception":"TUQ::core::Core: GroupManager is not part of this build"}})"},
+         R"({"group-add":{"exception":"Cannot add self to group while creating new group"}})"},
         {R"({"group-delete":["99"]})", R"({"group-delete":{"result":"bad GroupID"}})"},
         {R"({"member-list":[")" + g + R"("]})",
          R"({"member-list":{"2a3b4c5d":{"uri":"tuqpim://groupContact/2A3B4C5D","name":"2a3b4c5d"}}})"},

@@ -40,6 +40,11 @@ struct qmtproxy_error : tuq_error {
     explicit qmtproxy_error(std::string const& message) : tuq_error(message) {}
 };
 
+// An operation of a component that is not started yet.
+struct invalid_operation : tuq_error {
+    explicit invalid_operation(std::string const& message) : tuq_error(message) {}
+};
+
 // Ends the service's start-up.
 struct fatal_startup_error : tuq_error {
     explicit fatal_startup_error(std::string const& message) : tuq_error(message) {}

@@ -1,0 +1,62 @@
+// One chat of a group (list "groupConversation"): its message lifetime, latest message and the
+// members typing in it.
+#ifndef TUQ_DATA_GROUPCONVERSATION_H
+#define TUQ_DATA_GROUPCONVERSATION_H
+
+#include <boost/optional/optional.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tuq::database {
+class DatabaseManager;
+}
+
+namespace tuq::data {
+
+class GroupConversation {
+public:
+    // The display names of the members typing in (group id, conversation URI), in PIN order.
+    using Typers = std::function<std::vector<std::string>(std::uint32_t groupId, std::string const& uri)>;
+
+    static std::string const listType;
+    static constexpr std::uint64_t ForeverTtl = 9223372036854775807ull;
+    static constexpr unsigned DefaultLifetime = 2;
+    static constexpr unsigned LifetimeCount = 8;
+
+    GroupConversation(database::DatabaseManager& database, Typers typers, std::uint32_t groupId, std::string name,
+                      bool canDelete, unsigned keepMessagesFor = DefaultLifetime);
+
+    // "tuqpim://conversation/" + group id + "-" + the percent-encoded name.
+    static std::string generateConversationUri(std::uint32_t groupId, std::string const& name);
+    static std::uint64_t lifetimeMillis(unsigned index);
+    static std::string const& lifetimeName(unsigned index);
+    // The largest index whose lifetime is not above the value.
+    static unsigned lifetimeIndexFromMillis(std::uint64_t millis);
+    // A name that is not in the table gives 7 ("Forever").
+    static unsigned lifetimeIndexFromName(std::string const& name);
+
+    void setLatestMessage(std::string const& text, std::uint64_t time);
+    bool isGeneralDiscussion() const;
+    bool isUpdated() const;
+    std::string uri() const { return generateConversationUri(groupId, name); }
+    void writeJson(std::string& out) const;
+
+    std::uint32_t groupId;
+    std::string name;
+    bool canDelete;
+    unsigned keepMessagesFor;
+    boost::optional<std::string> latestMessage;
+    boost::optional<std::uint64_t> latestTimestamp;
+
+private:
+    database::DatabaseManager* m_database;
+    Typers m_typers;
+    mutable boost::optional<bool> m_isUpdated;
+};
+
+}  // namespace tuq::data
+
+#endif

@@ -1,0 +1,33 @@
+// An invitation the user sent that is still open (list "groupInvitationSent").
+#ifndef TUQ_DATA_GROUPINVITATIONSENT_H
+#define TUQ_DATA_GROUPINVITATIONSENT_H
+
+#include "wmgroups/data/GroupInvitationData.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tuq::database {
+class DatabaseManager;
+}
+
+namespace tuq::data {
+
+class GroupInvitationSent {
+public:
+    explicit GroupInvitationSent(GroupInvitationData invitation_) : invitation(std::move(invitation_)) {}
+
+    static std::string const listType;
+    // The open sent invitations, without those for a restore and those without time to live (QR codes).
+    static bool loadAll(database::DatabaseManager& database, std::vector<GroupInvitationSent>& out);
+    void writeJson(std::string& out) const;
+
+    GroupInvitationData invitation;
+};
+
+std::ostream& operator<<(std::ostream& out, GroupInvitationSent const& sent);
+
+}  // namespace tuq::data
+
+#endif

@@ -1,0 +1,222 @@
+// A simulated phone of the groups core in one process: a real groups database, the group manager,
+// the sync sender and receiver, the transport vazozizur and a persisted TUQD queue whose datagrams
+// go to a shared air, from which the test delivers them (optionally altered) to the other phones.
+#ifndef TUQ_TESTS_GROUPPHONE_H
+#define TUQ_TESTS_GROUPPHONE_H
+
+#include "runtime/db/Sqlite3.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Value.h"
+#include "testing/TempDir.h"
+#include "wmgroups/core/Core.h"
+#include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/core/RequestManager.h"
+#include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/crypto/GroupCrypto.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/SharedDatabase.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/qmt/PersistedQMTConnection.h"
+#include "wmgroups/sync/GroupSyncReceiver.h"
+#include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/sync/GroupTransportVazozizur.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tuq::test {
+
+class GroupPhone;
+
+// Datagrams in flight between the phones, in the order they were sent.
+struct Air {
+    struct Datagram {
+        std::string from;
+        std::string to;
+        std::string payload;
+    };
+    std::deque<Datagram> flying;
+    std::map<std::string, GroupPhone*> phones;
+    std::size_t sent = 0;
+
+    // Delivers every datagram (also those sent while delivering); returns how many.
+    std::size_t deliverAll();
+};
+
+class GroupPhone final : public core::Core {
+public:
+    GroupPhone(Air& air, orv::db::Sqlite3& library, orv::io::AsyncLoop& loop, std::string const& pin,
+               std::string const& name, std::int64_t registrationId)
+        : m_air(air), m_library(library) {
+        m_profile.m_pin = pin;
+        m_profile.m_displayName = name;
+        m_profile.m_registrationId = registrationId;
+        m_profile.m_setupState = "Success";
+        m_profile.m_screenWidth = 720;
+        m_profile.m_screenHeight = 1280;
+        database::DatabaseManager::Collaborators collaborators;
+        collaborators.recordSender = [this](std::uint32_t groupId, std::string const& table,
+                                            database::Record const& record, bool transmit, utils::PinSet const& to) {
+            database::Record copy = record;
+            m_sender->processRecord(groupId, table, copy, sync::RecordOperation::Delete, transmit, to);
+        };
+        m_database = std::make_unique<database::DatabaseManager>(
+            m_library, m_profile, m_dir.file("groups.db"), false, orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
+            [this] { return m_now; }, std::move(collaborators));
+        m_responses = std::make_unique<core::ResponseManager>([this](std::string const& json, std::string const&) {
+            m_ui.push_back(json);
+            return true;
+        });
+        core::GroupManager::Settings settings;
+        settings.clientVersion = 7;
+        settings.pictureDir = m_dir.file("pictures");
+        m_groups = std::make_unique<core::GroupManager>(*this, m_profile, nullptr, settings);
+        m_connection = std::make_unique<qmt::PersistedQMTConnection>(
+            "TUQD", "key",
+            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
+                for (std::string const& to : out.pins)
+                    m_air.flying.push_back({m_profile.m_pin, to, std::string(out.data, out.size)});
+                ++m_air.sent;
+                return orv::qmt::RateLimiter::SendResult::Sent;
+            },
+            [this](msg::MessageContext const& context) { m_vazozizur->onMessageReceived(context); },
+            [] { return false; }, *m_database, "TUQD", qmt::PersistedQMTConnection::Timeouts(), [] {},
+            [this](utils::PinSet const& pins, bool delivered) {
+                m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
+            },
+            [](orv::qmt::DeliveryInfo::Code) {}, [this] { return m_now; });
+        sync::GroupTransportVazozizur::Invitations invitations;
+        invitations.updateGroupMemberQuestionable = [this](std::string const& groupName, orv::pin::Pin const& pin,
+                                                           bool questionable) {
+            if (auto group = m_database->getGroup(groupName))
+                m_database->setGroupMemberQuestionable(group->id, pin, questionable);
+        };
+        invitations.sendNackDatum = [this](std::string const& groupName, orv::pin::Pin const& pin) {
+            m_nacks.push_back(pin.text() + "/" + groupName);
+        };
+        m_vazozizur = std::make_unique<sync::GroupTransportVazozizur>(
+            *m_groups, *m_database, invitations, *m_responses, *m_connection, [this] { ++m_diagnostics; },
+            [this] { return m_now; });
+        m_sender = std::make_unique<sync::GroupSyncSender>(*this, m_profile);
+        m_receiver = std::make_unique<sync::GroupSyncReceiver>(loop, *this, m_profile, m_dir.file("avatars"),
+                                                               orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
+        m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false);
+        m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
+            m_receiver->onMessageReceived(message);
+        });
+        m_air.phones[pin] = this;
+    }
+    ~GroupPhone() override { m_air.phones.erase(m_profile.m_pin); }
+
+    database::DatabaseManager& getDatabaseManager() override { return *m_database; }
+    core::Profile& getProfile() override { return m_profile; }
+    core::ResponseManager& getResponseManager() override { return *m_responses; }
+    core::RequestManager& getRequestManager() override { return *m_requests; }
+    core::GroupManager& getGroupManager() override { return *m_groups; }
+    sync::GroupSyncSender& getGroupSyncSender() override { return *m_sender; }
+    sync::GroupSyncReceiver& getGroupSyncReceiver() override { return *m_receiver; }
+    sync::GroupTransportVazozizur& getGroupTransportVazozizur() override { return *m_vazozizur; }
+
+    void request(std::string const& text) {
+        orv::json::parser::Object const parsed(text);
+        m_requests->receive(parsed, "ui");
+    }
+    // The UI messages of a kind and list type ("listChange", "group") sent since the last clear.
+    std::vector<std::string> uiMessages(std::string const& kind, std::string const& type) const {
+        std::vector<std::string> out;
+        for (std::string const& json : m_ui) {
+            auto const value = orv::json::parser::Value::parse(json);
+            auto const& object = value.asObject();
+            auto const member = object.find(kind);
+            if (member == object.end()) continue;
+            auto const typeMember = member->value->asObject().find("type");
+            if (typeMember != member->value->asObject().end() && typeMember->value->asString() == type)
+                out.push_back(json);
+        }
+        return out;
+    }
+    std::unique_ptr<database::Record> record(std::uint32_t groupId, std::string const& table, std::string const& key) {
+        return m_database->getRecord(groupId, table, key);
+    }
+    std::string pin() const { return m_profile.m_pin; }
+
+    // Makes `joiner` a member of this phone's group the way a finished invitation does: its keys on
+    // both phones, the group row on the joiner's; the group's tables follow as a joiner's transfer.
+    std::uint32_t addMember(GroupPhone& joiner, std::uint32_t groupId) {
+        namespace Names = database::GroupTableName;
+        auto group = m_database->getGroup(groupId);
+        EXPECT_TRUE(group);
+        auto signing = crypto::generateKeyPair();
+        auto encryption = crypto::generateKeyPair();
+        auto const keys = database::SharedDatabase::encodeMemberKeys(signing->publicKey, encryption->publicKey);
+        sync::GroupSyncSender::Records records;
+        records.push_back(std::make_unique<database::Record>(joiner.pin(), keys));
+        std::vector<std::uint8_t> registration(8, 0);
+        registration[7] = std::uint8_t(joiner.m_profile.m_registrationId);
+        records.push_back(std::make_unique<database::Record>(joiner.pin() + "/N", joiner.m_profile.m_displayName));
+        records.push_back(std::make_unique<database::Record>(joiner.pin() + "/R", registration));
+        EXPECT_TRUE(m_sender->processRecords(groupId, {Names::GroupMembers, Names::MemberInfo, Names::MemberInfo},
+                                             records, {}, sync::RecordOperation::Add, false, {}));
+        auto const ownMember = m_database->getRecord(groupId, Names::GroupMembers, pin());
+        std::vector<database::DatabaseManager::NewRecord> joined;
+        joined.push_back({Names::InternalData, database::Record("KeyS", signing->privateKey)});
+        joined.push_back({Names::InternalData, database::Record("KeyE", encryption->privateKey)});
+        joined.push_back({Names::GroupMembers, *ownMember});
+        database::Record self(joiner.pin(), keys);
+        self.time = m_now;
+        self.author = self.creator = orv::pin::Pin(joiner.pin());
+        joined.push_back({Names::GroupMembers, self});
+        database::Record joinTime(joiner.pin());
+        joinTime.time = m_now;
+        joined.push_back({Names::InternalJoinTime, joinTime});
+        auto made = joiner.m_database->createGroupFromUniqueName(group->uniqueName, group->description, 0,
+                                                                 group->displayName, std::move(joined));
+        EXPECT_TRUE(made);
+        m_sender->sendGroupTables(*group, 1, 2, 2, orv::pin::Pin(joiner.pin()), true, true);
+        return made ? made->id : 0;
+    }
+
+    Air& m_air;
+    pav::testing::TempDir m_dir;
+    orv::db::Sqlite3& m_library;
+    core::Profile m_profile;
+    std::uint64_t m_now = 1700000000000;
+    std::unique_ptr<database::DatabaseManager> m_database;
+    std::unique_ptr<core::ResponseManager> m_responses;
+    std::unique_ptr<core::GroupManager> m_groups;
+    std::unique_ptr<qmt::PersistedQMTConnection> m_connection;
+    std::unique_ptr<sync::GroupTransportVazozizur> m_vazozizur;
+    std::unique_ptr<sync::GroupSyncSender> m_sender;
+    std::unique_ptr<sync::GroupSyncReceiver> m_receiver;
+    std::unique_ptr<core::RequestManager> m_requests;
+    std::vector<std::string> m_ui;
+    std::vector<std::string> m_nacks;
+    int m_diagnostics = 0;
+};
+
+inline std::size_t Air::deliverAll() {
+    std::size_t count = 0;
+    while (!flying.empty()) {
+        Datagram const datagram = flying.front();
+        flying.pop_front();
+        auto const phone = phones.find(datagram.to);
+        if (phone == phones.end()) continue;
+        orv::qmt::MessageIn in;
+        in.id = std::uint32_t(++count);
+        in.data = datagram.payload.data();
+        in.size = std::uint32_t(datagram.payload.size());
+        in.from = orv::qmt::Endpoint(datagram.from, "");
+        phone->second->m_connection->receivedMessage(in);
+    }
+    return count;
+}
+
+}  // namespace tuq::test
+
+#endif

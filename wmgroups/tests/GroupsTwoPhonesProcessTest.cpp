@@ -1,0 +1,376 @@
+// Two phones, each a zeld with its own wmgroups process, and a server peer that forwards between
+// their PINs: a group made through A's UI, B made a member the way a finished invitation leaves it,
+// then changes, the administrator password, administrator rights, a tampered datagram and a
+// SIGKILL during a burst.
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "runtime/db/Sqlite3.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
+#include "testing/server/ServerPeer.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/crypto/GroupCrypto.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/SharedDatabase.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace tuq::test {
+namespace {
+
+using pav::testing::readWhole;
+using pav::testing::writeWhole;
+using pav::testing::server::Entry;
+using pav::testing::server::ServerPeer;
+namespace Names = database::GroupTableName;
+
+class ProcessPhone {
+public:
+    ProcessPhone(std::string pin, std::string name, std::string registrationId)
+        : m_pin(std::move(pin)), m_name(std::move(name)), m_registrationId(std::move(registrationId)) {
+        ::setenv(zel::wmio::peer::pinEnvironmentName, m_pin.c_str(), 1);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        boost::filesystem::create_directories(home() + "/data");
+        boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
+        boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
+        writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"),
+                   "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n");
+        // Retries come quickly so that what a killed phone lost arrives again within the test.
+        writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
+                   "data.dir=$HOME/data\nconnections.unackedRetryTimeout=500\nconnections.sentQMTRetryTimeout=1500\n"
+                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n");
+        m_zeld->use();
+        m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
+        m_profile->write("registrationId::" + m_registrationId + "\nsetupState::Success\ndisplayName::" + m_name +
+                         "\n");
+    }
+    ~ProcessPhone() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            pav::testing::waitExit(m_pid);
+        }
+        m_ui.reset();
+        m_profile.reset();
+    }
+
+    std::string home() const { return m_dir.file("appdata/data"); }
+    std::string database() const { return home() + "/data/wmgroups.db"; }
+    std::string log() const { return readWhole(m_dir.file("slog")); }
+    bool logged(std::string const& text) const { return log().find(text) != std::string::npos; }
+    // The group sync and queue lines of the log, for failure messages.
+    std::string syncLines() const {
+        std::istringstream in(log());
+        std::string line, out;
+        while (std::getline(in, line))
+            if ((line.find("TUQ::sync") != std::string::npos || line.find("TUQ::qmt") != std::string::npos ||
+                 line.find("TUQ::core::RequestManager <") != std::string::npos) &&
+                line.find("resumeSending") == std::string::npos)
+                out += line.substr(0, 200) + "\n";
+        return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+    }
+    std::string const& pin() const { return m_pin; }
+
+    void start() {
+        // Lines of an earlier run of the same phone stay in the log; only newer ones count.
+        m_logOffset = log().size();
+        m_zeld->use();
+        m_pid = pav::testing::spawn(
+            WMGROUPS_PROGRAM, {"--logThreshold=5"},
+            {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
+            m_dir.file("stdout"));
+        m_ui.reset();
+    }
+    bool started() const {
+        return logged("Startup complete; starting main loop") &&
+               logged("registrationId changed to " + m_registrationId);
+    }
+    bool uiOpen() {
+        if (!m_ui) {
+            m_zeld->use();
+            m_ui = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
+            if (!m_ui->ok()) m_ui.reset();
+        }
+        return m_ui != nullptr;
+    }
+    void request(std::string const& json) {
+        ASSERT_TRUE(uiOpen());
+        ASSERT_TRUE(m_ui->write("msg::tuq-pps\ndat:json:" + json + "\n"));
+    }
+    // Reads what the UI link sent so far; true when a reply holds every text.
+    bool replied(std::vector<std::string> const& texts) {
+        if (!uiOpen()) return false;
+        for (std::string frame = m_ui->read(0); frame != "<none>" && frame != "<end>"; frame = m_ui->read(0))
+            m_replies.push_back(frame);
+        for (std::string const& reply : m_replies) {
+            bool all = true;
+            for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    int stop(int signal = SIGTERM) {
+        ::kill(m_pid, signal);
+        int const status = pav::testing::waitExit(m_pid);
+        m_pid = -1;
+        m_ui.reset();
+        return status;
+    }
+
+    std::vector<std::string> m_replies;
+
+private:
+    std::string m_pin;
+    std::string m_name;
+    std::string m_registrationId;
+    pav::testing::TempDir m_dir;
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<zel::test::RawPeer> m_profile;
+    std::unique_ptr<zel::test::RawPeer> m_ui;
+    pid_t m_pid = -1;
+    std::size_t m_logOffset = 0;
+};
+
+class GroupsTwoPhonesProcessTest : public ::testing::Test {
+protected:
+    // B joins A's group as a finished invitation leaves it: member keys on both phones, the group
+    // row with its own private keys on B. Both programs are stopped.
+    void installMembership() {
+        orv::db::Sqlite3 library;
+        core::Profile profileA, profileB;
+        profileA.m_pin = a.pin();
+        profileB.m_pin = b.pin();
+        database::DatabaseManager dbA(library, profileA, a.database(), false);
+        database::DatabaseManager dbB(library, profileB, b.database(), false);
+        std::vector<std::uint32_t> ids;
+        ASSERT_TRUE(dbA.readGroupIds(ids));
+        ASSERT_EQ(1u, ids.size());
+        m_groupA = ids[0];
+        auto const group = dbA.getGroup(m_groupA);
+        auto signing = crypto::generateKeyPair();
+        auto encryption = crypto::generateKeyPair();
+        auto const keys = database::SharedDatabase::encodeMemberKeys(signing->publicKey, encryption->publicKey);
+        std::uint64_t const now = 1700000000000;
+        auto const put = [](database::DatabaseManager& db, std::uint32_t groupId, std::string const& table,
+                            database::Record record, std::string const& author) {
+            record.time = now;
+            record.author = record.creator = orv::pin::Pin(author);
+            std::uint32_t tableId = 0;
+            ASSERT_TRUE(db.findTableId(groupId, table, tableId));
+            ASSERT_TRUE(db.prv_createRecord(groupId, tableId, record));
+        };
+        put(dbA, m_groupA, Names::GroupMembers, database::Record(b.pin(), keys), a.pin());
+        put(dbA, m_groupA, Names::MemberInfo, database::Record(b.pin() + "/N", std::string("Bob")), a.pin());
+        put(dbA, m_groupA, Names::MemberInfo,
+            database::Record(b.pin() + "/R", std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 22}), a.pin());
+        std::vector<database::DatabaseManager::NewRecord> joined;
+        joined.push_back({Names::InternalData, database::Record("KeyS", signing->privateKey)});
+        joined.push_back({Names::InternalData, database::Record("KeyE", encryption->privateKey)});
+        joined.push_back({Names::GroupMembers, *dbA.getRecord(m_groupA, Names::GroupMembers, a.pin())});
+        joined.push_back({Names::GroupMembers, database::Record(b.pin(), keys)});
+        joined.push_back({Names::MemberInfo, *dbA.getRecord(m_groupA, Names::MemberInfo, a.pin() + "/N")});
+        joined.push_back({Names::MemberInfo, *dbA.getRecord(m_groupA, Names::MemberInfo, b.pin() + "/N")});
+        joined.push_back({Names::Admin, *dbA.getRecord(m_groupA, Names::Admin, ".Admin-" + a.pin())});
+        joined.push_back({Names::InternalJoinTime, database::Record(b.pin())});
+        for (auto& record : joined) {
+            if (record.record.time == 0) record.record.time = now;
+            record.record.setPinsIfZero(orv::pin::Pin(b.pin()));
+        }
+        auto const made =
+            dbB.createGroupFromUniqueName(group->uniqueName, group->description, 0, group->displayName, joined);
+        ASSERT_TRUE(made);
+        m_groupB = made->id;
+    }
+    std::string run(orv::test::Script& script, int timeoutMs = 60000) { return script.run(m_loop, timeoutMs); }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer{m_loop};
+    ProcessPhone a{"0a0b0c01", "Alice", "11"};
+    ProcessPhone b{"0b0b0c02", "Bob", "22"};
+    std::uint32_t m_groupA = 0;
+    std::uint32_t m_groupB = 0;
+};
+
+TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefusedAndAKilledPhoneCatchesUp) {
+    std::string const groupUri = "tuqpim://group/1";
+    std::string const contactB = "tuqpim://groupContact/" + b.pin();
+    // Member URIs are written with the PIN in upper case.
+    std::string const memberB = "tuqpim://groupContact/0B0B0C02";
+    orv::test::Script create;
+    create
+        .step(
+            "A starts", [&] { a.start(); }, [&] { return a.started(); })
+        .step(
+            "A creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")", R"("name":"Team")"});
+            });
+    // One script for the whole run: a stopped loop forgets the peer's watches.
+    orv::test::Script& changes = create;
+    create.step("A stops; B joins offline", [&] {
+        EXPECT_EQ(0, a.stop());
+        installMembership();
+        ASSERT_EQ(1u, m_groupB);
+    });
+    std::size_t datagramsFromA = 0;
+    bool tamper = false;
+    m_peer.setSendHook([&](Entry const& entry) {
+        if (entry.pin != a.pin() || entry.cid() != "TUQD") return false;
+        ++datagramsFromA;
+        if (!tamper) return false;
+        tamper = false;
+        std::string payload = entry.payload();
+        payload.back() = char(payload.back() ^ 0x01);
+        m_peer.report(entry, pav::testing::server::Report::Delivered());
+        for (auto const& to : entry.to()) m_peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
+        return true;
+    });
+    changes
+        .step(
+            "both start",
+            [&] {
+                a.start();
+                b.start();
+            },
+            [&] {
+                return a.started() && b.started() && m_peer.connected(a.pin()) && m_peer.connected(b.pin()) &&
+                       a.uiOpen() && b.uiOpen();
+            })
+        .step(
+            "A changes the description",
+            [&] {
+                a.request(
+                    R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
+                    R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
+                    R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"shared"}]}})");
+            },
+            [&] {
+                return b.replied({R"("listChange":{"type":"group")", R"("description":"shared")"});
+            })
+        .step(
+            "A sets the administrator password",
+            [&] {
+                a.request(R"({"groupAdminSetPassword":{"setAdministratorPassword":"pw-1","groupUri":")" + groupUri +
+                          R"("}})");
+            },
+            [&] {
+                return b.replied({R"("listChange":{"type":"group")", R"("canRequestAdminByPassword":true)"});
+            })
+        .step(
+            "B asks with a wrong password",
+            [&] {
+                b.request(R"({"groupAdminRequestByPassword":{"password":"nope","groupUri":")" + groupUri + R"("}})");
+            },
+            [&] { return b.replied({R"("isPasswordAccepted":false)"}); })
+        .step(
+            "B becomes administrator by password",
+            [&] {
+                b.request(R"({"groupAdminRequestByPassword":{"password":"pw-1","groupUri":")" + groupUri + R"("}})");
+            },
+            [&] {
+                return b.replied({R"("isPasswordAccepted":true)"}) &&
+                       a.replied({R"("listChange":{"type":"groupMember")", memberB, R"("isAdmin":true)"});
+            })
+        .step(
+            "A withdraws B's rights",
+            [&] {
+                b.replied({});
+                b.m_replies.clear();
+                a.request(R"({"groupMemberAdminRemove":{"contactUri":")" + contactB + R"(","groupUri":")" + groupUri +
+                          R"("}})");
+            },
+            [&] {
+                return b.replied({R"("listChange":{"type":"groupMember")", memberB, R"("isAdmin":false)"});
+            })
+        .step(
+            "A grants them again",
+            [&] {
+                b.replied({});
+                b.m_replies.clear();
+                a.request(R"({"groupMemberAdminAdd":{"contactUri":")" + contactB + R"(","groupUri":")" + groupUri +
+                          R"("}})");
+            },
+            [&] {
+                return b.replied({R"("listChange":{"type":"groupMember")", memberB, R"("isAdmin":true)"});
+            })
+        .step(
+            "a tampered datagram is refused",
+            [&] {
+                tamper = true;
+                a.request(
+                    R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
+                    R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
+                    R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"tampered"}]}})");
+            },
+            [&] {
+                return b.logged("TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" +
+                                a.pin()) &&
+                       b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
+            });
+    // A burst of 200 changes; B is killed in the middle and started again.
+    std::size_t burstStart = 0;
+    orv::test::Script& burst = create;
+    burst
+        .step(
+            "burst",
+            [&] {
+                EXPECT_GE(datagramsFromA, 5u);
+                burstStart = datagramsFromA;
+                for (int i = 0; i < 200; ++i)
+                    a.request(
+                        R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
+                        R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
+                        R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"burst-)" +
+                        std::to_string(i) + R"("}]}})");
+            },
+            [&] { return datagramsFromA >= burstStart + 40; })
+        .step(
+            "B killed and started again",
+            [&] {
+                b.stop(SIGKILL);
+                b.start();
+            },
+            [&] { return b.started(); })
+        .step("the last change reaches B", {}, [&] {
+            return b.replied({R"("listChange":{"type":"group")", R"("description":"burst-199")"});
+        });
+    ASSERT_EQ("", run(create, 240000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
+    EXPECT_EQ(0, a.stop());
+    EXPECT_EQ(0, b.stop());
+
+    EXPECT_EQ("ok\n", sqliteTool(b.database(), "pragma integrity_check;"));
+    orv::db::Sqlite3 library;
+    core::Profile profileB;
+    profileB.m_pin = b.pin();
+    database::DatabaseManager dbB(library, profileB, b.database(), false);
+    auto const description = dbB.getRecord(m_groupB, Names::Admin, ".GroupDescription");
+    ASSERT_TRUE(description && description->m_string);
+    EXPECT_EQ("burst-199", *description->m_string);
+    EXPECT_EQ("burst-199", dbB.getGroup(m_groupB)->description);
+    EXPECT_TRUE(dbB.getGroup(m_groupB)->isAdmin());
+    auto const password = dbB.getRecord(m_groupB, Names::Admin, ".AdminPassword");
+    ASSERT_TRUE(password && password->getByteArray());
+    EXPECT_EQ(128u, password->getByteArray()->size());
+    // The tampered change never reached B's tables or UI.
+    EXPECT_EQ(std::string::npos, b.log().find(R"(Value="tampered")"));
+    for (auto const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find(R"("description":"tampered")"));
+    EXPECT_EQ(std::string::npos, a.log().find("pw-1"));
+    EXPECT_EQ(std::string::npos, b.log().find("pw-1"));
+}
+
+}  // namespace
+}  // namespace tuq::test
