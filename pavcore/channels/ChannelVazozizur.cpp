@@ -49,7 +49,7 @@ ChannelVazozizur::ChannelVazozizur(db::MasterDb& database, data::Profile& profil
       m_profile(profile),
       m_http(http),
       m_hype(http, config.responseTimeout, config.maxResponseSize, config.hypeUrlPrefix, config.verifyCertificate,
-             config.deviceModel, profile),
+             config.deviceModel, profile, config.hypeSharedSecret),
       m_profileVazozizur(profileVazozizur),
       m_uiVazozizur(uiVazozizur),
       m_qmtVazozizur(qmtVazozizur),

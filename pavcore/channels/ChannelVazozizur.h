@@ -72,6 +72,8 @@ public:
         bool verifyCertificate;
         std::string deviceModel;
         std::uint32_t maxImageSize;
+        // "channels.hypeSharedSecret": the promoted-content service's shared secret; never logged.
+        std::string hypeSharedSecret = Hype::defaultSharedSecret;
     };
 
     using TokenCompletion =
