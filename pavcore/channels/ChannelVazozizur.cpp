@@ -236,15 +236,11 @@ void ChannelVazozizur::prv_notAvailable(char const* operation) const {
     CHANNELS_LOG(4) << operation << " is not available";
 }
 
-void ChannelVazozizur::requestStatistics(std::string const&, Value const&) { prv_notAvailable("requestStatistics"); }
 void ChannelVazozizur::markAsRead(std::string const&, Value const&) { prv_notAvailable("markAsRead"); }
 void ChannelVazozizur::markAsVisited(std::string const&, Value const&) { prv_notAvailable("markAsVisited"); }
 void ChannelVazozizur::markPostsAsRead(std::string const&, Value const&) { prv_notAvailable("markPostsAsRead"); }
 void ChannelVazozizur::markPostAsHyped(std::string const&, Value const&) { prv_notAvailable("markPostAsHyped"); }
 void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-void ChannelVazozizur::requestFeaturedChannels(protocol::SendArgs const&) {
-    prv_notAvailable("requestFeaturedChannels");
-}
 void ChannelVazozizur::prv_requestPostCounts(std::string const&, std::string const&, std::string const&) {
     prv_notAvailable("requestPostCounts");
 }

@@ -361,6 +361,12 @@ public:
     // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
     void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
 
+    // Statistics and featured channels.
+    void prv_handleStatisticsResponse(std::string const& clientId, std::string const& cookie,
+                                      std::string const& externalId, orv::http::Response& response);
+    void prv_handleFeaturedChannelsResponse(protocol::SendArgs const& request, std::string const& countryCode,
+                                            orv::http::Response& response);
+
 private:
     void prv_notAvailable(char const* operation) const;
 
