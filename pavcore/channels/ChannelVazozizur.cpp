@@ -236,13 +236,6 @@ void ChannelVazozizur::prv_notAvailable(char const* operation) const {
     CHANNELS_LOG(4) << operation << " is not available";
 }
 
-void ChannelVazozizur::markAsRead(std::string const&, Value const&) { prv_notAvailable("markAsRead"); }
-void ChannelVazozizur::markAsVisited(std::string const&, Value const&) { prv_notAvailable("markAsVisited"); }
-void ChannelVazozizur::markPostsAsRead(std::string const&, Value const&) { prv_notAvailable("markPostsAsRead"); }
-void ChannelVazozizur::markPostAsHyped(std::string const&, Value const&) { prv_notAvailable("markPostAsHyped"); }
 void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-void ChannelVazozizur::prv_requestPostCounts(std::string const&, std::string const&, std::string const&) {
-    prv_notAvailable("requestPostCounts");
-}
 
 }  // namespace pav::channels

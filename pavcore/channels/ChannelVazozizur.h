@@ -361,6 +361,21 @@ public:
     // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
     void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
 
+    // Read, visit and hype marks at the promoted-content service.
+    // Tag answers count as success on 200 and 202.
+    static bool prv_tagAccepted(orv::http::Response const& response);
+    bool prv_sendTag(Completion const& completion, std::string const& path, orv::http::Method::type method,
+                     boost::optional<std::string> const& body, boost::optional<std::string> const& query);
+    void prv_handleVisitResponse(orv::http::Response& response);
+    void prv_handleMarkPostsReadResponse(std::string const& externalId,
+                                         std::map<std::string, std::string> const& sequences,
+                                         orv::http::Response& response);
+    void prv_sendHype(std::string const& clientId, std::string const& externalId, std::string const& postId, bool hype);
+    void prv_handleHypeResponse(std::string const& clientId, std::string const& externalId, std::string const& postId,
+                                std::string const& postExternalId, bool hype, orv::http::Response& response);
+    void prv_handlePostCountsResponse(std::string const& externalId, std::string const& postId,
+                                      orv::http::Response& response);
+
     // Statistics and featured channels.
     void prv_handleStatisticsResponse(std::string const& clientId, std::string const& cookie,
                                       std::string const& externalId, orv::http::Response& response);
