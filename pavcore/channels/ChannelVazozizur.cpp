@@ -230,12 +230,4 @@ bool ChannelVazozizur::prv_readImageFile(std::string const& path, std::string& i
     return true;
 }
 
-// The operations below are carried by the channel requests built on this frame; until then a
-// call is logged and answers nothing.
-void ChannelVazozizur::prv_notAvailable(char const* operation) const {
-    CHANNELS_LOG(4) << operation << " is not available";
-}
-
-void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-
 }  // namespace pav::channels

@@ -38,6 +38,9 @@ struct RequestOptions;
 namespace orv::json::parser {
 class Object;
 }
+namespace orv::navigator {
+struct PushMessage;
+}
 namespace orv::orv_im {
 class Address;
 }
@@ -96,6 +99,10 @@ public:
     ChannelVazozizur(ChannelVazozizur const&) = delete;
     ChannelVazozizur& operator=(ChannelVazozizur const&) = delete;
     ~ChannelVazozizur() override;
+
+    // A push message of the channels service's push application: new, changed and deleted posts,
+    // changed channels, recommended channels. Every failure is logged; nothing is answered.
+    void handlePush(orv::navigator::PushMessage const& message);
 
     // The token check: renews each identity pair that has expired. True exactly when a fetch of the
     // channels pair was started by this call.
@@ -361,6 +368,11 @@ public:
     // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
     void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
 
+    // Push messages; each is given the "Feed" object and throws the parser's errors.
+    void prv_handleNewPostPush(orv::json::parser::Object const& feed);
+    void prv_handleUpdatedPostPush(orv::json::parser::Object const& feed);
+    void prv_handleDeletedPostPush(orv::json::parser::Object const& feed);
+
     // Read, visit and hype marks at the promoted-content service.
     // Tag answers count as success on 200 and 202.
     static bool prv_tagAccepted(orv::http::Response const& response);
@@ -383,8 +395,6 @@ public:
                                             orv::http::Response& response);
 
 private:
-    void prv_notAvailable(char const* operation) const;
-
     db::MasterDb& m_db;
     data::Profile& m_profile;
     orv::http::Multi& m_http;
