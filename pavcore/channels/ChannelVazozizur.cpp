@@ -49,7 +49,7 @@ ChannelVazozizur::ChannelVazozizur(db::MasterDb& database, data::Profile& profil
       m_profile(profile),
       m_http(http),
       m_hype(http, config.responseTimeout, config.maxResponseSize, config.hypeUrlPrefix, config.verifyCertificate,
-             config.deviceModel, profile),
+             config.deviceModel, profile, config.hypeSharedSecret),
       m_profileVazozizur(profileVazozizur),
       m_uiVazozizur(uiVazozizur),
       m_qmtVazozizur(qmtVazozizur),
@@ -228,25 +228,6 @@ bool ChannelVazozizur::prv_readImageFile(std::string const& path, std::string& i
         return false;
     }
     return true;
-}
-
-// The operations below are carried by the channel requests built on this frame; until then a
-// call is logged and answers nothing.
-void ChannelVazozizur::prv_notAvailable(char const* operation) const {
-    CHANNELS_LOG(4) << operation << " is not available";
-}
-
-void ChannelVazozizur::requestStatistics(std::string const&, Value const&) { prv_notAvailable("requestStatistics"); }
-void ChannelVazozizur::markAsRead(std::string const&, Value const&) { prv_notAvailable("markAsRead"); }
-void ChannelVazozizur::markAsVisited(std::string const&, Value const&) { prv_notAvailable("markAsVisited"); }
-void ChannelVazozizur::markPostsAsRead(std::string const&, Value const&) { prv_notAvailable("markPostsAsRead"); }
-void ChannelVazozizur::markPostAsHyped(std::string const&, Value const&) { prv_notAvailable("markPostAsHyped"); }
-void ChannelVazozizur::markAsAcknowledged(std::string const&, Value const&) { prv_notAvailable("markAsAcknowledged"); }
-void ChannelVazozizur::requestFeaturedChannels(protocol::SendArgs const&) {
-    prv_notAvailable("requestFeaturedChannels");
-}
-void ChannelVazozizur::prv_requestPostCounts(std::string const&, std::string const&, std::string const&) {
-    prv_notAvailable("requestPostCounts");
 }
 
 }  // namespace pav::channels

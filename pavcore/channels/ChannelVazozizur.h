@@ -38,6 +38,9 @@ struct RequestOptions;
 namespace orv::json::parser {
 class Object;
 }
+namespace orv::navigator {
+struct PushMessage;
+}
 namespace orv::orv_im {
 class Address;
 }
@@ -72,6 +75,8 @@ public:
         bool verifyCertificate;
         std::string deviceModel;
         std::uint32_t maxImageSize;
+        // "channels.hypeSharedSecret": the promoted-content service's shared secret; never logged.
+        std::string hypeSharedSecret = Hype::defaultSharedSecret;
     };
 
     using TokenCompletion =
@@ -94,6 +99,10 @@ public:
     ChannelVazozizur(ChannelVazozizur const&) = delete;
     ChannelVazozizur& operator=(ChannelVazozizur const&) = delete;
     ~ChannelVazozizur() override;
+
+    // A push message of the channels service's push application: new, changed and deleted posts,
+    // changed channels, recommended channels. Every failure is logged; nothing is answered.
+    void handlePush(orv::navigator::PushMessage const& message);
 
     // The token check: renews each identity pair that has expired. True exactly when a fetch of the
     // channels pair was started by this call.
@@ -359,9 +368,33 @@ public:
     // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
     void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
 
-private:
-    void prv_notAvailable(char const* operation) const;
+    // Push messages; each is given the "Feed" object and throws the parser's errors.
+    void prv_handleNewPostPush(orv::json::parser::Object const& feed);
+    void prv_handleUpdatedPostPush(orv::json::parser::Object const& feed);
+    void prv_handleDeletedPostPush(orv::json::parser::Object const& feed);
 
+    // Read, visit and hype marks at the promoted-content service.
+    // Tag answers count as success on 200 and 202.
+    static bool prv_tagAccepted(orv::http::Response const& response);
+    bool prv_sendTag(Completion const& completion, std::string const& path, orv::http::Method::type method,
+                     boost::optional<std::string> const& body, boost::optional<std::string> const& query);
+    void prv_handleVisitResponse(orv::http::Response& response);
+    void prv_handleMarkPostsReadResponse(std::string const& externalId,
+                                         std::map<std::string, std::string> const& sequences,
+                                         orv::http::Response& response);
+    void prv_sendHype(std::string const& clientId, std::string const& externalId, std::string const& postId, bool hype);
+    void prv_handleHypeResponse(std::string const& clientId, std::string const& externalId, std::string const& postId,
+                                std::string const& postExternalId, bool hype, orv::http::Response& response);
+    void prv_handlePostCountsResponse(std::string const& externalId, std::string const& postId,
+                                      orv::http::Response& response);
+
+    // Statistics and featured channels.
+    void prv_handleStatisticsResponse(std::string const& clientId, std::string const& cookie,
+                                      std::string const& externalId, orv::http::Response& response);
+    void prv_handleFeaturedChannelsResponse(protocol::SendArgs const& request, std::string const& countryCode,
+                                            orv::http::Response& response);
+
+private:
     db::MasterDb& m_db;
     data::Profile& m_profile;
     orv::http::Multi& m_http;

@@ -34,6 +34,7 @@ TEST_F(HttpTransferTest, MethodsSendTheirBodies) {
         {Method::PUT, "put body", "PUT /echo", "put body"},
         {Method::PUT, large, "PUT /echo", large},
         {Method::DELETE, "", "DELETE /echo", ""},
+        {Method::DELETE, "{\"parentIds\":[\"c\"]}", "DELETE /echo", "{\"parentIds\":[\"c\"]}"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.requestLine + " size " + std::to_string(c.entity.size()));
@@ -49,24 +50,41 @@ TEST_F(HttpTransferTest, MethodsSendTheirBodies) {
         std::size_t blank = out.body.find("\n\n");
         ASSERT_NE(std::string::npos, blank);
         EXPECT_TRUE(out.body.substr(blank + 2) == c.echoedBody);
-        if (c.method == Method::POST || c.method == Method::PUT)
+        if (c.method == Method::POST || c.method == Method::PUT || !c.entity.empty())
             EXPECT_EQ(std::to_string(c.entity.size()), echoedHeader(out.body, "Content-Length").value_or("none"));
         EXPECT_EQ(Method::GET == c.method ? "GET" : out.headers["X-Method"], out.headers["X-Method"]);
     }
 }
 
-TEST_F(HttpTransferTest, EntityOfGetAndDeleteIsNotSent) {
-    for (Method::type method : {Method::GET, Method::DELETE}) {
-        zel::slog::SlogCapture capture;
-        RequestOptions options;
-        options.m_method = method;
-        options.m_entity = "ignored";
-        Outcome out = fetch(m_server.url("/echo"), options);
-        EXPECT_EQ(200, out.status);
-        EXPECT_EQ(std::string::npos, out.body.find("ignored"));
-        EXPECT_TRUE(capture.contains(std::string(": Ignoring request entity for method ") +
-                                     (method == Method::GET ? "GET" : "DELETE")));
-    }
+TEST_F(HttpTransferTest, EntityOfGetIsNotSent) {
+    zel::slog::SlogCapture capture;
+    RequestOptions options;
+    options.m_method = Method::GET;
+    options.m_entity = "ignored";
+    Outcome out = fetch(m_server.url("/echo"), options);
+    EXPECT_EQ(200, out.status);
+    EXPECT_EQ(std::string::npos, out.body.find("ignored"));
+    EXPECT_TRUE(capture.contains(": Ignoring request entity for method GET"));
+}
+
+// The promoted-content service takes the body of a DELETE; one without a body stays bare.
+TEST_F(HttpTransferTest, EntityOfDeleteIsSentWhenGiven) {
+    zel::slog::SlogCapture capture;
+    RequestOptions options;
+    options.m_method = Method::DELETE;
+    options.m_entity = "sent";
+    options.m_collectHeaders = true;
+    Outcome out = fetch(m_server.url("/echo"), options);
+    EXPECT_EQ(200, out.status);
+    EXPECT_EQ(0u, out.body.find("DELETE /echo\n"));
+    EXPECT_EQ("sent", out.body.substr(out.body.find("\n\n") + 2));
+    EXPECT_EQ("DELETE", out.headers["X-Method"]);
+    EXPECT_FALSE(capture.contains("Ignoring request entity"));
+    RequestOptions bare;
+    bare.m_method = Method::DELETE;
+    out = fetch(m_server.url("/echo"), bare);
+    EXPECT_EQ(200, out.status);
+    EXPECT_EQ("none", echoedHeader(out.body, "Content-Length").value_or("none"));
 }
 
 TEST_F(HttpTransferTest, OptionsAreConsumedBySending) {

@@ -38,6 +38,18 @@ public:
         std::string nonce;
     };
 
+    // The promoted-content service's challenge and what answers it.
+    struct WmidDigest {
+        std::string realm;
+        std::string nonce;
+        std::string opaque;
+        std::string sharedSecret;
+        std::string secret;
+        std::string token;
+        // The WWW-Authenticate value sent instead of the one built from the above; "-": none.
+        std::string challenge;
+    };
+
     // One scripted answer; path without the query.
     struct Route {
         std::string method = "GET";
@@ -54,6 +66,8 @@ public:
         int times = -1;
         // Answers 401 with a digest challenge until the request carries these credentials.
         boost::optional<Digest> digest;
+        // Answers 401 with a "WMIDDigest" challenge until the request answers it.
+        boost::optional<WmidDigest> wmidDigest;
     };
 
     struct Request {
@@ -121,6 +135,16 @@ public:
                 digest.addString("password", r.digest->password);
                 digest.addString("realm", r.digest->realm);
                 digest.addString("nonce", r.digest->nonce);
+            }
+            if (r.wmidDigest) {
+                orv::json::Object digest = out.beginObject("wmidDigest");
+                digest.addString("realm", r.wmidDigest->realm);
+                digest.addString("nonce", r.wmidDigest->nonce);
+                digest.addString("opaque", r.wmidDigest->opaque);
+                digest.addString("sharedSecret", r.wmidDigest->sharedSecret);
+                digest.addString("secret", r.wmidDigest->secret);
+                digest.addString("token", r.wmidDigest->token);
+                digest.addString("challenge", r.wmidDigest->challenge);
             }
         }
         prv_command(text);

@@ -5,13 +5,19 @@ Prints "PORT <n>" once it listens. Routes are scripted and the journal read thro
 and output, one JSON object a line each way:
   {"cmd": "route", "method": "GET", "path": "/pavchannels/channels/a", "status": 200, "body": "...",
    "bodyBase64": "...", "bodySize": n, "headers": [[name, value]...], "stallMs": n, "times": n,
-   "digest": {"user": ..., "password": ..., "realm": ..., "nonce": ...}}   -> {"ok": true}
+   "digest": {"user": ..., "password": ..., "realm": ..., "nonce": ...},
+   "wmidDigest": {"realm", "nonce", "opaque", "sharedSecret", "secret", "token", "challenge"}}
+                                                                           -> {"ok": true}
   {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body",
                             "bodyBase64"}...]}
   {"cmd": "reset"}     -> {"ok": true}
 A route matches on method and path (without the query); the first route scripted that still has
 answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
 are journalled like every other request.
+"digest" puts the route behind HTTP digest authentication; "wmidDigest" behind the promoted-content
+service's challenge: 401 with 'WWW-Authenticate: WMIDDigest realm="..", nonce="..", opaque=".."'
+(or the text of "challenge") until a request carries "X-Meadow-Authorization" with the digest
+computed here and "X-Meadow-User-Auth: WMIDDigest <token>".
 """
 
 import argparse
@@ -54,6 +60,25 @@ def digest_ok(command, header, digest):
     return fields.get("response") == expected
 
 
+def wmid_digest_ok(command, path, headers, digest):
+    authorization = headers.get("X-Meadow-Authorization")
+    if not authorization or not authorization.startswith("WMIDDigest "):
+        return False
+    if headers.get("X-Meadow-User-Auth") != "WMIDDigest " + digest["token"]:
+        return False
+    fields = {}
+    for item in urllib.request.parse_http_list(authorization[len("WMIDDigest "):]):
+        name, _, value = item.strip().partition("=")
+        fields[name] = value.strip('"')
+    expected = {"username": "pav", "realm": digest["realm"], "nonce": digest["nonce"], "uri": path, "nc": "1",
+                "opaque": digest["opaque"]}
+    if any(fields.get(name) != value for name, value in expected.items()):
+        return False
+    ha1 = md5("pav:%s:%s:%s" % (digest["realm"], digest["sharedSecret"], digest["secret"]))
+    ha2 = md5("%s:%s" % (command, path))
+    return fields.get("response") == md5("%s:%s:%s" % (ha1, digest["nonce"], ha2))
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -85,14 +110,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     route = candidate
                     break
             digest = route.get("digest") if route else None
-            if route and not (digest and not digest_ok(self.command, self.headers.get("Authorization"), digest)):
-                if route["left"] > 0:
-                    route["left"] -= 1
-            elif route:
+            wmid = route.get("wmidDigest") if route else None
+            if digest and not digest_ok(self.command, self.headers.get("Authorization"), digest):
                 challenge = 'Digest realm="%s", qop="auth", nonce="%s", algorithm=MD5' % (
                     digest["realm"], digest["nonce"])
                 self.reply(401, b"denied", [("WWW-Authenticate", challenge)])
                 return
+            if wmid and not wmid_digest_ok(self.command, url.path, self.headers, wmid):
+                challenge = wmid.get("challenge") or 'WMIDDigest realm="%s", nonce="%s", opaque="%s"' % (
+                    wmid["realm"], wmid["nonce"], wmid["opaque"])
+                self.reply(401, b"challenge", [("WWW-Authenticate", challenge)] if challenge != "-" else [])
+                return
+            if route and route["left"] > 0:
+                route["left"] -= 1
         if route is None:
             self.reply(404, b"no such route")
             return

@@ -104,6 +104,12 @@ TEST_F(ChannelPendingPostsTest, APictureIsUploadedBeforeThePost) {
     EXPECT_EQ(expected, served()[0].body);
     data::ChannelPost const stored(database(), std::string("n2"));
     EXPECT_EQ("T", stored.fields().title().value_or(""));
+    // The post keeps the uploaded picture's renditions and shows them to the UI.
+    std::string const images = R"([{"width":64,"height":48,"url":"https://x/full.jpg"}])";
+    EXPECT_EQ(images, stored.fields().imageUrl().value_or("none"));
+    EXPECT_EQ(1u, messages(R"({"listAdd":{"type":"recentChannelPosts")").size());
+    EXPECT_NE(std::string::npos,
+              messages(R"({"listAdd":{"type":"recentChannelPosts")")[0].find(R"("images":)" + images + ","));
 }
 
 TEST_F(ChannelPendingPostsTest, EveryFailingStepNamesItsReason) {

@@ -131,6 +131,24 @@ TEST_F(ChannelPostsTest, StoredPostsReplaceTheirCopiesAndTheCacheIsTrimmed) {
     EXPECT_TRUE(sent(R"({"listChange":{"type":"global","elements":[{"name":"hasNewChannelUpdate","value":true}]}})"));
 }
 
+// A post's picture document becomes its renditions: the full picture and, wider than 720, the
+// 720-wide one; both stay in the store and reach the UI.
+TEST_F(ChannelPostsTest, FeedPostsKeepTheirPictures) {
+    std::string const blob = R"({\"url\":\"https://x/full.jpg\",\"fullRes\":{\"x\":1440,\"y\":900},)"
+                             R"(\"altRes\":[{\"res\":\"720x\",\"url\":\"https://x/720.jpg\"}]})";
+    serve("GET", "/pavchannels/channels/C/feeds", 200,
+          R"([{"id":"p1","channelId":"C","content":"c","timePosted":100,"image":")" + blob + R"("}])");
+    request("");
+    waitUntil("answer", [&] { return !answers().empty(); });
+    std::string const images = R"([{"width":1440,"height":900,"url":"https://x/full.jpg"},)"
+                               R"({"width":720,"height":450,"url":"https://x/720.jpg"}])";
+    EXPECT_EQ(images, data::ChannelPost(database(), std::string("p1")).fields().imageUrl().value_or("none"));
+    bool shown = false;
+    for (auto const& m : m_messages) shown = shown || m.text.find(R"("images":)" + images + ",") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(m_log.contains("ImageUrl field is not a proper Json array string"));
+}
+
 TEST_F(ChannelPostsTest, FailedPagesAreAnsweredWithErrors) {
     struct Case {
         int status;

@@ -141,6 +141,56 @@ TEST_F(ChannelPostTest, imageListsMustBeArraysOfStrings) {
     EXPECT_EQ(element(ChannelPost(database(), std::string("i0"))).find("images"), std::string::npos);
 }
 
+// The channels service's renditions of a picture: {"width", "height", "url"} objects, alone or
+// beside plain addresses; anything else in an object drops the list.
+TEST_F(ChannelPostTest, imageListsKeepRenditionObjects) {
+    zel::slog::SlogCapture capture;
+    struct Case {
+        char const* text;
+        char const* kept;  // the "images" written to the UI, or null when the list is dropped
+    };
+    Case const cases[] = {
+        {R"([ {"width":1280, "height":720, "url":"http://a/1"} ])",
+         R"([{"width":1280,"height":720,"url":"http://a/1"}])"},
+        {R"([{"url":"u\"1","height":405,"width":720},"http://a/2"])",
+         R"([{"url":"u\"1","height":405,"width":720},"http://a/2"])"},
+        {R"([{"width":1,"height":2}])", nullptr},
+        {R"([{"width":1,"height":2,"url":3}])", nullptr},
+        {R"([{"width":"1","height":2,"url":"u"}])", nullptr},
+        {R"([{"width":1.5,"height":2,"url":"u"}])", nullptr},
+        {R"([{"width":1,"height":2,"url":"u","extra":true}])", nullptr},
+        {R"([{"width":1,"width":1,"height":2,"url":"u"}])", nullptr},
+        {R"([{"width":1,"height":2,"url":"u","url":"v"}])", nullptr},
+        {R"([{"width":1,"height":2,"url":{"a":"b"}}])", nullptr},
+    };
+    int n = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string const id = "r" + std::to_string(n++);
+        capture.clear();
+        store("Chan", id, n, 100, std::string(c.text));
+        ChannelPost const loaded(database(), id);
+        if (c.kept) {
+            EXPECT_EQ(loaded.fields().imageUrl(), std::string(c.kept));
+            EXPECT_NE(element(loaded).find(std::string("\"images\":") + c.kept + ","), std::string::npos);
+        } else {
+            EXPECT_FALSE(loaded.fields().imageUrl());
+            EXPECT_EQ(element(loaded).find("\"images\""), std::string::npos);
+        }
+        EXPECT_EQ(capture.contains("ImageUrl field is not a proper Json array string"), c.kept == nullptr);
+    }
+    // A change of a post carries its renditions too.
+    ChannelPost::Fields change(1, "r0");
+    change.setImageUrl(std::string(R"([{"width":2,"height":3,"url":"v"}])"));
+    ASSERT_TRUE(ChannelPost::update(database(), change));
+    EXPECT_EQ(ChannelPost(database(), std::string("r0")).fields().imageUrl(),
+              std::string(R"([{"width":2,"height":3,"url":"v"}])"));
+    // Rows stored earlier as arrays of addresses still reach the UI.
+    exec("update ChannelPosts set ImageUrl = '[\"http://old/1\"]' where ExternalId = 'r1'");
+    EXPECT_NE(element(ChannelPost(database(), std::string("r1"))).find(R"("images":["http://old/1"])"),
+              std::string::npos);
+}
+
 TEST_F(ChannelPostTest, keepsOnlyTheNewestPosts) {
     store("Chan", "b", 10, 2);
     store("Chan", "a", 10, 2);

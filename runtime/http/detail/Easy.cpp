@@ -126,10 +126,19 @@ Easy::Easy(Multi& multi, boost::weak_ptr<Request> const& request, std::string co
         prv_set(CURLOPT_UPLOAD, 1L);
         prv_set(CURLOPT_INFILESIZE_LARGE, entitySize);
         break;
-    case Method::DELETE: prv_set(CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    case Method::DELETE:
+        prv_set(CURLOPT_CUSTOMREQUEST, "DELETE");
+        // A DELETE with an entity sends it the way a PUT does, under its own name.
+        if (!m_entity.entity().empty()) {
+            prv_set(CURLOPT_UPLOAD, 1L);
+            prv_set(CURLOPT_INFILESIZE_LARGE, entitySize);
+        }
+        break;
     default: throw init_error("Illegal method");
     }
-    if (options.m_method == Method::POST || options.m_method == Method::PUT) {
+    bool const sendsEntity = options.m_method == Method::POST || options.m_method == Method::PUT ||
+                             (options.m_method == Method::DELETE && !m_entity.entity().empty());
+    if (sendsEntity) {
         prv_set(CURLOPT_READFUNCTION, &SeekableEntity::read);
         prv_set(CURLOPT_READDATA, static_cast<void*>(&m_entity));
         prv_set(CURLOPT_SEEKFUNCTION, &SeekableEntity::seek);
