@@ -1,11 +1,13 @@
 #include "pavcore/main/Main.h"
 
 #include "pavcore/channels/ChannelVazozizur.h"
+#include "pavcore/channels/Hype.h"
 #include "pavcore/channels/ProfileVazozizur.h"
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
 #include "pavcore/core/core/FileTransferManager.h"
+#include "pavcore/core/core/InternalVazozizur.h"
 #include "pavcore/core/core/LocationUpdater.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/TimeZoneUpdater.h"
@@ -45,6 +47,7 @@
 #include "runtime/os/exceptions.h"
 #include "runtime/os/users.h"
 #include "runtime/pps/Path.h"
+#include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/exceptions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -103,6 +106,13 @@ std::string deviceModel() {
     }
 }
 
+// A secret: read without the configuration's value log line; absent, the built-in one.
+std::string hypeSharedSecret(orv::main::Config const& config) {
+    auto const found = config.find("channels.hypeSharedSecret");
+    if (found == config.end() || found->second.empty()) return channels::Hype::defaultSharedSecret;
+    return found->second.as<std::string>();
+}
+
 channels::ChannelVazozizur::Config channelsConfig(orv::main::Config const& config) {
     return channels::ChannelVazozizur::Config{config.get<std::string>("channels.urlPrefix", 6),
                                               config.get<std::string>("channels.hypeUrlPrefix", 6),
@@ -112,7 +122,8 @@ channels::ChannelVazozizur::Config channelsConfig(orv::main::Config const& confi
                                               config.get<std::uint32_t>("channels.maxCachedPosts", 6),
                                               config.get<bool>("channels.verifyCertificate", 6),
                                               deviceModel(),
-                                              config.get<std::uint32_t>("channels.maxImageSize", 6)};
+                                              config.get<std::uint32_t>("channels.maxImageSize", 6),
+                                              hypeSharedSecret(config)};
 }
 
 std::string autoReceiveDirectory(Main::Settings const& settings, orv::main::Config const& config) {
@@ -172,11 +183,15 @@ core::QmtVazozizur::Config linkConfig(orv::main::Config const& config) {
     return c;
 }
 
-// What the profile updaters send to contacts needs the server link's status update.
-core::StatusUpdateSender pendingStatusSender() {
-    return [](std::vector<orv::orv_im::Address> const&, bool, std::string const&, boost::optional<std::int64_t> const&,
-              std::string const&, bool, boost::optional<std::string> const&, boost::optional<std::string> const&,
-              bool) { MAIN_LOG(6) << "Status updates to contacts are not available"; };
+// The profile updaters tell the contacts through the server link's status update.
+core::StatusUpdateSender statusSender(core::QmtVazozizur& link) {
+    return [&link](std::vector<orv::orv_im::Address> const& recipients, bool programmatic,
+                   std::string const& personalMessage, boost::optional<std::int64_t> const& pcid,
+                   std::string const& status, bool busy, boost::optional<std::string> const& countryCode,
+                   boost::optional<std::string> const& timeZone, bool includeOwnPins) {
+        link.sendStatusUpdate(recipients, programmatic, personalMessage, pcid, status, busy, countryCode, timeZone,
+                              includeOwnPins);
+    };
 }
 
 }  // namespace
@@ -248,8 +263,22 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_platformReceiver([&] {
           // The objects of the application platform: their paths are checked at their place.
           ppsPath(config, "pps.dir", "pps.platform.name");
-          ppsPath(config, "pps.dir", "pps.internal.name");
           return std::make_unique<PendingPlatformReceiver>();
+      }()),
+      m_internal(std::make_unique<core::InternalVazozizur>(m_conversationManager, int(::geteuid()), int(::getegid()))),
+      m_internalServer([&] {
+          device::PpsServerSettings const internal =
+              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Internal);
+          // The writer's credentials, not the file mode alone, decide who is heard.
+          return std::make_unique<device::PpsServer>(
+              loop,
+              [this](std::string const& clientId, std::string const& json) {
+                  auto const client = m_internalServer->clients().find(clientId);
+                  if (client == m_internalServer->clients().end()) return;
+                  std::vector<int> const groups(client->second->m_groups.begin(), client->second->m_groups.end());
+                  m_internal->receive(json, client->second->m_user, groups);
+              },
+              internal.path, internal.permissions, internal.options);
       }()),
       m_sockets(std::make_unique<Sockets>(
           loop, m_link,
@@ -287,19 +316,18 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           })),
       m_mediaController(std::make_unique<device::MediaControllerClient>(
           loop,
-          // The server link's media update joins with the presence updates.
-          [](boost::optional<core::Media> const&) { MAIN_LOG(6) << "Media updates to contacts are not available"; }, 5,
+          [this](boost::optional<core::Media> const& media) { m_link.sendMediaUpdate(media); }, 5,
           30, orv::pps::Path("/pps/services/multimedia/mediacontroller/control"))),
       m_transportStatus(std::make_unique<orv::qmt::wmio::WmioStatusMonitor>(
           loop, [this](orv::qmt::wmio::WmioState::type state) { prv_transportStateChanged(state); },
           "/pps/services/wmio/status")),
       m_locationUpdater(std::make_unique<core::LocationUpdater>(m_dbSetup->masterDb(), m_uiVazozizur,
-                                                                pendingStatusSender(), m_dbSetup->profile())),
+                                                                statusSender(m_link), m_dbSetup->profile())),
       m_location(std::make_unique<device::LocationClient>(
           loop, [this](std::string const& value) { m_locationUpdater->update(value); },
           orv::pps::Path("/pps/services/geolocation/country/status"))),
       m_timeZoneUpdater(std::make_unique<core::TimeZoneUpdater>(m_dbSetup->masterDb(), m_uiVazozizur,
-                                                                pendingStatusSender(), m_dbSetup->profile())),
+                                                                statusSender(m_link), m_dbSetup->profile())),
       m_timeZone(std::make_unique<device::TimeZoneClient>(
           loop, [this](std::string const& value) { m_timeZoneUpdater->update(value); },
           orv::pps::Path("/pps/services/confstr/_CS_TIMEZONE"))),
@@ -329,6 +357,17 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     // The links that only exist once everything is built.
     m_uiVazozizur.setConversationManager(m_conversationManager);
     m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
+    core::UiVazozizur::Links links;
+    links.processContactListRequests = [this] { m_link.processContactListRequests(); };
+    links.cancelTransfersOfPin = [this](std::string const& pin) {
+        core::FileTransferManager::Filter filter;
+        filter.pin = orv::pin::Pin(pin);
+        m_fileTransferManager->cancelAndRemoveUnreferenced(
+            core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
+    };
+    links.avatarChanged = [this](std::string const& hash) { m_platformReceiver->avatarChanged(hash); };
+    m_uiVazozizur.setLinks(std::move(links));
+    m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);
     m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });
     m_dbSetup->bindProfileChanged([this](data::Profile const& changed) { m_profilePublisher->publish(changed); });
@@ -343,7 +382,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     }
 
     m_notifier->connect();
-    // The channels client's push handler registers here under "push.appId" when it exists.
+    m_navigator->registerPush(config.get<std::string>("push.appId", 6),
+                              [this](orv::navigator::PushMessage const& message) { m_channels.handlePush(message); });
     m_navigator->connect();
     m_navigatorBackground->connect();
     m_push->connect();

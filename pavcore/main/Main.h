@@ -44,6 +44,7 @@ class ProfileVazozizur;
 }  // namespace pav::channels
 namespace pav::core {
 class DirectoryWhitelist;
+class InternalVazozizur;
 class EmailMigrationListener;
 class FileTransferManager;
 class LocationUpdater;
@@ -128,7 +129,9 @@ private:
     // The platform PPS server ("platform") and the platform vazozizur take this place; until then
     // the server link and the UI request service reach the application platform through nothing.
     std::unique_ptr<PendingPlatformReceiver> m_platformReceiver;
-    // The internal PPS server ("internal") and the internal vazozizur join here.
+    // The "internal" object: call events from the phone's own services.
+    std::unique_ptr<core::InternalVazozizur> m_internal;
+    std::unique_ptr<device::PpsServer> m_internalServer;
     std::unique_ptr<Sockets> m_sockets;
     // By value: the sockets and the conversation manager built before it keep a reference.
     core::QmtVazozizur m_link;

@@ -136,12 +136,16 @@ Key const keys[] = {
     {"channels.verifyCertificate", Type::Bool, "true"},
     {"channels.maxImageSize", Type::Unsigned, "204800"},
     {"channels.maxRecentChannelPosts", Type::Unsigned, "200"},
+    // The source JID of what the user sends as a channel's owner.
+    {"channels.serviceJid", Type::String, "channels@pav.service"},
     {"push.appId", Type::String, "362-5qwz8e07t4Xu15m3kPvha9n6gb9x7ys0j4tc"},
     {"push.invokeTargetKey", Type::String, "sys.service.pav.pavcore.push"},
     {"push.ppgUrl", Type::String, "http://push.example.net"},
     // Settings of this deployment: the salt of the contacts' key, and the key-negotiation
     // server's certificate (a file; none by default).
     {"core.contactKeySalt", Type::String, nullptr},
+    // The promoted-content service's shared secret; none: built in.
+    {"channels.hypeSharedSecret", Type::String, nullptr},
     {"keynego.serverCertificate", Type::Path, ""},
     // The server transport key's stored form (a private file of the service's user); none: built in.
     {"qmt.serverKeyFile", Type::Path, ""},

@@ -148,7 +148,7 @@ TEST_F(SettingsTest, UnsetHomeEndsTheStart) {
 }
 
 TEST_F(SettingsTest, KeysAndListsReplaceTheirDefaults) {
-    EXPECT_EQ(pav::main::optionCount(), 106u);
+    EXPECT_EQ(pav::main::optionCount(), 108u);
     auto defaults = parse("");
     EXPECT_EQ(defaults->get<std::vector<std::string>>("qmt.service_book.guid", 6),
               (std::vector<std::string>{"PAV_P2P", "PAV_P2P_TPA"}));
