@@ -96,9 +96,16 @@ orv::qmt::ReceiveResult::type CmimeVazozizur::receive(orv::qmt::MessageIn const&
         m_proxy(message);
         return orv::qmt::ReceiveResult::Delivered;
     }
+    // A peer arrives as (PIN) or, addressed endpoint to endpoint, as (GUID, PIN).
     std::string sender = message.from.addr;
     try {
-        orv::pin::normalize(sender);
+        try {
+            orv::pin::normalize(sender);
+        } catch (orv::pin::invalid_pin const&) {
+            if (message.from.qual.empty()) throw;
+            sender = message.from.qual;
+            orv::pin::normalize(sender);
+        }
     } catch (orv::pin::invalid_pin const& e) {
         ORV_LOG(4) << st_className << ": Can't process CMIME in " << message << ": " << e.what();
         return orv::qmt::ReceiveResult::Delivered;

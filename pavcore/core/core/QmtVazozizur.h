@@ -68,7 +68,7 @@ class ChannelReceiver;
 class ConversationReceiver;
 class EmailMigrationListener;
 class FileTransferManager;
-class InvitationManager;
+class InviteAcceptedReceiver;
 class PlatformReceiver;
 class UiVazozizur;
 
@@ -133,7 +133,7 @@ public:
     QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
                  data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
                  PlatformReceiver& platformReceiver, FileTransferManager& fileTransferManager,
-                 ConversationReceiver& conversationManager, InvitationManager& invitationManager,
+                 ConversationReceiver& conversationManager, InviteAcceptedReceiver& invitationManager,
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                  CreateEmailMigrationListener createEmailMigrationListener, Config const& config,
@@ -320,7 +320,7 @@ private:
     PlatformReceiver& m_platformReceiver;
     FileTransferManager& m_fileTransferManager;
     ConversationReceiver& m_conversationManager;
-    InvitationManager& m_invitationManager;
+    InviteAcceptedReceiver& m_invitationManager;
     data::IdGenerator& m_idGenerator;
 
     IsTransportConnected m_isTransportConnected;

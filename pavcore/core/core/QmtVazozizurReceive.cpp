@@ -7,7 +7,7 @@
 #include "crypto/exceptions.h"
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/ConversationReceiver.h"
-#include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/core/InviteAcceptedReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/orvImTypeName.h"
 #include "pavcore/core/data/Contact.h"

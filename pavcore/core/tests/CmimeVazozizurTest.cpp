@@ -73,12 +73,13 @@ protected:
             [this](CmimeInvitation const& i) { m_invitations.push_back(i); },
             [this](orv::qmt::MessageIn const& m) { m_proxied.emplace_back(m.data, m.size); }, ep2p);
     }
-    orv::qmt::ReceiveResult::type receive(std::string const& bytes, std::string const& from = "000000AA") {
+    orv::qmt::ReceiveResult::type receive(std::string const& bytes, std::string const& from = "000000AA",
+                                          std::string const& qual = "") {
         orv::qmt::MessageIn message;
         message.id = 7;
         message.data = bytes.data();
         message.size = static_cast<std::uint32_t>(bytes.size());
-        message.from = orv::qmt::Endpoint(from, "");
+        message.from = orv::qmt::Endpoint(from, qual);
         return m_vazozizur->receive(message);
     }
 
@@ -151,6 +152,14 @@ TEST_F(CmimeVazozizurTest, IgnoredSenderIsAcknowledgedAndDropped) {
               receive(body("hi", payload(data::Invitation::Response::New, 1)), "000000bb"));
     EXPECT_EQ(1u, m_invitations.size());
     EXPECT_EQ(0, number("select count(*) from UserPins where Pin = '000000bb'"));
+    // Endpoint to endpoint, the PIN comes as the qualifier of the GUID; it is ignored the same.
+    EXPECT_EQ(orv::qmt::ReceiveResult::Delivered,
+              receive(body("hi", payload(data::Invitation::Response::New, 1)), "PAV_P2P", "000000AA"));
+    EXPECT_EQ(1u, m_invitations.size());
+    EXPECT_EQ(orv::qmt::ReceiveResult::Delivered,
+              receive(body("hi", payload(data::Invitation::Response::New, 1)), "PAV_P2P", "000000CC"));
+    ASSERT_EQ(2u, m_invitations.size());
+    EXPECT_EQ("000000cc", m_invitations[1].pin());
 }
 
 TEST_F(CmimeVazozizurTest, SendBuildsTheBodyAndAddressesThePin) {
