@@ -3,11 +3,11 @@
 #ifndef PAV_MAIN_PENDINGINVITATIONMANAGER_H
 #define PAV_MAIN_PENDINGINVITATIONMANAGER_H
 
-#include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/core/InviteAcceptedReceiver.h"
 
 namespace pav::main {
 
-class PendingInvitationManager final : public core::InvitationManager {
+class PendingInvitationManager final : public core::InviteAcceptedReceiver {
 public:
     PendingInvitationManager() = default;
 

@@ -18,7 +18,7 @@ namespace pav::core {
 QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
                            data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
                            PlatformReceiver& platformReceiver, FileTransferReceiver& fileTransferManager,
-                           ConversationReceiver& conversationManager, InvitationManager& invitationManager,
+                           ConversationReceiver& conversationManager, InviteAcceptedReceiver& invitationManager,
                            data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected,
                            SendOrvIm sendOrvIm, SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                            CreateEmailMigrationListener createEmailMigrationListener, Config const& config, Clock clock)

@@ -79,7 +79,7 @@ class ChannelReceiver;
 class ConversationReceiver;
 class EmailMigrationListener;
 class FileTransferReceiver;
-class InvitationManager;
+class InviteAcceptedReceiver;
 class PlatformReceiver;
 class UiVazozizur;
 
@@ -144,7 +144,7 @@ public:
     QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::keystead::ContextHolder const& crypto,
                  data::Profile& profile, UiVazozizur& uiVazozizur, ChannelReceiver& channelReceiver,
                  PlatformReceiver& platformReceiver, FileTransferReceiver& fileTransferManager,
-                 ConversationReceiver& conversationManager, InvitationManager& invitationManager,
+                 ConversationReceiver& conversationManager, InviteAcceptedReceiver& invitationManager,
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                  CreateEmailMigrationListener createEmailMigrationListener, Config const& config,
@@ -399,7 +399,7 @@ private:
     PlatformReceiver& m_platformReceiver;
     FileTransferReceiver& m_fileTransferManager;
     ConversationReceiver& m_conversationManager;
-    InvitationManager& m_invitationManager;
+    InviteAcceptedReceiver& m_invitationManager;
     data::IdGenerator& m_idGenerator;
 
     IsTransportConnected m_isTransportConnected;

@@ -8,7 +8,7 @@
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/FileTransferReceiver.h"
-#include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/core/InviteAcceptedReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/orvImTypeName.h"
 #include "pavcore/core/data/Contact.h"

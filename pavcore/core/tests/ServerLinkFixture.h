@@ -8,7 +8,7 @@
 #include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
 #include "pavcore/core/core/FileTransferReceiver.h"
-#include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/core/InviteAcceptedReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/UiVazozizur.h"
@@ -177,7 +177,7 @@ public:
     }
 };
 
-class RecordingInvitationManager : public core::InvitationManager, public Calls {
+class RecordingInvitationManager : public core::InviteAcceptedReceiver, public Calls {
 public:
     void receiveInviteAccepted(orv::orv_im::InviteAcceptedDataBlob const&, std::string const& pin) override {
         add("receiveInviteAccepted " + pin);
