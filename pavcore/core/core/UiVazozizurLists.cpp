@@ -298,6 +298,26 @@ UiVazozizur::ListRow const UiVazozizur::st_listRows[] =
         PAV_LIST_ELEMENTS(data::PictureTransfer, &construct<data::PictureTransfer>),
         PAV_LIST_ELEMENTS(data::CallEvent, &construct<data::CallEvent>),
         PAV_LIST_ELEMENTS(data::ChannelInvitation, &construct<data::ChannelInvitation>),
+
+        {ListMessage::listChange, &data::Status::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(ui, c, *e, ListMessage::listChange, data::Status::listType,
+                           [&ui](data::ListContext const& context, Object const& o) {
+                               return ui.prv_applyStatusChange(context, o);
+                           });
+         }},
+        {ListMessage::listRemove, &data::Category::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { ui.prv_removeCategories(c, *e); }},
+        {ListMessage::listRemove, &data::IgnoreUser::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { ui.prv_removeIgnoredUsers(c, *e); }},
+        {ListMessage::listRemove, &data::Status::listType,
+         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+             applyElements(
+                 ui, c, *e, ListMessage::listRemove, data::Status::listType,
+                 [&ui](data::ListContext const& context, Object const& o) { return ui.prv_removeStatus(context, o); });
+         }},
+        {ListMessage::listRemove, &data::PlatformIgnoredUser::listType,
+         [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_removePlatformIgnoredUsers(*e); }},
 };
 
 #undef PAV_LIST_ALL

@@ -22,6 +22,7 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+#include "runtime/pin/exceptions.h"
 
 #include <cstring>
 #include <ostream>
@@ -43,6 +44,28 @@ boost::optional<std::string> loggedString(Object const& object, char const* key)
     Scalar const& scalar = member->value->asScalar();
     if (scalar.type() != Scalar::String) return boost::none;
     return scalar.text();
+}
+
+// A URI text of an array element; a text that is no URI is a JSON error of the request.
+data::Uri uriOf(Value const& value) {
+    Scalar const& scalar = value.asScalar();
+    if (scalar.type() != Scalar::String)
+        throw orv::json::parser::exception("orv::json::parser::exception: element is not a string");
+    try {
+        return data::Uri::parse(scalar.text());
+    } catch (data::invalid_uri const& e) {
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: element is not a URI: ") +
+                                           e.what());
+    }
+}
+
+orv::pin::Pin pinOf(std::string const& text) {
+    try {
+        return orv::pin::Pin(text);
+    } catch (orv::pin::exception const& e) {
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: member \"pin\" is not a PIN: ") +
+                                           e.what());
+    }
 }
 
 Scalar const& typedScalar(Object const& object, char const* key, Scalar::Type type, char const* what) {
@@ -166,9 +189,17 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
     {"clearRecentUpdates",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
-    {"requestChangeAvatar", nullptr},
+    {"requestChangeAvatar",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_handleRequestChangeAvatar(request.string("file"), request.string("type"));
+     }},
     {"requestAvatar", nullptr},
-    {"requestChangeCategory", nullptr},
+    {"requestChangeCategory",
+     [](UiVazozizur& ui, Request const& request) {
+         std::vector<data::Uri> contacts;
+         for (Value const& each : request.object().get("contacts").asArray()) contacts.push_back(uriOf(each));
+         ui.prv_handleRequestChangeCategory(request.number("newCategoryId"), contacts);
+     }},
     {"requestAllContacts", nullptr},
     {"getContactUriByEcoId", nullptr},
     {"startChat",
@@ -231,7 +262,14 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"tpaDownloadDecline", nullptr},
     {"requestPicker", nullptr},
     {"contactPickerChoiceSelected", nullptr},
-    {"wmidCredentials", nullptr},
+    {"wmidCredentials",
+     [](UiVazozizur& ui, Request const& request) {
+         std::string const& ecoId = request.string("ecoId");
+         std::string const& token = request.string("token");
+         boost::optional<orv::pin::Pin> pin;
+         if (auto const text = request.optionalString("pin")) pin = pinOf(*text);
+         ui.prv_handleWmidCredentials(ecoId, token, pin);
+     }},
     {"profileBoxClicked", nullptr},
     {"profileBoxesRead", nullptr},
     {"profileBoxItemClicked", nullptr},
@@ -402,9 +440,10 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
     for (auto const& element : elements) {
         Object const& setting = element.asObject();
         std::string const& name = typedScalar(setting, "name", Scalar::String, "a string").text();
+        if (prv_changeProfileSetting(name, setting)) continue;
         bool isFlag = false;
         for (char const* flagName : flagNames) isFlag = isFlag || name == flagName;
-        // "profile", "statusMessageId" and "channelOwnerProfile" join with the profile and channel requests.
+        // "channelOwnerProfile" joins with the channel requests.
         if (!isFlag) continue;
         bool const value = typedScalar(setting, "value", Scalar::Boolean, "a bool").asBool();
         data::Profile::Update update;
