@@ -200,13 +200,17 @@ public:
     void prv_sendProfileUpdateToContacts(boost::optional<std::int64_t> const& pcid);
     bool prv_applyStatusChange(data::ListContext const& context, orv::json::parser::Object const& element);
     bool prv_removeStatus(data::ListContext const& context, orv::json::parser::Object const& element);
-    // The "profile" and "statusMessageId" settings; false for any other name.
+    // The "profile", "statusMessageId" and "channelOwnerProfile" settings; false for any other name.
     bool prv_changeProfileSetting(std::string const& name, orv::json::parser::Object const& setting);
     void prv_handleRequestChangeCategory(std::int64_t newCategoryId, std::vector<data::Uri> const& contacts);
     void prv_removeCategories(data::ListContext const& context, orv::json::parser::Array const& elements);
     void prv_removeIgnoredUsers(data::ListContext const& context, orv::json::parser::Array const& elements);
     void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
     void prv_removeDownloadInvitations(std::int64_t pcid);
+
+    // The channel requests go to the channels client, after the request's commit.
+    void setChannelReceiver(ChannelReceiver& channels) { m_channels = &channels; }
+    ChannelReceiver& prv_channelReceiver() const;
 
     // An effect outside the store (a send to a peer): after the current request's commit, at once
     // outside a request.
@@ -232,6 +236,8 @@ private:
     // A transfer request: its record id, then the manager's call once the request has committed.
     static void prv_transferRequest(UiVazozizur& ui, Request const& request,
                                     void (FileTransferManager::*call)(std::int64_t));
+    static void prv_channelRequest(UiVazozizur& ui, Request const& request,
+                                   void (ChannelReceiver::*call)(std::string const&, orv::json::parser::Value const&));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.
     void prv_listRequest(Request const& request, protocol::ListMessage::type kind);
     // "pendingContact" and "tpaDownloadInvitation": the new-invite flag follows the read marks.

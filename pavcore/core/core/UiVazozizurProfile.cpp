@@ -4,8 +4,10 @@
 // leaves the service waits for the request's commit.
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/sendList.h"
+#include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Profile.h"
@@ -305,6 +307,18 @@ bool UiVazozizur::prv_changeProfileSetting(std::string const& name, Object const
                        << "; StatusId has already been set in the profile.";
         } else if (!setProfileStatus(id, boost::none)) {
             ORV_LOG(2) << st_className << ": Failed to change the profile status using StatusId=" << id;
+        }
+        return true;
+    }
+    if (name == data::ChannelOwnerProfile::globalName) {
+        // The channels client checks the value; its JSON errors end only this element.
+        if (!m_channels) return true;
+        try {
+            orv::json::parser::Value const& value = setting.get("value");
+            value.asObject();
+            m_channels->updateOwnerProfile(std::string(), value);
+        } catch (orv::json::parser::exception const& e) {
+            ORV_LOG(3) << st_className << ": Fail to update Channel Owner Profile. " << e.what();
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
@@ -162,7 +163,18 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listRemove); }},
     {"requestListElements",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listElements); }},
-    {"requestSparseElements", nullptr},
+    {"requestSparseElements",
+     [](UiVazozizur& ui, Request const& request) {
+         std::string const& type = request.string("type");
+         void (ChannelReceiver::*call)(std::string const&, Value const&) = nullptr;
+         if (type == "channelPost") call = &ChannelReceiver::requestPosts;
+         if (type == "channelPostComment") call = &ChannelReceiver::requestComments;
+         if (!call) {
+             ORV_LOG(2) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+             return;
+         }
+         prv_channelRequest(ui, request, call);
+     }},
     {"contactRemove",
      [](UiVazozizur& ui, Request const& request) {
          bool const ignore = request.optionalBool("ignore").value_or(false);
@@ -282,19 +294,36 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"nfcInviteSent", nullptr},
     {"nfcInviteCancelled", nullptr},
     {"nfcInviteReceived", nullptr},
-    {"channelSubscribe", nullptr},
-    {"channelUnsubscribe", nullptr},
-    {"channelRefresh", nullptr},
-    {"postChannelComment", nullptr},
-    {"channelMarkAsRead", nullptr},
-    {"channelMarkAsVisited", nullptr},
-    {"channelMarkPostsAsRead", nullptr},
-    {"channelMarkPostAsHyped", nullptr},
-    {"channelMarkAsAcknowledged", nullptr},
-    {"requestChannelPostDelete", nullptr},
-    {"requestChannelStatistics", nullptr},
-    {"channelInvitationSend", nullptr},
-    {"channelInvitationAccept", nullptr},
+    {"channelSubscribe",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::subscribe); }},
+    {"channelUnsubscribe",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::unsubscribe); }},
+    {"channelRefresh",
+     [](UiVazozizur& ui, Request const& request) {
+         ChannelReceiver& channels = ui.prv_channelReceiver();
+         Value const& value = request.value;
+         ui.prv_afterCommit([&channels, &value] { channels.refresh(value, false); });
+     }},
+    {"postChannelComment",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::addComment); }},
+    {"channelMarkAsRead",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsRead); }},
+    {"channelMarkAsVisited",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsVisited); }},
+    {"channelMarkPostsAsRead",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markPostsAsRead); }},
+    {"channelMarkPostAsHyped",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markPostAsHyped); }},
+    {"channelMarkAsAcknowledged",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsAcknowledged); }},
+    {"requestChannelPostDelete",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::removePost); }},
+    {"requestChannelStatistics",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::requestStatistics); }},
+    {"channelInvitationSend",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::sendInvitation); }},
+    {"channelInvitationAccept",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::acceptInvitation); }},
 };
 
 FileTransferManager& UiVazozizur::prv_fileTransferManager() const {
@@ -308,6 +337,21 @@ void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
     std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
     FileTransferManager& manager = ui.prv_fileTransferManager();
     ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
+}
+
+ChannelReceiver& UiVazozizur::prv_channelReceiver() const {
+    if (!m_channels) throw std::runtime_error("no channels client for channel requests");
+    return *m_channels;
+}
+
+// The channels client keeps its own store transactions, so it is called after the request's commit,
+// while the request's value still lives.
+void UiVazozizur::prv_channelRequest(UiVazozizur& ui, Request const& request,
+                                     void (ChannelReceiver::*call)(std::string const&, Value const&)) {
+    ChannelReceiver& channels = ui.prv_channelReceiver();
+    std::string const clientId = request.clientId;
+    Value const& value = request.value;
+    ui.prv_afterCommit([&channels, call, clientId, &value] { (channels.*call)(clientId, value); });
 }
 
 ConversationManager& UiVazozizur::prv_conversationManager() const {
