@@ -8,6 +8,8 @@
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
 #include "pavcore/core/protocol/buildListMessage.h"
+#include "protocol/orv_im/Address.h"
+#include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
 
@@ -25,12 +27,15 @@ namespace pav::db {
 class MasterDb;
 }
 namespace orv::json::parser {
+class Object;
 class Value;
-}
+}  // namespace orv::json::parser
 namespace pav::data {
 class Profile;
 class CollateralChanges;
 class ContactApp;
+struct RemovedId;
+struct RemovedUri;
 class Uri;
 struct ListContext;
 }  // namespace pav::data
@@ -87,6 +92,24 @@ public:
         std::function<std::uint32_t()> now;
         // The application platform learns the profile picture's new hash.
         std::function<void(std::string const& hash)> avatarChanged;
+        // Profile changes and contact-list removals: the server link's sends and the application
+        // platform's profile change.
+        std::function<void(boost::optional<std::int64_t> const& pcid)> sendDisplayImage;
+        std::function<void(std::vector<orv::orv_im::Address> const& recipients, std::string const& personalMessage,
+                           boost::optional<std::int64_t> const& pcid, std::string const& status, bool busy,
+                           boost::optional<std::string> const& location, boost::optional<std::string> const& timeZone)>
+            sendStatusUpdate;
+        std::function<void(std::vector<orv::orv_im::Address> const& recipients, std::string const& displayName)>
+            sendDisplayNameUpdate;
+        std::function<void()> sendUserProfileUpdateRequest;
+        std::function<void()> updateSetupState;
+        std::function<void(boost::optional<std::string> const& displayName,
+                           boost::optional<std::string> const& personalMessage,
+                           boost::optional<std::string> const& status, boost::optional<bool> const& busy)>
+            profileChanged;
+        // A platform notification without plug-in states or account id, not the final one.
+        std::function<void(std::vector<orv::orv_im::Address> const& recipients, std::int32_t platformState)>
+            sendPlatformNotification;
     };
     void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
@@ -161,6 +184,34 @@ public:
     // when the profile was not saved.
     bool setProfileAvatar(std::string const& type, std::string const& data, std::string const& hash,
                           data::AvatarState::type state);
+    // Profile and contact-list requests (UiVazozizurProfile.cpp, UiVazozizurContactList.cpp).
+    void setTransmitWhitelist(DirectoryWhitelist const& whitelist) { m_transmitWhitelist = &whitelist; }
+    void setProfileAvatarData(std::string const& data, std::string const& type,
+                              boost::optional<std::int64_t> const& pcid);
+    bool setProfileStatus(std::int64_t statusId, boost::optional<std::int64_t> const& pcid);
+    bool updateProfile(boost::optional<std::string> const& displayName,
+                       boost::optional<std::string> const& personalMessage, boost::optional<std::int64_t> const& pcid,
+                       boost::optional<bool> const& showLocationTimezone);
+    void sendTransferRemovals(std::vector<data::RemovedId> const& files, std::vector<data::RemovedId> const& pictures,
+                              std::vector<data::RemovedUri> const& users);
+    void prv_handleRequestChangeAvatar(std::string const& file, std::string const& type);
+    void prv_handleWmidCredentials(std::string const& ecoId, std::string const& token,
+                                   boost::optional<orv::pin::Pin> const& pin);
+    void prv_sendProfileUpdateToContacts(boost::optional<std::int64_t> const& pcid);
+    bool prv_applyStatusChange(data::ListContext const& context, orv::json::parser::Object const& element);
+    bool prv_removeStatus(data::ListContext const& context, orv::json::parser::Object const& element);
+    // The "profile", "statusMessageId" and "channelOwnerProfile" settings; false for any other name.
+    bool prv_changeProfileSetting(std::string const& name, orv::json::parser::Object const& setting);
+    void prv_handleRequestChangeCategory(std::int64_t newCategoryId, std::vector<data::Uri> const& contacts);
+    void prv_removeCategories(data::ListContext const& context, orv::json::parser::Array const& elements);
+    void prv_removeIgnoredUsers(data::ListContext const& context, orv::json::parser::Array const& elements);
+    void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
+    void prv_removeDownloadInvitations(std::int64_t pcid);
+
+    // The channel requests go to the channels client, after the request's commit.
+    void setChannelReceiver(ChannelReceiver& channels) { m_channels = &channels; }
+    ChannelReceiver& prv_channelReceiver() const;
+
     // An effect outside the store (a send to a peer): after the current request's commit, at once
     // outside a request.
     void afterRequestCommit(std::function<void()> effect) { prv_afterCommit(std::move(effect)); }
@@ -185,6 +236,8 @@ private:
     // A transfer request: its record id, then the manager's call once the request has committed.
     static void prv_transferRequest(UiVazozizur& ui, Request const& request,
                                     void (FileTransferManager::*call)(std::int64_t));
+    static void prv_channelRequest(UiVazozizur& ui, Request const& request,
+                                   void (ChannelReceiver::*call)(std::string const&, orv::json::parser::Value const&));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.
     void prv_listRequest(Request const& request, protocol::ListMessage::type kind);
     // "pendingContact" and "tpaDownloadInvitation": the new-invite flag follows the read marks.

@@ -2,6 +2,10 @@
 // looks up, creates or changes records of one class and answers with its list message.
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/ChannelReceiver.h"
+#include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/data/Channel.h"
+
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/AppBox.h"
 #include "pavcore/core/data/AppBoxItem.h"
@@ -162,142 +166,210 @@ struct UiVazozizur::ListRow {
 
 namespace {
 std::string const st_global = "global";
+std::string const st_featuredChannel = "featuredChannel";
+// The elements array lives until the request's commit has run its effects.
+void channelElements(UiVazozizur& ui, Array const& elements, void (ChannelReceiver::*call)(Array const&)) {
+    ChannelReceiver& channels = ui.prv_channelReceiver();
+    ui.afterRequestCommit([&channels, call, &elements] { (channels.*call)(elements); });
+}
 template <typename T>
 using Owned = std::vector<std::unique_ptr<T>>;
 }  // namespace
 
 // In the order of comparison per request. List types served by the channels client, the
 // conversation manager and the profile, category and application-box requests join with them.
-UiVazozizur::ListRow const UiVazozizur::st_listRows[] =
-    {
-        PAV_LIST_ALL(data::Category, Owned<data::Category>),
-        {ListMessage::listAll, &data::Category::CategoryContent::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-             // Without the category's id there is nothing to list.
-             if (!c.listId) return;
-             std::int64_t const categoryId = std::stoll(*c.listId);
-             sendAll<Owned<data::Category::CategoryContent>>(
-                 ui, c, data::Category::CategoryContent::listType,
-                 [categoryId](data::ListContext const& context, Owned<data::Category::CategoryContent>& contents) {
-                     return data::Category::CategoryContent::loadAll(context.database, categoryId, contents);
-                 });
-         }},
-        PAV_LIST_ALL(data::IgnoreUser, Owned<data::IgnoreUser>),
-        PAV_LIST_ALL(data::Status, Owned<data::Status>),
-        {ListMessage::listAll, &data::RecentUpdate::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-             ui.prv_listAllRecentUpdates(replyArgs(c, false));
-         }},
-        PAV_LIST_ALL(data::Invitation, Owned<data::Invitation>),
-        PAV_LIST_ALL(data::Conversation, data::Conversation::List),
-        {ListMessage::listAll, &data::TextMessage::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-             if (!c.listId) return;
-             sendAll<data::TextMessage::List>(ui, c, data::TextMessage::listType,
-                                              [](data::ListContext const& context, data::TextMessage::List& messages) {
-                                                  return data::TextMessage::loadAll(context.database, context.listId,
-                                                                                    messages);
-                                              });
-         }},
-        PAV_LIST_ALL(data::FileTransfer, data::FileTransfer::List),
-        PAV_LIST_ALL(data::PictureTransfer, data::PictureTransfer::List),
-        PAV_LIST_ALL(data::Location, data::Location::List),
-        PAV_LIST_ALL(data::Contact::ContactUri, Owned<data::Contact::ContactUri>),
-        PAV_LIST_ALL(data::DownloadInvitation, data::DownloadInvitation::List),
-        PAV_LIST_ALL(data::App, Owned<data::App>),
-        PAV_LIST_ALL(data::AppBoxItem, data::AppBoxItem::List),
-        PAV_LIST_ALL(data::ConfInviteRequest, data::ConfInviteRequest::List),
-        PAV_LIST_ALL(data::PlatformDisabledUser, Owned<data::PlatformDisabledUser>),
-        PAV_LIST_ALL(data::PlatformIgnoredUser, Owned<data::PlatformIgnoredUser>),
-        PAV_LIST_ALL(data::PinToUser, Owned<data::PinToUser>),
-        PAV_LIST_ALL(data::LocalChannel, std::vector<data::LocalChannel>),
-        PAV_LIST_ALL(data::PendingPost, std::vector<data::PendingPost>),
-        PAV_LIST_ALL(data::CallEvent, data::CallEvent::List),
-        PAV_LIST_ALL(data::ChannelInvitation, std::vector<data::ChannelInvitation>),
+UiVazozizur::ListRow const
+    UiVazozizur::st_listRows[] =
+        {
+            PAV_LIST_ALL(data::Category, Owned<data::Category>),
+            {ListMessage::listAll, &data::Category::CategoryContent::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                 // Without the category's id there is nothing to list.
+                 if (!c.listId) return;
+                 std::int64_t const categoryId = std::stoll(*c.listId);
+                 sendAll<Owned<data::Category::CategoryContent>>(
+                     ui, c, data::Category::CategoryContent::listType,
+                     [categoryId](data::ListContext const& context, Owned<data::Category::CategoryContent>& contents) {
+                         return data::Category::CategoryContent::loadAll(context.database, categoryId, contents);
+                     });
+             }},
+            PAV_LIST_ALL(data::IgnoreUser, Owned<data::IgnoreUser>),
+            PAV_LIST_ALL(data::Status, Owned<data::Status>),
+            {ListMessage::listAll, &data::RecentUpdate::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                 ui.prv_listAllRecentUpdates(replyArgs(c, false));
+             }},
+            PAV_LIST_ALL(data::Invitation, Owned<data::Invitation>),
+            PAV_LIST_ALL(data::Conversation, data::Conversation::List),
+            {ListMessage::listAll, &data::TextMessage::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                 if (!c.listId) return;
+                 sendAll<data::TextMessage::List>(
+                     ui, c, data::TextMessage::listType,
+                     [](data::ListContext const& context, data::TextMessage::List& messages) {
+                         return data::TextMessage::loadAll(context.database, context.listId, messages);
+                     });
+             }},
+            PAV_LIST_ALL(data::FileTransfer, data::FileTransfer::List),
+            PAV_LIST_ALL(data::PictureTransfer, data::PictureTransfer::List),
+            PAV_LIST_ALL(data::Location, data::Location::List),
+            PAV_LIST_ALL(data::Contact::ContactUri, Owned<data::Contact::ContactUri>),
+            PAV_LIST_ALL(data::DownloadInvitation, data::DownloadInvitation::List),
+            PAV_LIST_ALL(data::App, Owned<data::App>),
+            PAV_LIST_ALL(data::AppBoxItem, data::AppBoxItem::List),
+            PAV_LIST_ALL(data::ConfInviteRequest, data::ConfInviteRequest::List),
+            PAV_LIST_ALL(data::PlatformDisabledUser, Owned<data::PlatformDisabledUser>),
+            PAV_LIST_ALL(data::PlatformIgnoredUser, Owned<data::PlatformIgnoredUser>),
+            PAV_LIST_ALL(data::PinToUser, Owned<data::PinToUser>),
+            PAV_LIST_ALL(data::LocalChannel, std::vector<data::LocalChannel>),
+            PAV_LIST_ALL(data::PendingPost, std::vector<data::PendingPost>),
+            PAV_LIST_ALL(data::CallEvent, data::CallEvent::List),
+            PAV_LIST_ALL(data::ChannelInvitation, std::vector<data::ChannelInvitation>),
 
-        {ListMessage::listAdd, &data::Category::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             addElements<data::Category>(ui, c, *e,
-                                         PAV_LOOKUP(data::Category, data::Category::create(context.database, o)));
-             ui.prv_processContactListRequests();
-         }},
-        {ListMessage::listAdd, &data::Status::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             addElements<data::Status>(ui, c, *e, &construct<data::Status>);
-         }},
-        {ListMessage::listAdd, &data::Location::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             addElements<data::Location>(
-                 ui, c, *e, PAV_LOOKUP(data::Location, data::Location::createFromElement(context.database, o)));
-         }},
+            {ListMessage::listAdd, &data::Category::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 addElements<data::Category>(ui, c, *e,
+                                             PAV_LOOKUP(data::Category, data::Category::create(context.database, o)));
+                 ui.prv_processContactListRequests();
+             }},
+            {ListMessage::listAdd, &data::Status::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 addElements<data::Status>(ui, c, *e, &construct<data::Status>);
+             }},
+            {ListMessage::listAdd, &data::Location::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 addElements<data::Location>(
+                     ui, c, *e, PAV_LOOKUP(data::Location, data::Location::createFromElement(context.database, o)));
+             }},
 
-        {ListMessage::listChange, &data::User::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::User::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::User::updateFromJson(context.database, o);
-                           });
-             ui.prv_processContactListRequests();
-         }},
-        {ListMessage::listChange, &data::Invitation::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::Invitation::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::Invitation::applyListChange(context.database, o);
-                           });
-             ui.prv_syncNewInviteFlag();
-         }},
-        {ListMessage::listChange, &data::DownloadInvitation::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::DownloadInvitation::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::DownloadInvitation::applyListChange(context.database, o);
-                           });
-             ui.prv_syncNewInviteFlag();
-         }},
-        {ListMessage::listChange, &data::Category::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::Category::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::Category::rename(context.database, o);
-                           });
-             ui.prv_processContactListRequests();
-         }},
-        {ListMessage::listChange, &data::Conversation::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::Conversation::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::Conversation::applyJsonChange(context.database, o);
-                           });
-         }},
-        {ListMessage::listChange, &data::App::listType,
-         [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-             applyElements(ui, c, *e, ListMessage::listChange, data::App::listType,
-                           [](data::ListContext const& context, Object const& o) {
-                               return data::App::change(context.database, o);
-                           });
-         }},
-        {ListMessage::listChange, &st_global,
-         [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_changeSettings(*e); }},
+            {ListMessage::listChange, &data::User::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::User::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::User::updateFromJson(context.database, o);
+                               });
+                 ui.prv_processContactListRequests();
+             }},
+            {ListMessage::listChange, &data::Invitation::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::Invitation::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::Invitation::applyListChange(context.database, o);
+                               });
+                 ui.prv_syncNewInviteFlag();
+             }},
+            {ListMessage::listChange, &data::DownloadInvitation::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::DownloadInvitation::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::DownloadInvitation::applyListChange(context.database, o);
+                               });
+                 ui.prv_syncNewInviteFlag();
+             }},
+            {ListMessage::listChange, &data::Category::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::Category::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::Category::rename(context.database, o);
+                               });
+                 ui.prv_processContactListRequests();
+             }},
+            {ListMessage::listChange, &data::Conversation::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::Conversation::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::Conversation::applyJsonChange(context.database, o);
+                               });
+             }},
+            {ListMessage::listChange, &data::App::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::App::listType,
+                               [](data::ListContext const& context, Object const& o) {
+                                   return data::App::change(context.database, o);
+                               });
+             }},
+            {ListMessage::listChange, &st_global,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_changeSettings(*e); }},
 
-        {ListMessage::listElements, &st_global,
-         [](UiVazozizur& ui, data::ListContext const& c,
-            Array const* e) { ui.prv_handleGlobalElements(replyArgs(c, true), *e); }},
-        PAV_LIST_ELEMENTS(data::User, &construct<data::User>),
-        PAV_LIST_ELEMENTS(data::PinToUser, &construct<data::PinToUser>),
-        PAV_LIST_ELEMENTS(
-            data::DownloadInvitation,
-            PAV_LOOKUP(data::DownloadInvitation, data::DownloadInvitation::fromElement(context.database, o))),
-        PAV_LIST_ELEMENTS(data::AppBox, &construct<data::AppBox>),
-        PAV_LIST_ELEMENTS(data::AppBoxItem, &construct<data::AppBoxItem>),
-        PAV_LIST_ELEMENTS(data::Conversation,
-                          PAV_LOOKUP(data::Conversation, data::Conversation::lookupByJson(context.database, o))),
-        PAV_LIST_ELEMENTS(data::TextMessage, PAV_LOOKUP(data::TextMessage, data::TextMessage::lookupByJson(
-                                                                               context.database, context.listId, o))),
-        PAV_LIST_ELEMENTS(data::FileTransfer, &construct<data::FileTransfer>),
-        PAV_LIST_ELEMENTS(data::PictureTransfer, &construct<data::PictureTransfer>),
-        PAV_LIST_ELEMENTS(data::CallEvent, &construct<data::CallEvent>),
-        PAV_LIST_ELEMENTS(data::ChannelInvitation, &construct<data::ChannelInvitation>),
+            {ListMessage::listElements, &st_global,
+             [](UiVazozizur& ui, data::ListContext const& c,
+                Array const* e) { ui.prv_handleGlobalElements(replyArgs(c, true), *e); }},
+            PAV_LIST_ELEMENTS(data::User, &construct<data::User>),
+            PAV_LIST_ELEMENTS(data::PinToUser, &construct<data::PinToUser>),
+            PAV_LIST_ELEMENTS(
+                data::DownloadInvitation,
+                PAV_LOOKUP(data::DownloadInvitation, data::DownloadInvitation::fromElement(context.database, o))),
+            PAV_LIST_ELEMENTS(data::AppBox, &construct<data::AppBox>),
+            PAV_LIST_ELEMENTS(data::AppBoxItem, &construct<data::AppBoxItem>),
+            PAV_LIST_ELEMENTS(data::Conversation,
+                              PAV_LOOKUP(data::Conversation, data::Conversation::lookupByJson(context.database, o))),
+            PAV_LIST_ELEMENTS(
+                data::TextMessage,
+                PAV_LOOKUP(data::TextMessage, data::TextMessage::lookupByJson(context.database, context.listId, o))),
+            PAV_LIST_ELEMENTS(data::FileTransfer, &construct<data::FileTransfer>),
+            PAV_LIST_ELEMENTS(data::PictureTransfer, &construct<data::PictureTransfer>),
+            PAV_LIST_ELEMENTS(data::CallEvent, &construct<data::CallEvent>),
+            PAV_LIST_ELEMENTS(data::ChannelInvitation, &construct<data::ChannelInvitation>),
+
+            {ListMessage::listChange, &data::Status::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listChange, data::Status::listType,
+                               [&ui](data::ListContext const& context, Object const& o) {
+                                   return ui.prv_applyStatusChange(context, o);
+                               });
+             }},
+            {ListMessage::listRemove, &data::Category::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { ui.prv_removeCategories(c, *e); }},
+            {ListMessage::listRemove, &data::IgnoreUser::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { ui.prv_removeIgnoredUsers(c, *e); }},
+            {ListMessage::listRemove, &data::Status::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 applyElements(ui, c, *e, ListMessage::listRemove, data::Status::listType,
+                               [&ui](data::ListContext const& context, Object const& o) {
+                                   return ui.prv_removeStatus(context, o);
+                               });
+             }},
+            {ListMessage::listRemove, &data::PlatformIgnoredUser::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_removePlatformIgnoredUsers(*e); }},
+            {ListMessage::listRemove, &data::Conversation::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 ui.prv_conversationManager().removeConversations(*e);
+             }},
+
+            // The channels client answers these itself, after the request's commit.
+            {
+                ListMessage::listAll, &st_featuredChannel,
+                [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                    ChannelReceiver& channels = ui.prv_channelReceiver();
+                    ui.afterRequestCommit(
+                        [&channels, args = replyArgs(c, false)] { channels.requestFeaturedChannels(args); });
+                }},
+            {ListMessage::listAdd, &data::PendingPost::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 channelElements(ui, *e, &ChannelReceiver::addPendingPosts);
+             }},
+            {ListMessage::listAdd, &data::Channel::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 channelElements(ui, *e, &ChannelReceiver::createChannels);
+             }},
+            {ListMessage::listChange, &data::Channel::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 channelElements(ui, *e, &ChannelReceiver::updateChannels);
+             }},
+            {ListMessage::listRemove, &data::Channel::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 channelElements(ui, *e, &ChannelReceiver::removeChannels);
+             }},
+            {ListMessage::listRemove, &data::PendingPost::listType,
+             [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+                 channelElements(ui, *e, &ChannelReceiver::removePendingPosts);
+             }},
+            {ListMessage::listElements, &data::Channel::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
+                 ChannelReceiver& channels = ui.prv_channelReceiver();
+                 ui.afterRequestCommit(
+                     [&channels, args = replyArgs(c, true), e] { channels.requestChannelDetails(args, *e); });
+             }},
 };
 
 #undef PAV_LIST_ALL

@@ -3,6 +3,7 @@
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
@@ -22,6 +23,7 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+#include "runtime/pin/exceptions.h"
 
 #include <cstring>
 #include <ostream>
@@ -43,6 +45,28 @@ boost::optional<std::string> loggedString(Object const& object, char const* key)
     Scalar const& scalar = member->value->asScalar();
     if (scalar.type() != Scalar::String) return boost::none;
     return scalar.text();
+}
+
+// A URI text of an array element; a text that is no URI is a JSON error of the request.
+data::Uri uriOf(Value const& value) {
+    Scalar const& scalar = value.asScalar();
+    if (scalar.type() != Scalar::String)
+        throw orv::json::parser::exception("orv::json::parser::exception: element is not a string");
+    try {
+        return data::Uri::parse(scalar.text());
+    } catch (data::invalid_uri const& e) {
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: element is not a URI: ") +
+                                           e.what());
+    }
+}
+
+orv::pin::Pin pinOf(std::string const& text) {
+    try {
+        return orv::pin::Pin(text);
+    } catch (orv::pin::exception const& e) {
+        throw orv::json::parser::exception(std::string("orv::json::parser::exception: member \"pin\" is not a PIN: ") +
+                                           e.what());
+    }
 }
 
 Scalar const& typedScalar(Object const& object, char const* key, Scalar::Type type, char const* what) {
@@ -139,7 +163,18 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listRemove); }},
     {"requestListElements",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listElements); }},
-    {"requestSparseElements", nullptr},
+    {"requestSparseElements",
+     [](UiVazozizur& ui, Request const& request) {
+         std::string const& type = request.string("type");
+         void (ChannelReceiver::*call)(std::string const&, Value const&) = nullptr;
+         if (type == "channelPost") call = &ChannelReceiver::requestPosts;
+         if (type == "channelPostComment") call = &ChannelReceiver::requestComments;
+         if (!call) {
+             ORV_LOG(2) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+             return;
+         }
+         prv_channelRequest(ui, request, call);
+     }},
     {"contactRemove",
      [](UiVazozizur& ui, Request const& request) {
          bool const ignore = request.optionalBool("ignore").value_or(false);
@@ -166,9 +201,17 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleMarkRecentUpdatesRead(request.decimalText("id")); }},
     {"clearRecentUpdates",
      [](UiVazozizur& ui, Request const& request) { ui.prv_handleClearRecentUpdates(request.number("id")); }},
-    {"requestChangeAvatar", nullptr},
+    {"requestChangeAvatar",
+     [](UiVazozizur& ui, Request const& request) {
+         ui.prv_handleRequestChangeAvatar(request.string("file"), request.string("type"));
+     }},
     {"requestAvatar", nullptr},
-    {"requestChangeCategory", nullptr},
+    {"requestChangeCategory",
+     [](UiVazozizur& ui, Request const& request) {
+         std::vector<data::Uri> contacts;
+         for (Value const& each : request.object().get("contacts").asArray()) contacts.push_back(uriOf(each));
+         ui.prv_handleRequestChangeCategory(request.number("newCategoryId"), contacts);
+     }},
     {"requestAllContacts", nullptr},
     {"getContactUriByEcoId", nullptr},
     {"startChat",
@@ -231,7 +274,14 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"tpaDownloadDecline", nullptr},
     {"requestPicker", nullptr},
     {"contactPickerChoiceSelected", nullptr},
-    {"wmidCredentials", nullptr},
+    {"wmidCredentials",
+     [](UiVazozizur& ui, Request const& request) {
+         std::string const& ecoId = request.string("ecoId");
+         std::string const& token = request.string("token");
+         boost::optional<orv::pin::Pin> pin;
+         if (auto const text = request.optionalString("pin")) pin = pinOf(*text);
+         ui.prv_handleWmidCredentials(ecoId, token, pin);
+     }},
     {"profileBoxClicked", nullptr},
     {"profileBoxesRead", nullptr},
     {"profileBoxItemClicked", nullptr},
@@ -244,19 +294,36 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"nfcInviteSent", nullptr},
     {"nfcInviteCancelled", nullptr},
     {"nfcInviteReceived", nullptr},
-    {"channelSubscribe", nullptr},
-    {"channelUnsubscribe", nullptr},
-    {"channelRefresh", nullptr},
-    {"postChannelComment", nullptr},
-    {"channelMarkAsRead", nullptr},
-    {"channelMarkAsVisited", nullptr},
-    {"channelMarkPostsAsRead", nullptr},
-    {"channelMarkPostAsHyped", nullptr},
-    {"channelMarkAsAcknowledged", nullptr},
-    {"requestChannelPostDelete", nullptr},
-    {"requestChannelStatistics", nullptr},
-    {"channelInvitationSend", nullptr},
-    {"channelInvitationAccept", nullptr},
+    {"channelSubscribe",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::subscribe); }},
+    {"channelUnsubscribe",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::unsubscribe); }},
+    {"channelRefresh",
+     [](UiVazozizur& ui, Request const& request) {
+         ChannelReceiver& channels = ui.prv_channelReceiver();
+         Value const& value = request.value;
+         ui.prv_afterCommit([&channels, &value] { channels.refresh(value, false); });
+     }},
+    {"postChannelComment",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::addComment); }},
+    {"channelMarkAsRead",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsRead); }},
+    {"channelMarkAsVisited",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsVisited); }},
+    {"channelMarkPostsAsRead",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markPostsAsRead); }},
+    {"channelMarkPostAsHyped",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markPostAsHyped); }},
+    {"channelMarkAsAcknowledged",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::markAsAcknowledged); }},
+    {"requestChannelPostDelete",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::removePost); }},
+    {"requestChannelStatistics",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::requestStatistics); }},
+    {"channelInvitationSend",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::sendInvitation); }},
+    {"channelInvitationAccept",
+     [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::acceptInvitation); }},
 };
 
 FileTransferManager& UiVazozizur::prv_fileTransferManager() const {
@@ -270,6 +337,21 @@ void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
     std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
     FileTransferManager& manager = ui.prv_fileTransferManager();
     ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
+}
+
+ChannelReceiver& UiVazozizur::prv_channelReceiver() const {
+    if (!m_channels) throw std::runtime_error("no channels client for channel requests");
+    return *m_channels;
+}
+
+// The channels client keeps its own store transactions, so it is called after the request's commit,
+// while the request's value still lives.
+void UiVazozizur::prv_channelRequest(UiVazozizur& ui, Request const& request,
+                                     void (ChannelReceiver::*call)(std::string const&, Value const&)) {
+    ChannelReceiver& channels = ui.prv_channelReceiver();
+    std::string const clientId = request.clientId;
+    Value const& value = request.value;
+    ui.prv_afterCommit([&channels, call, clientId, &value] { (channels.*call)(clientId, value); });
 }
 
 ConversationManager& UiVazozizur::prv_conversationManager() const {
@@ -402,9 +484,10 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
     for (auto const& element : elements) {
         Object const& setting = element.asObject();
         std::string const& name = typedScalar(setting, "name", Scalar::String, "a string").text();
+        if (prv_changeProfileSetting(name, setting)) continue;
         bool isFlag = false;
         for (char const* flagName : flagNames) isFlag = isFlag || name == flagName;
-        // "profile", "statusMessageId" and "channelOwnerProfile" join with the profile and channel requests.
+        // "channelOwnerProfile" joins with the channel requests.
         if (!isFlag) continue;
         bool const value = typedScalar(setting, "value", Scalar::Boolean, "a bool").asBool();
         data::Profile::Update update;
