@@ -106,6 +106,10 @@ public:
     void setChannelServiceJid(std::string jid) { m_channelServiceJid = std::move(jid); }
     static char const* const st_defaultChannelServiceJid;
 
+    // Starting and extending conferences: "startConference" and "inviteToConference".
+    void startConference(orv::json::parser::Object const& request);
+    void inviteToConference(orv::json::parser::Object const& request);
+
     // Read states: the UI's "messageStatus" and a peer's typing notice.
     void setMessageStatus(orv::json::parser::Object const& request);
     void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override;

@@ -179,8 +179,11 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Channel);
      }},
-    {"startConference", nullptr},
-    {"inviteToConference", nullptr},
+    {"startConference",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().startConference(request.object()); }},
+    {"inviteToConference",
+     [](UiVazozizur& ui,
+        Request const& request) { ui.prv_conversationManager().inviteToConference(request.object()); }},
     {"textMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
