@@ -73,9 +73,11 @@ public:
     // "pin:name," per participant with a PIN, appended.
     static void prv_writeParticipantList(Participants const& participants, std::string& text);
 
-    // Removal of conversations and the inbound messages belong to their own handlers; until they
-    // land these log and do nothing.
+    // Clearing history ("clearMessageHistory") and removing conversations (requestListRemove of
+    // "conversation"): never inside a transaction, as the transfer clean-up refuses to run in one.
+    void clearMessageHistory(orv::json::parser::Object const& request);
     virtual void removeConversations(orv::json::parser::Array const& elements) const;
+    // The channel chat handler below logs and does nothing until it lands.
     void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
                                        orv::orv_im::ChannelAddress const& source) override;
     void receiveChannelTextMessage(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& source,

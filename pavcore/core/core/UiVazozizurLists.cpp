@@ -1,5 +1,6 @@
 // The list requests: one table of (request, list type) rows walked by one routine; each row loads,
 // looks up, creates or changes records of one class and answers with its list message.
+#include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/UiVazozizur.h"
 
 #include "pavcore/core/data/App.h"
@@ -276,6 +277,13 @@ UiVazozizur::ListRow const UiVazozizur::st_listRows[] =
                            [](data::ListContext const& context, Object const& o) {
                                return data::App::change(context.database, o);
                            });
+         }},
+        {ListMessage::listRemove, &data::Conversation::listType,
+         [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
+             // Outside the request's transaction, as the transfer clean-up needs.
+             std::string text;
+             e->write(text);
+             ui.prv_afterCommit([&ui, text] { ui.prv_conversationManager().removeConversations(Array(text)); });
          }},
         {ListMessage::listChange, &st_global,
          [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_changeSettings(*e); }},

@@ -200,7 +200,16 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      }},
     {"messageStatus",
      [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }},
-    {"clearMessageHistory", nullptr},
+    {"clearMessageHistory",
+     [](UiVazozizur& ui, Request const& request) {
+         // Runs after the request's (empty) commit: the transfer clean-up refuses to run in a transaction.
+         std::string text;
+         request.object().write(text);
+         ui.prv_afterCommit([&ui, text] {
+             Value const value(text);
+             ui.prv_conversationManager().clearMessageHistory(value.asObject());
+         });
+     }},
     {"conferenceInvitationResponse",
      [](UiVazozizur& ui,
         Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }},
