@@ -183,7 +183,7 @@ void QmtVazozizur::prv_receiveDeleteContactBlob(orv::orv_im::DeleteContactBlob c
             contact.remove(changes, false, true, false);
             transaction.commit();
         }
-        // The queued removal goes to the server with the contact list's next processing.
+        processContactListRequests();
         m_uiVazozizur.sendCollateralChanges(changes);
         if (!changes.contactApps.empty()) m_platformReceiver.contactAppsRemoved(changes.contactApps);
     } catch (data::not_found const& e) {
