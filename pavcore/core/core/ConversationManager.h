@@ -73,9 +73,11 @@ public:
     // "pin:name," per participant with a PIN, appended.
     static void prv_writeParticipantList(Participants const& participants, std::string& text);
 
-    // Removal of conversations and the inbound messages belong to their own handlers; until they
-    // land these log and do nothing.
+    // Clearing history ("clearMessageHistory") and removing conversations (requestListRemove of
+    // "conversation"): never inside a transaction, as the transfer clean-up refuses to run in one.
+    void clearMessageHistory(orv::json::parser::Object const& request);
     virtual void removeConversations(orv::json::parser::Array const& elements) const;
+    // The channel chat handler below logs and does nothing until it lands.
     void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
                                        orv::orv_im::ChannelAddress const& source) override;
     void receiveChannelTextMessage(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& source,
@@ -105,6 +107,10 @@ public:
     // The source JID of what the local user sends as a channel's owner.
     void setChannelServiceJid(std::string jid) { m_channelServiceJid = std::move(jid); }
     static char const* const st_defaultChannelServiceJid;
+
+    // Starting and extending conferences: "startConference" and "inviteToConference".
+    void startConference(orv::json::parser::Object const& request);
+    void inviteToConference(orv::json::parser::Object const& request);
 
     // Read states: the UI's "messageStatus" and a peer's typing notice.
     void setMessageStatus(orv::json::parser::Object const& request);

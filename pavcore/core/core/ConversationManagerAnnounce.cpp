@@ -114,10 +114,6 @@ void ConversationManager::prv_announceChanges(data::Conversation& conversation, 
 
 // The handlers below join with the inbound messages and the removal of conversations.
 
-void ConversationManager::removeConversations(orv::json::parser::Array const&) const {
-    ORV_LOG(4) << className << ": Removing conversations is not handled yet; ignoring";
-}
-
 void ConversationManager::receiveTextMessageFromChannel(orv::orv_im::TextMessage const&,
                                                         orv::orv_im::ChannelAddress const&) {
     ORV_LOG(4) << className << ": Ignoring TextMessage from a channel; not handled yet";

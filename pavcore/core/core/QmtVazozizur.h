@@ -62,6 +62,8 @@ class Deserializer;
 class Serializer;
 class SubMessageTle;
 class TextMessage;
+class ContactKeyExchange;
+class DeleteContactBlob;
 }  // namespace orv::orv_im
 namespace pav::db {
 class MasterDb;
@@ -92,6 +94,8 @@ public:
         std::chrono::microseconds clientStatusSendDelay{std::chrono::seconds(86400)};
         std::chrono::microseconds clientStatusRetryDelay{std::chrono::seconds(3600)};
         int orvImSetupLogLevel = 7;
+        // The secret every device derives its key-exchange key pairs from.
+        std::string keyExchangeSecret = "PavContact";
     };
 
     struct SendResult {
@@ -169,6 +173,16 @@ public:
                                   bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
     // The answer to traffic from a peer the device does not accept; only once setup succeeded.
     void prv_sendFailedContactVerification(orv::orv_im::Address const& address);
+    // Contact encryption keys and contact deletion.
+    bool prv_sendContactKeyExchangeRequest(data::Contact const& contact);
+    void prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange const& message, data::User const& user,
+                                       data::Contact const& contact);
+    bool prv_updateContactEncryptionKey(std::int64_t contactId, std::string const& publicKey,
+                                        std::string const& privateKey);
+    // Tells a removed contact, at its address text, to drop us.
+    void sendDeleteContactBlob(std::string const& address, std::string const& encryptedKey);
+    void prv_receiveDeleteContactBlob(orv::orv_im::DeleteContactBlob const& message,
+                                      orv::orv_im::Address const& source);
     SendOutcome sendServiceRequest(orv::orv_im::ServiceRequestCode::type requestCode,
                                    std::unique_ptr<orv::orv_im::PluginInfo> pluginInfo,
                                    std::vector<orv::orv_im::Address> const& users);

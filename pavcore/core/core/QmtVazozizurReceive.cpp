@@ -306,7 +306,8 @@ void QmtVazozizur::prv_buildDispatchTable() {
     prv_addFromPin<im::ConfLeave>(
         [this](im::ConfLeave const& m, std::string const& pin) { m_conversationManager.receiveConfLeave(m, pin); });
     prv_addFromAddress<im::ChangeInfoBlob>(none);
-    prv_addFromAddress<im::DeleteContactBlob>(none);
+    prv_addFromAddress<im::DeleteContactBlob>(
+        [this](im::DeleteContactBlob const& m, im::Address const& source) { prv_receiveDeleteContactBlob(m, source); });
     prv_addFromPin<im::RegistrationInfo>(none);
     prv_addFromPin<im::FileTransferBlob>([this](im::FileTransferBlob const& m, std::string const& pin) {
         m_fileTransferManager.receive(m, orv::pin::Pin(pin));
@@ -350,7 +351,10 @@ void QmtVazozizur::prv_buildDispatchTable() {
     prv_addFromServer<im::DeviceSwitched>(none);
     prv_addResponse<im::SetDisplayImageResponse>(
         81, [this](im::SetDisplayImageResponse const& m, Endpoint const&) { prv_handleSetDisplayImageResponse(m); });
-    prv_addFromContact<im::ContactKeyExchange>(none);
+    prv_addFromContact<im::ContactKeyExchange>(
+        [this](im::ContactKeyExchange const& m, User const& user, Contact const& contact) {
+            prv_receiveContactKeyExchange(m, user, contact);
+        });
     prv_addFromServer<im::DeviceProfileResponse>(none);
     prv_addFromPin<im::AppBoxItemIconRequest>(none);
     prv_addFromPin<im::AppBoxItemIconResponse>(none);

@@ -333,7 +333,10 @@ UiVazozizur::ListRow const
              [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_removePlatformIgnoredUsers(*e); }},
             {ListMessage::listRemove, &data::Conversation::listType,
              [](UiVazozizur& ui, data::ListContext const&, Array const* e) {
-                 ui.prv_conversationManager().removeConversations(*e);
+                 // Outside the request's transaction, as the transfer clean-up needs.
+                 std::string text;
+                 e->write(text);
+                 ui.prv_afterCommit([&ui, text] { ui.prv_conversationManager().removeConversations(Array(text)); });
              }},
 
             // The channels client answers these itself, after the request's commit.

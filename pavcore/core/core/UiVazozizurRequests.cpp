@@ -222,8 +222,11 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Channel);
      }},
-    {"startConference", nullptr},
-    {"inviteToConference", nullptr},
+    {"startConference",
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().startConference(request.object()); }},
+    {"inviteToConference",
+     [](UiVazozizur& ui,
+        Request const& request) { ui.prv_conversationManager().inviteToConference(request.object()); }},
     {"textMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
@@ -240,7 +243,16 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      }},
     {"messageStatus",
      [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }},
-    {"clearMessageHistory", nullptr},
+    {"clearMessageHistory",
+     [](UiVazozizur& ui, Request const& request) {
+         // Runs after the request's (empty) commit: the transfer clean-up refuses to run in a transaction.
+         std::string text;
+         request.object().write(text);
+         ui.prv_afterCommit([&ui, text] {
+             Value const value(text);
+             ui.prv_conversationManager().clearMessageHistory(value.asObject());
+         });
+     }},
     {"conferenceInvitationResponse",
      [](UiVazozizur& ui,
         Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }},

@@ -1,19 +1,14 @@
 // Two phones, each with its own zeld, master database, folders and core objects, and a server peer
 // that forwards between their PINs: files and pictures from A's manager to B's destination folder,
 // the UI requests on B's side, the time-outs when the network loses a phone.
-#include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
-#include "pavcore/core/qmt/ContentType.h"
-#include "pavcore/core/tests/FileTransferSetup.h"
-#include "pavcore/core/tests/ServerLinkFixture.h"
+#include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/FileTransferBlob.h"
-#include "protocol/qmt/RateLimiter.h"
-#include "protocol/qmt/wmio/Socket.h"
 #include "testing/LogCapture.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
@@ -29,7 +24,6 @@ namespace pav::test {
 namespace {
 
 namespace im = orv::orv_im;
-using orv::qmt::wmio::Socket;
 using pav::testing::server::Entry;
 using pav::testing::server::ServerPeer;
 using Blob = im::FileTransferBlob;
@@ -37,89 +31,9 @@ using Type = im::FileTransferType;
 using Reason = data::FileTransfer::AbortReason;
 using State = data::FileTransfer::State;
 
-// One phone: its store, its transfer folders and the core objects wired as the service wires them.
-struct Phone {
-    Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
-          db::MasterDb::Config const& config, std::string const& pinText,
-          std::function<void(core::FileTransferManager::Config&)> const& adjust)
-        : pin(pinText),
-          database(std::make_unique<db::MasterDb>(library, path, config)),
-          profile(prepare()),
-          ids(*database),
-          ui([this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
-          transferSetup(path + ".transfers"),
-          fileTransfers(loop, *profile, *database, {}, link, ui, manager, ids, transferSetup.images, adjusted(adjust)),
-          manager(*database, {}, link, ui, fileTransfers, *profile, ids, false),
-          link(
-              loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, ids,
-              [] { return true; },
-              [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
-                     bool allowQueue) { return limiter->send(out, dequeue, allowQueue); },
-              [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
-              [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
-              [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-              core::QmtVazozizur::Config()) {
-        ui.setFileTransferManager(fileTransfers);
-        Socket::Config socketConfig;
-        // The rate limiter's window follows the reports too, as the service wires it.
-        socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
-            limiter->deliveryInfo(info);
-            link.receiveOrvImDeliveryInfo(info);
-        };
-        socket = std::make_unique<Socket>(
-            loop, qmt::ContentType::OrvIm,
-            [this](orv::qmt::MessageIn const& m) { return link.receive(m, qmt::ContentType::OrvIm); }, socketConfig);
-        limiter = std::make_unique<orv::qmt::RateLimiter>(
-            loop, [this](orv::qmt::MessageOut const& out) { return socket->send(out); },
-            orv::qmt::RateLimiter::Config());
-    }
-    ~Phone() {
-        limiter.reset();
-        socket.reset();
-    }
-    std::unique_ptr<data::Profile> prepare() {
-        exec("update Profile set Pin = '" + pin + "'");
-        exec("insert into UserPins (UserId, Pin) values (0, '" + pin + "')");
-        exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
-        auto made = std::make_unique<data::Profile>(
-            *database, orv::pin::Pin(pin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        made->userInitiatedSetup = true;
-        made->isProfileSetup = true;
-        made->contactListVersion = 1;
-        return made;
-    }
-    core::FileTransferManager::Config const& adjusted(
-        std::function<void(core::FileTransferManager::Config&)> const& adjust) {
-        if (adjust) adjust(transferSetup.config);
-        return transferSetup.config;
-    }
-    void exec(std::string const& sql) {
-        orv::db::Statement statement(database->m_database, sql);
-        orv::db::Executor(statement).run();
-    }
-    long long number(std::string const& sql) {
-        orv::db::Statement statement(database->m_database, sql);
-        orv::db::Executor executor(statement);
-        return executor.requireRow().getInt64();
-    }
-    // A contact with the other phone's PIN and client version; returns its user id.
-    long long addContact(std::string const& otherPin, int clientVersion) {
-        exec(
-            "insert into Users (RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) "
-            "values (77, " +
-            std::to_string(clientVersion) + ", 'Other', '', '', '', 0)");
-        long long const id = number("select max(UserId) from Users");
-        exec("insert into UserPins (UserId, Pin) values (" + std::to_string(id) + ", '" + otherPin + "')");
-        exec(
-            "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
-            "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
-            "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
-            "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
-            std::to_string(id) +
-            ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0)");
-        return id;
-    }
+// A phone with the transfer test's views of its store and folders.
+struct TransferPhone : Phone {
+    using Phone::Phone;
     // Sends a file from the phone's send folder to the contact's one-to-one chat.
     void sendFile(long long userId, std::string const& name, std::string const& description) {
         data::User const user(*database, userId);
@@ -131,11 +45,6 @@ struct Phone {
         fileTransfers.sendFiles(transferSetup.sendPath(name), conversation, participants, description);
     }
     void request(std::string const& json) { ui.receive("client", json); }
-    bool uiSaw(std::string const& fragment) const {
-        for (auto const& text : uiSent)
-            if (text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
     long long lastRecord() { return number("select coalesce(max(FileTransferId), 0) from FileTransfers"); }
     long long lastPicture() { return number("select coalesce(max(PictureTransferId), 0) from PictureTransfers"); }
     long long state(long long id) {
@@ -153,23 +62,6 @@ struct Phone {
             ++count;
         return count;
     }
-
-    std::string pin;
-    std::unique_ptr<db::MasterDb> database;
-    std::unique_ptr<data::Profile> profile;
-    data::IdGenerator ids;
-    crypto::keystead::ContextHolder crypto = crypto::keystead::makeContext();
-    std::vector<std::string> uiSent;
-    core::UiVazozizur ui;
-    RecordingChannelReceiver channels;
-    RecordingPlatformReceiver platform;
-    FileTransferSetup transferSetup;
-    core::FileTransferManager fileTransfers;
-    RecordingInvitationManager invitations;
-    core::ConversationManager manager;
-    core::QmtVazozizur link;
-    std::unique_ptr<Socket> socket;
-    std::unique_ptr<orv::qmt::RateLimiter> limiter;
 };
 
 class FileTransferTwoPhonesTest : public MasterDbFixture {
@@ -186,8 +78,8 @@ protected:
         m_peer = std::make_unique<ServerPeer>(m_loop);
         m_a = startPhone("0a0b0c01", m_zeldA, adjust);
         m_b = startPhone("0b0b0c02", m_zeldB, adjust);
-        m_bOnA = m_a->addContact(m_b->pin, clientVersion);
-        m_b->addContact(m_a->pin, clientVersion);
+        m_bOnA = m_a->addContact(m_b->pin, "Other", 77, clientVersion);
+        m_b->addContact(m_a->pin, "Other", 77, clientVersion);
         // The server acknowledges every datagram at once, as the rate limiters expect.
         m_peer->setSendHook([this](Entry const& entry) { return acknowledge(entry); });
     }
@@ -207,12 +99,14 @@ protected:
             },
             [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
     }
-    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld,
-                                      std::function<void(core::FileTransferManager::Config&)> const& adjust) {
+    std::unique_ptr<TransferPhone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld,
+                                              std::function<void(core::FileTransferManager::Config&)> const& adjust) {
         ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
         zeld = std::make_unique<zel::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-        return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, adjust);
+        PhoneOptions options;
+        options.adjustTransfers = adjust;
+        return std::make_unique<TransferPhone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
     // The transfer messages one phone sent, as the peer decoded them, with the journal index.
     std::vector<std::pair<std::size_t, std::shared_ptr<Blob>>> blobsFrom(std::string const& pin) const {
@@ -230,8 +124,8 @@ protected:
     std::unique_ptr<ServerPeer> m_peer;
     std::unique_ptr<zel::testing::ZeldProcess> m_zeldA;
     std::unique_ptr<zel::testing::ZeldProcess> m_zeldB;
-    std::unique_ptr<Phone> m_a;
-    std::unique_ptr<Phone> m_b;
+    std::unique_ptr<TransferPhone> m_a;
+    std::unique_ptr<TransferPhone> m_b;
     long long m_bOnA = 0;
 };
 
@@ -288,7 +182,7 @@ TEST_F(FileTransferTwoPhonesTest, aFileGoesFromAToBInChunks) {
     ASSERT_EQ(2u, fromB.size());
     EXPECT_EQ(Type::RequestAccepted, fromB[0].second->type());
     EXPECT_EQ(Type::DatagramReceived, fromB[1].second->type());
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (TransferPhone* phone : {m_a.get(), m_b.get()}) {
         EXPECT_TRUE(phone->uiSaw("{\"listAdd\":{\"type\":\"fileTransfer\""));
         EXPECT_TRUE(phone->uiSaw("{\"listChange\":{\"type\":\"fileTransfer\""));
         EXPECT_TRUE(phone->uiSaw("\"status\":\"Done\""));
@@ -408,7 +302,7 @@ TEST_F(FileTransferTwoPhonesTest, aPhoneLostMidTransferTimesOut) {
     script.waitFor("time-outs",
                    [&] { return m_a->fileTransfers.outgoingCount() == 0 && m_b->fileTransfers.incomingCount() == 0; });
     ASSERT_EQ("", script.run(m_loop, 30000));
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (TransferPhone* phone : {m_a.get(), m_b.get()}) {
         long long const record = phone->lastRecord();
         EXPECT_EQ(State::Aborted, phone->state(record));
         EXPECT_EQ(Reason::Timeout, phone->reason(record));

@@ -1,29 +1,42 @@
 // One phone's core objects over its own master database: the store set up and registered under
-// a PIN, the conversation manager and the server link holding each other as the service wires them,
-// and the ORV_IM transport socket, or, without a transport, a record of the link's sends.
+// a PIN, the UI, the transfer manager, the conversation manager and the server link holding each
+// other as the service wires them, and the ORV_IM transport socket behind its rate limiter, or,
+// without a transport, a record of the link's sends.
 #ifndef PAV_CORE_TESTS_PHONEFIXTURE_H
 #define PAV_CORE_TESTS_PHONEFIXTURE_H
 
 #include "pavcore/core/core/ConversationManager.h"
+#include "pavcore/core/core/FileTransferManager.h"
+#include "pavcore/core/data/User.h"
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/io/TimePoint.h"
+#include "runtime/io/TimerTask.h"
 
+#include <boost/optional/optional.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pav::test {
 
-// The store of one phone, set up and registered under its PIN.
+// The store of one phone, set up and registered under its PIN and, when given, its registration id.
 struct PhoneStore {
     PhoneStore(orv::db::Sqlite3& library, std::string const& path, db::MasterDb::Config const& config,
-               std::string const& pinText)
+               std::string const& pinText, boost::optional<long long> const& registrationId = boost::none)
         : pin(pinText), database(std::make_unique<db::MasterDb>(library, path, config)) {
         exec("update Profile set Pin = '" + pin + "'");
+        if (registrationId) {
+            exec("update Profile set EncryptedRegistrationKey = 'regkey'");
+            exec("update Users set RegIdIdent = " + std::to_string(*registrationId) + " where UserId = 0");
+        }
         exec("insert into UserPins (UserId, Pin) values (0, '" + pin + "')");
         exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
         profile = std::make_unique<data::Profile>(
@@ -43,6 +56,11 @@ struct PhoneStore {
         orv::db::Executor executor(statement);
         return executor.requireRow().getInt64();
     }
+    std::string text(std::string const& sql) {
+        orv::db::Statement statement(database->m_database, sql);
+        orv::db::Executor executor(statement);
+        return executor.requireRow().getString();
+    }
     // The rows of a query, each as its columns joined with "|".
     std::vector<std::string> rows(std::string const& sql, int columns) {
         orv::db::Statement statement(database->m_database, sql);
@@ -58,12 +76,16 @@ struct PhoneStore {
         }
         return result;
     }
-    // A contact with the other phone's PIN; returns its user id.
-    long long addContact(std::string const& otherPin, std::string const& name) {
+    // A contact with the other phone's PIN, its registration id (the next free one when not given)
+    // and client version; returns its user id.
+    long long addContact(std::string const& otherPin, std::string const& name,
+                         boost::optional<long long> const& registrationId = boost::none, int clientVersion = 517) {
+        std::string const regId =
+            registrationId ? std::to_string(*registrationId) : std::string("coalesce(max(RegIdIdent), 76) + 1");
         exec(
             "insert into Users (RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) "
-            "select coalesce(max(RegIdIdent), 76) + 1, 517, '" +
-            name + "', '', '', '', 0 from Users");
+            "select " +
+            regId + ", " + std::to_string(clientVersion) + ", '" + name + "', '', '', '', 0 from Users limit 1");
         orv::db::Statement statement(database->m_database, "select max(UserId) from Users");
         orv::db::Executor executor(statement);
         long long const id = executor.requireRow().getInt64();
@@ -85,16 +107,33 @@ struct PhoneStore {
     std::unique_ptr<data::IdGenerator> ids;
 };
 
+// How a phone is built beyond the defaults.
+struct PhoneOptions {
+    // Without it, the link's sends are recorded in `sends` and answered with `sendResult`.
+    bool transport = true;
+    // The local user's registration id (and a registration key) in the store.
+    boost::optional<long long> registrationId;
+    // The UI over the store (recent updates, new-item flags, globals) instead of its sends only.
+    bool uiOverStore = false;
+    // The link's clock and timers by hand: `advance` runs what is due.
+    bool manualTimers = false;
+    // Changes the transfer manager's configuration before it is built.
+    std::function<void(core::FileTransferManager::Config&)> adjustTransfers;
+};
+
 // The core objects of one phone, wired as the service wires them: the manager and the link hold
-// each other.
+// each other, the UI reaches the conversation and transfer managers.
 struct Phone : PhoneStore {
     Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
           db::MasterDb::Config const& config, std::string const& pinText, bool transport = true)
-        : PhoneStore(library, path, config, pinText),
-          ui([this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
+        : Phone(loop, library, path, config, pinText, prv_transport(transport)) {}
+    Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
+          db::MasterDb::Config const& config, std::string const& pinText, PhoneOptions const& options)
+        : PhoneStore(library, path, config, pinText, options.registrationId),
+          ui(prv_ui(options.uiOverStore)),
           transferSetup(path + ".transfers"),
           fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
-                        transferSetup.config),
+                        prv_transferConfig(options.adjustTransfers)),
           manager(
               *database,
               [this](std::string const& sender, std::string const& receiver, int) {
@@ -116,9 +155,17 @@ struct Phone : PhoneStore {
               [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
               [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
               core::QmtVazozizur::Config()) {
-        if (!transport) return;
+        ui.setConversationManager(manager);
+        ui.setFileTransferManager(fileTransfers);
+        if (options.manualTimers) {
+            link.setTimers({[this] { return monotonic; },
+                            [this](boost::shared_ptr<orv::io::TimerTask> const& task) { tasks.push_back(task); }});
+        }
+        if (!options.transport) return;
         orv::qmt::wmio::Socket::Config socketConfig;
+        // The rate limiter's window follows the reports too.
         socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
+            limiter->deliveryInfo(info);
             link.receiveOrvImDeliveryInfo(info);
         };
         socket = std::make_unique<orv::qmt::wmio::Socket>(
@@ -149,6 +196,38 @@ struct Phone : PhoneStore {
     // Without a transport: what the link sent, and the answer each send gets.
     std::vector<SentDatagram> sends;
     orv::qmt::RateLimiter::SendResult::type sendResult = orv::qmt::RateLimiter::SendResult::Sent;
+    // With manual timers: the link's clock and its pending tasks.
+    orv::io::TimePoint monotonic{1000, 0};
+    std::vector<boost::shared_ptr<orv::io::TimerTask>> tasks;
+
+    // The contact's user record.
+    std::unique_ptr<data::User> user(long long userId) { return std::make_unique<data::User>(*database, userId); }
+    // Whether any UI text holds the piece.
+    bool uiSaw(std::string const& piece) const {
+        for (auto const& text : uiSent)
+            if (text.find(piece) != std::string::npos) return true;
+        return false;
+    }
+    // With manual timers: runs the link's timers due within the next milliseconds.
+    void advance(long long milliseconds) {
+        monotonic.addMilliseconds(boost::posix_time::milliseconds(milliseconds));
+        for (bool ran = true; ran;) {
+            ran = false;
+            for (auto it = tasks.begin(); it != tasks.end(); ++it) {
+                if ((*it)->m_cancelled) {
+                    tasks.erase(it);
+                    ran = true;
+                    break;
+                }
+                if (monotonic < (*it)->m_deadline) continue;
+                auto task = *it;
+                tasks.erase(it);
+                task->m_callback();
+                ran = true;
+                break;
+            }
+        }
+    }
 
     // Without a transport: a peer's datagram as the socket hands it to the link.
     orv::qmt::ReceiveResult::type deliver(std::string const& fromPin, orv::orv_im::MessageTle const& message) {
@@ -162,6 +241,23 @@ struct Phone : PhoneStore {
         in.size = static_cast<std::uint32_t>(frame.size());
         in.from.addr = fromPin;
         return link.receive(in, qmt::ContentType::OrvIm);
+    }
+
+private:
+    static PhoneOptions prv_transport(bool transport) {
+        PhoneOptions options;
+        options.transport = transport;
+        return options;
+    }
+    core::UiVazozizur prv_ui(bool overStore) {
+        auto send = [this](std::string const& text, std::string const&) { uiSent.push_back(text); };
+        if (overStore) return core::UiVazozizur(*database, *profile, send);
+        return core::UiVazozizur(send);
+    }
+    core::FileTransferManager::Config const& prv_transferConfig(
+        std::function<void(core::FileTransferManager::Config&)> const& adjust) {
+        if (adjust) adjust(transferSetup.config);
+        return transferSetup.config;
     }
 };
 

@@ -2,13 +2,11 @@
 // forwards between their PINs and plays the server's picture store: presence and typing from one
 // phone to the other, read marks that come back as a receipt, pictures by notice and request, and
 // the client status on a clock set by hand.
-#include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/LocationUpdater.h"
 #include "pavcore/core/core/TimeZoneUpdater.h"
 #include "pavcore/core/data/Location.h"
 #include "pavcore/core/qmt/ContentType.h"
-#include "pavcore/core/tests/FileTransferSetup.h"
-#include "pavcore/core/tests/ServerLinkFixture.h"
+#include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/DisplayImageRequest.h"
@@ -18,8 +16,6 @@
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/SetDisplayImage.h"
 #include "protocol/orv_im/SetDisplayImageResponse.h"
-#include "protocol/qmt/RateLimiter.h"
-#include "protocol/qmt/wmio/Socket.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
@@ -33,7 +29,6 @@ namespace pav::test {
 namespace {
 
 namespace im = orv::orv_im;
-using orv::qmt::wmio::Socket;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
@@ -51,135 +46,6 @@ T bodyOf(Entry const& entry) {
     return T(position, body.data() + body.size());
 }
 
-// One phone: its store under its PIN and registration id, its UI over the store, and the core
-// objects wired as the service wires them.
-struct Phone {
-    Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
-          db::MasterDb::Config const& config, std::string const& pinText, long long registrationId)
-        : pin(pinText),
-          database(std::make_unique<db::MasterDb>(library, path, config)),
-          profile(prv_profile(registrationId)),
-          ids(std::make_unique<data::IdGenerator>(*database)),
-          ui(*database, *profile, [this](std::string const& text, std::string const&) { uiSent.push_back(text); }),
-          transferSetup(path + ".transfers"),
-          fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
-                        transferSetup.config),
-          manager(*database, {}, link, ui, fileTransfers, *profile, *ids, false),
-          link(
-              loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, *ids,
-              [] { return true; },
-              [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
-                     bool allowQueue) { return limiter->send(out, dequeue, allowQueue); },
-              [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
-              [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
-              [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-              core::QmtVazozizur::Config()) {
-        ui.setConversationManager(manager);
-        link.setTimers({[this] { return monotonic; },
-                        [this](boost::shared_ptr<orv::io::TimerTask> const& task) { tasks.push_back(task); }});
-        Socket::Config socketConfig;
-        socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
-            link.receiveOrvImDeliveryInfo(info);
-        };
-        socket = std::make_unique<Socket>(
-            loop, qmt::ContentType::OrvIm,
-            [this](orv::qmt::MessageIn const& m) { return link.receive(m, qmt::ContentType::OrvIm); }, socketConfig);
-        limiter = std::make_unique<orv::qmt::RateLimiter>(
-            loop, [this](orv::qmt::MessageOut const& out) { return socket->send(out); },
-            orv::qmt::RateLimiter::Config());
-    }
-    ~Phone() {
-        limiter.reset();
-        socket.reset();
-    }
-
-    void exec(std::string const& sql) {
-        orv::db::Statement statement(database->m_database, sql);
-        orv::db::Executor(statement).run();
-    }
-    std::string text(std::string const& sql) {
-        orv::db::Statement statement(database->m_database, sql);
-        orv::db::Executor executor(statement);
-        return executor.requireRow().getString();
-    }
-    // A contact with the other phone's PIN and registration id; its user.
-    std::unique_ptr<data::User> addContact(std::string const& otherPin, long long otherRegId, std::string const& name) {
-        exec(
-            "insert into Users (RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) "
-            "values (" +
-            std::to_string(otherRegId) + ", 517, '" + name + "', '', '', '', 0)");
-        long long const id = std::stoll(text("select max(UserId) from Users"));
-        exec("insert into UserPins (UserId, Pin) values (" + std::to_string(id) + ", '" + otherPin + "')");
-        exec(
-            "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
-            "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
-            "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
-            "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) values (" +
-            std::to_string(id) +
-            ", null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0)");
-        return std::make_unique<data::User>(*database, id);
-    }
-    bool uiHas(std::string const& piece) const {
-        for (auto const& text : uiSent)
-            if (text.find(piece) != std::string::npos) return true;
-        return false;
-    }
-    // Runs the link's timers due within the next milliseconds.
-    void advance(long long milliseconds) {
-        monotonic.addMilliseconds(boost::posix_time::milliseconds(milliseconds));
-        for (bool ran = true; ran;) {
-            ran = false;
-            for (auto it = tasks.begin(); it != tasks.end(); ++it) {
-                if ((*it)->m_cancelled) {
-                    tasks.erase(it);
-                    ran = true;
-                    break;
-                }
-                if (monotonic < (*it)->m_deadline) continue;
-                auto task = *it;
-                tasks.erase(it);
-                task->m_callback();
-                ran = true;
-                break;
-            }
-        }
-    }
-
-    std::string pin;
-    std::unique_ptr<db::MasterDb> database;
-    std::unique_ptr<data::Profile> profile;
-    std::unique_ptr<data::IdGenerator> ids;
-    crypto::keystead::ContextHolder crypto = crypto::keystead::makeContext();
-    std::vector<std::string> uiSent;
-    core::UiVazozizur ui;
-    RecordingChannelReceiver channels;
-    RecordingPlatformReceiver platform;
-    FileTransferSetup transferSetup;
-    core::FileTransferManager fileTransfers;
-    RecordingInvitationManager invitations;
-    core::ConversationManager manager;
-    core::QmtVazozizur link;
-    std::unique_ptr<Socket> socket;
-    std::unique_ptr<orv::qmt::RateLimiter> limiter;
-    orv::io::TimePoint monotonic{1000, 0};
-    std::vector<boost::shared_ptr<orv::io::TimerTask>> tasks;
-
-private:
-    std::unique_ptr<data::Profile> prv_profile(long long registrationId) {
-        exec("update Profile set Pin = '" + pin + "', EncryptedRegistrationKey = 'regkey'");
-        exec("update Users set RegIdIdent = " + std::to_string(registrationId) + " where UserId = 0");
-        exec("insert into UserPins (UserId, Pin) values (0, '" + pin + "')");
-        exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
-        auto made = std::make_unique<data::Profile>(
-            *database, orv::pin::Pin(pin), "PAV_P2P", "", "java-1", 0, [](std::string const&) { return true; },
-            [](int) {}, std::vector<std::string>{}, [] {}, [](data::Profile const&) {});
-        made->userInitiatedSetup = true;
-        made->isProfileSetup = true;
-        made->contactListVersion = 1;
-        return made;
-    }
-};
-
 class PresenceTwoPhonesTest : public MasterDbFixture {
 protected:
     static constexpr long long aRegId = 77;
@@ -189,8 +55,8 @@ protected:
         m_peer = std::make_unique<ServerPeer>(m_loop);
         m_a = startPhone("0a0b0c01", aRegId, m_zeldA);
         m_b = startPhone("0b0b0c02", bRegId, m_zeldB);
-        m_bOnA = m_a->addContact(m_b->pin, bRegId, "Bea");
-        m_aOnB = m_b->addContact(m_a->pin, aRegId, "Al");
+        m_bOnA = m_a->user(m_a->addContact(m_b->pin, "Bea", bRegId));
+        m_aOnB = m_b->user(m_b->addContact(m_a->pin, "Al", aRegId));
     }
     void TearDown() override {
         m_aOnB.reset();
@@ -206,7 +72,12 @@ protected:
         ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
         zeld = std::make_unique<zel::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-        return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, regId);
+        // Its UI over the store, its registration id, the link's timers by hand.
+        PhoneOptions options;
+        options.registrationId = regId;
+        options.uiOverStore = true;
+        options.manualTimers = true;
+        return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
     void open(orv::test::Script& script) {
         script.step(
@@ -271,9 +142,9 @@ TEST_F(PresenceTwoPhonesTest, statusCountryAndTimeZoneReachTheContact) {
         [&] { return m_b->text(contact) == "In a meeting|1|at work|FR|Europe/Paris"; });
     ASSERT_EQ("", script.run(m_loop, 30000));
 
-    EXPECT_TRUE(m_b->uiHas("{\"listChange\":{\"type\":\"user\",\"elements\":[{\"uri\":\"" + m_aOnB->uri().text() +
+    EXPECT_TRUE(m_b->uiSaw("{\"listChange\":{\"type\":\"user\",\"elements\":[{\"uri\":\"" + m_aOnB->uri().text() +
                            "\",\"personalMessage\":\"at work\""));
-    EXPECT_TRUE(m_b->uiHas("{\"listAdd\":{\"type\":\"recentUpdate\""));
+    EXPECT_TRUE(m_b->uiSaw("{\"listAdd\":{\"type\":\"recentUpdate\""));
     EXPECT_EQ("1", m_b->text("select count(*) from RecentUpdates where Type = 2"));
     // Sharing off: a change is stored but not sent.
     sharing.showLocationTimezone = false;
@@ -303,7 +174,7 @@ TEST_F(PresenceTwoPhonesTest, typingAndNowPlayingReachTheOtherPhone) {
                     [&](orv::json::parser::Object const& o) { m_a->manager.sendTypingNotification(o); });
         },
         [&] {
-            return m_b->uiHas("{\"typingNotification\":{\"conversationUri\":\"" + onB.uri->text() +
+            return m_b->uiSaw("{\"typingNotification\":{\"conversationUri\":\"" + onB.uri->text() +
                               "\",\"userUri\":\"" + m_aOnB->uri().text() + "\",\"typing\":true}}");
         });
     script.step(
@@ -313,7 +184,7 @@ TEST_F(PresenceTwoPhonesTest, typingAndNowPlayingReachTheOtherPhone) {
                     [&](orv::json::parser::Object const& o) { m_b->manager.sendTypingNotification(o); });
         },
         [&] {
-            return m_a->uiHas("{\"typingNotification\":{\"conversationUri\":\"" + chat + "\",\"userUri\":\"" +
+            return m_a->uiSaw("{\"typingNotification\":{\"conversationUri\":\"" + chat + "\",\"userUri\":\"" +
                               m_bOnA->uri().text() + "\",\"typing\":true}}");
         });
     script.step(
@@ -464,7 +335,7 @@ TEST_F(PresenceTwoPhonesTest, pictureUploadedByAReachesB) {
 
     EXPECT_EQ("image/jpeg|alhash|0", m_b->text("select AvatarType || '|' || AvatarHash || '|' || IsAvatarDirty "
                                                "from Contacts"));
-    EXPECT_TRUE(m_b->uiHas("{\"listChange\":{\"type\":\"user\",\"elements\":[{\"uri\":\"" + m_aOnB->uri().text() +
+    EXPECT_TRUE(m_b->uiSaw("{\"listChange\":{\"type\":\"user\",\"elements\":[{\"uri\":\"" + m_aOnB->uri().text() +
                            "\",\"avatarHash\":\"alhash\"}]}}"));
     EXPECT_EQ((std::vector<std::string>{"contactAvatarChanged " + m_a->pin + " alhash"}), m_b->platform.calls);
     auto const requests = m_peer->journal().orvIm(im::DisplayImageRequest::st_typeCode);

@@ -121,8 +121,8 @@ TEST_F(UiCollateralChangesTest, contactRemovalPublishesAfterTheCommit) {
 }
 
 TEST_F(UiCollateralChangesTest, everyRequestOfTheTableIsKnownUnwiredOnesAreDropped) {
-    m_ui->receive("c1", "{\"startConference\":{}}");
-    EXPECT_TRUE(m_log.contains("Ignoring unknown \"startConference\" message"));
+    m_ui->receive("c1", "{\"barcodeScreenState\":{}}");
+    EXPECT_TRUE(m_log.contains("Ignoring unknown \"barcodeScreenState\" message"));
     EXPECT_TRUE(m_sent.empty());
 }
 
