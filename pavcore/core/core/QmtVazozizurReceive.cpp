@@ -291,7 +291,9 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ChannelInvitationAcceptedBlob const& m, User const& user, Contact const&) {
             m_channelReceiver.invitationAccepted(user, m);
         });
-    prv_addFromAddress<im::DeviceSwitchConfirm>(none);
+    prv_addFromAddress<im::DeviceSwitchConfirm>([this](im::DeviceSwitchConfirm const& m, im::Address const& source) {
+        prv_receiveDeviceSwitchConfirm(m, source);
+    });
     prv_addFromPin<im::InviteAcceptedDataBlob>([this](im::InviteAcceptedDataBlob const& m, std::string const& pin) {
         m_invitationManager.receiveInviteAccepted(m, pin);
     });
@@ -316,14 +318,18 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ConnectionManageBlob const& m, User const& user, Contact const&) {
             m_platformReceiver.receiveConnectionManageBlob(m, user);
         });
-    prv_addFromContact<im::ServiceRequest>(none);
+    prv_addFromContact<im::ServiceRequest>(
+        [this](im::ServiceRequest const& m, User const& user, Contact const&) { prv_receiveServiceRequest(m, user); });
     prv_addFromPin<im::ConfAllowInvite>([this](im::ConfAllowInvite const& m, std::string const& pin) {
         m_conversationManager.receiveConfAllowInvite(m, pin);
     });
     prv_addFromPin<im::ConfAllowInviteResponse>([this](im::ConfAllowInviteResponse const& m, std::string const& pin) {
         m_conversationManager.receiveConfAllowInviteResponse(m, pin);
     });
-    prv_addFromServer<im::PlatformControlMultiRequest>(none);
+    prv_addFromServer<im::PlatformControlMultiRequest>(
+        [this](im::PlatformControlMultiRequest const& m, Endpoint const& source) {
+            prv_receivePlatformControlMultiRequest(m, source);
+        });
     prv_addResponse<im::WmidAuthenticationResponse>(
         41, [this](im::WmidAuthenticationResponse const& m, Endpoint const& source) {
             prv_receiveWmidAuthenticationResponse(m, source);
@@ -336,15 +342,20 @@ void QmtVazozizur::prv_buildDispatchTable() {
             prv_receiveEmailAuthenticationResponse(m, source);
         });
     prv_addFromServer<im::ContactListUpdate>(none);
-    prv_addResponse<im::UserProfileResponse>(77, none);
+    prv_addResponse<im::UserProfileResponse>(77, [this](im::UserProfileResponse const& m, Endpoint const& source) {
+        prv_receiveUserProfileResponse(m, source);
+    });
     prv_addFromServer<im::DisplayImageUpdate>(
         [this](im::DisplayImageUpdate const& m, Endpoint const&) { prv_handleDisplayImageUpdate(m); });
-    prv_addResponse<im::DeviceSwitchResponse>(82, none);
+    prv_addResponse<im::DeviceSwitchResponse>(82, [this](im::DeviceSwitchResponse const& m, Endpoint const& source) {
+        prv_receiveDeviceSwitchResponse(m, source);
+    });
     prv_addResponse<im::ContactListUpdateResponse>(75, none);
     prv_addFromServer<im::ReRegistrationRequest>([this](im::ReRegistrationRequest const& m, Endpoint const& source) {
         prv_receiveReRegistrationRequest(m, source);
     });
-    prv_addFromServer<im::DeviceSwitched>(none);
+    prv_addFromServer<im::DeviceSwitched>(
+        [this](im::DeviceSwitched const& m, Endpoint const& source) { prv_receiveDeviceSwitched(m, source); });
     prv_addResponse<im::SetDisplayImageResponse>(
         81, [this](im::SetDisplayImageResponse const& m, Endpoint const&) { prv_handleSetDisplayImageResponse(m); });
     prv_addFromContact<im::ContactKeyExchange>(none);
@@ -358,7 +369,9 @@ void QmtVazozizur::prv_buildDispatchTable() {
             m_platformReceiver.receivePlatformNotification(m, user);
         });
     m_dispatch[im::SubMessageEnvelope::st_typeCode] = [this](Inbound& in) { prv_receiveSubMessage(in); };
-    prv_addFromServer<im::PlatformControlRequest>(none);
+    prv_addFromServer<im::PlatformControlRequest>([this](im::PlatformControlRequest const& m, Endpoint const& source) {
+        prv_receivePlatformControlRequest(m, source);
+    });
     prv_addFromServer<im::PlatformRegistrationResponse>(
         [this](im::PlatformRegistrationResponse const& m, Endpoint const&) {
             m_platformReceiver.receivePlatformRegistrationResponse(m);

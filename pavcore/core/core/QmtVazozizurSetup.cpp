@@ -93,6 +93,7 @@ void QmtVazozizur::checkSetupState() {
             prv_sendReRegistrationRequest();
             return;
         }
+        prv_sendUserProfileUpdateRequest();
         // The profile upload and the contact-list queue follow here with the parts of the core that
         // send them.
         if (m_profile.avatarState == 2) {
@@ -135,6 +136,8 @@ void QmtVazozizur::checkSetupState() {
     }
     // The profile download, the contact-list queue and the device switch follow here with the
     // parts of the core that send them.
+    if (!m_profile.isProfileSetup) prv_reportSetupError(prv_sendUserProfileGetRequest());
+    if (m_profile.contactListVersion != 0 && m_profile.migrationPin) prv_deviceSwitchStep();
 }
 
 boost::optional<SetupError::type> QmtVazozizur::prv_sendNewRegistrationRequest() {
