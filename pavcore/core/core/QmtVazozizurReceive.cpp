@@ -360,10 +360,16 @@ void QmtVazozizur::prv_buildDispatchTable() {
         81, [this](im::SetDisplayImageResponse const& m, Endpoint const&) { prv_handleSetDisplayImageResponse(m); });
     prv_addFromContact<im::ContactKeyExchange>(none);
     prv_addFromServer<im::DeviceProfileResponse>(none);
-    prv_addFromPin<im::AppBoxItemIconRequest>(none);
-    prv_addFromPin<im::AppBoxItemIconResponse>(none);
-    prv_addFromContact<im::AppBoxUpdateResponse>(none);
-    prv_addFromPin<im::AppBoxUpdateRequest>(none);
+    prv_addFromPin<im::AppBoxItemIconRequest>([this](im::AppBoxItemIconRequest const& m, std::string const& pin) {
+        prv_receiveAppBoxItemIconRequest(m, pin);
+    });
+    prv_addFromPin<im::AppBoxItemIconResponse>([this](im::AppBoxItemIconResponse const& m, std::string const& pin) {
+        prv_receiveAppBoxItemIconResponse(m, pin);
+    });
+    prv_addFromContact<im::AppBoxUpdateResponse>([this](im::AppBoxUpdateResponse const& m, User const& user,
+                                                        Contact const&) { prv_receiveAppBoxUpdateResponse(m, user); });
+    prv_addFromPin<im::AppBoxUpdateRequest>(
+        [this](im::AppBoxUpdateRequest const& m, std::string const& pin) { prv_receiveAppBoxUpdateRequest(m, pin); });
     prv_addFromContact<im::PlatformNotification>(
         [this](im::PlatformNotification const& m, User const& user, Contact const&) {
             m_platformReceiver.receivePlatformNotification(m, user);
@@ -521,14 +527,15 @@ void QmtVazozizur::prv_receiveSubMessage(Inbound& in) {
     char const* position = data.data();
     char const* const end = data.data() + data.size();
     if (subType == im::AppIconRequest::st_typeCode || subType == im::AppIconResponse::st_typeCode) {
-        // The application icon handlers read the sub-message from here.
         std::string const pin = prv_sourcePin(in.message.from);
         if (subType == im::AppIconRequest::st_typeCode) {
             im::AppIconRequest const request(position, end);
             prv_logReceivedFrom(pin, request);
+            prv_receiveAppIconRequest(request, pin);
         } else {
             im::AppIconResponse const response(position, end);
             prv_logReceivedFrom(pin, response);
+            prv_receiveAppIconResponse(response, pin);
         }
         return;
     }
