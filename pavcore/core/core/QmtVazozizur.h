@@ -22,6 +22,7 @@
 #include "protocol/qmt/SendResult.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
+#include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
@@ -64,6 +65,21 @@ class SubMessageTle;
 class TextMessage;
 class ContactKeyExchange;
 class DeleteContactBlob;
+// Profile, service, application-box, platform-control and device-switch messages.
+class AppBox;
+class AppBoxItemIconRequest;
+class AppBoxItemIconResponse;
+class AppBoxUpdateRequest;
+class AppBoxUpdateResponse;
+class AppIconRequest;
+class AppIconResponse;
+class DeviceSwitchConfirm;
+class DeviceSwitchResponse;
+class DeviceSwitched;
+class PlatformControlMultiRequest;
+class PlatformControlRequest;
+class ServiceRequest;
+class UserProfileResponse;
 }  // namespace orv::orv_im
 namespace pav::db {
 class MasterDb;
@@ -72,6 +88,7 @@ namespace pav::data {
 class Contact;
 class IdGenerator;
 class Profile;
+class ProfileApp;
 class User;
 }  // namespace pav::data
 
@@ -288,6 +305,46 @@ public:
     // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
     // it stays unsent for a later call.
     bool processContactListRequests();
+
+    // Profile and service requests, application boxes and icons, application control and the
+    // device switch (QmtVazozizurProfileRequests.cpp, QmtVazozizurAppBoxes.cpp,
+    // QmtVazozizurPlatformControl.cpp, QmtVazozizurDeviceSwitch.cpp).
+    void sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
+                         bool includeOwnPins);
+    void sendDisplayImageHash(std::vector<orv::orv_im::Address> const& addresses);
+    boost::optional<SetupError::type> prv_sendUserProfileGetRequest();
+    void prv_sendUserProfileUpdateRequest();
+    void prv_receiveUserProfileResponse(orv::orv_im::UserProfileResponse const& message,
+                                        orv::qmt::Endpoint const& source);
+    void prv_receiveServiceRequest(orv::orv_im::ServiceRequest const& message, data::User const& sender);
+    bool prv_isOwnApplication(std::int64_t pcid, std::int64_t appInstId) const;
+    void prv_receivePlatformControlRequest(orv::orv_im::PlatformControlRequest const& message,
+                                           orv::qmt::Endpoint const& source);
+    void prv_receivePlatformControlMultiRequest(orv::orv_im::PlatformControlMultiRequest const& message,
+                                                orv::qmt::Endpoint const& source);
+    void sendPlatformNotification(std::vector<std::unique_ptr<data::ProfileApp>> const& apps,
+                                  std::vector<orv::orv_im::Address> const& addresses, std::uint32_t platformState,
+                                  boost::optional<std::string> const& wmidEcoId, bool removed);
+    void sendProfileApps(orv::orv_im::Address const& address, std::uint32_t flags);
+    void sendPlatformNotificationToNewContacts(std::vector<data::Contact const*> const& contacts);
+    void prv_receiveAppBoxNotification(boost::optional<std::int64_t> const& pcid, orv::orv_im::Address const& sender);
+    bool sendAppBoxUpdateRequest(data::User const& user);
+    void prv_receiveAppBoxUpdateRequest(orv::orv_im::AppBoxUpdateRequest const& message, std::string const& senderPin);
+    void prv_receiveAppBoxUpdateResponse(orv::orv_im::AppBoxUpdateResponse const& message, data::User const& sender);
+    void prv_receiveAppBoxItemIconRequest(orv::orv_im::AppBoxItemIconRequest const& message,
+                                          std::string const& senderPin);
+    void prv_receiveAppBoxItemIconResponse(orv::orv_im::AppBoxItemIconResponse const& message,
+                                           std::string const& senderPin);
+    void prv_receiveAppIconRequest(orv::orv_im::AppIconRequest const& message, std::string const& senderPin);
+    void prv_receiveAppIconResponse(orv::orv_im::AppIconResponse const& message, std::string const& senderPin);
+    void prv_deviceSwitchStep();
+    void prv_sendPinChange(std::vector<orv::orv_im::Address> const& addresses, orv::pin::Pin const& oldPin);
+    boost::optional<SetupError::type> prv_sendDeviceSwitch();
+    void prv_receiveDeviceSwitchResponse(orv::orv_im::DeviceSwitchResponse const& message,
+                                         orv::qmt::Endpoint const& source);
+    void prv_receiveDeviceSwitched(orv::orv_im::DeviceSwitched const& message, orv::qmt::Endpoint const& source);
+    void prv_receiveDeviceSwitchConfirm(orv::orv_im::DeviceSwitchConfirm const& message,
+                                        orv::orv_im::Address const& source);
 
 private:
     struct Inbound;

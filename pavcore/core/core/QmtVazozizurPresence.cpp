@@ -225,9 +225,7 @@ void QmtVazozizur::prv_handleNotificationDataBlob(orv::orv_im::NotificationDataB
                        << " for displayImageFlag found in NotificationDataBlob for avatar notification";
         }
         return;
-    case Code::NotifNowSharingAppBox:
-        ORV_LOG(5) << st_className << ": Ignoring application box NotificationDataBlob from " << sender.text();
-        return;
+    case Code::NotifNowSharingAppBox: prv_receiveAppBoxNotification(message.pcid(), sender); return;
     case Code::NotifTyping:
     case Code::NotifNotTyping:
         if (!sender.pins().empty())

@@ -291,7 +291,9 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ChannelInvitationAcceptedBlob const& m, User const& user, Contact const&) {
             m_channelReceiver.invitationAccepted(user, m);
         });
-    prv_addFromAddress<im::DeviceSwitchConfirm>(none);
+    prv_addFromAddress<im::DeviceSwitchConfirm>([this](im::DeviceSwitchConfirm const& m, im::Address const& source) {
+        prv_receiveDeviceSwitchConfirm(m, source);
+    });
     prv_addFromPin<im::InviteAcceptedDataBlob>([this](im::InviteAcceptedDataBlob const& m, std::string const& pin) {
         m_invitationManager.receiveInviteAccepted(m, pin);
     });
@@ -317,14 +319,18 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ConnectionManageBlob const& m, User const& user, Contact const&) {
             m_platformReceiver.receiveConnectionManageBlob(m, user);
         });
-    prv_addFromContact<im::ServiceRequest>(none);
+    prv_addFromContact<im::ServiceRequest>(
+        [this](im::ServiceRequest const& m, User const& user, Contact const&) { prv_receiveServiceRequest(m, user); });
     prv_addFromPin<im::ConfAllowInvite>([this](im::ConfAllowInvite const& m, std::string const& pin) {
         m_conversationManager.receiveConfAllowInvite(m, pin);
     });
     prv_addFromPin<im::ConfAllowInviteResponse>([this](im::ConfAllowInviteResponse const& m, std::string const& pin) {
         m_conversationManager.receiveConfAllowInviteResponse(m, pin);
     });
-    prv_addFromServer<im::PlatformControlMultiRequest>(none);
+    prv_addFromServer<im::PlatformControlMultiRequest>(
+        [this](im::PlatformControlMultiRequest const& m, Endpoint const& source) {
+            prv_receivePlatformControlMultiRequest(m, source);
+        });
     prv_addResponse<im::WmidAuthenticationResponse>(
         41, [this](im::WmidAuthenticationResponse const& m, Endpoint const& source) {
             prv_receiveWmidAuthenticationResponse(m, source);
@@ -338,17 +344,22 @@ void QmtVazozizur::prv_buildDispatchTable() {
         });
     prv_addFromServer<im::ContactListUpdate>(
         [this](im::ContactListUpdate const& m, Endpoint const&) { prv_receiveContactListUpdate(m); });
-    prv_addResponse<im::UserProfileResponse>(77, none);
+    prv_addResponse<im::UserProfileResponse>(77, [this](im::UserProfileResponse const& m, Endpoint const& source) {
+        prv_receiveUserProfileResponse(m, source);
+    });
     prv_addFromServer<im::DisplayImageUpdate>(
         [this](im::DisplayImageUpdate const& m, Endpoint const&) { prv_handleDisplayImageUpdate(m); });
-    prv_addResponse<im::DeviceSwitchResponse>(82, none);
+    prv_addResponse<im::DeviceSwitchResponse>(82, [this](im::DeviceSwitchResponse const& m, Endpoint const& source) {
+        prv_receiveDeviceSwitchResponse(m, source);
+    });
     prv_addResponse<im::ContactListUpdateResponse>(75, [this](im::ContactListUpdateResponse const& m, Endpoint const&) {
         prv_receiveContactListUpdateResponse(m);
     });
     prv_addFromServer<im::ReRegistrationRequest>([this](im::ReRegistrationRequest const& m, Endpoint const& source) {
         prv_receiveReRegistrationRequest(m, source);
     });
-    prv_addFromServer<im::DeviceSwitched>(none);
+    prv_addFromServer<im::DeviceSwitched>(
+        [this](im::DeviceSwitched const& m, Endpoint const& source) { prv_receiveDeviceSwitched(m, source); });
     prv_addResponse<im::SetDisplayImageResponse>(
         81, [this](im::SetDisplayImageResponse const& m, Endpoint const&) { prv_handleSetDisplayImageResponse(m); });
     prv_addFromContact<im::ContactKeyExchange>(
@@ -356,16 +367,24 @@ void QmtVazozizur::prv_buildDispatchTable() {
             prv_receiveContactKeyExchange(m, user, contact);
         });
     prv_addFromServer<im::DeviceProfileResponse>(none);
-    prv_addFromPin<im::AppBoxItemIconRequest>(none);
-    prv_addFromPin<im::AppBoxItemIconResponse>(none);
-    prv_addFromContact<im::AppBoxUpdateResponse>(none);
-    prv_addFromPin<im::AppBoxUpdateRequest>(none);
+    prv_addFromPin<im::AppBoxItemIconRequest>([this](im::AppBoxItemIconRequest const& m, std::string const& pin) {
+        prv_receiveAppBoxItemIconRequest(m, pin);
+    });
+    prv_addFromPin<im::AppBoxItemIconResponse>([this](im::AppBoxItemIconResponse const& m, std::string const& pin) {
+        prv_receiveAppBoxItemIconResponse(m, pin);
+    });
+    prv_addFromContact<im::AppBoxUpdateResponse>([this](im::AppBoxUpdateResponse const& m, User const& user,
+                                                        Contact const&) { prv_receiveAppBoxUpdateResponse(m, user); });
+    prv_addFromPin<im::AppBoxUpdateRequest>(
+        [this](im::AppBoxUpdateRequest const& m, std::string const& pin) { prv_receiveAppBoxUpdateRequest(m, pin); });
     prv_addFromContact<im::PlatformNotification>(
         [this](im::PlatformNotification const& m, User const& user, Contact const&) {
             m_platformReceiver.receivePlatformNotification(m, user);
         });
     m_dispatch[im::SubMessageEnvelope::st_typeCode] = [this](Inbound& in) { prv_receiveSubMessage(in); };
-    prv_addFromServer<im::PlatformControlRequest>(none);
+    prv_addFromServer<im::PlatformControlRequest>([this](im::PlatformControlRequest const& m, Endpoint const& source) {
+        prv_receivePlatformControlRequest(m, source);
+    });
     prv_addFromServer<im::PlatformRegistrationResponse>(
         [this](im::PlatformRegistrationResponse const& m, Endpoint const&) {
             m_platformReceiver.receivePlatformRegistrationResponse(m);
@@ -515,14 +534,15 @@ void QmtVazozizur::prv_receiveSubMessage(Inbound& in) {
     char const* position = data.data();
     char const* const end = data.data() + data.size();
     if (subType == im::AppIconRequest::st_typeCode || subType == im::AppIconResponse::st_typeCode) {
-        // The application icon handlers read the sub-message from here.
         std::string const pin = prv_sourcePin(in.message.from);
         if (subType == im::AppIconRequest::st_typeCode) {
             im::AppIconRequest const request(position, end);
             prv_logReceivedFrom(pin, request);
+            prv_receiveAppIconRequest(request, pin);
         } else {
             im::AppIconResponse const response(position, end);
             prv_logReceivedFrom(pin, response);
+            prv_receiveAppIconResponse(response, pin);
         }
         return;
     }

@@ -93,6 +93,7 @@ void QmtVazozizur::checkSetupState() {
             prv_sendReRegistrationRequest();
             return;
         }
+        prv_sendUserProfileUpdateRequest();
         // The profile picture goes before the queue; the contacts' pictures and the client status
         // after it.
         if (m_profile.avatarState == 2) {
@@ -134,11 +135,12 @@ void QmtVazozizur::checkSetupState() {
         prv_reportSetupError(prv_sendReRegistrationRequest());
         return;
     }
-    // The profile download goes first, and the device switch after the queue, with the parts of
-    // the core that send them.
+    // The profile download goes first, the contact-list queue next, and the device switch after it.
+    if (!m_profile.isProfileSetup) prv_reportSetupError(prv_sendUserProfileGetRequest());
     if (m_profile.contactListVersion == 0 && !processContactListRequests()) {
         m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
     }
+    if (m_profile.contactListVersion != 0 && m_profile.migrationPin) prv_deviceSwitchStep();
 }
 
 boost::optional<SetupError::type> QmtVazozizur::prv_sendNewRegistrationRequest() {

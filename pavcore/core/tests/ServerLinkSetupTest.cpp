@@ -48,6 +48,16 @@
 namespace pav::test {
 namespace {
 
+// Other requests of a complete setup (the profile upload, pictures, the client status) may stay
+// open; only the contact list's count here.
+bool contactListRequestOpen(core::QmtVazozizur const& link) {
+    auto const outstanding = link.outstandingRequests();
+    return std::any_of(outstanding.begin(), outstanding.end(), [](core::QmtVazozizur::ServerRequest const& request) {
+        return request.type == orv::orv_im::ContactListUpdateRequest::st_typeCode ||
+               request.type == orv::orv_im::ContactListUpdate::st_typeCode;
+    });
+}
+
 namespace im = orv::orv_im;
 using core::QmtVazozizur;
 using core::SetupError;
@@ -849,7 +859,7 @@ TEST_F(ServerLinkRegistrationTest, setupSkipReachesSuccessThroughTheContactList)
 
     EXPECT_EQ(1u, m_profile->contactListVersion);
     EXPECT_EQ(0, number("select count(*) from ContactListRequests"));
-    EXPECT_TRUE(m_link->outstandingRequests().empty());
+    EXPECT_FALSE(contactListRequestOpen(*m_link));
     EXPECT_EQ(1u, uiWith("\"name\":\"setupState\",\"value\":{\"state\":\"Success\"").size());
     EXPECT_EQ("setupStateChanged 2", m_platform.calls.back());
     EXPECT_EQ("setupStateChanged 2", m_channels.calls.back());
@@ -1042,13 +1052,8 @@ TEST_F(ServerLinkContactListProcessTest, restoreDeltasAndLogsFromTheServer) {
                                           im::ResultCode::Ok));
         },
         [this] {
-            // Other requests of a complete setup (pictures, the client status) may stay open.
-            auto const outstanding = m_link->outstandingRequests();
-            bool const listOpen = std::any_of(outstanding.begin(), outstanding.end(), [](auto const& request) {
-                return request.type == im::ContactListUpdateRequest::st_typeCode ||
-                       request.type == im::ContactListUpdate::st_typeCode;
-            });
-            return requestsOf(Type::GetContactList) == 2 && !listOpen && data::ContactListRequest::isEmpty(database());
+            return requestsOf(Type::GetContactList) == 2 && !contactListRequestOpen(*m_link) &&
+                   data::ContactListRequest::isEmpty(database());
         });
     // v+2: the log of what was missed.
     script.step(
