@@ -14,6 +14,7 @@
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/TextMessage.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
@@ -70,7 +71,8 @@ void ConversationManager::startChat(orv::json::parser::Object const& request,
         boost::optional<data::Conversation> conversation;
         boost::optional<data::Uri> replaced;
         {
-            orv::db::Transaction transaction(m_database.m_database);
+            // Inside a UI request its transaction holds the change.
+            orv::db::OwnTransaction transaction(m_database.m_database);
             conversation.emplace(
                 data::Conversation::openOneToOne(m_database, user, chatType, conversationUri, nullptr, &replaced));
             transaction.commit();
@@ -89,6 +91,8 @@ void ConversationManager::startChat(orv::json::parser::Object const& request,
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error handling JSON startChat object with conversationUri=" << conversationText
                    << "; inviteeUri=" << inviteeText << "; reason: " << e.what();
+        // A caller's transaction must not commit half a chat.
+        if (!m_database.m_database.isAutocommit()) throw;
     }
 }
 
