@@ -1,8 +1,12 @@
 // Two simulated phones, each a zeld with its own PIN and a pavcore process in its own sandbox; the
 // test server is both phones' network peer and plays the vazozizur server (key negotiation with
 // the test certificate, registration). A test UI client on each phone's UI object drives them.
+#include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/tests/Sandbox.h"
 #include "platform/zeld/tests/RawPeer.h"
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/Contact.h"
+#include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
@@ -94,9 +98,24 @@ protected:
             if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
             return answers;
         });
-        pav::testing::server::canned::registration(m_peer, 8642);
         m_a = std::make_unique<Phone>("0a0b0c01", m_keyNego.certificate());
         m_b = std::make_unique<Phone>("0b0b0c02", m_keyNego.certificate());
+        pav::testing::server::canned::registration(m_peer, {{m_a->pin, 8642}, {m_b->pin, 8643}});
+    }
+
+    // The server's contact list of the phone gains the other phone: a delta at the next version.
+    bool addContact(Phone& phone, Phone const& other, std::int64_t otherId, std::uint32_t version) {
+        namespace im = orv::orv_im;
+        std::vector<std::unique_ptr<im::Contact>> contacts;
+        contacts.push_back(
+            std::make_unique<im::Contact>(other.pin, "N" + other.pin, boost::none, boost::none, otherId));
+        std::vector<std::unique_ptr<im::Category>> list;
+        list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
+        im::ContactListUpdate const delta(std::move(list), 0, boost::none, boost::none, boost::none, true, version,
+                                          im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate, boost::none,
+                                          boost::none, im::ResultCode::Ok);
+        return !m_peer.deliver(phone.pin, qmt::ContentType::OrvIm, pav::testing::server::canned::frameOf(delta))
+                    .empty();
     }
 
     orv::io::AsyncLoop m_loop;
@@ -140,6 +159,55 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
     // The service holds its store exclusively while it runs: read once it has stopped.
     EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
     EXPECT_EQ("\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
+    for (Phone* phone : {m_a.get(), m_b.get()}) {
+        std::string const log = phone->sandbox.log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    }
+}
+
+// Setup runs to "Success" on both phones, each with its own registration id; the server's contact
+// list then makes each phone the other's contact.
+TEST_F(TwoPhonesProcessTest, BothPhonesReachSuccessAndKnowEachOther) {
+    pav::testing::server::canned::contactListChanges(m_peer);
+    orv::test::Script script;
+    script.step(
+        "start",
+        [this] {
+            m_a->start();
+            m_b->start();
+        },
+        [this] { return m_a->started() && m_b->started(); });
+    script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
+    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
+    script.step(
+        "setupSkip",
+        [this] {
+            ASSERT_TRUE(m_a->request("{\"setupSkip\":null}"));
+            ASSERT_TRUE(m_b->request("{\"setupSkip\":null}"));
+        },
+        [this] { return m_a->saw("\"state\":\"Success\"") && m_b->saw("\"state\":\"Success\""); });
+    script.step(
+        "contacts",
+        [this] {
+            ASSERT_TRUE(addContact(*m_a, *m_b, 8643, 2));
+            ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
+        },
+        [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
+    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
+
+    EXPECT_FALSE(m_a->saw("setupError"));
+    EXPECT_FALSE(m_b->saw("setupError"));
+    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_b->stop());
+    EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ("8643\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ(m_b->pin + "|8643\n",
+              m_a->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                         "join UserPins P on P.UserId = U.UserId"));
+    EXPECT_EQ(m_a->pin + "|8642\n",
+              m_b->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                         "join UserPins P on P.UserId = U.UserId"));
     for (Phone* phone : {m_a.get(), m_b.get()}) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
