@@ -167,8 +167,9 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
 }
 
 // Setup runs to "Success" on both phones, each with its own registration id; the server's contact
-// list then makes each phone the other's contact.
-TEST_F(TwoPhonesProcessTest, BothPhonesReachSuccessAndKnowEachOther) {
+// list then makes each phone the other's contact. A's text reaches B's UI; A sees it Delivered,
+// then Read once B's UI marks it.
+TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
     pav::testing::server::canned::contactListChanges(m_peer);
     orv::test::Script script;
     script.step(
@@ -194,6 +195,31 @@ TEST_F(TwoPhonesProcessTest, BothPhonesReachSuccessAndKnowEachOther) {
             ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
         },
         [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
+    std::string const chat = "pavpim://conversation/withb";
+    script.step(
+        "text",
+        [&] {
+            ASSERT_TRUE(m_a->request("{\"startChat\":{\"conversationUri\":\"" + chat +
+                                     "\",\"invitee\":\"pavpim://user/id/1\"}}"));
+            ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"" + chat + "\"],\"text\":\"hi B\"}}"));
+        },
+        [this] { return m_b->saw("\"hi B\"") && m_a->saw("\"status\":\"Delivered\""); });
+    // B's UI reads the message: A learns it through B's read receipt.
+    script.step(
+        "read",
+        [this] {
+            std::string const head = "{\"listAdd\":{\"type\":\"message\",\"id\":\"";
+            std::string onB;
+            for (auto const& t : m_b->received())
+                if (t.rfind(head, 0) == 0 && t.find("\"message\":\"hi B\"") != std::string::npos)
+                    onB = t.substr(head.size(), t.find('"', head.size()) - head.size());
+            ASSERT_FALSE(onB.empty());
+            EXPECT_TRUE(
+                m_b->saw("\"id\":\"1\",\"conv\":\"" + onB.substr(onB.rfind('/') + 1) + "\",\"status\":\"Delivered\""));
+            ASSERT_TRUE(m_b->request("{\"messageStatus\":{\"conversationUri\":\"" + onB +
+                                     "\",\"id\":\"1\",\"status\":\"Read\"}}"));
+        },
+        [this] { return m_a->saw("{\"id\":\"1\",\"conv\":\"withb\",\"status\":\"Read\"}"); });
     ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
 
     EXPECT_FALSE(m_a->saw("setupError"));
