@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace pav::test {
 namespace {
@@ -118,6 +119,34 @@ protected:
                     .empty();
     }
 
+    // Both services start, run setup to "Success" and become each other's contacts.
+    void setupBoth(orv::test::Script& script) {
+        pav::testing::server::canned::contactListChanges(m_peer);
+        script.step(
+            "start",
+            [this] {
+                m_a->start();
+                m_b->start();
+            },
+            [this] { return m_a->started() && m_b->started(); });
+        script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
+        script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
+        script.step(
+            "setupSkip",
+            [this] {
+                ASSERT_TRUE(m_a->request("{\"setupSkip\":null}"));
+                ASSERT_TRUE(m_b->request("{\"setupSkip\":null}"));
+            },
+            [this] { return m_a->saw("\"state\":\"Success\"") && m_b->saw("\"state\":\"Success\""); });
+        script.step(
+            "contacts",
+            [this] {
+                ASSERT_TRUE(addContact(*m_a, *m_b, 8643, 2));
+                ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
+            },
+            [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
+    }
+
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer;
     KeyNegoServer m_keyNego;
@@ -170,31 +199,8 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
 // list then makes each phone the other's contact. A's text reaches B's UI; A sees it Delivered,
 // then Read once B's UI marks it.
 TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
-    pav::testing::server::canned::contactListChanges(m_peer);
     orv::test::Script script;
-    script.step(
-        "start",
-        [this] {
-            m_a->start();
-            m_b->start();
-        },
-        [this] { return m_a->started() && m_b->started(); });
-    script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
-    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
-    script.step(
-        "setupSkip",
-        [this] {
-            ASSERT_TRUE(m_a->request("{\"setupSkip\":null}"));
-            ASSERT_TRUE(m_b->request("{\"setupSkip\":null}"));
-        },
-        [this] { return m_a->saw("\"state\":\"Success\"") && m_b->saw("\"state\":\"Success\""); });
-    script.step(
-        "contacts",
-        [this] {
-            ASSERT_TRUE(addContact(*m_a, *m_b, 8643, 2));
-            ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
-        },
-        [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
+    setupBoth(script);
     std::string const chat = "pavpim://conversation/withb";
     script.step(
         "text",
@@ -238,6 +244,59 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    }
+}
+
+// A sends a burst of 200 texts: B's store holds every text once, in order, and every text of A's
+// reaches Delivered.
+TEST_F(TwoPhonesProcessTest, BurstOfTextsReachesBOnceInOrder) {
+    int const total = 200;
+    auto const text = [](int n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%03d", n);
+        return std::string(name);
+    };
+    // The A-side messages the UI has seen Delivered.
+    auto const delivered = [this] {
+        std::set<std::string> ids;
+        std::string const head = "{\"listChange\":{\"type\":\"message\",\"id\":\"pavpim://conversation/withb\"";
+        for (auto const& t : m_a->received()) {
+            if (t.rfind(head, 0) != 0) continue;
+            for (auto at = t.find("{\"id\":\""); at != std::string::npos; at = t.find("{\"id\":\"", at + 1)) {
+                auto const end = t.find('}', at);
+                std::string const element = t.substr(at, end - at);
+                if (element.find("\"status\":\"Delivered\"") != std::string::npos)
+                    ids.insert(element.substr(7, element.find('"', 7) - 7));
+            }
+        }
+        return ids.size();
+    };
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "burst",
+        [&] {
+            ASSERT_TRUE(
+                m_a->request("{\"startChat\":{\"conversationUri\":\"pavpim://conversation/"
+                             "withb\",\"invitee\":\"pavpim://user/id/1\"}}"));
+            for (int n = 1; n <= total; ++n)
+                ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"pavpim://conversation/withb\"],\"text\":\"" +
+                                         text(n) + "\"}}"));
+        },
+        [&] { return delivered() == std::size_t(total); });
+    ASSERT_EQ("", script.run(m_loop, 120000)) << delivered() << " delivered\n" << m_a->sandbox.log();
+
+    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_b->stop());
+    std::string expected;
+    for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+    EXPECT_EQ(expected, m_b->query("select Content from TextMessages where IsInbound = 1 order by Ordinal"));
+    EXPECT_EQ(expected, m_a->query("select Content from TextMessages where IsInbound = 0 order by Ordinal"));
+    for (Phone* phone : {m_a.get(), m_b.get()}) {
+        std::string const log = phone->sandbox.log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin;
     }
 }
 
