@@ -1,8 +1,12 @@
 // Two simulated phones, each a zeld with its own PIN and a pavcore process in its own sandbox; the
 // test server is both phones' network peer and plays the vazozizur server (key negotiation with
 // the test certificate, registration). A test UI client on each phone's UI object drives them.
+#include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/tests/Sandbox.h"
 #include "platform/zeld/tests/RawPeer.h"
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/Contact.h"
+#include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
@@ -17,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace pav::test {
 namespace {
@@ -94,9 +99,52 @@ protected:
             if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
             return answers;
         });
-        pav::testing::server::canned::registration(m_peer, 8642);
         m_a = std::make_unique<Phone>("0a0b0c01", m_keyNego.certificate());
         m_b = std::make_unique<Phone>("0b0b0c02", m_keyNego.certificate());
+        pav::testing::server::canned::registration(m_peer, {{m_a->pin, 8642}, {m_b->pin, 8643}});
+    }
+
+    // The server's contact list of the phone gains the other phone: a delta at the next version.
+    bool addContact(Phone& phone, Phone const& other, std::int64_t otherId, std::uint32_t version) {
+        namespace im = orv::orv_im;
+        std::vector<std::unique_ptr<im::Contact>> contacts;
+        contacts.push_back(
+            std::make_unique<im::Contact>(other.pin, "N" + other.pin, boost::none, boost::none, otherId));
+        std::vector<std::unique_ptr<im::Category>> list;
+        list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
+        im::ContactListUpdate const delta(std::move(list), 0, boost::none, boost::none, boost::none, true, version,
+                                          im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate, boost::none,
+                                          boost::none, im::ResultCode::Ok);
+        return !m_peer.deliver(phone.pin, qmt::ContentType::OrvIm, pav::testing::server::canned::frameOf(delta))
+                    .empty();
+    }
+
+    // Both services start, run setup to "Success" and become each other's contacts.
+    void setupBoth(orv::test::Script& script) {
+        pav::testing::server::canned::contactListChanges(m_peer);
+        script.step(
+            "start",
+            [this] {
+                m_a->start();
+                m_b->start();
+            },
+            [this] { return m_a->started() && m_b->started(); });
+        script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
+        script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
+        script.step(
+            "setupSkip",
+            [this] {
+                ASSERT_TRUE(m_a->request("{\"setupSkip\":null}"));
+                ASSERT_TRUE(m_b->request("{\"setupSkip\":null}"));
+            },
+            [this] { return m_a->saw("\"state\":\"Success\"") && m_b->saw("\"state\":\"Success\""); });
+        script.step(
+            "contacts",
+            [this] {
+                ASSERT_TRUE(addContact(*m_a, *m_b, 8643, 2));
+                ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
+            },
+            [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
     }
 
     orv::io::AsyncLoop m_loop;
@@ -144,6 +192,111 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    }
+}
+
+// Setup runs to "Success" on both phones, each with its own registration id; the server's contact
+// list then makes each phone the other's contact. A's text reaches B's UI; A sees it Delivered,
+// then Read once B's UI marks it.
+TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
+    orv::test::Script script;
+    setupBoth(script);
+    std::string const chat = "pavpim://conversation/withb";
+    script.step(
+        "text",
+        [&] {
+            ASSERT_TRUE(m_a->request("{\"startChat\":{\"conversationUri\":\"" + chat +
+                                     "\",\"invitee\":\"pavpim://user/id/1\"}}"));
+            ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"" + chat + "\"],\"text\":\"hi B\"}}"));
+        },
+        [this] { return m_b->saw("\"hi B\"") && m_a->saw("\"status\":\"Delivered\""); });
+    // B's UI reads the message: A learns it through B's read receipt.
+    script.step(
+        "read",
+        [this] {
+            std::string const head = "{\"listAdd\":{\"type\":\"message\",\"id\":\"";
+            std::string onB;
+            for (auto const& t : m_b->received())
+                if (t.rfind(head, 0) == 0 && t.find("\"message\":\"hi B\"") != std::string::npos)
+                    onB = t.substr(head.size(), t.find('"', head.size()) - head.size());
+            ASSERT_FALSE(onB.empty());
+            EXPECT_TRUE(
+                m_b->saw("\"id\":\"1\",\"conv\":\"" + onB.substr(onB.rfind('/') + 1) + "\",\"status\":\"Delivered\""));
+            ASSERT_TRUE(m_b->request("{\"messageStatus\":{\"conversationUri\":\"" + onB +
+                                     "\",\"id\":\"1\",\"status\":\"Read\"}}"));
+        },
+        [this] { return m_a->saw("{\"id\":\"1\",\"conv\":\"withb\",\"status\":\"Read\"}"); });
+    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
+
+    EXPECT_FALSE(m_a->saw("setupError"));
+    EXPECT_FALSE(m_b->saw("setupError"));
+    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_b->stop());
+    EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ("8643\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ(m_b->pin + "|8643\n",
+              m_a->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                         "join UserPins P on P.UserId = U.UserId"));
+    EXPECT_EQ(m_a->pin + "|8642\n",
+              m_b->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                         "join UserPins P on P.UserId = U.UserId"));
+    for (Phone* phone : {m_a.get(), m_b.get()}) {
+        std::string const log = phone->sandbox.log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    }
+}
+
+// A sends a burst of 200 texts: B's store holds every text once, in order, and every text of A's
+// reaches Delivered.
+TEST_F(TwoPhonesProcessTest, BurstOfTextsReachesBOnceInOrder) {
+    int const total = 200;
+    auto const text = [](int n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%03d", n);
+        return std::string(name);
+    };
+    // The A-side messages the UI has seen Delivered.
+    auto const delivered = [this] {
+        std::set<std::string> ids;
+        std::string const head = "{\"listChange\":{\"type\":\"message\",\"id\":\"pavpim://conversation/withb\"";
+        for (auto const& t : m_a->received()) {
+            if (t.rfind(head, 0) != 0) continue;
+            for (auto at = t.find("{\"id\":\""); at != std::string::npos; at = t.find("{\"id\":\"", at + 1)) {
+                auto const end = t.find('}', at);
+                std::string const element = t.substr(at, end - at);
+                if (element.find("\"status\":\"Delivered\"") != std::string::npos)
+                    ids.insert(element.substr(7, element.find('"', 7) - 7));
+            }
+        }
+        return ids.size();
+    };
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "burst",
+        [&] {
+            ASSERT_TRUE(
+                m_a->request("{\"startChat\":{\"conversationUri\":\"pavpim://conversation/"
+                             "withb\",\"invitee\":\"pavpim://user/id/1\"}}"));
+            for (int n = 1; n <= total; ++n)
+                ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"pavpim://conversation/withb\"],\"text\":\"" +
+                                         text(n) + "\"}}"));
+        },
+        [&] { return delivered() == std::size_t(total); });
+    ASSERT_EQ("", script.run(m_loop, 120000)) << delivered() << " delivered\n" << m_a->sandbox.log();
+
+    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_b->stop());
+    std::string expected;
+    for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+    EXPECT_EQ(expected, m_b->query("select Content from TextMessages where IsInbound = 1 order by Ordinal"));
+    EXPECT_EQ(expected, m_a->query("select Content from TextMessages where IsInbound = 0 order by Ordinal"));
+    for (Phone* phone : {m_a.get(), m_b.get()}) {
+        std::string const log = phone->sandbox.log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin;
     }
 }
 

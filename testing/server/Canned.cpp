@@ -30,13 +30,20 @@ Request requestOf(Entry const& entry) {
 }
 
 template <class Request>
-void answerRegistration(ServerPeer& peer, std::int64_t registrationId) {
-    peer.respond(Request::st_typeCode, [registrationId](Entry const& entry) {
+void answerRegistration(ServerPeer& peer, std::function<std::int64_t(std::string const&)> const& idOf) {
+    peer.respond(Request::st_typeCode, [idOf](Entry const& entry) {
         Request const request = requestOf<Request>(entry);
+        std::int64_t const registrationId = idOf(entry.pin);
         return std::vector<std::string>{
             frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId,
                                              "registration-key-" + std::to_string(registrationId)))};
     });
+}
+
+void answerRegistrations(ServerPeer& peer, std::function<std::int64_t(std::string const&)> const& idOf) {
+    answerRegistration<im::NewRegistrationRequest>(peer, idOf);
+    answerRegistration<im::ReRegistrationRequest>(peer, idOf);
+    answerRegistration<im::RecoveryRegistrationRequest>(peer, idOf);
 }
 
 }  // namespace
@@ -49,9 +56,14 @@ std::string frameOf(im::MessageTle const& message) {
 }
 
 void registration(ServerPeer& peer, std::int64_t registrationId) {
-    answerRegistration<im::NewRegistrationRequest>(peer, registrationId);
-    answerRegistration<im::ReRegistrationRequest>(peer, registrationId);
-    answerRegistration<im::RecoveryRegistrationRequest>(peer, registrationId);
+    answerRegistrations(peer, [registrationId](std::string const&) { return registrationId; });
+}
+
+void registration(ServerPeer& peer, std::map<std::string, std::int64_t> const& registrationIds) {
+    answerRegistrations(peer, [registrationIds](std::string const& pin) {
+        auto const found = registrationIds.find(pin);
+        return found == registrationIds.end() ? std::int64_t(0) : found->second;
+    });
 }
 
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {

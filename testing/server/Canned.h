@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ std::string frameOf(orv::orv_im::MessageTle const& message);
 // New, re- and recovery registration requests get a RegistrationResponse with result Ok, the
 // request's id, the registration id and a registration key made from it.
 void registration(ServerPeer& peer, std::int64_t registrationId);
+// The same, each phone getting the registration id of its PIN (phones not listed get 0).
+void registration(ServerPeer& peer, std::map<std::string, std::int64_t> const& registrationIds);
 // E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
 // and encrypted address; a presence check is answered Found.
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);

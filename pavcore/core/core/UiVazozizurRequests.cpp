@@ -371,6 +371,22 @@ ConversationManager& UiVazozizur::prv_conversationManager() const {
     return *m_conversationManager;
 }
 
+namespace {
+
+// Requests the conversation manager carries out: it commits each of its changes in its own
+// transaction (it serves the server link the same way), which can't begin inside another one.
+char const* const st_ownTransactions[] = {
+    "startChat",   "startChannelChat",   "textMessage",   "resendTextMessage",
+    "pingMessage", "typingNotification", "messageStatus", "conferenceInvitationResponse"};
+
+bool runsOwnTransactions(std::string const& name) {
+    for (char const* own : st_ownTransactions)
+        if (name == own) return true;
+    return false;
+}
+
+}  // namespace
+
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
     std::string name;
     boost::optional<std::string> type;
@@ -413,7 +429,8 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             if (!row.handle) break;
             // The request's store changes commit together or not at all; its messages follow the commit.
             boost::optional<orv::db::Transaction> transaction;
-            if (m_database && m_database->m_database.isAutocommit()) transaction.emplace(m_database->m_database);
+            if (m_database && m_database->m_database.isAutocommit() && !runsOwnTransactions(name))
+                transaction.emplace(m_database->m_database);
             Deferral const deferral(*this);
             row.handle(*this, request);
             if (transaction) transaction->commit();
