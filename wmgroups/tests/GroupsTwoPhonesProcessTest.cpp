@@ -240,16 +240,12 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         return true;
     });
     changes
+        // A first: B's records sent at its start must find A's transport open, or A refuses them.
         .step(
-            "both start",
-            [&] {
-                a.start();
-                b.start();
-            },
-            [&] {
-                return a.started() && b.started() && m_peer.connected(a.pin()) && m_peer.connected(b.pin()) &&
-                       a.uiOpen() && b.uiOpen();
-            })
+            "A starts again", [&] { a.start(); },
+            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
+        .step(
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
         .step(
             "A changes the description",
             [&] {
