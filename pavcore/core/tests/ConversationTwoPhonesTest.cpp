@@ -41,9 +41,7 @@ protected:
         m_peer.reset();
     }
     std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
-        ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-        zeld = std::make_unique<zel::testing::ZeldProcess>();
-        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        zeld = startZeldOf(pin);
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin);
     }
     template <typename Handler>

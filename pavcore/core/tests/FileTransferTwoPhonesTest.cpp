@@ -101,9 +101,7 @@ protected:
     }
     std::unique_ptr<TransferPhone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld,
                                               std::function<void(core::FileTransferManager::Config&)> const& adjust) {
-        ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-        zeld = std::make_unique<zel::testing::ZeldProcess>();
-        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        zeld = startZeldOf(pin);
         PhoneOptions options;
         options.adjustTransfers = adjust;
         return std::make_unique<TransferPhone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);

@@ -11,6 +11,8 @@
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/wmio/Socket.h"
@@ -20,12 +22,22 @@
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <stdlib.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pav::test {
+
+// A phone's own zeld, whose transport speaks for the PIN.
+inline std::unique_ptr<zel::testing::ZeldProcess> startZeldOf(std::string const& pin) {
+    ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
+    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+    return zeld;
+}
 
 // The store of one phone, set up and registered under its PIN and, when given, its registration id.
 struct PhoneStore {

@@ -69,9 +69,7 @@ protected:
     }
     std::unique_ptr<Phone> startPhone(std::string const& pin, long long regId,
                                       std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
-        ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-        zeld = std::make_unique<zel::testing::ZeldProcess>();
-        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        zeld = startZeldOf(pin);
         // Its UI over the store, its registration id, the link's timers by hand.
         PhoneOptions options;
         options.registrationId = regId;
