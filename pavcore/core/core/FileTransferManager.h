@@ -256,6 +256,7 @@ private:
     // Cancellation, errors and time-outs.
     void prv_cancelOutgoing(OutgoingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
     void prv_cancelIncoming(IncomingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
+    void prv_recordAborted(std::int64_t recordId, std::int64_t pictureId, AbortReason::type reason, bool notify);
     void prv_cancel(TransferId const& id);
     void prv_receiveCancelled(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_receiveError(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);

@@ -81,11 +81,17 @@ void FileTransferManager::prv_cancelOutgoing(OutgoingMap::iterator entry,
     case detail::OutgoingFile::State::Sent: prv_respond(*file, Type::RequestCancelled, 0); break;
     default: break;
     }
-    data::FileTransfer::Update update(file->recordId());
-    update.setState(State::Aborted, reason ? *reason : chosen);
     m_outgoing.erase(entry);
+    prv_recordAborted(file->recordId(), file->pictureId(), reason ? *reason : chosen, notify);
+}
+
+// The record of a cancelled transfer; the UI hears of it only when notify is set.
+void FileTransferManager::prv_recordAborted(std::int64_t recordId, std::int64_t pictureId, AbortReason::type reason,
+                                            bool notify) {
+    data::FileTransfer::Update update(recordId);
+    update.setState(State::Aborted, reason);
     if (notify)
-        prv_updateRecord(update, file->pictureId());
+        prv_updateRecord(update, pictureId);
     else
         data::FileTransfer::update(m_database, update);
 }
@@ -110,13 +116,8 @@ void FileTransferManager::prv_cancelIncoming(IncomingMap::iterator entry,
     case detail::IncomingFile::State::Progressing: prv_respond(*file, Type::RequestCancelled, 0); break;
     default: break;
     }
-    data::FileTransfer::Update update(file->recordId());
-    update.setState(State::Aborted, reason ? *reason : chosen);
     m_incoming.erase(entry);
-    if (notify)
-        prv_updateRecord(update, file->pictureId());
-    else
-        data::FileTransfer::update(m_database, update);
+    prv_recordAborted(file->recordId(), file->pictureId(), reason ? *reason : chosen, notify);
 }
 
 void FileTransferManager::cancelAndRemoveUnreferenced(AbortReason::type reason, Filter const& filter) {
