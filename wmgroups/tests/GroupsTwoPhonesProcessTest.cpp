@@ -70,7 +70,8 @@ public:
     std::string home() const { return m_dir.file("appdata/data"); }
     std::string database() const { return home() + "/data/wmgroups.db"; }
     std::string log() const { return readWhole(m_dir.file("slog")); }
-    bool logged(std::string const& text) const { return log().find(text) != std::string::npos; }
+    // Lines of this run only: an earlier run of the same phone left its own start-up lines.
+    bool logged(std::string const& text) const { return log().find(text, m_logOffset) != std::string::npos; }
     // The group sync and queue lines of the log, for failure messages.
     std::string syncLines() const {
         std::istringstream in(log());
@@ -85,7 +86,6 @@ public:
     std::string const& pin() const { return m_pin; }
 
     void start() {
-        // Lines of an earlier run of the same phone stay in the log; only newer ones count.
         m_logOffset = log().size();
         m_zeld->use();
         m_pid = pav::testing::spawn(
@@ -94,9 +94,11 @@ public:
             m_dir.file("stdout"));
         m_ui.reset();
     }
+    // A first start learns the registration id from the profile object, a later one from its database.
     bool started() const {
         return logged("Startup complete; starting main loop") &&
-               logged("registrationId changed to " + m_registrationId);
+               (logged("registrationId changed to " + m_registrationId) ||
+                logged("regstration id (key=11): 0 -> " + m_registrationId));
     }
     bool uiOpen() {
         if (!m_ui) {
