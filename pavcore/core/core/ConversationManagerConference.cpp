@@ -63,6 +63,22 @@ struct ignored : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Handles a received conference message: what its sender may not do is logged and dropped; a
+// transient store error refuses the frame so that the server delivers it again.
+template <class Message, class Body>
+void handleReceived(Message const& message, Body&& body) {
+    try {
+        body();
+    } catch (ignored const& e) {
+        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
+    } catch (data::not_found const& e) {
+        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
+        refuseIfTransient(e);
+    }
+}
+
 // The sender's active participant in the conversation with that external id; members only may
 // change a conference.
 struct Member {
@@ -205,7 +221,7 @@ void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const& message, st
         refuseIfTransient(e);
         return;
     }
-    try {
+    handleReceived(message, [&] {
         data::User const sender(m_database, pinFields(pin), Match{false, false});
         data::Conversation conversation = data::Conversation::lookupByExternalId(m_database, message.convId());
         if (!conversation.isConference) {
@@ -233,12 +249,7 @@ void ConversationManager::receiveConfAck(orv::orv_im::ConfAck const& message, st
         std::vector<orv::orv_im::Address> users;
         for (auto const& participant : others) users.push_back(participant->user->address());
         m_qmtVazozizur.sendToContacts(join, users, false, false, QmtVazozizur::Dequeue());
-    } catch (data::not_found const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
-        refuseIfTransient(e);
-    }
+    });
 }
 
 void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, std::string const& pinText) {
@@ -255,7 +266,7 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
         ORV_LOG(5) << className << ": Ignoring " << message << "; reason: it names the local user";
         return;
     }
-    try {
+    handleReceived(message, [&] {
         boost::optional<data::Conversation> conversation;
         data::TextMessage::List messages;
         std::vector<data::User::FieldsUpdate> updates;
@@ -295,19 +306,12 @@ void ConversationManager::receiveConfJoin(orv::orv_im::ConfJoin const& message, 
                  updates.end(), protocol::SendArgs());
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::PinToUser::listType, pinRows.begin(),
                  pinRows.end(), protocol::SendArgs());
-    } catch (ignored const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (data::not_found const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
-        refuseIfTransient(e);
-    }
+    });
 }
 
 void ConversationManager::receiveConfLeave(orv::orv_im::ConfLeave const& message, std::string const& pinText) {
     orv::pin::Pin const pin(pinText);
-    try {
+    handleReceived(message, [&] {
         boost::optional<data::Conversation> conversation;
         data::TextMessage::List messages;
         {
@@ -324,20 +328,13 @@ void ConversationManager::receiveConfLeave(orv::orv_im::ConfLeave const& message
             transaction.commit();
         }
         prv_announceChanges(*conversation, messages, true);
-    } catch (ignored const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (data::not_found const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
-        refuseIfTransient(e);
-    }
+    });
 }
 
 void ConversationManager::receiveConfAllowInvite(orv::orv_im::ConfAllowInvite const& message,
                                                  std::string const& pinText) {
     orv::pin::Pin const pin(pinText);
-    try {
+    handleReceived(message, [&] {
         boost::optional<data::Conversation> conversation;
         boost::optional<data::ConfInviteRequest> request;
         std::unique_ptr<data::TextMessage> asked;
@@ -379,14 +376,7 @@ void ConversationManager::receiveConfAllowInvite(orv::orv_im::ConfAllowInvite co
             data::User::FieldsUpdate const update(*invitee);
             sendListElement(m_uiVazozizur, protocol::ListMessage::listChange, update, protocol::SendArgs());
         }
-    } catch (ignored const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (data::not_found const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
-        refuseIfTransient(e);
-    }
+    });
 }
 
 void ConversationManager::respondToConferenceInvitation(orv::json::parser::Object const& request) {
@@ -425,7 +415,7 @@ void ConversationManager::receiveConfAllowInviteResponse(orv::orv_im::ConfAllowI
         ORV_LOG(4) << className << ": Invalid pin in " << message << "; reason: " << e.what() << "; ignoring message.";
         return;
     }
-    try {
+    handleReceived(message, [&] {
         Member sender = activeMember(m_database, pin, message.convId());
         data::Conversation& conversation = *sender.conversation;
         data::User const invitedUser(m_database, pinFields(*invitedPin), Match{false, false});
@@ -455,14 +445,7 @@ void ConversationManager::receiveConfAllowInviteResponse(orv::orv_im::ConfAllowI
         Participants recipients;
         recipients.push_back(std::make_unique<data::Participant>(std::move(invited)));
         prv_sendConfInvite(conversation, recipients, &before);
-    } catch (ignored const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (data::not_found const& e) {
-        ORV_LOG(5) << className << ": Ignoring " << message << "; reason: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Database error handling " << message << "; reason: " << e.what();
-        refuseIfTransient(e);
-    }
+    });
 }
 
 }  // namespace pav::core

@@ -58,24 +58,27 @@ std::unique_ptr<data::User> inviteeUser(db::MasterDb& database, std::string cons
     data::Contact const contact(database, uri);
     return std::make_unique<data::User>(database, uri.intValue());
 }
+// The request's conversation URI; anything else is a malformed request.
+data::Uri conversationUri(std::string const& text) {
+    try {
+        data::Uri uri = data::Uri::parse(text);
+        if (uri.type() == data::Uri::Type::Conversation) return uri;
+    } catch (data::invalid_uri const& e) {
+        throw orv::json::parser::exception(e.what());
+    }
+    throw orv::json::parser::exception("Invalid conversation URI=" + text);
+}
 }  // namespace
 
 void ConversationManager::startConference(orv::json::parser::Object const& request) {
     std::string const& uriText = request.get("conversationUri").asString();
     orv::json::parser::Array const& invitees = request.get("invitees").asArray();
-    boost::optional<data::Uri> uri;
-    try {
-        uri.emplace(data::Uri::parse(uriText));
-    } catch (data::invalid_uri const& e) {
-        throw orv::json::parser::exception(e.what());
-    }
-    if (uri->type() != data::Uri::Type::Conversation)
-        throw orv::json::parser::exception("Invalid conversation URI=" + uriText);
+    data::Uri const uri = conversationUri(uriText);
     try {
         std::shared_ptr<Invited> invited;
         {
             orv::db::OwnTransaction transaction(m_database.m_database);
-            invited = std::make_shared<Invited>(data::Conversation::createConference(m_database, *uri));
+            invited = std::make_shared<Invited>(data::Conversation::createConference(m_database, uri));
             data::Conversation& conversation = invited->conversation;
             for (auto const& invitee : invitees) {
                 std::unique_ptr<data::User> const user = inviteeUser(m_database, invitee.asString(), conversation);
@@ -112,20 +115,13 @@ void ConversationManager::startConference(orv::json::parser::Object const& reque
 void ConversationManager::inviteToConference(orv::json::parser::Object const& request) {
     std::string const& uriText = request.get("conversationUri").asString();
     orv::json::parser::Array const& invitees = request.get("invitees").asArray();
-    boost::optional<data::Uri> uri;
-    try {
-        uri.emplace(data::Uri::parse(uriText));
-    } catch (data::invalid_uri const& e) {
-        throw orv::json::parser::exception(e.what());
-    }
-    if (uri->type() != data::Uri::Type::Conversation)
-        throw orv::json::parser::exception("Invalid conversation URI=" + uriText);
+    data::Uri const uri = conversationUri(uriText);
     try {
         std::shared_ptr<Invited> invited;
         bool askOwner = false;
         {
             orv::db::OwnTransaction transaction(m_database.m_database);
-            invited = std::make_shared<Invited>(data::Conversation::lookupByUri(m_database, *uri));
+            invited = std::make_shared<Invited>(data::Conversation::lookupByUri(m_database, uri));
             data::Conversation& conversation = invited->conversation;
             data::Participant const me = data::Participant::addLocalUser(m_database, conversation);
             askOwner = conversation.isPrivate && conversation.ownerId && *conversation.ownerId != me.id;
