@@ -247,9 +247,10 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
     }
 }
 
-// A sends a burst of 200 texts: B's store holds every text once, in order, and every text of A's
-// reaches Delivered.
-TEST_F(TwoPhonesProcessTest, BurstOfTextsReachesBOnceInOrder) {
+// A sends a burst of 200 texts and B's service is killed in the middle of it and started again:
+// the server keeps what B did not take, B's store holds every text once, in order, and every text
+// of A's reaches Delivered.
+TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceInOrder) {
     int const total = 200;
     auto const text = [](int n) {
         char name[8];
@@ -271,6 +272,8 @@ TEST_F(TwoPhonesProcessTest, BurstOfTextsReachesBOnceInOrder) {
         }
         return ids.size();
     };
+    // The network keeps what B's service cannot take while it is down.
+    m_peer.setHolding(200);
     orv::test::Script script;
     setupBoth(script);
     script.step(
@@ -282,6 +285,16 @@ TEST_F(TwoPhonesProcessTest, BurstOfTextsReachesBOnceInOrder) {
             for (int n = 1; n <= total; ++n)
                 ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"pavpim://conversation/withb\"],\"text\":\"" +
                                          text(n) + "\"}}"));
+        },
+        [&] { return delivered() >= 20; });
+    script.step(
+        "B killed and started again",
+        [&] {
+            EXPECT_LT(delivered(), std::size_t(total));
+            m_b->ui.reset();
+            ::kill(m_b->pid, SIGKILL);
+            Sandbox::wait(m_b->pid);
+            m_b->start();
         },
         [&] { return delivered() == std::size_t(total); });
     ASSERT_EQ("", script.run(m_loop, 120000)) << delivered() << " delivered\n" << m_a->sandbox.log();

@@ -200,16 +200,66 @@ void ServerPeer::prv_forward(Entry const& entry) {
     std::string const key = std::to_string(entry.connection) + "/" + entry.field("ref");
     Forward& forward = m_forwards[key];
     forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};
-    for (auto const& pin : entry.to()) {
-        std::string ref = deliver(pin, entry.cid(), entry.payload(), entry.field("addr"), entry.pin);
-        if (ref.empty()) {
-            if (forward.result.status != Report::error) forward.result = Report::Error(Report::invalidPin);
-            continue;
-        }
-        m_forwardOf[ref] = key;
-        ++forward.waiting;
-    }
+    std::vector<std::string> const to = entry.to();
+    forward.waiting = to.size();
+    for (auto const& pin : to)
+        prv_offer(Offer{key, m_nextOffer++, pin, entry.cid(), entry.payload(), entry.field("addr"), entry.pin});
     prv_finishForward(key);
+}
+
+void ServerPeer::prv_offer(Offer offer) {
+    if (m_holdRetryMs > 0 && m_held.count(offer.pin)) {
+        prv_hold(std::move(offer), false);
+        return;
+    }
+    std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
+    if (!ref.empty()) {
+        m_forwardOf[ref] = std::move(offer);
+        return;
+    }
+    if (m_holdRetryMs > 0) {
+        prv_hold(std::move(offer), false);
+        return;
+    }
+    auto forward = m_forwards.find(offer.key);
+    if (forward == m_forwards.end()) return;
+    --forward->second.waiting;
+    if (forward->second.result.status != Report::error) forward->second.result = Report::Error(Report::invalidPin);
+}
+
+// Queues the offer in arrival order. A queue already waiting for its timer or for an answer is
+// left to it; a new queue, or the offer the queue itself made (again), waits for the retry time.
+void ServerPeer::prv_hold(Offer offer, bool again) {
+    std::string const pin = offer.pin;
+    bool const waiting = m_held.count(pin) != 0;
+    offer.held = false;
+    m_held[pin].emplace(offer.order, std::move(offer));
+    if (waiting && !again) return;
+    std::weak_ptr<int> alive = m_alive;
+    m_loop.scheduleOnce(
+        [this, alive, pin] {
+            if (alive.lock()) prv_drain(pin);
+        },
+        "ServerPeer hold " + pin, boost::posix_time::milliseconds(m_holdRetryMs));
+}
+
+// Offers the oldest held datagram of the PIN; its answer offers the next one.
+void ServerPeer::prv_drain(std::string const& pin) {
+    auto queue = m_held.find(pin);
+    if (queue == m_held.end()) return;
+    if (queue->second.empty()) {
+        m_held.erase(queue);
+        return;
+    }
+    Offer offer = queue->second.begin()->second;
+    queue->second.erase(queue->second.begin());
+    std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
+    if (ref.empty()) {
+        prv_hold(std::move(offer), true);
+        return;
+    }
+    offer.held = true;
+    m_forwardOf[ref] = std::move(offer);
 }
 
 void ServerPeer::prv_onAnswer(Entry const& entry) {
@@ -217,14 +267,21 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     m_answers[ref] = entry.field("result");
     auto of = m_forwardOf.find(ref);
     if (of == m_forwardOf.end()) return;
-    std::string const key = of->second;
+    Offer offer = std::move(of->second);
     m_forwardOf.erase(of);
-    auto forward = m_forwards.find(key);
-    if (forward == m_forwards.end()) return;
-    --forward->second.waiting;
-    if (entry.field("result") != "delivered" && forward->second.result.status != Report::error)
-        forward->second.result = Report::Error(Report::refused);
-    prv_finishForward(key);
+    bool const taken = entry.field("result") == "delivered";
+    if (!taken && m_holdRetryMs > 0) {
+        bool const again = offer.held;
+        prv_hold(std::move(offer), again);
+        return;
+    }
+    if (auto forward = m_forwards.find(offer.key); forward != m_forwards.end()) {
+        --forward->second.waiting;
+        if (!taken && forward->second.result.status != Report::error)
+            forward->second.result = Report::Error(Report::refused);
+        prv_finishForward(offer.key);
+    }
+    if (offer.held) prv_drain(offer.pin);
 }
 
 void ServerPeer::prv_finishForward(std::string const& key) {

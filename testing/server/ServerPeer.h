@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ public:
     // with the sender's PIN as source qualifier; the sender gets one report once every
     // destination answered (delivered, or an error: unknown PIN 144, not taken 1).
     void setForwarding(bool on) { m_forwarding = on; }
+    // Store and forward (off by default): a forwarded datagram its destination did not take (the
+    // service is down, or the phone is gone) is kept and offered again every retryMs, with every
+    // later datagram to that PIN queued behind it in order, as the network keeps messages for a
+    // phone that cannot take them. The sender's report waits until it is taken. 0 turns it off.
+    void setHolding(int retryMs) { m_holdRetryMs = retryMs; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
     // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
@@ -90,6 +96,13 @@ private:
         std::size_t waiting;
         Report result;
     };
+    // One destination's copy of a forwarded datagram.
+    struct Offer {
+        std::string key;  // of its Forward
+        std::uint64_t order;
+        std::string pin, cid, payload, addr, qual;
+        bool held = false;  // offered again from the PIN's held queue
+    };
 
     void prv_listen();
     void prv_accept();
@@ -101,6 +114,9 @@ private:
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
     void prv_finishForward(std::string const& key);
+    void prv_offer(Offer offer);
+    void prv_hold(Offer offer, bool again);
+    void prv_drain(std::string const& pin);
     bool prv_send(int fd, zel::wmio::peer::Packet const& packet);
     int prv_connectionOf(std::string const& pin) const;
     Entry const& prv_journal(Entry entry);
@@ -117,10 +133,14 @@ private:
     std::function<void(Entry const&)> m_observer;
     Journal m_journal;
     std::uint64_t m_nextRef = 1;
-    std::map<std::string, std::string> m_answers;    // our ref -> answer
-    std::map<std::string, std::string> m_forwardOf;  // our ref -> forward key
-    std::map<std::string, Forward> m_forwards;       // "fd/ref" of the sender -> state
+    std::map<std::string, std::string> m_answers;  // our ref -> answer
+    std::map<std::string, Offer> m_forwardOf;      // our ref -> what it offered
+    std::map<std::string, Forward> m_forwards;     // "fd/ref" of the sender -> state
     std::vector<char> m_buffer;
+    int m_holdRetryMs = 0;
+    std::uint64_t m_nextOffer = 0;
+    std::map<std::string, std::map<std::uint64_t, Offer>> m_held;  // PIN -> queued offers; present while holding
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);       // for timers that outlive the peer
 };
 
 }  // namespace pav::testing::server

@@ -51,7 +51,9 @@ struct Phone {
             [this](MessageIn const& m) {
                 std::string payload(m.data, m.size);
                 inbound.push_back({payload, m.from});
-                return payload == "refuse" ? ReceiveResult::NotDelivered : ReceiveResult::Delivered;
+                if (payload == "refuse" || !taking) return ReceiveResult::NotDelivered;
+                taken.push_back(payload);
+                return ReceiveResult::Delivered;
             },
             config);
         zeld->use();
@@ -75,7 +77,9 @@ struct Phone {
     std::unique_ptr<zel::testing::ZeldProcess> zeld;
     std::unique_ptr<Socket> socket;
     std::unique_ptr<WmioStatusMonitor> monitor;
-    std::vector<Inbound> inbound;
+    std::vector<Inbound> inbound;  // every datagram offered, taken or not
+    bool taking = true;            // false: answers every datagram NotDelivered, as a service that is down
+    std::vector<std::string> taken;
     std::vector<DeliveryInfo> reports;
     std::vector<WmioState::type> changes;
 };

@@ -192,3 +192,28 @@ TEST_F(TwoPhonesTest, TheTransportFollowsThePeer) {
     EXPECT_EQ("back", m_b.inbound[0].payload);
     EXPECT_EQ(2u, m_peer.journal().withVerb("gone").size());
 }
+
+// With store and forward, what B does not take waits at the server, later datagrams queue behind
+// it, and A hears Delivered only once B took each, in the order A sent them.
+TEST_F(TwoPhonesTest, HeldDatagramsWaitForTheirTakerInOrder) {
+    m_peer.setHolding(20);
+    std::string failed = opened()
+                             .step(
+                                 "B is down",
+                                 [&] {
+                                     m_b.taking = false;
+                                     for (std::uint32_t id = 1; id <= 3; ++id)
+                                         EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, "m" + std::to_string(id)));
+                                 },
+                                 [&] { return m_b.inbound.size() >= 6; })
+                             .step("queued behind", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 4, "m4")); })
+                             .step(
+                                 "B takes again", [&] { m_b.taking = true; }, [&] { return m_a.reports.size() == 4; })
+                             .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"m1", "m2", "m3", "m4"}), m_b.taken);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(n + 1, m_a.reports[n].messageId);
+        EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[n].type);
+    }
+}
