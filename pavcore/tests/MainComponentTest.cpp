@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 namespace pav::test {
 namespace {
@@ -101,6 +102,28 @@ TEST(MainComponentTest, AFailureAtALateStepTakesDownWhatWasBuiltAndExits127) {
                          "orv::ccl::Client: Destroyed", "orv::db::Sqlite3: Shutting down."}))
         << log.substr(failed);
     EXPECT_NE(std::string::npos, log.find("with status=127"));
+}
+
+// A start removes what lies in the automatic-receive folder without a transfer row; files named
+// after a row stay.
+TEST(MainComponentTest, AStartSweepsStrayFilesFromTheAutomaticReceiveFolder) {
+    Sandbox phone;
+    phone.config("fileTransfer.receive.auto.directory = auto-files\n");
+    ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
+    std::string const folder = phone.home() + "/auto-files";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    std::string const insert =
+        "sqlite3 " + phone.database() +
+        " \"insert into FileTransfers (FileTransferId, ConversationId, RemotePin, UserId, Incoming, State, "
+        "ContentType, Description, BytesTransferred) values (7, 1, '0a0b0c01', 1, 1, 5, 'image/jpeg', '', 3);\"";
+    ASSERT_EQ(0, std::system(insert.c_str()));
+    pav::testing::writeWhole(folder + "/7", "kept");
+    pav::testing::writeWhole(folder + "/8", "no row");
+    pav::testing::writeWhole(folder + "/stray.txt", "no id");
+    std::filesystem::create_directories(folder + "/9/inner");
+    ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
+    EXPECT_EQ("kept", pav::testing::readWhole(folder + "/7"));
+    for (char const* gone : {"/8", "/stray.txt", "/9"}) EXPECT_FALSE(std::filesystem::exists(folder + gone)) << gone;
 }
 
 TEST(MainComponentTest, TheProfileDecidesOnNowPlayingAndLogsABlock) {

@@ -82,9 +82,11 @@ public:
     // Runs until the loop has started, then stops it with SIGTERM; the status of the run either way.
     // The wait is bounded by the process itself: a service that ends early is seen by waitpid.
     int runAndStop(std::vector<std::string> args = {}) {
+        // A log of an earlier run already holds the line: only this run's part counts.
+        std::size_t const from = log().size();
         pid_t pid = start(std::move(args));
         int status = 0;
-        while (log().find("Startup complete; starting main loop") == std::string::npos) {
+        while (log().find("Startup complete; starting main loop", from) == std::string::npos) {
             if (::waitpid(pid, &status, WNOHANG) == pid)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
