@@ -28,13 +28,15 @@
 #include "pavcore/device/PushClient.h"
 #include "pavcore/device/TimeZoneClient.h"
 #include "pavcore/device/WmidClient.h"
+#include "pavcore/device/getAppDname.h"
+#include "pavcore/device/radios.h"
 #include "pavcore/main/DbSetup.h"
 #include "pavcore/main/PendingInvitationManager.h"
-#include "pavcore/main/PendingPlatformReceiver.h"
 #include "pavcore/main/ServiceBook.h"
 #include "pavcore/main/Settings.h"
 #include "pavcore/main/Sockets.h"
 #include "pavcore/main/expandPathVariables.h"
+#include "pavcore/platform/PlatformVazozizur.h"
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/device/Properties.h"
@@ -231,8 +233,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_imageProcessor(std::make_unique<core::detail::ImageProcessor>(autoReceiveDirectory(*m_settings, config))),
       m_authman([&] {
           device::AuthmanClient::Config authman;
-          // The platform vazozizur's capability handler joins with it.
-          authman.capabilityChanged = [](std::string const&, device::AuthmanClient::Capability::type, bool) {};
+          authman.capabilityChanged = [this](std::string const& dname, device::AuthmanClient::Capability::type capability,
+                                             bool allowed) {
+              m_platform->handleAppCapabilityChangeEvent(dname, capability, allowed);
+          };
           return std::make_unique<device::AuthmanClient>(loop, authman);
       }()),
       m_transmitWhitelist(std::make_unique<core::DirectoryWhitelist>(transmitDirectories(config))),
@@ -260,11 +264,26 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           m_dbSetup->masterDb(), m_dbSetup->profile(),
           [this](std::string const& text, std::string const& clientId) { m_uiServer->send(text, clientId); },
           [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); }),
-      m_platformReceiver([&] {
-          // The objects of the application platform: their paths are checked at their place.
-          ppsPath(config, "pps.dir", "pps.platform.name");
-          return std::make_unique<PendingPlatformReceiver>();
+      m_platformServer([&] {
+          device::PpsServerSettings const platform =
+              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Platform);
+          return std::make_unique<device::PpsServer>(
+              loop, [this](std::string const& clientId, std::string const& json) { m_platform->receive(clientId, json); },
+              platform.path, platform.permissions, platform.options,
+              [this](std::string const& clientId, int gid, int pid) { m_platform->clientConnected(clientId, gid, pid); },
+              [this](std::string const& clientId) { m_platform->clientDisconnected(clientId); });
       }()),
+      m_platform(std::make_unique<platform::PlatformVazozizur>(
+          m_dbSetup->masterDb(), m_metrics,
+          [this](std::string const& clientId, std::string const& json) {
+              return m_platformServer->send(json, clientId) == device::PpsServer::SendResult::Sent;
+          },
+          m_dbSetup->profile(), m_uiVazozizur, m_link, m_conversationManager, *m_dialogs, *m_authman,
+          *m_navigatorBackground, m_dbSetup->idGenerator(), loop, *m_imageProcessor, "/apps",
+          [this](std::string const& dname) { return m_authman->canAppConnect(dname); },
+          [this] { return m_transportStatus && m_transportStatus->isConnected(); },
+          pt::seconds(config.get<unsigned>("platform.registrationRetryInterval", 6)), &device::getAppDname,
+          &device::areRadiosOff, "/pps/system/installer/appdetails/.all")),
       m_internal(std::make_unique<core::InternalVazozizur>(m_conversationManager, int(::geteuid()), int(::getegid()))),
       m_internalServer([&] {
           device::PpsServerSettings const internal =
@@ -289,7 +308,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           },
           Sockets::Settings::read(config))),
       m_link(
-          loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, *m_platformReceiver,
+          loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, *m_platform,
           *m_fileTransferManager, m_conversationManager, *m_invitationManager, m_dbSetup->idGenerator(),
           [this] { return m_transportStatus && m_transportStatus->isConnected(); },
           [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
@@ -365,7 +384,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_fileTransferManager->cancelAndRemoveUnreferenced(
             core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
     };
-    links.avatarChanged = [this](std::string const& hash) { m_platformReceiver->avatarChanged(hash); };
+    links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
     m_uiVazozizur.setLinks(std::move(links));
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);

@@ -70,10 +70,13 @@ class TimeZoneClient;
 class WmidClient;
 }  // namespace pav::device
 
+namespace pav::platform {
+class PlatformVazozizur;
+}
+
 namespace pav::main {
 
 class PendingInvitationManager;
-class PendingPlatformReceiver;
 
 class Main {
 public:
@@ -126,9 +129,10 @@ private:
     std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
     // Held by value: the conversation manager built before it keeps a reference.
     core::UiVazozizur m_uiVazozizur;
-    // The platform PPS server ("platform") and the platform vazozizur take this place; until then
-    // the server link and the UI request service reach the application platform through nothing.
-    std::unique_ptr<PendingPlatformReceiver> m_platformReceiver;
+    // The "platform" object and the application platform behind it, the server link's and the UI
+    // request service's PlatformReceiver.
+    std::unique_ptr<device::PpsServer> m_platformServer;
+    std::unique_ptr<platform::PlatformVazozizur> m_platform;
     // The "internal" object: call events from the phone's own services.
     std::unique_ptr<core::InternalVazozizur> m_internal;
     std::unique_ptr<device::PpsServer> m_internalServer;

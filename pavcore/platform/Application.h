@@ -1,0 +1,240 @@
+// One other application on the phone, connected as a client of the "platform" object: its
+// identity, registration state and permission, its requests and the pictures streamed to and from
+// it. The platform vazozizur owns it and sends for it.
+#ifndef PAV_PLATFORM_APPLICATION_H
+#define PAV_PLATFORM_APPLICATION_H
+
+#include "pavcore/device/AppCatalog.h"
+#include "pavcore/device/AuthmanClient.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace orv::json {
+class Object;
+namespace parser {
+class Object;
+}
+}  // namespace orv::json
+namespace pav::core {
+class QmtVazozizur;
+class UiVazozizur;
+namespace detail {
+class ImageProcessor;
+}
+}  // namespace pav::core
+namespace pav::data {
+class Profile;
+class ProfileApp;
+}  // namespace pav::data
+namespace pav::db {
+class MasterDb;
+}
+namespace pav::device {
+class NavigatorBackground;
+}
+namespace pav::metrics {
+class Emitter;
+}
+namespace pav::protocol {
+struct SendArgs;
+}
+
+namespace pav::platform {
+
+class PlatformVazozizur;
+
+class Application {
+public:
+    struct RegistrationProgress {
+        enum type : std::int32_t { NotStarted = 0, InProgress = 1, PausedPavNotSetup = 2, Finished = 3 };
+    };
+
+    struct Permission {
+        struct RegistrationState {
+            enum type : std::int32_t {
+                Unregistered = 0,
+                Pending = 1,
+                Success = 2,
+                BlockedByUser = 3,
+                CancelledByUser = 4,
+                BlockedByOrv = 5,
+                NoDataConnection = 6,
+                TemporaryError = 7,
+                UnexpectedError = 8,
+                Expired = 9,
+                MaximumUsersReached = 10,
+                MaximumAppsReached = 11,
+                InvalidUuid = 12,
+                PavDisabled = 13,
+                BlockedEnterprisePerimeter = 14,
+            };
+        };
+
+        // The members that changed; the element {"name":"permission","value":{...}} of "global".
+        struct Update {
+            boost::optional<RegistrationState::type> state;
+            boost::optional<bool> showAppBox;
+            boost::optional<bool> allowInvites;
+
+            void writeJson(orv::json::Object& element) const;
+            static std::string const listType;
+        };
+
+        RegistrationState::type state = RegistrationState::Unregistered;
+        bool showAppBox = false;
+        bool allowInvites = false;
+
+        void writeJson(orv::json::Object& element) const;
+        void apply(Update const& update);
+    };
+
+    // One picture the application streams to the core; the owner decides what completion does.
+    class Stream {
+    public:
+        Stream(std::string id, std::uint32_t maxSize) : m_id(std::move(id)), m_maxSize(maxSize) {}
+        virtual ~Stream() = default;
+        Stream(Stream const&) = delete;
+        Stream& operator=(Stream const&) = delete;
+
+        // All bytes are there.
+        virtual void complete() {}
+        // The core gave the stream up.
+        virtual void cancel() {}
+        virtual std::string print() const = 0;
+
+        // False when the text is not base64; the bytes decoded so far stay.
+        bool append(std::string const& base64);
+
+        std::string const& id() const { return m_id; }
+        std::uint32_t maxSize() const { return m_maxSize; }
+        std::string const& data() const { return m_data; }
+
+    protected:
+        std::string m_id;
+        std::uint32_t m_maxSize;
+        std::string m_data;
+    };
+
+    static constexpr std::uint32_t maxStreamSize = 32768;
+    static constexpr std::size_t maxStreams = 5;
+
+    using GetAppDname = std::function<std::string(int gid)>;
+    using Predicate = std::function<bool()>;
+
+    // Throws init_error; database errors pass through.
+    Application(db::MasterDb& db, metrics::Emitter const& metrics, data::Profile& profile, PlatformVazozizur& vazozizur,
+                core::UiVazozizur& uiVazozizur, core::QmtVazozizur& qmtVazozizur, std::string clientId, int gid,
+                int pid, device::AppCatalog& appCatalog, GetAppDname getAppDname, Predicate areRadiosOff,
+                Predicate isTransportConnected, device::AuthmanClient& authman, device::NavigatorBackground& navigator,
+                core::detail::ImageProcessor& imageProcessor);
+    ~Application();
+    Application(Application const&) = delete;
+    Application& operator=(Application const&) = delete;
+
+    // Every message of the client, parsed, in arrival order.
+    void handleMessage(orv::json::parser::Object const& message);
+    void handleTpaApi(std::string const& apiType);
+    void updateApiType(std::string const& apiType);
+    void handleUnregisteredMessage(std::string const& name, orv::json::parser::Object const& body);
+    // Ends an expired registration first.
+    bool isRegistered();
+
+    // Registration state.
+    void prv_loadState(bool notify);
+    void prv_setState(RegistrationProgress::type progress, Permission::RegistrationState::type state);
+    void prv_setPermission(Permission::RegistrationState::type state, bool showAppBox, bool allowInvites, bool notify);
+    bool prv_hasExpired();
+    bool prv_isShowAppBoxAllowed(orv::json::parser::Object const& message);
+
+    // Streams. prv_beginStream destroys a stream it does not keep.
+    bool prv_beginStream(std::unique_ptr<Stream> stream);
+    void prv_handleStream(std::string const& id, std::string const& base64, bool last);
+    void prv_sendStream(std::string const& streamId, std::string const& bytes);
+    // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
+    std::string prv_nextStreamId();
+
+    std::string const& clientId() const { return m_clientId; }
+    int gid() const { return m_gid; }
+    int pid() const { return m_pid; }
+    std::string const& dname() const { return m_dname; }
+    std::int64_t pcid() const { return m_pcid; }
+    bool isEnterprise() const { return m_isEnterprise; }
+    RegistrationProgress::type progress() const { return m_progress; }
+    Permission const& permission() const { return m_permission; }
+    device::AppCatalog::AppInfo const& appInfo() const { return *m_appInfo; }
+    std::size_t streamCount() const { return m_streams.size(); }
+    core::UiVazozizur& uiVazozizur() const { return m_uiVazozizur; }
+    core::QmtVazozizur& qmtVazozizur() const { return m_qmtVazozizur; }
+
+    void print(std::ostream& out) const;
+
+private:
+    struct Request;
+    // The requests of a registered application, with its ProfileApp loaded for each.
+    void prv_requestListElements(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                                 data::ProfileApp const& app);
+    void prv_requestListChange(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                               data::ProfileApp const& app);
+    void prv_requestListRemove(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                               data::ProfileApp const& app);
+    void prv_requestListAll(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                            data::ProfileApp const& app);
+    void prv_requestEcoId(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                          data::ProfileApp const& app);
+    void prv_requestEcoIdStatus(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                                data::ProfileApp const& app);
+    void prv_requestUserAvatar(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                               data::ProfileApp const& app);
+    void prv_requestProfileBoxImage(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                                    data::ProfileApp const& app);
+    void prv_stream(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                    data::ProfileApp const& app);
+    void prv_boxRequest(orv::json::parser::Object const& body, orv::json::parser::Object const& message,
+                        data::ProfileApp const& app);
+    void prv_answerPlatformUsers(orv::json::parser::Object const& body, protocol::SendArgs const& args);
+    void prv_sendPermission(Permission::Update const& update, int kind, protocol::SendArgs const& args);
+    void prv_removeStream(std::map<std::string, std::unique_ptr<Stream>>::iterator stream, bool cancel);
+
+    db::MasterDb& m_db;
+    metrics::Emitter const& m_metrics;
+    data::Profile& m_profile;
+    PlatformVazozizur& m_vazozizur;
+    core::UiVazozizur& m_uiVazozizur;
+    core::QmtVazozizur& m_qmtVazozizur;
+    std::string m_clientId;
+    int m_gid;
+    int m_pid;
+    std::string m_dname;
+    std::int64_t m_pcid = 0;
+    RegistrationProgress::type m_progress = RegistrationProgress::NotStarted;
+    Permission m_permission;
+    device::AppCatalog& m_appCatalog;
+    std::unique_ptr<device::AppCatalog::AppInfo> m_appInfo;
+    // Ordered byte-wise: the limit evicts the lowest id.
+    std::map<std::string, std::unique_ptr<Stream>> m_streams;
+    std::int64_t m_streamCounter = 0;
+    GetAppDname m_getAppDname;
+    Predicate m_areRadiosOff;
+    Predicate m_isTransportConnected;
+    device::AuthmanClient& m_authman;
+    device::NavigatorBackground& m_navigator;
+    core::detail::ImageProcessor& m_imageProcessor;
+    boost::optional<std::string> m_pendingApiType;
+    bool m_apiTypeRecorded = false;
+    bool m_isEnterprise = false;
+};
+
+std::ostream& operator<<(std::ostream& out, Application const& application);
+std::ostream& operator<<(std::ostream& out, Application::RegistrationProgress::type progress);
+std::ostream& operator<<(std::ostream& out, Application::Permission::RegistrationState::type state);
+
+}  // namespace pav::platform
+
+#endif
