@@ -10,7 +10,7 @@
 
 namespace pav::device {
 
-class Notifier : public core::SystemNotifier {
+class Notifier final : public core::SystemNotifier {
 public:
     // Opens nothing until connect().
     Notifier(orv::io::AsyncLoop& loop, std::string const& appId);
