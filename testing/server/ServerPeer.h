@@ -49,8 +49,9 @@ public:
     std::set<std::string> pins() const;
 
     // Forwarding of datagrams addressed to PINs (on by default): the destination phones get them
-    // with the sender's PIN as source qualifier; the sender gets one report once every
-    // destination answered (delivered, or an error: unknown PIN 144, not taken 1).
+    // with the sender's PIN as source qualifier; a datagram whose address is a known phone's PIN
+    // (no qualifier) reaches that phone from the sender's PIN as address. The sender gets one
+    // report once every destination answered (delivered, or an error: unknown PIN 144, not taken 1).
     void setForwarding(bool on) { m_forwarding = on; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
@@ -98,6 +99,9 @@ private:
     void prv_received(int fd, zel::wmio::peer::Packet packet);
     void prv_onSend(Entry const& entry);
     void prv_forward(Entry const& entry);
+    // To these PINs, from the source addr/qual.
+    void prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
+                     std::string const& qual);
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
     void prv_finishForward(std::string const& key);
