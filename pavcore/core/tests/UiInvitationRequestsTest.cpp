@@ -402,6 +402,36 @@ TEST_F(UiInvitationRequestsTest, AccountInvitationWithoutPins) {
     EXPECT_TRUE(m_log.contains("Ignoring request to invite contact for WMID ecoId size=5; contact already exists"));
 }
 
+// An NFC invitation the store refuses as sent (the contact limit is reached meanwhile) is removed,
+// never listed.
+TEST_F(UiInvitationRequestsTest, NfcInvitationRefusedAtTheContactLimit) {
+    db::MasterDb::Config limited = m_config;
+    limited.maxContacts = 1;
+    Phone c(m_relay, m_library, m_dir.file("c.db"), limited, "0c0c0c03", "Cy");
+    c.peer = m_a.get();
+    c.ui.receive("c1", R"({"nfcInviteCreate":{}})");
+    ASSERT_EQ(1u, c.uiSent.size());
+    orv::json::parser::Value const reply(c.uiSent[0]);
+    std::string const id = reply.asObject().get("nfcInvite").asObject().get("id").asString();
+    c.exec(
+        "insert into Users (RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) "
+        "values (79, 2560, 'Dee', '', '', '', 0)");
+    c.exec(
+        "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, NowPlayingMessage, "
+        "CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, EncryptedEncryptionKey, "
+        "RegistrationPassword, AvatarImage, AvatarHash, AvatarType, IsAvatarDirty, CategoryId, IsBlockedByUser, "
+        "IsUserBlocked, BlockRecentUpdates, DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) select "
+        "max(UserId), null, '', 0, '', '', 0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0 from Users");
+    c.ui.receive("c1", R"({"nfcInviteSent":{"id":")" + id + R"("}})");
+    EXPECT_EQ(0, c.invitationCount());
+    EXPECT_EQ(1u, c.uiSent.size());
+    EXPECT_TRUE(m_log.contains("could not be marked as sent; removing it"));
+    // Its client has nothing cached any more.
+    m_log.clear();
+    c.ui.receive("c1", R"({"nfcInviteCancelled":{"id":")" + id + R"("}})");
+    EXPECT_TRUE(m_log.contains(": No cached NFC invitation found for invitation with id=" + id));
+}
+
 // The barcode screen's hash decides whether an invitation naming it counts as a barcode invitation.
 TEST_F(UiInvitationRequestsTest, BarcodeScreenStateAndMarker) {
     struct Row {
