@@ -3,17 +3,22 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/Hype.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/core/core/CmimeVazozizur.h"
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/InternalVazozizur.h"
+#include "pavcore/core/core/InvitationManager.h"
 #include "pavcore/core/core/LocationUpdater.h"
+#include "pavcore/core/core/QmtInvitationPeerLink.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/TimeZoneUpdater.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/invitation/CmimeInvitation.h"
+#include "pavcore/core/invitation/EmailInvitation.h"
 #include "pavcore/device/AuthmanClient.h"
 #include "pavcore/device/DialogClient.h"
 #include "pavcore/device/EmailInvitationClient.h"
@@ -31,7 +36,6 @@
 #include "pavcore/device/getAppDname.h"
 #include "pavcore/device/radios.h"
 #include "pavcore/main/DbSetup.h"
-#include "pavcore/main/PendingInvitationManager.h"
 #include "pavcore/main/ServiceBook.h"
 #include "pavcore/main/Settings.h"
 #include "pavcore/main/Sockets.h"
@@ -226,15 +230,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
               loop,
               [this](std::string const& clientId, std::string const& json) { m_uiVazozizur.receive(clientId, json); },
               ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
-              // The UI request service keeps nothing per client yet.
-              device::PpsServer::ClientDisconnected());
+              // A client's unreported NFC invitation goes with it.
+              [this](std::string const& clientId) { m_uiVazozizur.clientDisconnected(clientId); });
       }()),
       m_dialogs(std::make_unique<device::DialogClient>(loop, orv::pps::Path("/pps/services/dialog/system-control"))),
       m_imageProcessor(std::make_unique<core::detail::ImageProcessor>(autoReceiveDirectory(*m_settings, config))),
       m_authman([&] {
           device::AuthmanClient::Config authman;
-          authman.capabilityChanged = [this](std::string const& dname, device::AuthmanClient::Capability::type capability,
-                                             bool allowed) {
+          authman.capabilityChanged = [this](std::string const& dname,
+                                             device::AuthmanClient::Capability::type capability, bool allowed) {
               m_platform->handleAppCapabilityChangeEvent(dname, capability, allowed);
           };
           return std::make_unique<device::AuthmanClient>(loop, authman);
@@ -255,7 +259,18 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_conversationManager(m_dbSetup->masterDb(), core::ConversationManager::MessageMetric(), m_link, m_uiVazozizur,
                             *m_fileTransferManager, m_dbSetup->profile(), m_dbSetup->idGenerator(),
                             config.get<bool>("qmt.resendTextMessagesOnWmioRouteFailure", 6)),
-      m_invitationManager(std::make_unique<PendingInvitationManager>()),
+      m_invitationLink(std::make_unique<core::QmtInvitationPeerLink>(m_link, m_dbSetup->profile())),
+      m_invitationManager(std::make_unique<core::InvitationManager>(
+          m_dbSetup->masterDb(),
+          [this](std::string const& pin, std::string const& name, std::string const& statusMessage,
+                 std::string const& statusDescription) {
+              m_metrics.contactAdded(pin, name, statusMessage, statusDescription);
+          },
+          m_random, m_dbSetup->profile(), *m_invitationLink, m_uiVazozizur, m_dbSetup->idGenerator(), *m_notifier,
+          [this](invitation::CmimeInvitation const& invitation) { m_cmime->send(invitation); },
+          [this](invitation::EmailInvitation const& invitation) { m_emailInvitations->send(invitation); },
+          [this](std::function<void(core::InvitationManager::EcoIdPins const*)> const& completion,
+                 std::string const& ecoId) { m_wmid->getEcoIdPins(completion, ecoId); })),
       m_profileVazozizur(std::make_unique<channels::ProfileVazozizur>(
           m_multi, pt::seconds(config.get<unsigned>("bus.responseTimeout", 6)),
           config.get<std::uint32_t>("bus.maxResponseSize", 6), config.get<std::string>("bus.urlPrefix", 6),
@@ -268,9 +283,12 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           device::PpsServerSettings const platform =
               device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Platform);
           return std::make_unique<device::PpsServer>(
-              loop, [this](std::string const& clientId, std::string const& json) { m_platform->receive(clientId, json); },
+              loop,
+              [this](std::string const& clientId, std::string const& json) { m_platform->receive(clientId, json); },
               platform.path, platform.permissions, platform.options,
-              [this](std::string const& clientId, int gid, int pid) { m_platform->clientConnected(clientId, gid, pid); },
+              [this](std::string const& clientId, int gid, int pid) {
+                  m_platform->clientConnected(clientId, gid, pid);
+              },
               [this](std::string const& clientId) { m_platform->clientDisconnected(clientId); });
       }()),
       m_platform(std::make_unique<platform::PlatformVazozizur>(
@@ -300,12 +318,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
               internal.path, internal.permissions, internal.options);
       }()),
       m_sockets(std::make_unique<Sockets>(
-          loop, m_link,
-          [](orv::qmt::MessageIn const&) {
-              // Answered not delivered: the server keeps CMIME datagrams until their receiver exists.
-              MAIN_LOG(5) << "No CMIME receiver; CMIME datagram not delivered";
-              return orv::qmt::ReceiveResult::NotDelivered;
-          },
+          loop, m_link, [this](orv::qmt::MessageIn const& message) { return m_cmime->receive(message); },
           Sockets::Settings::read(config))),
       m_link(
           loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, *m_platform,
@@ -326,17 +339,24 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           },
           linkConfig(config)),
       m_experimentalEp2pAddressing(config.get<bool>("qmt.CMIME.experimentalEp2pAddressing", 6)),
+      m_cmime(std::make_unique<core::CmimeVazozizur>(
+          m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),
+          [this](orv::qmt::MessageOut const& message) {
+              return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
+          },
+          [this](invitation::CmimeInvitation const& invitation) { m_invitationManager->receiveViaCmime(invitation); },
+          // The transport proxy server joins with the groups service's road.
+          [](orv::qmt::MessageIn const&) {
+              MAIN_LOG(5) << "No transport proxy; CMIME datagram for the groups service dropped";
+          },
+          m_experimentalEp2pAddressing)),
       m_emailInvitations(std::make_unique<device::EmailInvitationClient>(
           loop, orv::pps::Path(config.get<path>("pim.email.path", 6)),
           oneReadOptions(config, "pim.email.deltaBufferSize"), "pavcore", m_dbSetup->masterDb(), m_dbSetup->profile(),
-          // The invitation manager's receiveViaEmail joins with it.
-          [](invitation::EmailInvitation const&) {
-              MAIN_LOG(5) << "No invitation manager; e-mail invitation dropped";
-          })),
+          [this](invitation::EmailInvitation const& invitation) { m_invitationManager->receiveViaEmail(invitation); })),
       m_mediaController(std::make_unique<device::MediaControllerClient>(
-          loop,
-          [this](boost::optional<core::Media> const& media) { m_link.sendMediaUpdate(media); }, 5,
-          30, orv::pps::Path("/pps/services/multimedia/mediacontroller/control"))),
+          loop, [this](boost::optional<core::Media> const& media) { m_link.sendMediaUpdate(media); }, 5, 30,
+          orv::pps::Path("/pps/services/multimedia/mediacontroller/control"))),
       m_transportStatus(std::make_unique<orv::qmt::wmio::WmioStatusMonitor>(
           loop, [this](orv::qmt::wmio::WmioState::type state) { prv_transportStateChanged(state); },
           "/pps/services/wmio/status")),
@@ -376,6 +396,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     // The links that only exist once everything is built.
     m_uiVazozizur.setConversationManager(m_conversationManager);
     m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
+    m_uiVazozizur.setInvitationManager(*m_invitationManager);
     core::UiVazozizur::Links links;
     links.processContactListRequests = [this] { m_link.processContactListRequests(); };
     links.cancelTransfersOfPin = [this](std::string const& pin) {

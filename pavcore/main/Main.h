@@ -43,8 +43,11 @@ class ChannelVazozizur;
 class ProfileVazozizur;
 }  // namespace pav::channels
 namespace pav::core {
+class CmimeVazozizur;
 class DirectoryWhitelist;
 class InternalVazozizur;
+class InvitationManager;
+class QmtInvitationPeerLink;
 class EmailMigrationListener;
 class FileTransferManager;
 class LocationUpdater;
@@ -75,8 +78,6 @@ class PlatformVazozizur;
 }
 
 namespace pav::main {
-
-class PendingInvitationManager;
 
 class Main {
 public:
@@ -124,8 +125,9 @@ private:
     std::unique_ptr<core::DirectoryWhitelist> m_transmitWhitelist;
     std::unique_ptr<core::FileTransferManager> m_fileTransferManager;
     core::ConversationManager m_conversationManager;
-    // The invitation manager takes this place when it is built.
-    std::unique_ptr<PendingInvitationManager> m_invitationManager;
+    // The invitation manager and its road to new contacts through the server link.
+    std::unique_ptr<core::QmtInvitationPeerLink> m_invitationLink;
+    std::unique_ptr<core::InvitationManager> m_invitationManager;
     std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
     // Held by value: the conversation manager built before it keeps a reference.
     core::UiVazozizur m_uiVazozizur;
@@ -140,7 +142,8 @@ private:
     // By value: the sockets and the conversation manager built before it keep a reference.
     core::QmtVazozizur m_link;
     bool m_experimentalEp2pAddressing;
-    // The CMIME vazozizur joins here (it receives the CMIME socket's datagrams).
+    // The CMIME vazozizur: receives the CMIME socket's datagrams.
+    std::unique_ptr<core::CmimeVazozizur> m_cmime;
     std::unique_ptr<device::EmailInvitationClient> m_emailInvitations;
     // The transport proxy server ("proxy") joins here.
     std::unique_ptr<device::MediaControllerClient> m_mediaController;

@@ -181,6 +181,12 @@ void ServerPeer::prv_onSend(Entry const& entry) {
         if (m_forwarding) prv_forward(entry);
         return;
     }
+    // Addressed to a phone's PIN itself (no qualifier), as compressed-MIME invitations are: the
+    // phone gets it from the sender's PIN.
+    if (m_forwarding && entry.field("addr") != entry.pin && prv_connectionOf(entry.field("addr")) >= 0) {
+        prv_forward(entry, {entry.field("addr")}, entry.pin, "");
+        return;
+    }
     if (auto content = m_contentResponders.find(entry.cid()); content != m_contentResponders.end()) {
         prv_answer(entry, content->second);
         return;
@@ -196,14 +202,15 @@ void ServerPeer::prv_answer(Entry const& entry, Responder const& responder) {
     for (auto const& frame : frames) deliver(entry.pin, entry.cid(), frame);
 }
 
-void ServerPeer::prv_forward(Entry const& entry) {
+void ServerPeer::prv_forward(Entry const& entry) { prv_forward(entry, entry.to(), entry.field("addr"), entry.pin); }
+
+void ServerPeer::prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
+                             std::string const& qual) {
     std::string const key = std::to_string(entry.connection) + "/" + entry.field("ref");
     Forward& forward = m_forwards[key];
     forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};
-    std::vector<std::string> const to = entry.to();
-    forward.waiting = to.size();
-    for (auto const& pin : to)
-        prv_offer(Offer{key, m_nextOffer++, pin, entry.cid(), entry.payload(), entry.field("addr"), entry.pin});
+    forward.waiting = pins.size();
+    for (auto const& pin : pins) prv_offer(Offer{key, m_nextOffer++, pin, entry.cid(), entry.payload(), addr, qual});
     prv_finishForward(key);
 }
 

@@ -50,8 +50,9 @@ public:
     std::set<std::string> pins() const;
 
     // Forwarding of datagrams addressed to PINs (on by default): the destination phones get them
-    // with the sender's PIN as source qualifier; the sender gets one report once every
-    // destination answered (delivered, or an error: unknown PIN 144, not taken 1).
+    // with the sender's PIN as source qualifier; a datagram whose address is a known phone's PIN
+    // (no qualifier) reaches that phone from the sender's PIN as address. The sender gets one
+    // report once every destination answered (delivered, or an error: unknown PIN 144, not taken 1).
     void setForwarding(bool on) { m_forwarding = on; }
     // Store and forward (off by default): a forwarded datagram its destination did not take (the
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every
@@ -111,6 +112,9 @@ private:
     void prv_received(int fd, zel::wmio::peer::Packet packet);
     void prv_onSend(Entry const& entry);
     void prv_forward(Entry const& entry);
+    // To these PINs, from the source addr/qual.
+    void prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
+                     std::string const& qual);
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
     void prv_finishForward(std::string const& key);

@@ -46,3 +46,38 @@ TEST(CmimeRelayTest, AnInvitationReachesTheOtherPhone) {
     EXPECT_EQ(a.pin, sends[0].pin);
     EXPECT_FALSE(sends[0].orvIm);
 }
+
+// The compressed-MIME vazozizur addresses a phone by its PIN alone: the phone gets the datagram from
+// the sender's PIN, and the sender gets the delivery report.
+TEST(CmimeRelayTest, ADatagramAddressedToAPinReachesThatPhoneFromTheSendersPin) {
+    orv::io::AsyncLoop loop;
+    ServerPeer peer(loop);
+    Phone a(loop, "2A0000F6", "CMIME");
+    Phone b(loop, "2A0000F7", "CMIME");
+    std::string const payload = "invitation";
+    std::string failed =
+        Script()
+            .step(
+                "open",
+                [&] {
+                    ASSERT_TRUE(a.open());
+                    ASSERT_TRUE(b.open());
+                },
+                [&] { return peer.connected(a.pin) && peer.connected(b.pin); })
+            .step(
+                "send",
+                [&] {
+                    a.zeld->use();
+                    EXPECT_EQ(SendResult::Ok, a.socket->send(pav::testing::test::MessageOut(
+                                                  pav::testing::test::Endpoint(b.pin, ""), 7, payload.data(),
+                                                  std::uint32_t(payload.size()), true, boost::none)));
+                },
+                [&] { return a.reports.size() == 1; })
+            .run(loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(DeliveryInfo::Delivered, a.reports[0].type);
+    ASSERT_EQ(1u, b.inbound.size());
+    EXPECT_EQ(a.pin, b.inbound[0].from.addr);
+    EXPECT_EQ("", b.inbound[0].from.qual);
+    EXPECT_EQ(payload, b.inbound[0].payload);
+}

@@ -64,6 +64,9 @@ public:
     void inviteByEmail(std::string const& remoteAddress, std::uint32_t localAccountId, std::string const& localAddress,
                        std::string const& subject, std::string const& greeting, Question const& question,
                        boost::optional<std::int64_t> const& categoryId, std::string const& nickname);
+    // One record for the account until the identity service names its PINs; then one per PIN.
+    void inviteByEcoId(std::string const& ecoId, std::string const& greeting, Question const& question,
+                       boost::optional<std::int64_t> const& categoryId, std::string const& nickname);
     void createNfcInvite(std::string& text, std::int64_t& invitationId);
     void invitationRemoved(std::int64_t invitationId);
     void setBarcodeHash(std::string hash) { m_barcodeHash = std::move(hash); }
@@ -95,6 +98,7 @@ private:
     void prv_removeInvitation(data::Invitation const& invitation);
     bool prv_updateStatus(data::Invitation& invitation, data::Invitation::Status::type status);
     invitation::InvitationData prv_buildInvitationData(data::Invitation const& invitation, bool withSenderPin) const;
+    void prv_handleEcoIdPins(EcoIdPins const* pins, std::string const& ecoId, std::int64_t invitationId);
 
     void prv_receiveNewInvite(orv::pin::Pin const& pin, invitation::InvitationData const& data,
                               std::string const& greeting, bool autoAccept, data::Invitation::Method::type method);

@@ -324,6 +324,8 @@ std::shared_ptr<data::Contact> InvitationManager::prv_progressToContact(
                                                   clientVersionOf(clientVersion), displayName, encryptedKey,
                                                   registrationPassword, categoryId, created, changes);
         ORV_LOG(5) << st_className << ": Progressed " << invitation << " to " << *contact;
+        // The UI learns of a new contact with the other side changes (its list, category and recent update).
+        if (created) changes.invitedContact = contact;
         m_serverLink.processContactListRequests();
         transaction.commit();
     } catch (orv::db::db_error const& e) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +48,7 @@ class DirectoryWhitelist;
 class QmtVazozizur;
 class ConversationManager;
 class FileTransferManager;
+class InvitationManager;
 
 class UiVazozizur {
 public:
@@ -219,6 +221,29 @@ public:
     // Publishes every side change of a store operation, after the store has committed it.
     void sendCollateralChanges(data::CollateralChanges const& changes);
 
+    // Contact and NFC invitation requests (UiVazozizurInvitations.cpp). The invitation manager is
+    // built after this object and set once; it runs after the request's commit, in its own
+    // transactions.
+    void setInvitationManager(InvitationManager& manager) { m_invitationManager = &manager; }
+    InvitationManager& prv_requireInvitationManager() const;
+    // The UI server's client-disconnected callback: the client's unreported NFC invitation goes.
+    void clientDisconnected(std::string const& clientId);
+    // The rows of these requests: the members are read by the request's name.
+    void prv_invitationRequest(std::string const& clientId, std::string const& name,
+                               orv::json::parser::Value const& value);
+    void prv_handleContactInvitation(orv::json::parser::Object const& request);
+    void prv_handleContactEmailInvitation(orv::json::parser::Object const& request);
+    void prv_handleContactInvitationAccept(std::int64_t id, boost::optional<std::string> const& securityAnswer,
+                                           boost::optional<std::int64_t> const& categoryId);
+    void prv_handleContactInvitationDelete(std::int64_t id, bool ignore, bool sendResponse);
+    void prv_handleGetContactUriByEcoId(orv::json::parser::Array const& elements,
+                                        boost::optional<std::string> const& cookie);
+    void prv_handleNfcInviteCreate(std::string const& clientId);
+    void prv_handleNfcInviteSent(std::string const& clientId, orv::json::parser::Object const& request);
+    void prv_handleNfcInviteCancelled(std::string const& clientId, orv::json::parser::Object const& request);
+    void prv_handleNfcInviteReceived(orv::json::parser::Object const& request);
+    void prv_removeCachedInvitation(std::int64_t id);
+
 private:
     struct EventFlag;
     struct Request;
@@ -273,6 +298,9 @@ private:
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;
+    // Contact and NFC invitation requests: the manager, and per UI client its unreported NFC invitation.
+    InvitationManager* m_invitationManager = nullptr;
+    std::map<std::string, std::int64_t> m_nfcInvitations;
 };
 
 }  // namespace pav::core

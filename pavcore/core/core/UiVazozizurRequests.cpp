@@ -181,7 +181,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          ui.prv_removeContact(request.uri("uri"), ignore);
      }},
     {"windowState", [](UiVazozizur& ui, Request const& request) { ui.prv_handleWindowState(request.string("state")); }},
-    {"barcodeScreenState", nullptr},
+    {"barcodeScreenState", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"setupDeviceSwitch",
      [](UiVazozizur& ui, Request const& request) {
          if (ui.prv_saveMigrationMessage(request.string("migrationMessage"))) ui.prv_startUserInitiatedSetup();
@@ -213,7 +213,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          ui.prv_handleRequestChangeCategory(request.number("newCategoryId"), contacts);
      }},
     {"requestAllContacts", nullptr},
-    {"getContactUriByEcoId", nullptr},
+    {"getContactUriByEcoId", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"startChat",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Contact);
@@ -278,10 +278,10 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"pictureCancel",
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelPicture); }},
     {"locationSend", nullptr},
-    {"contactInvitation", nullptr},
-    {"contactEmailInvitation", nullptr},
-    {"contactInvitationAccept", nullptr},
-    {"contactInvitationDelete", nullptr},
+    {"contactInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"contactEmailInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"contactInvitationAccept", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"contactInvitationDelete", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"tpaDownloadAccept", nullptr},
     {"tpaDownloadDecline", nullptr},
     {"requestPicker", nullptr},
@@ -302,10 +302,10 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"requestProfileBoxImage", nullptr},
     {"tagClicked", nullptr},
     {"requestTpaIcon", nullptr},
-    {"nfcInviteCreate", nullptr},
-    {"nfcInviteSent", nullptr},
-    {"nfcInviteCancelled", nullptr},
-    {"nfcInviteReceived", nullptr},
+    {"nfcInviteCreate", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"nfcInviteSent", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"nfcInviteCancelled", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
+    {"nfcInviteReceived", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"channelSubscribe",
      [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::subscribe); }},
     {"channelUnsubscribe",

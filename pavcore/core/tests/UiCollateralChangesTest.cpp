@@ -121,8 +121,12 @@ TEST_F(UiCollateralChangesTest, contactRemovalPublishesAfterTheCommit) {
 }
 
 TEST_F(UiCollateralChangesTest, everyRequestOfTheTableIsKnownUnwiredOnesAreDropped) {
+    m_ui->receive("c1", "{\"tagClicked\":{}}");
+    EXPECT_TRUE(m_log.contains("Ignoring unknown \"tagClicked\" message"));
+    EXPECT_TRUE(m_sent.empty());
+    // A wired row reads its members: without them the request is a JSON error.
     m_ui->receive("c1", "{\"barcodeScreenState\":{}}");
-    EXPECT_TRUE(m_log.contains("Ignoring unknown \"barcodeScreenState\" message"));
+    EXPECT_FALSE(m_log.contains("Ignoring unknown \"barcodeScreenState\" message"));
     EXPECT_TRUE(m_sent.empty());
 }
 
