@@ -406,6 +406,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
     };
     links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
+    links.sendDeleteContactBlob = [this](std::string const& address, std::string const& encryptedKey) {
+        m_link.sendDeleteContactBlob(address, encryptedKey);
+    };
     m_uiVazozizur.setLinks(std::move(links));
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);

@@ -115,6 +115,13 @@ public:
     // Read states: the UI's "messageStatus" and a peer's typing notice.
     void setMessageStatus(orv::json::parser::Object const& request);
     void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override;
+    // Messages the server link stored.
+    void announceStored(data::Conversation& conversation, data::TextMessage const& message) override {
+        processCollateralChanges(conversation, message, true);
+    }
+    void storedMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) override {
+        textMessageDequeued(id, reason);
+    }
 
 private:
     void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;

@@ -3,6 +3,8 @@
 #ifndef PAV_CORE_CONVERSATIONRECEIVER_H
 #define PAV_CORE_CONVERSATIONRECEIVER_H
 
+#include "protocol/qmt/RateLimiter.h"
+
 #include <string>
 
 namespace orv::orv_im {
@@ -22,6 +24,10 @@ class TextMessage;
 namespace orv::qmt {
 struct DeliveryInfo;
 }
+namespace pav::data {
+class Conversation;
+class TextMessage;
+}  // namespace pav::data
 
 namespace pav::core {
 
@@ -51,6 +57,10 @@ public:
     // A peer's NotifTyping or NotifNotTyping.
     virtual void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message,
                                            std::string const& pin) = 0;
+    // Chat messages the server link stores itself (locations, re-invitation requests): announced
+    // with their conversation after the commit, and their sends' dequeue.
+    virtual void announceStored(data::Conversation& conversation, data::TextMessage const& message) = 0;
+    virtual void storedMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) = 0;
 
 protected:
     ConversationReceiver() = default;

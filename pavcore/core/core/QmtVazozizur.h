@@ -80,6 +80,12 @@ class PlatformControlMultiRequest;
 class PlatformControlRequest;
 class ServiceRequest;
 class UserProfileResponse;
+// Contact verification, contacts' changes and locations.
+class ChangeInfoBlob;
+class ContactVerification;
+class DeviceProfileResponse;
+class PacketInfo;
+class RegistrationInfo;
 }  // namespace orv::orv_im
 namespace pav::db {
 class MasterDb;
@@ -87,8 +93,10 @@ class MasterDb;
 namespace pav::data {
 class Contact;
 class IdGenerator;
+class Location;
 class Profile;
 class ProfileApp;
+class TextMessage;
 class User;
 }  // namespace pav::data
 
@@ -346,6 +354,23 @@ public:
     void prv_receiveDeviceSwitchConfirm(orv::orv_im::DeviceSwitchConfirm const& message,
                                         orv::orv_im::Address const& source);
 
+    // Contact verification and device profiles, contacts' PIN and registration changes, the legacy
+    // DeleteContactBlob and location sharing (QmtVazozizurContactVerification.cpp,
+    // QmtVazozizurContactChanges.cpp, QmtVazozizurContactDeletion.cpp, QmtVazozizurLocation.cpp).
+    void prv_sendDeviceProfileRequest(orv::orv_im::Address const& address, orv::pin::Pin const& pin, std::int64_t regId,
+                                      std::string const& password);
+    void prv_receiveDeviceProfileResponse(orv::orv_im::DeviceProfileResponse const& message);
+    void prv_receiveContactVerification(orv::orv_im::ContactVerification const& message, data::User const& user,
+                                        data::Contact const& contact);
+    void prv_receiveRegistrationInfo(orv::orv_im::RegistrationInfo const& message, std::string const& pin);
+    void prv_receiveChangeInfoBlob(orv::orv_im::ChangeInfoBlob const& message, orv::orv_im::Address const& source,
+                                   orv::orv_im::PacketInfo const* packetInfo);
+    // The UI's "locationSend" after it stored the location and its outbound message.
+    void prv_sendLocation(data::User const& recipient, data::Location const& location,
+                          boost::optional<std::string> const& conversationId, data::TextMessage& message);
+    void prv_handleLocationNotification(orv::orv_im::NotificationDataBlob const& message,
+                                        orv::orv_im::Address const& sender);
+
 private:
     struct Inbound;
     using Route = std::function<void(Inbound&)>;
@@ -360,7 +385,7 @@ private:
     void prv_proxyDecryptedPinUpdate(Inbound& in);
     bool prv_isFromServer(orv::qmt::Endpoint const& endpoint) const;
     std::string prv_sourcePin(orv::qmt::Endpoint const& endpoint) const;
-    void prv_checkPacketHeaderSource(orv::orv_im::Address const& source, std::string const& pin) const;
+    void prv_checkPacketHeaderSource(orv::orv_im::Address const& source, std::string const& pin);
     template <typename T>
     void prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& message) const;
     template <typename T>
@@ -511,6 +536,22 @@ private:
     bool m_avatarResendPending = false;
     bool m_avatarForwardPending = false;
     std::uint32_t m_displayImageUpdatesReceived = 0;
+    // Contact verification: the routes that read more of the frame, and the time-outs of device
+    // profile requests by the contact's registration id, cancelled when the link goes.
+    void prv_receiveChangeInfoBlobTle(char const*& position, char const* end, orv::qmt::Endpoint const& from,
+                                      orv::orv_im::Deserializer const& frame);
+    void prv_receiveDeleteContactBlobTle(char const*& position, char const* end, orv::qmt::Endpoint const& from,
+                                         orv::orv_im::Deserializer const& frame);
+    bool prv_deviceProfileRequestExpired(std::int64_t regId);
+    void prv_unblockContact(std::int64_t regId, std::int32_t requestId, char const* why);
+    struct DeviceProfileTimers {
+        std::map<std::int64_t, boost::shared_ptr<orv::io::TimerTask>> byRegId;
+        DeviceProfileTimers() = default;
+        DeviceProfileTimers(DeviceProfileTimers const&) = delete;
+        DeviceProfileTimers& operator=(DeviceProfileTimers const&) = delete;
+        ~DeviceProfileTimers();
+    };
+    DeviceProfileTimers m_deviceProfileTimers;
 };
 
 std::ostream& operator<<(std::ostream& out, QmtVazozizur::SendResult::type result);

@@ -153,8 +153,7 @@ void QmtVazozizur::sendPlatformNotificationToNewContacts(std::vector<data::Conta
     std::vector<im::Address> addresses;
     for (data::Contact const* contact : contacts) {
         addresses.push_back(contact->user().address());
-        // The contact key exchange for contacts without a key comes with the contact-key part of
-        // the link.
+        if (contact->encryptedEncryptionKey.empty()) prv_sendContactKeyExchangeRequest(*contact);
     }
     sendServiceRequest(im::ServiceRequestCode::PresenceRequest, nullptr, addresses);
     data::ProfileApp::List apps;

@@ -207,10 +207,7 @@ void QmtVazozizur::sendMediaUpdate(boost::optional<Media> const& media) {
 void QmtVazozizur::prv_handleNotificationDataBlob(orv::orv_im::NotificationDataBlob const& message,
                                                   orv::orv_im::Address const& sender) {
     switch (message.statusCode()) {
-    case Code::NotifLocationUpdate:
-        // Location sharing comes with its own part of the link.
-        ORV_LOG(5) << st_className << ": Ignoring location NotificationDataBlob from " << sender.text();
-        return;
+    case Code::NotifLocationUpdate: prv_handleLocationNotification(message, sender); return;
     case Code::NotifAvatar:
         if (!message.displayImageFlag()) {
             ORV_LOG(2) << st_className

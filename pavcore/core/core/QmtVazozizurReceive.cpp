@@ -151,23 +151,6 @@ bool QmtVazozizur::prv_isFromServer(orv::qmt::Endpoint const& endpoint) const {
     return true;
 }
 
-void QmtVazozizur::prv_checkPacketHeaderSource(orv::orv_im::Address const& source, std::string const& pin) const {
-    if (!source.registrationId()) return;
-    try {
-        data::Contact const contact = data::Contact::byRegId(m_db, *source.registrationId());
-        if (contact.pin().text() == pin) return;
-        ORV_LOG(4) << st_className << ": Received TextMessage with PacketHeader source " << source
-                   << " that differs from " << contact.pin();
-    } catch (data::not_found const&) {
-        return;
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << st_className << ": Error loading contact to check TextMessage PacketHeader source: " << e.what()
-                   << "; continuing to process TextMessage";
-        return;
-    }
-    throw not_delivered("PacketHeader mismatch");
-}
-
 template <typename T>
 bool QmtVazozizur::prv_checkRequestId(T const& response, orv::qmt::Endpoint const& endpoint,
                                       std::uint8_t expectedType) {
@@ -275,9 +258,6 @@ void QmtVazozizur::prv_buildDispatchTable() {
     using Endpoint = orv::qmt::Endpoint;
     using User = data::User;
     using Contact = data::Contact;
-    // Rows whose handler comes with the part of the core that handles them carry none yet: their
-    // messages are read, checked, logged and dropped.
-    auto const none = nullptr;
 
     m_dispatch[im::TextMessage::st_typeCode] = [this](Inbound& in) { prv_receiveText(in); };
     prv_addFromAddress<im::NotificationDataBlob>([this](im::NotificationDataBlob const& m, im::Address const& sender) {
@@ -307,14 +287,21 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ConfJoin const& m, std::string const& pin) { m_conversationManager.receiveConfJoin(m, pin); });
     prv_addFromPin<im::ConfLeave>(
         [this](im::ConfLeave const& m, std::string const& pin) { m_conversationManager.receiveConfLeave(m, pin); });
-    prv_addFromAddress<im::ChangeInfoBlob>(none);
-    prv_addFromAddress<im::DeleteContactBlob>(
-        [this](im::DeleteContactBlob const& m, im::Address const& source) { prv_receiveDeleteContactBlob(m, source); });
-    prv_addFromPin<im::RegistrationInfo>(none);
+    m_dispatch[im::ChangeInfoBlob::st_typeCode] = [this](Inbound& in) {
+        prv_receiveChangeInfoBlobTle(in.position, in.end, in.message.from, in.frame);
+    };
+    m_dispatch[im::DeleteContactBlob::st_typeCode] = [this](Inbound& in) {
+        prv_receiveDeleteContactBlobTle(in.position, in.end, in.message.from, in.frame);
+    };
+    prv_addFromPin<im::RegistrationInfo>(
+        [this](im::RegistrationInfo const& m, std::string const& pin) { prv_receiveRegistrationInfo(m, pin); });
     prv_addFromPin<im::FileTransferBlob>([this](im::FileTransferBlob const& m, std::string const& pin) {
         m_fileTransferManager.receive(m, orv::pin::Pin(pin));
     });
-    prv_addFromContact<im::ContactVerification>(none);
+    prv_addFromContact<im::ContactVerification>(
+        [this](im::ContactVerification const& m, User const& user, Contact const& contact) {
+            prv_receiveContactVerification(m, user, contact);
+        });
     prv_addFromContact<im::ConnectionManageBlob>(
         [this](im::ConnectionManageBlob const& m, User const& user, Contact const&) {
             m_platformReceiver.receiveConnectionManageBlob(m, user);
@@ -366,7 +353,8 @@ void QmtVazozizur::prv_buildDispatchTable() {
         [this](im::ContactKeyExchange const& m, User const& user, Contact const& contact) {
             prv_receiveContactKeyExchange(m, user, contact);
         });
-    prv_addFromServer<im::DeviceProfileResponse>(none);
+    prv_addFromServer<im::DeviceProfileResponse>(
+        [this](im::DeviceProfileResponse const& m, Endpoint const&) { prv_receiveDeviceProfileResponse(m); });
     prv_addFromPin<im::AppBoxItemIconRequest>([this](im::AppBoxItemIconRequest const& m, std::string const& pin) {
         prv_receiveAppBoxItemIconRequest(m, pin);
     });
@@ -528,11 +516,19 @@ void QmtVazozizur::prv_receiveSubMessage(Inbound& in) {
     im::SubMessageEnvelope const envelope(in.position, in.end);
     std::string const& data = envelope.data();
     if (data.empty()) throw im::invalid_message("SubMessageEnvelope without a sub-message");
-    auto const subType = static_cast<std::uint8_t>(data[0]);
-    ORV_LOG(5) << st_className << ": Received ORV_IM SubMessage " << static_cast<unsigned>(subType) << " from "
-               << in.message.from;
     char const* position = data.data();
     char const* const end = data.data() + data.size();
+    // Sub-messages have the wide TLE form: a 4-byte type.
+    std::uint32_t subType = 0;
+    {
+        char const* probe = position;
+        try {
+            subType = orv::bits::TleReader(probe, end, orv::bits::TleForm::Wide).type;
+        } catch (orv::bits::invalid_tle const& e) {
+            throw im::invalid_message(std::string("SubMessageEnvelope with an invalid sub-message: ") + e.what());
+        }
+    }
+    ORV_LOG(5) << st_className << ": Received ORV_IM SubMessage " << subType << " from " << in.message.from;
     if (subType == im::AppIconRequest::st_typeCode || subType == im::AppIconResponse::st_typeCode) {
         std::string const pin = prv_sourcePin(in.message.from);
         if (subType == im::AppIconRequest::st_typeCode) {
@@ -546,7 +542,7 @@ void QmtVazozizur::prv_receiveSubMessage(Inbound& in) {
         }
         return;
     }
-    ORV_LOG(6) << st_className << ": Ignoring ORV_IM SubMessage type=" << static_cast<unsigned>(subType);
+    ORV_LOG(6) << st_className << ": Ignoring ORV_IM SubMessage type=" << subType;
 }
 
 void QmtVazozizur::prv_proxyToGroups(Inbound& in) {

@@ -2,17 +2,47 @@
 // forwards them, and a contact's removal told to the other phone with the PIN under that key.
 #include "crypto/encryptedPin.h"
 #include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/DownloadInvitation.h"
 #include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/ContactKeyExchange.h"
 #include "protocol/orv_im/DeleteContactBlob.h"
+#include "protocol/orv_im/Deserializer.h"
+#include "protocol/orv_im/Serializer.h"
+#include "runtime/string/base64.h"
 
 #include <gtest/gtest.h>
+
+#include <openssl/bn.h>
+#include <openssl/ec.h>
+#include <openssl/obj_mac.h>
 
 namespace pav::test {
 namespace {
 
 namespace im = orv::orv_im;
+
+// The x-coordinate of private times public on secp160r1, by OpenSSL: the shared secret.
+std::string opensslSharedSecret(std::string const& privateKey, std::string const& publicKey) {
+    EC_GROUP* group = EC_GROUP_new_by_curve_name(NID_secp160r1);
+    EC_POINT* peer = EC_POINT_new(group);
+    EC_POINT* product = EC_POINT_new(group);
+    BIGNUM* scalar = BN_bin2bn(reinterpret_cast<unsigned char const*>(privateKey.data()),
+                               static_cast<int>(privateKey.size()), nullptr);
+    BIGNUM* x = BN_new();
+    std::string secret(20, '\0');
+    bool const ok = EC_POINT_oct2point(group, peer, reinterpret_cast<unsigned char const*>(publicKey.data()),
+                                       publicKey.size(), nullptr) == 1 &&
+                    EC_POINT_mul(group, product, nullptr, peer, scalar, nullptr) == 1 &&
+                    EC_POINT_get_affine_coordinates(group, product, x, nullptr, nullptr) == 1 &&
+                    BN_bn2binpad(x, reinterpret_cast<unsigned char*>(&secret[0]), 20) == 20;
+    BN_free(x);
+    BN_free(scalar);
+    EC_POINT_free(product);
+    EC_POINT_free(peer);
+    EC_GROUP_free(group);
+    return ok ? secret : std::string();
+}
 
 class ContactKeyExchangeTest : public MasterDbFixture {
 protected:
@@ -116,6 +146,59 @@ TEST_F(ContactKeyExchangeTest, deleteBlobsThatDoNotProveTheSenderChangeNothing) 
     m_b->exec("update Users set ClientVersion = 514 where UserId = " + std::to_string(m_aOnB));
     m_b->deliver(m_a->pin, im::DeleteContactBlob(boost::none));
     EXPECT_EQ(0, m_b->number("select count(*) from Contacts"));
+}
+
+TEST_F(ContactKeyExchangeTest, storedKeysAreTheEcdhSecretByOpenSsl) {
+    ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+    std::string const aPrivate = m_a->text("select KeyExchangeRequestPrivateKey from Contacts");
+    EXPECT_EQ(21u, aPrivate.size());
+    // A's request to B by hand, so that B's answer can be read.
+    ASSERT_EQ(1u, m_a->sends.size());
+    m_b->deliverFrame(m_a->pin, m_a->sends[0].frame);
+    m_a->sends.clear();
+    ASSERT_EQ(1u, m_b->sends.size());
+    std::string const& frame = m_b->sends[0].frame;
+    im::Deserializer const answer(frame.data(), frame.data() + frame.size());
+    char const* position = answer.payloadBegin();
+    im::ContactKeyExchange const response(position, answer.payloadEnd());
+    EXPECT_FALSE(response.isRequest());
+    std::string bPublic;
+    ASSERT_TRUE(orv::string::base64::decode(bPublic, response.publicKey()));
+    m_net.pump();
+
+    std::string const secret = opensslSharedSecret(aPrivate, bPublic);
+    ASSERT_EQ(20u, secret.size());
+    EXPECT_EQ(secret.substr(4), keyOf(*m_a, m_bOnA));
+    EXPECT_EQ(secret.substr(4), keyOf(*m_b, m_aOnB));
+}
+
+TEST_F(ContactKeyExchangeTest, legacyDeleteContactBlobRemovesOnlyOldClients) {
+    auto const legacyFrame = [](std::string const& body) {
+        std::string frame;
+        im::Serializer(0, boost::none).serialize(body.data(), body.size(), frame, false);
+        return frame;
+    };
+    // A current client must prove itself; the two bytes carry no proof.
+    m_b->deliverFrame(m_a->pin, legacyFrame(std::string("\x14\x00", 2)));
+    EXPECT_EQ(1, m_b->number("select count(*) from Contacts"));
+    EXPECT_TRUE(m_log.contains("encryptedDevicePin is missing"));
+    m_b->exec("update Users set ClientVersion = 514 where UserId = " + std::to_string(m_aOnB));
+    m_b->deliverFrame(m_a->pin, legacyFrame(std::string("\x14\x00", 2)));
+    EXPECT_EQ(0, m_b->number("select count(*) from Contacts"));
+}
+
+TEST_F(ContactKeyExchangeTest, removingAContactRemovesItsDownloadInvitations) {
+    m_a->exec("insert into Apps (Pcid, Name, Vendor, IsDownloadInvitationIgnored) values (77, 'App', 'Ven', 0)");
+    long long const contactId = data::Contact(*m_a->database, m_bOnA).id;
+    long long const received = data::DownloadInvitation::create(*m_a->database, contactId, 77, true).id;
+    data::DownloadInvitation::create(*m_a->database, contactId, 77, false);
+    EXPECT_EQ(1, m_a->number("select NewInviteCount from ProfileEventFlags"));
+    m_a->uiSent.clear();
+    m_a->ui.receive("ui", "{\"contactRemove\":{\"uri\":\"" + data::Uri(data::Uri::Type::User, m_bOnA).text() + "\"}}");
+    EXPECT_EQ(0, m_a->number("select count(*) from DownloadInvitations"));
+    EXPECT_EQ(0, m_a->number("select NewInviteCount from ProfileEventFlags"));
+    EXPECT_TRUE(m_a->uiSaw("{\"listRemove\":{\"type\":\"tpaDownloadInvitation\""));
+    EXPECT_TRUE(m_a->uiSaw(data::Uri(data::Uri::Type::DownloadInvitation, received).text()));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The account traffic of the server link over a real zeld and server peer: the profile upload and
 // download, contacts' service requests, the server's block commands with the platform
 // notifications, and the device switch on the new, the old and a contact's device.
+#include "pavcore/core/data/Contact.h"
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/ChangeInfoBlob.h"
+#include "protocol/orv_im/ContactKeyExchange.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/DeviceSwitch.h"
 #include "protocol/orv_im/DeviceSwitchConfirm.h"
@@ -487,6 +489,25 @@ TEST_F(ServerLinkAccountTest, platformNotificationsListTheRegisteredApplications
     for (auto const& state : removed.pluginState()) EXPECT_EQ(0u, state->state());
 }
 
+TEST_F(ServerLinkAccountTest, newContactsWithoutAKeyAreAskedForOne) {
+    long long const keyed = addContactUser("11", "0000c1c1");
+    long long const keyless = addContactUser("12", "0000c2c2");
+    exec("update Contacts set EncryptedEncryptionKey = x'' where UserId = " + std::to_string(keyless));
+    data::Contact const withKey(database(), keyed);
+    data::Contact const withoutKey(database(), keyless);
+    m_link->sendPlatformNotificationToNewContacts({&withKey, &withoutKey});
+    ASSERT_FALSE(m_sent.empty());
+    EXPECT_EQ(im::ContactKeyExchange::st_typeCode, typeOf(m_sent[0]));
+    EXPECT_EQ((std::vector<std::string>{"0000c2c2"}), m_sent[0].out.pins);
+    EXPECT_TRUE(decode<im::ContactKeyExchange>(m_sent[0]).isRequest());
+    EXPECT_EQ(1, number("select count(*) from Contacts where KeyExchangeRequestId is not null and UserId = " +
+                        std::to_string(keyless)));
+    int exchanges = 0;
+    for (auto const& sent : m_sent) exchanges += typeOf(sent) == im::ContactKeyExchange::st_typeCode;
+    EXPECT_EQ(1, exchanges);
+    EXPECT_EQ(im::PlatformNotification::st_typeCode, typeOf(m_sent.back()));
+}
+
 // ---- Device switch
 
 TEST_F(ServerLinkAccountTest, newDeviceTellsOlderContactsThenAsksForTheSwitch) {
@@ -535,6 +556,7 @@ TEST_F(ServerLinkAccountTest, newDeviceTellsOlderContactsThenAsksForTheSwitch) {
 }
 
 TEST_F(ServerLinkAccountTest, oldDeviceWipesOnlyOnAValidDeviceSwitched) {
+    addContactUser("11", "0000a511");
     // The hash the server proves the switch with: MD5 of the password in lower-case hexadecimal.
     std::string const good = [] {
         std::string out;
@@ -582,6 +604,19 @@ TEST_F(ServerLinkAccountTest, oldDeviceWipesOnlyOnAValidDeviceSwitched) {
     throughPeer(datagrams, checks);
     EXPECT_EQ((std::vector<int>{0}), m_wipes);
     EXPECT_EQ("-1", text("pragma user_version"));
+
+    // The next start finds the wiped file and builds it afresh.
+    m_socket.reset();
+    m_link.reset();
+    m_linkUi = nullptr;
+    m_storeUi.reset();
+    m_ids.reset();
+    m_profile.reset();
+    open();
+    EXPECT_LT(0, number("pragma user_version"));
+    EXPECT_EQ(0, number("select count(*) from Contacts"));
+    EXPECT_EQ(0, number("select count(*) from Users where RegIdIdent is not null"));
+    EXPECT_TRUE(m_log.contains("indicates previous patch failed or was interrupted"));
 }
 
 TEST_F(ServerLinkAccountTest, contactAnswersADeviceSwitchConfirm) {

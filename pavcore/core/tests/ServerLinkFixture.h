@@ -14,6 +14,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/IdGenerator.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/TextMessage.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/tests/StoreFixture.h"
 #include "platform/slog/SlogCapture.h"
@@ -150,6 +151,12 @@ public:
     }
     void receiveTypingNotification(orv::orv_im::NotificationDataBlob const& message, std::string const& pin) override {
         add("receiveTypingNotification " + pin + " " + std::to_string(message.statusCode()));
+    }
+    void announceStored(data::Conversation&, data::TextMessage const& message) override {
+        add("announceStored " + std::to_string(message.id));
+    }
+    void storedMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type) override {
+        add("storedMessageDequeued " + std::to_string(id));
     }
 
     // What the next text message handler throws: 0 nothing, 1 a refusal, 2 a transient refusal,
