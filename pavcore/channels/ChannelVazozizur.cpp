@@ -1,5 +1,6 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/CoreInvitationCarrier.h"
 #include "pavcore/channels/ProfileVazozizur.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/Uri.h"
@@ -71,6 +72,10 @@ ChannelVazozizur::ChannelVazozizur(db::MasterDb& database, data::Profile& profil
       m_channelsTokenExpiry(0, 0),
       m_hypeTokenExpiry(0, 0),
       m_clock(&orv::io::TimePoint::now) {
+    if (m_qmtVazozizur && m_conversationManager) {
+        m_coreInvitations = std::make_unique<CoreInvitationCarrier>(*m_qmtVazozizur, *m_conversationManager);
+        m_invitations = m_coreInvitations.get();
+    }
     // Throws boost::filesystem::filesystem_error ("Can't set permissions on directory"), which
     // stops the service start.
     data::files::createAutoReceiveDirectory(m_db.m_channelsDataDirectory, m_db.m_channelsDirectoryPermissions);

@@ -61,6 +61,7 @@ namespace pav::channels {
 class ProfileVazozizur;
 class ChannelRequestOptions;
 class InvitationCarrier;
+class CoreInvitationCarrier;
 
 class ChannelVazozizur : public core::ChannelReceiver {
 public:
@@ -88,9 +89,9 @@ public:
     using OpenFile = std::function<int(std::string const& path)>;
     using Clock = std::function<orv::io::TimePoint()>;
 
-    // qmtVazozizur and conversationManager are not owned and may be null until the messaging core
-    // builds them; only the invitation operations use them. Throws when the channels directory
-    // can't be made.
+    // qmtVazozizur and conversationManager are not owned and may be null; when both are given they
+    // carry the invitations (neither is used before the constructor returns, so they may still be
+    // under construction). Throws when the channels directory can't be made.
     ChannelVazozizur(db::MasterDb& database, data::Profile& profile, orv::http::Multi& http,
                      core::UiVazozizur& uiVazozizur, core::QmtVazozizur* qmtVazozizur,
                      core::ConversationManager* conversationManager, ProfileVazozizur& profileVazozizur,
@@ -109,7 +110,8 @@ public:
     bool refreshTokens() { return prv_refreshTokens(); }
     // The monotonic clock the token lifetimes are measured on.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    // The chat side of invitations; not owned. Until it is set, invitations are logged and dropped.
+    // The chat side of invitations in place of the messaging core's; not owned. Without either,
+    // invitations are logged and dropped.
     void setInvitationCarrier(InvitationCarrier* carrier) { m_invitations = carrier; }
     bool channelListChanging() const { return m_channelListChanging; }
 
@@ -423,6 +425,7 @@ private:
     std::string m_channelsSecret;
     orv::io::TimePoint m_hypeTokenExpiry;
     Clock m_clock;
+    std::unique_ptr<CoreInvitationCarrier> m_coreInvitations;
     InvitationCarrier* m_invitations = nullptr;
 };
 

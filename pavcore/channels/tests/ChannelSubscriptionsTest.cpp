@@ -156,6 +156,22 @@ TEST_F(ChannelSubscriptionsTest, UnsubscribeErrorStatusesAreAnswered) {
     EXPECT_EQ(std::vector<std::string>{"F:0:-:s:"}, rows());
 }
 
+TEST_F(ChannelSubscriptionsTest, UnsubscribeOtherStatusesAreGeneralFailures) {
+    row("F", false, true, 0);
+    for (int status : {500, 404, 204}) {
+        m_server->reset();
+        m_messages.clear();
+        serve("DELETE", "/pavchannels/channels/F/subscriptions/asserted", status);
+        unsubscribe("F");
+        EXPECT_TRUE(m_channels->channelListChanging());
+        waitUntil("answer", [&] { return !m_messages.empty(); });
+        EXPECT_EQ(error("channelUnsubscribeError", "F", "k2", "GeneralFailure"), m_messages[0].text) << status;
+        EXPECT_FALSE(m_channels->channelListChanging());
+        EXPECT_FALSE(m_channels->channelsToken().empty());
+    }
+    EXPECT_EQ(std::vector<std::string>{"F:0:-:s:"}, rows());
+}
+
 TEST_F(ChannelSubscriptionsTest, RefreshOnlyStoredChannels) {
     m_channels->refresh(Value(R"({"channelUri":"pavpim://channel/ex/none"})"), false);
     EXPECT_TRUE(m_log.contains("Ignoring channelRefresh request for channelId=\"none\"; Channel does not exist"));

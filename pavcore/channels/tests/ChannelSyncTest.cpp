@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace pav::test {
 namespace {
@@ -138,6 +139,94 @@ TEST_F(ChannelSyncTest, DetailsAnswerOnceEveryFetchCameBack) {
         EXPECT_NE(std::string::npos, text.find(uri)) << uri;
     EXPECT_EQ(std::string::npos, text.find("R2"));
     EXPECT_EQ(2u, requests());
+}
+
+TEST_F(ChannelSyncTest, ResyncLeavesExactRowsAndUiMessages) {
+    row("S", false, true, 0);  // subscribed, listed
+    row("G", false, true, 0);  // subscribed, gone from the list
+    row("F", false, true, 2);  // Failed: never deleted
+    row("O", true, false, 0);  // owned, listed by the owner record
+    serve("GET", "/pavchannels/channelOwners/asserted", 200, R"({"channels":["O"]})");
+    serve("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["S","N"]})");
+    for (auto id : {"S", "N", "O"})
+        serve("GET", std::string("/pavchannels/channels/") + id, 200, document(id, std::string("Name ") + id));
+    m_channels->restoreOnUiStart();
+    waitUntil("details recorded", [&] { return messages(R"({"listAdd":{"type":"channel")").size() == 4; });
+
+    EXPECT_EQ((std::vector<std::string>{"F:2:-:s:", "N:0:-:s:Name N", "O:0:o:-:Name O", "S:0:-:s:Name S"}), rows());
+    // The owner of a followed channel is a user record standing for the channel.
+    EXPECT_EQ(1, number("select count(*) from Channels C join Users U on U.UserId = C.OwnerId where C.ExternalId = "
+                        "'N' and U.ChannelIdIdent = C.ChannelId"));
+    EXPECT_EQ(0, number("select OwnerId from Channels where ExternalId = 'O'"));
+    // Every message once; the answers arrive in any order.
+    auto channel = [](std::string const& id, std::string const& rest) {
+        return R"({"listAdd":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/)" + id + R"(","pin":")" + id +
+               R"(","status":"Created",)" + rest + "}]}}";
+    };
+    auto uriList = [](char const* kind, char const* type, std::string const& uri) {
+        return std::string(R"({")") + kind + R"(":{"type":")" + type + R"(","elements":[{"uri":")" + uri + R"("}]}})";
+    };
+    std::string const named = R"(,"displayName":"Name )";
+    std::string const followed = R"("isOwner":false,"isSubscriber":true,"hasNewPost":false,"isNewPushedChannel":false)";
+    std::vector<std::string> expected{
+        // N inserted, its owner's user record, then its details.
+        channel("N", followed + R"(,"ownerUri":"pavpim://user/id/1")"),
+        uriList("listAdd", "localChannel", "pavpim://channel/ex/N"),
+        uriList("listAdd", "user", "pavpim://user/id/1"),
+        // G deleted.
+        uriList("listRemove", "channel", "pavpim://channel/ex/G"),
+        uriList("listRemove", "localChannel", "pavpim://channel/ex/G"),
+    };
+    // Each channel's details replace its channel-internal URI with the full channel.
+    for (auto const& [id, local, flags] : std::vector<std::tuple<std::string, int, std::string>>{
+             {"S", 1, followed},
+             {"O", 4,
+              R"("isOwner":true,"isSubscriber":false,"hasNewPost":false,)"
+              R"("isNewPushedChannel":false,"ownerUri":"pavpim://user/id/0")"},
+             {"N", 5, followed + R"(,"ownerUri":"pavpim://user/id/1")"}}) {
+        expected.push_back(uriList("listRemove", "channel", "pavpim://channel/id/" + std::to_string(local)));
+        expected.push_back(uriList("listRemove", "localChannel", "pavpim://channel/id/" + std::to_string(local)));
+        expected.push_back(channel(id, flags + named + id + R"(","location":{"city":"Town"})"));
+        expected.push_back(uriList("listAdd", "localChannel", "pavpim://channel/ex/" + id));
+    }
+    auto all = messages("{");
+    for (auto const& m : m_messages) EXPECT_EQ("", m.clientId) << m.text;
+    std::sort(all.begin(), all.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, all);
+}
+
+TEST_F(ChannelSyncTest, ManyConcurrentDetailFetchesEndInOneAnswer) {
+    std::string elements = R"([{"uri":"pavpim://channel/ex/K"})";
+    row("K", false, true, 0);
+    // Each answer stalls, so that every fetch is out before the first comes back.
+    for (int i = 0; i < 5; ++i) {
+        std::string const id = "R" + std::to_string(i);
+        serve("GET", "/pavchannels/channels/" + id, i == 2 ? 500 : 200, document(id, "Remote " + id), 200);
+        elements += R"(,{"uri":"pavpim://channel/ex/)" + id + R"("})";
+    }
+    elements += "]";
+    protocol::SendArgs request;
+    request.clientId = "ui";
+    request.cookie = "c9";
+    m_channels->requestChannelDetails(request, orv::json::parser::Value(elements).asArray());
+    EXPECT_TRUE(
+        m_log.contains("Waiting on 5 requests before responding to requestListElements type=channel with "
+                       "cookie=c9"));
+    waitUntil("answer", [&] { return !m_messages.empty(); });
+    orv::test::Script settle;
+    settle.pause(300);
+    settle.run(m_loop);
+    ASSERT_EQ(1u, messages(R"({"listElements":)").size());
+    EXPECT_EQ(R"({"listElements":{"type":"channel","cookie":"c9"}})", m_messages[0].text);
+    // The chunk: the stored channel and the four that answered, none stored.
+    ASSERT_EQ(2u, m_messages.size());
+    std::string const& chunk = m_messages[1].text;
+    for (auto id : {"K", "R0", "R1", "R3", "R4"})
+        EXPECT_NE(std::string::npos, chunk.find(std::string("\"uri\":\"pavpim://channel/ex/") + id + "\"")) << id;
+    EXPECT_EQ(std::string::npos, chunk.find("R2"));
+    EXPECT_EQ(std::vector<std::string>{"K:0:-:s:"}, rows());
+    EXPECT_EQ(5u, requests());
 }
 
 TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {

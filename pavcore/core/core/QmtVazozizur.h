@@ -219,6 +219,9 @@ public:
                               orv::orv_im::ChannelAddress const& to, bool allowQueue, Dequeue const& dequeue);
     // A TLE the groups service serialized; no PINs: to the server.
     SendOutcome sendProxied(std::vector<std::string> const& pins, char const* tle, std::size_t size);
+    // Channel invitations: the acknowledgement that the user accepted an inviter's invitation;
+    // false (logged) when it can be neither sent nor queued.
+    bool sendChannelInvitationAccepted(std::uint32_t invitationId, orv::orv_im::Address const& inviter);
 
     // A request (a server message with a requestId); MessageOutstanding while one of its type is.
     template <typename Request>
