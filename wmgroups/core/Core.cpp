@@ -1,8 +1,14 @@
 #include "wmgroups/core/Core.h"
 
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/ContactManager.h"
+#include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/data/Global.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/qmt/MessageType.h"
+#include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/exceptions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -16,6 +22,16 @@ char const st_tag[] = "TUQ::core::Core";
 template <typename T>
 [[noreturn]] T& absent(char const* name) {
     throw utils::tuq_error(std::string(st_tag) + ": " + name + " is not part of this build");
+}
+
+// A manager's reaction to a profile change; a manager that is not part of this build is logged.
+template <typename Action>
+void withManager(Action const& action) {
+    try {
+        action();
+    } catch (utils::tuq_error const& error) {
+        ORV_LOG(3) << st_tag << "::prv_handlePavProfileUpdate: " << error.what();
+    }
 }
 
 }  // namespace
@@ -54,6 +70,16 @@ proxy::PersistedProxyConnection& Core::getPersistedProxyConnection() {
     return absent<proxy::PersistedProxyConnection>("PersistedProxyConnection");
 }
 
+void Core::pro_sendPing() {
+    ORV_LOG(5) << st_tag << "::pro_sendPing";
+    database::DatabaseManager& database = getDatabaseManager();
+    database::PersistedInterface::Messages pings;
+    std::string const type = qmt::MessageType::TUQD_QMT_MESSAGE_TYPE;
+    database.getUnsentMessages(type, pings, std::string("PING"), boost::none);
+    for (auto const& ping : pings) database.deleteUnsentMessage(type, ping->id, false);
+    getGroupSyncSender().sendPingMessages();
+}
+
 void Core::prv_handlePavProfileUpdate(unsigned changes) {
     Profile& profile = getProfile();
     ORV_LOG(6) << st_tag << "::prv_handlePavProfileUpdate:"
@@ -72,14 +98,32 @@ void Core::prv_handlePavProfileUpdate(unsigned changes) {
             database.eraseAndRestartDatabase();
             return;
         }
+        withManager([&] { getContactManager().updateProfile(0x01); });
     }
     if (changes & 0x04) {
         ORV_LOG(5) << st_tag << ": display name changed.";
         ORV_LOG(6) << st_tag << ": display name changed to NAME=" << profile.m_displayName;
+        withManager([&] { getContactManager().updateProfile(0x04); });
     }
-    if (changes & 0x08) ORV_LOG(5) << st_tag << ": personal message changed";
-    if (changes & 0x10) ORV_LOG(5) << st_tag << ": avatar changed";
-    if (changes & 0x40) ORV_LOG(5) << st_tag << ": setupState changed to " << profile.m_setupState;
+    if (changes & 0x08) {
+        ORV_LOG(5) << st_tag << ": personal message changed";
+        withManager([&] { getContactManager().updateProfile(0x08); });
+    }
+    if (changes & 0x10) {
+        ORV_LOG(5) << st_tag << ": avatar changed";
+        withManager([&] { getContactManager().updateProfile(0x10); });
+    }
+    if (changes & 0x40) {
+        ORV_LOG(5) << st_tag << ": setupState changed to " << profile.m_setupState;
+        withManager([&] {
+            getGlobalsManager().updateServiceReady();
+            data::Global const ready("serviceReady", {{"uri", profile.isSetupSuccess()}});
+            data::Global const* const begin = &ready;
+            ResponseManager::ObjectEmitter<data::Global const*> source(begin, begin + 1);
+            getResponseManager().sendListMessage(data::Global::listType, protocol::ListMessage::listChange, source, "",
+                                                 boost::none, "");
+        });
+    }
 }
 
 }  // namespace tuq::core

@@ -79,6 +79,8 @@ public:
 
     // Stores the profile's values and acts on the change bits of the core's profile.
     void prv_handlePavProfileUpdate(unsigned changes);
+    // Replaces the queued pings that never left by one fresh ping to the members of every group.
+    void pro_sendPing();
 };
 
 }  // namespace tuq::core

@@ -5,6 +5,7 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/base64.h"
+#include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -14,6 +15,7 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/metrics/Emitter.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/Const.h"
 #include "wmgroups/utils/DataBuffer.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/convert.h"
@@ -208,11 +210,13 @@ GroupManager::GroupPtr GroupManager::createGroup(std::string const& name, std::s
     ResponseManager::ObjectEmitter<data::GroupMember const*> member(begin, begin + 1);
     m_core.getResponseManager().sendListMessage(data::GroupMember::listType, protocol::ListMessage::listAdd, member,
                                                 context.cookie, group->uri, "");
-    // The general discussion and the server backup come with the chat and backup managers.
-    ORV_LOG(5) << st_tag << "::createGroup: general discussion "
-               << utils::escaped(localizedGeneralDiscussion ? std::string("\xE2\x80\x8B") + *localizedGeneralDiscussion
-                                                            : std::string("General Discussion"))
-               << " waits for the chat manager";
+    std::string const generalChat = localizedGeneralDiscussion
+                                        ? utils::Const::ZeroWidthSpace + *localizedGeneralDiscussion
+                                        : utils::Const::GeneralDiscussion;
+    if (!m_core.getChatManager().createConversation(group->uri, generalChat, context, false)) {
+        deleteGroup(*group, false);
+        throw utils::group_error("Cannot start conversation");
+    }
     prv_emitGroupEvent(Event::GroupJoin, own, *group, description, customIconPath);
     ORV_LOG(5) << st_tag << "::createGroup: " << *group;
     return group;

@@ -7,6 +7,7 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/RequestManager.h"
@@ -14,6 +15,9 @@
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/data/Group.h"
+#include "wmgroups/data/GroupConversation.h"
+#include "wmgroups/data/GroupMember.h"
+#include "wmgroups/data/GroupMessage.h"
 #include "wmgroups/utils/str.h"
 
 #include <vector>
@@ -108,6 +112,20 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
     } else if (type == data::Group::listType) {
         std::vector<std::unique_ptr<data::Group>> groups;
         loaded = prv_guarded([&] { return data::Group::loadAll(m_core.getDatabaseManager(), groups) && send(groups); });
+    } else if (type == data::GroupConversation::listType) {
+        std::vector<std::unique_ptr<data::GroupConversation>> conversations;
+        loaded = prv_guarded([&] {
+            return data::GroupConversation::loadAll(m_core.getChatManager(), listId, conversations) &&
+                   send(conversations);
+        });
+    } else if (type == data::GroupMessage::listType) {
+        std::vector<std::unique_ptr<data::GroupMessage>> messages;
+        loaded = prv_guarded(
+            [&] { return data::GroupMessage::loadAll(m_core.getChatManager(), listId, messages) && send(messages); });
+    } else if (type == data::GroupMember::listType) {
+        std::vector<data::GroupMember> members;
+        loaded = prv_guarded(
+            [&] { return data::GroupMember::loadAll(m_core.getDatabaseManager(), listId, members) && send(members); });
     } else {
         ORV_LOG(2) << st_tag << ": listAll(" << type << ") not supported";
         return false;

@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace tuq::core {
+class ChatManager;
+}
 namespace tuq::database {
 class DatabaseManager;
 }
@@ -38,9 +42,15 @@ public:
     // A name that is not in the table gives 7 ("Forever").
     static unsigned lifetimeIndexFromName(std::string const& name);
 
+    // Without a list id the conversations of every group, else those of the group it names.
+    static bool loadAll(core::ChatManager& chats, boost::optional<std::string> const& listId,
+                        std::vector<std::unique_ptr<GroupConversation>>& out);
+
     void setLatestMessage(std::string const& text, std::uint64_t time);
     bool isGeneralDiscussion() const;
     bool isUpdated() const;
+    // Forgets the cached answer of isUpdated.
+    void resetUpdated() { m_isUpdated = boost::none; }
     std::string uri() const { return generateConversationUri(groupId, name); }
     void writeJson(std::string& out) const;
 

@@ -1,10 +1,15 @@
 #include "wmgroups/data/GroupMember.h"
 
 #include "runtime/json/Object.h"
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/data/Group.h"
+#include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/str.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
+
+#include <ostream>
 
 namespace tuq::data {
 
@@ -17,6 +22,29 @@ void GroupMember::writeJson(std::string& out) const {
     object.addString(utils::str::uri, uri());
     object.addBool(utils::str::isAdmin, isAdmin);
     object.addBool(utils::str::noLongerMember, noLongerMember);
+}
+
+bool GroupMember::loadAll(database::DatabaseManager& database, boost::optional<std::string> const& listId,
+                          std::vector<GroupMember>& out) {
+    char const tag[] = "TUQ::data::GroupMember";
+    if (!listId) {
+        ORV_LOG(2) << tag << "::loadAll(): No listId found; cannot load group members";
+        return false;
+    }
+    std::uint32_t const groupId = Group::getIdFromUri(*listId);
+    if (groupId == 0) {
+        ORV_LOG(3) << tag << "::loadAll() no groupId with groupUri=" << *listId;
+        return false;
+    }
+    ORV_LOG(6) << tag << "::loadAll() groupId=" << groupId;
+    return database.listGroupMembers(groupId, out);
+}
+
+std::ostream& operator<<(std::ostream& out, GroupMember const& member) {
+    out << "GroupMember(pin=" << member.pin;
+    if (member.isAdmin) out << " isAdmin";
+    if (member.isQuestionable) out << " isQuestionable";
+    return out << ")";
 }
 
 }  // namespace tuq::data

@@ -5,7 +5,15 @@
 
 #include "runtime/pin/Pin.h"
 
+#include <boost/optional/optional.hpp>
+
+#include <iosfwd>
 #include <string>
+#include <vector>
+
+namespace tuq::database {
+class DatabaseManager;
+}
 
 namespace tuq::data {
 
@@ -17,12 +25,17 @@ struct GroupMember {
     // "tuqpim://groupContact/" + the PIN in lower case.
     std::string uri() const;
     void writeJson(std::string& out) const;
+    // The members of the group the list id names.
+    static bool loadAll(database::DatabaseManager& database, boost::optional<std::string> const& listId,
+                        std::vector<GroupMember>& out);
 
     orv::pin::Pin pin;
     bool isAdmin;
     bool isQuestionable;
     bool noLongerMember = false;
 };
+
+std::ostream& operator<<(std::ostream& out, GroupMember const& member);
 
 }  // namespace tuq::data
 

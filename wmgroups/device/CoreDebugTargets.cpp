@@ -1,9 +1,12 @@
 #include "wmgroups/device/CoreDebugTargets.h"
 
+#include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/data/Group.h"
+#include "wmgroups/data/GroupConversation.h"
+#include "wmgroups/data/GroupMessage.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/utils/exceptions.h"
@@ -21,11 +24,6 @@ char const st_tag[] = "TUQ::device::CoreDebugTargets";
 }
 
 }  // namespace
-
-void CoreDebugTargets::prv_chatManager() {
-    m_core.getChatManager();
-    notConnected("ChatManager");
-}
 
 void CoreDebugTargets::prv_pictureManager() {
     m_core.getPictureManager();
@@ -62,19 +60,51 @@ bool CoreDebugTargets::addGroupMember(data::Group const& group, data::Contact co
     return m_core.getGroupManager().addGroupMember(group, contact, false) != nullptr;
 }
 
-std::vector<DebugTargets::Conversation> CoreDebugTargets::listConversations(std::uint32_t) { prv_chatManager(); }
-
-void CoreDebugTargets::startConversation(std::string const&, std::string const&) { prv_chatManager(); }
-
-bool CoreDebugTargets::hasConversation(std::uint32_t, std::string const&) { prv_chatManager(); }
-
-void CoreDebugTargets::setKeepMessagesFor(std::uint32_t, std::string const&, std::uint32_t) { prv_chatManager(); }
-
-std::vector<DebugTargets::Message> CoreDebugTargets::listMessages(std::uint32_t, std::string const&) {
-    prv_chatManager();
+std::vector<DebugTargets::Conversation> CoreDebugTargets::listConversations(std::uint32_t groupId) {
+    core::ChatManager::Conversations conversations;
+    m_core.getChatManager().listConversations(groupId, conversations);
+    std::vector<Conversation> out;
+    for (auto const& conversation : conversations) out.emplace_back(conversation->name, conversation->uri());
+    return out;
 }
 
-bool CoreDebugTargets::storeMessage(std::uint32_t, std::string const&, Message const&) { prv_chatManager(); }
+void CoreDebugTargets::startConversation(std::string const& groupUri, std::string const& name) {
+    m_core.getChatManager().createConversation(groupUri, name, core::RequestContext(), true);
+}
+
+bool CoreDebugTargets::hasConversation(std::uint32_t groupId, std::string const& name) {
+    return m_core.getChatManager().getConversation(groupId, name, boost::none) != nullptr;
+}
+
+void CoreDebugTargets::setKeepMessagesFor(std::uint32_t groupId, std::string const& name, std::uint32_t keepFor) {
+    m_core.getChatManager().handleEditConversationOptionsRequest(
+        data::GroupConversation::generateConversationUri(groupId, name), keepFor, core::RequestContext());
+}
+
+std::vector<DebugTargets::Message> CoreDebugTargets::listMessages(std::uint32_t groupId, std::string const& name) {
+    std::vector<Message> out;
+    core::ChatManager& chats = m_core.getChatManager();
+    auto const conversation = chats.getConversation(groupId, name, boost::none);
+    core::ChatManager::Messages messages;
+    if (!conversation || !chats.listMessages(*conversation, messages)) return out;
+    for (auto const& message : messages) {
+        Message entry;
+        entry.timestamp = message->timestamp;
+        entry.sender = message->senderPin;
+        entry.text = message->message;
+        entry.incoming = message->incoming;
+        out.push_back(entry);
+    }
+    return out;
+}
+
+bool CoreDebugTargets::storeMessage(std::uint32_t groupId, std::string const& name, Message const& message) {
+    core::ChatManager& chats = m_core.getChatManager();
+    auto const conversation = chats.getConversation(groupId, name, boost::none);
+    if (!conversation) return false;
+    return chats.storeMessageLocally(
+        *conversation, data::GroupMessage(message.timestamp, message.text, message.incoming, message.sender));
+}
 
 bool CoreDebugTargets::sharePicture(std::string const&, std::string const&, data::Group const&) {
     prv_pictureManager();

@@ -7,10 +7,15 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/pps/Path.h"
+#include "wmgroups/core/ChatManager.h"
+#include "wmgroups/core/ContactManager.h"
+#include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TypingManager.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/device/NonStandardCommands.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
@@ -119,6 +124,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.maxGroups = readUnsigned(config, "core.maxGroups");
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
     m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
+    prv_buildChats(config);
     prv_buildOwnTransport(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
@@ -143,6 +149,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             },
             "Main_retryUnAckedMessages", boost::posix_time::milliseconds(retry), true);
     }
+    m_globalsManager->initialize();
+    pro_sendPing();
     m_groupManager->updateTuqServiceVersion();
     m_profiler.report("ready");
     ORV_LOG(5) << st_tag << ": Constructed";
@@ -157,6 +165,11 @@ Main::~Main() {
     m_tuqkConnection.reset();
     m_tuqdSocket.reset();
     m_tuqkSocket.reset();
+    m_typingManager.reset();
+    m_chatManager.reset();
+    m_notificationManager.reset();
+    m_globalsManager.reset();
+    m_contactManager.reset();
     m_groupManager.reset();
     m_responseManager.reset();
     m_ppsServer.reset();
@@ -181,6 +194,28 @@ core::GroupManager& Main::getGroupManager() { return *m_groupManager; }
 sync::GroupSyncReceiver& Main::getGroupSyncReceiver() { return *m_syncReceiver; }
 sync::GroupSyncSender& Main::getGroupSyncSender() { return *m_syncSender; }
 sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_vazozizur; }
+
+void Main::prv_buildChats(orv::main::Config const& config) {
+    m_contactManager = std::make_unique<core::ContactManager>(
+        *this, m_profile, m_metrics.get(), m_setup->m_photosDirectory, readPermissions(config, "photo.dirmode"));
+    core::GlobalsManager::Settings globals;
+    globals.maxGroups = readUnsigned(config, "core.maxGroups");
+    globals.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
+    globals.ignoreServiceReady = config.get<bool>("core.ignoreServiceReady", 6);
+    m_globalsManager = std::make_unique<core::GlobalsManager>(
+        m_profile, globals, [this](std::string const& key) { return m_notificationManager->hasGlobalSplat(key); },
+        [this](std::string const& key) { return m_notificationManager->getGlobalSplatCount(key); });
+    m_notificationManager = std::make_unique<core::NotificationManager>(*this, *m_deviceNotifier);
+    m_chatManager = std::make_unique<core::ChatManager>(m_loop, *this, m_profile, m_metrics.get());
+    m_typingManager = std::make_unique<core::TypingManager>(m_loop, *this, m_profile);
+    m_requestManager->m_globals.getAllGlobals = [this](std::vector<data::Global>& out) {
+        m_globalsManager->getAllGlobals(out);
+    };
+    m_requestManager->m_globals.getGlobals = [this](std::vector<std::string> const& names,
+                                                    std::vector<data::Global>& out) {
+        return m_globalsManager->getGlobals(names, out);
+    };
+}
 
 void Main::prv_buildOwnTransport(orv::main::Config const& config) {
     std::string const guid = config.get<std::string>("core.defaultGuid", 6);

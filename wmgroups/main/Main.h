@@ -28,6 +28,11 @@ namespace tuq::database {
 class DatabaseManager;
 }
 namespace tuq::core {
+class ChatManager;
+class ContactManager;
+class GlobalsManager;
+class NotificationManager;
+class TypingManager;
 class QmtProxyCallbacks;
 class RequestManager;
 class ResponseManager;
@@ -70,6 +75,12 @@ public:
     sync::GroupSyncReceiver& getGroupSyncReceiver() override;
     sync::GroupSyncSender& getGroupSyncSender() override;
     sync::GroupTransportVazozizur& getGroupTransportVazozizur() override;
+    // Chats, typing, contacts, globals and unread marks.
+    core::ChatManager& getChatManager() override { return *m_chatManager; }
+    core::ContactManager& getContactManager() override { return *m_contactManager; }
+    core::GlobalsManager& getGlobalsManager() override { return *m_globalsManager; }
+    core::NotificationManager& getNotificationManager() override { return *m_notificationManager; }
+    core::TypingManager& getTypingManager() override { return *m_typingManager; }
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -77,6 +88,7 @@ private:
     void prv_createServiceRecords(unsigned delay) { m_serviceBook->createServiceRecords(delay); }
     // The own transport: a rate-limited socket and a persisted queue for "TUQK" and for "TUQD".
     void prv_buildOwnTransport(orv::main::Config const& config);
+    void prv_buildChats(orv::main::Config const& config);
     void prv_qmtErrorNotification(unsigned code);
 
     orv::io::AsyncLoop& m_loop;
@@ -99,6 +111,12 @@ private:
     std::unique_ptr<core::ResponseManager> m_responseManager;
     // Groups core: the group manager, the own transport and the group sync road on it.
     std::unique_ptr<core::GroupManager> m_groupManager;
+    // Chats, typing, contacts, globals and unread marks.
+    std::unique_ptr<core::ContactManager> m_contactManager;
+    std::unique_ptr<core::GlobalsManager> m_globalsManager;
+    std::unique_ptr<core::NotificationManager> m_notificationManager;
+    std::unique_ptr<core::ChatManager> m_chatManager;
+    std::unique_ptr<core::TypingManager> m_typingManager;
     std::unique_ptr<orv::qmt::wmio::RateLimitedSocket> m_tuqkSocket;
     std::unique_ptr<orv::qmt::wmio::RateLimitedSocket> m_tuqdSocket;
     std::unique_ptr<qmt::PersistedQMTConnection> m_tuqkConnection;

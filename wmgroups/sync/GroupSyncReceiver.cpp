@@ -3,10 +3,14 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/ChatManager.h"
+#include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TypingManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupMember.h"
@@ -75,12 +79,13 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
     m_handlers[Names::Photos_K] = notBuilt("picture manager");
     m_handlers[Names::Cal] = notBuilt("calendar manager");
     Handler const conversation = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
-                                        Op::Type op, Op::Type) {
+                                        Op::Type op, Op::Type tableOp) {
         ORV_LOG(6) << st_tag << "::prv_handleConversationMessage";
         if (ignored(op)) {
             ORV_LOG(5) << st_tag << "::prv_handleConversationMessage Ignoring delete or update message";
             return true;
         }
+        core::ChatManager& chats = m_core.getChatManager();
         if (boost::starts_with(table, Names::Conversation)) {
             auto const epoch =
                 m_database.getRecord(groupId, Names::InternalPrefix + table, database::MetadataRecordKey::Epoch);
@@ -89,9 +94,12 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
                 database::Record copy = record;
                 return m_core.getGroupSyncSender().processRecordForGroup(groupId, table, copy, Op::Delete, false);
             }
+            return chats.handleIncomingChatMessage(record, table, groupId, tableOp);
         }
-        ORV_LOG(5) << st_tag << " </Record> " << utils::escaped(table)
-                   << " stored; the chat manager is not part of this build";
+        if (record.key == database::MetadataRecordKey::Epoch)
+            return chats.handleIncomingDeleteConversationMessage(record, table, groupId);
+        if (record.key == database::MetadataRecordKey::TTL)
+            return chats.handleIncomingEditConversationOptionsMessage(record, table, groupId);
         return true;
     };
     m_handlers[Names::Conversation] = conversation;
@@ -269,6 +277,11 @@ bool GroupSyncReceiver::prv_handleCreateDatabaseMessage(msg::tuqd::IncomingCreat
     }
     ORV_LOG(6) << st_tag << "::prv_handleCreateDatabaseMessage: Created GroupTable with groupId=" << groupId
                << " and tableName=" << utils::escaped(name);
+    if (boost::starts_with(name, Names::Conversation) &&
+        !m_core.getChatManager().handleIncomingConversationCreated(sender, name, groupId)) {
+        ORV_LOG(2) << st_tag << " </CreateTable> failed";
+        return false;
+    }
     ORV_LOG(5) << st_tag << " </CreateTable>";
     return true;
 }
@@ -438,14 +451,19 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         return true;
     }
     std::string const suffix = key.substr(8);
+    core::ContactManager& contacts = m_core.getContactManager();
     auto const writeAvatar = [&]() {
         auto const bytes = record.getByteArray();
         std::string const path = utils::paths::avatarPath(m_avatarDirectory, m_avatarDirectoryMode, pin.text(), false);
         if (path.empty()) return;
         if (bytes && !bytes->empty())
-            utils::file::writeToFile(path, *bytes);
+            contacts.storeMemberAvatar(pin, *bytes, path);
         else
             utils::file::deleteFile(path);
+    };
+    auto const contactEvent = [&](unsigned kind) {
+        if (auto const contact = m_database.getContact(pin))
+            contacts.emitContactEvent(kind, pin, contact->displayName, contact->avatar.value_or(std::string()));
     };
     if (recordOp == Op::Add && suffix == "/T") {
         if (!m_database.getRecord(groupId, Names::MemberInfo, pin.text() + "/N")) {
@@ -472,16 +490,20 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
             return false;
         }
         m_core.getGroupSyncSender().sendHelloMessage(*group, pin);
+        contactEvent(0);
         m_database.deleteMemberInfoTempName(pin, groupId);
     } else if (recordOp == Op::Add && suffix == "/A") {
         writeAvatar();
         if (!prv_sendContact(pin)) ORV_LOG(7) << prefix << "contact cannot be found!";
+        contactEvent(1);
     } else if (recordOp == Op::Update) {
         if (suffix == "/A") writeAvatar();
         if (!prv_sendContact(pin)) ORV_LOG(7) << prefix << "contact not found!";
+        contactEvent(1);
     } else if (recordOp == Op::Delete && suffix == "/A") {
         writeAvatar();
         prv_sendContact(pin);
+        contactEvent(1);
     }
     return true;
 }
@@ -534,14 +556,16 @@ bool GroupSyncReceiver::prv_handleImtMessage(std::string const& table, database:
     }
     ORV_LOG(7) << st_tag << "::prv_handleImtMessage: Record is (" << record.key << ", " << utils::escaped(conversation)
                << ") for Group " << groupId << " and databaseName " << utils::escaped(table);
-    ORV_LOG(5) << st_tag << "::prv_handleImtMessage: the typing manager is not part of this build";
+    m_core.getTypingManager().handleTypingStartedConversationUpdate(groupId, orv::pin::Pin(record.key), conversation);
     return true;
 }
 
 void GroupSyncReceiver::announceNewMember(data::Group const& group, data::GroupMember const& member, bool withUpdate,
-                                          std::uint64_t) {
-    if (withUpdate)
-        ORV_LOG(6) << st_tag << "::announceNewMember: group update and member splat wait for their managers";
+                                          std::uint64_t time) {
+    if (withUpdate) {
+        ORV_LOG(6) << st_tag << "::announceNewMember: the group update waits for its manager";
+        m_core.getNotificationManager().addMemberSplat(group, time);
+    }
     m_database.addContactOutOfCoverage(member.pin);
     data::GroupMember const* const begin = &member;
     core::ResponseManager::ObjectEmitter<data::GroupMember const*> source(begin, begin + 1);

@@ -5,14 +5,21 @@
 #define TUQ_TESTS_GROUPPHONE_H
 
 #include "runtime/db/Sqlite3.h"
+#include "runtime/io/TimerTask.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/TempDir.h"
+#include "wmgroups/core/ChatManager.h"
+#include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
+#include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/Notifier.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TypingManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
@@ -33,6 +40,20 @@
 namespace tuq::test {
 
 class GroupPhone;
+
+// The phone notifications posted and withdrawn, one line each.
+class RecordingNotifier final : public core::Notifier {
+public:
+    void cancelNotifications() override { calls.push_back("cancel"); }
+    void deleteNotification(std::string const& itemId) override { calls.push_back("delete " + itemId); }
+    void notify(std::string const& type, std::string const& itemId, std::string const& target,
+                std::string const& payload, std::string const& payloadType, boost::optional<std::string> const& title,
+                boost::optional<std::string> const& subtitle) override {
+        calls.push_back("notify " + type + " " + itemId + " " + target + " " + payload + " " + payloadType + " " +
+                        title.value_or("-") + " " + subtitle.value_or("-"));
+    }
+    std::vector<std::string> calls;
+};
 
 // Datagrams in flight between the phones, in the order they were sent.
 struct Air {
@@ -107,6 +128,26 @@ public:
         m_receiver = std::make_unique<sync::GroupSyncReceiver>(loop, *this, m_profile, m_dir.file("avatars"),
                                                                orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
         m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false);
+        // Chats, typing, contacts, globals and unread marks; their timers are kept for the test to fire.
+        auto const keep = [this](boost::shared_ptr<orv::io::TimerTask> const& task) { m_timers.push_back(task); };
+        m_contacts = std::make_unique<core::ContactManager>(*this, m_profile, nullptr, m_dir.file("avatars"),
+                                                            orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
+        core::GlobalsManager::Settings globals;
+        globals.maxGroups = 5;
+        globals.maxMembersPerGroup = 9;
+        m_globals = std::make_unique<core::GlobalsManager>(
+            m_profile, globals, [this](std::string const& key) { return m_notifications->hasGlobalSplat(key); },
+            [this](std::string const& key) { return m_notifications->getGlobalSplatCount(key); });
+        m_notifications = std::make_unique<core::NotificationManager>(*this, m_notifier);
+        m_chats = std::make_unique<core::ChatManager>(
+            loop, *this, m_profile, nullptr, [this] { return m_now; }, keep);
+        m_typing = std::make_unique<core::TypingManager>(loop, *this, m_profile, keep);
+        m_globals->initialize();
+        m_requests->m_globals.getAllGlobals = [this](std::vector<data::Global>& out) { m_globals->getAllGlobals(out); };
+        m_requests->m_globals.getGlobals = [this](std::vector<std::string> const& names,
+                                                  std::vector<data::Global>& out) {
+            return m_globals->getGlobals(names, out);
+        };
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
@@ -122,6 +163,26 @@ public:
     sync::GroupSyncSender& getGroupSyncSender() override { return *m_sender; }
     sync::GroupSyncReceiver& getGroupSyncReceiver() override { return *m_receiver; }
     sync::GroupTransportVazozizur& getGroupTransportVazozizur() override { return *m_vazozizur; }
+    core::ChatManager& getChatManager() override { return *m_chats; }
+    core::ContactManager& getContactManager() override { return *m_contacts; }
+    core::GlobalsManager& getGlobalsManager() override { return *m_globals; }
+    core::NotificationManager& getNotificationManager() override { return *m_notifications; }
+    core::TypingManager& getTypingManager() override { return *m_typing; }
+
+    // Fires the kept timers whose name matches, oldest first, skipping cancelled ones; how many ran.
+    std::size_t fireTimers(std::string const& name) {
+        std::vector<boost::shared_ptr<orv::io::TimerTask>> due, kept;
+        for (auto const& task : m_timers) {
+            if (task->m_cancelled) continue;
+            (task->m_name == name ? due : kept).push_back(task);
+        }
+        m_timers = kept;
+        for (auto const& task : due) {
+            task->m_cancelled = true;
+            task->m_callback();
+        }
+        return due.size();
+    }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -195,10 +256,51 @@ public:
     std::unique_ptr<sync::GroupSyncSender> m_sender;
     std::unique_ptr<sync::GroupSyncReceiver> m_receiver;
     std::unique_ptr<core::RequestManager> m_requests;
+    RecordingNotifier m_notifier;
+    std::vector<boost::shared_ptr<orv::io::TimerTask>> m_timers;
+    std::unique_ptr<core::ContactManager> m_contacts;
+    std::unique_ptr<core::GlobalsManager> m_globals;
+    std::unique_ptr<core::NotificationManager> m_notifications;
+    std::unique_ptr<core::ChatManager> m_chats;
+    std::unique_ptr<core::TypingManager> m_typing;
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;
 };
+
+// The elements of the last UI message of that kind and list type as one JSON array text; a listAll's
+// elements come in the listChunk messages after it.
+inline std::string elementsOf(std::vector<std::string> const& ui, std::string const& kind, std::string const& type) {
+    std::string out = "[";
+    bool collecting = false;
+    auto const add = [&out](orv::json::parser::Object const& body) {
+        for (auto const& element : body.get("elements").asArray()) {
+            if (out.size() > 1) out += ",";
+            element.write(out);
+        }
+    };
+    for (std::string const& json : ui) {
+        auto const value = orv::json::parser::Value::parse(json);
+        auto const& message = *value.asObject().begin();
+        auto const& body = message.value->asObject();
+        auto const typeMember = body.find("type");
+        if (typeMember == body.end() || typeMember->value->asString() != type) continue;
+        if (message.key == kind) {
+            out = "[";
+            if (kind == "listAll") {
+                collecting = true;
+            } else {
+                collecting = false;
+                add(body);
+            }
+        } else if (collecting && message.key == "listChunk") {
+            add(body);
+        } else {
+            collecting = false;
+        }
+    }
+    return out + "]";
+}
 
 inline std::size_t Air::deliverAll() {
     std::size_t count = 0;

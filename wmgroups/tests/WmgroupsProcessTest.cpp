@@ -272,15 +272,16 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         {R"({"member-list":[")" + g + R"("]})",
          R"({"member-list":{"2a3b4c5d":{"uri":"tuqpim://groupContact/2A3B4C5D","name":"2a3b4c5d"}}})"},
         {R"({"member-add":["99","1234abcd","Pat"]})", R"({"member-add":{"result":"bad GroupID"}})"},
-        {R"({"conv-list":[")" + g + R"("]})",
-         R"({"conv-list":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"conv-list":[")" + g + R"("]})", R"({"conv-list":{}})"},
         {R"({"conv-add":["99","c"]})", R"({"conv-add":{"result":"bad GroupID"}})"},
-        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})",
-         R"({"conv-edit":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
-        {R"({"msg-list":[")" + g + R"(","c"]})",
-         R"({"msg-list":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
-        {R"({"msg-add":[")" + g + R"(","c","hi",""]})",
-         R"({"msg-add":{"exception":"TUQ::core::Core: ChatManager is not part of this build"}})"},
+        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})", R"({"conv-edit":{"error":"conversation not found"}})"},
+        {R"({"msg-list":[")" + g + R"(","c"]})", R"({"msg-list":{"error":"conversation not found"}})"},
+        {R"({"msg-add":[")" + g + R"(","c","hi",""]})", R"({"msg-add":{"error":"conversation not found"}})"},
+        {R"({"conv-add":[")" + g + R"(","c"]})", R"({"conv-add":{"result":"success"}})"},
+        {R"({"conv-list":[")" + g + R"("]})", R"({"conv-list":{"c":"tuqpim://conversation/)" + g + R"(-c"}})"},
+        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})", R"({"conv-edit":{"result":"success"}})"},
+        {R"({"msg-add":[")" + g + R"(","c","hi",""]})", R"({"msg-add":{"result":"success"}})"},
+        {R"({"msg-list":[")" + g + R"(","c"]})", R"({"msg-list":{"*)"},
         {R"({"tables":[")" + g + R"("]})", R"({"tables":{"names":[*)"},
         {R"({"table":[")" + g + R"(","~Admin"]})", R"({"table":{"records":["Record(*)"},
         {R"({"share-pic":[")" + g + R"(",")" + scratch.file("outside.jpg") + R"(","c"]})",
@@ -301,6 +302,8 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
                 ASSERT_NE(frame, "<none>") << c.command;
                 ASSERT_NE(frame, "<end>");
                 reply = replyJson(frame);
+                // The chat manager's list messages reach every client; only the command's reply counts.
+                if (reply.compare(0, 6, "{\"list") == 0) reply.clear();
             }
             if (c.reply.back() == '*')
                 EXPECT_EQ(reply.substr(0, c.reply.size() - 1), c.reply.substr(0, c.reply.size() - 1)) << reply;
@@ -308,7 +311,12 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
                 EXPECT_EQ(reply, c.reply);
             EXPECT_TRUE(pythonParses(reply, scratch.path().string())) << reply;
         }
-        EXPECT_EQ(other.read(200), "<none>") << "replies go to the asker only";
+        // The other client sees the chat manager's list messages, never a command's reply.
+        for (std::string frame = other.read(200); frame != "<none>"; frame = other.read(200)) {
+            ASSERT_NE(frame, "<end>");
+            std::string const json = replyJson(frame);
+            EXPECT_TRUE(json.empty() || json.compare(0, 6, "{\"list") == 0) << "replies go to the asker only: " << json;
+        }
     });
     EXPECT_EQ(status, 0);
 }
