@@ -8,9 +8,11 @@
 #include "runtime/main/Config.h"
 #include "runtime/pps/Path.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/device/NonStandardCommands.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
@@ -68,6 +70,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             m_syncSender->processRecord(groupId, table, copy, sync::RecordOperation::Delete, transmit, destinations);
     };
     collaborators.photoPermissions = readPermissions(config, "photo.dirmode");
+    collaborators.splatClearer = [this](boost::optional<std::string> const& groupUri) {
+        return m_groupUpdateManager && m_groupUpdateManager->clearSplatUpdates(groupUri, boost::none);
+    };
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
         database::DatabaseManager::Clock(), std::move(collaborators));
@@ -119,6 +124,13 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.maxGroups = readUnsigned(config, "core.maxGroups");
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
     m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
+    m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database);
+    m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks);
+    m_database->setUpdateDecoder([this](database::Record const& record) {
+        return record.m_bytes &&
+               data::GroupUpdateItem::fromByteVector(*record.m_bytes, m_groupUpdateManager->nameResolver());
+    });
+    m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks);
     prv_buildOwnTransport(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
@@ -157,6 +169,9 @@ Main::~Main() {
     m_tuqkConnection.reset();
     m_tuqdSocket.reset();
     m_tuqkSocket.reset();
+    m_taskManager.reset();
+    m_groupUpdateManager.reset();
+    m_unreadMarks.reset();
     m_groupManager.reset();
     m_responseManager.reset();
     m_ppsServer.reset();
@@ -181,6 +196,8 @@ core::GroupManager& Main::getGroupManager() { return *m_groupManager; }
 sync::GroupSyncReceiver& Main::getGroupSyncReceiver() { return *m_syncReceiver; }
 sync::GroupSyncSender& Main::getGroupSyncSender() { return *m_syncSender; }
 sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_vazozizur; }
+core::GroupUpdateManager& Main::getGroupUpdateManager() { return *m_groupUpdateManager; }
+core::TaskManager& Main::getTaskManager() { return *m_taskManager; }
 
 void Main::prv_buildOwnTransport(orv::main::Config const& config) {
     std::string const guid = config.get<std::string>("core.defaultGuid", 6);

@@ -5,8 +5,10 @@
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupMember.h"
@@ -15,6 +17,7 @@
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/file.h"
 #include "wmgroups/utils/paths.h"
@@ -96,9 +99,22 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
     };
     m_handlers[Names::Conversation] = conversation;
     m_handlers[Names::MetadataPrefix + Names::Conversation] = conversation;
-    m_handlers[Names::Lists] = notBuilt("task manager");
-    m_handlers[Names::MetadataPrefix + Names::Lists] = notBuilt("task manager");
-    m_handlers[Names::List_C] = notBuilt("task manager");
+    // Shared lists: items, the list's deletion mark and comments.
+    m_handlers[Names::Lists] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                      Op::Type op, Op::Type tableOp) {
+        return ignored(op) ||
+               m_core.getTaskManager().handleIncomingTaskItemMessage(record, table, groupId, op, tableOp);
+    };
+    m_handlers[Names::MetadataPrefix + Names::Lists] = [this](std::string const& table, database::Record& record,
+                                                              std::uint32_t groupId, Op::Type op, Op::Type) {
+        if (ignored(op) || record.key == database::MetadataRecordKey::Owner) return true;
+        if (record.key != database::MetadataRecordKey::Epoch) return false;
+        return m_core.getTaskManager().handleIncomingDeleteTaskListMessage(record, table, groupId);
+    };
+    m_handlers[Names::List_C] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                       Op::Type op, Op::Type) {
+        return ignored(op) || m_core.getTaskManager().handleIncomingTaskListCommentMessage(record, table, groupId, op);
+    };
     m_handlers[Names::IMT] = [this](std::string const& table, database::Record& record, std::uint32_t groupId, Op::Type,
                                     Op::Type) { return prv_handleImtMessage(table, record, groupId); };
 }
@@ -539,9 +555,15 @@ bool GroupSyncReceiver::prv_handleImtMessage(std::string const& table, database:
 }
 
 void GroupSyncReceiver::announceNewMember(data::Group const& group, data::GroupMember const& member, bool withUpdate,
-                                          std::uint64_t) {
-    if (withUpdate)
-        ORV_LOG(6) << st_tag << "::announceNewMember: group update and member splat wait for their managers";
+                                          std::uint64_t time) {
+    if (withUpdate) {
+        core::GroupUpdateManager& updates = m_core.getGroupUpdateManager();
+        data::GroupUpdateItem const joined(updates.nameResolver(), time, updates.newUpdateId(),
+                                           data::GroupUpdateItem::SomebodyNewJoinsTheGroup,
+                                           utils::Uri::makeGroupContactUri(member.pin.text()), member.pin);
+        updates.addUpdate(joined, group.id);
+        ORV_LOG(6) << st_tag << "::announceNewMember: the member splat waits for the notification manager";
+    }
     m_database.addContactOutOfCoverage(member.pin);
     data::GroupMember const* const begin = &member;
     core::ResponseManager::ObjectEmitter<data::GroupMember const*> source(begin, begin + 1);

@@ -10,9 +10,11 @@
 #include "testing/TempDir.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
@@ -21,6 +23,9 @@
 #include "wmgroups/sync/GroupSyncReceiver.h"
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
+#include "wmgroups/tests/RecordingEmitter.h"
+#include "wmgroups/tests/RecordingMarks.h"
+#include "wmgroups/utils/time.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,11 @@ public:
         m_receiver = std::make_unique<sync::GroupSyncReceiver>(loop, *this, m_profile, m_dir.file("avatars"),
                                                                orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
         m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false);
+        // Shared lists and the activity feed; their clock is the lists' own, 0 meaning the real one.
+        m_marks = std::make_unique<RecordingMarks>(*m_database);
+        auto const listClock = [this] { return m_listNow != 0 ? m_listNow : utils::currentTimeMillis(); };
+        m_updates = std::make_unique<core::GroupUpdateManager>(*this, *m_marks, 100, listClock);
+        m_tasks = std::make_unique<core::TaskManager>(*this, m_events, m_profile, *m_marks, listClock);
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
@@ -122,6 +132,8 @@ public:
     sync::GroupSyncSender& getGroupSyncSender() override { return *m_sender; }
     sync::GroupSyncReceiver& getGroupSyncReceiver() override { return *m_receiver; }
     sync::GroupTransportVazozizur& getGroupTransportVazozizur() override { return *m_vazozizur; }
+    core::GroupUpdateManager& getGroupUpdateManager() override { return *m_updates; }
+    core::TaskManager& getTaskManager() override { return *m_tasks; }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -195,6 +207,11 @@ public:
     std::unique_ptr<sync::GroupSyncSender> m_sender;
     std::unique_ptr<sync::GroupSyncReceiver> m_receiver;
     std::unique_ptr<core::RequestManager> m_requests;
+    std::uint64_t m_listNow = 0;
+    RecordingEmitter m_events;
+    std::unique_ptr<RecordingMarks> m_marks;
+    std::unique_ptr<core::GroupUpdateManager> m_updates;
+    std::unique_ptr<core::TaskManager> m_tasks;
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;
