@@ -134,6 +134,22 @@ bool TaskManager::deleteGroupTaskList(data::GroupTaskList const& list) {
                    data::Group::makeUri(list.groupId));
 }
 
+void TaskManager::clearListsFromUi(data::Group const& group) {
+    std::vector<data::GroupTaskList> lists;
+    listGroupTaskLists(group.id, lists);
+    ResponseManager& responses = m_core.getResponseManager();
+    std::string const failure = "TUQ::core::GroupManager::clearGroupFromUi: unable to remove all from UI: ";
+    for (data::GroupTaskList const& list : lists) {
+        std::string const uri = list.uri();
+        if (!sendAll(responses, data::GroupTaskItem::listType, ListMessage::listRemoveAll,
+                     std::vector<data::GroupTaskItem>(), RequestContext(), uri))
+            ORV_LOG(2) << failure << "GroupTaskItem for GroupTaskList: " << uri;
+        if (!sendAll(responses, data::GroupTaskListComment::listType, ListMessage::listRemoveAll,
+                     std::vector<data::GroupTaskListComment>(), RequestContext(), uri))
+            ORV_LOG(2) << failure << "GroupTaskListComment for GroupTaskList: " << uri;
+    }
+}
+
 bool TaskManager::handleStartTaskList(std::string const& groupUri, std::string const& name,
                                       RequestContext const& context) {
     std::uint32_t const groupId = data::Group::getIdFromUri(groupUri);

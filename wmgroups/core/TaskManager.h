@@ -71,6 +71,8 @@ public:
     ListPtr getGroupTaskListByUri(std::string const& uri);
     bool listGroupTaskLists(std::uint32_t groupId, std::vector<data::GroupTaskList>& out);
     bool deleteGroupTaskList(data::GroupTaskList const& list);
+    // Empties the items and comments of each of the group's lists on every UI client.
+    void clearListsFromUi(data::Group const& group);
 
     // Items and comments. Records that do not convert are skipped with a log line.
     ItemPtr getTaskItem(std::string const& listUri, std::string const& itemId);

@@ -10,6 +10,7 @@
 
 #include <boost/optional/optional_io.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <list>
 #include <map>
@@ -296,6 +297,18 @@ TEST_F(TaskManagerTest, ListsItemsAndCommentsReplicateAndBothDatabasesEndEqual) 
     ASSERT_TRUE(b.m_tasks->listGroupTaskLists(m_groupB, lists));
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ("Home", lists[0].name);
+
+    // Clearing the group from the UI empties each list's items and comments before the lists.
+    a.m_ui.clear();
+    a.m_groups->clearGroupFromUi(*a.m_database->getGroup(m_groupA));
+    auto const order = uiOrder(a);
+    auto const at = [&](std::string const& entry) {
+        return std::find(order.begin(), order.end(), entry) - order.begin();
+    };
+    EXPECT_LT(at("listAll groupListItem"), at("listAll groupListComment"));
+    EXPECT_LT(at("listAll groupListComment"), at("listAll groupList"));
+    EXPECT_LT(at("listAll groupList"), std::ptrdiff_t(order.size()));
+    EXPECT_EQ(uriA("Home"), body(a.uiMessages("listAll", "groupListItem").at(0), "listAll").get("id").asString());
 }
 
 TEST_F(TaskManagerTest, FailingStepsLogAndChangeNothing) {
@@ -417,6 +430,23 @@ TEST_F(TaskManagerTest, ReceivedRecordsThatDoNotConvertAreSkipped) {
     a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") + R"(","itemName":"Tea"}})");
     settle();
     EXPECT_EQ(2u, items(b, m_groupB, "Shop").size());
+
+    // An item whose list B does not have yet makes the list: listAdd "groupList", then the item.
+    tick();
+    b.m_ui.clear();
+    data::GroupTaskItem fresh(*a.m_database, m_groupA, uriA("Fresh"), "9/0a0a0a0a");
+    fresh.itemName = "First";
+    database::Record record = fresh.toRecord();
+    ASSERT_TRUE(a.m_sender->processRecordForGroup(m_groupA, "Lists:Fresh", record, sync::RecordOperation::Add, true));
+    settle();
+    EXPECT_EQ((std::vector<std::string>{"listAdd groupList", "listAdd groupListItem"}), [&] {
+        std::vector<std::string> lists;
+        for (std::string const& entry : uiOrder(b))
+            if (entry.find("groupList") != std::string::npos) lists.push_back(entry);
+        return lists;
+    }());
+    EXPECT_EQ("ListCreate 0a0a0a0a " + std::to_string(m_groupB) + " Fresh -",
+              b.m_events.events.at(b.m_events.events.size() - 2));
 }
 
 TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
