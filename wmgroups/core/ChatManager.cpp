@@ -18,7 +18,7 @@
 #include "wmgroups/metrics/Emitter.h"
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/convert.h"
-#include "wmgroups/utils/data_error.h"
+#include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
 #include "wmgroups/utils/time.h"
 

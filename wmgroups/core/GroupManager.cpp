@@ -9,6 +9,7 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -501,8 +502,11 @@ void GroupManager::clearGroupFromUi(data::Group const& group) {
                       {"groupCalendarAppointment", "GroupCalendarEvent"},
                       {"groupEventsUpcoming", "GroupEventUpcoming"},
                       {"groupInvitationSent", "GroupInvitation"}};
-    for (Row const& row : rows)
+    for (Row const& row : rows) {
+        // Each list's items and comments go before the lists.
+        if (row.type == data::GroupTaskList::listType) m_core.getTaskManager().clearListsFromUi(group);
         if (!resetList(responses, row.type, group.uri)) ORV_LOG(2) << failure << row.name;
+    }
     data::Group const* const begin = &group;
     ResponseManager::ObjectEmitter<data::Group const*> source(begin, begin + 1);
     if (!responses.sendListMessage(data::Group::listType, protocol::ListMessage::listRemove, source, "", boost::none,

@@ -100,6 +100,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
         responses.sendListMessage(type, ListMessage::listAll, source, m_context.cookie, listId, m_context.from);
         return true;
     };
+    if (prv_listAllLists(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

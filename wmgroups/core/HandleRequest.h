@@ -45,6 +45,20 @@ public:
     bool groupAdminSetPassword();
     bool groupAdminRequestByPassword();
 
+    // Shared lists and the activity feed.
+    bool groupListStartNew();
+    bool groupListDelete();
+    bool groupListDiscuss();
+    bool groupListItemCreateNew();
+    bool groupListItemEdit();
+    bool groupListItemDelete();
+    bool groupListItemRestore();
+    bool groupListItemCopy();
+    bool groupListItemMove();
+    bool groupClearSplatUpdate();
+    // requestListAll of the lists, items, comments and updates; false for another type.
+    bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
+
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
     static boost::optional<std::string> optionalText(orv::json::parser::Object const& parameters,
@@ -64,7 +78,7 @@ private:
     bool prv_guarded(Action const& action);
 
     Core& m_core;
-    [[maybe_unused]] Profile& m_profile;
+    Profile& m_profile;
     RequestManager& m_manager;
     RequestContext const& m_context;
     std::string const& m_name;

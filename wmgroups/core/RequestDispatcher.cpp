@@ -68,6 +68,16 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table.emplace("groupMemberAdminRemove", &HandleRequest::groupMemberAdmin);
     m_table.emplace("groupAdminSetPassword", &HandleRequest::groupAdminSetPassword);
     m_table.emplace("groupAdminRequestByPassword", &HandleRequest::groupAdminRequestByPassword);
+    m_table["groupListStartNew"] = &HandleRequest::groupListStartNew;
+    m_table["groupListDelete"] = &HandleRequest::groupListDelete;
+    m_table["groupListDiscuss"] = &HandleRequest::groupListDiscuss;
+    m_table["groupListItemCreateNew"] = &HandleRequest::groupListItemCreateNew;
+    m_table["groupListItemEdit"] = &HandleRequest::groupListItemEdit;
+    m_table["groupListItemDelete"] = &HandleRequest::groupListItemDelete;
+    m_table["groupListItemRestore"] = &HandleRequest::groupListItemRestore;
+    m_table["groupListItemCopy"] = &HandleRequest::groupListItemCopy;
+    m_table["groupListItemMove"] = &HandleRequest::groupListItemMove;
+    m_table["groupClearSplatUpdate"] = &HandleRequest::groupClearSplatUpdate;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

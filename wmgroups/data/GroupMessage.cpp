@@ -5,7 +5,7 @@
 #include "runtime/string/uri.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/convert.h"
-#include "wmgroups/utils/data_error.h"
+#include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/pin.h"
 #include "wmgroups/utils/str.h"
 #include "wmgroups/utils/time.h"

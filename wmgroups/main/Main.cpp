@@ -11,10 +11,12 @@
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/device/NonStandardCommands.h"
@@ -73,6 +75,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             m_syncSender->processRecord(groupId, table, copy, sync::RecordOperation::Delete, transmit, destinations);
     };
     collaborators.photoPermissions = readPermissions(config, "photo.dirmode");
+    collaborators.splatClearer = [this](boost::optional<std::string> const& groupUri) {
+        return m_groupUpdateManager && m_groupUpdateManager->clearSplatUpdates(groupUri, boost::none);
+    };
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
         database::DatabaseManager::Clock(), std::move(collaborators));
@@ -125,6 +130,13 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
     m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
     prv_buildChats(config);
+    m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database);
+    m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks);
+    m_database->setUpdateDecoder([this](database::Record const& record) {
+        return record.m_bytes &&
+               data::GroupUpdateItem::fromByteVector(*record.m_bytes, m_groupUpdateManager->nameResolver());
+    });
+    m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks);
     prv_buildOwnTransport(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
@@ -165,6 +177,9 @@ Main::~Main() {
     m_tuqkConnection.reset();
     m_tuqdSocket.reset();
     m_tuqkSocket.reset();
+    m_taskManager.reset();
+    m_groupUpdateManager.reset();
+    m_unreadMarks.reset();
     m_typingManager.reset();
     m_chatManager.reset();
     m_notificationManager.reset();
@@ -194,6 +209,8 @@ core::GroupManager& Main::getGroupManager() { return *m_groupManager; }
 sync::GroupSyncReceiver& Main::getGroupSyncReceiver() { return *m_syncReceiver; }
 sync::GroupSyncSender& Main::getGroupSyncSender() { return *m_syncSender; }
 sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_vazozizur; }
+core::GroupUpdateManager& Main::getGroupUpdateManager() { return *m_groupUpdateManager; }
+core::TaskManager& Main::getTaskManager() { return *m_taskManager; }
 
 void Main::prv_buildChats(orv::main::Config const& config) {
     m_contactManager = std::make_unique<core::ContactManager>(

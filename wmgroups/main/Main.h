@@ -7,6 +7,7 @@
 #include "wmgroups/core/ChatTextHook.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/StoredUnreadMarks.h"
 #include "wmgroups/device/CclClient.h"
 #include "wmgroups/device/DeviceNotifier.h"
 #include "wmgroups/device/DeviceStateManager.h"
@@ -81,6 +82,8 @@ public:
     core::GlobalsManager& getGlobalsManager() override { return *m_globalsManager; }
     core::NotificationManager& getNotificationManager() override { return *m_notificationManager; }
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
+    core::GroupUpdateManager& getGroupUpdateManager() override;
+    core::TaskManager& getTaskManager() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -124,6 +127,11 @@ private:
     std::unique_ptr<sync::GroupTransportVazozizur> m_vazozizur;
     std::unique_ptr<sync::GroupSyncSender> m_syncSender;
     std::unique_ptr<sync::GroupSyncReceiver> m_syncReceiver;
+    // The activity feed and the shared lists; the unread marks stay in the database until the
+    // notification manager keeps them.
+    std::unique_ptr<core::StoredUnreadMarks> m_unreadMarks;
+    std::unique_ptr<core::GroupUpdateManager> m_groupUpdateManager;
+    std::unique_ptr<core::TaskManager> m_taskManager;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
 };

@@ -7,9 +7,11 @@
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Group.h"
@@ -19,6 +21,7 @@
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/file.h"
 #include "wmgroups/utils/paths.h"
@@ -104,9 +107,22 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
     };
     m_handlers[Names::Conversation] = conversation;
     m_handlers[Names::MetadataPrefix + Names::Conversation] = conversation;
-    m_handlers[Names::Lists] = notBuilt("task manager");
-    m_handlers[Names::MetadataPrefix + Names::Lists] = notBuilt("task manager");
-    m_handlers[Names::List_C] = notBuilt("task manager");
+    // Shared lists: items, the list's deletion mark and comments.
+    m_handlers[Names::Lists] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                      Op::Type op, Op::Type tableOp) {
+        return ignored(op) ||
+               m_core.getTaskManager().handleIncomingTaskItemMessage(record, table, groupId, op, tableOp);
+    };
+    m_handlers[Names::MetadataPrefix + Names::Lists] = [this](std::string const& table, database::Record& record,
+                                                              std::uint32_t groupId, Op::Type op, Op::Type) {
+        if (ignored(op) || record.key == database::MetadataRecordKey::Owner) return true;
+        if (record.key != database::MetadataRecordKey::Epoch) return false;
+        return m_core.getTaskManager().handleIncomingDeleteTaskListMessage(record, table, groupId);
+    };
+    m_handlers[Names::List_C] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                       Op::Type op, Op::Type) {
+        return ignored(op) || m_core.getTaskManager().handleIncomingTaskListCommentMessage(record, table, groupId, op);
+    };
     m_handlers[Names::IMT] = [this](std::string const& table, database::Record& record, std::uint32_t groupId, Op::Type,
                                     Op::Type) { return prv_handleImtMessage(table, record, groupId); };
 }
@@ -563,7 +579,11 @@ bool GroupSyncReceiver::prv_handleImtMessage(std::string const& table, database:
 void GroupSyncReceiver::announceNewMember(data::Group const& group, data::GroupMember const& member, bool withUpdate,
                                           std::uint64_t time) {
     if (withUpdate) {
-        ORV_LOG(6) << st_tag << "::announceNewMember: the group update waits for its manager";
+        core::GroupUpdateManager& updates = m_core.getGroupUpdateManager();
+        data::GroupUpdateItem const joined(updates.nameResolver(), time, updates.newUpdateId(),
+                                           data::GroupUpdateItem::SomebodyNewJoinsTheGroup,
+                                           utils::Uri::makeGroupContactUri(member.pin.text()), member.pin);
+        updates.addUpdate(joined, group.id);
         m_core.getNotificationManager().addMemberSplat(group, time);
     }
     m_database.addContactOutOfCoverage(member.pin);

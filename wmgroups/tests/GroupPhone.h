@@ -14,11 +14,13 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Notifier.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -28,6 +30,9 @@
 #include "wmgroups/sync/GroupSyncReceiver.h"
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
+#include "wmgroups/tests/RecordingEmitter.h"
+#include "wmgroups/tests/RecordingMarks.h"
+#include "wmgroups/utils/time.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,11 @@ public:
                                                   std::vector<data::Global>& out) {
             return m_globals->getGlobals(names, out);
         };
+        // Shared lists and the activity feed; their clock is the lists' own, 0 meaning the real one.
+        m_marks = std::make_unique<RecordingMarks>(*m_database);
+        auto const listClock = [this] { return m_listNow != 0 ? m_listNow : utils::currentTimeMillis(); };
+        m_updates = std::make_unique<core::GroupUpdateManager>(*this, *m_marks, 100, listClock);
+        m_tasks = std::make_unique<core::TaskManager>(*this, m_events, m_profile, *m_marks, listClock);
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
@@ -183,6 +193,8 @@ public:
         }
         return due.size();
     }
+    core::GroupUpdateManager& getGroupUpdateManager() override { return *m_updates; }
+    core::TaskManager& getTaskManager() override { return *m_tasks; }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -263,6 +275,11 @@ public:
     std::unique_ptr<core::NotificationManager> m_notifications;
     std::unique_ptr<core::ChatManager> m_chats;
     std::unique_ptr<core::TypingManager> m_typing;
+    std::uint64_t m_listNow = 0;
+    RecordingEmitter m_events;
+    std::unique_ptr<RecordingMarks> m_marks;
+    std::unique_ptr<core::GroupUpdateManager> m_updates;
+    std::unique_ptr<core::TaskManager> m_tasks;
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;

@@ -10,7 +10,7 @@
 #include "wmgroups/data/GroupMessage.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/LogCapture.h"
-#include "wmgroups/utils/data_error.h"
+#include "wmgroups/utils/exceptions.h"
 
 namespace tuq::test {
 namespace {

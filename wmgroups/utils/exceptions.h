@@ -2,6 +2,8 @@
 #ifndef TUQ_UTILS_EXCEPTIONS_H
 #define TUQ_UTILS_EXCEPTIONS_H
 
+#include "runtime/db/exceptions.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +45,12 @@ struct qmtproxy_error : tuq_error {
 // An operation of a component that is not started yet.
 struct invalid_operation : tuq_error {
     explicit invalid_operation(std::string const& message) : tuq_error(message) {}
+};
+
+// A group-table record that does not convert to its record class. A database error too, so that
+// the handlers of database errors catch it; what() is the bare text.
+struct data_error : virtual orv::db::db_error {
+    explicit data_error(std::string const& message) : std::runtime_error(message) {}
 };
 
 // Ends the service's start-up.

@@ -1,0 +1,180 @@
+#include "wmgroups/core/GroupUpdateManager.h"
+
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Core.h"
+#include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/ListSends.h"
+#include "wmgroups/core/UnreadMarks.h"
+#include "wmgroups/data/Group.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/utils/time.h"
+
+namespace tuq::core {
+
+namespace {
+
+char const st_tag[] = "TUQ::core::GroupUpdateManager";
+
+using protocol::ListMessage;
+namespace Names = database::GroupTableName;
+std::string const& st_updatesKey = database::GlobalNotificationKey::Updates;
+
+}  // namespace
+
+GroupUpdateManager::GroupUpdateManager(Core& core, UnreadMarks& marks, std::uint32_t limit, Clock clock)
+    : m_core(core),
+      m_marks(marks),
+      m_limit(limit),
+      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+
+std::string GroupUpdateManager::newUpdateId() {
+    std::uint64_t now = m_clock();
+    if (now <= m_lastIdTime) now = m_lastIdTime + 1;
+    m_lastIdTime = now;
+    return "Update-" + std::to_string(now);
+}
+
+data::GroupUpdateItem::NameResolver GroupUpdateManager::nameResolver() {
+    database::DatabaseManager* const database = &m_core.getDatabaseManager();
+    return [database](orv::pin::Pin const& pin) { return database->getContactNameFromPin(pin); };
+}
+
+std::unique_ptr<data::Group> GroupUpdateManager::getGroupByUri(std::string const& uri) {
+    return m_core.getGroupManager().getGroupByUri(uri);
+}
+
+bool GroupUpdateManager::addUpdate(data::GroupUpdateItem const& item, std::uint32_t groupId) {
+    database::DatabaseManager& database = m_core.getDatabaseManager();
+    std::uint64_t const joined = database.getSelfJoinTimeForGroup(groupId);
+    if (joined == 0 || joined >= item.timestamp) {
+        ORV_LOG(6) << st_tag << "::addUpdate ignoring update " << item.updateId << " from before joining group "
+                   << groupId;
+        return false;
+    }
+    if (!database.addUpdate(groupId, item.updateId, item.toByteVector())) return false;
+    std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId);
+    if (group) {
+        sendOne(m_core.getResponseManager(), data::GroupUpdateItem::listType, ListMessage::listAdd, item,
+                RequestContext(), group->uri);
+        m_core.getGroupManager().sendGroupListMessage(ListMessage::listChange, *group, RequestContext());
+    }
+    if (!group || !group->ignoreUpdatesForThisGroup())
+        m_marks.setGlobalSplat(st_updatesKey, m_marks.getGlobalSplatCount(st_updatesKey) + 1);
+    return true;
+}
+
+GroupUpdateManager::ItemPtr GroupUpdateManager::getUpdate(std::uint32_t groupId, std::string const& updateId) {
+    auto const record = m_core.getDatabaseManager().getRecord(groupId, Names::InternalUpdates, updateId);
+    if (!record) {
+        ORV_LOG(2) << st_tag << "::getUpdate unable to find update record";
+        return nullptr;
+    }
+    if (!record->m_bytes) {
+        ORV_LOG(2) << st_tag << "::getUpdate record does not contain update data";
+        return nullptr;
+    }
+    ItemPtr item = data::GroupUpdateItem::fromByteVector(*record->m_bytes, nameResolver());
+    if (item) item->updateId = record->key;
+    return item;
+}
+
+bool GroupUpdateManager::getUpdates(std::uint32_t groupId, Items& out) {
+    database::DatabaseManager& database = m_core.getDatabaseManager();
+    std::size_t const first = out.size();
+    auto const resolver = nameResolver();
+    std::uint64_t limitTime = 0;
+    try {
+        limitTime = database.shared().getUpdates(
+            groupId,
+            [&](database::Record const& record) {
+                if (!record.m_bytes) return false;
+                ItemPtr item = data::GroupUpdateItem::fromByteVector(*record.m_bytes, resolver);
+                if (!item) return false;
+                item->updateId = record.key;
+                out.push_back(std::move(item));
+                return true;
+            },
+            boost::none, m_limit);
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << "::getAllGroupUpdates unable to get updates";
+        return false;
+    }
+    if (out.size() - first > m_limit) {
+        if (!database.deleteOlderRecords(groupId, Names::InternalUpdates, limitTime)) {
+            ORV_LOG(3) << st_tag << "::getUpdates - Unable to remove old updates from database: ";
+        } else if (std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId)) {
+            ResponseManager::ObjectEmitter<Items::const_iterator> source(out.begin() + first + m_limit, out.end());
+            m_core.getResponseManager().sendListMessage(data::GroupUpdateItem::listType, ListMessage::listRemove,
+                                                        source, "", group->uri, "");
+        } else {
+            ORV_LOG(3) << st_tag << "::getUpdates - unable to get Group for id : " << groupId;
+        }
+    }
+    return true;
+}
+
+bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId) {
+    database::DatabaseManager& database = m_core.getDatabaseManager();
+    auto record = database.getRecord(groupId, Names::InternalUpdates, item.updateId);
+    if (!record) return false;
+    record->setByteArray(item.toByteVector());
+    try {
+        database.shared().updateRecord(groupId, Names::InternalUpdates, *record);
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << st_tag << "::clearSplatUpdates " << e.what();
+        return false;
+    }
+    return true;
+}
+
+bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& groupUri,
+                                           boost::optional<std::string> const& updateId) {
+    std::vector<std::unique_ptr<data::Group>> groups;
+    if (groupUri) {
+        std::unique_ptr<data::Group> group = getGroupByUri(*groupUri);
+        if (!group) {
+            ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find group";
+            return false;
+        }
+        groups.push_back(std::move(group));
+    } else {
+        m_core.getGroupManager().readGroups(groups);
+    }
+    std::int32_t marked = 0;
+    for (auto const& group : groups) {
+        Items updates;
+        if (updateId) {
+            ItemPtr update = getUpdate(group->id, *updateId);
+            if (!update) {
+                ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
+                return false;
+            }
+            updates.push_back(std::move(update));
+        } else {
+            getUpdates(group->id, updates);
+        }
+        for (ItemPtr const& update : updates) {
+            if (!update->isUnread) continue;
+            update->isUnread = false;
+            if (!prv_rewrite(*update, group->id)) {
+                ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to update record in database";
+                return false;
+            }
+            if (!sendOne(m_core.getResponseManager(), data::GroupUpdateItem::listType, ListMessage::listChange, *update,
+                         RequestContext(), group->uri)) {
+                ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to send listChange to UI";
+                return false;
+            }
+            ++marked;
+        }
+    }
+    if (groupUri)
+        m_marks.decrementGlobalSplatCount(st_updatesKey, marked);
+    else
+        m_marks.removeGlobalSplat(st_updatesKey);
+    return true;
+}
+
+}  // namespace tuq::core

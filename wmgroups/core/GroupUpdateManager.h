@@ -1,0 +1,62 @@
+// Each group's activity feed: updates that the content handlers report, kept on this phone in the
+// group's "#UPDATES" table (at most 100 per group), shown as list "groupUpdates" (id: the group
+// URI), and counted by the global "UPDATES" mark until the user has seen them.
+#ifndef TUQ_CORE_GROUPUPDATEMANAGER_H
+#define TUQ_CORE_GROUPUPDATEMANAGER_H
+
+#include "wmgroups/data/GroupUpdateItem.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tuq::data {
+class Group;
+}
+
+namespace tuq::core {
+
+class Core;
+class UnreadMarks;
+
+class GroupUpdateManager {
+public:
+    using Clock = std::function<std::uint64_t()>;
+    using ItemPtr = std::unique_ptr<data::GroupUpdateItem>;
+    using Items = std::vector<ItemPtr>;
+
+    static constexpr std::uint32_t st_defaultLimit = 100;
+
+    // clock defaults to currentTimeMillis.
+    GroupUpdateManager(Core& core, UnreadMarks& marks, std::uint32_t limit = st_defaultLimit, Clock clock = Clock());
+
+    // "Update-" + the current milliseconds; never the same id twice, so that updates made within
+    // one millisecond all keep their records.
+    std::string newUpdateId();
+    // False when the update is about content not newer than the own joining, or is not stored.
+    bool addUpdate(data::GroupUpdateItem const& item, std::uint32_t groupId);
+    ItemPtr getUpdate(std::uint32_t groupId, std::string const& updateId);
+    // Newest first; trims the group's records beyond the limit.
+    bool getUpdates(std::uint32_t groupId, Items& out);
+    bool clearSplatUpdates(boost::optional<std::string> const& groupUri, boost::optional<std::string> const& updateId);
+    std::unique_ptr<data::Group> getGroupByUri(std::string const& uri);
+    data::GroupUpdateItem::NameResolver nameResolver();
+
+private:
+    // Rewrites the record with its new value and its time as it was, so the feed keeps its order.
+    bool prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId);
+
+    Core& m_core;
+    UnreadMarks& m_marks;
+    std::uint32_t m_limit;
+    Clock m_clock;
+    std::uint64_t m_lastIdTime = 0;
+};
+
+}  // namespace tuq::core
+
+#endif
