@@ -202,6 +202,26 @@ TEST_F(UiDispatcherTest, aFailedElementIsUndoneAndTheOthersStay) {
     EXPECT_EQ("", text("select Nickname from Users where UserId = " + std::to_string(bob)));
 }
 
+// A store error ends the request: what it changed is rolled back, nothing is sent, and both
+// clients are served next.
+TEST_F(UiDispatcherTest, aStoreErrorRollsTheRequestBack) {
+    long long const ann = addUser("'ra'", {"2A000001"});
+    addContact(ann);
+    exec("create trigger refuse before insert on ContactListRequests begin select raise(abort, 'refused'); end");
+    std::string const remove = "{\"contactRemove\":{\"uri\":\"pavpim://user/id/" + std::to_string(ann) + "\"}}";
+    EXPECT_TRUE(ask("c1", remove).empty());
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Unable to delete contact: "));
+    EXPECT_TRUE(m_log.contains("request=\"contactRemove\""));
+    EXPECT_EQ(1, count("Contacts"));
+    EXPECT_EQ(1, count("Users", "UserId = " + std::to_string(ann)));
+    EXPECT_TRUE(database().m_database.isAutocommit());
+
+    exec("drop trigger refuse");
+    EXPECT_EQ(2u, ask("c2", "{\"requestListAll\":{\"type\":\"contact\"}}").size());
+    EXPECT_FALSE(ask("c1", remove).empty());
+    EXPECT_EQ(0, count("Contacts"));
+}
+
 }  // namespace
 }  // namespace pav::test
 
