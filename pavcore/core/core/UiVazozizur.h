@@ -49,6 +49,7 @@ class QmtVazozizur;
 class ConversationManager;
 class FileTransferManager;
 class InvitationManager;
+class SystemNotifier;
 
 class UiVazozizur {
 public:
@@ -243,6 +244,15 @@ public:
     void prv_handleNfcInviteCancelled(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteReceived(orv::json::parser::Object const& request);
     void prv_removeCachedInvitation(std::int64_t id);
+    // The dispatcher's own requests and list loads (UiVazozizurDispatcher.cpp): "clearSystemNotifications"
+    // reaches the notifier, the user's own application boxes are listed when their application may
+    // connect, and requestListAll "recentChannelPosts" answers at most the limit of posts.
+    using CanAppConnect = std::function<bool(std::string const& application)>;
+    void setDispatcherLinks(SystemNotifier& notifier, CanAppConnect canAppConnect, unsigned recentChannelPostsLimit);
+    void prv_clearSystemNotifications(std::string const& clientId);
+    void prv_sendAllContacts(std::string const& clientId, orv::json::parser::Object const& request);
+    void prv_listAppBoxes(data::ListContext const& context);
+    void prv_listRecentChannelPosts(data::ListContext const& context);
 
 private:
     struct EventFlag;
@@ -276,7 +286,7 @@ private:
     void prv_afterCommit(std::function<void()> effect);
     // Every text of a request waits for its commit; a failed request sends nothing.
     void prv_deliver(std::string const& text, std::string const& clientId);
-    void prv_listAllRecentUpdates(protocol::SendArgs const& args);
+    void prv_listAllRecentUpdates(data::ListContext const& context);
     // requestListChange of "global": the settings, in element order.
     void prv_changeSettings(orv::json::parser::Array const& elements);
     void prv_logSend(std::string const& name, std::string const& clientId) const;
@@ -301,6 +311,10 @@ private:
     // Contact and NFC invitation requests: the manager, and per UI client its unreported NFC invitation.
     InvitationManager* m_invitationManager = nullptr;
     std::map<std::string, std::int64_t> m_nfcInvitations;
+    // The dispatcher's own links (UiVazozizurDispatcher.cpp).
+    SystemNotifier* m_notifier = nullptr;
+    CanAppConnect m_canAppConnect;
+    unsigned m_recentChannelPostsLimit = 200;
 };
 
 }  // namespace pav::core

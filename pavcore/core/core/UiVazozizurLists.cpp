@@ -12,6 +12,7 @@
 #include "pavcore/core/data/CallEvent.h"
 #include "pavcore/core/data/Category.h"
 #include "pavcore/core/data/ChannelInvitation.h"
+#include "pavcore/core/data/ChannelPost.h"
 #include "pavcore/core/data/ConfInviteRequest.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Conversation.h"
@@ -33,6 +34,7 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Savepoint.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -48,6 +50,8 @@ namespace pav::core {
 
 namespace {
 char const* const st_className = "pav::core::UiVazozizur";
+// The savepoint of one element of an add or change request.
+char const* const st_elementSavepoint = "listElement";
 
 using orv::json::parser::Array;
 using orv::json::parser::Object;
@@ -97,7 +101,10 @@ void addElements(UiVazozizur& ui, data::ListContext const& context, Array const&
     std::vector<std::unique_ptr<Record>> records;
     for (Value const& element : elements) {
         try {
+            // A failed element leaves nothing behind; the others stay.
+            orv::db::Savepoint savepoint(context.database.m_database, st_elementSavepoint);
             records.push_back(create(context, element.asObject()));
+            savepoint.release();
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Ignoring error retrieving list element: " << e.what();
         } catch (orv::db::db_error const& e) {
@@ -116,7 +123,10 @@ void applyElements(UiVazozizur& ui, data::ListContext const& context, Array cons
     for (Value const& element : elements) {
         try {
             Object const& object = element.asObject();
-            if (apply(context, object)) retained.push_back(&object);
+            orv::db::Savepoint savepoint(context.database.m_database, st_elementSavepoint);
+            bool const changed = apply(context, object);
+            savepoint.release();
+            if (changed) retained.push_back(&object);
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Ignoring error applying action=" << kind
                        << " to list element: " << e.what();
@@ -128,15 +138,15 @@ void applyElements(UiVazozizur& ui, data::ListContext const& context, Array cons
     ui.sendList(kind, listType, retained.begin(), retained.end(), replyArgs(context, false));
 }
 
-// The plain loads of a record class, from the context's database.
-template <typename List, bool (*load)(db::MasterDb&, List&)>
+// The list loads of a record class, with the request's context.
+template <typename List, bool (*load)(data::ListContext const&, List&)>
 bool loadFromStore(data::ListContext const& context, List& records) {
-    return load(context.database, records);
+    return load(context, records);
 }
 
 template <typename Record>
 std::unique_ptr<Record> construct(data::ListContext const& context, Object const& object) {
-    return std::make_unique<Record>(context.database, object);
+    return std::make_unique<Record>(context, object);
 }
 // A lookup that returns its record by value.
 #define PAV_LOOKUP(Record, call) \
@@ -182,40 +192,22 @@ UiVazozizur::ListRow const
     UiVazozizur::st_listRows[] =
         {
             PAV_LIST_ALL(data::Category, Owned<data::Category>),
-            {ListMessage::listAll, &data::Category::CategoryContent::listType,
-             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-                 // Without the category's id there is nothing to list.
-                 if (!c.listId) return;
-                 std::int64_t const categoryId = std::stoll(*c.listId);
-                 sendAll<Owned<data::Category::CategoryContent>>(
-                     ui, c, data::Category::CategoryContent::listType,
-                     [categoryId](data::ListContext const& context, Owned<data::Category::CategoryContent>& contents) {
-                         return data::Category::CategoryContent::loadAll(context.database, categoryId, contents);
-                     });
-             }},
+            PAV_LIST_ALL(data::Category::CategoryContent, Owned<data::Category::CategoryContent>),
             PAV_LIST_ALL(data::IgnoreUser, Owned<data::IgnoreUser>),
             PAV_LIST_ALL(data::Status, Owned<data::Status>),
             {ListMessage::listAll, &data::RecentUpdate::listType,
-             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-                 ui.prv_listAllRecentUpdates(replyArgs(c, false));
-             }},
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) { ui.prv_listAllRecentUpdates(c); }},
             PAV_LIST_ALL(data::Invitation, Owned<data::Invitation>),
             PAV_LIST_ALL(data::Conversation, data::Conversation::List),
-            {ListMessage::listAll, &data::TextMessage::listType,
-             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-                 if (!c.listId) return;
-                 sendAll<data::TextMessage::List>(
-                     ui, c, data::TextMessage::listType,
-                     [](data::ListContext const& context, data::TextMessage::List& messages) {
-                         return data::TextMessage::loadAll(context.database, context.listId, messages);
-                     });
-             }},
+            PAV_LIST_ALL(data::TextMessage, data::TextMessage::List),
             PAV_LIST_ALL(data::FileTransfer, data::FileTransfer::List),
             PAV_LIST_ALL(data::PictureTransfer, data::PictureTransfer::List),
             PAV_LIST_ALL(data::Location, data::Location::List),
             PAV_LIST_ALL(data::Contact::ContactUri, Owned<data::Contact::ContactUri>),
             PAV_LIST_ALL(data::DownloadInvitation, data::DownloadInvitation::List),
             PAV_LIST_ALL(data::App, Owned<data::App>),
+            {ListMessage::listAll, &data::AppBox::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) { ui.prv_listAppBoxes(c); }},
             PAV_LIST_ALL(data::AppBoxItem, data::AppBoxItem::List),
             PAV_LIST_ALL(data::ConfInviteRequest, data::ConfInviteRequest::List),
             PAV_LIST_ALL(data::PlatformDisabledUser, Owned<data::PlatformDisabledUser>),
@@ -225,6 +217,8 @@ UiVazozizur::ListRow const
             PAV_LIST_ALL(data::PendingPost, std::vector<data::PendingPost>),
             PAV_LIST_ALL(data::CallEvent, data::CallEvent::List),
             PAV_LIST_ALL(data::ChannelInvitation, std::vector<data::ChannelInvitation>),
+            {ListMessage::listAll, &data::ChannelPost::recentUpdateListType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) { ui.prv_listRecentChannelPosts(c); }},
 
             {ListMessage::listAdd, &data::Category::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
@@ -296,16 +290,14 @@ UiVazozizur::ListRow const
                 Array const* e) { ui.prv_handleGlobalElements(replyArgs(c, true), *e); }},
             PAV_LIST_ELEMENTS(data::User, &construct<data::User>),
             PAV_LIST_ELEMENTS(data::PinToUser, &construct<data::PinToUser>),
-            PAV_LIST_ELEMENTS(
-                data::DownloadInvitation,
-                PAV_LOOKUP(data::DownloadInvitation, data::DownloadInvitation::fromElement(context.database, o))),
+            PAV_LIST_ELEMENTS(data::DownloadInvitation,
+                              PAV_LOOKUP(data::DownloadInvitation, data::DownloadInvitation::fromElement(context, o))),
             PAV_LIST_ELEMENTS(data::AppBox, &construct<data::AppBox>),
             PAV_LIST_ELEMENTS(data::AppBoxItem, &construct<data::AppBoxItem>),
             PAV_LIST_ELEMENTS(data::Conversation,
-                              PAV_LOOKUP(data::Conversation, data::Conversation::lookupByJson(context.database, o))),
-            PAV_LIST_ELEMENTS(
-                data::TextMessage,
-                PAV_LOOKUP(data::TextMessage, data::TextMessage::lookupByJson(context.database, context.listId, o))),
+                              PAV_LOOKUP(data::Conversation, data::Conversation::lookupByJson(context, o))),
+            PAV_LIST_ELEMENTS(data::TextMessage,
+                              PAV_LOOKUP(data::TextMessage, data::TextMessage::lookupByJson(context, o))),
             PAV_LIST_ELEMENTS(data::FileTransfer, &construct<data::FileTransfer>),
             PAV_LIST_ELEMENTS(data::PictureTransfer, &construct<data::PictureTransfer>),
             PAV_LIST_ELEMENTS(data::CallEvent, &construct<data::CallEvent>),

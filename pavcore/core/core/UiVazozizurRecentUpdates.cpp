@@ -10,6 +10,7 @@
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/DownloadInvitation.h"
 #include "pavcore/core/data/Invitation.h"
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/StatusMessageId.h"
 #include "pavcore/core/data/TextMessage.h"
@@ -160,12 +161,15 @@ void UiVazozizur::prv_handleMarkRecentUpdatesRead(std::int64_t id) {
 void UiVazozizur::prv_handleClearRecentUpdates(std::int64_t id) {
     if (!data::RecentUpdate::removeUpTo(*m_database, id)) return;
     // Every client gets the whole remaining feed.
-    prv_listAllRecentUpdates(protocol::SendArgs());
+    prv_listAllRecentUpdates(data::ListContext(*m_database, boost::none, std::string(), boost::none));
 }
 
-void UiVazozizur::prv_listAllRecentUpdates(protocol::SendArgs const& args) {
+void UiVazozizur::prv_listAllRecentUpdates(data::ListContext const& context) {
     data::RecentUpdate::List updates;
-    if (!data::RecentUpdate::loadAll(*m_database, updates)) return;
+    if (!data::RecentUpdate::loadAll(context, updates)) return;
+    protocol::SendArgs args;
+    args.clientId = context.clientId;
+    args.id = context.listId;
     sendList(protocol::ListMessage::listAll, data::RecentUpdate::listType, updates.begin(), updates.end(), args);
 }
 

@@ -147,7 +147,7 @@ struct UiVazozizur::Request {
 // Every request of the UI, in the order of comparison. A row without a handler is one whose
 // component is not wired yet: it is logged as unknown and dropped like a name not found here.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
-    {"clearSystemNotifications", nullptr},
+    {"clearSystemNotifications", [](UiVazozizur& ui, Request const& r) { prv_requireNullValue(r.name, r.value); ui.prv_clearSystemNotifications(r.clientId); }},
     {"setupSkip",
      [](UiVazozizur& ui, Request const& request) {
          prv_requireNullValue(request.name, request.value);
@@ -212,7 +212,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          for (Value const& each : request.object().get("contacts").asArray()) contacts.push_back(uriOf(each));
          ui.prv_handleRequestChangeCategory(request.number("newCategoryId"), contacts);
      }},
-    {"requestAllContacts", nullptr},
+    {"requestAllContacts", [](UiVazozizur& ui, Request const& r) { ui.prv_sendAllContacts(r.clientId, r.object()); }},
     {"getContactUriByEcoId", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"startChat",
      [](UiVazozizur& ui, Request const& request) {

@@ -187,7 +187,8 @@ bool App::change(db::MasterDb& database, orv::json::parser::Object const& object
     return true;
 }
 
-bool App::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<App>>& apps) {
+bool App::loadAll(ListContext const& context, std::vector<std::unique_ptr<App>>& apps) {
+    db::MasterDb& database = context.database;
     return loadList<Joined>(database, joinedQuery, apps, "list of Apps");
 }
 

@@ -3,6 +3,7 @@
 #define PAV_DATA_APP_H
 
 #include <boost/optional/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -61,7 +62,7 @@ public:
     // The UI's change of a "tpa" element: only "ignoreDownload".
     static bool change(db::MasterDb& database, orv::json::parser::Object const& object);
     // With gid and internal flag.
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<App>>& apps);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<App>>& apps);
     static bool loadAllPlain(db::MasterDb& database, std::vector<std::unique_ptr<App>>& apps);
     // Deletes every application nothing refers to, with its icons.
     static void removeUnusedApps(db::MasterDb& database);

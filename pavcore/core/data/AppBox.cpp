@@ -85,7 +85,7 @@ void AppBox::prv_loadByUri(Uri const& boxUri, std::string const& notFound) {
     *this = AppBox(*database, executor, local ? boost::make_optional(Profile::userId) : boost::none, Row());
 }
 
-AppBox::AppBox(db::MasterDb& database, orv::json::parser::Object const& object) : database(&database) {
+AppBox::AppBox(ListContext const& context, orv::json::parser::Object const& object) : database(&context.database) {
     std::string const text = json(object);
     try {
         Uri const boxUri = Uri::parse(object.get("boxId").asString());
@@ -152,7 +152,8 @@ bool AppBox::loadAll(db::MasterDb& database, Filter const& filter, List& boxes, 
     return true;
 }
 
-bool AppBox::loadAll(db::MasterDb& database, Filter const& filter, List& boxes) {
+bool AppBox::loadAll(ListContext const& context, Filter const& filter, List& boxes) {
+    db::MasterDb& database = context.database;
     boxes.clear();
     try {
         appendLocal(database, filter, boxes,

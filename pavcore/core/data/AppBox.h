@@ -3,6 +3,7 @@
 #ifndef PAV_DATA_APPBOX_H
 #define PAV_DATA_APPBOX_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -50,14 +51,14 @@ public:
     // A shown box; invalid_uri for another type, not_found "Not found AppBox for boxId=".
     AppBox(db::MasterDb& database, Uri const& boxUri);
     // The shown box of a UI element's "boxId"; errors as orv::json::parser::exception or not_found.
-    AppBox(db::MasterDb& database, orv::json::parser::Object const& object);
+    AppBox(ListContext const& context, orv::json::parser::Object const& object);
     // The box of one application in one person's profile, shown or not.
     AppBox(db::MasterDb& database, std::int64_t pcid, Uri const& userUri);
 
     // The shown boxes of one person; the local user's only when registered and accepted by the filter.
     static bool loadAll(db::MasterDb& database, Filter const& filter, List& boxes, std::int64_t userId);
     // All shown boxes, the local user's first.
-    static bool loadAll(db::MasterDb& database, Filter const& filter, List& boxes);
+    static bool loadAll(ListContext const& context, Filter const& filter, List& boxes);
     // Sets or clears the version; exactly one row must change.
     static bool setVersion(db::MasterDb& database, std::int64_t pcid, Uri const& userUri,
                            boost::optional<std::uint64_t> const& version);

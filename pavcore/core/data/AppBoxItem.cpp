@@ -237,7 +237,8 @@ void AppBoxItem::prv_loadByUri(Uri const& itemUri, std::string const& notFound) 
     *this = fromRow(*database, executor, local);
 }
 
-AppBoxItem::AppBoxItem(db::MasterDb& database, orv::json::parser::Object const& object) : database(&database) {
+AppBoxItem::AppBoxItem(ListContext const& context, orv::json::parser::Object const& object)
+    : database(&context.database) {
     std::string const text = json(object);
     try {
         Uri const itemUri = Uri::parse(object.get("itemId").asString());
@@ -299,7 +300,8 @@ bool AppBoxItem::loadAllByIcon(db::MasterDb& database, std::int64_t iconId, List
     return true;
 }
 
-bool AppBoxItem::loadAll(db::MasterDb& database, List& items) {
+bool AppBoxItem::loadAll(ListContext const& context, List& items) {
+    db::MasterDb& database = context.database;
     items.clear();
     try {
         auto none = [](orv::db::Executor&) {};

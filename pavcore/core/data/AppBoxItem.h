@@ -3,6 +3,7 @@
 #ifndef PAV_DATA_APPBOXITEM_H
 #define PAV_DATA_APPBOXITEM_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/Uri.h"
 
@@ -66,7 +67,7 @@ public:
     // invalid_uri for another type; not_found "No AppBoxItem with itemIdUri=".
     AppBoxItem(db::MasterDb& database, Uri const& itemUri);
     // The item of a UI element's "itemId".
-    AppBoxItem(db::MasterDb& database, orv::json::parser::Object const& object);
+    AppBoxItem(ListContext const& context, orv::json::parser::Object const& object);
     // not_found "pcid=".
     static AppBoxItem load(db::MasterDb& database, std::int64_t pcid, std::int64_t userId, std::int32_t externalId);
 
@@ -77,7 +78,7 @@ public:
     static bool loadAll(db::MasterDb& database, std::int64_t pcid, std::int64_t userId, List& items);
     // The items that show one picture, appended.
     static bool loadAllByIcon(db::MasterDb& database, std::int64_t iconId, List& items);
-    static bool loadAll(db::MasterDb& database, List& items);
+    static bool loadAll(ListContext const& context, List& items);
     // invalid_uri for a URI of another type propagates.
     static bool remove(db::MasterDb& database, Uri const& itemUri);
     static bool remove(db::MasterDb& database, std::int64_t pcid, std::int64_t userId,

@@ -92,7 +92,8 @@ CallEvent CallEvent::create(db::MasterDb& database, Participant const& participa
     return event;
 }
 
-CallEvent::CallEvent(db::MasterDb& database, orv::json::parser::Object const& request) {
+CallEvent::CallEvent(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     std::int64_t const wanted = request.get("id").asScalar().asInt64FromString();
     orv::db::Statement statement(database.m_database, baseQuery + " where CallEventId = @id");
     orv::db::Executor executor(statement);
@@ -101,7 +102,8 @@ CallEvent::CallEvent(db::MasterDb& database, orv::json::parser::Object const& re
     prv_readRow(executor);
 }
 
-bool CallEvent::loadAll(db::MasterDb& database, List& events) {
+bool CallEvent::loadAll(ListContext const& context, List& events) {
+    db::MasterDb& database = context.database;
     events.clear();
     try {
         orv::db::Statement statement(database.m_database, baseQuery);

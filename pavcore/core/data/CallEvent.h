@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_CALLEVENT_H
 #define PAV_DATA_CALLEVENT_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -55,9 +56,9 @@ public:
                             CallType::type callType, bool incoming, std::string const& message,
                             boost::optional<std::uint32_t> const& duration, std::uint32_t timestamp);
     // not_found when missing.
-    CallEvent(db::MasterDb& database, orv::json::parser::Object const& request);
+    CallEvent(ListContext const& context, orv::json::parser::Object const& request);
 
-    static bool loadAll(db::MasterDb& database, List& events);
+    static bool loadAll(ListContext const& context, List& events);
     static bool loadIdsForConversation(db::MasterDb& database, std::int64_t conversationId,
                                        std::vector<std::int64_t>& ids);
     static bool removeAllForConversation(db::MasterDb& database, std::int64_t conversationId,

@@ -15,6 +15,8 @@
 #include "runtime/log/SlogHelper.h"
 
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 namespace pav::data {
 
@@ -120,7 +122,8 @@ bool Category::defaultExists(db::MasterDb& database) {
     return executor.nextRow();
 }
 
-bool Category::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Category>>& categories) {
+bool Category::loadAll(ListContext const& context, std::vector<std::unique_ptr<Category>>& categories) {
+    db::MasterDb& database = context.database;
     categories.clear();
     try {
         orv::db::Statement select(database.m_database, baseQuery + ";");
@@ -213,6 +216,25 @@ bool Category::CategoryContent::loadAll(db::MasterDb& database, std::int64_t cat
         return false;
     }
     return true;
+}
+
+bool Category::CategoryContent::loadAll(ListContext const& context,
+                                        std::vector<std::unique_ptr<CategoryContent>>& contents) {
+    contents.clear();
+    if (!context.listId) {
+        ORV_LOG(4) << className << ": No listId found in context; cannot load all CategoryContents.";
+        return false;
+    }
+    std::int64_t categoryId = 0;
+    try {
+        std::size_t used = 0;
+        categoryId = std::stoll(*context.listId, &used);
+        if (used != context.listId->size()) throw std::invalid_argument("trailing characters");
+    } catch (std::logic_error const&) {
+        ORV_LOG(4) << className << ": Invalid listId=\"" << *context.listId << "\"; cannot load all CategoryContents.";
+        return false;
+    }
+    return loadAll(context.database, categoryId, contents);
 }
 
 void Category::CategoryContent::writeJson(orv::json::Object& element) const {

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_CATEGORY_H
 #define PAV_DATA_CATEGORY_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     struct CategoryContent {
         static bool loadAll(db::MasterDb& database, std::int64_t categoryId,
                             std::vector<std::unique_ptr<CategoryContent>>& contents);
+        // The contacts of the category whose id is the context's listId; false (logged) without one.
+        static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<CategoryContent>>& contents);
         void writeJson(orv::json::Object& element) const;
         static std::string const listType;
         Uri userUri;
@@ -46,7 +49,7 @@ public:
     // A new category from a UI request; queues an Add for the server.
     static Category create(db::MasterDb& database, orv::json::parser::Object const& request);
     static bool defaultExists(db::MasterDb& database);
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Category>>& categories);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<Category>>& categories);
     static bool rename(db::MasterDb& database, orv::json::parser::Object const& request);
     // Without checks or server request (the server dropped the category).
     static bool remove(db::MasterDb& database, std::int64_t id);

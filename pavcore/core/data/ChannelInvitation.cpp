@@ -89,8 +89,8 @@ ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::string const& 
 ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::int64_t id)
     : ChannelInvitation(loadById(database, id)) {}
 
-ChannelInvitation::ChannelInvitation(db::MasterDb& database, orv::json::parser::Object const& request)
-    : ChannelInvitation(database, request.get("id").asScalar().asInt64FromString()) {}
+ChannelInvitation::ChannelInvitation(ListContext const& context, orv::json::parser::Object const& request)
+    : ChannelInvitation(context.database, request.get("id").asScalar().asInt64FromString()) {}
 
 ChannelInvitation::ChannelInvitation(db::MasterDb& database, orv::db::Executor& row)
     : m_database(&database), m_id(row.getInt64()) {
@@ -121,7 +121,8 @@ bool loadList(db::MasterDb& database, std::string const& sql, std::string const*
 
 }  // namespace
 
-bool ChannelInvitation::loadAll(db::MasterDb& database, std::vector<ChannelInvitation>& invitations) {
+bool ChannelInvitation::loadAll(ListContext const& context, std::vector<ChannelInvitation>& invitations) {
+    db::MasterDb& database = context.database;
     try {
         return loadList(database, st_select, nullptr, invitations);
     } catch (orv::db::db_error const& e) {

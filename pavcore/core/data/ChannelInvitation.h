@@ -3,6 +3,7 @@
 #define PAV_DATA_CHANNELINVITATION_H
 
 #include <boost/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -58,10 +59,10 @@ public:
     // Throws not_found.
     ChannelInvitation(db::MasterDb& database, std::int64_t id);
     // The invitation named by the request's "id"; throws the JSON reader's errors and not_found.
-    ChannelInvitation(db::MasterDb& database, orv::json::parser::Object const& request);
+    ChannelInvitation(ListContext const& context, orv::json::parser::Object const& request);
     ChannelInvitation(db::MasterDb& database, orv::db::Executor& row);
 
-    static bool loadAll(db::MasterDb& database, std::vector<ChannelInvitation>& invitations);
+    static bool loadAll(ListContext const& context, std::vector<ChannelInvitation>& invitations);
     static bool loadAllIncoming(db::MasterDb& database, std::string const& externalChannelId,
                                 std::vector<ChannelInvitation>& invitations);
     // Every received invitation to the channel with the chat address of its sender; invitations

@@ -338,7 +338,8 @@ boost::optional<std::string> ChannelPost::latestSequence(db::MasterDb& database,
     }
 }
 
-bool ChannelPost::loadRecent(db::MasterDb& database, std::vector<ChannelPost>& posts, std::uint32_t limit) {
+bool ChannelPost::loadRecent(ListContext const& context, std::vector<ChannelPost>& posts, std::uint32_t limit) {
+    db::MasterDb& database = context.database;
     posts.clear();
     try {
         orv::db::Statement statement(database.m_database, st_select + " order by P.TimePosted desc limit @limit");

@@ -3,6 +3,7 @@
 #define PAV_DATA_CHANNELPOST_H
 
 #include <boost/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <bitset>
 #include <cstdint>
@@ -132,7 +133,7 @@ public:
     static bool remove(db::MasterDb& database, std::string const& externalId);
     static bool removeAllForChannel(db::MasterDb& database, std::int64_t channelId);
     static boost::optional<std::string> latestSequence(db::MasterDb& database, std::string const& channelExternalId);
-    static bool loadRecent(db::MasterDb& database, std::vector<ChannelPost>& posts, std::uint32_t limit);
+    static bool loadRecent(ListContext const& context, std::vector<ChannelPost>& posts, std::uint32_t limit);
     // One page of a channel's posts, anchored when both timestamp and postExternalId are given:
     // towards newer posts from the anchor on (included), towards older ones before it.
     static bool loadPage(db::MasterDb& database, std::string const& channelExternalId,

@@ -96,7 +96,8 @@ ConfInviteRequest ConfInviteRequest::setState(db::MasterDb& database, std::int64
     return request;
 }
 
-bool ConfInviteRequest::loadAll(db::MasterDb& database, List& requests) {
+bool ConfInviteRequest::loadAll(ListContext const& context, List& requests) {
+    db::MasterDb& database = context.database;
     try {
         orv::db::Statement statement(database.m_database, baseQuery + " order by C.ConfInviteRequestId asc");
         orv::db::Executor executor(statement);

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_CONFINVITEREQUEST_H
 #define PAV_DATA_CONFINVITEREQUEST_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -45,7 +46,7 @@ public:
     // not_found when missing.
     static ConfInviteRequest loadById(db::MasterDb& database, std::int64_t id);
     static ConfInviteRequest setState(db::MasterDb& database, std::int64_t id, bool accepted);
-    static bool loadAll(db::MasterDb& database, List& requests);
+    static bool loadAll(ListContext const& context, List& requests);
     static bool collectForConversation(db::MasterDb& database, std::int64_t conversationId,
                                        std::vector<std::int64_t>& requestIds,
                                        std::vector<std::int64_t>* invitedUserIds = nullptr);

@@ -207,7 +207,8 @@ bool Contact::loadAllAddresses(db::MasterDb& database, std::vector<orv::orv_im::
     return true;
 }
 
-bool Contact::ContactUri::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<ContactUri>>& uris) {
+bool Contact::ContactUri::loadAll(ListContext const& context, std::vector<std::unique_ptr<ContactUri>>& uris) {
+    db::MasterDb& database = context.database;
     uris.clear();
     try {
         orv::db::Statement select(database.m_database, "select UserId from Contacts");

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_CONTACT_H
 #define PAV_DATA_CONTACT_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
 #include "protocol/orv_im/Address.h"
@@ -75,7 +76,7 @@ public:
         std::vector<Uri> installedApps;
     };
     struct ContactUri {
-        static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<ContactUri>>& uris);
+        static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<ContactUri>>& uris);
         void writeJson(orv::json::Object& element) const;
         static std::string const& listType;
         Uri uri;

@@ -211,7 +211,8 @@ Conversation Conversation::lookupOneToOne(db::MasterDb& database, User const& us
     return conversation;
 }
 
-Conversation Conversation::lookupByJson(db::MasterDb& database, orv::json::parser::Object const& request) {
+Conversation Conversation::lookupByJson(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     ORV_LOG(6) << className << ": Looking up existing conversation by JSON object.";
     std::string const text = request.get(uriKey).asString();
     Uri uri;
@@ -253,7 +254,8 @@ bool Conversation::isConferenceUri(db::MasterDb& database, Uri const& uri) {
     }
 }
 
-bool Conversation::loadAll(db::MasterDb& database, List& conversations) {
+bool Conversation::loadAll(ListContext const& context, List& conversations) {
+    db::MasterDb& database = context.database;
     conversations.clear();
     try {
         orv::db::Executor executor(database.m_conversationLoadAll);

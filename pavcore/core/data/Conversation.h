@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_CONVERSATION_H
 #define PAV_DATA_CONVERSATION_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -64,10 +65,10 @@ public:
     static Conversation lookupByUri(db::MasterDb& database, Uri const& uri);
     // Hidden rows too: they come back with an empty uri and an empty external id.
     static Conversation lookupOneToOne(db::MasterDb& database, User const& user);
-    static Conversation lookupByJson(db::MasterDb& database, orv::json::parser::Object const& request);
+    static Conversation lookupByJson(ListContext const& context, orv::json::parser::Object const& request);
     static bool existsByExternalId(db::MasterDb& database, std::string const& externalId);
     static bool isConferenceUri(db::MasterDb& database, Uri const& uri);
-    static bool loadAll(db::MasterDb& database, List& conversations);
+    static bool loadAll(ListContext const& context, List& conversations);
     // Deletes every message; false (and nothing cleared) when one conversation cannot be cleared.
     static bool clearAllHistory(db::MasterDb& database, List& conversations);
     static bool remove(db::MasterDb& database, std::int64_t id, std::vector<RemovedUri>& removedUsers);

@@ -81,7 +81,9 @@ DownloadInvitation DownloadInvitation::load(db::MasterDb& database, std::int64_t
     return prv_fromRow(database, executor);
 }
 
-DownloadInvitation DownloadInvitation::fromElement(db::MasterDb& database, orv::json::parser::Object const& element) {
+DownloadInvitation DownloadInvitation::fromElement(ListContext const& context,
+                                                   orv::json::parser::Object const& element) {
+    db::MasterDb& database = context.database;
     std::int64_t id = 0;
     try {
         id = Uri(element, uriKey, Uri::Type::DownloadInvitation).intValue();
@@ -91,7 +93,8 @@ DownloadInvitation DownloadInvitation::fromElement(db::MasterDb& database, orv::
     return load(database, id);
 }
 
-bool DownloadInvitation::loadAll(db::MasterDb& database, List& invitations) {
+bool DownloadInvitation::loadAll(ListContext const& context, List& invitations) {
+    db::MasterDb& database = context.database;
     invitations.clear();
     try {
         orv::db::Statement select(database.m_database, baseQuery + "where   DI.Incoming = 1");

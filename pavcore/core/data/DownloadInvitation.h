@@ -3,6 +3,7 @@
 #ifndef PAV_DATA_DOWNLOADINVITATION_H
 #define PAV_DATA_DOWNLOADINVITATION_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/Uri.h"
 
@@ -40,9 +41,9 @@ public:
     static DownloadInvitation create(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid, bool incoming);
     static DownloadInvitation load(db::MasterDb& database, std::int64_t id);
     // The invitation of a UI element's "id"; a bad URI throws orv::json::parser::exception.
-    static DownloadInvitation fromElement(db::MasterDb& database, orv::json::parser::Object const& element);
+    static DownloadInvitation fromElement(ListContext const& context, orv::json::parser::Object const& element);
     // The received invitations.
-    static bool loadAll(db::MasterDb& database, List& invitations);
+    static bool loadAll(ListContext const& context, List& invitations);
     // The UI's "read" of an element; whether a row changed.
     static bool applyListChange(db::MasterDb& database, orv::json::parser::Object const& element);
     static bool remove(db::MasterDb& database, std::int64_t id);

@@ -145,7 +145,8 @@ FileTransfer::FileTransfer(db::MasterDb& database, std::int64_t transferId) : da
     prv_load(transferId);
 }
 
-FileTransfer::FileTransfer(db::MasterDb& database, orv::json::parser::Object const& request) : database(database) {
+FileTransfer::FileTransfer(ListContext const& context, orv::json::parser::Object const& request)
+    : database(context.database) {
     prv_load(request.get("id").asScalar().asInt64FromString());
 }
 
@@ -303,7 +304,8 @@ std::string const notInPicture =
 
 }  // namespace
 
-bool FileTransfer::loadAll(db::MasterDb& database, List& transfers) {
+bool FileTransfer::loadAll(ListContext const& context, List& transfers) {
+    db::MasterDb& database = context.database;
     transfers.clear();
     try {
         orv::db::Statement statement(database.m_database,

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_FILETRANSFER_H
 #define PAV_DATA_FILETRANSFER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 #include "runtime/pin/Pin.h"
 
@@ -87,14 +88,14 @@ public:
                                boost::optional<AbortReason::type> const& abortReason, std::uint32_t bytesTransferred);
     // not_found when missing.
     FileTransfer(db::MasterDb& database, std::int64_t id);
-    FileTransfer(db::MasterDb& database, orv::json::parser::Object const& request);
+    FileTransfer(ListContext const& context, orv::json::parser::Object const& request);
     // The large transfer of a picture: a copy of its small one, Offered, sized as advertised.
     FileTransfer(db::MasterDb& database, PictureTransfer const& picture);
 
     static bool update(db::MasterDb& database, Update const& update);
     bool abort(AbortReason::type reason);
     bool setPath(std::string const& path);
-    static bool loadAll(db::MasterDb& database, List& transfers);
+    static bool loadAll(ListContext const& context, List& transfers);
     static bool abortUnfinished(db::MasterDb& database, AbortReason::type reason);
     static bool loadData(db::MasterDb& database, std::int64_t id, std::string& data);
     static bool writeData(db::MasterDb& database, std::int64_t id, std::string const& data);

@@ -18,7 +18,8 @@ char const className[] = "pav::data::IgnoreUser";
 std::string const baseQuery = "select UserId from Users ";
 }  // namespace
 
-bool IgnoreUser::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<IgnoreUser>>& users) {
+bool IgnoreUser::loadAll(ListContext const& context, std::vector<std::unique_ptr<IgnoreUser>>& users) {
+    db::MasterDb& database = context.database;
     return detail::loadUserIds(database, baseQuery + "where  IsIgnored = 1;", users,
                                std::string(className) + ": Error retrieving ignored users: ");
 }

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_IGNOREUSER_H
 #define PAV_DATA_IGNOREUSER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class IgnoreUser {
 public:
     explicit IgnoreUser(Uri const& uri) : uri(uri) {}
 
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<IgnoreUser>>& users);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<IgnoreUser>>& users);
     // Ends the ignore; removed tells whether the user row is gone (also when it never existed).
     static bool unignore(db::MasterDb& database, std::int64_t userId, bool& removed);
 

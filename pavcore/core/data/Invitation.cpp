@@ -197,7 +197,8 @@ bool Invitation::prv_loadAll(db::MasterDb& database, std::string const& where, B
     return true;
 }
 
-bool Invitation::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Invitation>>& invitations) {
+bool Invitation::loadAll(ListContext const& context, std::vector<std::unique_ptr<Invitation>>& invitations) {
+    db::MasterDb& database = context.database;
     return prv_loadAll(
         database, "where Status != 4;", [](orv::db::Executor&) {}, invitations);
 }

@@ -3,6 +3,7 @@
 #define PAV_DATA_INVITATION_H
 
 #include "pavcore/core/data/InvitationUpdate.h"
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
 #include "protocol/orv_im/InviteMethod.h"
@@ -56,7 +57,7 @@ public:
     static Invitation loadByEmail(db::MasterDb& database, std::string const& remoteAddress, std::int32_t cookie);
     static Invitation loadByPin(db::MasterDb& database, orv::pin::Pin const& pin, std::int32_t cookie);
     static Invitation loadOutboundByNfcCookie(db::MasterDb& database, std::int32_t cookie);
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Invitation>>& invitations);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<Invitation>>& invitations);
     static bool loadAllByEmail(db::MasterDb& database, std::string const& remoteAddress, Direction::type direction,
                                std::vector<std::unique_ptr<Invitation>>& invitations);
     static bool loadAllByPin(db::MasterDb& database, orv::pin::Pin const& pin, Direction::type direction,

@@ -22,7 +22,8 @@ LocalChannel::LocalChannel(Uri const& uri) : m_uri(uri) {
     }
 }
 
-bool LocalChannel::loadAll(db::MasterDb& database, std::vector<LocalChannel>& channels) {
+bool LocalChannel::loadAll(ListContext const& context, std::vector<LocalChannel>& channels) {
+    db::MasterDb& database = context.database;
     channels.clear();
     try {
         orv::db::Statement statement(database.m_database, "select ChannelId, ExternalId from Channels");

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_LOCALCHANNEL_H
 #define PAV_DATA_LOCALCHANNEL_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <string>
@@ -25,7 +26,7 @@ public:
     explicit LocalChannel(Uri const& uri);
 
     // One element per Channels row; false on a database error (logged).
-    static bool loadAll(db::MasterDb& database, std::vector<LocalChannel>& channels);
+    static bool loadAll(ListContext const& context, std::vector<LocalChannel>& channels);
 
     Uri const& uri() const { return m_uri; }
     void writeJson(orv::json::Array& elements) const;

@@ -174,7 +174,8 @@ Location Location::loadById(db::MasterDb& database, std::int64_t wanted) {
         &wanted);
 }
 
-bool Location::loadAll(db::MasterDb& database, List& locations) {
+bool Location::loadAll(ListContext const& context, List& locations) {
+    db::MasterDb& database = context.database;
     locations.clear();
     try {
         orv::db::Statement statement(database.m_database, baseQuery + ";");

@@ -3,6 +3,7 @@
 #define PAV_DATA_LOCATION_H
 
 #include <boost/optional/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     // orv::db::db_error when missing.
     static Location loadByUiId(db::MasterDb& database, std::string const& uiId);
     static Location loadById(db::MasterDb& database, std::int64_t id);
-    static bool loadAll(db::MasterDb& database, List& locations);
+    static bool loadAll(ListContext const& context, List& locations);
     static bool remove(db::MasterDb& database, std::int64_t id);
     static bool collectForConversation(db::MasterDb& database, std::int64_t conversationId,
                                        std::vector<std::int64_t>& ids);

@@ -87,7 +87,8 @@ PendingPost PendingPost::load(db::MasterDb& database, std::int64_t id) {
     return PendingPost(executor);
 }
 
-bool PendingPost::loadAll(db::MasterDb& database, std::vector<PendingPost>& posts) {
+bool PendingPost::loadAll(ListContext const& context, std::vector<PendingPost>& posts) {
+    db::MasterDb& database = context.database;
     posts.clear();
     try {
         orv::db::Statement statement(database.m_database, st_select);

@@ -3,6 +3,7 @@
 #define PAV_DATA_PENDINGPOST_H
 
 #include <boost/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -56,7 +57,7 @@ public:
 
     // Throws not_found.
     static PendingPost load(db::MasterDb& database, std::int64_t id);
-    static bool loadAll(db::MasterDb& database, std::vector<PendingPost>& posts);
+    static bool loadAll(ListContext const& context, std::vector<PendingPost>& posts);
     static bool remove(db::MasterDb& database, std::int64_t id);
     static bool update(db::MasterDb& database, Update const& update);
 

@@ -75,8 +75,8 @@ PictureTransfer::PictureTransfer(db::MasterDb& database, std::int64_t pictureId)
                   &pictureId);
 }
 
-PictureTransfer::PictureTransfer(db::MasterDb& database, orv::json::parser::Object const& request)
-    : PictureTransfer(database, request.get("id").asScalar().asInt64FromString()) {}
+PictureTransfer::PictureTransfer(ListContext const& context, orv::json::parser::Object const& request)
+    : PictureTransfer(context.database, request.get("id").asScalar().asInt64FromString()) {}
 
 PictureTransfer::PictureTransfer(db::MasterDb& database, std::string const& uri) : database(database) {
     prv_loadWhere("PT.LargeUriOutKey = @key and PT.LargeUri = @key", "No PictureTransfer with largeUri=" + uri,
@@ -107,7 +107,8 @@ PictureTransfer PictureTransfer::create(db::MasterDb& database, std::int64_t sma
     return picture;
 }
 
-bool PictureTransfer::loadAll(db::MasterDb& database, List& pictures) {
+bool PictureTransfer::loadAll(ListContext const& context, List& pictures) {
+    db::MasterDb& database = context.database;
     pictures.clear();
     try {
         orv::db::Statement statement(database.m_database, loadColumns + ";");

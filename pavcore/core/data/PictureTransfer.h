@@ -3,6 +3,7 @@
 #define PAV_DATA_PICTURETRANSFER_H
 
 #include "pavcore/core/data/FileTransfer.h"
+#include "pavcore/core/data/ListContext.h"
 
 #include <boost/optional/optional.hpp>
 
@@ -37,11 +38,11 @@ public:
                                   boost::optional<std::uint32_t> const& largeAdvertisedSize);
     // not_found when missing.
     PictureTransfer(db::MasterDb& database, std::int64_t id);
-    PictureTransfer(db::MasterDb& database, orv::json::parser::Object const& request);
+    PictureTransfer(ListContext const& context, orv::json::parser::Object const& request);
     // The outgoing picture offered under the large URI; not_found otherwise.
     PictureTransfer(db::MasterDb& database, std::string const& largeUri);
 
-    static bool loadAll(db::MasterDb& database, List& pictures);
+    static bool loadAll(ListContext const& context, List& pictures);
     // 0 when no message shows the picture.
     static std::int64_t conversationId(db::MasterDb& database, std::int64_t id);
     bool higherQualityAvailable() const;

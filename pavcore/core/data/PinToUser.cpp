@@ -25,7 +25,8 @@ std::string const pinKey = "pin";
 std::string const userUriKey = "userUri";
 }  // namespace
 
-PinToUser::PinToUser(db::MasterDb& database, orv::json::parser::Object const& request) {
+PinToUser::PinToUser(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     std::string text = request.get(pinKey).asString();
     try {
         orv::pin::normalize(text);
@@ -40,7 +41,8 @@ PinToUser::PinToUser(db::MasterDb& database, orv::json::parser::Object const& re
     userUri = user.uri();
 }
 
-bool PinToUser::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PinToUser>>& entries) {
+bool PinToUser::loadAll(ListContext const& context, std::vector<std::unique_ptr<PinToUser>>& entries) {
+    db::MasterDb& database = context.database;
     entries.clear();
     try {
         orv::db::Statement select(database.m_database, baseQuery);

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_PINTOUSER_H
 #define PAV_DATA_PINTOUSER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 #include "runtime/pin/Pin.h"
 
@@ -26,10 +27,10 @@ class PinToUser {
 public:
     PinToUser(orv::pin::Pin const& pin, Uri const& userUri) : pin(pin), userUri(userUri) {}
     // The owner of the request's "pin"; not_found when nobody holds it.
-    PinToUser(db::MasterDb& database, orv::json::parser::Object const& request);
+    PinToUser(ListContext const& context, orv::json::parser::Object const& request);
 
     // Every PIN of every user but the local one.
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PinToUser>>& entries);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<PinToUser>>& entries);
 
     void writeJson(orv::json::Object& element) const;
 

@@ -7,7 +7,9 @@ namespace pav::data {
 
 std::string const PlatformDisabledUser::listType = "platformDisabledUsers";
 
-bool PlatformDisabledUser::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PlatformDisabledUser>>& users) {
+bool PlatformDisabledUser::loadAll(ListContext const& context,
+                                   std::vector<std::unique_ptr<PlatformDisabledUser>>& users) {
+    db::MasterDb& database = context.database;
     // The log spells the class name as the system always has.
     return detail::loadUserIds(database, "select UserId from Contacts where IsPlatformEnabled = 0;", users,
                                "pav::data::PlatfromDisabledUser: Error retrieving platform disabled users; reason: ");

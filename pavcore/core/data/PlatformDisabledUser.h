@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_PLATFORMDISABLEDUSER_H
 #define PAV_DATA_PLATFORMDISABLEDUSER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ class PlatformDisabledUser {
 public:
     explicit PlatformDisabledUser(Uri const& uri) : uri(uri) {}
 
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PlatformDisabledUser>>& users);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<PlatformDisabledUser>>& users);
     void writeJson(orv::json::Object& element) const;
 
     static std::string const listType;

@@ -13,7 +13,9 @@ PlatformIgnoredUser::PlatformIgnoredUser(db::MasterDb& database, std::int64_t us
     orv::db::Executor(update).bindInt64("@userId", userId).run();
 }
 
-bool PlatformIgnoredUser::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PlatformIgnoredUser>>& users) {
+bool PlatformIgnoredUser::loadAll(ListContext const& context,
+                                  std::vector<std::unique_ptr<PlatformIgnoredUser>>& users) {
+    db::MasterDb& database = context.database;
     return detail::loadUserIds(database, "select UserId from Contacts where IsBlockedByUser = 1;", users,
                                "pav::data::PlatformIgnoredUser: Error retrieving platform ignored users; reason: ");
 }

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_PLATFORMIGNOREDUSER_H
 #define PAV_DATA_PLATFORMIGNOREDUSER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     // Blocks the user's contact; a user without contact changes nothing.
     PlatformIgnoredUser(db::MasterDb& database, std::int64_t userId);
 
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<PlatformIgnoredUser>>& users);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<PlatformIgnoredUser>>& users);
     void writeJson(orv::json::Object& element) const;
 
     static std::string const listType;

@@ -105,7 +105,8 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
     return update;
 }
 
-bool RecentUpdate::loadAll(db::MasterDb& database, List& updates, boost::optional<std::int64_t> const& contactId) {
+bool RecentUpdate::loadAll(ListContext const& context, List& updates, boost::optional<std::int64_t> const& contactId) {
+    db::MasterDb& database = context.database;
     updates.clear();
     try {
         orv::db::Statement statement(

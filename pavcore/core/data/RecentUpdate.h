@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_RECENTUPDATE_H
 #define PAV_DATA_RECENTUPDATE_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -48,7 +49,7 @@ public:
     static RecentUpdate create(db::MasterDb& database, boost::optional<std::int64_t> const& contactId, Type::type type,
                                boost::optional<std::string> const& oldData, boost::optional<std::string> const& newData,
                                boost::optional<std::int64_t> const& pcid, std::uint32_t timestamp);
-    static bool loadAll(db::MasterDb& database, List& updates,
+    static bool loadAll(ListContext const& context, List& updates,
                         boost::optional<std::int64_t> const& contactId = boost::none);
     // Opens its own transaction: the caller must hold none.
     static bool markRead(db::MasterDb& database, std::int64_t upToId, std::vector<std::int64_t>& ids);

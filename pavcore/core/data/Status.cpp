@@ -54,8 +54,8 @@ Status::Status(db::MasterDb& database, std::int64_t statusId) {
     *this = readRow(executor);
 }
 
-Status::Status(db::MasterDb& database, orv::json::parser::Object const& request)
-    : Status(insert(database, detail::cut(request.get("status").asString(), maxStatusCharacters),
+Status::Status(ListContext const& context, orv::json::parser::Object const& request)
+    : Status(insert(context.database, detail::cut(request.get("status").asString(), maxStatusCharacters),
                     request.get("showBusy").asScalar().asBool(), false)) {}
 
 Status Status::loadDefault(db::MasterDb& database) {
@@ -101,7 +101,8 @@ std::int64_t Status::idFromJson(orv::json::parser::Object const& request) {
     return request.get("id").asScalar().asInt64();
 }
 
-bool Status::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Status>>& statuses) {
+bool Status::loadAll(ListContext const& context, std::vector<std::unique_ptr<Status>>& statuses) {
+    db::MasterDb& database = context.database;
     statuses.clear();
     try {
         orv::db::Statement select(database.m_database, baseQuery + ";");

@@ -3,6 +3,7 @@
 #define PAV_DATA_STATUS_H
 
 #include <boost/optional/optional.hpp>
+#include "pavcore/core/data/ListContext.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -31,7 +32,7 @@ public:
     // not_found when missing.
     Status(db::MasterDb& database, std::int64_t id);
     // A custom status from a UI request.
-    Status(db::MasterDb& database, orv::json::parser::Object const& request);
+    Status(ListContext const& context, orv::json::parser::Object const& request);
 
     static Status loadDefault(db::MasterDb& database);
     // "Busy" or "Available".
@@ -40,7 +41,7 @@ public:
     static Status setApplicationStatus(db::MasterDb& database, std::string const& status, bool isBusy, bool& inserted,
                                        bool& updated);
     static std::int64_t idFromJson(orv::json::parser::Object const& request);
-    static bool loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Status>>& statuses);
+    static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<Status>>& statuses);
     // A custom or application status only; throws orv::db::db_error otherwise.
     static void update(db::MasterDb& database, std::int64_t id, boost::optional<std::string> const& status,
                        boost::optional<bool> const& isBusy);

@@ -439,6 +439,10 @@ TextMessage TextMessage::lookupByJson(db::MasterDb& database, boost::optional<st
     return std::move(*message);
 }
 
+TextMessage TextMessage::lookupByJson(ListContext const& context, orv::json::parser::Object const& request) {
+    return lookupByJson(context.database, context.listId, request);
+}
+
 namespace {
 
 // The conversation Uri of a list request; none (logged) when it is missing or not a conversation's.
@@ -464,6 +468,10 @@ boost::optional<Uri> listUri(char const* loader, boost::optional<std::string> co
 }
 
 }  // namespace
+
+bool TextMessage::loadAll(ListContext const& context, List& messages) {
+    return loadAll(context.database, context.listId, messages);
+}
 
 bool TextMessage::loadAll(db::MasterDb& database, boost::optional<std::string> const& listId, List& messages) {
     messages.clear();

@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_TEXTMESSAGE_H
 #define PAV_DATA_TEXTMESSAGE_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 
 #include <boost/optional/optional.hpp>
@@ -96,6 +97,9 @@ public:
                                     orv::json::parser::Object const& request);
 
     static bool loadAll(db::MasterDb& database, boost::optional<std::string> const& listId, List& messages);
+    // The same with the conversation Uri of a list request's listId.
+    static TextMessage lookupByJson(ListContext const& context, orv::json::parser::Object const& request);
+    static bool loadAll(ListContext const& context, List& messages);
     // One page of a message list: the newest count messages whose ordinal is below beforeOrdinal
     // (the newest of all when none), oldest first. False, as loadAll, for a bad listId or a failed read.
     static bool loadPage(db::MasterDb& database, boost::optional<std::string> const& listId, std::uint32_t count,

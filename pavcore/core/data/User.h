@@ -2,6 +2,7 @@
 #ifndef PAV_DATA_USER_H
 #define PAV_DATA_USER_H
 
+#include "pavcore/core/data/ListContext.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/UserFieldsUpdate.h"
 #include "protocol/orv_im/Address.h"
@@ -101,7 +102,7 @@ public:
     User(db::MasterDb& database, Fields const& fields, Match const& match);
     User(db::MasterDb& database, orv::orv_im::Address const& address, CollateralChanges& changes, Match const& match);
     User(db::MasterDb& database, std::int64_t id);
-    User(db::MasterDb& database, orv::json::parser::Object const& request);
+    User(ListContext const& context, orv::json::parser::Object const& request);
     User(User const&) = delete;
     User& operator=(User const&) = delete;
 

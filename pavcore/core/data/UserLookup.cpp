@@ -113,8 +113,8 @@ User::User(db::MasterDb& database, std::int64_t id) : m_database(&database), m_a
     prv_loadById(id);
 }
 
-User::User(db::MasterDb& database, orv::json::parser::Object const& request)
-    : m_database(&database), m_address(orv::pin::Pin::m_zero) {
+User::User(ListContext const& context, orv::json::parser::Object const& request)
+    : m_database(&context.database), m_address(orv::pin::Pin::m_zero) {
     Uri uri;
     std::string const& text = request.get(uriKey).asString();
     try {

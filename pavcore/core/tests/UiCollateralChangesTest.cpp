@@ -3,7 +3,12 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Category.h"
 #include "pavcore/core/data/CollateralChanges.h"
+#include "pavcore/core/data/Contact.h"
+#include "pavcore/core/data/InvitationUpdate.h"
+#include "pavcore/core/data/PinToUser.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/data/User.h"
+#include "pavcore/core/data/UserFieldsUpdate.h"
 #include "pavcore/core/tests/UiFixture.h"
 #include "platform/slog/SlogCapture.h"
 
@@ -75,6 +80,78 @@ TEST_F(UiCollateralChangesTest, aChangeSetIsPublishedInItsOrder) {
     EXPECT_NE(std::string::npos, m_sent[2].find("{\"name\":\"defaultCategory\",\"value\":1}")) << m_sent[2];
     EXPECT_NE(std::string::npos, m_sent[3].find("\"id\":\"1\"")) << m_sent[3];
     EXPECT_NE(std::string::npos, m_sent[4].find("\"id\":\"2\"")) << m_sent[4];
+}
+
+// Every kind of side change at once: the steps go out in their one order, the recent updates are
+// stored, and the two flags are re-checked last.
+TEST_F(UiCollateralChangesTest, everyStepInItsOrder) {
+    long long const invited = addUser("'ri'", {"2A000001"});
+    long long const restored = addUser("'rr'", {"2A000002"});
+    long long const renamed = addUser("'rn'", {"2A000003"});
+    long long const invitedContact = addContact(invited);
+    addContact(restored, 1);
+    long long const renamedContact = addContact(renamed);
+    data::Profile::EventFlags flags;
+    flags.hasNewMessage = true;
+    m_profile->updateEventFlags(flags);
+    auto const uri = [](long long id) { return data::Uri::parse("pavpim://user/id/" + std::to_string(id)); };
+
+    data::CollateralChanges changes;
+    changes.removedCategories.emplace_back(9, true);
+    auto added = std::make_unique<data::Category>(7, "Work", false);
+    added->inserted = true;
+    changes.changedCategories.push_back(std::move(added));
+    changes.invitedContact = std::make_shared<data::Contact>(database(), uri(invited));
+    changes.restoredContacts.push_back(std::make_unique<data::Contact>(database(), uri(restored)));
+    changes.updatedUsers.push_back(std::make_unique<data::UserFieldsUpdate>(data::User(database(), renamed)));
+    changes.updatedUsers.back()->nickname = std::string("Nick");
+    changes.updatedContacts.push_back(std::make_unique<data::CollateralChanges::UpdatedContact>(
+        data::CollateralChanges::UpdatedContact{uri(renamed), renamedContact, "New", "Old"}));
+    changes.movedContacts.push_back(std::make_unique<data::CollateralChanges::MovedContact>(
+        data::CollateralChanges::MovedContact{uri(renamed), 1, 7}));
+    changes.updatedInvitations.push_back(std::make_unique<data::InvitationUpdate>(3));
+    changes.removedInvitations.emplace_back(4, false);
+    changes.removedChats.emplace_back("conversationUri", data::Uri::parse("pavpim://conversation/x"));
+    changes.removedUpdates.emplace_back(5, false);
+    changes.removedAppBoxItems.push_back(
+        std::make_unique<data::RemovedUri>("itemId", data::Uri::parse("pavpim://profile/item/1")));
+    changes.removedAppBoxes.push_back(
+        std::make_unique<data::RemovedUri>("boxId", data::Uri::parse("pavpim://profile/box/1")));
+    changes.removedDownloadInvitations.emplace_back("id", data::Uri::parse("pavpim://platform/download/2"));
+    changes.removedPlatformIgnoredUsers.emplace_back("uri", uri(90));
+    changes.removedContacts.push_back(data::CollateralChanges::RemovedContact{
+        1, data::RemovedUri("uri", uri(91)), orv::orv_im::Address(orv::pin::Pin("2A000091")), std::string("k")});
+    changes.updatedUsersElem.push_back(std::make_unique<data::User>(database(), renamed));
+    changes.removedUsers.emplace_back("uri", uri(91));
+    changes.pinsAffected.insert("2A000091");
+    changes.ignoredUsers.emplace_back("uri", uri(92));
+    changes.removedPinToUsers.push_back(std::make_unique<data::PinToUser>(orv::pin::Pin("2A000093"), uri(93)));
+    changes.addedPinToUsers.push_back(std::make_unique<data::PinToUser>(orv::pin::Pin("2A000094"), uri(94)));
+    changes.updatedPinToUsers.push_back(std::make_unique<data::PinToUser>(orv::pin::Pin("2A000095"), uri(95)));
+
+    m_ui->sendCollateralChanges(changes);
+    EXPECT_EQ((std::vector<std::string>{
+                  "listRemove category", "listAdd category",
+                  // The invited contact, its recent update raising hasNewUpdate, its category.
+                  "listAdd contact", "listAdd recentUpdate", "listChange global", "listAdd categoryContents",
+                  "listAdd user", "listAdd contact", "listAdd recentUpdate", "listAdd categoryContents",
+                  "listChange user", "listAdd recentUpdate", "listRemove categoryContents", "listAdd categoryContents",
+                  "listChange pendingContact", "listRemove pendingContact", "cancelInvitation 4",
+                  "listRemove conversation", "listRemove recentUpdate", "listRemove profileBoxItem",
+                  "listRemove profileBox", "listRemove tpaDownloadInvitation", "listRemove platformIgnoredUsers",
+                  "listRemove contact", "listRemove categoryContents", "deleteContactBlob 2a000091 k",
+                  "listElements user", "listChunk user", "listRemove user", "cancelTransfers 2A000091",
+                  "listAdd ignore", "listRemove pinToUser", "listAdd pinToUser", "listChange pinToUser",
+                  // Nothing unread is left: hasNewMessage is cleared; the new updates keep hasNewUpdate.
+                  "listChange global"}),
+              kinds());
+    EXPECT_NE(std::string::npos, m_sent.back().find("{\"name\":\"hasNewMessage\",\"value\":false}")) << m_sent.back();
+    EXPECT_TRUE(m_profile->hasNewUpdate);
+    EXPECT_EQ(3, count("RecentUpdates"));
+    EXPECT_EQ(1, count("RecentUpdates", "ContactId = " + std::to_string(invitedContact) + " and Type = 0"));
+    EXPECT_EQ(1, count("RecentUpdates", "ContactId = " + std::to_string(renamedContact) +
+                                            " and Type = 1 and OldData = 'Old' and NewData = 'New'"));
+    EXPECT_TRUE(database().m_database.isAutocommit());
 }
 
 TEST_F(UiCollateralChangesTest, aNewContactGetsItsRecentUpdate) {
