@@ -354,7 +354,11 @@ void ProxyServer::Client::send(MessageType::type type, std::string const& header
     }
     CLIENT_LOG(7) << "Sending " << type << ": " << header << " size=" << size;
     for (auto const& frame : frames) {
-        if (m_server.send(m_clientId, *frame) != SendResult::Sent) {
+        // Written under the object's name so that the client id addresses the one client: the
+        // codec's frames carry no name, and a frame without one reaches every client.
+        auto msg = std::make_unique<orv::pps::Attribute>(*frame->get("msg"));
+        auto dat = std::make_unique<orv::pps::Attribute>(*frame->get("dat"));
+        if (m_server.sendMessage(m_clientId, std::move(msg), std::move(dat)) != SendResult::Sent) {
             CLIENT_LOG(4) << "Can't write one or more frames of serialized message";
             return;
         }

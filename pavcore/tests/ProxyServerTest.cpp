@@ -11,6 +11,7 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "protocol/orv_im/ConfAck.h"
+#include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/SharedGroupPinUpdateRequest.h"
 #include "protocol/orv_im/TextMessage.h"
 #include "protocol/qmt/MessageIn.h"
@@ -141,7 +142,7 @@ protected:
         m_cmime = std::make_unique<core::CmimeVazozizur>(
             database(), *m_profile, *m_ids,
             [this](orv::qmt::MessageOut const& out) {
-                m_cmimeSent.push_back(out.pins.empty() ? "" : out.pins.front());
+                m_cmimeSent.push_back(out.pins.empty() ? out.addr : out.pins.front());
                 return m_cmimeResult;
             },
             [](invitation::CmimeInvitation const&) {},
@@ -291,7 +292,8 @@ TEST_F(ProxyServerTest, FragmentsSizeLimitBadFramesAndTransportErrors) {
     ASSERT_TRUE(client.ok());
     // Cut into fragments of 31744 characters: three frames, joined by the server.
     std::string const large = groupTle(std::string(50000, 'g'));
-    std::string const tooLarge = groupTle(std::string(200000, 't'));
+    // Over the limit of 262144 base64 characters once encoded.
+    std::string const tooLarge(200000, 't');
     orv::test::Script script;
     script.waitFor("join", [&] { return m_proxy->clients().size() == 1; })
         .step(
