@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/Hype.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/core/core/CmimeVazozizur.h"
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/EmailMigrationListener.h"
@@ -14,6 +15,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/invitation/CmimeInvitation.h"
 #include "pavcore/device/AuthmanClient.h"
 #include "pavcore/device/DialogClient.h"
 #include "pavcore/device/EmailInvitationClient.h"
@@ -25,6 +27,7 @@
 #include "pavcore/device/PpsServer.h"
 #include "pavcore/device/PpsServerSettings.h"
 #include "pavcore/device/ProfilePublisher.h"
+#include "pavcore/device/ProxyServer.h"
 #include "pavcore/device/PushClient.h"
 #include "pavcore/device/TimeZoneClient.h"
 #include "pavcore/device/WmidClient.h"
@@ -295,9 +298,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
                  bool allowQueue) { return m_sockets->orvIm().send(message, dequeue, allowQueue); },
           [this](orv::qmt::MessageOut const& message) { return m_sockets->keyNego().send(message); },
-          // The transport proxy server joins with the groups service's road.
-          [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {
-              MAIN_LOG(5) << "No transport proxy; ORV_IM datagram for the groups service dropped";
+          [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
+              if (m_proxy) m_proxy->sendOrvIm(type, source, bytes, size);
           },
           [&loop, emailPath = config.get<path>("pim.email.path", 6),
            emailOptions = oneReadOptions(config, "pim.email.deltaBufferSize")](
@@ -314,6 +316,18 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [](invitation::EmailInvitation const&) {
               MAIN_LOG(5) << "No invitation manager; e-mail invitation dropped";
           })),
+      m_proxyCmime(std::make_unique<core::CmimeVazozizur>(
+          m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),
+          [this](orv::qmt::MessageOut const& message) {
+              return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
+          },
+          // Only sends go through this one: the CMIME socket's datagrams wait for their receiver.
+          [](invitation::CmimeInvitation const&) {}, [](orv::qmt::MessageIn const&) {},
+          m_experimentalEp2pAddressing)),
+      m_proxy(std::make_unique<device::ProxyServer>(
+          loop, m_link, *m_proxyCmime,
+          orv::pps::Path(Settings::join(m_settings->m_privatePpsDir, config.get<path>("pps.proxy.name", 6))),
+          serviceOwned(config, "pps.proxy.mode"), oneReadOptions(config, "pps.proxy.deltaBufferSize"))),
       m_mediaController(std::make_unique<device::MediaControllerClient>(
           loop,
           [this](boost::optional<core::Media> const& media) { m_link.sendMediaUpdate(media); }, 5,
@@ -357,6 +371,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     // The links that only exist once everything is built.
     m_uiVazozizur.setConversationManager(m_conversationManager);
     m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
+    m_uiVazozizur.setApplicationPlatform(m_metrics, *m_platformReceiver);
     core::UiVazozizur::Links links;
     links.processContactListRequests = [this] { m_link.processContactListRequests(); };
     links.cancelTransfersOfPin = [this](std::string const& pin) {

@@ -43,6 +43,7 @@ class ChannelVazozizur;
 class ProfileVazozizur;
 }  // namespace pav::channels
 namespace pav::core {
+class CmimeVazozizur;
 class DirectoryWhitelist;
 class InternalVazozizur;
 class EmailMigrationListener;
@@ -65,6 +66,7 @@ class NavigatorBackground;
 class Notifier;
 class PpsServer;
 class ProfilePublisher;
+class ProxyServer;
 class PushClient;
 class TimeZoneClient;
 class WmidClient;
@@ -138,7 +140,10 @@ private:
     bool m_experimentalEp2pAddressing;
     // The CMIME vazozizur joins here (it receives the CMIME socket's datagrams).
     std::unique_ptr<device::EmailInvitationClient> m_emailInvitations;
-    // The transport proxy server ("proxy") joins here.
+    // The transport proxy server ("proxy") and the CMIME sender of the groups service's traffic
+    // through it (the CMIME vazozizur above takes that sender's place once it is built).
+    std::unique_ptr<core::CmimeVazozizur> m_proxyCmime;
+    std::unique_ptr<device::ProxyServer> m_proxy;
     std::unique_ptr<device::MediaControllerClient> m_mediaController;
     std::unique_ptr<orv::qmt::wmio::WmioStatusMonitor> m_transportStatus;
     std::unique_ptr<core::LocationUpdater> m_locationUpdater;

@@ -45,7 +45,7 @@ UiVazozizur::UiVazozizur(db::MasterDb& database, metrics::Emitter const& metrics
       m_channels(&channels),
       m_conversationManager(&conversations),
       m_fileTransferManager(&transfers),
-      m_invitations(&invitations),
+      m_invitationManager(&invitations),
       m_ids(&ids),
       m_notifier(&notifier),
       m_platform(&platform),

@@ -329,7 +329,7 @@ private:
     FileTransferManager* m_fileTransferManager = nullptr;
     Links m_links;
     // The rest of the root's collaborators.
-    InvitationManager* m_invitations = nullptr;
+    InvitationManager* m_invitationManager = nullptr;
     data::IdGenerator* m_ids = nullptr;
     SystemNotifier* m_notifier = nullptr;
     PlatformReceiver* m_platform = nullptr;
