@@ -30,6 +30,7 @@
 #include "pavcore/device/PpsServer.h"
 #include "pavcore/device/PpsServerSettings.h"
 #include "pavcore/device/ProfilePublisher.h"
+#include "pavcore/device/ProxyServer.h"
 #include "pavcore/device/PushClient.h"
 #include "pavcore/device/TimeZoneClient.h"
 #include "pavcore/device/WmidClient.h"
@@ -327,9 +328,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
                  bool allowQueue) { return m_sockets->orvIm().send(message, dequeue, allowQueue); },
           [this](orv::qmt::MessageOut const& message) { return m_sockets->keyNego().send(message); },
-          // The transport proxy server joins with the groups service's road.
-          [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {
-              MAIN_LOG(5) << "No transport proxy; ORV_IM datagram for the groups service dropped";
+          [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
+              if (m_proxy) m_proxy->sendOrvIm(type, source, bytes, size);
           },
           [&loop, emailPath = config.get<path>("pim.email.path", 6),
            emailOptions = oneReadOptions(config, "pim.email.deltaBufferSize")](
@@ -345,15 +345,19 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
               return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
           },
           [this](invitation::CmimeInvitation const& invitation) { m_invitationManager->receiveViaCmime(invitation); },
-          // The transport proxy server joins with the groups service's road.
-          [](orv::qmt::MessageIn const&) {
-              MAIN_LOG(5) << "No transport proxy; CMIME datagram for the groups service dropped";
+          // Group traffic goes to the groups service through the transport proxy.
+          [this](orv::qmt::MessageIn const& message) {
+              if (m_proxy) m_proxy->sendCmime(message);
           },
           m_experimentalEp2pAddressing)),
       m_emailInvitations(std::make_unique<device::EmailInvitationClient>(
           loop, orv::pps::Path(config.get<path>("pim.email.path", 6)),
           oneReadOptions(config, "pim.email.deltaBufferSize"), "pavcore", m_dbSetup->masterDb(), m_dbSetup->profile(),
           [this](invitation::EmailInvitation const& invitation) { m_invitationManager->receiveViaEmail(invitation); })),
+      m_proxy(std::make_unique<device::ProxyServer>(
+          loop, m_link, *m_cmime,
+          orv::pps::Path(Settings::join(m_settings->m_privatePpsDir, config.get<path>("pps.proxy.name", 6))),
+          serviceOwned(config, "pps.proxy.mode"), oneReadOptions(config, "pps.proxy.deltaBufferSize"))),
       m_mediaController(std::make_unique<device::MediaControllerClient>(
           loop, [this](boost::optional<core::Media> const& media) { m_link.sendMediaUpdate(media); }, 5, 30,
           orv::pps::Path("/pps/services/multimedia/mediacontroller/control"))),
@@ -397,6 +401,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_uiVazozizur.setConversationManager(m_conversationManager);
     m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
     m_uiVazozizur.setInvitationManager(*m_invitationManager);
+    m_uiVazozizur.setApplicationPlatform(m_metrics, *m_platform);
+    m_uiVazozizur.setDispatcherLinks(
+        *m_notifier, [this](std::string const& application) { return m_authman->canAppConnect(application); },
+        config.get<unsigned>("channels.maxRecentChannelPosts", 6));
     core::UiVazozizur::Links links;
     links.processContactListRequests = [this] { m_link.processContactListRequests(); };
     links.cancelTransfersOfPin = [this](std::string const& pin) {
@@ -406,6 +414,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
     };
     links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
+    links.sendLocation = [this](data::User const& to, data::Location const& location,
+                                boost::optional<std::string> const& conversationId, data::TextMessage& message) {
+        m_link.prv_sendLocation(to, location, conversationId, message);
+    };
     links.sendDeleteContactBlob = [this](std::string const& address, std::string const& encryptedKey) {
         m_link.sendDeleteContactBlob(address, encryptedKey);
     };

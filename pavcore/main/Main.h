@@ -68,6 +68,7 @@ class NavigatorBackground;
 class Notifier;
 class PpsServer;
 class ProfilePublisher;
+class ProxyServer;
 class PushClient;
 class TimeZoneClient;
 class WmidClient;
@@ -145,7 +146,8 @@ private:
     // The CMIME vazozizur: receives the CMIME socket's datagrams.
     std::unique_ptr<core::CmimeVazozizur> m_cmime;
     std::unique_ptr<device::EmailInvitationClient> m_emailInvitations;
-    // The transport proxy server ("proxy") joins here.
+    // The transport proxy server ("proxy"): the groups service's road to the transport.
+    std::unique_ptr<device::ProxyServer> m_proxy;
     std::unique_ptr<device::MediaControllerClient> m_mediaController;
     std::unique_ptr<orv::qmt::wmio::WmioStatusMonitor> m_transportStatus;
     std::unique_ptr<core::LocationUpdater> m_locationUpdater;

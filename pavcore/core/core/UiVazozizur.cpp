@@ -29,6 +29,29 @@ UiVazozizur::UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCal
       m_subscribeNowPlaying(std::move(subscribeNowPlaying)),
       m_unsubscribeNowPlaying(std::move(unsubscribeNowPlaying)) {}
 
+UiVazozizur::UiVazozizur(db::MasterDb& database, metrics::Emitter const& metrics, data::Profile& profile,
+                         QmtVazozizur& link, ChannelReceiver& channels, InvitationManager& invitations,
+                         FileTransferManager& transfers, ConversationManager& conversations, SendCallback send,
+                         data::IdGenerator& ids, SystemNotifier& notifier, PlatformReceiver& platform,
+                         std::function<bool(std::string const&)> canConnect, std::function<void()> subscribeNowPlaying,
+                         std::function<void()> unsubscribeNowPlaying, unsigned recentChannelPostsLimit)
+    : m_database(&database),
+      m_metrics(&metrics),
+      m_profile(&profile),
+      m_send(std::move(send)),
+      m_subscribeNowPlaying(std::move(subscribeNowPlaying)),
+      m_unsubscribeNowPlaying(std::move(unsubscribeNowPlaying)),
+      m_link(&link),
+      m_channels(&channels),
+      m_conversationManager(&conversations),
+      m_fileTransferManager(&transfers),
+      m_invitationManager(&invitations),
+      m_ids(&ids),
+      m_notifier(&notifier),
+      m_platform(&platform),
+      m_canConnect(std::move(canConnect)),
+      m_recentChannelPostsLimit(recentChannelPostsLimit) {}
+
 void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendArgs const& args,
                                   protocol::ListMessage::type kind, std::string const& listType) {
     if (orv::log::detail::enabled(5)) {

@@ -31,10 +31,16 @@ namespace orv::json::parser {
 class Object;
 class Value;
 }  // namespace orv::json::parser
+namespace pav::metrics {
+class Emitter;
+}
 namespace pav::data {
+class IdGenerator;
 class Profile;
 class CollateralChanges;
 class ContactApp;
+class Location;
+class TextMessage;
 struct RemovedId;
 struct RemovedUri;
 class Uri;
@@ -45,6 +51,9 @@ namespace pav::core {
 
 class ChannelReceiver;
 class DirectoryWhitelist;
+class InvitationManager;
+class PlatformReceiver;
+class SystemNotifier;
 class QmtVazozizur;
 class ConversationManager;
 class FileTransferManager;
@@ -76,6 +85,14 @@ public:
     // callbacks subscribe to and unsubscribe from the media player's track changes.
     UiVazozizur(db::MasterDb& database, data::Profile& profile, SendCallback send,
                 std::function<void()> subscribeNowPlaying = {}, std::function<void()> unsubscribeNowPlaying = {});
+    // Every collaborator, as the service's root builds it. canConnect tells whether an application
+    // may reach the platform; recentChannelPostsLimit caps requestListAll "recentChannelPosts".
+    UiVazozizur(db::MasterDb& database, metrics::Emitter const& metrics, data::Profile& profile, QmtVazozizur& link,
+                ChannelReceiver& channels, InvitationManager& invitations, FileTransferManager& transfers,
+                ConversationManager& conversations, SendCallback send, data::IdGenerator& ids, SystemNotifier& notifier,
+                PlatformReceiver& platform, std::function<bool(std::string const&)> canConnect,
+                std::function<void()> subscribeNowPlaying, std::function<void()> unsubscribeNowPlaying,
+                unsigned recentChannelPostsLimit);
     UiVazozizur(UiVazozizur const&) = delete;
 
     // The collaborators a request's side effects reach, each through the one call it needs; an unset
@@ -113,6 +130,10 @@ public:
         // A platform notification without plug-in states or account id, not the final one.
         std::function<void(std::vector<orv::orv_im::Address> const& recipients, std::int32_t platformState)>
             sendPlatformNotification;
+        // The server link shares a stored location with one participant of a conversation.
+        std::function<void(data::User const& to, data::Location const& location,
+                           boost::optional<std::string> const& conversationExternalId, data::TextMessage& message)>
+            sendLocation;
     };
     void setLinks(Links links) { m_links = std::move(links); }
     UiVazozizur& operator=(UiVazozizur const&) = delete;
@@ -253,6 +274,40 @@ public:
     void prv_sendAllContacts(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_listAppBoxes(data::ListContext const& context);
     void prv_listRecentChannelPosts(data::ListContext const& context);
+    // Application boxes and tags, download invitations and pickers, icon and avatar streams, file
+    // and location sending (UiVazozizurAppBoxes.cpp, UiVazozizurDownloadInvitations.cpp,
+    // UiVazozizurStreams.cpp, UiVazozizurSending.cpp). Until the root builds every collaborator at
+    // once, it hands these two over here.
+    void setApplicationPlatform(metrics::Emitter const& metrics, PlatformReceiver& platform) {
+        m_metrics = &metrics;
+        m_platform = &platform;
+    }
+    // The content as "stream" messages to the client, or a "streamError" when it does not fit.
+    void sendStream(std::string const& streamId, std::string const& clientId, std::string const& content);
+    void prv_handleAppBoxClicked(std::string const& requestName, data::ListContext const& context,
+                                 orv::json::parser::Object const& request);
+    void prv_handleProfileBoxItemClicked(std::string const& requestName, data::Uri const& itemUri);
+    void prv_handleTagClicked(std::string const& requestName, data::Uri const& tpaUri);
+    void prv_handleAppLaunchResult(bool launched, std::int64_t pcid, std::string const& requestName) const;
+    bool prv_fetchUserId(std::int64_t userId, std::int64_t pcid, std::string& id, int& idType);
+    void prv_handleProfileBoxesRead(data::ListContext const& context, orv::json::parser::Array const& ids);
+    void prv_handleProfileBoxItemsRead(data::ListContext const& context, orv::json::parser::Array const& ids);
+    void prv_handleRequestProfileBoxItems(data::Uri const& userUri);
+    void prv_removeAppBoxItems(data::ListContext const& context, orv::json::parser::Array const& elements);
+    void prv_handleTpaDownloadAccept(orv::json::parser::Object const& request);
+    void prv_handleTpaDownloadLaunchResult(bool launched, std::int64_t pcid);
+    void prv_handleTpaDownloadDecline(orv::json::parser::Object const& request);
+    void prv_handleRequestPicker(std::string const& clientId, orv::json::parser::Object const& request);
+    void prv_sendRequestPickerResponse(std::string const& clientId, std::string const& tpaUri, bool success,
+                                       bool multiselect, bool invert);
+    void prv_handleContactPickerChoiceSelected(data::Uri const& tpaUri, boost::optional<bool> const& cancelled,
+                                               orv::json::parser::Object const& request);
+    void prv_handleRequestTpaIcon(std::string const& clientId, data::Uri const& tpaUri, std::string const& streamId);
+    void prv_handleRequestProfileBoxImage(std::string const& clientId, std::string const& streamId,
+                                          data::Uri const& itemUri);
+    void prv_handleRequestAvatar(data::Uri const& userUri, std::string const& streamId, std::string const& clientId);
+    void prv_handleFileTransferSend(orv::json::parser::Object const& request);
+    void prv_handleLocationSend(orv::json::parser::Object const& request);
 
 private:
     struct EventFlag;
@@ -294,6 +349,7 @@ private:
     bool prv_renderGlobal(std::string const& name, std::string& element);
 
     db::MasterDb* m_database = nullptr;
+    metrics::Emitter const* m_metrics = nullptr;
     data::Profile* m_profile = nullptr;
     SendCallback m_send;
     std::function<void()> m_subscribeNowPlaying;
@@ -305,6 +361,13 @@ private:
     ConversationManager* m_conversationManager = nullptr;
     FileTransferManager* m_fileTransferManager = nullptr;
     Links m_links;
+    // The rest of the root's collaborators.
+    InvitationManager* m_invitationManager = nullptr;
+    data::IdGenerator* m_ids = nullptr;
+    SystemNotifier* m_notifier = nullptr;
+    PlatformReceiver* m_platform = nullptr;
+    std::function<bool(std::string const&)> m_canConnect;
+    unsigned m_recentChannelPostsLimit = 0;
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;

@@ -321,6 +321,8 @@ UiVazozizur::ListRow const
                                    return ui.prv_removeStatus(context, o);
                                });
              }},
+            {ListMessage::listRemove, &data::AppBoxItem::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const* e) { ui.prv_removeAppBoxItems(c, *e); }},
             {ListMessage::listRemove, &data::PlatformIgnoredUser::listType,
              [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_removePlatformIgnoredUsers(*e); }},
             {ListMessage::listRemove, &data::Conversation::listType,

@@ -205,7 +205,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_handleRequestChangeAvatar(request.string("file"), request.string("type"));
      }},
-    {"requestAvatar", nullptr},
+    {"requestAvatar", [](UiVazozizur& ui, Request const& r) { ui.prv_handleRequestAvatar(r.uri("userUri"), r.string("streamId"), r.clientId); }},
     {"requestChangeCategory",
      [](UiVazozizur& ui, Request const& request) {
          std::vector<data::Uri> contacts;
@@ -256,7 +256,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"conferenceInvitationResponse",
      [](UiVazozizur& ui,
         Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }},
-    {"fileTransferSend", nullptr},
+    {"fileTransferSend", [](UiVazozizur& ui, Request const& r) { ui.prv_afterCommit([&ui, &o = r.object()] { ui.prv_handleFileTransferSend(o); }); }},
     {"fileTransferAccept",
      [](UiVazozizur& ui, Request const& request) {
          std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
@@ -277,15 +277,15 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::acceptPicture); }},
     {"pictureCancel",
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelPicture); }},
-    {"locationSend", nullptr},
+    {"locationSend", [](UiVazozizur& ui, Request const& r) { ui.prv_afterCommit([&ui, &o = r.object()] { ui.prv_handleLocationSend(o); }); }},
     {"contactInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"contactEmailInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"contactInvitationAccept", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"contactInvitationDelete", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
-    {"tpaDownloadAccept", nullptr},
-    {"tpaDownloadDecline", nullptr},
-    {"requestPicker", nullptr},
-    {"contactPickerChoiceSelected", nullptr},
+    {"tpaDownloadAccept", [](UiVazozizur& ui, Request const& r) { ui.prv_handleTpaDownloadAccept(r.object()); }},
+    {"tpaDownloadDecline", [](UiVazozizur& ui, Request const& r) { ui.prv_handleTpaDownloadDecline(r.object()); }},
+    {"requestPicker", [](UiVazozizur& ui, Request const& r) { ui.prv_handleRequestPicker(r.clientId, r.object()); }},
+    {"contactPickerChoiceSelected", [](UiVazozizur& ui, Request const& r) { ui.prv_handleContactPickerChoiceSelected(r.uri("tpaUri"), r.optionalBool("cancelled"), r.object()); }},
     {"wmidCredentials",
      [](UiVazozizur& ui, Request const& request) {
          std::string const& ecoId = request.string("ecoId");
@@ -294,14 +294,14 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          if (auto const text = request.optionalString("pin")) pin = pinOf(*text);
          ui.prv_handleWmidCredentials(ecoId, token, pin);
      }},
-    {"profileBoxClicked", nullptr},
-    {"profileBoxesRead", nullptr},
-    {"profileBoxItemClicked", nullptr},
-    {"profileBoxItemsRead", nullptr},
-    {"requestProfileBoxItems", nullptr},
-    {"requestProfileBoxImage", nullptr},
-    {"tagClicked", nullptr},
-    {"requestTpaIcon", nullptr},
+    {"profileBoxClicked", [](UiVazozizur& ui, Request const& r) { ui.prv_handleAppBoxClicked(r.name, data::ListContext(*ui.m_database, r.optionalString("id"), std::string(), boost::none), r.object()); }},
+    {"profileBoxesRead", [](UiVazozizur& ui, Request const& r) { ui.prv_handleProfileBoxesRead(data::ListContext(*ui.m_database, r.optionalString("id"), std::string(), boost::none), r.object().get("ids").asArray()); }},
+    {"profileBoxItemClicked", [](UiVazozizur& ui, Request const& r) { ui.prv_handleProfileBoxItemClicked(r.name, r.uri("itemId")); }},
+    {"profileBoxItemsRead", [](UiVazozizur& ui, Request const& r) { ui.prv_handleProfileBoxItemsRead(data::ListContext(*ui.m_database, r.optionalString("id"), std::string(), boost::none), r.object().get("ids").asArray()); }},
+    {"requestProfileBoxItems", [](UiVazozizur& ui, Request const& r) { ui.prv_handleRequestProfileBoxItems(r.uri("userUri")); }},
+    {"requestProfileBoxImage", [](UiVazozizur& ui, Request const& r) { ui.prv_handleRequestProfileBoxImage(r.clientId, r.string("streamId"), r.uri("itemId")); }},
+    {"tagClicked", [](UiVazozizur& ui, Request const& r) { ui.prv_handleTagClicked(r.name, r.uri("tpaUri")); }},
+    {"requestTpaIcon", [](UiVazozizur& ui, Request const& r) { ui.prv_handleRequestTpaIcon(r.clientId, r.uri("tpaUri"), r.string("streamId")); }},
     {"nfcInviteCreate", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"nfcInviteSent", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"nfcInviteCancelled", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
