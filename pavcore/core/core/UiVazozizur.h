@@ -41,6 +41,7 @@ class CollateralChanges;
 class ContactApp;
 class Location;
 class TextMessage;
+class User;
 struct RemovedId;
 struct RemovedUri;
 class Uri;
@@ -366,18 +367,13 @@ private:
     data::IdGenerator* m_ids = nullptr;
     SystemNotifier* m_notifier = nullptr;
     PlatformReceiver* m_platform = nullptr;
-    std::function<bool(std::string const&)> m_canConnect;
-    unsigned m_recentChannelPostsLimit = 0;
+    CanAppConnect m_canConnect;
+    unsigned m_recentChannelPostsLimit = 200;
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;
-    // Contact and NFC invitation requests: the manager, and per UI client its unreported NFC invitation.
-    InvitationManager* m_invitationManager = nullptr;
+    // Per UI client its unreported NFC invitation.
     std::map<std::string, std::int64_t> m_nfcInvitations;
-    // The dispatcher's own links (UiVazozizurDispatcher.cpp).
-    SystemNotifier* m_notifier = nullptr;
-    CanAppConnect m_canAppConnect;
-    unsigned m_recentChannelPostsLimit = 200;
 };
 
 }  // namespace pav::core

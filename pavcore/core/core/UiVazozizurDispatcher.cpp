@@ -34,7 +34,7 @@ protocol::SendArgs requesterArgs(data::ListContext const& context) {
 void UiVazozizur::setDispatcherLinks(SystemNotifier& notifier, CanAppConnect canAppConnect,
                                      unsigned recentChannelPostsLimit) {
     m_notifier = &notifier;
-    m_canAppConnect = std::move(canAppConnect);
+    m_canConnect = std::move(canAppConnect);
     m_recentChannelPostsLimit = recentChannelPostsLimit;
 }
 
@@ -64,7 +64,7 @@ void UiVazozizur::prv_sendAllContacts(std::string const& clientId, orv::json::pa
 
 void UiVazozizur::prv_listAppBoxes(data::ListContext const& context) {
     // Without the predicate no application of the user's own boxes may connect.
-    CanAppConnect const& canConnect = m_canAppConnect;
+    CanAppConnect const& canConnect = m_canConnect;
     data::AppBox::List boxes;
     if (!data::AppBox::loadAll(
             context, [&canConnect](std::string const& dname) { return canConnect && canConnect(dname); }, boxes))
