@@ -197,9 +197,9 @@ TEST_F(UiCollateralChangesTest, contactRemovalPublishesAfterTheCommit) {
     EXPECT_TRUE(m_sent.empty());
 }
 
-TEST_F(UiCollateralChangesTest, everyRequestOfTheTableIsKnownUnwiredOnesAreDropped) {
-    m_ui->receive("c1", "{\"tagClicked\":{}}");
-    EXPECT_TRUE(m_log.contains("Ignoring unknown \"tagClicked\" message"));
+TEST_F(UiCollateralChangesTest, unknownRequestsAreDroppedWiredOnesReadTheirMembers) {
+    m_ui->receive("c1", "{\"noSuchRequest\":{}}");
+    EXPECT_TRUE(m_log.contains("Ignoring unknown \"noSuchRequest\" message"));
     EXPECT_TRUE(m_sent.empty());
     // A wired row reads its members: without them the request is a JSON error.
     m_ui->receive("c1", "{\"barcodeScreenState\":{}}");
