@@ -1,5 +1,6 @@
 #include "wmgroups/core/StoredUnreadMarks.h"
 
+#include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupTaskItem.h"
 #include "wmgroups/data/GroupTaskList.h"
@@ -47,20 +48,26 @@ bool StoredUnreadMarks::clearListItemSplat(data::Group const& group, data::Group
 }
 
 bool StoredUnreadMarks::setGlobalSplat(std::string const& key, boost::optional<std::int32_t> count) {
+    if (m_globals) return m_globals->setGlobalSplat(key, count);
     return m_database.addGlobalSplat(key, count);
 }
 
 std::int32_t StoredUnreadMarks::getGlobalSplatCount(std::string const& key) {
+    if (m_globals) return m_globals->getGlobalSplatCount(key);
     return m_database.getGlobalSplatCount(key);
 }
 
 bool StoredUnreadMarks::decrementGlobalSplatCount(std::string const& key, std::int32_t count) {
+    if (m_globals) return m_globals->decrementGlobalSplatCount(key, count);
     std::int32_t const current = m_database.getGlobalSplatCount(key);
     if (count == 0 || current <= 0) return true;
     if (count < 0 || current - count < 1) return m_database.removeGlobalSplat(key);
     return m_database.addGlobalSplat(key, current - count);
 }
 
-bool StoredUnreadMarks::removeGlobalSplat(std::string const& key) { return m_database.removeGlobalSplat(key); }
+bool StoredUnreadMarks::removeGlobalSplat(std::string const& key) {
+    if (m_globals) return m_globals->removeGlobalSplat(key);
+    return m_database.removeGlobalSplat(key);
+}
 
 }  // namespace tuq::core

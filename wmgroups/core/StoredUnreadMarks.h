@@ -1,6 +1,7 @@
-// The unread marks kept in the groups database alone: list marks as "#SPLAT" records, global
-// counters as global notification rows. No lobby tiles and no list messages; the notification
-// manager adds those.
+// The unread marks kept in the groups database: list marks as "#SPLAT" records, global counters
+// as global notification rows. Given the notification manager, the global counters go through it,
+// so that the UI's "unseenUpdates" follows them; the list marks' lobby tiles and list messages are
+// the notification manager's to add.
 #ifndef TUQ_CORE_STOREDUNREADMARKS_H
 #define TUQ_CORE_STOREDUNREADMARKS_H
 
@@ -11,10 +12,15 @@ class DatabaseManager;
 }
 
 namespace tuq::core {
+class NotificationManager;
+}
+
+namespace tuq::core {
 
 class StoredUnreadMarks final : public UnreadMarks {
 public:
-    explicit StoredUnreadMarks(database::DatabaseManager& database) : m_database(database) {}
+    explicit StoredUnreadMarks(database::DatabaseManager& database, NotificationManager* globals = nullptr)
+        : m_database(database), m_globals(globals) {}
 
     bool addListItemSplat(data::Group const& group, data::GroupTaskItem const& item, std::uint64_t time) override;
     bool addListCommentSplat(data::Group const& group, data::GroupTaskList const& list, std::uint64_t time) override;
@@ -32,6 +38,7 @@ private:
     bool prv_isNew(std::uint32_t groupId, std::uint64_t time);
 
     database::DatabaseManager& m_database;
+    NotificationManager* m_globals;
 };
 
 }  // namespace tuq::core

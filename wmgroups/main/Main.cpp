@@ -130,7 +130,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
     m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
     prv_buildChats(config);
-    m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database);
+    m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database, m_notificationManager.get());
     m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks);
     m_database->setUpdateDecoder([this](database::Record const& record) {
         return record.m_bytes &&

@@ -7,6 +7,7 @@
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Scalar.h"
 #include "wmgroups/core/ProfileSubscriber.h"
+#include "wmgroups/core/StoredUnreadMarks.h"
 #include "wmgroups/data/GroupMessage.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/LogCapture.h"
@@ -110,6 +111,19 @@ TEST_F(NotificationsGlobalsTest, CountsDecrementAndPatternsKeepGlobalMarks) {
     EXPECT_FALSE(notes.addMemberSplat(*one, joined));
     EXPECT_TRUE(notes.addMemberSplat(*one, joined + 1));
     EXPECT_TRUE(notes.hasGlobalSplat("MEMBERS"));
+}
+
+// The lists' and the feed's global counters, given the notification manager, reach the UI.
+TEST_F(NotificationsGlobalsTest, StoredMarksKeepTheirGlobalCountersThroughTheNotificationManager) {
+    core::StoredUnreadMarks marks(*a.m_database, a.m_notifications.get());
+    ASSERT_TRUE(marks.setGlobalSplat("UPDATES", 3));
+    EXPECT_EQ(3, a.m_notifications->getGlobalSplatCount("UPDATES"));
+    EXPECT_NE(std::string::npos, globalValue("listChange", "unseenUpdates").find(R"("updates":3)"));
+    ASSERT_TRUE(marks.decrementGlobalSplatCount("UPDATES", 1));
+    EXPECT_EQ(2, marks.getGlobalSplatCount("UPDATES"));
+    EXPECT_NE(std::string::npos, globalValue("listChange", "unseenUpdates").find(R"("updates":2)"));
+    ASSERT_TRUE(marks.removeGlobalSplat("UPDATES"));
+    EXPECT_FALSE(a.m_notifications->hasGlobalSplat("UPDATES"));
 }
 
 TEST_F(NotificationsGlobalsTest, GlobalsListAndNamedElements) {
