@@ -43,7 +43,9 @@ struct UiClient {
     bool saw(std::string const& text) { return !find(text).empty(); }
     // The last text that holds the piece.
     std::string find(std::string const& text) {
-        for (auto it = received().rbegin(); it != received().rend(); ++it)
+        // One read: a later one may grow the vector under the iterators.
+        std::vector<std::string> const& all = received();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
             if (it->find(text) != std::string::npos) return *it;
         return std::string();
     }

@@ -222,8 +222,7 @@ UiVazozizur::ListRow const
 
             {ListMessage::listAdd, &data::Category::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-                 addElements<data::Category>(ui, c, *e,
-                                             PAV_LOOKUP(data::Category, data::Category::create(context.database, o)));
+                 addElements<data::Category>(ui, c, *e, PAV_LOOKUP(data::Category, data::Category::create(context, o)));
                  ui.prv_processContactListRequests();
              }},
             {ListMessage::listAdd, &data::Status::listType,
@@ -232,15 +231,15 @@ UiVazozizur::ListRow const
              }},
             {ListMessage::listAdd, &data::Location::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-                 addElements<data::Location>(
-                     ui, c, *e, PAV_LOOKUP(data::Location, data::Location::createFromElement(context.database, o)));
+                 addElements<data::Location>(ui, c, *e,
+                                             PAV_LOOKUP(data::Location, data::Location::createFromElement(context, o)));
              }},
 
             {ListMessage::listChange, &data::User::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
                  applyElements(ui, c, *e, ListMessage::listChange, data::User::listType,
                                [](data::ListContext const& context, Object const& o) {
-                                   return data::User::updateFromJson(context.database, o);
+                                   return data::User::updateFromJson(context, o);
                                });
                  ui.prv_processContactListRequests();
              }},
@@ -248,7 +247,7 @@ UiVazozizur::ListRow const
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
                  applyElements(ui, c, *e, ListMessage::listChange, data::Invitation::listType,
                                [](data::ListContext const& context, Object const& o) {
-                                   return data::Invitation::applyListChange(context.database, o);
+                                   return data::Invitation::applyListChange(context, o);
                                });
                  ui.prv_syncNewInviteFlag();
              }},
@@ -256,7 +255,7 @@ UiVazozizur::ListRow const
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
                  applyElements(ui, c, *e, ListMessage::listChange, data::DownloadInvitation::listType,
                                [](data::ListContext const& context, Object const& o) {
-                                   return data::DownloadInvitation::applyListChange(context.database, o);
+                                   return data::DownloadInvitation::applyListChange(context, o);
                                });
                  ui.prv_syncNewInviteFlag();
              }},
@@ -264,7 +263,7 @@ UiVazozizur::ListRow const
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
                  applyElements(ui, c, *e, ListMessage::listChange, data::Category::listType,
                                [](data::ListContext const& context, Object const& o) {
-                                   return data::Category::rename(context.database, o);
+                                   return data::Category::rename(context, o);
                                });
                  ui.prv_processContactListRequests();
              }},
@@ -272,15 +271,14 @@ UiVazozizur::ListRow const
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
                  applyElements(ui, c, *e, ListMessage::listChange, data::Conversation::listType,
                                [](data::ListContext const& context, Object const& o) {
-                                   return data::Conversation::applyJsonChange(context.database, o);
+                                   return data::Conversation::applyJsonChange(context, o);
                                });
              }},
             {ListMessage::listChange, &data::App::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-                 applyElements(ui, c, *e, ListMessage::listChange, data::App::listType,
-                               [](data::ListContext const& context, Object const& o) {
-                                   return data::App::change(context.database, o);
-                               });
+                 applyElements(
+                     ui, c, *e, ListMessage::listChange, data::App::listType,
+                     [](data::ListContext const& context, Object const& o) { return data::App::change(context, o); });
              }},
             {ListMessage::listChange, &st_global,
              [](UiVazozizur& ui, data::ListContext const&, Array const* e) { ui.prv_changeSettings(*e); }},

@@ -174,7 +174,8 @@ bool App::update(db::MasterDb& database, Update const& update) {
     return true;
 }
 
-bool App::change(db::MasterDb& database, orv::json::parser::Object const& object) {
+bool App::change(ListContext const& context, orv::json::parser::Object const& object) {
+    db::MasterDb& database = context.database;
     std::int64_t const pcid = object.get("pcid").asScalar().asInt64();
     auto ignore = object.find("ignoreDownload");
     if (ignore == object.end()) return true;

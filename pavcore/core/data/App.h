@@ -60,7 +60,7 @@ public:
     // True once run, also for an unknown pcid; the icon hash is not written here.
     static bool update(db::MasterDb& database, Update const& update);
     // The UI's change of a "tpa" element: only "ignoreDownload".
-    static bool change(db::MasterDb& database, orv::json::parser::Object const& object);
+    static bool change(ListContext const& context, orv::json::parser::Object const& object);
     // With gid and internal flag.
     static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<App>>& apps);
     static bool loadAllPlain(db::MasterDb& database, std::vector<std::unique_ptr<App>>& apps);

@@ -98,7 +98,8 @@ Category Category::ensure(db::MasterDb& database, std::int64_t id, std::string c
     return category;
 }
 
-Category Category::create(db::MasterDb& database, orv::json::parser::Object const& request) {
+Category Category::create(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     std::int64_t const requestedId = request.get(idKey).asScalar().asInt64();
     Category category(requestedId, detail::cut(request.get(nameKey).asString(), maxNameCharacters), false);
     category.inserted = true;
@@ -137,7 +138,8 @@ bool Category::loadAll(ListContext const& context, std::vector<std::unique_ptr<C
     return true;
 }
 
-bool Category::rename(db::MasterDb& database, orv::json::parser::Object const& request) {
+bool Category::rename(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     std::int64_t const id = request.get(idKey).asScalar().asInt64();
     boost::optional<std::string> name;
     auto member = request.find(nameKey);

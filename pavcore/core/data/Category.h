@@ -47,10 +47,10 @@ public:
     // Writes the category with these values when it differs or is missing.
     static Category ensure(db::MasterDb& database, std::int64_t id, std::string const& name, bool isDefault);
     // A new category from a UI request; queues an Add for the server.
-    static Category create(db::MasterDb& database, orv::json::parser::Object const& request);
+    static Category create(ListContext const& context, orv::json::parser::Object const& request);
     static bool defaultExists(db::MasterDb& database);
     static bool loadAll(ListContext const& context, std::vector<std::unique_ptr<Category>>& categories);
-    static bool rename(db::MasterDb& database, orv::json::parser::Object const& request);
+    static bool rename(ListContext const& context, orv::json::parser::Object const& request);
     // Without checks or server request (the server dropped the category).
     static bool remove(db::MasterDb& database, std::int64_t id);
     // From the UI: refuses the default category; queues a Remove for the server.

@@ -356,7 +356,8 @@ void Conversation::removeHidden(db::MasterDb& database) {
     }
 }
 
-bool Conversation::applyJsonChange(db::MasterDb& database, orv::json::parser::Object const& request) {
+bool Conversation::applyJsonChange(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     if (orv::log::detail::enabled(7)) {
         std::string text;
         request.write(text);

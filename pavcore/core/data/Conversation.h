@@ -74,7 +74,7 @@ public:
     static bool remove(db::MasterDb& database, std::int64_t id, std::vector<RemovedUri>& removedUsers);
     static bool hide(db::MasterDb& database, std::int64_t id);
     static void removeHidden(db::MasterDb& database);
-    static bool applyJsonChange(db::MasterDb& database, orv::json::parser::Object const& request);
+    static bool applyJsonChange(ListContext const& context, orv::json::parser::Object const& request);
 
     // Finding or creating the conversation of a chat; each makes the local user and the remote
     // party active participants and hands the remote party's participant to the caller.

@@ -108,7 +108,8 @@ bool DownloadInvitation::loadAll(ListContext const& context, List& invitations) 
     return true;
 }
 
-bool DownloadInvitation::applyListChange(db::MasterDb& database, orv::json::parser::Object const& element) {
+bool DownloadInvitation::applyListChange(ListContext const& context, orv::json::parser::Object const& element) {
+    db::MasterDb& database = context.database;
     bool const read = element.get("read").asScalar().asBool();
     try {
         std::int64_t const id = Uri(element, uriKey, Uri::Type::DownloadInvitation).intValue();

@@ -45,7 +45,7 @@ public:
     // The received invitations.
     static bool loadAll(ListContext const& context, List& invitations);
     // The UI's "read" of an element; whether a row changed.
-    static bool applyListChange(db::MasterDb& database, orv::json::parser::Object const& element);
+    static bool applyListChange(ListContext const& context, orv::json::parser::Object const& element);
     static bool remove(db::MasterDb& database, std::int64_t id);
     // Every received invitation for the application.
     static bool remove(db::MasterDb& database, std::int64_t pcid, std::vector<RemovedUri>& removed);

@@ -530,7 +530,8 @@ void Invitation::updateProfileByPin(db::MasterDb& database, orv::pin::Pin const&
            });
 }
 
-bool Invitation::applyListChange(db::MasterDb& database, orv::json::parser::Object const& element) {
+bool Invitation::applyListChange(ListContext const& context, orv::json::parser::Object const& element) {
+    db::MasterDb& database = context.database;
     std::int64_t const id = element.get("id").asScalar().asInt64FromString();
     bool const isRead = element.get("read").asScalar().asBool();
     try {

@@ -111,7 +111,7 @@ public:
                                    boost::optional<std::int64_t> const& pcid,
                                    boost::optional<std::string> const& statusMessage, boost::optional<bool> const& busy,
                                    boost::optional<std::string> const& avatarHash);
-    static bool applyListChange(db::MasterDb& database, orv::json::parser::Object const& element);
+    static bool applyListChange(ListContext const& context, orv::json::parser::Object const& element);
     static bool remove(db::MasterDb& database, std::int64_t id, boost::optional<RemovedUri>& removed);
     static bool removeCached(db::MasterDb& database);
 

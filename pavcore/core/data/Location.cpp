@@ -125,7 +125,8 @@ Location Location::create(db::MasterDb& database, std::string const& latitude, s
     return location;
 }
 
-Location Location::createFromElement(db::MasterDb& database, orv::json::parser::Object const& element) {
+Location Location::createFromElement(ListContext const& context, orv::json::parser::Object const& element) {
+    db::MasterDb& database = context.database;
     Location location(database);
     location.uiId = element.get("uiId").asString();
     location.latitude = normalise(element.get("latitude").asString(), true);

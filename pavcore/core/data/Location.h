@@ -38,7 +38,7 @@ public:
                            boost::optional<std::string> const& city, boost::optional<std::string> const& state,
                            boost::optional<std::string> const& country, boost::optional<std::string> const& postalCode);
     // A location the UI adds; coordinates must be finite numbers, written without trailing text.
-    static Location createFromElement(db::MasterDb& database, orv::json::parser::Object const& element);
+    static Location createFromElement(ListContext const& context, orv::json::parser::Object const& element);
     // orv::db::db_error when missing.
     static Location loadByUiId(db::MasterDb& database, std::string const& uiId);
     static Location loadById(db::MasterDb& database, std::int64_t id);

@@ -111,7 +111,7 @@ public:
 
     static void checkNotLocalUser(std::int64_t id);
     static bool removeIfUnreferenced(db::MasterDb& database, std::int64_t id);
-    static bool updateFromJson(db::MasterDb& database, orv::json::parser::Object const& request);
+    static bool updateFromJson(ListContext const& context, orv::json::parser::Object const& request);
 
     void apply(Fields const& fields);
     void assignAddress(orv::orv_im::Address const& address, CollateralChanges& changes);

@@ -543,7 +543,8 @@ bool User::removeIfUnreferenced() {
     return removeIfUnreferenced(*m_database, m_id);
 }
 
-bool User::updateFromJson(db::MasterDb& database, orv::json::parser::Object const& request) {
+bool User::updateFromJson(ListContext const& context, orv::json::parser::Object const& request) {
+    db::MasterDb& database = context.database;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         Uri uri;
