@@ -4,7 +4,6 @@
 
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/QmtVazozizur.h"
-#include "pavcore/core/core/detail/Savepoint.h"
 #include "pavcore/core/data/AppBox.h"
 #include "pavcore/core/data/AppBoxItem.h"
 #include "pavcore/core/data/Contact.h"
@@ -17,6 +16,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "pavcore/metrics/Emitter.h"
+#include "runtime/db/Savepoint.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -261,7 +261,7 @@ void UiVazozizur::prv_removeAppBoxItems(data::ListContext const& context, Array 
                 ORV_LOG(5) << st_className << ": Unable to delete " << item << "; continuing";
                 continue;
             }
-            detail::Savepoint savepoint(context.database.m_database);
+            orv::db::Savepoint savepoint(context.database.m_database, "appBoxItem");
             data::ProfileApp const app(context.database, item.pcid);
             data::ProfileApp::Update update(app.dname);
             update.appBoxVersion = static_cast<std::uint64_t>(std::time(nullptr));

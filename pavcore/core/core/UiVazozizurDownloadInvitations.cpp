@@ -4,7 +4,6 @@
 
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/QmtVazozizur.h"
-#include "pavcore/core/core/detail/Savepoint.h"
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/DownloadInvitation.h"
@@ -15,6 +14,7 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Savepoint.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Array.h"
@@ -87,7 +87,7 @@ void UiVazozizur::prv_handleTpaDownloadDecline(Object const& request) {
         inviter.emplace(*m_database, invitation.userId);
         bool const ignoreApplication = flagSet(request, "ignoreApplication");
         bool const ignoreContact = flagSet(request, "ignoreContact");
-        detail::Savepoint savepoint(m_database->m_database);
+        orv::db::Savepoint savepoint(m_database->m_database, "downloadDecline");
         if (!data::DownloadInvitation::remove(*m_database, invitation.pcid, removed)) {
             ORV_LOG(2) << st_className << ": Unable to decline " << invitation << "; failed to remove invitation";
             return;
