@@ -1,7 +1,7 @@
 // Contact invitations between two simulated phones, each a zeld with its own PIN and a pavcore
 // process in its own sandbox, their compressed-MIME datagrams relayed by the test server by PIN. Test
 // UI clients on each phone's UI object make and answer the invitations.
-#include "pavcore/tests/Sandbox.h"
+#include "pavcore/tests/ProcessPhones.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Array.h"
@@ -24,75 +24,7 @@ namespace {
 
 using pav::testing::Sandbox;
 using pav::testing::server::Entry;
-using pav::testing::server::KeyNegoServer;
 using pav::testing::server::ServerPeer;
-using zel::test::RawPeer;
-
-std::string const uiPath = "/pps/services/pavcore/pav";
-
-// A UI client on a phone's UI object and the JSON texts it got.
-struct UiClient {
-    explicit UiClient(std::unique_ptr<RawPeer> peer) : ui(std::move(peer)) {}
-    bool request(std::string const& json) { return ui->write("msg::pav\ndat:json:" + json + "\n"); }
-    std::vector<std::string> const& received() {
-        std::string const head = "@pav\nmsg::pav\ndat:json:";
-        for (std::string frame = ui->read(0); frame != "<none>" && frame != "<end>"; frame = ui->read(0))
-            if (frame.rfind(head, 0) == 0) texts.push_back(frame.substr(head.size(), frame.size() - head.size() - 1));
-        return texts;
-    }
-    bool saw(std::string const& text) { return !find(text).empty(); }
-    // The last text that holds the piece.
-    std::string find(std::string const& text) {
-        // One read: a later one may grow the vector under the iterators.
-        std::vector<std::string> const& all = received();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->find(text) != std::string::npos) return *it;
-        return std::string();
-    }
-
-    std::unique_ptr<RawPeer> ui;
-    std::vector<std::string> texts;
-};
-
-// One phone: its sandbox and zeld, the service process and its UI clients.
-struct Phone {
-    Phone(std::string const& pinText, std::string const& certificate) : pin(pinText), sandbox(pinText) {
-        pav::testing::writeWhole(sandbox.home() + "/server.der", certificate);
-        sandbox.config("keynego.serverCertificate = $HOME/server.der\n");
-    }
-    void start() { pid = sandbox.start({"-g", "6"}); }
-    bool started() const { return sandbox.log().find("Startup complete; starting main loop") != std::string::npos; }
-    std::unique_ptr<UiClient> openUi() {
-        sandbox.zeld().use();
-        auto peer = std::make_unique<RawPeer>(uiPath, O_RDWR);
-        if (!peer->ok()) return nullptr;
-        return std::make_unique<UiClient>(std::move(peer));
-    }
-    int stop() {
-        ui.reset();
-        ::kill(pid, SIGTERM);
-        int const status = Sandbox::wait(pid);
-        pid = -1;
-        return status;
-    }
-    ~Phone() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            Sandbox::wait(pid);
-        }
-    }
-    std::string query(std::string const& sql) const {
-        std::string const out = sandbox.home() + "/query.txt";
-        std::string const command = "sqlite3 " + sandbox.database() + " \"" + sql + "\" > " + out;
-        if (std::system(command.c_str()) != 0) return "<failed>";
-        return pav::testing::readWhole(out);
-    }
-
-    std::string pin;
-    Sandbox sandbox;
-    pid_t pid = -1;
-    std::unique_ptr<UiClient> ui;
-};
 
 // The "id" of the first element of the last list message that holds the piece.
 std::string firstElementId(UiClient& client, std::string const& piece) {
@@ -103,25 +35,9 @@ std::string firstElementId(UiClient& client, std::string const& piece) {
     return body.get("elements").asArray()[0].asObject().get("id").asString();
 }
 
-class InvitationProcessTest : public ::testing::Test {
+class InvitationProcessTest : public TwoProcessPhones {
 protected:
-    InvitationProcessTest() : m_peer(m_loop) {
-        m_peer.respondContent("KEYNEGO", [this](Entry const& entry) {
-            std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
-            if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
-            return answers;
-        });
-        m_a = std::make_unique<Phone>("0a0b0c01", m_keyNego.certificate());
-        m_b = std::make_unique<Phone>("0b0b0c02", m_keyNego.certificate());
-        pav::testing::server::canned::registration(m_peer, {{m_a->pin, 8642}, {m_b->pin, 8643}});
-        pav::testing::server::canned::contactListChanges(m_peer);
-    }
-
-    orv::io::AsyncLoop m_loop;
-    ServerPeer m_peer;
-    KeyNegoServer m_keyNego;
-    std::unique_ptr<Phone> m_a;
-    std::unique_ptr<Phone> m_b;
+    InvitationProcessTest() { pav::testing::server::canned::contactListChanges(m_peer); }
 };
 
 // A invites B by PIN with a question; B's first answer is wrong, the second right: both phones end
@@ -141,16 +57,12 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
         },
         [this] { return m_a->started() && m_b->started(); });
     script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
-    script.waitFor("UI clients", [this] {
-        if (!m_a->ui) m_a->ui = m_a->openUi();
-        if (!m_b->ui) m_b->ui = m_b->openUi();
-        return m_a->ui && m_b->ui;
-    });
+    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
     // Each user's identity account: the store keeps contact keys under a key derived from it.
     script.step(
         "setupSkip",
         [this] {
-            for (Phone* phone : {m_a.get(), m_b.get()}) {
+            for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
                 ASSERT_TRUE(phone->ui->request("{\"wmidCredentials\":{\"ecoId\":\"eco-" + phone->pin +
                                                "\",\"token\":\"token\",\"pin\":\"" + phone->pin + "\"}}"));
                 ASSERT_TRUE(phone->ui->request("{\"setupSkip\":null}"));
@@ -193,7 +105,7 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     script.step(
         "second client",
         [&] {
-            second = m_a->openUi();
+            second = m_a->newUi();
             ASSERT_TRUE(second);
             ASSERT_TRUE(second->request("{\"nfcInviteCreate\":{}}"));
         },
@@ -265,7 +177,7 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     // Left: only B's rejected PIN invitation (direction 0, method 1, status 3).
     EXPECT_EQ("0\n", m_a->query("select count(*) from Invitations"));
     EXPECT_EQ("0|1|3\n", m_b->query("select Direction, InviteMethod, Status from Invitations"));
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;

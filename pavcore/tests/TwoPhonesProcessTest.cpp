@@ -2,7 +2,7 @@
 // test server is both phones' network peer and plays the vazozizur server (key negotiation with
 // the test certificate, registration). A test UI client on each phone's UI object drives them.
 #include "pavcore/core/qmt/ContentType.h"
-#include "pavcore/tests/Sandbox.h"
+#include "pavcore/tests/ProcessPhones.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/Contact.h"
@@ -30,82 +30,11 @@ using pav::testing::Sandbox;
 using pav::testing::server::Entry;
 using pav::testing::server::KeyNegoServer;
 using pav::testing::server::ServerPeer;
-using zel::test::RawPeer;
 
-std::string const uiPath = "/pps/services/pavcore/pav";
-
-// One phone: its sandbox and zeld, the service process and a UI client on its UI object.
-struct Phone {
-    Phone(std::string const& pinText, std::string const& certificate) : pin(pinText), sandbox(pinText) {
-        pav::testing::writeWhole(sandbox.home() + "/server.der", certificate);
-        sandbox.config("keynego.serverCertificate = $HOME/server.der\n");
-    }
-    void start() { pid = sandbox.start({"-g", "6"}); }
-    bool started() const { return sandbox.log().find("Startup complete; starting main loop") != std::string::npos; }
-    // Opens the UI client once the service serves its UI object.
-    bool openUi() {
-        if (ui && ui->ok()) return true;
-        sandbox.zeld().use();
-        ui = std::make_unique<RawPeer>(uiPath, O_RDWR);
-        return ui->ok();
-    }
-    bool request(std::string const& json) { return ui->write("msg::pav\ndat:json:" + json + "\n"); }
-    // Every JSON text the UI client got so far.
-    std::vector<std::string> const& received() {
-        std::string const head = "@pav\nmsg::pav\ndat:json:";
-        for (std::string frame = ui->read(0); frame != "<none>" && frame != "<end>"; frame = ui->read(0))
-            if (frame.rfind(head, 0) == 0) texts.push_back(frame.substr(head.size(), frame.size() - head.size() - 1));
-        return texts;
-    }
-    bool saw(std::string const& text) {
-        for (auto const& t : received())
-            if (t.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int stop() {
-        ui.reset();
-        ::kill(pid, SIGTERM);
-        int const status = Sandbox::wait(pid);
-        pid = -1;
-        return status;
-    }
-    // A test that ends early leaves no service behind.
-    ~Phone() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            Sandbox::wait(pid);
-        }
-    }
-    std::string query(std::string const& sql) const {
-        std::string const out = sandbox.home() + "/query.txt";
-        std::string const command = "sqlite3 " + sandbox.database() + " \"" + sql + "\" > " + out;
-        if (std::system(command.c_str()) != 0) return "<failed>";
-        return pav::testing::readWhole(out);
-    }
-
-    std::string pin;
-    Sandbox sandbox;
-    pid_t pid = -1;
-    std::unique_ptr<RawPeer> ui;
-    std::vector<std::string> texts;
-};
-
-class TwoPhonesProcessTest : public ::testing::Test {
+class TwoPhonesProcessTest : public TwoProcessPhones {
 protected:
-    TwoPhonesProcessTest() : m_peer(m_loop) {
-        // The server acknowledges a Devy with an empty datagram.
-        m_peer.respondContent("KEYNEGO", [this](Entry const& entry) {
-            std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
-            if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
-            return answers;
-        });
-        m_a = std::make_unique<Phone>("0a0b0c01", m_keyNego.certificate());
-        m_b = std::make_unique<Phone>("0b0b0c02", m_keyNego.certificate());
-        pav::testing::server::canned::registration(m_peer, {{m_a->pin, 8642}, {m_b->pin, 8643}});
-    }
-
     // The server's contact list of the phone gains the other phone: a delta at the next version.
-    bool addContact(Phone& phone, Phone const& other, std::int64_t otherId, std::uint32_t version) {
+    bool addContact(ProcessPhone& phone, ProcessPhone const& other, std::int64_t otherId, std::uint32_t version) {
         namespace im = orv::orv_im;
         std::vector<std::unique_ptr<im::Contact>> contacts;
         contacts.push_back(
@@ -146,12 +75,6 @@ protected:
             },
             [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
     }
-
-    orv::io::AsyncLoop m_loop;
-    ServerPeer m_peer;
-    KeyNegoServer m_keyNego;
-    std::unique_ptr<Phone> m_a;
-    std::unique_ptr<Phone> m_b;
 };
 
 // Setup on phone A runs through key negotiation and registration; it waits there for the contact
@@ -188,7 +111,7 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
     // The service holds its store exclusively while it runs: read once it has stopped.
     EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
     EXPECT_EQ("\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
@@ -240,7 +163,7 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
     EXPECT_EQ(m_a->pin + "|8642\n",
               m_b->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
                          "join UserPins P on P.UserId = U.UserId"));
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
@@ -305,7 +228,7 @@ TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceI
     for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
     EXPECT_EQ(expected, m_b->query("select Content from TextMessages where IsInbound = 1 order by Ordinal"));
     EXPECT_EQ(expected, m_a->query("select Content from TextMessages where IsInbound = 0 order by Ordinal"));
-    for (Phone* phone : {m_a.get(), m_b.get()}) {
+    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
         std::string const log = phone->sandbox.log();
         EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
         EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
