@@ -31,11 +31,6 @@ std::unique_ptr<data::User> contactByPin(db::MasterDb& database, std::string con
     if (!user->contactId()) throw data::not_found("PIN=" + pin + " is not a contact");
     return user;
 }
-
-bool countsForReceipt(data::TextMessage::Type::type type) {
-    using Type = data::TextMessage::Type;
-    return type == Type::Text || type == Type::Ping || type == Type::Broadcast || type == Type::ChannelInvitation;
-}
 }  // namespace
 
 void ConversationManager::receiveReadReceipt(orv::orv_im::ReadReceipt const& message, std::string const& pin) {

@@ -263,7 +263,7 @@ void FileTransferManager::prv_receiveAccepted(Blob const& message, orv::pin::Pin
             ORV_LOG(5) << *file << ": Accepted by sender with indicator=" << *indicator;
         else
             ORV_LOG(5) << *file << ": Accepted by sender with no indicator";
-        if (message.fileSize() > m_config.receive.maxSize) {
+        if (static_cast<std::uint32_t>(message.fileSize()) > m_config.receive.maxSize) {
             ORV_LOG(4) << className << ": Request from=" << pin << " fileId=" << message.fileId()
                        << " specify final large picture size=" << message.fileSize()
                        << " exceeds configured max=" << m_config.receive.maxSize
