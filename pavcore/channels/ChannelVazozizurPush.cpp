@@ -53,6 +53,15 @@ std::string channelUri(std::string const& externalId) {
     return data::Uri(data::Uri::Type::ChannelExternal, externalId).text();
 }
 
+// The sparse window of one post in its channel's list.
+protocol::SendArgs postWindow(std::string const& channelId, std::string const& sequence) {
+    protocol::SendArgs context;
+    context.id = channelUri(channelId);
+    context.minId = sequence;
+    context.maxId = sequence;
+    return context;
+}
+
 // An id from a push may reach the store and URLs only when it passes the external-id rule.
 std::string const& checked(std::string const& id) {
     if (!isValidExternalId(id)) throw data::invalid_external_id(id);
@@ -137,10 +146,7 @@ void ChannelVazozizur::prv_handleNewPostPush(Object const& feed) {
         return;
     }
     std::string const sequence = posts.back()->fields().sequence();
-    protocol::SendArgs context;
-    context.id = channelUri(channelId);
-    context.minId = sequence;
-    context.maxId = sequence;
+    protocol::SendArgs const context = postWindow(channelId, sequence);
     m_uiVazozizur.sendList(protocol::ListMessage::sparseElements, ChannelPost::listType, posts.begin(), posts.end(),
                            context);
     m_uiVazozizur.sendList(protocol::ListMessage::listAdd, ChannelPost::recentUpdateListType, posts.begin(),
@@ -193,10 +199,7 @@ void ChannelVazozizur::prv_handleDeletedPostPush(Object const& feed) {
         return;
     }
     std::vector<ChannelPost> const none;
-    protocol::SendArgs context;
-    context.id = channelUri(channelId);
-    context.minId = sequence;
-    context.maxId = sequence;
+    protocol::SendArgs const context = postWindow(channelId, sequence);
     m_uiVazozizur.sendList(protocol::ListMessage::sparseElements, ChannelPost::listType, none.begin(), none.end(),
                            context);
     if (removed) {

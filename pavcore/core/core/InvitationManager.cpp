@@ -51,6 +51,10 @@ InvitationManager::InvitationManager(db::MasterDb& database, ContactAdded contac
     data::Invitation::removeCached(m_database);
 }
 
+std::string InvitationManager::prv_secret(Question const& question) const {
+    return prv_secret(question ? boost::make_optional(question->second) : boost::none);
+}
+
 std::string InvitationManager::prv_secret(boost::optional<std::string> const& answer) const {
     if (!answer) return m_defaultSharedSecret;
     std::string secret;
@@ -138,8 +142,7 @@ void InvitationManager::inviteByPin(orv::pin::Pin const& pin, std::string const&
                                     boost::optional<std::int64_t> const& categoryId, std::string const& nickname) {
     std::string privateKey;
     std::string publicKey;
-    if (!prv_deriveKeys(prv_secret(question ? boost::make_optional(question->second) : boost::none), privateKey,
-                        publicKey)) {
+    if (!prv_deriveKeys(prv_secret(question), privateKey, publicKey)) {
         ORV_LOG(2) << st_className << ": Unable to create new Invite targeted at pin=" << pin
                    << "; failed to generate crypto keys";
         return;
@@ -166,8 +169,7 @@ void InvitationManager::inviteByEmail(std::string const& remoteAddress, std::uin
                                       boost::optional<std::int64_t> const& categoryId, std::string const& nickname) {
     std::string privateKey;
     std::string publicKey;
-    if (!prv_deriveKeys(prv_secret(question ? boost::make_optional(question->second) : boost::none), privateKey,
-                        publicKey)) {
+    if (!prv_deriveKeys(prv_secret(question), privateKey, publicKey)) {
         ORV_LOG(2) << st_className << ": Unable to create new Invite targeted to " << remoteAddress
                    << "; failed to generate crypto keys";
         return;

@@ -92,6 +92,8 @@ public:
 
 private:
     std::string prv_secret(boost::optional<std::string> const& answer) const;
+    // The secret of an outbound invitation: its question's answer, if it has one.
+    std::string prv_secret(Question const& question) const;
     bool prv_deriveKeys(std::string const& secret, std::string& privateKey, std::string& publicKey) const;
     void prv_invitationRecorded(data::Invitation const& invitation);
     void prv_announceNew(data::Invitation const& invitation);

@@ -42,8 +42,7 @@ void InvitationManager::inviteByEcoId(std::string const& ecoId, std::string cons
     }
     std::string privateKey;
     std::string publicKey;
-    if (!prv_deriveKeys(prv_secret(question ? boost::make_optional(question->second) : boost::none), privateKey,
-                        publicKey)) {
+    if (!prv_deriveKeys(prv_secret(question), privateKey, publicKey)) {
         ORV_LOG(2) << st_className << ": Unable to create new Invite targeted at WMID ecoId size=" << size
                    << "; failed to generate crypto keys";
         return;
