@@ -34,6 +34,7 @@
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
+#include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
@@ -84,6 +85,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
         database::DatabaseManager::Clock(), std::move(collaborators));
+    prv_buildImageHelper(config);
 
     m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
                                                       config.get<std::string>("pps.network.path", 6));
@@ -204,6 +206,7 @@ Main::~Main() {
     m_serviceBook.reset();
     m_deviceNotifier.reset();
     m_mccStatus.reset();
+    m_imageHelper.reset();
     m_database.reset();
     m_deviceState.reset();
     m_metrics.reset();

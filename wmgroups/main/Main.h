@@ -93,6 +93,7 @@ public:
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
+    veridia::ImageHelper& getImageHelper() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -108,6 +109,7 @@ private:
     void prv_setTransportConnected(bool connected);
     std::vector<database::PersistedConnection*> prv_sendQueues();
     void prv_connectNavigator();
+    void prv_buildImageHelper(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<device::CclClient> m_metrics;
     std::unique_ptr<device::DeviceStateManager> m_deviceState;
     std::unique_ptr<database::DatabaseManager> m_database;
+    std::unique_ptr<veridia::ImageHelper> m_imageHelper;
     std::unique_ptr<device::MccStatus> m_mccStatus;
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
