@@ -2,11 +2,13 @@
 // avatar file and ".Icon" record on A, B writes the same bytes into its own avatar file, a built-in
 // icon removes both again; a picture the image helper refuses changes nothing.
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/json/parser/Array.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "wmgroups/tests/GroupPhone.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/file.h"
+#include "wmgroups/utils/paths.h"
 
 #include <sys/stat.h>
 
@@ -159,6 +161,32 @@ TEST_F(GroupAvatarTest, AGroupMadeWithACustomAvatarStoresItAsItsIcon) {
     pav::testing::Decoded decoded;
     EXPECT_TRUE(pav::testing::decodeJpeg(bytesOf(path), decoded));
     EXPECT_EQ(decoded.width, decoded.height);
+}
+
+// A member's changed avatar reaches the other phone's UI with the time of the file written there.
+TEST_F(GroupAvatarTest, AMembersNewAvatarCarriesItsFileTime) {
+    using Json = orv::json::parser::Value;
+    a.m_profile.m_avatarFile = jpeg("me.jpg", 400, 400);
+    ASSERT_TRUE(a.m_contacts->updateProfile(0x10));
+    settle();
+    std::string const path = utils::paths::avatarPath(
+        b.m_dir.file("avatars"), orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX), a.pin(), false);
+    ASSERT_TRUE(boost::filesystem::exists(path));
+    // The first avatar is a new record: the contact goes without a time.
+    Json first = Json::parse(elementsOf(b.m_ui, "listChange", "groupContact"));
+    ASSERT_EQ(1u, first.asArray().size());
+    EXPECT_EQ(first.asArray()[0].asObject().find("avatarTimestamp"), first.asArray()[0].asObject().end());
+
+    b.m_ui.clear();
+    a.m_profile.m_avatarFile = jpeg("me2.jpg", 300, 500);
+    ASSERT_TRUE(a.m_contacts->updateProfile(0x10));
+    settle();
+    Json const changed = Json::parse(elementsOf(b.m_ui, "listChange", "groupContact"));
+    ASSERT_EQ(1u, changed.asArray().size());
+    auto const& contact = changed.asArray()[0].asObject();
+    EXPECT_EQ("tuqpim://groupContact/0A0A0A0A", contact.get("uri").asString());
+    EXPECT_EQ(std::to_string(std::uint64_t(boost::filesystem::last_write_time(path)) * 1000),
+              contact.get("avatarTimestamp").asString());
 }
 
 }  // namespace
