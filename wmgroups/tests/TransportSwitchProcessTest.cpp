@@ -9,6 +9,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Process.h"
+#include "testing/ScriptedService.h"
 #include "testing/TempDir.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
@@ -217,6 +218,37 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
     ASSERT_EQ("", script.run(m_loop, 60000)) << log().substr(log().size() > 8000 ? log().size() - 8000 : 0);
     // Status changes after the profile was valid were applied, not waited for.
     EXPECT_EQ(waits + 1, count(wait));
+    ::kill(m_pid, SIGTERM);
+    EXPECT_EQ(0, pav::testing::waitExit(m_pid));
+    m_pid = -1;
+}
+
+// The messages application's request to delete a conversation, from a navigator the test plays in
+// place of zeld's, reaches the chat manager.
+struct WithoutNavigator {
+    orv::test::WithoutStandIns m_without{"navigator,push"};
+};
+
+class NavigatorProcessTest : private WithoutNavigator, public TransportSwitchProcessTest {};
+
+TEST_F(NavigatorProcessTest, DeletionsFromTheMessagesApplicationReachTheChatManager) {
+    m_zeld->use();
+    orv::test::ScriptedService navigator(m_loop, "/pps/services/navigator/control");
+    orv::test::Script script;
+    script
+        .step(
+            "A starts and joins the navigator", [&] { start(); },
+            [&] { return navigator.m_clients.size() == 1 && count("Startup complete; starting main loop") == 1; })
+        .step(
+            "the messages application deletes a conversation",
+            [&] {
+                navigator.post("invokeTarget", R"({"action":"wm.action.DELETE","source_dname":"sys.pim.messages.app",)"
+                                               R"("uri":"pav:conversation?convID=nothing"})");
+            },
+            [&] { return count("Could not parse Uri=") == 1; });
+    ASSERT_EQ("", script.run(m_loop, 30000)) << log();
+    EXPECT_EQ(1u, count("TUQ::core::ChatManager::handleDeleteConversationRequestFromUib syncId=conversation?convID="));
+    EXPECT_EQ(0u, count("TUQ::main::Main: Can't connect to the navigator"));
     ::kill(m_pid, SIGTERM);
     EXPECT_EQ(0, pav::testing::waitExit(m_pid));
     m_pid = -1;
