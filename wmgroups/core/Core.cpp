@@ -7,6 +7,7 @@
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/qmt/MessageType.h"
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/exceptions.h"
@@ -99,6 +100,8 @@ void Core::prv_handlePavProfileUpdate(unsigned changes) {
             return;
         }
         withManager([&] { getContactManager().updateProfile(0x01); });
+        // Server requests held for want of a registration go now.
+        withManager([&] { getPersistedProxyConnection().resumeSending(false, boost::none, boost::none); });
     }
     if (changes & 0x04) {
         ORV_LOG(5) << st_tag << ": display name changed.";

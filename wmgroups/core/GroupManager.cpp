@@ -27,6 +27,7 @@
 #include "wmgroups/utils/random.h"
 #include "wmgroups/utils/str.h"
 #include "wmgroups/utils/time.h"
+#include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem.hpp>
@@ -203,9 +204,7 @@ GroupManager::GroupPtr GroupManager::createGroup(std::string const& name, std::s
     data::GroupMember const self(own, true);
     ORV_LOG(6) << st_tag << "::addGroupMember: Group member added successfully! " << own;
 
-    if (!customIconPath.empty())
-        ORV_LOG(3) << st_tag
-                   << "::createGroup: custom group icons need the image helper, which is not part of this build";
+    if (!customIconPath.empty()) prv_setCustomIcon(*group, customIconPath, false);
     sendGroupListMessage(protocol::ListMessage::listAdd, *group, context);
     data::GroupMember const* const begin = &self;
     ResponseManager::ObjectEmitter<data::GroupMember const*> member(begin, begin + 1);
@@ -270,7 +269,11 @@ bool GroupManager::changeGroup(orv::json::parser::Object const& element) {
     ORV_LOG(5) << st_tag
                << "::changeGroup: Received custom group Icon change with value=" << utils::escaped(customIcon);
     if (!customIcon.empty()) {
-        ORV_LOG(2) << st_tag << "::changeGroup: Could not process the custom avatar for the group. Skipping change...";
+        if (prv_setCustomIcon(*group, customIcon, group->isAdmin()))
+            result = true;
+        else
+            ORV_LOG(2) << st_tag
+                       << "::changeGroup: Could not process the custom avatar for the group. Skipping change...";
     } else if (!iconText.empty() && parsed <= data::Group::MaxIconIndex) {
         database::Record record(AdminKey::Icon, Bytes{std::uint8_t(parsed)});
         if (processChangeRecord(groupId, record, Names::Admin, Op::AddOrUpdate, group->isAdmin())) result = true;
@@ -321,6 +324,11 @@ bool GroupManager::setGroupCustomAvatar(std::uint32_t groupId, Bytes const& byte
     if (!bytes.empty()) {
         path = prv_generateGroupCustomAvatarFilePath(groupId);
         if (path.empty() || !utils::file::writeToFile(path, bytes)) return false;
+        try {
+            m_core.getImageHelper().setFilePermissions(path);
+        } catch (utils::tuq_error const& error) {
+            ORV_LOG(3) << st_tag << "::setGroupCustomAvatar: " << error.what();
+        }
     }
     if (m_metrics)
         m_metrics->emitGroupEvent(Event::GroupIconUpdate, sender.value_or(orv::pin::Pin(m_profile.m_pin)), groupId,

@@ -97,6 +97,8 @@ public:
     bool processChangeRecord(std::uint32_t groupId, database::Record& record, std::string const& table,
                              sync::RecordOperation::Type opType, bool transmit);
     bool setGroupCustomAvatar(std::uint32_t groupId, Bytes const& bytes, boost::optional<orv::pin::Pin> const& sender);
+    // The avatar made from the source into a new file of the group's folder (its path in outPath).
+    bool createCustomGroupAvatar(std::string const& sourcePath, std::string& outPath, std::uint32_t groupId);
     void clearGroupFromUi(data::Group const& group);
     bool sendGroupListMessage(protocol::ListMessage::type kind, data::Group const& group,
                               RequestContext const& context);
@@ -110,6 +112,8 @@ public:
 private:
     std::string prv_generateGroupCustomAvatarFilePath(std::uint32_t groupId);
     void prv_removeCustomGroupAvatar(std::uint32_t groupId);
+    // The avatar made from the source becomes the group's ".Icon"; false when it can't be made.
+    bool prv_setCustomIcon(data::Group const& group, std::string const& sourcePath, bool transmit);
     std::string prv_groupFolder(std::uint32_t groupId);
     void prv_deleteOutOfCoverageForMembers(utils::PinSet const& pins);
     void prv_emitGroupEvent(std::uint32_t kind, orv::pin::Pin const& sender, data::Group const& group,

@@ -14,6 +14,8 @@ namespace tuq::data {
 class Group;
 class GroupConversation;
 class GroupInvitationData;
+class GroupTaskItem;
+class GroupTaskList;
 }  // namespace tuq::data
 
 namespace tuq::core {
@@ -81,11 +83,27 @@ public:
     // "groupClearSplatGroup": the tile named by a GroupSplatClearType text.
     bool clearGroupLobby(data::Group const& group, std::string const& splat);
 
+    // Shared lists: a list, its comments, its items. The by-URI forms clear by key when the list or
+    // item is gone.
+    bool addListSplat(data::Group const& group, data::GroupTaskList const& list, std::uint64_t time);
+    bool addListCommentSplat(data::Group const& group, data::GroupTaskList const& list, std::uint64_t time);
+    bool addListItemSplat(data::Group const& group, data::GroupTaskItem const& item, std::uint64_t time);
+    bool clearListSplat(data::Group const& group, data::GroupTaskList const& list);
+    bool clearListItemSplat(data::Group const& group, data::GroupTaskItem const& item);
+    bool clearListCommentsSplat(data::Group const& group, data::GroupTaskList const& list);
+    bool clearListSplat(data::Group const& group, std::string const& listUri);
+    bool clearListCommentsSplat(data::Group const& group, std::string const& listUri);
+    bool clearListItemSplat(data::Group const& group, std::string const& listUri, std::string const& itemId);
+
 private:
     bool prv_addLobbySplat(data::Group const& group, std::string const& suffix);
     bool prv_clearConversationKey(data::Group const& group, std::string const& conversationUri);
     void prv_sendGroup(data::Group const& group);
     void prv_sendConversation(data::Group const& group, data::GroupConversation& conversation);
+    bool prv_clearListKeys(data::Group const& group, std::string const& listUri);
+    bool prv_hasMarksBelow(data::Group const& group, std::string const& listUri);
+    // The lobby's lists tile and "LISTS" go when no list of the group is marked.
+    void prv_clearListsTile(data::Group const& group);
 
     Core& m_core;
     Notifier& m_notifier;

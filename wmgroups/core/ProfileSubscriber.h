@@ -31,6 +31,8 @@ public:
     void update(std::int64_t registrationId, std::string const& encryptedRegistrationKey,
                 std::string const& displayName, std::string const& personalMessage, std::string const& avatarHash,
                 std::string const& avatarFile, std::string const& setupState, bool blocked);
+    // Whether the profile has been valid once in this run.
+    bool validatedOnce() const { return m_validated; }
 
 protected:
     Profile& pro_profile() { return m_profile; }

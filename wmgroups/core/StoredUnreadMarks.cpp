@@ -18,6 +18,7 @@ bool StoredUnreadMarks::prv_isNew(std::uint32_t groupId, std::uint64_t time) {
 
 bool StoredUnreadMarks::addListItemSplat(data::Group const& group, data::GroupTaskItem const& item,
                                          std::uint64_t time) {
+    if (m_globals) return m_globals->addListItemSplat(group, item, time);
     if (!prv_isNew(group.id, time)) return false;
     std::string const key = item.listUri + "/" + item.itemId;
     return (m_database.getNotification(key, group.id) || m_database.addNotification(key, group.id)) &&
@@ -26,6 +27,7 @@ bool StoredUnreadMarks::addListItemSplat(data::Group const& group, data::GroupTa
 
 bool StoredUnreadMarks::addListCommentSplat(data::Group const& group, data::GroupTaskList const& list,
                                             std::uint64_t time) {
+    if (m_globals) return m_globals->addListCommentSplat(group, list, time);
     if (!prv_isNew(group.id, time)) return false;
     std::string const uri = list.uri();
     std::string const key = uri + Suffix::Comment;
@@ -34,16 +36,19 @@ bool StoredUnreadMarks::addListCommentSplat(data::Group const& group, data::Grou
 }
 
 bool StoredUnreadMarks::clearListSplat(data::Group const& group, data::GroupTaskList const& list) {
+    if (m_globals) return m_globals->clearListSplat(group, list);
     std::string const uri = list.uri();
     return m_database.deleteNotification(uri, group.id) &&
            m_database.deleteNotification(uri + "/", group.id, std::string("%"));
 }
 
 bool StoredUnreadMarks::clearListCommentsSplat(data::Group const& group, data::GroupTaskList const& list) {
+    if (m_globals) return m_globals->clearListCommentsSplat(group, list);
     return m_database.deleteNotification(list.uri() + Suffix::Comment, group.id);
 }
 
 bool StoredUnreadMarks::clearListItemSplat(data::Group const& group, data::GroupTaskItem const& item) {
+    if (m_globals) return m_globals->clearListItemSplat(group, item);
     return m_database.deleteNotification(item.listUri + "/" + item.itemId, group.id);
 }
 

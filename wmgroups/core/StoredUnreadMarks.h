@@ -1,7 +1,7 @@
 // The unread marks kept in the groups database: list marks as "#SPLAT" records, global counters
-// as global notification rows. Given the notification manager, the global counters go through it,
-// so that the UI's "unseenUpdates" follows them; the list marks' lobby tiles and list messages are
-// the notification manager's to add.
+// as global notification rows. Given the notification manager, every mark goes through it, with the
+// lobby tile, the "LISTS" counter, the UI's "unseenUpdates" and the list messages that go with it;
+// without it only the records and counters themselves are kept.
 #ifndef TUQ_CORE_STOREDUNREADMARKS_H
 #define TUQ_CORE_STOREDUNREADMARKS_H
 

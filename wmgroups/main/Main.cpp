@@ -1,11 +1,13 @@
 #include "wmgroups/main/Main.h"
 
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
+#include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "protocol/qmt/wmio/service_record.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
+#include "runtime/navigator/NavigatorClient.h"
 #include "runtime/pps/Path.h"
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
@@ -19,6 +21,7 @@
 #include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/MessageFromPinHandler.h"
 #include "wmgroups/device/NonStandardCommands.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/device/PpsServer.h"
@@ -31,6 +34,7 @@
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
+#include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
@@ -81,6 +85,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
         database::DatabaseManager::Clock(), std::move(collaborators));
+    prv_buildImageHelper(config);
 
     m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
                                                       config.get<std::string>("pps.network.path", 6));
@@ -141,6 +146,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
                                                                         m_profile.m_pin, m_setup->m_dataDir);
+    prv_buildQueueSwitch();
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
@@ -164,11 +170,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_globalsManager->initialize();
     pro_sendPing();
     m_groupManager->updateTuqServiceVersion();
+    prv_connectNavigator();
     m_profiler.report("ready");
     ORV_LOG(5) << st_tag << ": Constructed";
 }
 
 Main::~Main() {
+    m_messageFromPin.reset();
+    m_transportStatus.reset();
+    m_navigator.reset();
     m_debugCommands.reset();
     m_syncReceiver.reset();
     m_syncSender.reset();
@@ -196,6 +206,7 @@ Main::~Main() {
     m_serviceBook.reset();
     m_deviceNotifier.reset();
     m_mccStatus.reset();
+    m_imageHelper.reset();
     m_database.reset();
     m_deviceState.reset();
     m_metrics.reset();
@@ -330,7 +341,11 @@ std::string Main::prv_getGroupName(std::uint32_t groupId) {
 }
 
 void Main::prv_profileChanged(unsigned changes) {
-    if (changes & core::ProfileSubscriber::Validated) ORV_LOG(5) << st_tag << ": profile validated";
+    if (changes & core::ProfileSubscriber::Validated) {
+        ORV_LOG(5) << st_tag << ": profile validated";
+        // The queues learn the transport's state only now: earlier changes were logged.
+        prv_setTransportConnected(m_transportStatus->isConnected());
+    }
     prv_handlePavProfileUpdate(changes);
 }
 

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::io {
 class AsyncLoop;
@@ -48,7 +49,15 @@ class ProxyRoad;
 }
 namespace orv::qmt::wmio {
 class RateLimitedSocket;
+class WmioStatusMonitor;
+}  // namespace orv::qmt::wmio
+namespace orv::navigator {
+class NavigatorClient;
 }
+namespace tuq::database {
+class MessageFromPinHandler;
+class PersistedConnection;
+}  // namespace tuq::database
 namespace tuq::qmt {
 class PersistedQMTConnection;
 }
@@ -84,6 +93,7 @@ public:
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
+    veridia::ImageHelper& getImageHelper() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -93,6 +103,13 @@ private:
     void prv_buildOwnTransport(orv::main::Config const& config);
     void prv_buildChats(orv::main::Config const& config);
     void prv_qmtErrorNotification(unsigned code);
+    // The transport's connection state switches the send queues once the core's profile was valid.
+    void prv_buildQueueSwitch();
+    void prv_wmioConnectionStatus(bool connected);
+    void prv_setTransportConnected(bool connected);
+    std::vector<database::PersistedConnection*> prv_sendQueues();
+    void prv_connectNavigator();
+    void prv_buildImageHelper(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
@@ -101,6 +118,7 @@ private:
     std::unique_ptr<device::CclClient> m_metrics;
     std::unique_ptr<device::DeviceStateManager> m_deviceState;
     std::unique_ptr<database::DatabaseManager> m_database;
+    std::unique_ptr<veridia::ImageHelper> m_imageHelper;
     std::unique_ptr<device::MccStatus> m_mccStatus;
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
@@ -134,6 +152,11 @@ private:
     std::unique_ptr<core::TaskManager> m_taskManager;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
+    // The platform's requests to remove a conversation item, the transport's state and the
+    // message-from-PIN fan-out over the send queues.
+    std::unique_ptr<orv::navigator::NavigatorClient> m_navigator;
+    std::unique_ptr<orv::qmt::wmio::WmioStatusMonitor> m_transportStatus;
+    std::unique_ptr<database::MessageFromPinHandler> m_messageFromPin;
 };
 
 }  // namespace tuq::main

@@ -29,6 +29,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 
 namespace tuq::sync {
@@ -323,9 +324,10 @@ void GroupSyncReceiver::prv_sendGroupChange(data::Group const& group) {
     m_core.getGroupManager().sendGroupListMessage(protocol::ListMessage::listChange, group, core::RequestContext());
 }
 
-bool GroupSyncReceiver::prv_sendContact(orv::pin::Pin const& pin) {
+bool GroupSyncReceiver::prv_sendContact(orv::pin::Pin const& pin, boost::optional<std::uint64_t> avatarTime) {
     std::unique_ptr<data::Contact> const contact = m_database.getContact(pin);
     if (!contact) return false;
+    if (avatarTime) contact->avatarTimestamp = avatarTime;
     data::Contact const* const begin = contact.get();
     core::ResponseManager::ObjectEmitter<data::Contact const*> source(begin, begin + 1);
     m_core.getResponseManager().sendListMessage(data::Contact::listType, protocol::ListMessage::listChange, source, "",
@@ -468,14 +470,20 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
     }
     std::string const suffix = key.substr(8);
     core::ContactManager& contacts = m_core.getContactManager();
-    auto const writeAvatar = [&]() {
+    // The time of the avatar file when one was written (ms, from its modification time).
+    auto const writeAvatar = [&]() -> boost::optional<std::uint64_t> {
         auto const bytes = record.getByteArray();
         std::string const path = utils::paths::avatarPath(m_avatarDirectory, m_avatarDirectoryMode, pin.text(), false);
-        if (path.empty()) return;
-        if (bytes && !bytes->empty())
-            contacts.storeMemberAvatar(pin, *bytes, path);
-        else
+        if (path.empty()) return boost::none;
+        if (!bytes || bytes->empty()) {
             utils::file::deleteFile(path);
+            return boost::none;
+        }
+        if (!contacts.storeMemberAvatar(pin, *bytes, path)) return boost::none;
+        boost::system::error_code error;
+        std::time_t const modified = boost::filesystem::last_write_time(path, error);
+        if (error) return boost::none;
+        return std::uint64_t(modified) * 1000;
     };
     auto const contactEvent = [&](unsigned kind) {
         if (auto const contact = m_database.getContact(pin))
@@ -513,8 +521,8 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         if (!prv_sendContact(pin)) ORV_LOG(7) << prefix << "contact cannot be found!";
         contactEvent(1);
     } else if (recordOp == Op::Update) {
-        if (suffix == "/A") writeAvatar();
-        if (!prv_sendContact(pin)) ORV_LOG(7) << prefix << "contact not found!";
+        boost::optional<std::uint64_t> const avatarTime = suffix == "/A" ? writeAvatar() : boost::none;
+        if (!prv_sendContact(pin, avatarTime)) ORV_LOG(7) << prefix << "contact not found!";
         contactEvent(1);
     } else if (recordOp == Op::Delete && suffix == "/A") {
         writeAvatar();

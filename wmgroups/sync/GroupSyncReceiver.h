@@ -91,7 +91,8 @@ private:
                                  RecordOperation::Type recordOp);
     bool prv_handleImtMessage(std::string const& table, database::Record& record, std::uint32_t groupId);
     // The member's contact as listChange of the contact list; false when there is none.
-    bool prv_sendContact(orv::pin::Pin const& pin);
+    // avatarTime, when given, is the time of the member's avatar file just written.
+    bool prv_sendContact(orv::pin::Pin const& pin, boost::optional<std::uint64_t> avatarTime = boost::none);
     void prv_sendGroupChange(data::Group const& group);
     // Handlers of managers that are not part of this build log and fail.
     template <typename Action>

@@ -33,6 +33,7 @@
 #include "wmgroups/tests/RecordingEmitter.h"
 #include "wmgroups/tests/RecordingMarks.h"
 #include "wmgroups/utils/time.h"
+#include "wmgroups/veridia/ImageHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,8 @@ public:
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
+        m_images = std::make_unique<veridia::ImageHelper>(orv::os::Permissions(0640, UINT32_MAX, UINT32_MAX),
+                                                          veridia::ImageHelper::Limits());
         m_air.phones[pin] = this;
     }
     ~GroupPhone() override { m_air.phones.erase(m_profile.m_pin); }
@@ -195,6 +198,7 @@ public:
     }
     core::GroupUpdateManager& getGroupUpdateManager() override { return *m_updates; }
     core::TaskManager& getTaskManager() override { return *m_tasks; }
+    veridia::ImageHelper& getImageHelper() override { return *m_images; }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -283,6 +287,7 @@ public:
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;
+    std::unique_ptr<veridia::ImageHelper> m_images;
 };
 
 // The elements of the last UI message of that kind and list type as one JSON array text; a listAll's
