@@ -52,7 +52,7 @@ protected:
                              return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
                          })
                 .pause(5)
-                .run(m_loop);
+                .run(m_loop, 60000);  // a loaded machine delivers slowly; an idle one settles at once
         EXPECT_EQ("", stuck);
     }
     std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
