@@ -29,6 +29,7 @@ namespace tuq::database {
 class DatabaseManager;
 }
 namespace tuq::core {
+class BackupManager;
 class ChatManager;
 class ContactManager;
 class GlobalsManager;
@@ -84,6 +85,8 @@ public:
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
+    // Backup and recovery of the groups through the server.
+    core::BackupManager& getBackupManager() override { return *m_backupManager; }
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
+    std::unique_ptr<core::BackupManager> m_backupManager;
     std::unique_ptr<core::QmtProxyCallbacks> m_proxyCallbacks;
     std::unique_ptr<ProxyRoad> m_proxyRoad;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;
