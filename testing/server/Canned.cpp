@@ -12,7 +12,13 @@
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
+#include "protocol/orv_im/SharedGroupMembershipRequest.h"
+#include "protocol/orv_im/SharedGroupPinUpdateResponse.h"
+#include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
+#include "protocol/orv_im/SharedGroupRecoveryRequest.h"
+#include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "testing/server/ServerPeer.h"
+#include "testing/server/SharedGroupServer.h"
 
 #include <stdexcept>
 
@@ -102,6 +108,25 @@ void contactListChanges(ServerPeer& peer) {
         return std::vector<std::string>{frameOf(im::ContactListUpdateResponse(
             im::ResultCode::Ok, change.lastModifiedVersion().value_or(0), {}, change.requestId()))};
     });
+}
+
+void sharedGroups(ServerPeer& peer, SharedGroupServer& server) {
+    auto const responder = [&peer, &server](Entry const& entry) {
+        std::vector<std::string> back;
+        for (auto const& out : server.receive(entry.pin, entry.orvIm->body, entry.orvIm->destinations)) {
+            std::string const frame = frameOf(*out.message);
+            if (out.to == entry.pin && out.from.empty())
+                back.push_back(frame);
+            else
+                peer.deliver(out.to, "ORV_IM", frame, out.from.empty() ? "srv" : out.from);
+        }
+        return back;
+    };
+    for (std::uint32_t type :
+         {im::SharedGroupUpdateRequest::st_typeCode, im::SharedGroupMembershipRequest::st_typeCode,
+          im::SharedGroupRecoveryRequest::st_typeCode, im::SharedGroupPinUpdateResponse::st_typeCode,
+          im::SharedGroupRecoveryPeerHandshake::st_typeCode})
+        peer.respond(type, responder);
 }
 
 }  // namespace pav::testing::server::canned
