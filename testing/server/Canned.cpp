@@ -20,6 +20,8 @@
 #include "testing/server/ServerPeer.h"
 #include "testing/server/SharedGroupServer.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+
 #include <stdexcept>
 
 namespace pav::testing::server::canned {
@@ -50,6 +52,13 @@ void answerRegistrations(ServerPeer& peer, std::function<std::int64_t(std::strin
     answerRegistration<im::NewRegistrationRequest>(peer, idOf);
     answerRegistration<im::ReRegistrationRequest>(peer, idOf);
     answerRegistration<im::RecoveryRegistrationRequest>(peer, idOf);
+}
+
+// The PIN as the phone said it in its hello: frame headers carry PINs in lower case.
+std::string connectedPin(ServerPeer const& peer, std::string const& pin) {
+    for (std::string const& known : peer.pins())
+        if (boost::algorithm::iequals(known, pin)) return known;
+    return pin;
 }
 
 }  // namespace
@@ -118,7 +127,7 @@ void sharedGroups(ServerPeer& peer, SharedGroupServer& server) {
             if (out.to == entry.pin && out.from.empty())
                 back.push_back(frame);
             else
-                peer.deliver(out.to, "ORV_IM", frame, out.from.empty() ? "srv" : out.from);
+                peer.deliver(connectedPin(peer, out.to), "ORV_IM", frame, out.from.empty() ? "srv" : out.from);
         }
         return back;
     };
