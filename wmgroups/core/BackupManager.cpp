@@ -455,10 +455,15 @@ void BackupManager::handleRecoveryStep8(orv::pin::Pin const& restorerPin, std::s
         std::remove_if(m_timers.begin(), m_timers.end(),
                        [](boost::shared_ptr<orv::io::TimerTask> const& timer) { return timer->m_cancelled; }),
         m_timers.end());
-    auto timer = boost::make_shared<orv::io::TimerTask>(
-        [this, restorerPin, groupName] { prv_sendRecoveryStep8Response(restorerPin, groupName, true); },
-        st_proceedTimerName, boost::posix_time::seconds(st_proceedDelaySeconds), false, false,
-        orv::io::TimePoint::now());
+    auto timer = boost::make_shared<orv::io::TimerTask>(boost::function<void()>(), st_proceedTimerName,
+                                                        boost::posix_time::seconds(st_proceedDelaySeconds), false,
+                                                        false, orv::io::TimePoint::now());
+    // A fired timer marks itself done, so that the next scheduling drops it.
+    orv::io::TimerTask* const raw = timer.get();
+    timer->m_callback = [this, raw, restorerPin, groupName] {
+        raw->m_cancelled = true;
+        prv_sendRecoveryStep8Response(restorerPin, groupName, true);
+    };
     m_timers.push_back(timer);
     m_schedule(timer);
 }
