@@ -12,7 +12,15 @@
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
+#include "protocol/orv_im/SharedGroupMembershipRequest.h"
+#include "protocol/orv_im/SharedGroupPinUpdateResponse.h"
+#include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
+#include "protocol/orv_im/SharedGroupRecoveryRequest.h"
+#include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "testing/server/ServerPeer.h"
+#include "testing/server/SharedGroupServer.h"
+
+#include <boost/algorithm/string/predicate.hpp>
 
 #include <stdexcept>
 
@@ -44,6 +52,13 @@ void answerRegistrations(ServerPeer& peer, std::function<std::int64_t(std::strin
     answerRegistration<im::NewRegistrationRequest>(peer, idOf);
     answerRegistration<im::ReRegistrationRequest>(peer, idOf);
     answerRegistration<im::RecoveryRegistrationRequest>(peer, idOf);
+}
+
+// The PIN as the phone said it in its hello: frame headers carry PINs in lower case.
+std::string connectedPin(ServerPeer const& peer, std::string const& pin) {
+    for (std::string const& known : peer.pins())
+        if (boost::algorithm::iequals(known, pin)) return known;
+    return pin;
 }
 
 }  // namespace
@@ -102,6 +117,25 @@ void contactListChanges(ServerPeer& peer) {
         return std::vector<std::string>{frameOf(im::ContactListUpdateResponse(
             im::ResultCode::Ok, change.lastModifiedVersion().value_or(0), {}, change.requestId()))};
     });
+}
+
+void sharedGroups(ServerPeer& peer, SharedGroupServer& server) {
+    auto const responder = [&peer, &server](Entry const& entry) {
+        std::vector<std::string> back;
+        for (auto const& out : server.receive(entry.pin, entry.orvIm->body, entry.orvIm->destinations)) {
+            std::string const frame = frameOf(*out.message);
+            if (out.to == entry.pin && out.from.empty())
+                back.push_back(frame);
+            else
+                peer.deliver(connectedPin(peer, out.to), "ORV_IM", frame, out.from.empty() ? "srv" : out.from);
+        }
+        return back;
+    };
+    for (std::uint32_t type :
+         {im::SharedGroupUpdateRequest::st_typeCode, im::SharedGroupMembershipRequest::st_typeCode,
+          im::SharedGroupRecoveryRequest::st_typeCode, im::SharedGroupPinUpdateResponse::st_typeCode,
+          im::SharedGroupRecoveryPeerHandshake::st_typeCode})
+        peer.respond(type, responder);
 }
 
 }  // namespace pav::testing::server::canned

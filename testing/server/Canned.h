@@ -20,6 +20,7 @@ class MessageTle;
 namespace pav::testing::server {
 
 class ServerPeer;
+class SharedGroupServer;
 
 namespace canned {
 
@@ -45,6 +46,12 @@ void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Cat
 // The phone's contact-list changes (ContactListUpdate deltas) are taken: a ContactListUpdateResponse
 // Ok whose version is the one the change announced.
 void contactListChanges(ServerPeer& peer);
+
+// The groups backup and recovery: backup updates, membership and recovery requests, the member
+// phone's PIN update answers and the recovery handshakes between phones (ORV_IM frames whose header
+// names PINs) go to the shared-group server, whose messages reach the phones from the server, or
+// from the handshake's sender. The server must outlive the peer's use of it.
+void sharedGroups(ServerPeer& peer, SharedGroupServer& server);
 
 }  // namespace canned
 }  // namespace pav::testing::server

@@ -2,6 +2,7 @@
 // back answered with the server's response frames.
 #include "testing/server/Canned.h"
 #include "testing/server/ServerPeer.h"
+#include "testing/server/SharedGroupServer.h"
 #include "testing/tests/Phone.h"
 
 #include "protocol/orv_im/Category.h"
@@ -12,6 +13,13 @@
 #include "protocol/orv_im/Message.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
+#include "protocol/orv_im/SharedGroupMembership.h"
+#include "protocol/orv_im/SharedGroupMembershipRequest.h"
+#include "protocol/orv_im/SharedGroupMembershipResponse.h"
+#include "protocol/orv_im/SharedGroupRecoveryRequest.h"
+#include "protocol/orv_im/SharedGroupRecoveryResponse.h"
+#include "protocol/orv_im/SharedGroupUpdateRequest.h"
+#include "protocol/orv_im/SharedGroupUpdateResponse.h"
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +133,37 @@ TEST_F(CannedTest, ContactListInPartsThenUpToDate) {
     EXPECT_EQ(6u, current.requestId());
     EXPECT_TRUE(current.categories().empty());
     EXPECT_FALSE(current.serialTotal());
+}
+
+TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
+    pav::testing::server::SharedGroupServer server;
+    canned::sharedGroups(m_peer, server);
+    auto group = [](std::int64_t member) {
+        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
+        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
+        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
+    };
+    std::vector<std::unique_ptr<im::SharedGroup>> asked;
+    asked.push_back(group(33));
+    // The phone backs the group up, finds it in its list, and asks for its recovery: no other
+    // member's phone can re-admit it.
+    auto frames = exchange({canned::frameOf(im::SharedGroupUpdateRequest(33, "k", 1, group(33), 5)),
+                            canned::frameOf(im::SharedGroupMembershipRequest(33, "k", 6)),
+                            canned::frameOf(im::SharedGroupRecoveryRequest(33, "k", std::move(asked), 7))},
+                           3);
+    ASSERT_EQ(3u, frames.size());
+    auto const update = read<im::SharedGroupUpdateResponse>(frames[0]);
+    EXPECT_EQ(0u, update.resultCode());
+    EXPECT_EQ(1u, update.action());
+    EXPECT_EQ(5, *update.requestId());
+    auto const membership = read<im::SharedGroupMembershipResponse>(frames[1]);
+    ASSERT_EQ(1u, membership.groups().size());
+    EXPECT_EQ("g1", membership.groups()[0]->groupId());
+    EXPECT_EQ("Team", membership.groups()[0]->displayName().value_or(""));
+    EXPECT_EQ(6, *membership.requestId());
+    auto const recovery = read<im::SharedGroupRecoveryResponse>(frames[2]);
+    EXPECT_EQ(3u, recovery.resultCode());
+    EXPECT_EQ("g1", recovery.group()->groupId());
+    EXPECT_EQ(7, *recovery.requestId());
+    EXPECT_EQ(std::vector<std::string>{"g1"}, server.groupsOf(33));
 }

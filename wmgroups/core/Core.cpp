@@ -1,6 +1,7 @@
 #include "wmgroups/core/Core.h"
 
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/Profile.h"
@@ -126,6 +127,7 @@ void Core::prv_handlePavProfileUpdate(unsigned changes) {
             getResponseManager().sendListMessage(data::Global::listType, protocol::ListMessage::listChange, source, "",
                                                  boost::none, "");
         });
+        if (profile.isSetupSuccess()) withManager([&] { getBackupManager().startRecoveryStep1(); });
     }
 }
 

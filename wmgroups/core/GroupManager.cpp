@@ -218,6 +218,7 @@ GroupManager::GroupPtr GroupManager::createGroup(std::string const& name, std::s
         throw utils::group_error("Cannot start conversation");
     }
     prv_emitGroupEvent(Event::GroupJoin, own, *group, description, customIconPath);
+    prv_registerWithBackup(*group);
     ORV_LOG(5) << st_tag << "::createGroup: " << *group;
     return group;
 }
@@ -458,6 +459,7 @@ void GroupManager::updateTuqServiceVersion() {
 }
 
 bool GroupManager::deleteGroup(data::Group const& group, bool notifyMembers) {
+    prv_removeFromBackup(group);
     utils::PinSet others;
     getMemberPins(group.id, others, false);
     clearGroupFromUi(group);

@@ -106,6 +106,13 @@ public:
                                 boost::optional<orv::pin::Pin> const& sender);
     void prv_emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin);
 
+    // Backup and recovery (GroupManagerBackup.cpp): the member's old PIN leaves the group so that its
+    // new PIN can join again; the server backup follows group creation and deletion.
+    bool deleteGroupMemberForRestore(data::Group const& group, orv::pin::Pin const& oldPin,
+                                     orv::pin::Pin const& newPin);
+    void prv_registerWithBackup(data::Group const& group);
+    void prv_removeFromBackup(data::Group const& group);
+
     // The records of the member-key value: 0x01 signing key, 0x02 encryption key.
     static Bytes memberKeys(Bytes const& signingKey, Bytes const& encryptionKey);
 

@@ -89,6 +89,7 @@ bool HandleRequest::requestList() {
     for (orv::json::parser::Value const& element : elements) element.asObject();
     if (m_name == "requestListElements") return prv_listElements(type, listId);
     if (m_name == "requestListChange") return prv_listChange(type);
+    if (m_name == "requestListRemove" && prv_listRemoveRestores(type, listId)) return true;
     // Adding and removing list elements belongs to managers not part of this build.
     return false;
 }
@@ -101,6 +102,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
         return true;
     };
     if (prv_listAllLists(type, listId)) return true;
+    if (prv_listAllRestores(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

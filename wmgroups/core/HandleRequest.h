@@ -59,6 +59,12 @@ public:
     // requestListAll of the lists, items, comments and updates; false for another type.
     bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
 
+    // Backup and recovery (HandleRequestBackup.cpp): the manual retry, and requestListAll and
+    // requestListRemove of "groupRestoreStatus"; the list ones give false for another type.
+    bool groupRestoreManualRetry();
+    bool prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId);
+    bool prv_listRemoveRestores(std::string const& type, boost::optional<std::string> const& listId);
+
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
     static boost::optional<std::string> optionalText(orv::json::parser::Object const& parameters,

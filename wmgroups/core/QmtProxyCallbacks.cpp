@@ -17,25 +17,4 @@ void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t, std::uint32_t
                                                     std::string const&, std::uint32_t) {
     unhandled("onSharedGroupAccessResponse");
 }
-void QmtProxyCallbacks::onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) {
-    unhandled("onSharedGroupUpdateResponse");
-}
-void QmtProxyCallbacks::onSharedGroupMembershipResponse(std::int32_t, Groups const&) {
-    unhandled("onSharedGroupMembershipResponse");
-}
-void QmtProxyCallbacks::onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, orv::pin::Pin const&,
-                                                      std::uint64_t, std::uint32_t) {
-    unhandled("onSharedGroupPinUpdateRequest");
-}
-void QmtProxyCallbacks::onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
-                                                      orv::orv_im::SharedGroup const&) {
-    unhandled("onSharedGroupRecoveryResponse");
-}
-void QmtProxyCallbacks::onPeerHandshakeJoin(orv::pin::Pin const&, std::string const&, std::uint64_t) {
-    unhandled("onPeerHandshakeJoin");
-}
-void QmtProxyCallbacks::onPeerHandshakeReply(orv::pin::Pin const&, bool, std::string const&, std::uint64_t) {
-    unhandled("onPeerHandshakeReply");
-}
-
 }  // namespace tuq::core

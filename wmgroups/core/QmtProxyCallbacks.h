@@ -1,6 +1,6 @@
-// What the proxy road's answers reach in the root component. The managers that act on them (backup,
-// invitation, picture transfer) are not part of the service yet: until they are, each answer is
-// logged and dropped here.
+// What the proxy road's answers reach in the root component. The backup manager takes the shared-group
+// answers and handshakes (QmtProxyCallbacksBackup.cpp); an answer whose manager is not part of the
+// service yet is logged and dropped here.
 #ifndef TUQ_CORE_QMTPROXYCALLBACKS_H
 #define TUQ_CORE_QMTPROXYCALLBACKS_H
 
@@ -8,8 +8,12 @@
 
 namespace tuq::core {
 
+class Core;
+
 class QmtProxyCallbacks final : public proxy::ProxyCallbacks {
 public:
+    explicit QmtProxyCallbacks(Core& core) : m_core(core) {}
+
     void onCmimeInvitation(Bytes const& invitation, bool notify) override;
     void onSharedGroupAccessResponse(std::uint32_t resultCode, std::uint32_t requestId, std::string const& authHeader,
                                      std::string const& cloudURL, std::uint32_t httpCode) override;
@@ -25,6 +29,9 @@ public:
                              std::uint64_t registrationId) override;
     void onPeerHandshakeReply(orv::pin::Pin const& from, bool proceed, std::string const& groupName,
                               std::uint64_t registrationId) override;
+
+private:
+    Core& m_core;
 };
 
 }  // namespace tuq::core

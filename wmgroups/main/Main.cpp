@@ -9,6 +9,7 @@
 #include "runtime/main/Config.h"
 #include "runtime/navigator/NavigatorClient.h"
 #include "runtime/pps/Path.h"
+#include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
@@ -116,7 +117,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     proxy.unsentRetryTimeout = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
     proxy.sentRetryTimeout = config.get<std::uint64_t>("connections.sentQMTProxyRetryTimeout", 6);
     proxy.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
-    m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>();
+    // The recovery's invitations are made and taken by the invitation manager once it is bound here.
+    m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile,
+                                                            core::BackupManager::Invitations());
+    m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>(*this);
     m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks);
     m_requestManager =
         std::make_unique<core::RequestManager>(*this, m_profile, config.get<bool>("core.ignoreServiceReady", 6));
@@ -201,6 +205,7 @@ Main::~Main() {
     m_requestManager.reset();
     m_proxyRoad.reset();
     m_proxyCallbacks.reset();
+    m_backupManager.reset();
     m_chatTextHook.reset();
     m_profileSubscriber.reset();
     m_serviceBook.reset();

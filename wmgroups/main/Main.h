@@ -30,6 +30,7 @@ namespace tuq::database {
 class DatabaseManager;
 }
 namespace tuq::core {
+class BackupManager;
 class ChatManager;
 class ContactManager;
 class GlobalsManager;
@@ -94,6 +95,8 @@ public:
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
     veridia::ImageHelper& getImageHelper() override;
+    // Backup and recovery of the groups through the server.
+    core::BackupManager& getBackupManager() override { return *m_backupManager; }
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;
     std::unique_ptr<ServiceBook> m_serviceBook;
     std::unique_ptr<device::PpsProfileSubscriber> m_profileSubscriber;
+    std::unique_ptr<core::BackupManager> m_backupManager;
     std::unique_ptr<core::QmtProxyCallbacks> m_proxyCallbacks;
     std::unique_ptr<ProxyRoad> m_proxyRoad;
     std::unique_ptr<core::ChatTextHook> m_chatTextHook;

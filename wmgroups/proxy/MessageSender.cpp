@@ -13,7 +13,6 @@
 #include "wmgroups/proxy/QmtProxy.h"
 #include "wmgroups/qmt/MessageType.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace tuq::proxy {
@@ -40,27 +39,6 @@ bool guarded(char const* operation, Body const& body) {
                    << " Error - Invalid message passed: " << e.what();
         return false;
     }
-}
-
-std::string escapedText(std::string const& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c > 0x7E) {
-                char buffer[4];
-                std::snprintf(buffer, sizeof buffer, "\\%02x", c);
-                out += buffer;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out;
 }
 
 template <class Enum>
@@ -170,8 +148,10 @@ bool MessageSender::sendSharedGroupPinUpdateResponse(std::uint32_t transactionId
         ORV_LOG(5) << st_tag << "(RECOVERY Step 5b) " << operation << ":"
                    << " TransactionID=" << transactionId
                    << " ResultCode=" << (resultCode == 0 ? "UpdateOK" : "UpdateFailed") << " groupId=" << groupId
-                   << " MemberRegID=" << memberRegistrationId << " RegId=" << registrationId
-                   << " Invitation=" << escapedText(invitation);
+                   << " MemberRegID=" << memberRegistrationId << " RegId="
+                   << registrationId
+                   // The invitation carries the secret of the key exchange: only its size is logged.
+                   << " Invitation=<" << invitation.size() << " bytes>";
         std::uint32_t const id = m_proxy.nextMessageId();
         return m_proxy.sendMessage(id, st_orvIm, boost::none, payload, Subtype::PIN_UPDATE_RESPONSE, true, boost::none,
                                    boost::none, boost::none);

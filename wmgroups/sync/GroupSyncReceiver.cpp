@@ -3,6 +3,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
@@ -555,14 +556,19 @@ bool GroupSyncReceiver::prv_handleServerMessage(std::string const&, database::Re
         ORV_LOG(6) << st_tag << "::prv_handleServerMessage: Unexpected operation type on server table.";
         return true;
     }
-    if (!m_core.getGroupManager().getGroup(groupId)) {
+    auto const group = m_core.getGroupManager().getGroup(groupId);
+    if (!group) {
         ORV_LOG(2) << st_tag << "::prv_handleServerMessage: Cannot find group " << groupId;
         return false;
     }
-    // Picture queue and server backup come with their managers.
-    ORV_LOG(5) << st_tag
-               << "::prv_handleServerMessage: server id stored; backup and picture queue are not part of "
-                  "this build";
+    // The picture queue comes with its manager.
+    try {
+        core::BackupManager& backup = m_core.getBackupManager();
+        backup.updateMembershipInBackup(*group);
+        backup.deleteGroupRestore(group->getServerGroupId(), false);
+    } catch (utils::tuq_error const& e) {
+        ORV_LOG(3) << st_tag << "::prv_handleServerMessage: " << e.what();
+    }
     return true;
 }
 

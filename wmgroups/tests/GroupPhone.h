@@ -9,6 +9,7 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/TempDir.h"
+#include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
@@ -26,6 +27,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/sync/GroupSyncReceiver.h"
 #include "wmgroups/sync/GroupSyncSender.h"
@@ -199,6 +201,11 @@ public:
     core::GroupUpdateManager& getGroupUpdateManager() override { return *m_updates; }
     core::TaskManager& getTaskManager() override { return *m_tasks; }
     veridia::ImageHelper& getImageHelper() override { return *m_images; }
+    // Backup and recovery, present when the test gives the phone a road to the server.
+    core::BackupManager& getBackupManager() override { return m_backup ? *m_backup : core::Core::getBackupManager(); }
+    proxy::MessageSender& getMessageSender() override {
+        return m_messageSender ? *m_messageSender : core::Core::getMessageSender();
+    }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -288,6 +295,8 @@ public:
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;
     std::unique_ptr<veridia::ImageHelper> m_images;
+    proxy::MessageSender* m_messageSender = nullptr;
+    std::unique_ptr<core::BackupManager> m_backup;
 };
 
 // The elements of the last UI message of that kind and list type as one JSON array text; a listAll's

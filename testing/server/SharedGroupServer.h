@@ -1,0 +1,65 @@
+// The server's side of the groups backup, for tests: the backup list of each user's shared groups
+// (kept by SharedGroupUpdateRequest), the membership answer, and the recovery that asks another
+// member's phone for a fresh invitation and hands it to the restoring phone. It works on single
+// messages (the bodies of ORV_IM frames) so that the canned behaviours of the server peer and
+// in-process tests of the groups service share it. Registration keys are not checked and the new
+// PIN travels in clear, as the messaging core hands it to the groups service.
+#ifndef PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
+#define PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::orv_im {
+class MessageTle;
+}
+
+namespace pav::testing::server {
+
+class SharedGroupServer {
+public:
+    // One message for a phone: from the server (from empty) or passed on from a phone's PIN.
+    struct Out {
+        std::string to;
+        std::string from;
+        std::shared_ptr<orv::orv_im::MessageTle> message;
+    };
+
+    // A message the phone with that PIN sent, to the server or (handshakes) to the PINs `to`; what
+    // goes back out. Messages it does not know, or cannot read, give nothing.
+    std::vector<Out> receive(std::string const& pin, std::string const& body, std::vector<std::string> const& to);
+
+    // The server group ids a registration belongs to, in id order.
+    std::vector<std::string> groupsOf(std::int64_t registrationId) const;
+
+    // The expiry time written into PIN update requests.
+    std::uint64_t m_expiryTime = 4102444800000;
+
+private:
+    struct Group {
+        std::string name;
+        std::map<std::int64_t, std::string> members;  // registration id -> PIN
+    };
+    // A recovery waiting for the member phone's answer.
+    struct Pending {
+        std::string restorer;
+        std::string groupId;
+        std::uint32_t requestId = 0;
+    };
+
+    std::vector<Out> prv_update(std::string const& pin, std::string const& body);
+    std::vector<Out> prv_membership(std::string const& pin, std::string const& body);
+    std::vector<Out> prv_recovery(std::string const& pin, std::string const& body);
+    std::vector<Out> prv_pinUpdateAnswer(std::string const& pin, std::string const& body);
+
+    std::map<std::string, Group> m_groups;
+    std::map<std::uint32_t, Pending> m_pending;
+    std::uint32_t m_nextTransaction = 1;
+};
+
+}  // namespace pav::testing::server
+
+#endif
