@@ -224,7 +224,7 @@ TEST_F(RecoveryTest, WipedOrReplacedPhoneGetsItsGroupBackInNineSteps) {
         equip(fresh);
         m_invitations.join = [&](GroupPhone& joiner) {
             // The helper adds the member's info as new: a rejoining PIN's old info goes first.
-            for (std::string const key : {joiner.pin() + "/N", joiner.pin() + "/R"}) {
+            for (std::string const& key : {joiner.pin() + "/N", joiner.pin() + "/R"}) {
                 if (auto old = m_a.record(group, Names::MemberInfo, key))
                     m_a.m_sender->processRecord(group, Names::MemberInfo, *old, sync::RecordOperation::Delete, false,
                                                 {});
