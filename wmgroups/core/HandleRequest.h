@@ -59,6 +59,17 @@ public:
     // requestListAll of the lists, items, comments and updates; false for another type.
     bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
 
+    // Invitations and QR codes.
+    bool groupMemberInvite();
+    bool groupInvitationResponse();
+    bool groupInvitationRemove();
+    bool groupInvitationSentRemove();
+    bool groupQRCodeGet();
+    bool groupQRCodeScannedRequestGroupAccess();
+    bool groupPersonalQRCodeDisplayed();
+    // requestListAll of the received and sent invitations; false for another type.
+    bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
+
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
     static boost::optional<std::string> optionalText(orv::json::parser::Object const& parameters,

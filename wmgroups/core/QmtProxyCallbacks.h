@@ -6,10 +6,15 @@
 
 #include "wmgroups/proxy/ProxyCallbacks.h"
 
+#include <functional>
+
 namespace tuq::core {
 
 class QmtProxyCallbacks final : public proxy::ProxyCallbacks {
 public:
+    // Compressed-MIME invitations go to the invitation manager.
+    std::function<void(Bytes const&, bool)> m_cmimeInvitation;
+
     void onCmimeInvitation(Bytes const& invitation, bool notify) override;
     void onSharedGroupAccessResponse(std::uint32_t resultCode, std::uint32_t requestId, std::string const& authHeader,
                                      std::string const& cloudURL, std::uint32_t httpCode) override;
