@@ -421,6 +421,14 @@ TEST_F(InvitationTest, DeclineTellsTheInviterAndIgnoreTellsNobody) {
     for (auto const& row : sent(a)) rejected[row->invitee.getPin().text()] = row->isRejected;
     EXPECT_EQ((std::map<std::string, bool>{{b.pin(), true}, {c.pin(), false}}), rejected);
     EXPECT_EQ(1u, a.uiMessages("listChange", "groupInvitationSent").size());
+    // The UI's list of sent invitations shows both, the declined one marked.
+    a.request(R"({"requestListAll":{"type":"groupInvitationSent","cookie":"l1"}})");
+    Json const listed = Json::parse(elementsOf(a.m_ui, "listAll", "groupInvitationSent"));
+    ASSERT_EQ(2u, listed.asArray().size());
+    std::size_t declined = 0;
+    for (auto const& element : listed.asArray())
+        declined += element.asObject().get("invitationRejectedByInvitee").asScalar().asBool();
+    EXPECT_EQ(1u, declined);
 }
 
 TEST_F(InvitationTest, PersonalCodeOnScreenAcceptsTheMatchingInvitation) {
