@@ -29,7 +29,8 @@ class Object;
 }
 namespace tuq::data {
 class Contact;
-}
+class GroupInvitationData;
+}  // namespace tuq::data
 namespace tuq::metrics {
 class Emitter;
 }
@@ -112,6 +113,11 @@ public:
                                      orv::pin::Pin const& newPin);
     void prv_registerWithBackup(data::Group const& group);
     void prv_removeFromBackup(data::Group const& group);
+    // Groups from invitations: the placeholder a joiner keeps while the exchange runs (raises
+    // group_error), the group filled once the keys are confirmed, and a new member's empty key record.
+    GroupPtr createDummyGroupFromInvitation(data::GroupInvitationData const& invitation);
+    GroupPtr updateGroupFromInvitation(data::GroupInvitationData const& invitation);
+    std::unique_ptr<data::GroupMember> addGroupMemberKey(data::Group const& group, data::Contact const& contact);
 
     // The records of the member-key value: 0x01 signing key, 0x02 encryption key.
     static Bytes memberKeys(Bytes const& signingKey, Bytes const& encryptionKey);

@@ -103,6 +103,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
     };
     if (prv_listAllLists(type, listId)) return true;
     if (prv_listAllRestores(type, listId)) return true;
+    if (prv_listAllInvitations(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

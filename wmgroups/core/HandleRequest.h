@@ -64,6 +64,16 @@ public:
     bool groupRestoreManualRetry();
     bool prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listRemoveRestores(std::string const& type, boost::optional<std::string> const& listId);
+    // Invitations and QR codes.
+    bool groupMemberInvite();
+    bool groupInvitationResponse();
+    bool groupInvitationRemove();
+    bool groupInvitationSentRemove();
+    bool groupQRCodeGet();
+    bool groupQRCodeScannedRequestGroupAccess();
+    bool groupPersonalQRCodeDisplayed();
+    // requestListAll of the received and sent invitations; false for another type.
+    bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
 
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);

@@ -13,6 +13,7 @@
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
+#include "wmgroups/data/AdminPasswordResponse.h"
 #include "wmgroups/data/GroupMember.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -36,17 +37,7 @@ using Op = sync::RecordOperation;
 constexpr std::size_t st_saltSize = 64;
 constexpr std::size_t st_passwordRecordSize = 128;
 
-// The reply "groupAdminRequestByPasswordResponse".
-struct AdminPasswordResponse {
-    static char const* const name;
-    std::string groupUri;
-    bool isPasswordAccepted;
-    void writeJson(orv::json::Object& body) const {
-        body.addString(utils::str::groupUri, groupUri);
-        body.addBool(utils::str::isPasswordAccepted, isPasswordAccepted);
-    }
-};
-char const* const AdminPasswordResponse::name = "groupAdminRequestByPasswordResponse";
+using data::AdminPasswordResponse;
 
 // A optional field of the given JSON type, else the default (never fails the request).
 template <typename Read, typename T>

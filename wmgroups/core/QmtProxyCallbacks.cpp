@@ -12,7 +12,12 @@ void unhandled(char const* operation) { ORV_LOG(5) << st_tag << "::" << operatio
 
 }  // namespace
 
-void QmtProxyCallbacks::onCmimeInvitation(Bytes const&, bool) { unhandled("onCmimeInvitation"); }
+void QmtProxyCallbacks::onCmimeInvitation(Bytes const& invitation, bool notify) {
+    if (m_cmimeInvitation)
+        m_cmimeInvitation(invitation, notify);
+    else
+        unhandled("onCmimeInvitation");
+}
 void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&,
                                                     std::string const&, std::uint32_t) {
     unhandled("onSharedGroupAccessResponse");

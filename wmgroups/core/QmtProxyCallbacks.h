@@ -6,6 +6,8 @@
 
 #include "wmgroups/proxy/ProxyCallbacks.h"
 
+#include <functional>
+
 namespace tuq::core {
 
 class Core;
@@ -13,6 +15,8 @@ class Core;
 class QmtProxyCallbacks final : public proxy::ProxyCallbacks {
 public:
     explicit QmtProxyCallbacks(Core& core) : m_core(core) {}
+    // Compressed-MIME invitations go to the invitation manager.
+    std::function<void(Bytes const&, bool)> m_cmimeInvitation;
 
     void onCmimeInvitation(Bytes const& invitation, bool notify) override;
     void onSharedGroupAccessResponse(std::uint32_t resultCode, std::uint32_t requestId, std::string const& authHeader,

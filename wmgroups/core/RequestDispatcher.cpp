@@ -79,6 +79,13 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table["groupListItemMove"] = &HandleRequest::groupListItemMove;
     m_table["groupClearSplatUpdate"] = &HandleRequest::groupClearSplatUpdate;
     m_table["groupRestoreManualRetry"] = &HandleRequest::groupRestoreManualRetry;
+    m_table["groupMemberInvite"] = &HandleRequest::groupMemberInvite;
+    m_table["groupInvitationResponse"] = &HandleRequest::groupInvitationResponse;
+    m_table["groupInvitationRemove"] = &HandleRequest::groupInvitationRemove;
+    m_table["groupInvitationSentRemove"] = &HandleRequest::groupInvitationSentRemove;
+    m_table["groupQRCodeGet"] = &HandleRequest::groupQRCodeGet;
+    m_table["groupQRCodeScannedRequestGroupAccess"] = &HandleRequest::groupQRCodeScannedRequestGroupAccess;
+    m_table["groupPersonalQRCodeDisplayed"] = &HandleRequest::groupPersonalQRCodeDisplayed;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

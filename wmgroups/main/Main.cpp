@@ -21,12 +21,15 @@
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
+#include "wmgroups/data/GroupInvitation.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/MessageFromPinHandler.h"
+#include "wmgroups/device/EmailInvitationVazozizur.h"
 #include "wmgroups/device/NonStandardCommands.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/device/PpsServer.h"
 #include "wmgroups/device/readDeviceProfile.h"
+#include "wmgroups/invite/InvitationManager.h"
 #include "wmgroups/main/ProxyRoad.h"
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/qmt/MessageType.h"
@@ -117,9 +120,27 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     proxy.unsentRetryTimeout = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
     proxy.sentRetryTimeout = config.get<std::uint64_t>("connections.sentQMTProxyRetryTimeout", 6);
     proxy.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
-    // The recovery's invitations are made and taken by the invitation manager once it is bound here.
-    m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile,
-                                                            core::BackupManager::Invitations());
+    // The recovery's invitations are made and taken by the invitation manager, built after it.
+    core::BackupManager::Invitations recovery;
+    recovery.createInvitationForRecovery = [this](data::Group const& group, orv::pin::Pin const& pin) {
+        std::string text;
+        if (!m_invitationManager || !m_invitationManager->createInvitationForRecovery(group, pin, text)) text.clear();
+        return text;
+    };
+    recovery.decodeImplicitInvitation = [this](std::string const& text) {
+        core::BackupManager::InvitationPtr out;
+        if (!m_invitationManager) return out;
+        if (auto const decoded = m_invitationManager->decodeImplicitInvitation(text))
+            out = std::make_unique<data::GroupInvitationData>(decoded->invitation);
+        return out;
+    };
+    recovery.acceptInvitation = [this](std::uint16_t id, std::string const& answer) {
+        return m_invitationManager && m_invitationManager->acceptInvitation(id, answer);
+    };
+    recovery.declineInvitation = [this](data::GroupInvitationData const& invitation) {
+        if (m_invitationManager) m_invitationManager->declineInvitation(invitation);
+    };
+    m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile, std::move(recovery));
     m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>(*this);
     m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks);
     m_requestManager =
@@ -187,6 +208,8 @@ Main::~Main() {
     m_syncReceiver.reset();
     m_syncSender.reset();
     m_vazozizur.reset();
+    m_invitationManager.reset();
+    m_emailVazozizur.reset();
     m_tuqdConnection.reset();
     m_tuqkConnection.reset();
     m_tuqdSocket.reset();
@@ -227,6 +250,7 @@ sync::GroupSyncSender& Main::getGroupSyncSender() { return *m_syncSender; }
 sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_vazozizur; }
 core::GroupUpdateManager& Main::getGroupUpdateManager() { return *m_groupUpdateManager; }
 core::TaskManager& Main::getTaskManager() { return *m_taskManager; }
+invite::InvitationManager& Main::getInvitationManager() { return *m_invitationManager; }
 
 void Main::prv_buildChats(orv::main::Config const& config) {
     m_contactManager = std::make_unique<core::ContactManager>(
@@ -283,16 +307,13 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
             return socket.send(out, dequeue, true);
         };
     };
-    // Key and invitation messages belong to the invitation manager, which is not part of this build.
+    // Key and invitation messages belong to the invitation manager.
     qmt::PersistedQMTConnection::Timeouts tuqk = timeouts;
     tuqk.ackedRetry = config.get<std::uint64_t>("connections.ackedTUQKRetryTimeout", 6);
     m_tuqkConnection = std::make_unique<qmt::PersistedQMTConnection>(
         guid, serverKey, sendOn(*m_tuqkSocket),
-        [](msg::MessageContext const& context) {
-            ORV_LOG(5) << st_tag << ": TUQK message from " << context.sender
-                       << " dropped; the invitation manager is not part of this build";
-        },
-        blocked, *m_database, qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, tuqk, [this] { m_tuqkSocket->sendFromQueue(); },
+        [this](msg::MessageContext const& context) { m_invitationManager->onMessageReceived(context); }, blocked,
+        *m_database, qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, tuqk, [this] { m_tuqkSocket->sendFromQueue(); },
         [](utils::PinSet const&, bool) {}, error);
     qmt::PersistedQMTConnection::Timeouts tuqd = timeouts;
     tuqd.ackedRetry = config.get<std::uint64_t>("connections.ackedTUQDRetryTimeout", 6);
@@ -304,14 +325,33 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
             m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
         },
         error);
+    m_emailVazozizur = std::make_unique<device::EmailInvitationVazozizur>(
+        m_loop, orv::pps::Path(config.get<std::string>("pim.email", 6)),
+        [this](invite::IncomingEmailInvitation const& email) { m_invitationManager->receiveEmailMessage(email); },
+        blocked);
+    m_invitationManager = std::make_unique<invite::InvitationManager>(
+        *this, *m_tuqkConnection, m_profile, m_metrics.get(),
+        [this](invite::OutgoingEmailInvitation const& email) { return m_emailVazozizur->send(email); });
+    m_invitationManager->listenToGroupTransport(*m_tuqdConnection);
+    invite::InvitationManager::BackupHooks hooks;
+    hooks.deleteGroupRestore = [this](std::string const& id, bool removeFromBackup) {
+        return m_backupManager->deleteGroupRestore(id, removeFromBackup);
+    };
+    hooks.invitationFailed = [this](std::string const& groupName, std::uint8_t reason) {
+        m_backupManager->invitationFailed(groupName, reason);
+    };
+    hooks.groupJoined = [this](data::Group const& group) { m_backupManager->groupJoined(group); };
+    m_invitationManager->setBackupHooks(std::move(hooks));
+    m_proxyCallbacks->m_cmimeInvitation = [this](std::vector<std::uint8_t> const& bytes, bool notify) {
+        m_invitationManager->onInvitationReceived(bytes, notify);
+    };
     sync::GroupTransportVazozizur::Invitations invitations;
     invitations.updateGroupMemberQuestionable = [this](std::string const& groupName, orv::pin::Pin const& pin,
                                                        bool questionable) {
-        if (auto group = m_database->getGroup(groupName))
-            m_database->setGroupMemberQuestionable(group->id, pin, questionable);
+        m_invitationManager->updateGroupMemberQuestionable(groupName, pin, questionable);
     };
-    invitations.sendNackDatum = [](std::string const&, orv::pin::Pin const& pin) {
-        ORV_LOG(5) << st_tag << ": no NACK to " << pin << "; the invitation manager is not part of this build";
+    invitations.sendNackDatum = [this](std::string const& groupName, orv::pin::Pin const& pin) {
+        m_invitationManager->sendNackDatum(groupName, pin);
     };
     m_vazozizur =
         std::make_unique<sync::GroupTransportVazozizur>(*m_groupManager, *m_database, invitations, *m_responseManager,

@@ -40,7 +40,11 @@ class QmtProxyCallbacks;
 class RequestManager;
 class ResponseManager;
 }  // namespace tuq::core
+namespace tuq::invite {
+class InvitationManager;
+}
 namespace tuq::device {
+class EmailInvitationVazozizur;
 class PpsProfileSubscriber;
 class NonStandardCommands;
 class PpsServer;
@@ -97,6 +101,7 @@ public:
     veridia::ImageHelper& getImageHelper() override;
     // Backup and recovery of the groups through the server.
     core::BackupManager& getBackupManager() override { return *m_backupManager; }
+    invite::InvitationManager& getInvitationManager() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -146,6 +151,9 @@ private:
     std::unique_ptr<orv::qmt::wmio::RateLimitedSocket> m_tuqdSocket;
     std::unique_ptr<qmt::PersistedQMTConnection> m_tuqkConnection;
     std::unique_ptr<qmt::PersistedQMTConnection> m_tuqdConnection;
+    // Invitations: by e-mail through the platform's e-mail object, by PIN and QR code on "TUQK".
+    std::unique_ptr<device::EmailInvitationVazozizur> m_emailVazozizur;
+    std::unique_ptr<invite::InvitationManager> m_invitationManager;
     std::unique_ptr<sync::GroupTransportVazozizur> m_vazozizur;
     std::unique_ptr<sync::GroupSyncSender> m_syncSender;
     std::unique_ptr<sync::GroupSyncReceiver> m_syncReceiver;

@@ -194,8 +194,10 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
     case orv::qmt::DeliveryInfo::Delivered:
         if (m_onDeliveryReport) m_onDeliveryReport(reported, true);
         if (row->subtype) {
+            // A report without destinations covers every destination still open.
+            utils::PinSet const delivered = reported.empty() ? row->destinations.value_or(utils::PinSet()) : reported;
             for (auto const& [listener, subtype] : m_deliveryListeners) {
-                if (subtype == *row->subtype) listener(row->id, row->subtype, reported, row->foreignKeyData);
+                if (subtype == *row->subtype) listener(row->id, row->subtype, delivered, row->foreignKeyData);
             }
         }
         if (reported.empty()) {

@@ -9,6 +9,7 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/TempDir.h"
+#include "wmgroups/cmime/message.h"
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
@@ -19,15 +20,22 @@
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Notifier.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
 #include "wmgroups/crypto/GroupCrypto.h"
+#include "wmgroups/data/GroupInvitation.h"
+#include "wmgroups/data/GroupInvitationSent.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/invite/InvitationManager.h"
+#include "wmgroups/proxy/Connection.h"
+#include "wmgroups/proxy/MessageReceiver.h"
 #include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/proxy/QmtProxy.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/sync/GroupSyncReceiver.h"
 #include "wmgroups/sync/GroupSyncSender.h"
@@ -69,13 +77,45 @@ struct Air {
         std::string from;
         std::string to;
         std::string payload;
+        bool key = false;  // a "TUQK" datagram of the invitation manager
+        std::uint32_t id = 0;
     };
     std::deque<Datagram> flying;
+    // Compressed-MIME invitations sent through the server road: (from, to, body).
+    std::deque<Datagram> cmime;
     std::map<std::string, GroupPhone*> phones;
     std::size_t sent = 0;
+    // The invitation road: key datagrams and NACKs travel, and every delivered datagram is reported
+    // delivered to its sender's queue.
+    bool keyRoad = false;
 
-    // Delivers every datagram (also those sent while delivering); returns how many.
-    std::size_t deliverAll();
+    // Delivers every datagram (also those sent while delivering), at most limit; returns how many.
+    std::size_t deliverAll(std::size_t limit = std::size_t(-1));
+    // Hands every compressed-MIME message to the proxy receiver of its phone; returns how many.
+    std::size_t deliverCmime();
+};
+
+// The server road of a phone: what the proxy would send is put on the air.
+class AirProxy final : public proxy::QmtProxy, private proxy::Connection {
+public:
+    AirProxy(Air& air, std::string pin)
+        : QmtProxy(static_cast<proxy::Connection&>(*this)), m_air(air), m_pin(std::move(pin)) {}
+    bool sendMessage(std::uint32_t, std::string const& cid, boost::optional<utils::PinSet> const& pins,
+                     std::string const& payload, std::string const&, bool, boost::optional<std::string> const&,
+                     boost::optional<std::uint64_t>, boost::optional<std::string> const&) override;
+
+    void pro_handleInboundMessage(std::string const&, std::string const&, std::string const&,
+                                  std::string const&) override {}
+
+private:
+    bool sendOutboundMessage(std::uint32_t, std::string const&, boost::optional<utils::PinSet> const&,
+                             std::string const&) override {
+        return true;
+    }
+    bool sendQmtError(orv::qmt::DeliveryInfo::Code) override { return true; }
+
+    Air& m_air;
+    std::string m_pin;
 };
 
 class GroupPhone final : public core::Core {
@@ -110,7 +150,7 @@ public:
             "TUQD", "key",
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
                 for (std::string const& to : out.pins)
-                    m_air.flying.push_back({m_profile.m_pin, to, std::string(out.data, out.size)});
+                    m_air.flying.push_back({m_profile.m_pin, to, std::string(out.data, out.size), false, out.id});
                 ++m_air.sent;
                 return orv::qmt::RateLimiter::SendResult::Sent;
             },
@@ -128,6 +168,7 @@ public:
         };
         invitations.sendNackDatum = [this](std::string const& groupName, orv::pin::Pin const& pin) {
             m_nacks.push_back(pin.text() + "/" + groupName);
+            if (m_air.keyRoad) m_invitations->sendNackDatum(groupName, pin);
         };
         m_vazozizur = std::make_unique<sync::GroupTransportVazozizur>(
             *m_groups, *m_database, invitations, *m_responses, *m_connection, [this] { ++m_diagnostics; },
@@ -166,6 +207,32 @@ public:
         });
         m_images = std::make_unique<veridia::ImageHelper>(orv::os::Permissions(0640, UINT32_MAX, UINT32_MAX),
                                                           veridia::ImageHelper::Limits());
+        // The invitation road: its own "TUQK" queue, the server road for compressed-MIME invitations
+        // and e-mails kept for the test.
+        m_keyConnection = std::make_unique<qmt::PersistedQMTConnection>(
+            "TUQK", "key",
+            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
+                for (std::string const& to : out.pins)
+                    m_air.flying.push_back({m_profile.m_pin, to, std::string(out.data, out.size), true, out.id});
+                return orv::qmt::RateLimiter::SendResult::Sent;
+            },
+            [this](msg::MessageContext const& context) { m_invitations->onMessageReceived(context); },
+            [] { return false; }, *m_database, "TUQK", qmt::PersistedQMTConnection::Timeouts(), [] {},
+            [](utils::PinSet const&, bool) {}, [](orv::qmt::DeliveryInfo::Code) {}, [this] { return m_now; });
+        m_proxy = std::make_unique<AirProxy>(m_air, pin);
+        m_ownSender = std::make_unique<proxy::MessageSender>(*m_proxy);
+        m_invitations = std::make_unique<invite::InvitationManager>(
+            *this, *m_keyConnection, m_profile, nullptr,
+            [this](invite::OutgoingEmailInvitation const& email) {
+                m_emails.push_back(email);
+                return true;
+            },
+            [this] { return m_now; });
+        m_invitations->listenToGroupTransport(*m_connection);
+        m_proxyCallbacks.m_cmimeInvitation = [this](std::vector<std::uint8_t> const& bytes, bool notify) {
+            m_invitations->onInvitationReceived(bytes, notify);
+        };
+        m_proxyReceiver = std::make_unique<proxy::MessageReceiver>(*m_proxy, m_proxyCallbacks);
         m_air.phones[pin] = this;
     }
     ~GroupPhone() override { m_air.phones.erase(m_profile.m_pin); }
@@ -183,6 +250,7 @@ public:
     core::GlobalsManager& getGlobalsManager() override { return *m_globals; }
     core::NotificationManager& getNotificationManager() override { return *m_notifications; }
     core::TypingManager& getTypingManager() override { return *m_typing; }
+    invite::InvitationManager& getInvitationManager() override { return *m_invitations; }
 
     // Fires the kept timers whose name matches, oldest first, skipping cancelled ones; how many ran.
     std::size_t fireTimers(std::string const& name) {
@@ -203,9 +271,7 @@ public:
     veridia::ImageHelper& getImageHelper() override { return *m_images; }
     // Backup and recovery, present when the test gives the phone a road to the server.
     core::BackupManager& getBackupManager() override { return m_backup ? *m_backup : core::Core::getBackupManager(); }
-    proxy::MessageSender& getMessageSender() override {
-        return m_messageSender ? *m_messageSender : core::Core::getMessageSender();
-    }
+    proxy::MessageSender& getMessageSender() override { return m_messageSender ? *m_messageSender : *m_ownSender; }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -297,7 +363,23 @@ public:
     std::unique_ptr<veridia::ImageHelper> m_images;
     proxy::MessageSender* m_messageSender = nullptr;
     std::unique_ptr<core::BackupManager> m_backup;
+    std::unique_ptr<qmt::PersistedQMTConnection> m_keyConnection;
+    std::unique_ptr<AirProxy> m_proxy;
+    std::unique_ptr<proxy::MessageSender> m_ownSender;
+    std::unique_ptr<invite::InvitationManager> m_invitations;
+    std::vector<invite::OutgoingEmailInvitation> m_emails;
+    core::QmtProxyCallbacks m_proxyCallbacks{*this};
+    std::unique_ptr<proxy::MessageReceiver> m_proxyReceiver;
 };
+
+inline bool AirProxy::sendMessage(std::uint32_t, std::string const& cid, boost::optional<utils::PinSet> const& pins,
+                                  std::string const& payload, std::string const&, bool,
+                                  boost::optional<std::string> const&, boost::optional<std::uint64_t>,
+                                  boost::optional<std::string> const&) {
+    if (cid != "CMIME" || !pins) return false;
+    for (orv::pin::Pin const& pin : *pins) m_air.cmime.push_back({m_pin, pin.text(), payload});
+    return true;
+}
 
 // The elements of the last UI message of that kind and list type as one JSON array text; a listAll's
 // elements come in the listChunk messages after it.
@@ -333,9 +415,22 @@ inline std::string elementsOf(std::vector<std::string> const& ui, std::string co
     return out + "]";
 }
 
-inline std::size_t Air::deliverAll() {
+inline std::size_t Air::deliverCmime() {
     std::size_t count = 0;
-    while (!flying.empty()) {
+    while (!cmime.empty()) {
+        Datagram const message = cmime.front();
+        cmime.pop_front();
+        auto const phone = phones.find(message.to);
+        if (phone == phones.end()) continue;
+        phone->second->m_proxyReceiver->handleCmimeMessage(message.from, message.payload);
+        ++count;
+    }
+    return count;
+}
+
+inline std::size_t Air::deliverAll(std::size_t limit) {
+    std::size_t count = 0;
+    while (!flying.empty() && count < limit) {
         Datagram const datagram = flying.front();
         flying.pop_front();
         auto const phone = phones.find(datagram.to);
@@ -345,7 +440,20 @@ inline std::size_t Air::deliverAll() {
         in.data = datagram.payload.data();
         in.size = std::uint32_t(datagram.payload.size());
         in.from = orv::qmt::Endpoint(datagram.from, "");
-        phone->second->m_connection->receivedMessage(in);
+        if (datagram.key) {
+            phone->second->m_keyConnection->receivedMessage(in);
+        } else {
+            phone->second->m_connection->receivedMessage(in);
+        }
+        auto const sender = phones.find(datagram.from);
+        if (keyRoad && datagram.id != 0 && sender != phones.end()) {
+            orv::qmt::DeliveryInfo report;
+            report.messageId = datagram.id;
+            report.type = orv::qmt::DeliveryInfo::Delivered;
+            report.details.push_back(datagram.to);
+            (datagram.key ? sender->second->m_keyConnection : sender->second->m_connection)
+                ->receiveDeliveryNotification(report);
+        }
     }
     return count;
 }

@@ -1,7 +1,8 @@
 // Two phones, each a zeld with its own wmgroups process, and a server peer that forwards between
 // their PINs: a group made through A's UI, B made a member the way a finished invitation leaves it,
 // then changes, the administrator password, administrator rights, a tampered datagram and a
-// SIGKILL during a burst.
+// SIGKILL during a burst. With a third phone and the messaging core's proxy object played by the
+// test: invitations by PIN, with a security question, by e-mail and by QR code.
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
@@ -9,6 +10,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Process.h"
+#include "testing/ProxyPeer.h"
 #include "testing/TempDir.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
@@ -26,6 +28,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace tuq::test {
@@ -39,11 +43,19 @@ namespace Names = database::GroupTableName;
 
 class ProcessPhone {
 public:
-    ProcessPhone(std::string pin, std::string name, std::string registrationId)
+    // emailLink: the folder that links the phones' e-mail services; the phone's address is its PIN
+    // at "example.org".
+    ProcessPhone(std::string pin, std::string name, std::string registrationId, std::string const& emailLink = "")
         : m_pin(std::move(pin)), m_name(std::move(name)), m_registrationId(std::move(registrationId)) {
         ::setenv(zel::wmio::peer::pinEnvironmentName, m_pin.c_str(), 1);
+        if (!emailLink.empty()) {
+            ::setenv("ZEL_EMAIL_LINK", emailLink.c_str(), 1);
+            ::setenv("ZEL_EMAIL_ADDRESS", email().c_str(), 1);
+        }
         m_zeld = std::make_unique<zel::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        ::unsetenv("ZEL_EMAIL_LINK");
+        ::unsetenv("ZEL_EMAIL_ADDRESS");
         boost::filesystem::create_directories(home() + "/data");
         boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
         boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
@@ -52,7 +64,8 @@ public:
         // Retries come quickly so that what a killed phone lost arrives again within the test.
         writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
                    "data.dir=$HOME/data\nconnections.unackedRetryTimeout=500\nconnections.sentQMTRetryTimeout=1500\n"
-                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n");
+                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n"
+                   "pps.private.dir=/pps/services/wmgroups/private\n");
         m_zeld->use();
         m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
         m_profile->write("registrationId::" + m_registrationId + "\nsetupState::Success\ndisplayName::" + m_name +
@@ -84,6 +97,21 @@ public:
         return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
     }
     std::string const& pin() const { return m_pin; }
+    std::string email() const { return m_pin + "@example.org"; }
+    // The messaging core's side of the phone's proxy object.
+    std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) {
+        m_zeld->use();
+        return std::make_unique<orv::test::ProxyPeer>(loop, "/pps/services/wmgroups/private/proxy");
+    }
+    // The first capture of the pattern in the replies so far, "" when none matches.
+    std::string find(std::string const& pattern) {
+        replied({});
+        std::regex const expression(pattern);
+        std::smatch match;
+        for (std::string const& reply : m_replies)
+            if (std::regex_search(reply, match, expression)) return match[1].str();
+        return std::string();
+    }
 
     void start() {
         m_logOffset = log().size();
@@ -200,8 +228,9 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
-    ProcessPhone a{"0a0b0c01", "Alice", "11"};
-    ProcessPhone b{"0b0b0c02", "Bob", "22"};
+    pav::testing::TempDir m_emailLink;
+    ProcessPhone a{"0a0b0c01", "Alice", "11", m_emailLink.file("")};
+    ProcessPhone b{"0b0b0c02", "Bob", "22", m_emailLink.file("")};
     std::uint32_t m_groupA = 0;
     std::uint32_t m_groupB = 0;
 };
@@ -368,6 +397,191 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
     for (auto const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find(R"("description":"tampered")"));
     EXPECT_EQ(std::string::npos, a.log().find("pw-1"));
     EXPECT_EQ(std::string::npos, b.log().find("pw-1"));
+}
+
+// A third phone, the e-mail link and the proxy objects: compressed-MIME invitations that A's phone
+// sends through its messaging core reach the invitee's phone through the invitee's.
+class GroupsThreePhonesProcessTest : public GroupsTwoPhonesProcessTest {
+protected:
+    void SetUp() override {
+        for (ProcessPhone* phone : {&a, &b, &c}) {
+            auto peer = phone->proxyPeer(m_loop);
+            peer->m_outbound = [this, phone](orv::test::ProxyPeer::Received const& received) {
+                orv::json::parser::Value const header(received.header);
+                auto const& object = header.asObject();
+                if (object.get("cid").asString() != "CMIME") return std::string("Sent");
+                for (auto const& pin : object.get("pins").asArray()) {
+                    auto const to = m_proxies.find(pin.asString());
+                    if (to != m_proxies.end()) to->second->inbound("CMIME", &phone->pin(), received.payload);
+                }
+                return std::string("Sent");
+            };
+            m_proxies[phone->pin()] = std::move(peer);
+        }
+    }
+    // Shared tables of the stopped phone's group: key to stored value text (values only).
+    static std::map<std::string, std::map<std::string, std::string>> tables(ProcessPhone& phone) {
+        orv::db::Sqlite3 library;
+        core::Profile profile;
+        profile.m_pin = phone.pin();
+        database::DatabaseManager db(library, profile, phone.database(), false);
+        std::vector<std::uint32_t> ids;
+        db.readGroupIds(ids);
+        std::map<std::string, std::map<std::string, std::string>> out;
+        if (ids.size() != 1) return out;
+        database::SharedDatabase::TableList list;
+        db.findTablesLike(ids[0], "%", list);
+        for (auto const& entry : list) {
+            if (entry.first.compare(0, 1, "#") == 0) continue;
+            std::vector<database::DatabaseManager::RecordPtr> records;
+            db.getRecords(ids[0], entry.first, records);
+            for (auto const& record : records)
+                if (!record->isNull()) out[entry.first][record->key] = record->encodeValue();
+        }
+        return out;
+    }
+
+    ProcessPhone c{"0c0b0c03", "Carol", "33", m_emailLink.file("")};
+    std::map<std::string, std::unique_ptr<orv::test::ProxyPeer>> m_proxies;
+};
+
+TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin) {
+    std::string const groupUri = "tuqpim://group/1";
+    auto const member = [](ProcessPhone const& phone) {
+        std::string upper = phone.pin();
+        for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        return "tuqpim://groupContact/" + upper;
+    };
+    auto const invite = [&](std::string const& invitee, std::string const& extra) {
+        a.request(R"({"groupMemberInvite":{"groupUri":")" + groupUri + R"(","invitee":")" + invitee + "\"" + extra +
+                  "}}");
+    };
+    auto const offered = [](ProcessPhone& phone, std::string const& text) {
+        return phone.replied({R"("listAdd":{"type":"groupInvitation")", text});
+    };
+    std::string invitation;
+    std::string qrcode;
+    orv::test::Script script;
+    script
+        .step(
+            "the phones start",
+            [&] {
+                a.start();
+                b.start();
+                c.start();
+            },
+            [&] {
+                for (ProcessPhone* phone : {&a, &b, &c})
+                    if (!phone->started() || !m_peer.connected(phone->pin()) || !phone->uiOpen() ||
+                        !phone->logged("::prv_handleHello - received 'Hello' from name=pavcore"))
+                        return false;
+                return true;
+            })
+        .step(
+            "A creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("name":"Team")"});
+            })
+        .step(
+            "A invites B by PIN", [&] { invite("pavpim://user/pin/" + b.pin(), R"(,"cookie":"i1")"); },
+            [&] {
+                invitation = b.find(R"re("listAdd":\{"type":"groupInvitation".*"invitationId":"(\d+)")re");
+                return a.replied({R"("listAdd":{"type":"groupInvitationSent")", R"("cookie":"i1")"}) &&
+                       offered(b, R"("inviterDisplayName":"Alice")") && !invitation.empty();
+            })
+        .step(
+            "B accepts and joins",
+            [&] {
+                b.request(R"({"groupInvitationResponse":{"invitationId":")" + invitation +
+                          R"(","responseType":"Accept"}})");
+            },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"groupMember")", member(b)}) &&
+                       b.logged("sending group tables to inviter pin=" + a.pin());
+            })
+        .step(
+            "C answers A's security question wrongly",
+            [&] {
+                invite("pavpim://user/pin/" + c.pin(), R"(,"securityQuestion":"Sky?","securityAnswer":"Blue Sky!")");
+            },
+            [&] {
+                invitation = c.find(R"re("listAdd":\{"type":"groupInvitation".*"invitationId":"(\d+)")re");
+                return offered(c, R"("securityQuestion":"Sky?")") && !invitation.empty();
+            })
+        .step(
+            "the legacy join fails too",
+            [&] {
+                c.request(R"({"groupInvitationResponse":{"invitationId":")" + invitation +
+                          R"(","responseType":"Accept","securityResponse":"grey"}})");
+            },
+            [&] {
+                return c.replied({R"("listChange":{"type":"groupInvitation")", R"("state":"FailedToJoinBadPassword")"});
+            })
+        .step(
+            "A invites C by e-mail",
+            [&] {
+                c.m_replies.clear();
+                invite("pavpim://user/email/" + c.email(), R"(,"emailAccountId":"1")");
+            },
+            [&] { return offered(c, R"("inviterDisplayName":"Alice")"); })
+        .step(
+            "A shows the group's QR code",
+            [&] { a.request(R"({"groupQRCodeGet":{"groupUri":")" + groupUri + R"("}})"); },
+            [&] {
+                qrcode = a.find(R"re("GroupQRCode":\{[^}]*"qrcode":"(tuq:[^"]+)")re");
+                return !qrcode.empty();
+            })
+        .step(
+            "C scans it and joins",
+            [&] {
+                c.request(R"({"groupQRCodeScannedRequestGroupAccess":{"qrcode":")" + qrcode + R"(","cookie":"s1"}})");
+            },
+            [&] {
+                return c.replied({R"("groupQRCodeScannedResponse")", R"("status":"AttemptingToJoin")"}) &&
+                       a.replied({R"("listAdd":{"type":"groupMember")", member(c)}) &&
+                       b.replied({R"("listAdd":{"type":"groupMember")", member(c)}) &&
+                       c.replied({R"("listAdd":{"type":"groupMember")", member(b)}) &&
+                       c.logged("sending group tables to inviter pin=" + a.pin());
+            });
+    ASSERT_EQ("", run(script, 120000)) << [&] {
+        std::string out;
+        for (ProcessPhone* phone : {&a, &b, &c})
+            out += phone->pin() + " started=" + std::to_string(phone->started()) +
+                   " connected=" + std::to_string(m_peer.connected(phone->pin())) +
+                   " proxy=" + std::to_string(phone->logged("received 'Hello' from name=pavcore")) + "\n";
+        for (ProcessPhone* phone : {&a, &b, &c}) {
+            phone->replied({});
+            for (std::string const& reply : phone->m_replies)
+                if (reply.find("groupMember") != std::string::npos || reply.find("Invitation") != std::string::npos)
+                    out += phone->pin() + ": " + reply.substr(0, 400) + "\n";
+            std::istringstream in(phone->log());
+            std::string line;
+            while (std::getline(in, line))
+                if (line.find("TUQ::invite") != std::string::npos) out += line.substr(0, 250) + "\n";
+        }
+        return out;
+    }();
+    EXPECT_EQ(0, a.stop());
+    EXPECT_EQ(0, b.stop());
+    EXPECT_EQ(0, c.stop());
+
+    auto const onA = tables(a);
+    auto const onB = tables(b);
+    auto const onC = tables(c);
+    ASSERT_FALSE(onA.empty());
+    for (auto const* phone : {&onA, &onB, &onC})
+        for (ProcessPhone const* memberPhone : {&a, &b, &c})
+            EXPECT_EQ(1u, phone->at(Names::GroupMembers).count(memberPhone->pin()));
+    EXPECT_EQ(onA.at(Names::GroupMembers), onB.at(Names::GroupMembers));
+    EXPECT_EQ(onA.at(Names::GroupMembers), onC.at(Names::GroupMembers));
+    EXPECT_EQ(onA.at(Names::Admin), onB.at(Names::Admin));
+    EXPECT_EQ(onA.at(Names::Admin), onC.at(Names::Admin));
+    // Neither the answer nor the secrets reached a log.
+    for (ProcessPhone* phone : {&a, &b, &c}) {
+        EXPECT_EQ(std::string::npos, phone->log().find("grey"));
+        EXPECT_EQ(std::string::npos, phone->log().find("password="));
+    }
 }
 
 }  // namespace

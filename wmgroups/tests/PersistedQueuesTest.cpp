@@ -113,6 +113,23 @@ TEST_F(PersistedQueuesTest, AMessageGoesInitialSentAckedAndIsDeletedWhenDelivere
     EXPECT_EQ(3u, again->nextMessageId());
 }
 
+// A report that names no destination covers every destination still open: the listeners hear them.
+TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReachesListenersWithAllOfThem) {
+    auto q = queue();
+    std::vector<std::string> heard;
+    q->addDeliveryListener(
+        [&](std::uint32_t id, boost::optional<std::string> const&, boost::optional<PinSet> const& delivered,
+            boost::optional<std::string> const& fk) {
+            heard.push_back(std::to_string(id) + "/" + std::to_string(delivered->size()) + "/" + fk.value_or(""));
+        },
+        "KEYDIST");
+    ASSERT_EQ(SendResult::Sent, q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("KEYDIST"),
+                                               std::string("fk2")));
+    q->receiveDeliveryNotification(report(m_sent.back().id, DeliveryInfo::Delivered));
+    EXPECT_EQ((std::vector<std::string>{std::to_string(m_sent.back().id) + "/2/fk2"}), heard);
+    EXPECT_EQ("", rows());
+}
+
 TEST_F(PersistedQueuesTest, SendResultsSetTheRowState) {
     struct Case {
         SendResult::type answer;
