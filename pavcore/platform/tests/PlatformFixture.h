@@ -75,13 +75,13 @@ private:
 };
 
 // One application as the catalogue describes it.
-inline std::string catalogueRecord(int gid, std::string const& name) {
+inline std::string catalogueRecord(int gid, std::string const& name, std::string const& version = "1.0") {
     return "{\"gid\":" + std::to_string(gid) +
            ",\"Package-Id\":\"pkg\",\"_\":{\"sections\":[{\"kind\":\"Package\",\"_\":{\"attributes\":{\"Package-"
            "Author\":"
            "\"Vendor\"}}},{\"kind\":\"Application\",\"_\":{\"attributes\":{\"Application-Name\":\"" +
-           name +
-           "\",\"Application-Version\":\"1.0\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{\"Entry-Point-"
+           name + "\",\"Application-Version\":\"" + version +
+           "\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{\"Entry-Point-"
            "Icon\":\"icon.png\"}}}]}}";
 }
 
@@ -142,8 +142,10 @@ protected:
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(frame));
     }
-    // A registration the server confirmed: pcid, ppid "ppid<pcid>" and handle.
+    // A registration the server confirmed: pcid, ppid "ppid<pcid>" and handle, of an application
+    // the catalogue lists at the stored version (one it lacks or lists changed is unregistered).
     void registered(int gid, std::string const& dname, std::int64_t pcid, bool internal = false) {
+        catalogue({{dname, catalogueRecord(gid, "App", "2.5")}});
         std::string const p = std::to_string(pcid);
         m_phone->exec(
             "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) "
