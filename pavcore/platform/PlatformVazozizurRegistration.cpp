@@ -68,7 +68,8 @@ bool PlatformVazozizur::sendPlatformRegistrationRequest(boost::optional<std::uin
     if (appType) type = orv::orv_im::PlatformApplicationType::type(*appType);
     orv::orv_im::PlatformRegistrationRequest const request(*requestId, name, vendor + ":" + uuid, "", storeId, version,
                                                            type);
-    core::QmtVazozizur::SendResult::type const result = m_qmtVazozizur.sendServerRequest(request, false).first;
+    core::QmtVazozizur::SendResult::type const result =
+        m_qmtVazozizur.sendToServer(request, true, core::QmtVazozizur::Dequeue(), false).first;
     if (accepted(result)) return true;
     ORV_LOG(3) << className << ": Could not send PlatformRegistrationRequest result=" << result << "; will retry later";
     return false;
@@ -88,7 +89,8 @@ bool PlatformVazozizur::sendPlatformUnregistrationRequest(std::int64_t pcid, std
     std::uint32_t const requestId = m_idGenerator.next();
     orv::orv_im::PlatformUnregistrationRequest const request(
         requestId, std::make_unique<orv::orv_im::PluginInfo>(pcid, appInstId));
-    core::QmtVazozizur::SendResult::type const result = m_qmtVazozizur.sendServerRequest(request, false).first;
+    core::QmtVazozizur::SendResult::type const result =
+        m_qmtVazozizur.sendToServer(request, true, core::QmtVazozizur::Dequeue(), false).first;
     if (accepted(result)) return true;
     ORV_LOG(3) << className << ": Could not send PlatformUnregistrationRequest result=" << result;
     return false;

@@ -112,8 +112,9 @@ protected:
             },
             *m_phone->profile, m_phone->ui, m_phone->link, m_phone->manager, m_dialogs, *m_authman, m_navigator,
             *m_phone->ids, m_loop, m_phone->transferSetup.images, "/apps",
-            [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, [] { return true; },
-            boost::posix_time::seconds(300), &device::getAppDname, [] { return false; }, cataloguePath);
+            [this](std::string const& dname) { return m_authman->canAppConnect(dname); },
+            [this] { return m_transportConnected; }, boost::posix_time::seconds(300), &device::getAppDname,
+            [this] { return m_radiosOff; }, cataloguePath);
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 2048;
         m_server = std::make_unique<device::PpsServer>(
@@ -188,6 +189,9 @@ protected:
     std::unique_ptr<platform::PlatformVazozizur> m_platform;
     std::unique_ptr<device::PpsServer> m_server;
     zel::slog::SlogCapture m_log;
+    // What the vazozizur is told of the data connection.
+    bool m_transportConnected = true;
+    bool m_radiosOff = false;
 };
 
 }  // namespace pav::test
