@@ -80,14 +80,17 @@ protected:
 
     // An installed application with an icon, allowed to connect, that joins as client "c<gid>".
     platform::Application* join(int gid, std::string const& dname) {
+        install(gid, dname);
+        m_platform->clientConnected(clientOf(gid), gid, 77);
+        return application(dname);
+    }
+    void install(int gid, std::string const& dname) {
         link(gid, dname);
         allow(dname, "Allow", "Allow", "Deny");
         catalogue({{dname, catalogueRecord(gid, "App" + std::to_string(gid), "1.0")}});
         boost::filesystem::path const folder = m_root.path() / "apps" / dname / "public";
         boost::filesystem::create_directories(folder);
         std::ofstream((folder / "icon.png").string(), std::ios::binary) << bmpIcon();
-        m_platform->clientConnected(clientOf(gid), gid, 77);
-        return application(dname);
     }
     static std::string clientOf(int gid) { return "c" + std::to_string(gid); }
     void request(int gid, std::string const& id = uuid) {
@@ -364,6 +367,54 @@ TEST_F(RegistrationTest, CapabilityChangesActFromTheSecondEvent) {
     EXPECT_EQ(State::BlockedByUser, app->permission().state);
     m_platform->handleAppCapabilityChangeEvent("box.app", Capability::Connected, true);
     EXPECT_EQ(State::Success, app->permission().state);
+}
+
+// A failure after the server accepted (here the icon cannot be read) keeps nothing and undoes the
+// server's registration; the application hears only of the failure.
+TEST_F(RegistrationTest, AFailureAfterTheServerAcceptedRollsBackAndUnregisters) {
+    platform::Application* app = join(3101, "noicon.app");
+    ASSERT_NE(nullptr, app);
+    boost::filesystem::remove(m_root.path() / "apps/noicon.app/public/icon.png");
+    request(3101);
+    m_platform->receivePlatformRegistrationResponse(
+        answer(sent<im::PlatformRegistrationRequest>().back()->requestId(), 0, 1001, 0, 44));
+    EXPECT_EQ(Progress::NotStarted, app->progress());
+    EXPECT_EQ(State::UnexpectedError, app->permission().state);
+    EXPECT_FALSE(stored(1001));
+    EXPECT_FALSE(data::App::exists(*m_phone->database, 1001));
+    EXPECT_FALSE(m_phone->uiSaw("\"type\":\"tpa\""));
+    auto const undone = sent<im::PlatformUnregistrationRequest>();
+    ASSERT_EQ(1u, undone.size());
+    EXPECT_EQ(1001, undone[0]->pluginInfo()->pcid());
+    EXPECT_EQ(44, undone[0]->pluginInfo()->appInstId());
+}
+
+// An unregistered application may only register and read its permission.
+TEST_F(RegistrationTest, AnUnregisteredApplicationGetsItsPermissionAndNothingElse) {
+    install(3201, "asking.app");
+    AppClient client(3201);
+    ASSERT_TRUE(client.ok());
+    waitFor("joined", [&] { return application("asking.app") != nullptr; });
+    then([&] {
+        client.send(R"({"requestListElements":{"type":"global","elements":[{"name":"permission"},)"
+                    R"({"name":"platformProfile"}],"cookie":"k"}})");
+        client.send(R"({"requestListAll":{"type":"platformContact"}})");
+    });
+    waitFor("answer", [&] {
+        for (auto const& text : client.pump())
+            if (text.find(R"("registrationState":"Unregistered")") != std::string::npos) return true;
+        return false;
+    });
+    pause(300);
+    then([&] {
+        std::size_t answers = 0;
+        for (auto const& text : client.pump()) answers += text.find("listChunk") != std::string::npos;
+        EXPECT_EQ(1u, answers);
+        EXPECT_TRUE(m_log.contains(
+            "No permission to process a requestListElements global with name=\"platformProfile\", ignoring"));
+        EXPECT_TRUE(m_log.contains("No permission to process requestListAll containing "));
+    });
+    ASSERT_EQ("", run());
 }
 
 }  // namespace
