@@ -62,6 +62,9 @@ std::string opensslHandle(std::int64_t pcid, std::int64_t id) {
 
 class RegistrationTest : public PlatformFixture {
 protected:
+    // The test plays the dialog service (set before the fixture starts its zeld).
+    orv::test::WithoutStandIns m_without{"dialog"};
+
     void SetUp() override {
         PlatformFixture::SetUp();
         if (geteuid() != 0) GTEST_SKIP() << "the catalogue's applications are linked as root";
@@ -118,6 +121,7 @@ protected:
     bool stored(std::int64_t pcid) { return data::ProfileApp::exists(*m_phone->database, pcid, boost::none); }
 
     std::unique_ptr<orv::test::ScriptedService> m_dialogService;
+    std::vector<std::string> m_events;
 };
 
 // One application per answer: what the answer leaves in the application and in the store.
@@ -209,10 +213,23 @@ TEST_F(RegistrationTest, AnAnswerAfterCancelChangesNothingAndTheServerSideIsUndo
     request(2501);
     ASSERT_TRUE(app->progressDialogId());
     std::uint32_t const requestId = sent<im::PlatformRegistrationRequest>().back()->requestId();
-    // The dialog service ended the dialog without a button: Cancel.
-    m_platform->handleDismissRegistrationDialog(*app->progressDialogId(), 0);
+    // The dialog service ends the dialog without a button (-1): that is Cancel.
+    waitFor("progress dialog", [&] {
+        for (auto const& received : m_dialogService->m_received)
+            if (received.msg == "show" && received.dat.find("pavsp.registration.dialog.title") != std::string::npos)
+                return true;
+        return false;
+    });
+    then([&] {
+        auto const& shown = m_dialogService->m_received.back();
+        using orv::pps::Attribute;
+        m_dialogService->answer(
+            shown.clientId, {Attribute("res", "show"), Attribute("id", shown.id),
+                             Attribute("dat", "json", R"({"resp_obj":{"selectedIndex":-1,"selectedIndices":[]}})")});
+    });
+    waitFor("cancelled", [&] { return app->permission().state == State::CancelledByUser; });
+    ASSERT_EQ("", run());
     EXPECT_EQ(Progress::NotStarted, app->progress());
-    EXPECT_EQ(State::CancelledByUser, app->permission().state);
     m_platform->receivePlatformRegistrationResponse(answer(requestId, 0, 601, 0, 77));
     EXPECT_EQ(State::CancelledByUser, app->permission().state);
     EXPECT_FALSE(stored(601));
@@ -415,6 +432,34 @@ TEST_F(RegistrationTest, AnUnregisteredApplicationGetsItsPermissionAndNothingEls
         EXPECT_TRUE(m_log.contains("No permission to process requestListAll containing "));
     });
     ASSERT_EQ("", run());
+}
+
+// The authorization manager's own events: the first one of an application fills the cache, the
+// next revocation hides the box for the UI and drops its items.
+TEST_F(RegistrationTest, ShowAppBoxEventsFromTheAuthorizationManager) {
+    registered(3301, "watched.app", 1101);
+    allow("watched.app", "Allow", "Deny", "Deny");
+    m_phone->exec("update ProfileApps set AppBoxVersion = 1 where Dname = 'watched.app'");
+    for (int i = 0; i < 2; ++i) data::AppBoxItem(*m_phone->database, 1101, "item", boost::none, boost::none);
+    device::AuthmanClient::Config config;
+    config.capabilityChanged = [this](std::string const& dname, device::AuthmanClient::Capability::type capability,
+                                      bool granted) {
+        m_events.push_back(dname + (granted ? "+" : "-"));
+        m_platform->handleAppCapabilityChangeEvent(dname, capability, granted);
+    };
+    device::AuthmanClient watcher(m_loop, config);
+    then([] { allow("watched.app", "Allow", "Allow", "Deny"); });
+    waitFor("first event", [this] { return !m_events.empty(); });
+    then([this] {
+        EXPECT_FALSE(m_phone->uiSaw("profileBox"));
+        allow("watched.app", "Allow", "Deny", "Deny");
+    });
+    waitFor("revoked", [this] { return m_phone->uiSaw("\"listRemove\":{\"type\":\"profileBoxItem\""); });
+    ASSERT_EQ("", run());
+    EXPECT_TRUE(m_phone->uiSaw("\"listRemove\":{\"type\":\"profileBox\""));
+    data::AppBoxItem::List items;
+    ASSERT_TRUE(data::AppBoxItem::loadAll(*m_phone->database, 1101, 0, items));
+    EXPECT_TRUE(items.empty());
 }
 
 }  // namespace
