@@ -223,7 +223,7 @@ bool Application::prv_hasExpired() {
     try {
         data::ProfileApp const app = data::ProfileApp::loadByGid(m_db, m_gid);
         return app.platformAccessExpiry && *app.platformAccessExpiry != 0 &&
-               *app.platformAccessExpiry < std::uint32_t(std::time(nullptr));
+               *app.platformAccessExpiry < m_vazozizur.now();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(7) << *this << ": Could not load app, assuming app did not expire: " << e.what();
         return false;
@@ -231,8 +231,8 @@ bool Application::prv_hasExpired() {
 }
 
 bool Application::isRegistered() {
-    if (m_permission.state == State::Success && prv_hasExpired()) {
-        // The capability side of an expiry (the connected status) joins with the capability handling.
+    if (prv_hasExpired()) {
+        if (m_permission.state == State::Success) m_vazozizur.handleAppConnectedChanged(m_dname, false);
         prv_setState(Progress::Finished, State::Expired);
     }
     return m_permission.state == State::Success;

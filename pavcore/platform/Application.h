@@ -15,7 +15,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+namespace orv::orv_im {
+class PlatformRegistrationResponse;
+class RegistrationResponse;
+}  // namespace orv::orv_im
 namespace orv::json {
 class Object;
 namespace parser {
@@ -153,6 +158,26 @@ public:
     bool prv_hasExpired();
     bool prv_isShowAppBoxAllowed(orv::json::parser::Object const& message);
 
+    // Registration: the request with its dialogs, the server's answers and the capability changes.
+    void handleRegistrationDialogDismissed(std::uint64_t dialogId, unsigned buttonIndex);
+    void handleSetupCompleted(bool isSuccess);
+    void handleDisabledChanged(bool disabled);
+    void handleCapabilityChange(device::AuthmanClient::Capability::type capability, bool allowed);
+    void handleRegistrationResponse(orv::orv_im::RegistrationResponse const& response);
+    void handlePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const& response);
+    void prv_register(std::string const& uuid);
+    void prv_stopRegistration(RegistrationProgress::type progress, Permission::RegistrationState::type state,
+                              bool showDialog);
+    void prv_showProgressDialog();
+    void prv_showResult();
+    static bool prv_isTemporaryError(int resultCode);
+    boost::optional<int> prv_toServerRegStatus(int resultCode);
+    bool prv_generateHandle();
+    bool prv_finishPpidStep(data::ProfileApp const& row);
+    bool prv_saveAppIcon();
+    boost::optional<std::uint64_t> progressDialogId() const { return m_progressDialogId; }
+    boost::optional<std::uint64_t> resultDialogId() const { return m_resultDialogId; }
+
     // Streams. prv_beginStream destroys a stream it does not keep.
     bool prv_beginStream(std::unique_ptr<Stream> stream);
     void prv_handleStream(std::string const& id, std::string const& base64, bool last);
@@ -229,6 +254,14 @@ private:
     boost::optional<std::string> m_pendingApiType;
     bool m_apiTypeRecorded = false;
     bool m_isEnterprise = false;
+    // Registration.
+    std::string m_uuid;
+    boost::optional<std::uint64_t> m_progressDialogId;
+    boost::optional<std::uint64_t> m_resultDialogId;
+    // The alert dialogs: setup required, or the error of the current state.
+    boost::optional<std::uint64_t> prv_showAlert(std::string const& title, std::vector<std::string> const& message,
+                                                 std::vector<std::string> const& buttons);
+    bool prv_handlePlatformRegistrationSteps(orv::orv_im::PlatformRegistrationResponse const& response);
 };
 
 std::ostream& operator<<(std::ostream& out, Application const& application);

@@ -366,8 +366,13 @@ void Application::prv_boxRequest(Object const&, Object const& message, data::Pro
 
 void Application::handleUnregisteredMessage(std::string const& name, Object const& body) {
     if (name == "registrationRequest") {
-        // The registration with its dialogs and server request joins here.
-        ORV_LOG(4) << *this << ": Ignoring registrationRequest; registrations are not taken";
+        if (m_progress != RegistrationProgress::NotStarted) {
+            ORV_LOG(4) << *this
+                       << ": Ignoring a registration request because another one is in progress or registration has "
+                          "already finished";
+            return;
+        }
+        prv_register(text(body, "uuid"));
         return;
     }
     if (name == "requestListElements" && text(body, "type") == "global") {

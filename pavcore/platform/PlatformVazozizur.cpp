@@ -115,18 +115,6 @@ void PlatformVazozizur::clientConnected(std::string const& clientId, int gid, in
 
 void PlatformVazozizur::clientDisconnected(std::string const& clientId) { m_clients.erase(clientId); }
 
-void PlatformVazozizur::handleAppCapabilityChangeEvent(std::string const& dname,
-                                                       device::AuthmanClient::Capability::type capability,
-                                                       bool allowed) {
-    // The capability caches and the applications' reactions join with the registration.
-    ORV_LOG(6) << className << ": Capability change for dname=" << dname << ": " << capability << "="
-               << (allowed ? 1 : 0) << " not followed";
-}
-
-void PlatformVazozizur::handleDismissRegistrationDialog(std::uint64_t dialogId, unsigned buttonIndex) {
-    ORV_LOG(6) << className << ": Registration dialog id=" << dialogId << " dismissed with button=" << buttonIndex;
-}
-
 void PlatformVazozizur::send(std::string const& clientId, std::string const& json) const { m_send(clientId, json); }
 
 void PlatformVazozizur::sendList(std::string const& clientId, protocol::Texts const& texts) const {
@@ -177,11 +165,6 @@ Application* PlatformVazozizur::prv_findApplicationByPcid(std::int64_t pcid) con
     for (auto const& [clientId, application] : m_clients)
         if (application->pcid() == pcid) return application.get();
     return nullptr;
-}
-
-void PlatformVazozizur::prv_handleAppsRemovedEvent(std::set<int> const& gids) {
-    // Unregistering removed applications joins with the registration requests.
-    ORV_LOG(5) << className << ": " << gids.size() << " removed or changed application(s) not unregistered";
 }
 
 }  // namespace pav::platform

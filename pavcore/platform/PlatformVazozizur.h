@@ -12,11 +12,13 @@
 #include <boost/optional/optional.hpp>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace orv::io {
 class AsyncLoop;
@@ -32,6 +34,7 @@ class ImageProcessor;
 namespace pav::data {
 class IdGenerator;
 class Profile;
+class ProfileApp;
 }  // namespace pav::data
 namespace pav::db {
 class MasterDb;
@@ -123,6 +126,35 @@ public:
     void receivePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const& message) override;
     void receiveRegistrationResponse(orv::orv_im::RegistrationResponse const& message) override;
 
+    // Registration requests and their answers, removal of applications, capability changes and
+    // application boxes.
+    struct PendingRegistration {
+        std::uint32_t requestId;
+        std::string dname;
+        std::string clientId;
+        std::uint32_t sentAt;  // seconds since the epoch
+    };
+    // Wall-clock seconds since the epoch; settable so that intervals and expiry can be driven.
+    using Clock = std::function<std::uint32_t()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    std::uint32_t now() const { return m_clock(); }
+    bool canSendRegistrationRequest(std::string const& dname, std::uint32_t now) const;
+    bool sendPlatformRegistrationRequest(boost::optional<std::uint32_t>& requestId, std::string const& clientId,
+                                         std::string const& uuid, std::string const& name, std::string const& version,
+                                         std::string const& vendor, boost::optional<std::string> const& storeId,
+                                         boost::optional<std::uint32_t> const& appType);
+    void addPendingRegistration(std::uint32_t requestId, std::string const& dname, std::string const& clientId,
+                                std::uint32_t sentAt);
+    std::vector<PendingRegistration> const& pendingRegistrations() const { return m_pendingRegistrations; }
+    bool sendPlatformUnregistrationRequest(std::int64_t pcid, std::int64_t appInstId);
+    // Database errors reach the caller.
+    void removeApps(std::vector<std::unique_ptr<data::ProfileApp>> const& apps);
+    void handleAppConnectedChanged(std::string const& dname, bool connected);
+    void setAppBoxVisible(std::string const& dname, bool show);
+    void prv_sendSharingAppBox(std::string const& dname);
+    void prv_notifyContactsOfAppState(std::string const& dname, bool connected);
+    void prv_checkRegistrationResult(orv::orv_im::PlatformRegistrationResponse const& message);
+
 private:
     db::MasterDb& m_db;
     metrics::Emitter const& m_metrics;
@@ -144,6 +176,11 @@ private:
     std::unique_ptr<device::AppCatalog> m_appCatalog;
     core::detail::ImageProcessor& m_imageProcessor;
     boost::optional<int> m_lastPausedApplication;
+    // Registration.
+    std::vector<PendingRegistration> m_pendingRegistrations;
+    std::map<std::string, bool> m_showAppBoxCache;
+    std::map<std::string, bool> m_connectedCache;
+    Clock m_clock = [] { return std::uint32_t(std::time(nullptr)); };
 };
 
 }  // namespace pav::platform

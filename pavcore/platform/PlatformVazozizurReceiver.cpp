@@ -73,12 +73,4 @@ void PlatformVazozizur::receiveConnectionManageBlob(orv::orv_im::ConnectionManag
     notFollowed("receiveConnectionManageBlob");
 }
 
-void PlatformVazozizur::receivePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const&) {
-    notFollowed("receivePlatformRegistrationResponse");
-}
-
-void PlatformVazozizur::receiveRegistrationResponse(orv::orv_im::RegistrationResponse const&) {
-    notFollowed("receiveRegistrationResponse");
-}
-
 }  // namespace pav::platform

@@ -8,6 +8,11 @@
 #include "protocol/orv_im/EmailAuthenticationRequest.h"
 #include "protocol/orv_im/EmailAuthenticationResponse.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PlatformUnregistrationRequest.h"
+#include "protocol/orv_im/PlatformUnregistrationResponse.h"
+#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/ReRegistrationRequest.h"
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
@@ -90,6 +95,24 @@ void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
         return std::vector<std::string>{frameOf(
             im::EmailAuthenticationResponse(request.action(), im::ResultCode::Ok, request.encryptedEmailAddress(),
                                             request.requestId(), registrationId, boost::none, presence))};
+    });
+}
+
+void platformRegistration(ServerPeer& peer, std::function<PlatformAnswer(std::string const& name)> decide) {
+    peer.respond(im::PlatformRegistrationRequest::st_typeCode, [decide](Entry const& entry) {
+        auto const request = requestOf<im::PlatformRegistrationRequest>(entry);
+        PlatformAnswer const answer = decide(request.name_());
+        return std::vector<std::string>{frameOf(im::PlatformRegistrationResponse(
+            request.requestId(), std::make_unique<im::PluginInfo>(answer.pcid, answer.appInstId), answer.expirationDate,
+            im::ResultCode::type(answer.resultCode)))};
+    });
+}
+
+void platformUnregistration(ServerPeer& peer) {
+    peer.respond(im::PlatformUnregistrationRequest::st_typeCode, [](Entry const& entry) {
+        auto const request = requestOf<im::PlatformUnregistrationRequest>(entry);
+        return std::vector<std::string>{
+            frameOf(im::PlatformUnregistrationResponse(request.requestId(), im::ResultCode::Ok))};
     });
 }
 

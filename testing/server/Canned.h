@@ -36,6 +36,19 @@ void registration(ServerPeer& peer, std::map<std::string, std::int64_t> const& r
 // and encrypted address; a presence check is answered Found.
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);
 
+// The server's decision on one application's platform registration.
+struct PlatformAnswer {
+    std::uint32_t resultCode = 0;
+    std::int64_t pcid = 0;
+    std::int64_t appInstId = 0;
+    std::int64_t expirationDate = 0;  // milliseconds since the epoch
+};
+// PlatformRegistrationRequests get a PlatformRegistrationResponse with the request's id and what
+// the function decides for the request's application name.
+void platformRegistration(ServerPeer& peer, std::function<PlatformAnswer(std::string const& name)> decide);
+// PlatformUnregistrationRequests get a PlatformUnregistrationResponse Ok with the request's id.
+void platformUnregistration(ServerPeer& peer);
+
 // The categories of one part (0-based) of the contact list.
 using Categories = std::function<std::vector<std::unique_ptr<orv::orv_im::Category>>(std::size_t part)>;
 // Contact-list requests of a phone whose list is at another version get the list in parts

@@ -75,13 +75,13 @@ private:
 };
 
 // One application as the catalogue describes it.
-inline std::string catalogueRecord(int gid, std::string const& name) {
+inline std::string catalogueRecord(int gid, std::string const& name, std::string const& version = "1.0") {
     return "{\"gid\":" + std::to_string(gid) +
            ",\"Package-Id\":\"pkg\",\"_\":{\"sections\":[{\"kind\":\"Package\",\"_\":{\"attributes\":{\"Package-"
            "Author\":"
            "\"Vendor\"}}},{\"kind\":\"Application\",\"_\":{\"attributes\":{\"Application-Name\":\"" +
-           name +
-           "\",\"Application-Version\":\"1.0\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{\"Entry-Point-"
+           name + "\",\"Application-Version\":\"" + version +
+           "\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{\"Entry-Point-"
            "Icon\":\"icon.png\"}}}]}}";
 }
 
@@ -112,8 +112,9 @@ protected:
             },
             *m_phone->profile, m_phone->ui, m_phone->link, m_phone->manager, m_dialogs, *m_authman, m_navigator,
             *m_phone->ids, m_loop, m_phone->transferSetup.images, "/apps",
-            [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, [] { return true; },
-            boost::posix_time::seconds(300), &device::getAppDname, [] { return false; }, cataloguePath);
+            [this](std::string const& dname) { return m_authman->canAppConnect(dname); },
+            [this] { return m_transportConnected; }, boost::posix_time::seconds(300), &device::getAppDname,
+            [this] { return m_radiosOff; }, cataloguePath);
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 2048;
         m_server = std::make_unique<device::PpsServer>(
@@ -142,8 +143,10 @@ protected:
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(frame));
     }
-    // A registration the server confirmed: pcid, ppid "ppid<pcid>" and handle.
+    // A registration the server confirmed: pcid, ppid "ppid<pcid>" and handle, of an application
+    // the catalogue lists at the stored version (one it lacks or lists changed is unregistered).
     void registered(int gid, std::string const& dname, std::int64_t pcid, bool internal = false) {
+        catalogue({{dname, catalogueRecord(gid, "App", "2.5")}});
         std::string const p = std::to_string(pcid);
         m_phone->exec(
             "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) "
@@ -186,6 +189,9 @@ protected:
     std::unique_ptr<platform::PlatformVazozizur> m_platform;
     std::unique_ptr<device::PpsServer> m_server;
     zel::slog::SlogCapture m_log;
+    // What the vazozizur is told of the data connection.
+    bool m_transportConnected = true;
+    bool m_radiosOff = false;
 };
 
 }  // namespace pav::test

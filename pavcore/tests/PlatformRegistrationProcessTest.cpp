@@ -1,0 +1,220 @@
+// Registration of test applications end to end: a zeld with its authorization manager, a pavcore
+// process set up through the test server, which also decides the applications' registrations, and
+// a dialog service played by the test. Rows are read with the sqlite3 tool once the service
+// stopped; the handle is checked against OpenSSL's SHA-256.
+#include "pavcore/tests/ProcessPhones.h"
+#include "platform/authman/device.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformUnregistrationRequest.h"
+#include "protocol/orv_im/PluginInfo.h"
+#include "testing/LoopRunner.h"
+#include "testing/ScriptedService.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <boost/filesystem/operations.hpp>
+
+#include <cstdio>
+#include <fstream>
+
+namespace pav::test {
+namespace {
+
+namespace canned = pav::testing::server::canned;
+std::string const uuid = "11111111-2222-3333-4444-555555555555";
+std::string const dialogPath = "/pps/services/dialog/system-control";
+
+// One test application on the "platform" object and the texts the core sent it.
+struct TestApp {
+    TestApp(int gid) {
+        if (::setegid(gid_t(gid)) != 0) return;
+        peer = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/platform", O_RDWR);
+        static_cast<void>(::setegid(0));
+    }
+    bool ok() const { return peer && peer->ok(); }
+    bool send(std::string const& json) { return peer->write("msg::pav\ndat:json:" + json + "\n"); }
+    bool saw(std::string const& piece) {
+        for (std::string frame = peer->read(0); frame != "<none>" && frame != "<end>"; frame = peer->read(0))
+            received += frame;
+        return received.find(piece) != std::string::npos;
+    }
+    std::unique_ptr<zel::test::RawPeer> peer;
+    std::string received;
+};
+
+std::string opensslHandle(std::int64_t pcid, std::int64_t registrationId) {
+    std::string const command = "printf '%s' '" + std::to_string(pcid) + "/" + std::to_string(registrationId) +
+                                "' | openssl dgst -sha256 -binary | base64";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+class PlatformRegistrationProcessTest : public ::testing::Test {
+protected:
+    PlatformRegistrationProcessTest() : m_peer(m_loop) {
+        m_peer.respondContent("KEYNEGO", [this](pav::testing::server::Entry const& entry) {
+            std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
+            if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
+            return answers;
+        });
+        m_phone = std::make_unique<ProcessPhone>("0a0b0c11", m_keyNego.certificate());
+        canned::registration(m_peer, {{m_phone->pin, 8642}});
+        canned::contactListChanges(m_peer);
+        canned::platformUnregistration(m_peer);
+        canned::platformRegistration(m_peer, [](std::string const& name) {
+            canned::PlatformAnswer answer;
+            answer.pcid = name == "Proc" ? 9001 : name == "Gone" ? 9003 : 9002;
+            answer.appInstId = 5;
+            answer.expirationDate = 1893456000500;
+            answer.resultCode = name == "Expiring" ? 201 : 0;
+            return answer;
+        });
+    }
+
+    // An installed application with an icon, allowed everything by the user.
+    void install(int gid, std::string const& dname, std::string const& name) {
+        std::string const root = m_phone->sandbox.root();
+        boost::filesystem::create_directories(root + "/apps/gid2app");
+        boost::filesystem::create_symlink("/apps/" + dname, root + "/apps/gid2app/" + std::to_string(gid));
+        boost::filesystem::create_directories(root + "/apps/" + dname + "/public");
+        // A 1x1 24-bit BMP.
+        std::ofstream(root + "/apps/" + dname + "/public/icon.bmp", std::ios::binary) << std::string(
+            "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
+            "\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0",
+            58);
+        for (char const* capability : {"pav_connect", "pav_connect_post_activities", "pav_connect_allow_pav_invites"}) {
+            std::string reason;
+            ASSERT_TRUE(zel::authman::set(capability, dname, "Allow", &reason)) << reason;
+        }
+        catalogueLine(dname + ":json:{\"gid\":" + std::to_string(gid) +
+                      ",\"Package-Id\":\"pkg\",\"_\":{\"sections\":[{\"kind\":\"Package\",\"_\":{\"attributes\":{"
+                      "\"Package-Author\":\"V\"}}},{\"kind\":\"Application\",\"_\":{\"attributes\":{\"Application-"
+                      "Name\":\"" +
+                      name +
+                      "\",\"Application-Version\":\"1.0\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{"
+                      "\"Entry-Point-Icon\":\"icon.bmp\"}}}]}}");
+    }
+    static void catalogueLine(std::string const& line) {
+        zel::test::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
+        ASSERT_TRUE(catalogue.write(line + "\n"));
+    }
+    static void wifi(bool on) {
+        zel::test::RawPeer status("/pps/services/wifi/status_public", O_WRONLY | O_CREAT, 0644);
+        ASSERT_TRUE(status.write(std::string("wifi_power::") + (on ? "on" : "off") + "\n"));
+    }
+    // The dialog service got a "show" whose text holds the piece.
+    bool shown(std::string const& piece) const {
+        for (auto const& received : m_dialogs->m_received)
+            if (received.msg == "show" && received.dat.find(piece) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<pav::testing::server::Entry> unregistrations() const {
+        return m_peer.journal().orvIm(orv::orv_im::PlatformUnregistrationRequest::st_typeCode);
+    }
+
+    orv::test::WithoutStandIns m_without{"dialog"};
+    orv::io::AsyncLoop m_loop;
+    pav::testing::server::ServerPeer m_peer;
+    pav::testing::server::KeyNegoServer m_keyNego;
+    std::unique_ptr<ProcessPhone> m_phone;
+    std::unique_ptr<orv::test::ScriptedService> m_dialogs;
+};
+
+TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndAreUnregisteredWhenRemoved) {
+    if (geteuid() != 0) GTEST_SKIP() << "the test applications take their group ids as root";
+    install(2201, "proc.app", "Proc");
+    install(2202, "expiring.app", "Expiring");
+    install(2203, "radio.app", "Radio");
+    install(2204, "gone.app", "Gone");
+    m_phone->sandbox.zeld().use();
+    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
+    wifi(false);
+    std::unique_ptr<TestApp> proc, expiring, radio, gone;
+    orv::test::Script script;
+    script.step(
+        "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
+    script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
+    script.waitFor("UI client", [this] { return m_phone->openUi(); });
+    script.step(
+        "setupSkip", [this] { ASSERT_TRUE(m_phone->request("{\"setupSkip\":null}")); },
+        [this] { return m_phone->saw("\"state\":\"Success\""); });
+    // Radios off: the progress dialog, then the radio-off error.
+    script.step(
+        "radios off",
+        [&] {
+            radio = std::make_unique<TestApp>(2203);
+            ASSERT_TRUE(radio->ok());
+            ASSERT_TRUE(radio->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] {
+            return shown("pavsp.registration.error.radio.off.dialog.body") &&
+                   radio->saw(R"("registrationState":"NoDataConnection")");
+        });
+    script.step(
+        "register",
+        [&] {
+            wifi(true);
+            proc = std::make_unique<TestApp>(2201);
+            ASSERT_TRUE(proc->ok());
+            ASSERT_TRUE(proc->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] {
+            return proc->saw(R"("registrationState":"Success")") && shown("pavsp.registration.successful.message");
+        });
+    script.step("dialogs", [&] {
+        EXPECT_TRUE(shown("pavsp.registration.dialog.title"));
+        EXPECT_TRUE(shown("pavsp.registration.successful.message"));
+        EXPECT_EQ(1u, m_peer.journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).size());
+    });
+    script.step(
+        "expired",
+        [&] {
+            expiring = std::make_unique<TestApp>(2202);
+            ASSERT_TRUE(expiring->ok());
+            ASSERT_TRUE(expiring->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] {
+            return expiring->saw(R"("registrationState":"Expired")") &&
+                   shown("pavsp.registration.error.app.expired.dialog.body");
+        });
+    script.step(
+        "gone registers",
+        [&] {
+            gone = std::make_unique<TestApp>(2204);
+            ASSERT_TRUE(gone->ok());
+            ASSERT_TRUE(gone->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] { return gone->saw(R"("registrationState":"Success")"); });
+    // The installer removes gone.app: the server is told, the row goes, the application learns it.
+    script.step(
+        "uninstall", [] { catalogueLine("-gone.app"); },
+        [&] { return !unregistrations().empty() && gone->saw(R"("registrationState":"Unregistered")"); });
+    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone->sandbox.log();
+
+    std::string const body = unregistrations()[0].orvIm->body;
+    char const* position = body.data();
+    orv::orv_im::PlatformUnregistrationRequest const request(position, body.data() + body.size());
+    EXPECT_EQ(9003, request.pluginInfo()->pcid());
+    EXPECT_EQ(5, request.pluginInfo()->appInstId());
+    EXPECT_EQ(0, m_phone->stop());
+    EXPECT_EQ("", m_phone->query("select Dname from ProfileApps where Dname = 'gone.app'"));
+    EXPECT_EQ("0|" + opensslHandle(9001, 8642),
+              m_phone->query("select PavServerRegStatus, Handle from ProfileApps where Dname = 'proc.app'"));
+    EXPECT_EQ("1\n",
+              m_phone->query("select count(*) from AppIcons I join Apps A on A.AppId = I.AppId where Pcid = 9001"));
+    EXPECT_EQ("2|1893456000|5\n", m_phone->query("select PavServerRegStatus, PlatformAccessExpiry, AppInstanceId "
+                                                 "from ProfileApps where Dname = 'expiring.app'"));
+    std::string const log = m_phone->sandbox.log();
+    EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
+    EXPECT_NE(std::string::npos, log.find("Processing PlatformRegistrationResponse for clientId="));
+}
+
+}  // namespace
+}  // namespace pav::test
