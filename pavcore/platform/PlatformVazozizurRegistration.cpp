@@ -104,7 +104,7 @@ bool takePending(std::vector<PlatformVazozizur::PendingRegistration>& pendings, 
                  char const* typeName, PlatformVazozizur::PendingRegistration& taken) {
     auto const found =
         std::find_if(pendings.begin(), pendings.end(), [&](PlatformVazozizur::PendingRegistration const& pending) {
-            return pending.requestId == message.requestId();
+            return pending.requestId == static_cast<std::uint32_t>(message.requestId());
         });
     if (found == pendings.end()) {
         ORV_LOG(4) << className << ": Received " << typeName << " with unrecognized requestId=" << message.requestId()

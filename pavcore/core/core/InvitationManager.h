@@ -35,7 +35,7 @@ class InvitationPeerLink;
 class SystemNotifier;
 class UiVazozizur;
 
-class InvitationManager : public InviteAcceptedReceiver {
+class InvitationManager final : public InviteAcceptedReceiver {
 public:
     using SendCmime = std::function<void(invitation::CmimeInvitation const&)>;
     using SendEmail = std::function<void(invitation::EmailInvitation const&)>;

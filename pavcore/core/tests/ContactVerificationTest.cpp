@@ -37,7 +37,6 @@ char const* const contactPin = "0000c1c1";
 char const* const newPin = "0000c2c2";
 // The phone's own PIN, as the fixture sets it up.
 char const* const ownPin = "0a0b0c0d";
-std::uint32_t const day = 86400;
 
 std::string frameOf(im::MessageTle const& message) {
     std::string frame;

@@ -279,7 +279,8 @@ TEST_F(RegistrationTest, ChecksBeforeTheServerIsAsked) {
         m_transportConnected = true;
         m_phone->profile->isProfileSetup = true;
         c.arrange();
-        platform::Application* app = join(++gid, "check" + std::to_string(gid) + ".app");
+        ++gid;
+        platform::Application* app = join(gid, "check" + std::to_string(gid) + ".app");
         ASSERT_NE(nullptr, app);
         request(gid, c.id);
         EXPECT_EQ(c.progress, app->progress());
