@@ -43,9 +43,9 @@ class AppClient {
 public:
     // Connects with the group id as the process's effective group (the daemon reads the
     // credentials of the connecting socket); -1 keeps the process's own.
-    explicit AppClient(int gid) {
+    explicit AppClient(int gid, std::string const& path = platformPath) {
         if (gid >= 0 && ::setegid(gid_t(gid)) != 0) return;
-        m_peer = std::make_unique<zel::test::RawPeer>(platformPath, O_RDWR);
+        m_peer = std::make_unique<zel::test::RawPeer>(path, O_RDWR);
         if (gid >= 0) static_cast<void>(::setegid(0));
     }
     bool ok() const { return m_peer && m_peer->ok(); }
@@ -103,7 +103,7 @@ protected:
 
     // Builds the objects; the configuration may be changed before.
     void start() {
-        m_phone = std::make_unique<Phone>(m_loop, m_library, m_dir.file("me.db"), m_config, "0b0b0c02", false);
+        m_phone = std::make_unique<Phone>(m_loop, m_library, m_dir.file("me.db"), m_config, "0b0b0c02", m_phoneOptions);
         m_authman = std::make_unique<device::AuthmanClient>(m_loop, device::AuthmanClient::Config());
         m_platform = std::make_unique<platform::PlatformVazozizur>(
             *m_phone->database, m_metrics,
@@ -175,6 +175,12 @@ protected:
     std::string run() { return m_script.run(m_loop, 120000); }
 
     orv::test::Script m_script;
+    // The phone without a transport: the link's sends are recorded.
+    PhoneOptions m_phoneOptions = [] {
+        PhoneOptions options;
+        options.transport = false;
+        return options;
+    }();
     pav::testing::TempDir m_root;
     std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
     orv::io::AsyncLoop m_loop;
