@@ -168,6 +168,29 @@ protected:
         return userId;
     }
     platform::Application* application(std::string const& dname) { return m_platform->prv_findApplication(dname); }
+    // Sends the request ("" sends none) and a closing "permission" request, which every application
+    // gets answered in any state; what came before that answer goes to the check.
+    void exchange(AppClient& client, std::string const& request,
+                  std::function<void(std::vector<std::string> const&)> check) {
+        static std::string const closing =
+            R"({"requestListElements":{"type":"global","elements":[{"name":"permission"}],"cookie":"end"}})";
+        m_script.step(
+            "exchange " + request.substr(0, 200),
+            [&client, request] {
+                if (!request.empty()) client.send(request);
+                client.send(closing);
+            },
+            [&client] {
+                std::vector<std::string> const& got = client.pump();
+                return got.size() >= 2 && got[got.size() - 2].find("\"cookie\":\"end\"") != std::string::npos;
+            });
+        then([&client, check] {
+            std::vector<std::string> answer = client.received();
+            answer.resize(answer.size() - 2);
+            client.received().clear();
+            check(answer);
+        });
+    }
     // The test's one script: the loop runs once per test, as stopping it forgets every watch.
     void waitFor(std::string const& name, std::function<bool()> until) { m_script.waitFor(name, std::move(until)); }
     void then(std::function<void()> action) { m_script.step("then", std::move(action)); }

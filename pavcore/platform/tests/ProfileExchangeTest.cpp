@@ -17,9 +17,6 @@ int const newGid = 2102;
 std::string const dialogPath = "/pps/services/dialog/system-control";
 using Texts = std::vector<std::string>;
 
-std::string const closing =
-    R"({"requestListElements":{"type":"global","elements":[{"name":"permission"}],"cookie":"end"}})";
-
 // "name pcid=..,..." of every usage event of these names, in order.
 Texts events(std::set<std::string> const& names) {
     Texts out;
@@ -114,21 +111,7 @@ protected:
             });
         closeWith(client, check);
     }
-    // Everything the application got before the answer to a closing request.
-    void closeWith(AppClient& client, std::function<void(Texts const&)> check) {
-        m_script.step(
-            "closing", [&client] { client.send(closing); },
-            [&client] {
-                Texts const& got = client.pump();
-                return got.size() >= 2 && got[got.size() - 2].find("\"cookie\":\"end\"") != std::string::npos;
-            });
-        then([&client, check] {
-            Texts answer = client.received();
-            answer.resize(answer.size() - 2);
-            check(answer);
-            client.received().clear();
-        });
-    }
+    void closeWith(AppClient& client, std::function<void(Texts const&)> check) { exchange(client, "", check); }
 
     orv::test::WithoutStandIns m_without{"dialog"};
     std::unique_ptr<orv::test::ScriptedService> m_service;
