@@ -85,6 +85,61 @@ inline std::string catalogueRecord(int gid, std::string const& name) {
            "Icon\":\"icon.png\"}}}]}}";
 }
 
+// The platform the server link tells, reached once it is built (the link is built before it).
+class ForwardingPlatformReceiver final : public core::PlatformReceiver {
+public:
+    core::PlatformReceiver* target = nullptr;
+
+    void setupStateChanged(data::SetupState::type state) override { target->setupStateChanged(state); }
+    void disabledChanged(bool disabled) override { target->disabledChanged(disabled); }
+    void profileChanged(boost::optional<std::string> const& displayName,
+                        boost::optional<std::string> const& personalMessage,
+                        boost::optional<std::string> const& currentStatus,
+                        boost::optional<bool> const& showBusy) override {
+        target->profileChanged(displayName, personalMessage, currentStatus, showBusy);
+    }
+    void avatarChanged(std::string const& avatarId) override { target->avatarChanged(avatarId); }
+    void contactStatusChanged(data::User const& contact, boost::optional<std::string> const& personalMessage,
+                              boost::optional<std::int64_t> const& pcid, boost::optional<std::string> const& status,
+                              boost::optional<bool> const& busy) override {
+        target->contactStatusChanged(contact, personalMessage, pcid, status, busy);
+    }
+    void contactDisplayNameChanged(data::User const& contact, std::string const& displayName) override {
+        target->contactDisplayNameChanged(contact, displayName);
+    }
+    void contactAvatarChanged(data::User const& contact, std::string const& avatarId) override {
+        target->contactAvatarChanged(contact, avatarId);
+    }
+    void contactClientVersionChanged(data::Contact const& contact, orv::orv_im::ClientVersion::type version) override {
+        target->contactClientVersionChanged(contact, version);
+    }
+    void contactAppsRemoved(std::vector<std::shared_ptr<data::ContactApp>> const& removed) override {
+        target->contactAppsRemoved(removed);
+    }
+    void appBoxItemRemoved(data::AppBoxItem const& item) override { target->appBoxItemRemoved(item); }
+    bool downloadPickerRequested(std::int64_t pcid) override { return target->downloadPickerRequested(pcid); }
+    void downloadContactsChosen(std::int64_t pcid, std::vector<data::Contact> const& contacts) override {
+        target->downloadContactsChosen(pcid, contacts);
+    }
+    bool launchApplication(std::int64_t pcid, bool& isApplication, std::function<void(bool)> callback) override {
+        return target->launchApplication(pcid, isApplication, std::move(callback));
+    }
+    void receivePlatformNotification(orv::orv_im::PlatformNotification const& message,
+                                     data::User const& sender) override {
+        target->receivePlatformNotification(message, sender);
+    }
+    void receiveConnectionManageBlob(orv::orv_im::ConnectionManageBlob const& message,
+                                     data::User const& sender) override {
+        target->receiveConnectionManageBlob(message, sender);
+    }
+    void receivePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const& message) override {
+        target->receivePlatformRegistrationResponse(message);
+    }
+    void receiveRegistrationResponse(orv::orv_im::RegistrationResponse const& message) override {
+        target->receiveRegistrationResponse(message);
+    }
+};
+
 class PlatformFixture : public MasterDbFixture {
 protected:
     void SetUp() override {
@@ -103,6 +158,7 @@ protected:
 
     // Builds the objects; the configuration may be changed before.
     void start() {
+        m_phoneOptions.platform = &m_forward;
         m_phone = std::make_unique<Phone>(m_loop, m_library, m_dir.file("me.db"), m_config, "0b0b0c02", m_phoneOptions);
         m_authman = std::make_unique<device::AuthmanClient>(m_loop, device::AuthmanClient::Config());
         m_platform = std::make_unique<platform::PlatformVazozizur>(
@@ -114,6 +170,18 @@ protected:
             *m_phone->ids, m_loop, m_phone->transferSetup.images, "/apps",
             [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, [] { return true; },
             boost::posix_time::seconds(300), &device::getAppDname, [] { return false; }, cataloguePath);
+        // The server link and the UI reach the platform as main binds them.
+        m_forward.target = m_platform.get();
+        m_phone->ui.setApplicationPlatform(m_metrics, *m_platform);
+        core::UiVazozizur::Links links;
+        links.profileChanged = [this](auto const& name, auto const& message, auto const& status, auto const& busy) {
+            m_platform->profileChanged(name, message, status, busy);
+        };
+        links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
+        links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
+            m_platform->contactAppsRemoved(apps);
+        };
+        m_phone->ui.setLinks(std::move(links));
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 2048;
         m_server = std::make_unique<device::PpsServer>(
@@ -198,6 +266,7 @@ protected:
     std::string run() { return m_script.run(m_loop, 120000); }
 
     orv::test::Script m_script;
+    ForwardingPlatformReceiver m_forward;
     // The phone without a transport: the link's sends are recorded.
     PhoneOptions m_phoneOptions = [] {
         PhoneOptions options;

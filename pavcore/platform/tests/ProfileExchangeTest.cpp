@@ -53,18 +53,12 @@ protected:
         m_phoneOptions.uiOverStore = true;
         zel::ccl::Recorder::reset();
     }
-    // The service, the test's dialog service and the UI's links to the platform as main binds them.
+    // The service and the test's dialog service.
     void startAll() {
         start();
         registered(regGid, "reg.app", 11);
         m_service = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
         m_dialogs.connect();
-        core::UiVazozizur::Links links;
-        links.profileChanged = [this](auto const& name, auto const& message, auto const& status, auto const& busy) {
-            m_platform->profileChanged(name, message, status, busy);
-        };
-        links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
-        m_phone->ui.setLinks(std::move(links));
     }
     std::unique_ptr<AppClient> join(int gid, std::string const& dname) {
         auto client = std::make_unique<AppClient>(gid);
