@@ -103,10 +103,18 @@ TEST_F(ReceiverEventsTest, ContactsChangesReachTheApplicationsTheContactHas) {
         m_phone->deliver("0a0a0a01",
                          im::NotificationDataBlob(im::NotificationStatusCode::NotifBusy, boost::none, boost::none,
                                                   boost::none, nullptr, boost::none, boost::none, std::string("Busy")));
+        // Then she drops her picture.
+        m_phone->exec("update Contacts set AvatarHash = 'h' where UserId = " + std::to_string(ann));
+        m_phone->deliver("0a0a0a01",
+                         im::NotificationDataBlob(im::NotificationStatusCode::NotifAvatar, boost::none, boost::none,
+                                                  boost::none, nullptr, boost::none, im::DisplayImageFlag::None));
     });
     exchange(*m_reg, "", [&](Texts const& got) {
-        EXPECT_EQ(Texts{R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" +
-                        std::to_string(ann) + R"(","currentStatus":"Busy","showBusy":true}]}})"},
+        std::string const user = std::to_string(ann);
+        EXPECT_EQ((Texts{R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" + user +
+                             R"(","currentStatus":"Busy","showBusy":true}]}})",
+                         R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" + user +
+                             R"(","avatarId":""}]}})"}),
                   got);
     });
     exchange(*m_blk, "", [](Texts const& got) { EXPECT_EQ(Texts{}, got) << "not registered"; });
