@@ -240,7 +240,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           device::AuthmanClient::Config authman;
           authman.capabilityChanged = [this](std::string const& dname,
                                              device::AuthmanClient::Capability::type capability, bool allowed) {
-              m_platform->handleAppCapabilityChangeEvent(dname, capability, allowed);
+              m_platform.handleAppCapabilityChangeEvent(dname, capability, allowed);
           };
           return std::make_unique<device::AuthmanClient>(loop, authman);
       }()),
@@ -277,22 +277,24 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           config.get<std::uint32_t>("bus.maxResponseSize", 6), config.get<std::string>("bus.urlPrefix", 6),
           config.get<bool>("bus.verifyCertificate", 6), m_dbSetup->profile())),
       m_uiVazozizur(
-          m_dbSetup->masterDb(), m_dbSetup->profile(),
+          m_dbSetup->masterDb(), m_metrics, m_dbSetup->profile(), m_link, m_channels, *m_invitationManager,
+          *m_fileTransferManager, m_conversationManager,
           [this](std::string const& text, std::string const& clientId) { m_uiServer->send(text, clientId); },
-          [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); }),
+          m_dbSetup->idGenerator(), *m_notifier, m_platform,
+          [this](std::string const& application) { return m_authman->canAppConnect(application); },
+          [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); },
+          config.get<unsigned>("channels.maxRecentChannelPosts", 6)),
       m_platformServer([&] {
           device::PpsServerSettings const platform =
               device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Platform);
           return std::make_unique<device::PpsServer>(
               loop,
-              [this](std::string const& clientId, std::string const& json) { m_platform->receive(clientId, json); },
+              [this](std::string const& clientId, std::string const& json) { m_platform.receive(clientId, json); },
               platform.path, platform.permissions, platform.options,
-              [this](std::string const& clientId, int gid, int pid) {
-                  m_platform->clientConnected(clientId, gid, pid);
-              },
-              [this](std::string const& clientId) { m_platform->clientDisconnected(clientId); });
+              [this](std::string const& clientId, int gid, int pid) { m_platform.clientConnected(clientId, gid, pid); },
+              [this](std::string const& clientId) { m_platform.clientDisconnected(clientId); });
       }()),
-      m_platform(std::make_unique<platform::PlatformVazozizur>(
+      m_platform(
           m_dbSetup->masterDb(), m_metrics,
           [this](std::string const& clientId, std::string const& json) {
               return m_platformServer->send(json, clientId) == device::PpsServer::SendResult::Sent;
@@ -302,7 +304,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](std::string const& dname) { return m_authman->canAppConnect(dname); },
           [this] { return m_transportStatus && m_transportStatus->isConnected(); },
           pt::seconds(config.get<unsigned>("platform.registrationRetryInterval", 6)), &device::getAppDname,
-          &device::areRadiosOff, "/pps/system/installer/appdetails/.all")),
+          &device::areRadiosOff, "/pps/system/installer/appdetails/.all"),
       m_internal(std::make_unique<core::InternalVazozizur>(m_conversationManager, int(::geteuid()), int(::getegid()))),
       m_internalServer([&] {
           device::PpsServerSettings const internal =
@@ -322,7 +324,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           loop, m_link, [this](orv::qmt::MessageIn const& message) { return m_cmime->receive(message); },
           Sockets::Settings::read(config))),
       m_link(
-          loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, *m_platform,
+          loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, m_platform,
           *m_fileTransferManager, m_conversationManager, *m_invitationManager, m_dbSetup->idGenerator(),
           [this] { return m_transportStatus && m_transportStatus->isConnected(); },
           [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
@@ -398,13 +400,6 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           })) {
     data::Profile& profile = m_dbSetup->profile();
     // The links that only exist once everything is built.
-    m_uiVazozizur.setConversationManager(m_conversationManager);
-    m_uiVazozizur.setFileTransferManager(*m_fileTransferManager);
-    m_uiVazozizur.setInvitationManager(*m_invitationManager);
-    m_uiVazozizur.setApplicationPlatform(m_metrics, *m_platform);
-    m_uiVazozizur.setDispatcherLinks(
-        *m_notifier, [this](std::string const& application) { return m_authman->canAppConnect(application); },
-        config.get<unsigned>("channels.maxRecentChannelPosts", 6));
     core::UiVazozizur::Links links;
     links.processContactListRequests = [this] { m_link.processContactListRequests(); };
     links.cancelTransfersOfPin = [this](std::string const& pin) {
@@ -413,15 +408,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_fileTransferManager->cancelAndRemoveUnreferenced(
             core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
     };
-    links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
+    links.avatarChanged = [this](std::string const& hash) { m_platform.avatarChanged(hash); };
     // The applications hear of the user's profile changes and of removed contacts' applications.
     links.profileChanged = [this](boost::optional<std::string> const& displayName,
                                   boost::optional<std::string> const& personalMessage,
                                   boost::optional<std::string> const& status, boost::optional<bool> const& busy) {
-        m_platform->profileChanged(displayName, personalMessage, status, busy);
+        m_platform.profileChanged(displayName, personalMessage, status, busy);
     };
     links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
-        m_platform->contactAppsRemoved(apps);
+        m_platform.contactAppsRemoved(apps);
     };
     links.sendLocation = [this](data::User const& to, data::Location const& location,
                                 boost::optional<std::string> const& conversationId, data::TextMessage& message) {

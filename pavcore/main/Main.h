@@ -10,6 +10,7 @@
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/device/CclClient.h"
+#include "pavcore/platform/PlatformVazozizur.h"
 #include "protocol/qmt/wmio/WmioState.h"
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
@@ -135,7 +136,8 @@ private:
     // The "platform" object and the application platform behind it, the server link's and the UI
     // request service's PlatformReceiver.
     std::unique_ptr<device::PpsServer> m_platformServer;
-    std::unique_ptr<platform::PlatformVazozizur> m_platform;
+    // By value: the UI request service built before it keeps a reference.
+    platform::PlatformVazozizur m_platform;
     // The "internal" object: call events from the phone's own services.
     std::unique_ptr<core::InternalVazozizur> m_internal;
     std::unique_ptr<device::PpsServer> m_internalServer;

@@ -241,6 +241,12 @@ public:
     // outside a request.
     void afterRequestCommit(std::function<void()> effect) { prv_afterCommit(std::move(effect)); }
 
+    // One element of a changing list request: unless kept, its store changes roll back, the
+    // messages and effects it deferred are dropped and the profile in memory is read again.
+    class ElementScope;
+    // Reads the profile again after its stored change was rolled back; logs a failure.
+    void prv_restoreProfile() noexcept;
+
     // Publishes every side change of a store operation, after the store has committed it.
     void sendCollateralChanges(data::CollateralChanges const& changes);
 

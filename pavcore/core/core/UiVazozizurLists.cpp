@@ -1,6 +1,7 @@
 // The list requests: one table of (request, list type) rows walked by one routine; each row loads,
 // looks up, creates or changes records of one class and answers with its list message.
 #include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/UiVazozizurElementScope.h"
 
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/ConversationManager.h"
@@ -34,7 +35,6 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
-#include "runtime/db/Savepoint.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -100,11 +100,11 @@ template <typename Record, typename Create>
 void addElements(UiVazozizur& ui, data::ListContext const& context, Array const& elements, Create create) {
     std::vector<std::unique_ptr<Record>> records;
     for (Value const& element : elements) {
+        // A failed element leaves nothing behind; the others stay.
+        UiVazozizur::ElementScope scope(ui, context.database.m_database, st_elementSavepoint);
         try {
-            // A failed element leaves nothing behind; the others stay.
-            orv::db::Savepoint savepoint(context.database.m_database, st_elementSavepoint);
             records.push_back(create(context, element.asObject()));
-            savepoint.release();
+            scope.keep();
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Ignoring error retrieving list element: " << e.what();
         } catch (orv::db::db_error const& e) {
@@ -121,11 +121,11 @@ void applyElements(UiVazozizur& ui, data::ListContext const& context, Array cons
     std::vector<Object const*> retained;
     retained.reserve(elements.size());
     for (Value const& element : elements) {
+        UiVazozizur::ElementScope scope(ui, context.database.m_database, st_elementSavepoint);
         try {
             Object const& object = element.asObject();
-            orv::db::Savepoint savepoint(context.database.m_database, st_elementSavepoint);
             bool const changed = apply(context, object);
-            savepoint.release();
+            scope.keep();
             if (changed) retained.push_back(&object);
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Ignoring error applying action=" << kind

@@ -399,6 +399,8 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         if (cookie) out << " cookie=\"" << *cookie << "\"";
         return out << " size=" << text.size();
     };
+    // A request that failed after a handler ran may have saved the profile in memory.
+    bool handled = false;
     try {
         Value const parsed(text);
         Object const& message = parsed.asObject();
@@ -432,6 +434,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             if (m_database && m_database->m_database.isAutocommit() && !runsOwnTransactions(name))
                 transaction.emplace(m_database->m_database);
             Deferral const deferral(*this);
+            handled = true;
             row.handle(*this, request);
             if (transaction) transaction->commit();
             deferral.flush();
@@ -443,12 +446,23 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             orv::log::detail::SlogHelper record(4);
             describe(record.stream() << st_className << ": Error parsing JSON message: " << e.what() << "\n");
         }
+        if (handled) prv_restoreProfile();
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
             orv::log::detail::SlogHelper record(2);
             describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << "\n");
         }
+        if (handled) prv_restoreProfile();
+    }
+}
+
+void UiVazozizur::prv_restoreProfile() noexcept {
+    if (!m_profile) return;
+    try {
+        m_profile->reload();
+    } catch (std::exception const& e) {
+        ORV_LOG(2) << st_className << ": Unable to read the profile again: " << e.what();
     }
 }
 

@@ -8,8 +8,8 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
+#include "runtime/db/Savepoint.h"
 #include "runtime/db/Statement.h"
-#include "runtime/db/Transaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -173,8 +173,15 @@ Profile::Profile(db::MasterDb& database, orv::pin::Pin const& devicePin, std::st
     m_onChanged = std::move(onChanged);
 }
 
+void Profile::reload() {
+    devicePinRegistered = false;
+    personalMessagePcid.reset();
+    prv_load();
+    if (m_onChanged) m_onChanged(*this);
+}
+
 void Profile::prv_load() {
-    orv::db::Transaction transaction(database.m_database);
+    orv::db::OwnTransaction transaction(database.m_database);
     {
         orv::db::Statement select(database.m_database, "select Pin from Profile");
         orv::db::Executor executor(select);
@@ -307,8 +314,9 @@ bool Profile::save(Update const& update) {
     boost::optional<std::string> cleanName;
     if (update.displayName) cleanName = core::sanitizeDisplayName(*update.displayName, pin.text());
     try {
-        boost::optional<orv::db::OwnTransaction> transaction;
-        step(": Can't write changes to Profile: ", [&] { transaction.emplace(database.m_database); });
+        // Undoes this save's own writes, inside a caller's transaction as well as outside one.
+        boost::optional<orv::db::Savepoint> transaction;
+        step(": Can't write changes to Profile: ", [&] { transaction.emplace(database.m_database, "profileSave"); });
         if (update.pins) {
             step(": Can't write changes to Profile: ", [&] {
                 orv::db::Statement remove(database.m_database, "delete from UserPins where UserId = 0");
@@ -356,9 +364,9 @@ bool Profile::save(Update const& update) {
             orv::db::bindOptional(executor, "@displayName", cleanName);
             executor.run();
         });
-        step(": Can't write changes to Profile: ", [&] { transaction->commit(); });
+        step(": Can't write changes to Profile: ", [&] { transaction->release(); });
     } catch (SaveFailure const& failure) {
-        // The store keeps its data: the own transaction rolls back, a caller's is left to the caller.
+        // The store keeps its data: the savepoint rolls back what this save wrote.
         ORV_LOG(2) << className << failure.text << failure.what;
         return false;
     }

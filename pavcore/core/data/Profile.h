@@ -167,6 +167,9 @@ public:
     // Stores the set members, then applies them; false (logged) on a database failure, with the
     // stored data and this object unchanged.
     bool save(Update const& update);
+    // Reads the stored profile again and tells the listener, so that the copy in memory follows a
+    // change the store rolled back; throws orv::db::db_error.
+    void reload();
     bool loadAvatarData(std::string& data) const;
     static orv::pin::Pin loadPin(db::MasterDb& database);
     // not_found "No Status found with StatusId=".

@@ -179,6 +179,44 @@ TEST_F(UiProfileRequestsTest, displayNameAndPersonalMessage) {
     EXPECT_TRUE(m_effects.empty());
 }
 
+// A profile change the store rolls back leaves the profile in memory, the UI and the contacts as
+// they were: whether the failure comes after the save (a recent update refused) or inside it.
+TEST_F(UiProfileRequestsTest, rolledBackProfileChangeRestoresTheProfile) {
+    addContact(addUser("7", {"11112222"}));
+    std::string const name = m_profile->displayName;
+    struct Case {
+        char const* trigger;
+        char const* value;
+    } const cases[] = {
+        {"create trigger refuse before insert on RecentUpdates begin select raise(abort, 'refused'); end",
+         "\"displayName\":\"Zed\",\"personalMessage\":\"hi\""},
+        {"create trigger refuse before update on Users begin select raise(abort, 'refused'); end",
+         "\"personalMessage\":\"hi\""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        exec(c.trigger);
+        m_sent.clear();
+        request(std::string("{\"requestListChange\":{\"type\":\"global\",\"elements\":[{\"name\":\"profile\","
+                            "\"value\":{") +
+                c.value + "}}]}}");
+        EXPECT_EQ(name, m_profile->displayName);
+        EXPECT_EQ("", m_profile->personalMessage);
+        EXPECT_EQ(name, text("select DisplayName from Users where UserId = 0"));
+        EXPECT_EQ("", text("select PersonalMessage from Profile"));
+        EXPECT_EQ(0, count("RecentUpdates"));
+        EXPECT_FALSE(sentContains("\"personalMessage\":\"hi\""));
+        EXPECT_TRUE(m_effects.empty());
+        exec("drop trigger refuse");
+    }
+    // The service goes on: the same change now lands.
+    request(
+        "{\"requestListChange\":{\"type\":\"global\",\"elements\":[{\"name\":\"profile\",\"value\":{"
+        "\"personalMessage\":\"hi\"}}]}}");
+    EXPECT_EQ("hi", m_profile->personalMessage);
+    EXPECT_EQ("hi", text("select PersonalMessage from Profile"));
+}
+
 TEST_F(UiProfileRequestsTest, statusChangesAndRemovals) {
     std::int64_t const initial = m_profile->statusId;
     request(
