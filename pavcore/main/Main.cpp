@@ -409,6 +409,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
             core::FileTransferManager::AbortReason::RemoteIdentityChanged, filter);
     };
     links.avatarChanged = [this](std::string const& hash) { m_platform.avatarChanged(hash); };
+    // The applications hear of the user's profile changes and of removed contacts' applications.
+    links.profileChanged = [this](boost::optional<std::string> const& displayName,
+                                  boost::optional<std::string> const& personalMessage,
+                                  boost::optional<std::string> const& status, boost::optional<bool> const& busy) {
+        m_platform.profileChanged(displayName, personalMessage, status, busy);
+    };
+    links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
+        m_platform.contactAppsRemoved(apps);
+    };
     links.sendLocation = [this](data::User const& to, data::Location const& location,
                                 boost::optional<std::string> const& conversationId, data::TextMessage& message) {
         m_link.prv_sendLocation(to, location, conversationId, message);

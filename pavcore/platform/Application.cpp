@@ -5,6 +5,7 @@
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/protocol/buildListMessage.h"
+#include "pavcore/device/DialogClient.h"
 #include "pavcore/device/exceptions.h"
 #include "pavcore/platform/PlatformVazozizur.h"
 #include "pavcore/platform/exceptions.h"
@@ -119,6 +120,7 @@ Application::Application(db::MasterDb& db, metrics::Emitter const& metrics, data
       m_authman(authman),
       m_navigator(navigator),
       m_imageProcessor(imageProcessor) {
+    m_self = std::make_shared<Application*>(this);
     m_dname = m_getAppDname(gid);
     if (m_dname.empty()) throw init_error("dname can't be empty for gid=" + std::to_string(gid));
     m_isEnterprise = endsWith(m_dname, ".entr");
@@ -140,6 +142,9 @@ Application::Application(db::MasterDb& db, metrics::Emitter const& metrics, data
 }
 
 Application::~Application() {
+    // An open change dialog goes with its application: the user's late answer changes nothing.
+    m_self.reset();
+    for (std::uint64_t const dialog : m_openDialogs) m_vazozizur.dialogClient().cancel(dialog);
     if (m_vazozizur.lastPausedApplication() == m_gid) m_vazozizur.setLastPausedApplication(boost::none);
 }
 

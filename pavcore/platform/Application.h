@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ class RegistrationResponse;
 namespace orv::json {
 class Object;
 namespace parser {
+class Array;
 class Object;
-}
+}  // namespace parser
 }  // namespace orv::json
 namespace pav::core {
 class QmtVazozizur;
@@ -35,6 +37,7 @@ class ImageProcessor;
 }
 }  // namespace pav::core
 namespace pav::data {
+class Contact;
 class Profile;
 class ProfileApp;
 }  // namespace pav::data
@@ -185,6 +188,41 @@ public:
     // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
     std::string prv_nextStreamId();
 
+    // Service state, profile exchange and change dialogs, box items and icons, contacts and
+    // download invitations (ApplicationServiceState.cpp, ApplicationProfile.cpp, ApplicationBox.cpp,
+    // ApplicationDownloads.cpp).
+    // A contact's changed values: the element of a "platformUser" listChange.
+    struct UserChange {
+        void writeJson(orv::json::Object& element) const;
+        std::string userId;
+        boost::optional<std::string> displayName;
+        boost::optional<std::string> personalMessage;
+        boost::optional<std::int64_t> personalMessagePcid;
+        boost::optional<std::string> currentStatus;
+        boost::optional<bool> showBusy;
+        boost::optional<std::string> avatarId;
+    };
+    void handleAvatarChanged(std::string const& avatarId);
+    void handleProfileChanged(boost::optional<std::string> const& displayName,
+                              boost::optional<std::string> const& personalMessage,
+                              boost::optional<std::string> const& currentStatus, boost::optional<bool> const& showBusy);
+    void prv_handleProfileChange(orv::json::parser::Object const& value);
+    void showStatusChangeDialog(std::string const& status, bool busy);
+    void showPersonalMessageChangeDialog(std::string const& personalMessage);
+    void prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
+    void handleAvatarDialogDismissed(unsigned buttonIndex, std::string const& clientId, std::string const& imageData,
+                                     std::string const& mimeType);
+    void sendPlatformUserChange(UserChange const& contact);
+    bool canShowDownloadContactPicker();
+    void sendDownloadInvitations(std::vector<data::Contact> const& contacts);
+    void prv_sendProfileBoxItems();
+    void prv_sendProfileBoxImages(data::ProfileApp const& app);
+    void prv_removeProfileBoxItems(orv::json::parser::Array const& elements);
+    void prv_createProfileBoxItem(std::string const& text, boost::optional<std::string> const& cookie,
+                                  boost::optional<std::string> const& imageId);
+    void prv_createProfileBoxImage(std::string const& imageHash, std::string const& imageId);
+    void prv_sendProfileBoxImage(std::int32_t imageId, std::string const& streamId);
+
     std::string const& clientId() const { return m_clientId; }
     int gid() const { return m_gid; }
     int pid() const { return m_pid; }
@@ -262,6 +300,10 @@ private:
     boost::optional<std::uint64_t> prv_showAlert(std::string const& title, std::vector<std::string> const& message,
                                                  std::vector<std::string> const& buttons);
     bool prv_handlePlatformRegistrationSteps(orv::orv_im::PlatformRegistrationResponse const& response);
+    // The change dialogs still open, withdrawn when the application goes; their answers hold the
+    // token weakly, so that none reaches a destroyed application.
+    std::set<std::uint64_t> m_openDialogs;
+    std::shared_ptr<Application*> m_self;
 };
 
 std::ostream& operator<<(std::ostream& out, Application const& application);

@@ -2,9 +2,7 @@
 // are written for it, the PPID and handle, the icon, and the vazozizur UI's lists.
 #include "crypto/ppid.h"
 #include "pavcore/core/core/UiVazozizur.h"
-#include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/data/App.h"
-#include "pavcore/core/data/AppIcon.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/exceptions.h"
@@ -15,16 +13,11 @@
 #include "pavcore/platform/Application.h"
 #include "pavcore/platform/PlatformVazozizur.h"
 #include "pavcore/platform/makeHandle.h"
-#include "platform/sysroot/sysroot.h"
 #include "protocol/orv_im/PlatformRegistrationResponse.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
-#include "runtime/os/OpenFile.h"
-#include "runtime/os/exceptions.h"
-
-#include <fcntl.h>
 
 namespace pav::platform {
 
@@ -33,9 +26,6 @@ namespace {
 using State = Application::Permission::RegistrationState;
 using Progress = Application::RegistrationProgress;
 using Code = orv::orv_im::ResultCode;
-
-// The application icon as the vazozizur stores it.
-core::detail::ImageProcessor::Rules const st_iconRules{333, 333, 15360, {35, 25, 10}};
 
 }  // namespace
 
@@ -242,29 +232,6 @@ bool Application::prv_generateHandle() {
     update.handle = handle;
     if (data::ProfileApp::update(m_db, update)) return true;
     prv_stopRegistration(Progress::NotStarted, State::UnexpectedError, true);
-    return false;
-}
-
-bool Application::prv_saveAppIcon() {
-    std::string const& path = m_appInfo->iconPath;
-    try {
-        // The phone's fixed paths may lie below a test root.
-        orv::os::OpenFile const in = orv::os::open(zel::sysroot::path(path), O_RDONLY);
-        std::string data;
-        std::string mimeType;
-        bool converted = false;
-        if (!m_imageProcessor.fitPictureData("appIcon", in, st_iconRules, data, mimeType, converted)) {
-            ORV_LOG(2) << *this << ": Cannot save AppIcon at " << path << ": failed to resize the image";
-            return false;
-        }
-        data::App const app(m_db, m_pcid);
-        data::AppIcon(m_db, app.appId, data, data::files::hashName(data));
-        return true;
-    } catch (orv::os::system_error const& e) {
-        ORV_LOG(2) << *this << ": Can't open file=" << path << " for saving AppIcon into database: " << e.what();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << *this << ": Cannot save AppIcon at " << path << ": " << e.what();
-    }
     return false;
 }
 

@@ -181,9 +181,7 @@ void Application::prv_requestListChange(Object const& body, Object const&, data:
         Object const& object = element.asObject();
         std::string const& name = text(object, "name");
         if (name == "platformProfile") {
-            object.get("value").asObject();
-            // The profile exchange with its change dialogs joins here.
-            ORV_LOG(4) << *this << ": Ignoring requestListChange of platformProfile; profile changes are not taken";
+            prv_handleProfileChange(object.get("value").asObject());
         } else {
             ORV_LOG(4) << *this << ": Ignoring unknown name=\"" << name
                        << "\" for type=\"global\" in requestListChange";
@@ -332,7 +330,7 @@ void Application::prv_requestUserAvatar(Object const& body, Object const& messag
     prv_sendStream(streamId, bytes);
 }
 
-void Application::prv_requestProfileBoxImage(Object const& body, Object const& message, data::ProfileApp const& app) {
+void Application::prv_requestProfileBoxImage(Object const& body, Object const& message, data::ProfileApp const&) {
     if (!prv_isShowAppBoxAllowed(message)) return;
     std::string const& streamId = text(body, "streamId");
     std::string const& imageId = text(body, "imageId");
@@ -345,9 +343,7 @@ void Application::prv_requestProfileBoxImage(Object const& body, Object const& m
         m_vazozizur.sendStreamError(m_clientId, streamId);
         return;
     }
-    prv_boxRequest(body, message, app);
-    // Until the box icons are kept, no icon can be read.
-    m_vazozizur.sendStreamError(m_clientId, streamId);
+    prv_sendProfileBoxImage(static_cast<std::int32_t>(value), streamId);
 }
 
 void Application::prv_stream(Object const& body, Object const&, data::ProfileApp const&) {
@@ -358,10 +354,20 @@ void Application::prv_stream(Object const& body, Object const&, data::ProfileApp
     prv_handleStream(id, text(body, "value"), last);
 }
 
-void Application::prv_boxRequest(Object const&, Object const& message, data::ProfileApp const&) {
+void Application::prv_boxRequest(Object const& body, Object const& message, data::ProfileApp const& app) {
     if (!prv_isShowAppBoxAllowed(message)) return;
-    // The application box joins here.
-    ORV_LOG(4) << *this << ": Ignoring " << message.begin()->key << "; application box requests are not taken";
+    std::string const& name = message.begin()->key;
+    if (name == "createProfileBoxItem") {
+        prv_createProfileBoxItem(text(body, "text"), optionalText(body, "cookie"), optionalText(body, "imageId"));
+    } else if (name == "createProfileBoxImage") {
+        prv_createProfileBoxImage(text(body, "imageHash"), text(body, "imageId"));
+    } else if (name == "requestListRemove") {
+        prv_removeProfileBoxItems(body.get("elements").asArray());
+    } else if (text(body, "type") == "profileBoxItem") {
+        prv_sendProfileBoxItems();
+    } else {
+        prv_sendProfileBoxImages(app);
+    }
 }
 
 void Application::handleUnregisteredMessage(std::string const& name, Object const& body) {

@@ -23,6 +23,10 @@
 namespace orv::io {
 class AsyncLoop;
 }
+namespace orv::orv_im {
+class Address;
+class PluginInfo;
+}  // namespace orv::orv_im
 namespace pav::core {
 class ConversationManager;
 class QmtVazozizur;
@@ -35,6 +39,7 @@ namespace pav::data {
 class IdGenerator;
 class Profile;
 class ProfileApp;
+class Uri;
 }  // namespace pav::data
 namespace pav::db {
 class MasterDb;
@@ -95,6 +100,22 @@ public:
     // The connected applications by client id.
     std::map<std::string, std::unique_ptr<Application>> const& clients() const { return m_clients; }
     device::AppCatalog& appCatalog() { return *m_appCatalog; }
+
+    // Profile-change dialogs' answers and the platform messages with contacts
+    // (PlatformVazozizurProfile.cpp, PlatformVazozizurMessages.cpp).
+    void handleDismissPersonalMessageDialog(unsigned buttonIndex, std::string const& clientId,
+                                            std::string const& personalMessage, std::int64_t pcid);
+    void handleDismissStatusDialog(unsigned buttonIndex, std::string const& clientId, std::string const& status,
+                                   bool busy, std::int64_t pcid);
+    bool prv_sendDownloadInvite(data::ProfileApp const& app, std::vector<orv::orv_im::Address> const& recipients);
+    // For a contact whose vazozizur is too old: stores the pending invitation with its text in one
+    // transaction, then sends the text; database errors propagate.
+    void sendDownloadInvitationText(data::ProfileApp const& app, data::Contact const& contact);
+    void prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid);
+    void prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid);
+    void prv_acceptDownloadInvitation(orv::orv_im::PluginInfo const& info, data::User const& sender);
+    // The address of the vazozizur's download page, at the end of a text invitation.
+    static char const* const downloadPage;
 
     // The applications the catalogue reports uninstalled or changed.
     void prv_handleAppsRemovedEvent(std::set<int> const& gids);

@@ -131,6 +131,8 @@ struct PhoneOptions {
     bool manualTimers = false;
     // Changes the transfer manager's configuration before it is built.
     std::function<void(core::FileTransferManager::Config&)> adjustTransfers;
+    // The application platform the link tells; the recording one when unset.
+    core::PlatformReceiver* platform = nullptr;
 };
 
 // The core objects of one phone, wired as the service wires them: the manager and the link hold
@@ -153,8 +155,8 @@ struct Phone : PhoneStore {
               },
               link, ui, fileTransfers, *profile, *ids, false),
           link(
-              loop, *database, crypto, *profile, ui, channels, platform, fileTransfers, manager, invitations, *ids,
-              [] { return true; },
+              loop, *database, crypto, *profile, ui, channels, options.platform ? *options.platform : platform,
+              fileTransfers, manager, invitations, *ids, [] { return true; },
               [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue,
                      bool allowQueue) {
                   if (limiter) return limiter->send(out, dequeue, allowQueue);

@@ -43,9 +43,9 @@ class AppClient {
 public:
     // Connects with the group id as the process's effective group (the daemon reads the
     // credentials of the connecting socket); -1 keeps the process's own.
-    explicit AppClient(int gid) {
+    explicit AppClient(int gid, std::string const& path = platformPath) {
         if (gid >= 0 && ::setegid(gid_t(gid)) != 0) return;
-        m_peer = std::make_unique<zel::test::RawPeer>(platformPath, O_RDWR);
+        m_peer = std::make_unique<zel::test::RawPeer>(path, O_RDWR);
         if (gid >= 0) static_cast<void>(::setegid(0));
     }
     bool ok() const { return m_peer && m_peer->ok(); }
@@ -85,6 +85,61 @@ inline std::string catalogueRecord(int gid, std::string const& name, std::string
            "Icon\":\"icon.png\"}}}]}}";
 }
 
+// The platform the server link tells, reached once it is built (the link is built before it).
+class ForwardingPlatformReceiver final : public core::PlatformReceiver {
+public:
+    core::PlatformReceiver* target = nullptr;
+
+    void setupStateChanged(data::SetupState::type state) override { target->setupStateChanged(state); }
+    void disabledChanged(bool disabled) override { target->disabledChanged(disabled); }
+    void profileChanged(boost::optional<std::string> const& displayName,
+                        boost::optional<std::string> const& personalMessage,
+                        boost::optional<std::string> const& currentStatus,
+                        boost::optional<bool> const& showBusy) override {
+        target->profileChanged(displayName, personalMessage, currentStatus, showBusy);
+    }
+    void avatarChanged(std::string const& avatarId) override { target->avatarChanged(avatarId); }
+    void contactStatusChanged(data::User const& contact, boost::optional<std::string> const& personalMessage,
+                              boost::optional<std::int64_t> const& pcid, boost::optional<std::string> const& status,
+                              boost::optional<bool> const& busy) override {
+        target->contactStatusChanged(contact, personalMessage, pcid, status, busy);
+    }
+    void contactDisplayNameChanged(data::User const& contact, std::string const& displayName) override {
+        target->contactDisplayNameChanged(contact, displayName);
+    }
+    void contactAvatarChanged(data::User const& contact, std::string const& avatarId) override {
+        target->contactAvatarChanged(contact, avatarId);
+    }
+    void contactClientVersionChanged(data::Contact const& contact, orv::orv_im::ClientVersion::type version) override {
+        target->contactClientVersionChanged(contact, version);
+    }
+    void contactAppsRemoved(std::vector<std::shared_ptr<data::ContactApp>> const& removed) override {
+        target->contactAppsRemoved(removed);
+    }
+    void appBoxItemRemoved(data::AppBoxItem const& item) override { target->appBoxItemRemoved(item); }
+    bool downloadPickerRequested(std::int64_t pcid) override { return target->downloadPickerRequested(pcid); }
+    void downloadContactsChosen(std::int64_t pcid, std::vector<data::Contact> const& contacts) override {
+        target->downloadContactsChosen(pcid, contacts);
+    }
+    bool launchApplication(std::int64_t pcid, bool& isApplication, std::function<void(bool)> callback) override {
+        return target->launchApplication(pcid, isApplication, std::move(callback));
+    }
+    void receivePlatformNotification(orv::orv_im::PlatformNotification const& message,
+                                     data::User const& sender) override {
+        target->receivePlatformNotification(message, sender);
+    }
+    void receiveConnectionManageBlob(orv::orv_im::ConnectionManageBlob const& message,
+                                     data::User const& sender) override {
+        target->receiveConnectionManageBlob(message, sender);
+    }
+    void receivePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const& message) override {
+        target->receivePlatformRegistrationResponse(message);
+    }
+    void receiveRegistrationResponse(orv::orv_im::RegistrationResponse const& message) override {
+        target->receiveRegistrationResponse(message);
+    }
+};
+
 class PlatformFixture : public MasterDbFixture {
 protected:
     void SetUp() override {
@@ -103,7 +158,8 @@ protected:
 
     // Builds the objects; the configuration may be changed before.
     void start() {
-        m_phone = std::make_unique<Phone>(m_loop, m_library, m_dir.file("me.db"), m_config, "0b0b0c02", false);
+        m_phoneOptions.platform = &m_forward;
+        m_phone = std::make_unique<Phone>(m_loop, m_library, m_dir.file("me.db"), m_config, "0b0b0c02", m_phoneOptions);
         m_authman = std::make_unique<device::AuthmanClient>(m_loop, device::AuthmanClient::Config());
         m_platform = std::make_unique<platform::PlatformVazozizur>(
             *m_phone->database, m_metrics,
@@ -115,6 +171,18 @@ protected:
             [this](std::string const& dname) { return m_authman->canAppConnect(dname); },
             [this] { return m_transportConnected; }, boost::posix_time::seconds(300), &device::getAppDname,
             [this] { return m_radiosOff; }, cataloguePath);
+        // The server link and the UI reach the platform as main binds them.
+        m_forward.target = m_platform.get();
+        m_phone->ui.setApplicationPlatform(m_metrics, *m_platform);
+        core::UiVazozizur::Links links;
+        links.profileChanged = [this](auto const& name, auto const& message, auto const& status, auto const& busy) {
+            m_platform->profileChanged(name, message, status, busy);
+        };
+        links.avatarChanged = [this](std::string const& hash) { m_platform->avatarChanged(hash); };
+        links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
+            m_platform->contactAppsRemoved(apps);
+        };
+        m_phone->ui.setLinks(std::move(links));
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 2048;
         m_server = std::make_unique<device::PpsServer>(
@@ -171,6 +239,29 @@ protected:
         return userId;
     }
     platform::Application* application(std::string const& dname) { return m_platform->prv_findApplication(dname); }
+    // Sends the request ("" sends none) and a closing "permission" request, which every application
+    // gets answered in any state; what came before that answer goes to the check.
+    void exchange(AppClient& client, std::string const& request,
+                  std::function<void(std::vector<std::string> const&)> check) {
+        static std::string const closing =
+            R"({"requestListElements":{"type":"global","elements":[{"name":"permission"}],"cookie":"end"}})";
+        m_script.step(
+            "exchange " + request.substr(0, 200),
+            [&client, request] {
+                if (!request.empty()) client.send(request);
+                client.send(closing);
+            },
+            [&client] {
+                std::vector<std::string> const& got = client.pump();
+                return got.size() >= 2 && got[got.size() - 2].find("\"cookie\":\"end\"") != std::string::npos;
+            });
+        then([&client, check] {
+            std::vector<std::string> answer = client.received();
+            answer.resize(answer.size() - 2);
+            client.received().clear();
+            check(answer);
+        });
+    }
     // The test's one script: the loop runs once per test, as stopping it forgets every watch.
     void waitFor(std::string const& name, std::function<bool()> until) { m_script.waitFor(name, std::move(until)); }
     void then(std::function<void()> action) { m_script.step("then", std::move(action)); }
@@ -178,6 +269,13 @@ protected:
     std::string run() { return m_script.run(m_loop, 120000); }
 
     orv::test::Script m_script;
+    ForwardingPlatformReceiver m_forward;
+    // The phone without a transport: the link's sends are recorded.
+    PhoneOptions m_phoneOptions = [] {
+        PhoneOptions options;
+        options.transport = false;
+        return options;
+    }();
     pav::testing::TempDir m_root;
     std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
     orv::io::AsyncLoop m_loop;
