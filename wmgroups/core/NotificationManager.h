@@ -12,6 +12,7 @@
 
 namespace tuq::data {
 class Group;
+class GroupCalendar;
 class GroupConversation;
 class GroupInvitationData;
 }  // namespace tuq::data
@@ -80,6 +81,12 @@ public:
     bool clearConversationSplat(data::Group const& group, std::string const& conversationUri);
     // "groupClearSplatGroup": the tile named by a GroupSplatClearType text.
     bool clearGroupLobby(data::Group const& group, std::string const& splat);
+
+    // Calendar events: the mark of one appointment, keyed by its appointment URI; time is that of
+    // the appointment's record. The by-key form sends no list message.
+    bool addEventSplat(data::Group const& group, data::GroupCalendar& appointment, std::uint64_t time);
+    bool clearEventUpcomingSplat(data::Group const& group, data::GroupCalendar& appointment);
+    bool clearEventUpcomingSplat(data::Group const& group, std::string const& appointmentKey);
 
 private:
     bool prv_addLobbySplat(data::Group const& group, std::string const& suffix);

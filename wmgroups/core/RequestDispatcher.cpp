@@ -78,6 +78,7 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table["groupListItemCopy"] = &HandleRequest::groupListItemCopy;
     m_table["groupListItemMove"] = &HandleRequest::groupListItemMove;
     m_table["groupClearSplatUpdate"] = &HandleRequest::groupClearSplatUpdate;
+    m_table["groupClearSplatEventUpcoming"] = &HandleRequest::groupClearSplatEventUpcoming;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

@@ -84,6 +84,7 @@ public:
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
+    core::GroupCalendarManager& getGroupCalendarManager() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<core::StoredUnreadMarks> m_unreadMarks;
     std::unique_ptr<core::GroupUpdateManager> m_groupUpdateManager;
     std::unique_ptr<core::TaskManager> m_taskManager;
+    // The group calendars and their upcoming events.
+    std::unique_ptr<core::GroupCalendarManager> m_calendarManager;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
 };
