@@ -5,7 +5,9 @@
 
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "wmgroups/calendar/json/JsonReader.h"
 #include "wmgroups/calendar/vcalendar/VCalendar.h"
+#include "wmgroups/calendar/vcalendar/VCalendarWriter.h"
 #include "wmgroups/data/GroupCalendar.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -392,6 +394,59 @@ TEST_F(GroupCalendarTest, AChangedOccurrenceIsMergedIntoItsSeriesAtTheSeriesNext
     std::string json;
     merged->emit(json);
     EXPECT_NE(std::string::npos, json.find(R"("exception":[1773068400])")) << json;
+}
+
+TEST_F(GroupCalendarTest, TheUpcomingElementOfEachKindOfAppointment) {
+    std::int64_t const now = 1772460000;
+    struct Case {
+        char const* name;
+        std::string json;
+        char const* expected;
+    };
+    std::vector<Case> const cases = {
+        {"ended an hour ago", appointment("Past", now - 7200, now - 3600), R"({"uri":"77"})"},
+        {"under way", appointment("Now", now - 600, now + 600),
+         R"({"uri":"77","parentUri":"77","subject":"Now","location":"Room 1","allDayEvent":false,)"
+         R"("start":"1772459400","end":"1772460600","recurring":false,"isUnread":false})"},
+        {"all day in Helsinki: local midnights",
+         R"({"subject":"Fair","start":1773093600,"end":1773180000,"allDayEvent":true,"timezone":"Europe/Helsinki"})",
+         R"({"uri":"77","parentUri":"77","subject":"Fair","location":"","allDayEvent":true,)"
+         R"("start":"1773100800","end":"1773187200","recurring":false,"isUnread":false})"},
+        {"a changed occurrence",
+         appointment("Moved", now + 3600, now + 7200, R"(,"parentUri":"500","recurrenceId":1772463600)"),
+         R"({"uri":"77","parentUri":"500","subject":"Moved","location":"Room 1","allDayEvent":false,)"
+         R"("start":"1772463600","end":"1772467200","recurring":true,"isUnread":false,"recurrenceId":"1772463600"})"},
+        {"a weekly series: its next occurrence",
+         appointment("Weekly", now - 7 * D, now - 7 * D + 1800,
+                     R"(,"recurrence":{"type":"ActiveSync","frequency":"weekly","dayInWeek":2})"),
+         R"({"uri":"77","parentUri":"77","subject":"Weekly","location":"Room 1","allDayEvent":false,)"
+         R"("start":"1772460000","end":"1772461800","recurring":true,"isUnread":false,"recurrenceId":"1772460000"})"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto calendar = std::make_shared<calendar::vcalendar::VCalendar>();
+        {
+            calendar::vcalendar::VCalendarWriter writer(*calendar);
+            calendar::json::JsonReader reader(writer);
+            reader.setUri("77", false);
+            ASSERT_EQ(0u, reader.read(c.json, writer));
+            ASSERT_EQ(0u, reader.finishWritingVEvent());
+        }
+        data::GroupCalendar appointment(*a.m_database, 0, "77", "", calendar,
+                                        [now] { return std::uint64_t(now) * 1000; });
+        std::string out;
+        data::GroupEventUpcoming(appointment).emit(out);
+        EXPECT_EQ(c.expected, out);
+    }
+    // Cancelling twice keeps one mark.
+    data::GroupCalendar appointment(*a.m_database, 0, "77", "", std::make_shared<calendar::vcalendar::VCalendar>());
+    appointment.getVCalendar()->events.emplace_back();
+    appointment.getVCalendar()->events[0].subject = "Party";
+    EXPECT_FALSE(appointment.isCancelled());
+    EXPECT_TRUE(appointment.cancel());
+    EXPECT_TRUE(appointment.cancel());
+    EXPECT_EQ("Cancelled: Party", appointment.getAppointmentSubject());
+    EXPECT_TRUE(appointment.isCancelled());
 }
 
 }  // namespace
