@@ -350,18 +350,28 @@ TEST_F(GroupCalendarTest, TheUpcomingTimerFiresOneSecondAfterEachOccurrenceEnds)
     EXPECT_EQ(0u, b.fireTimers(st_timer));
 
     // A restart knows no upcoming events until the UI lists them; deleting the group forgets them.
-    core::GroupCalendarManager fresh(
+    boost::shared_ptr<orv::io::TimerTask> timer;
+    auto fresh = std::make_unique<core::GroupCalendarManager>(
         m_loop, b, b.m_profile, nullptr, [&] { return b.m_calendarNow; },
-        [](boost::shared_ptr<orv::io::TimerTask> const&) {});
-    EXPECT_TRUE(fresh.groupEventMap().empty());
-    EXPECT_FALSE(fresh.clearCalendarDataForGroup(m_groupB));
+        [&](boost::shared_ptr<orv::io::TimerTask> const& task) { timer = task; });
+    EXPECT_TRUE(fresh->groupEventMap().empty());
+    EXPECT_FALSE(fresh->clearCalendarDataForGroup(m_groupB));
     b.m_calendarNow = std::uint64_t(st_start - 3600) * 1000;
     core::GroupCalendarManager::Upcoming events;
-    EXPECT_TRUE(fresh.getUpcomingEvents(m_uriB, events));
+    EXPECT_TRUE(fresh->getUpcomingEvents(m_uriB, events));
     EXPECT_EQ(1u, events.size());
-    EXPECT_EQ(1u, fresh.groupEventMap().at(m_groupB).size());
-    EXPECT_TRUE(fresh.clearCalendarDataForGroup(m_groupB));
-    EXPECT_TRUE(fresh.groupEventMap().empty());
+    EXPECT_EQ(1u, fresh->groupEventMap().at(m_groupB).size());
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->m_cancelled);
+    EXPECT_TRUE(fresh->clearCalendarDataForGroup(m_groupB));
+    EXPECT_TRUE(fresh->groupEventMap().empty());
+    EXPECT_TRUE(timer->m_cancelled);
+    // The one timer does not outlive its manager.
+    events.clear();
+    EXPECT_TRUE(fresh->getUpcomingEvents(m_uriB, events));
+    ASSERT_FALSE(timer->m_cancelled);
+    fresh.reset();
+    EXPECT_TRUE(timer->m_cancelled);
 }
 
 TEST_F(GroupCalendarTest, AChangedOccurrenceIsMergedIntoItsSeriesAtTheSeriesNextChange) {
