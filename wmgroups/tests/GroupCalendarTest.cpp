@@ -459,5 +459,23 @@ TEST_F(GroupCalendarTest, TheUpcomingElementOfEachKindOfAppointment) {
     EXPECT_TRUE(appointment.isCancelled());
 }
 
+TEST_F(GroupCalendarTest, LeavingOrDeletingAGroupForgetsItsUpcomingEvents) {
+    joinedGroup();
+    listRequest(a, "requestListAdd", m_uriA, appointment("Review", st_start, st_end));
+    settle();
+    ASSERT_EQ(1u, b.m_calendars->groupEventMap().at(m_groupB).size());
+    ASSERT_EQ(1u, a.m_calendars->groupEventMap().at(m_groupA).size());
+    ASSERT_FALSE(armed(b).is_not_a_date_time());
+    LogCapture log;
+    b.request(R"({"groupLeave":{"groupUri":")" + m_uriB + R"("}})");
+    EXPECT_EQ(0u, b.m_calendars->groupEventMap().count(m_groupB));
+    EXPECT_TRUE(armed(b).is_not_a_date_time());
+    EXPECT_TRUE(
+        log.contains("TUQ::core::GroupCalendarManager::clearCalendarDataForGroup() Group data erased successfully"));
+    a.request(R"({"groupDelete":{"groupUri":")" + m_uriA + R"("}})");
+    EXPECT_EQ(0u, a.m_calendars->groupEventMap().count(m_groupA));
+    EXPECT_TRUE(armed(a).is_not_a_date_time());
+}
+
 }  // namespace
 }  // namespace tuq::test
