@@ -130,8 +130,8 @@ TEST_F(GroupsThreePhonesProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppo
     };
     bool tamper = false;
     m_peer.setSendHook([&](Entry const& entry) {
+        // Every datagram of A while the switch is on: a retried one may come before the appointment.
         if (!tamper || entry.pin != a.pin() || entry.cid() != "TUQD") return false;
-        tamper = false;
         std::string payload = entry.payload();
         payload.back() = char(payload.back() ^ 0x01);
         m_peer.report(entry, pav::testing::server::Report::Delivered());
@@ -166,7 +166,8 @@ TEST_F(GroupsThreePhonesProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppo
                 add(calendarA, "Tampered");
             },
             [&] {
-                return b.logged("TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" +
+                return calendarA.replied({R"("subject":"Tampered")"}) &&
+                       b.logged("TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" +
                                 a.pin()) &&
                        b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
             })
@@ -178,7 +179,11 @@ TEST_F(GroupsThreePhonesProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppo
                 return calendarC.replied({R"("subject":"Foreign")"}) && a.logged(refused) && b.logged(refused);
             })
         .step(
-            "A's calendar adds an appointment that reaches B", [&] { add(calendarA, "Standup"); },
+            "A's calendar adds an appointment that reaches B",
+            [&] {
+                tamper = false;
+                add(calendarA, "Standup");
+            },
             [&] {
                 calendarA.replied({});
                 standup = appointmentUri(calendarA.m_replies, "Standup");
