@@ -15,6 +15,7 @@
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/data/Group.h"
+#include "wmgroups/data/GroupCalendar.h"
 #include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/data/GroupMember.h"
 #include "wmgroups/data/GroupMessage.h"
@@ -87,6 +88,8 @@ bool HandleRequest::requestList() {
     if (m_name == "requestListAll") return prv_listAll(type, listId);
     orv::json::parser::Array const& elements = m_parameters.get(utils::str::elements).asArray();
     for (orv::json::parser::Value const& element : elements) element.asObject();
+    if (m_name != "requestListElements" && type == data::GroupCalendar::listType)
+        return prv_calendarListRequest(listId);
     if (m_name == "requestListElements") return prv_listElements(type, listId);
     if (m_name == "requestListChange") return prv_listChange(type);
     if (m_name == "requestListRemove" && prv_listRemoveRestores(type, listId)) return true;
@@ -104,6 +107,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
     if (prv_listAllLists(type, listId)) return true;
     if (prv_listAllRestores(type, listId)) return true;
     if (prv_listAllInvitations(type, listId)) return true;
+    if (prv_listAllCalendar(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

@@ -74,6 +74,14 @@ public:
     bool groupPersonalQRCodeDisplayed();
     // requestListAll of the received and sent invitations; false for another type.
     bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
+    // The group calendar: the phone calendar's list requests, "groupEventsUpcoming" and its marks.
+    bool groupClearSplatEventUpcoming();
+    // requestListAll of "groupCalendarAppointment" and "groupEventsUpcoming"; false for another type.
+    bool prv_listAllCalendar(std::string const& type, boost::optional<std::string> const& listId);
+    // requestListAdd, requestListChange and requestListRemove of "groupCalendarAppointment".
+    bool prv_calendarListRequest(boost::optional<std::string> const& listId);
+    // Before a group is deleted or left: its upcoming events are forgotten.
+    void prv_clearCalendarData(std::string const& groupUri);
 
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);

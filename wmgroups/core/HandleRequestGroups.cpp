@@ -113,7 +113,7 @@ bool HandleRequest::groupCreateNew() {
 
 bool HandleRequest::groupDelete() {
     std::string const uri = prv_uriField(utils::str::groupUri);
-    // The group's calendar data is cleared by the calendar manager, which is not part of this build.
+    prv_clearCalendarData(uri);
     GroupManager& groups = m_core.getGroupManager();
     auto const group = groups.getGroupByUri(uri);
     if (!group) {
@@ -133,6 +133,7 @@ bool HandleRequest::groupDelete() {
 
 bool HandleRequest::groupLeave() {
     std::string const uri = prv_uriField(utils::str::groupUri);
+    prv_clearCalendarData(uri);
     GroupManager& groups = m_core.getGroupManager();
     auto const group = groups.getGroupByUri(uri);
     if (!group) {

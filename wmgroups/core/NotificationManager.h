@@ -12,6 +12,7 @@
 
 namespace tuq::data {
 class Group;
+class GroupCalendar;
 class GroupConversation;
 class GroupInvitationData;
 class GroupTaskItem;
@@ -94,6 +95,11 @@ public:
     bool clearListSplat(data::Group const& group, std::string const& listUri);
     bool clearListCommentsSplat(data::Group const& group, std::string const& listUri);
     bool clearListItemSplat(data::Group const& group, std::string const& listUri, std::string const& itemId);
+    // Calendar events: the mark of one appointment, keyed by its appointment URI; time is that of
+    // the appointment's record. The by-key form sends no list message.
+    bool addEventSplat(data::Group const& group, data::GroupCalendar& appointment, std::uint64_t time);
+    bool clearEventUpcomingSplat(data::Group const& group, data::GroupCalendar& appointment);
+    bool clearEventUpcomingSplat(data::Group const& group, std::string const& appointmentKey);
 
 private:
     bool prv_addLobbySplat(data::Group const& group, std::string const& suffix);

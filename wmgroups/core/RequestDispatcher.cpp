@@ -86,6 +86,7 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table["groupQRCodeGet"] = &HandleRequest::groupQRCodeGet;
     m_table["groupQRCodeScannedRequestGroupAccess"] = &HandleRequest::groupQRCodeScannedRequestGroupAccess;
     m_table["groupPersonalQRCodeDisplayed"] = &HandleRequest::groupPersonalQRCodeDisplayed;
+    m_table["groupClearSplatEventUpcoming"] = &HandleRequest::groupClearSplatEventUpcoming;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

@@ -13,6 +13,7 @@
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
+#include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
@@ -167,6 +168,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
                data::GroupUpdateItem::fromByteVector(*record.m_bytes, m_groupUpdateManager->nameResolver());
     });
     m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks);
+    m_calendarManager = std::make_unique<core::GroupCalendarManager>(m_loop, *this, m_profile, m_metrics.get());
     prv_buildOwnTransport(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
@@ -214,6 +216,7 @@ Main::~Main() {
     m_tuqkConnection.reset();
     m_tuqdSocket.reset();
     m_tuqkSocket.reset();
+    m_calendarManager.reset();
     m_taskManager.reset();
     m_groupUpdateManager.reset();
     m_unreadMarks.reset();
@@ -251,6 +254,7 @@ sync::GroupTransportVazozizur& Main::getGroupTransportVazozizur() { return *m_va
 core::GroupUpdateManager& Main::getGroupUpdateManager() { return *m_groupUpdateManager; }
 core::TaskManager& Main::getTaskManager() { return *m_taskManager; }
 invite::InvitationManager& Main::getInvitationManager() { return *m_invitationManager; }
+core::GroupCalendarManager& Main::getGroupCalendarManager() { return *m_calendarManager; }
 
 void Main::prv_buildChats(orv::main::Config const& config) {
     m_contactManager = std::make_unique<core::ContactManager>(

@@ -102,6 +102,7 @@ public:
     // Backup and recovery of the groups through the server.
     core::BackupManager& getBackupManager() override { return *m_backupManager; }
     invite::InvitationManager& getInvitationManager() override;
+    core::GroupCalendarManager& getGroupCalendarManager() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<core::StoredUnreadMarks> m_unreadMarks;
     std::unique_ptr<core::GroupUpdateManager> m_groupUpdateManager;
     std::unique_ptr<core::TaskManager> m_taskManager;
+    // The group calendars and their upcoming events.
+    std::unique_ptr<core::GroupCalendarManager> m_calendarManager;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
     // The platform's requests to remove a conversation item, the transport's state and the

@@ -7,6 +7,7 @@
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
+#include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
@@ -82,7 +83,17 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
     m_handlers[Names::Photos_V] = accept;
     m_handlers[Names::Photos_O] = notBuilt("picture manager");
     m_handlers[Names::Photos_K] = notBuilt("picture manager");
-    m_handlers[Names::Cal] = notBuilt("calendar manager");
+    m_handlers[Names::Cal] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                    Op::Type op, Op::Type) {
+        if (op == Op::Add)
+            return m_core.getGroupCalendarManager().handleIncomingCalendarAddMessage(record, table, groupId);
+        if (op == Op::Update)
+            return m_core.getGroupCalendarManager().handleIncomingCalendarChangeMessage(record, table, groupId);
+        if (op == Op::Delete)
+            ORV_LOG(3) << st_tag << "::prv_handleCalMessage: Received a Delete operation for a calendar appointment. "
+                       << "This should never happen, ignoring.";
+        return false;
+    };
     Handler const conversation = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
                                         Op::Type op, Op::Type tableOp) {
         ORV_LOG(6) << st_tag << "::prv_handleConversationMessage";

@@ -15,6 +15,7 @@
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GlobalsManager.h"
+#include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
@@ -202,6 +203,10 @@ public:
         auto const listClock = [this] { return m_listNow != 0 ? m_listNow : utils::currentTimeMillis(); };
         m_updates = std::make_unique<core::GroupUpdateManager>(*this, *m_marks, 100, listClock);
         m_tasks = std::make_unique<core::TaskManager>(*this, m_events, m_profile, *m_marks, listClock);
+        // The calendars: their clock is the calendar's own, 0 meaning the real one; the timer is kept.
+        m_calendars = std::make_unique<core::GroupCalendarManager>(
+            loop, *this, m_profile, &m_events,
+            [this] { return m_calendarNow != 0 ? m_calendarNow : utils::currentTimeMillis(); }, keep);
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
@@ -272,6 +277,7 @@ public:
     // Backup and recovery, present when the test gives the phone a road to the server.
     core::BackupManager& getBackupManager() override { return m_backup ? *m_backup : core::Core::getBackupManager(); }
     proxy::MessageSender& getMessageSender() override { return m_messageSender ? *m_messageSender : *m_ownSender; }
+    core::GroupCalendarManager& getGroupCalendarManager() override { return *m_calendars; }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -357,6 +363,8 @@ public:
     std::unique_ptr<RecordingMarks> m_marks;
     std::unique_ptr<core::GroupUpdateManager> m_updates;
     std::unique_ptr<core::TaskManager> m_tasks;
+    std::uint64_t m_calendarNow = 0;
+    std::unique_ptr<core::GroupCalendarManager> m_calendars;
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;

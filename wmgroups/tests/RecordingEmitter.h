@@ -24,8 +24,10 @@ public:
     static std::string text(Text const& value) { return value ? *value : "-"; }
 
     void emitWipeEvent(WipeReason::type) override {}
-    void emitCalendarEvent(TuqEvent::type, Pin const&, std::uint32_t, std::string const&, std::string const&,
-                           Text const&) override {}
+    void emitCalendarEvent(TuqEvent::type kind, Pin const& sender, std::uint32_t groupId, std::string const& summary,
+                           std::string const& location, Text const& notes) override {
+        note(kind, sender, groupId, summary, location, text(notes));
+    }
     void emitChatEvent(TuqEvent::type, Pin const&, std::uint32_t, std::string const&, Text const&) override {}
     void emitChatEvent(TuqEvent::type, Pin const&, std::string const&, std::string const&, Text const&) override {}
     void emitContactEvent(TuqEvent::type, Pin const&, std::string const&, Text const&) override {}

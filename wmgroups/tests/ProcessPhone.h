@@ -1,0 +1,176 @@
+// A phone of the process tests: its own zeld and wmgroups process in a sandbox home, the core's
+// profile object, and the UI's client of the service's PPS object.
+#ifndef TUQ_TESTS_PROCESSPHONE_H
+#define TUQ_TESTS_PROCESSPHONE_H
+
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tuq::test {
+
+using pav::testing::readWhole;
+using pav::testing::writeWhole;
+
+class ProcessPhone {
+public:
+    ProcessPhone(std::string pin, std::string name, std::string registrationId)
+        : m_pin(std::move(pin)), m_name(std::move(name)), m_registrationId(std::move(registrationId)) {
+        ::setenv(zel::wmio::peer::pinEnvironmentName, m_pin.c_str(), 1);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        boost::filesystem::create_directories(home() + "/data");
+        boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
+        boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
+        writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"),
+                   "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n");
+        // Retries come quickly so that what a killed phone lost arrives again within the test.
+        writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
+                   "data.dir=$HOME/data\nconnections.unackedRetryTimeout=500\nconnections.sentQMTRetryTimeout=1500\n"
+                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n");
+        m_zeld->use();
+        m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
+        m_profile->write("registrationId::" + m_registrationId + "\nsetupState::Success\ndisplayName::" + m_name +
+                         "\n");
+    }
+    ~ProcessPhone() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            pav::testing::waitExit(m_pid);
+        }
+        m_ui.reset();
+        m_profile.reset();
+    }
+
+    std::string home() const { return m_dir.file("appdata/data"); }
+    std::string database() const { return home() + "/data/wmgroups.db"; }
+    std::string log() const { return readWhole(m_dir.file("slog")); }
+    // Lines of this run only: an earlier run of the same phone left its own start-up lines.
+    bool logged(std::string const& text) const { return log().find(text, m_logOffset) != std::string::npos; }
+    // The group sync and queue lines of the log, for failure messages.
+    std::string syncLines() const {
+        std::istringstream in(log());
+        std::string line, out;
+        while (std::getline(in, line))
+            if ((line.find("TUQ::sync") != std::string::npos || line.find("TUQ::qmt") != std::string::npos ||
+                 line.find("TUQ::core::RequestManager <") != std::string::npos) &&
+                line.find("resumeSending") == std::string::npos)
+                out += line.substr(0, 200) + "\n";
+        return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+    }
+    std::string const& pin() const { return m_pin; }
+
+    void start() {
+        m_logOffset = log().size();
+        m_zeld->use();
+        m_pid = pav::testing::spawn(
+            WMGROUPS_PROGRAM, {"--logThreshold=5"},
+            {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
+            m_dir.file("stdout"));
+        m_ui.reset();
+    }
+    // A first start learns the registration id from the profile object, a later one from its database.
+    bool started() const {
+        return logged("Startup complete; starting main loop") &&
+               (logged("registrationId changed to " + m_registrationId) ||
+                logged("regstration id (key=11): 0 -> " + m_registrationId));
+    }
+    bool uiOpen() {
+        if (!m_ui) {
+            m_zeld->use();
+            m_ui = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
+            if (!m_ui->ok()) m_ui.reset();
+        }
+        return m_ui != nullptr;
+    }
+    void request(std::string const& json) {
+        ASSERT_TRUE(uiOpen());
+        ASSERT_TRUE(m_ui->write("msg::tuq-pps\ndat:json:" + json + "\n"));
+    }
+    // Reads what the UI link sent so far; true when a reply holds every text.
+    bool replied(std::vector<std::string> const& texts) {
+        if (!uiOpen()) return false;
+        for (std::string frame = m_ui->read(0); frame != "<none>" && frame != "<end>"; frame = m_ui->read(0))
+            m_replies.push_back(frame);
+        for (std::string const& reply : m_replies) {
+            bool all = true;
+            for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    int stop(int signal = SIGTERM) {
+        ::kill(m_pid, signal);
+        int const status = pav::testing::waitExit(m_pid);
+        m_pid = -1;
+        m_ui.reset();
+        return status;
+    }
+
+    std::vector<std::string> m_replies;
+
+    // Another client of the service's PPS object, as the phone's calendar is one.
+    class Client {
+    public:
+        explicit Client(ProcessPhone& phone) : m_phone(phone) {}
+        bool open() {
+            if (!m_peer) {
+                m_phone.m_zeld->use();
+                m_peer = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
+                if (!m_peer->ok()) m_peer.reset();
+            }
+            return m_peer != nullptr;
+        }
+        void request(std::string const& json) {
+            ASSERT_TRUE(open());
+            ASSERT_TRUE(m_peer->write("msg::tuq-pps\ndat:json:" + json + "\n"));
+        }
+        // True when a frame read so far holds every text.
+        bool replied(std::vector<std::string> const& texts) {
+            if (!open()) return false;
+            for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
+                m_replies.push_back(frame);
+            for (std::string const& reply : m_replies) {
+                bool all = true;
+                for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
+                if (all) return true;
+            }
+            return false;
+        }
+        std::vector<std::string> m_replies;
+
+    private:
+        ProcessPhone& m_phone;
+        std::unique_ptr<zel::test::RawPeer> m_peer;
+    };
+
+private:
+    std::string m_pin;
+    std::string m_name;
+    std::string m_registrationId;
+    pav::testing::TempDir m_dir;
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<zel::test::RawPeer> m_profile;
+    std::unique_ptr<zel::test::RawPeer> m_ui;
+    pid_t m_pid = -1;
+    std::size_t m_logOffset = 0;
+};
+
+}  // namespace tuq::test
+
+#endif
