@@ -101,6 +101,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
         return true;
     };
     if (prv_listAllLists(type, listId)) return true;
+    if (prv_listAllPictures(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

@@ -14,6 +14,7 @@ namespace tuq::data {
 class Group;
 class GroupConversation;
 class GroupInvitationData;
+class GroupPicture;
 }  // namespace tuq::data
 
 namespace tuq::core {
@@ -81,11 +82,23 @@ public:
     // "groupClearSplatGroup": the tile named by a GroupSplatClearType text.
     bool clearGroupLobby(data::Group const& group, std::string const& splat);
 
+    // Pictures and their comments; the clearing ones are true at once when nothing was marked.
+    bool addPictureSplat(data::Group const& group, data::GroupPicture const& picture, std::uint64_t time);
+    bool addPictureCommentSplat(data::Group const& group, data::GroupPicture const& picture, std::uint64_t time);
+    bool clearPictureSplat(data::Group const& group, data::GroupPicture const& picture);
+    bool clearPictureCommentsSplat(data::Group const& group, data::GroupPicture const& picture);
+    // The picture is looked up; a picture that is gone is cleared by its keys alone.
+    bool clearPictureSplat(data::Group const& group, std::string const& pictureUri);
+    bool clearPictureCommentsSplat(data::Group const& group, std::string const& pictureUri);
+
 private:
     bool prv_addLobbySplat(data::Group const& group, std::string const& suffix);
     bool prv_clearConversationKey(data::Group const& group, std::string const& conversationUri);
     void prv_sendGroup(data::Group const& group);
     void prv_sendConversation(data::Group const& group, data::GroupConversation& conversation);
+    bool prv_clearPictureKeys(data::Group const& group, std::string const& pictureUri);
+    bool prv_clearPictureCommentKey(data::Group const& group, std::string const& pictureUri);
+    void prv_sendPicture(data::Group const& group, data::GroupPicture const& picture);
 
     Core& m_core;
     Notifier& m_notifier;

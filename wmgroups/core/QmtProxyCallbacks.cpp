@@ -1,5 +1,7 @@
 #include "wmgroups/core/QmtProxyCallbacks.h"
 
+#include "wmgroups/core/PictureTransferManager.h"
+
 #include "runtime/log/SlogHelper.h"
 
 namespace tuq::core {
@@ -13,9 +15,11 @@ void unhandled(char const* operation) { ORV_LOG(5) << st_tag << "::" << operatio
 }  // namespace
 
 void QmtProxyCallbacks::onCmimeInvitation(Bytes const&, bool) { unhandled("onCmimeInvitation"); }
-void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&,
-                                                    std::string const&, std::uint32_t) {
-    unhandled("onSharedGroupAccessResponse");
+void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t resultCode, std::uint32_t requestId,
+                                                    std::string const& authHeader, std::string const& cloudURL,
+                                                    std::uint32_t httpCode) {
+    if (!m_pictureTransfers) return unhandled("onSharedGroupAccessResponse");
+    m_pictureTransfers->handleGroupTokenAdded(resultCode, requestId, authHeader, cloudURL, httpCode);
 }
 void QmtProxyCallbacks::onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) {
     unhandled("onSharedGroupUpdateResponse");

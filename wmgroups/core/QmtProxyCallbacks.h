@@ -8,6 +8,8 @@
 
 namespace tuq::core {
 
+class PictureTransferManager;
+
 class QmtProxyCallbacks final : public proxy::ProxyCallbacks {
 public:
     void onCmimeInvitation(Bytes const& invitation, bool notify) override;
@@ -25,6 +27,9 @@ public:
                              std::uint64_t registrationId) override;
     void onPeerHandshakeReply(orv::pin::Pin const& from, bool proceed, std::string const& groupName,
                               std::uint64_t registrationId) override;
+
+    // Takes the picture cloud access answers once it is built.
+    PictureTransferManager* m_pictureTransfers = nullptr;
 };
 
 }  // namespace tuq::core

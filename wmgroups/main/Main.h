@@ -22,6 +22,10 @@
 namespace orv::io {
 class AsyncLoop;
 }
+namespace orv::http {
+class Curl;
+class Multi;
+}  // namespace orv::http
 namespace orv::main {
 class Config;
 }
@@ -84,6 +88,11 @@ public:
     core::TypingManager& getTypingManager() override { return *m_typingManager; }
     core::GroupUpdateManager& getGroupUpdateManager() override;
     core::TaskManager& getTaskManager() override;
+    // Pictures: the image helper, the picture cloud, the persisted transfers, the picture manager.
+    core::PictureManager& getPictureManager() override;
+    core::PersistedPictureTransferManager& getPictureTransferManager() override;
+    veridia::Connection& getVeridiaConnection() override;
+    veridia::ImageHelper& getImageHelper() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -93,6 +102,7 @@ private:
     void prv_buildOwnTransport(orv::main::Config const& config);
     void prv_buildChats(orv::main::Config const& config);
     void prv_qmtErrorNotification(unsigned code);
+    void prv_buildPictures(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
@@ -132,6 +142,13 @@ private:
     std::unique_ptr<core::StoredUnreadMarks> m_unreadMarks;
     std::unique_ptr<core::GroupUpdateManager> m_groupUpdateManager;
     std::unique_ptr<core::TaskManager> m_taskManager;
+    // Pictures.
+    std::unique_ptr<veridia::ImageHelper> m_imageHelper;
+    std::unique_ptr<orv::http::Curl> m_curl;
+    std::unique_ptr<orv::http::Multi> m_multi;
+    std::unique_ptr<veridia::Connection> m_veridiaConnection;
+    std::unique_ptr<core::PictureManager> m_pictureManager;
+    std::unique_ptr<core::PersistedPictureTransferManager> m_pictureTransfers;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
 };

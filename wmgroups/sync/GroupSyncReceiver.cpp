@@ -9,6 +9,7 @@
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
@@ -74,12 +75,25 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
     m_handlers[Names::StatusMessage] = four(&GroupSyncReceiver::prv_handleStatusMessageMessage);
     m_handlers[Names::Server] = four(&GroupSyncReceiver::prv_handleServerMessage);
     m_handlers[Names::Inbox] = accept;
-    m_handlers[Names::Photos_C] = notBuilt("picture manager");
-    m_handlers[Names::Photos_P] = notBuilt("picture manager");
+    // Pictures, their cloud ids and comments; members' resolutions are only stored.
+    Handler const picture = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                   Op::Type op, Op::Type) {
+        if (!ignored(op)) m_core.getPictureManager().handleIncomingPicture(record, groupId, table, op);
+        return true;
+    };
+    m_handlers[Names::Photos_C] = picture;
+    m_handlers[Names::Photos_P] = picture;
     m_handlers[Names::Photos_S] = accept;
     m_handlers[Names::Photos_V] = accept;
-    m_handlers[Names::Photos_O] = notBuilt("picture manager");
-    m_handlers[Names::Photos_K] = notBuilt("picture manager");
+    m_handlers[Names::Photos_O] = [this](std::string const&, database::Record& record, std::uint32_t groupId,
+                                         Op::Type op, Op::Type) {
+        return op != Op::Add || m_core.getPictureManager().handleIncomingPhotosORecordMessage(record, groupId);
+    };
+    m_handlers[Names::Photos_K] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                         Op::Type op, Op::Type) {
+        if (!ignored(op)) m_core.getPictureManager().handleIncomingPictureComment(record, groupId, table, op);
+        return true;
+    };
     m_handlers[Names::Cal] = notBuilt("calendar manager");
     Handler const conversation = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
                                         Op::Type op, Op::Type tableOp) {

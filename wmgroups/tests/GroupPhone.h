@@ -17,6 +17,8 @@
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Notifier.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -33,6 +35,7 @@
 #include "wmgroups/tests/RecordingEmitter.h"
 #include "wmgroups/tests/RecordingMarks.h"
 #include "wmgroups/utils/time.h"
+#include "wmgroups/veridia/ImageHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,14 @@ public:
     }
     core::GroupUpdateManager& getGroupUpdateManager() override { return *m_updates; }
     core::TaskManager& getTaskManager() override { return *m_tasks; }
+    // Pictures, when a test builds them.
+    core::PictureManager& getPictureManager() override {
+        return m_pictures ? *m_pictures : core::Core::getPictureManager();
+    }
+    core::PersistedPictureTransferManager& getPictureTransferManager() override {
+        return m_transfers ? *m_transfers : core::Core::getPictureTransferManager();
+    }
+    veridia::ImageHelper& getImageHelper() override { return m_images ? *m_images : core::Core::getImageHelper(); }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -283,6 +294,10 @@ public:
     std::vector<std::string> m_ui;
     std::vector<std::string> m_nacks;
     int m_diagnostics = 0;
+    // Pictures: built by the tests that share them, taken down before everything else.
+    std::unique_ptr<veridia::ImageHelper> m_images;
+    std::unique_ptr<core::PictureManager> m_pictures;
+    std::unique_ptr<core::PersistedPictureTransferManager> m_transfers;
 };
 
 // The elements of the last UI message of that kind and list type as one JSON array text; a listAll's
