@@ -370,5 +370,44 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
     EXPECT_EQ(std::string::npos, b.log().find("pw-1"));
 }
 
+// A chat message sent through A's UI reaches B's service and B's UI.
+TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
+    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+    orv::test::Script script;
+    script
+        .step(
+            "A starts", [&] { a.start(); }, [&] { return a.started(); })
+        .step(
+            "A creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
+            })
+        .step("A stops; B joins offline",
+              [&] {
+                  EXPECT_EQ(0, a.stop());
+                  installMembership();
+              })
+        .step(
+            "A starts again", [&] { a.start(); },
+            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
+        .step(
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
+        .step(
+            "A sends a chat message",
+            [&] {
+                a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation +
+                          R"(","message":"hello from A","cookie":"m1"}})");
+            },
+            [&] {
+                return b.replied({R"("listAdd":{"type":"groupMessage")", R"("message":"hello from A")",
+                                  R"("incoming":true)"}) &&
+                       b.replied({R"("listChange":{"type":"groupConversation")", R"("latestMessage":"hello from A")"});
+            });
+    ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
+    EXPECT_EQ(0, a.stop());
+    EXPECT_EQ(0, b.stop());
+}
+
 }  // namespace
 }  // namespace tuq::test
