@@ -9,6 +9,7 @@
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -565,10 +566,13 @@ bool GroupSyncReceiver::prv_handleServerMessage(std::string const&, database::Re
         ORV_LOG(2) << st_tag << "::prv_handleServerMessage: Cannot find group " << groupId;
         return false;
     }
-    // Picture queue and server backup come with their managers.
-    ORV_LOG(5) << st_tag
-               << "::prv_handleServerMessage: server id stored; backup and picture queue are not part of "
-                  "this build";
+    // Pictures that waited for the group's server id go now; the server backup comes with its manager.
+    try {
+        m_core.getPictureTransferManager().resumeSending(true);
+    } catch (utils::tuq_error const& error) {
+        ORV_LOG(5) << st_tag << "::prv_handleServerMessage: " << error.what();
+    }
+    ORV_LOG(5) << st_tag << "::prv_handleServerMessage: server id stored; backup is not part of this build";
     return true;
 }
 
