@@ -4,6 +4,7 @@
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Global.h"
@@ -97,6 +98,8 @@ void Core::prv_handlePavProfileUpdate(unsigned changes) {
         ORV_LOG(5) << st_tag << ": registrationId changed to " << profile.m_registrationId;
         if (profile.m_registrationId == 0) {
             ORV_LOG(4) << st_tag << ": registrationId changed to 0 - re-starting database";
+            // The pictures go with the groups whose records named them.
+            withManager([&] { getPictureManager().deleteAllFiles(); });
             database.eraseAndRestartDatabase();
             return;
         }

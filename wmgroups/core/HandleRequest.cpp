@@ -108,6 +108,7 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
     if (prv_listAllRestores(type, listId)) return true;
     if (prv_listAllInvitations(type, listId)) return true;
     if (prv_listAllCalendar(type, listId)) return true;
+    if (prv_listAllPictures(type, listId)) return true;
     bool loaded = false;
     if (type == data::Contact::listType) {
         std::vector<data::Contact> contacts;

@@ -82,6 +82,32 @@ public:
     bool prv_calendarListRequest(boost::optional<std::string> const& listId);
     // Before a group is deleted or left: its upcoming events are forgotten.
     void prv_clearCalendarData(std::string const& groupUri);
+    // Chats, typing, pictures and the unread marks of content.
+    bool groupConversationStart();
+    bool groupMessageSend();
+    bool groupConversationOptionsEdit();
+    bool groupConversationDelete();
+    bool groupConversationClear();
+    bool groupConversationTypingStarted();
+    bool groupPictureResizeForUpload();
+    bool groupPictureShare();
+    bool groupPictureShareCancel();
+    bool groupPictureCaptionChange();
+    bool groupPictureCommentAdd();
+    bool groupPictureDelete();
+    bool groupPictureFavoriteTagAdd();
+    bool groupPictureFavoriteTagRemove();
+    bool groupClearSplat();
+    bool groupClearSplatGroup();
+    bool groupClearSplatGroupList();
+    bool groupClearSplatConversation();
+    bool groupClearSplatList();
+    bool groupClearSplatListComments();
+    bool groupClearSplatListItem();
+    bool groupClearSplatPicture();
+    bool groupClearSplatPictureComments();
+    // requestListAll of the pictures and their comments; false for another type.
+    bool prv_listAllPictures(std::string const& type, boost::optional<std::string> const& listId);
 
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
@@ -97,6 +123,9 @@ private:
     std::string prv_uriField(std::string const& key) const;
     void prv_sendMember(std::string const& groupUri, orv::pin::Pin const& pin, bool isAdmin, int kind,
                         bool withContext);
+    // 0 the list, 1 its comments, 2 one item.
+    bool prv_clearListSplat(int which);
+    bool prv_clearPictureSplat(bool comments);
     // Runs a loader or a send; database and JSON errors are logged and count as failure.
     template <typename Action>
     bool prv_guarded(Action const& action);

@@ -17,6 +17,7 @@ class GroupConversation;
 class GroupInvitationData;
 class GroupTaskItem;
 class GroupTaskList;
+class GroupPicture;
 }  // namespace tuq::data
 
 namespace tuq::core {
@@ -100,6 +101,14 @@ public:
     bool addEventSplat(data::Group const& group, data::GroupCalendar& appointment, std::uint64_t time);
     bool clearEventUpcomingSplat(data::Group const& group, data::GroupCalendar& appointment);
     bool clearEventUpcomingSplat(data::Group const& group, std::string const& appointmentKey);
+    // Pictures and their comments; the clearing ones are true at once when nothing was marked.
+    bool addPictureSplat(data::Group const& group, data::GroupPicture const& picture, std::uint64_t time);
+    bool addPictureCommentSplat(data::Group const& group, data::GroupPicture const& picture, std::uint64_t time);
+    bool clearPictureSplat(data::Group const& group, data::GroupPicture const& picture);
+    bool clearPictureCommentsSplat(data::Group const& group, data::GroupPicture const& picture);
+    // The picture is looked up; a picture that is gone is cleared by its keys alone.
+    bool clearPictureSplat(data::Group const& group, std::string const& pictureUri);
+    bool clearPictureCommentsSplat(data::Group const& group, std::string const& pictureUri);
 
 private:
     bool prv_addLobbySplat(data::Group const& group, std::string const& suffix);
@@ -110,6 +119,9 @@ private:
     bool prv_hasMarksBelow(data::Group const& group, std::string const& listUri);
     // The lobby's lists tile and "LISTS" go when no list of the group is marked.
     void prv_clearListsTile(data::Group const& group);
+    bool prv_clearPictureKeys(data::Group const& group, std::string const& pictureUri);
+    bool prv_clearPictureCommentKey(data::Group const& group, std::string const& pictureUri);
+    void prv_sendPicture(data::Group const& group, data::GroupPicture const& picture);
 
     Core& m_core;
     Notifier& m_notifier;

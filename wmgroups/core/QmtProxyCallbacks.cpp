@@ -1,5 +1,7 @@
 #include "wmgroups/core/QmtProxyCallbacks.h"
 
+#include "wmgroups/core/PictureTransferManager.h"
+
 #include "runtime/log/SlogHelper.h"
 
 namespace tuq::core {
@@ -18,8 +20,10 @@ void QmtProxyCallbacks::onCmimeInvitation(Bytes const& invitation, bool notify) 
     else
         unhandled("onCmimeInvitation");
 }
-void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&,
-                                                    std::string const&, std::uint32_t) {
-    unhandled("onSharedGroupAccessResponse");
+void QmtProxyCallbacks::onSharedGroupAccessResponse(std::uint32_t resultCode, std::uint32_t requestId,
+                                                    std::string const& authHeader, std::string const& cloudURL,
+                                                    std::uint32_t httpCode) {
+    if (!m_pictureTransfers) return unhandled("onSharedGroupAccessResponse");
+    m_pictureTransfers->handleGroupTokenAdded(resultCode, requestId, authHeader, cloudURL, httpCode);
 }
 }  // namespace tuq::core

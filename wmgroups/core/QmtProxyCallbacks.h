@@ -11,6 +11,7 @@
 namespace tuq::core {
 
 class Core;
+class PictureTransferManager;
 
 class QmtProxyCallbacks final : public proxy::ProxyCallbacks {
 public:
@@ -33,6 +34,9 @@ public:
                              std::uint64_t registrationId) override;
     void onPeerHandshakeReply(orv::pin::Pin const& from, bool proceed, std::string const& groupName,
                               std::uint64_t registrationId) override;
+
+    // Takes the picture cloud access answers once it is built.
+    PictureTransferManager* m_pictureTransfers = nullptr;
 
 private:
     Core& m_core;

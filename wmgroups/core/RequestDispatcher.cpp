@@ -87,6 +87,29 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table["groupQRCodeScannedRequestGroupAccess"] = &HandleRequest::groupQRCodeScannedRequestGroupAccess;
     m_table["groupPersonalQRCodeDisplayed"] = &HandleRequest::groupPersonalQRCodeDisplayed;
     m_table["groupClearSplatEventUpcoming"] = &HandleRequest::groupClearSplatEventUpcoming;
+    m_table["groupConversationStart"] = &HandleRequest::groupConversationStart;
+    m_table["groupMessageSend"] = &HandleRequest::groupMessageSend;
+    m_table["groupConversationOptionsEdit"] = &HandleRequest::groupConversationOptionsEdit;
+    m_table["groupConversationDelete"] = &HandleRequest::groupConversationDelete;
+    m_table["groupConversationClear"] = &HandleRequest::groupConversationClear;
+    m_table["groupConversationTypingStarted"] = &HandleRequest::groupConversationTypingStarted;
+    m_table["groupPictureResizeForUpload"] = &HandleRequest::groupPictureResizeForUpload;
+    m_table["groupPictureShare"] = &HandleRequest::groupPictureShare;
+    m_table["groupPictureShareCancel"] = &HandleRequest::groupPictureShareCancel;
+    m_table["groupPictureCaptionChange"] = &HandleRequest::groupPictureCaptionChange;
+    m_table["groupPictureCommentAdd"] = &HandleRequest::groupPictureCommentAdd;
+    m_table["groupPictureDelete"] = &HandleRequest::groupPictureDelete;
+    m_table["groupPictureFavoriteTagAdd"] = &HandleRequest::groupPictureFavoriteTagAdd;
+    m_table["groupPictureFavoriteTagRemove"] = &HandleRequest::groupPictureFavoriteTagRemove;
+    m_table["groupClearSplat"] = &HandleRequest::groupClearSplat;
+    m_table["groupClearSplatGroup"] = &HandleRequest::groupClearSplatGroup;
+    m_table["groupClearSplatGroupList"] = &HandleRequest::groupClearSplatGroupList;
+    m_table["groupClearSplatConversation"] = &HandleRequest::groupClearSplatConversation;
+    m_table["groupClearSplatList"] = &HandleRequest::groupClearSplatList;
+    m_table["groupClearSplatListComments"] = &HandleRequest::groupClearSplatListComments;
+    m_table["groupClearSplatListItem"] = &HandleRequest::groupClearSplatListItem;
+    m_table["groupClearSplatPicture"] = &HandleRequest::groupClearSplatPicture;
+    m_table["groupClearSplatPictureComments"] = &HandleRequest::groupClearSplatPictureComments;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

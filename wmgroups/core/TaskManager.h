@@ -76,6 +76,8 @@ public:
 
     // Items and comments. Records that do not convert are skipped with a log line.
     ItemPtr getTaskItem(std::string const& listUri, std::string const& itemId);
+    // The list marks, for the UI's clearing requests.
+    UnreadMarks& marks() { return m_marks; }
     bool listGroupTaskItems(data::GroupTaskList const& list, std::vector<data::GroupTaskItem>& out);
     bool listGroupTaskItemsByName(std::uint32_t groupId, std::string const& name,
                                   std::vector<data::GroupTaskItem>& out);

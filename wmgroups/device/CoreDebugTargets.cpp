@@ -3,32 +3,17 @@
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/data/GroupMessage.h"
+#include "wmgroups/data/GroupPicture.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/utils/exceptions.h"
 
 namespace tuq::device {
-
-namespace {
-
-char const st_tag[] = "TUQ::device::CoreDebugTargets";
-
-// The core's accessor raises while the manager is not part of the service; a manager that is there
-// but not yet connected here is refused just as clearly.
-[[noreturn]] void notConnected(char const* name) {
-    throw utils::tuq_error(std::string(st_tag) + ": " + name + " is not connected to the debug commands");
-}
-
-}  // namespace
-
-void CoreDebugTargets::prv_pictureManager() {
-    m_core.getPictureManager();
-    notConnected("PictureManager");
-}
 
 bool CoreDebugTargets::prv_hasAdminRecord(data::Group const& group, std::string const& key) {
     return m_core.getDatabaseManager().getRecord(group.id, database::GroupTableName::Admin, key) != nullptr;
@@ -106,8 +91,8 @@ bool CoreDebugTargets::storeMessage(std::uint32_t groupId, std::string const& na
         *conversation, data::GroupMessage(message.timestamp, message.text, message.incoming, message.sender));
 }
 
-bool CoreDebugTargets::sharePicture(std::string const&, std::string const&, data::Group const&) {
-    prv_pictureManager();
+bool CoreDebugTargets::sharePicture(std::string const& path, std::string const& caption, data::Group const& group) {
+    return m_core.getPictureManager().sharePicture(path, boost::none, caption, &group, boost::none) != nullptr;
 }
 
 }  // namespace tuq::device

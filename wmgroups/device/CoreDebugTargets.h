@@ -31,7 +31,6 @@ public:
     bool sharePicture(std::string const& path, std::string const& caption, data::Group const& group) override;
 
 private:
-    [[noreturn]] void prv_pictureManager();
     bool prv_hasAdminRecord(data::Group const& group, std::string const& key);
 
     core::Core& m_core;

@@ -3,6 +3,8 @@
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "protocol/qmt/wmio/service_record.h"
+#include "runtime/http/Curl.h"
+#include "runtime/http/Multi.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -17,6 +19,8 @@
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -39,6 +43,7 @@
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
+#include "wmgroups/veridia/Connection.h"
 #include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -170,6 +175,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks);
     m_calendarManager = std::make_unique<core::GroupCalendarManager>(m_loop, *this, m_profile, m_metrics.get());
     prv_buildOwnTransport(config);
+    prv_buildPictures(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
                                                                         m_profile.m_pin, m_setup->m_dataDir);
@@ -207,6 +213,12 @@ Main::~Main() {
     m_transportStatus.reset();
     m_navigator.reset();
     m_debugCommands.reset();
+    m_proxyCallbacks->m_pictureTransfers = nullptr;
+    m_pictureTransfers.reset();
+    m_pictureManager.reset();
+    m_veridiaConnection.reset();
+    m_multi.reset();
+    m_curl.reset();
     m_syncReceiver.reset();
     m_syncSender.reset();
     m_vazozizur.reset();
@@ -255,6 +267,43 @@ core::GroupUpdateManager& Main::getGroupUpdateManager() { return *m_groupUpdateM
 core::TaskManager& Main::getTaskManager() { return *m_taskManager; }
 invite::InvitationManager& Main::getInvitationManager() { return *m_invitationManager; }
 core::GroupCalendarManager& Main::getGroupCalendarManager() { return *m_calendarManager; }
+core::PictureManager& Main::getPictureManager() { return *m_pictureManager; }
+core::PersistedPictureTransferManager& Main::getPictureTransferManager() { return *m_pictureTransfers; }
+veridia::Connection& Main::getVeridiaConnection() { return *m_veridiaConnection; }
+
+void Main::prv_buildPictures(orv::main::Config const& config) {
+    orv::os::Permissions const fileMode = readPermissions(config, "photo.filemode");
+    // UI picture paths may lie in the service's data directory or the user's shared directory.
+    std::vector<std::string> allowed{m_setup->m_dataDir};
+    if (!m_setup->m_home.empty()) allowed.push_back(m_setup->m_home + "/shared");
+    m_pictureManager = std::make_unique<core::PictureManager>(*this, m_metrics.get(), orv::pin::Pin(m_profile.m_pin),
+                                                              m_setup->m_photosDirectory, allowed);
+    core::PictureTransferManager::Settings transfers;
+    transfers.quartoUrl = config.get<std::string>("veridia.quartoUrl", 6);
+    transfers.pictureDir = m_setup->m_photosDirectory;
+    transfers.dirPermissions = readPermissions(config, "photo.dirmode");
+    core::PersistedPictureTransferManager::Queue queue;
+    queue.unsentRetryTimeout = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
+    queue.sentRetryTimeout = config.get<std::uint64_t>("connections.sentVeridiaRetryTimeout", 6);
+    queue.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
+    m_pictureTransfers = std::make_unique<core::PersistedPictureTransferManager>(
+        *this, m_profile, *m_mccStatus, transfers, *m_pictureManager, *m_database, queue);
+    veridia::Connection::Settings cloud;
+    cloud.verifyPeer = config.get<bool>("veridia.verifyPeer", 6);
+    cloud.timeout = boost::posix_time::seconds(readUnsigned(config, "veridia.curlTimeout"));
+    cloud.caPath = config.get<std::string>("veridia.caPath", 6);
+    cloud.userAgent = config.get<std::string>("veridia.userAgent", 6);
+    cloud.cipherList = config.get<std::string>("veridia.cipherList", 6);
+    m_curl = std::make_unique<orv::http::Curl>();
+    m_multi = std::make_unique<orv::http::Multi>(*m_curl, m_loop, orv::http::Multi::Options());
+    m_veridiaConnection = std::make_unique<veridia::Connection>(*m_multi, fileMode, cloud);
+    m_veridiaConnection->setCompletion(
+        [this](unsigned id, veridia::RequestType kind, unsigned result, std::string const& value) {
+            m_pictureTransfers->groupPictureCloudCallCompleted(id, kind, result, value);
+        });
+    m_veridiaConnection->setPinBlocked([this] { return m_profile.isBlocked(); });
+    m_proxyCallbacks->m_pictureTransfers = m_pictureTransfers.get();
+}
 
 void Main::prv_buildChats(orv::main::Config const& config) {
     m_contactManager = std::make_unique<core::ContactManager>(

@@ -23,6 +23,10 @@
 namespace orv::io {
 class AsyncLoop;
 }
+namespace orv::http {
+class Curl;
+class Multi;
+}  // namespace orv::http
 namespace orv::main {
 class Config;
 }
@@ -103,6 +107,10 @@ public:
     core::BackupManager& getBackupManager() override { return *m_backupManager; }
     invite::InvitationManager& getInvitationManager() override;
     core::GroupCalendarManager& getGroupCalendarManager() override;
+    // Pictures: the picture cloud, the persisted transfers, the picture manager.
+    core::PictureManager& getPictureManager() override;
+    core::PersistedPictureTransferManager& getPictureTransferManager() override;
+    veridia::Connection& getVeridiaConnection() override;
 
 private:
     void prv_profileChanged(unsigned changes);
@@ -119,6 +127,7 @@ private:
     std::vector<database::PersistedConnection*> prv_sendQueues();
     void prv_connectNavigator();
     void prv_buildImageHelper(orv::main::Config const& config);
+    void prv_buildPictures(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
     utils::ServiceProfiler m_profiler;
@@ -165,6 +174,12 @@ private:
     std::unique_ptr<core::TaskManager> m_taskManager;
     // The group calendars and their upcoming events.
     std::unique_ptr<core::GroupCalendarManager> m_calendarManager;
+    // Pictures.
+    std::unique_ptr<orv::http::Curl> m_curl;
+    std::unique_ptr<orv::http::Multi> m_multi;
+    std::unique_ptr<veridia::Connection> m_veridiaConnection;
+    std::unique_ptr<core::PictureManager> m_pictureManager;
+    std::unique_ptr<core::PersistedPictureTransferManager> m_pictureTransfers;
     // Debug text commands, only when "core.debugCommands" is on.
     std::unique_ptr<device::NonStandardCommands> m_debugCommands;
     // The platform's requests to remove a conversation item, the transport's state and the

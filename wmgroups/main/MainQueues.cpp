@@ -8,6 +8,7 @@
 #include "runtime/navigator/NavigatorClient.h"
 #include "runtime/pps/Path.h"
 #include "wmgroups/core/ChatManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/database/MessageFromPinHandler.h"
 #include "wmgroups/device/PpsProfileSubscriber.h"
 #include "wmgroups/main/ProxyRoad.h"
@@ -45,7 +46,7 @@ void Main::prv_connectNavigator() {
 
 // The queues the transport state switches, in the order they are switched.
 std::vector<database::PersistedConnection*> Main::prv_sendQueues() {
-    return {m_tuqdConnection.get(), m_tuqkConnection.get(), &m_proxyRoad->endpoint()};
+    return {m_tuqdConnection.get(), m_tuqkConnection.get(), &m_proxyRoad->endpoint(), m_pictureTransfers.get()};
 }
 
 void Main::prv_wmioConnectionStatus(bool connected) {

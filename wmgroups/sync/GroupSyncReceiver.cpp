@@ -11,6 +11,8 @@
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
@@ -62,27 +64,31 @@ GroupSyncReceiver::GroupSyncReceiver(orv::io::AsyncLoop& loop, core::Core& core,
                               Op::Type) { return (this->*method)(table, record, groupId, op); };
     };
     auto const accept = [](std::string const&, database::Record&, std::uint32_t, Op::Type, Op::Type) { return true; };
-    // Content whose manager is not part of this build: stored, then only logged.
-    auto const notBuilt = [](char const* manager) -> Handler {
-        return [manager](std::string const& table, database::Record&, std::uint32_t, Op::Type op, Op::Type) {
-            if (ignored(op)) return true;
-            ORV_LOG(5) << st_tag << " </Record> " << utils::escaped(table) << " stored; the " << manager
-                       << " is not part of this build";
-            return true;
-        };
-    };
     m_handlers[Names::Admin] = four(&GroupSyncReceiver::prv_handleAdminMessage);
     m_handlers[Names::GroupMembers] = four(&GroupSyncReceiver::prv_handleGroupMembersMessage);
     m_handlers[Names::MemberInfo] = four(&GroupSyncReceiver::prv_handleMembershipMessage);
     m_handlers[Names::StatusMessage] = four(&GroupSyncReceiver::prv_handleStatusMessageMessage);
     m_handlers[Names::Server] = four(&GroupSyncReceiver::prv_handleServerMessage);
     m_handlers[Names::Inbox] = accept;
-    m_handlers[Names::Photos_C] = notBuilt("picture manager");
-    m_handlers[Names::Photos_P] = notBuilt("picture manager");
+    // Pictures, their cloud ids and comments; members' resolutions are only stored.
+    Handler const picture = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                   Op::Type op, Op::Type) {
+        if (!ignored(op)) m_core.getPictureManager().handleIncomingPicture(record, groupId, table, op);
+        return true;
+    };
+    m_handlers[Names::Photos_C] = picture;
+    m_handlers[Names::Photos_P] = picture;
     m_handlers[Names::Photos_S] = accept;
     m_handlers[Names::Photos_V] = accept;
-    m_handlers[Names::Photos_O] = notBuilt("picture manager");
-    m_handlers[Names::Photos_K] = notBuilt("picture manager");
+    m_handlers[Names::Photos_O] = [this](std::string const&, database::Record& record, std::uint32_t groupId,
+                                         Op::Type op, Op::Type) {
+        return op != Op::Add || m_core.getPictureManager().handleIncomingPhotosORecordMessage(record, groupId);
+    };
+    m_handlers[Names::Photos_K] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
+                                         Op::Type op, Op::Type) {
+        if (!ignored(op)) m_core.getPictureManager().handleIncomingPictureComment(record, groupId, table, op);
+        return true;
+    };
     m_handlers[Names::Cal] = [this](std::string const& table, database::Record& record, std::uint32_t groupId,
                                     Op::Type op, Op::Type) {
         if (op == Op::Add)
@@ -572,7 +578,12 @@ bool GroupSyncReceiver::prv_handleServerMessage(std::string const&, database::Re
         ORV_LOG(2) << st_tag << "::prv_handleServerMessage: Cannot find group " << groupId;
         return false;
     }
-    // The picture queue comes with its manager.
+    // Pictures that waited for the group's server id go now; the server backup follows the membership.
+    try {
+        m_core.getPictureTransferManager().resumeSending(true);
+    } catch (utils::tuq_error const& error) {
+        ORV_LOG(5) << st_tag << "::prv_handleServerMessage: " << error.what();
+    }
     try {
         core::BackupManager& backup = m_core.getBackupManager();
         backup.updateMembershipInBackup(*group);

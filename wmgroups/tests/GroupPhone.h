@@ -20,6 +20,8 @@
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Notifier.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
+#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
 #include "wmgroups/core/RequestManager.h"
@@ -278,6 +280,13 @@ public:
     core::BackupManager& getBackupManager() override { return m_backup ? *m_backup : core::Core::getBackupManager(); }
     proxy::MessageSender& getMessageSender() override { return m_messageSender ? *m_messageSender : *m_ownSender; }
     core::GroupCalendarManager& getGroupCalendarManager() override { return *m_calendars; }
+    // Pictures, when a test builds them.
+    core::PictureManager& getPictureManager() override {
+        return m_pictures ? *m_pictures : core::Core::getPictureManager();
+    }
+    core::PersistedPictureTransferManager& getPictureTransferManager() override {
+        return m_transfers ? *m_transfers : core::Core::getPictureTransferManager();
+    }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -378,6 +387,9 @@ public:
     std::vector<invite::OutgoingEmailInvitation> m_emails;
     core::QmtProxyCallbacks m_proxyCallbacks{*this};
     std::unique_ptr<proxy::MessageReceiver> m_proxyReceiver;
+    // Pictures: built by the tests that share them, taken down before everything else.
+    std::unique_ptr<core::PictureManager> m_pictures;
+    std::unique_ptr<core::PersistedPictureTransferManager> m_transfers;
 };
 
 inline bool AirProxy::sendMessage(std::uint32_t, std::string const& cid, boost::optional<utils::PinSet> const& pins,

@@ -1,18 +1,24 @@
 // Two phones, each a zeld with its own wmgroups process, and a server peer that forwards between
 // their PINs: a group made through A's UI, B made a member the way a finished invitation leaves it,
 // then changes, the administrator password, administrator rights, a tampered datagram and a
-// SIGKILL during a burst. With a third phone and the messaging core's proxy object played by the
-// test: invitations by PIN, with a security question, by e-mail and by QR code.
+// SIGKILL during a burst; a chat message between the UIs; a picture through the HTTPS cloud stand-in.
+// With a third phone and the messaging core's proxy object played by the test: invitations by PIN,
+// with a security question, by e-mail and by QR code.
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
+#include "protocol/orv_im/SharedGroupAccessRequest.h"
+#include "protocol/orv_im/SharedGroupAccessResponse.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/ProxyPeer.h"
 #include "testing/TempDir.h"
+#include "testing/TestCa.h"
 #include "testing/server/ServerPeer.h"
+#include "testing/webservices/WebServices.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -27,6 +33,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <regex>
@@ -69,7 +76,7 @@ public:
         m_zeld->use();
         m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
         m_profile->write("registrationId::" + m_registrationId + "\nsetupState::Success\ndisplayName::" + m_name +
-                         "\n");
+                         "\nencryptedRegistrationKey::key-" + m_pin + "\n");
     }
     ~ProcessPhone() {
         if (m_pid > 0) {
@@ -81,6 +88,13 @@ public:
     }
 
     std::string home() const { return m_dir.file("appdata/data"); }
+    // More configuration lines, before the start.
+    void addConfig(std::string const& lines) {
+        writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
+                   readWhole(m_dir.file("appdata/app/native/wmgroups.cfg")) + lines);
+    }
+    // Makes this phone's zeld the one that PPS clients made next reach.
+    void useZeld() { m_zeld->use(); }
     std::string database() const { return home() + "/data/wmgroups.db"; }
     std::string log() const { return readWhole(m_dir.file("slog")); }
     // Lines of this run only: an earlier run of the same phone left its own start-up lines.
@@ -111,6 +125,16 @@ public:
         for (std::string const& reply : m_replies)
             if (std::regex_search(reply, match, expression)) return match[1].str();
         return std::string();
+    }
+    // The picture transfer lines of the log, for failure messages.
+    std::string pictureLines() const {
+        std::istringstream in(log());
+        std::string line, out;
+        while (std::getline(in, line))
+            if (line.find("Picture") != std::string::npos || line.find("veridia") != std::string::npos ||
+                line.find("TUQ::image") != std::string::npos || line.find("Proxy") != std::string::npos)
+                out += line.substr(0, 300) + "\n";
+        return out.size() > 8000 ? out.substr(out.size() - 8000) : out;
     }
 
     void start() {
@@ -215,6 +239,8 @@ protected:
         joined.push_back({Names::MemberInfo, *dbA.getRecord(m_groupA, Names::MemberInfo, b.pin() + "/N")});
         joined.push_back({Names::Admin, *dbA.getRecord(m_groupA, Names::Admin, ".Admin-" + a.pin())});
         joined.push_back({Names::InternalJoinTime, database::Record(b.pin())});
+        if (auto const serverId = dbA.getRecord(m_groupA, Names::Server, database::ServerTableRecordKey::SrvGrpId))
+            joined.push_back({Names::Server, *serverId});
         for (auto& record : joined) {
             if (record.record.time == 0) record.record.time = now;
             record.record.setPinsIfZero(orv::pin::Pin(b.pin()));
@@ -582,6 +608,164 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
         EXPECT_EQ(std::string::npos, phone->log().find("grey"));
         EXPECT_EQ(std::string::npos, phone->log().find("password="));
     }
+}
+
+// A chat message sent through A's UI reaches B's service and B's UI.
+TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
+    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+    orv::test::Script script;
+    script
+        .step(
+            "A starts", [&] { a.start(); }, [&] { return a.started(); })
+        .step(
+            "A creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
+            })
+        .step("A stops; B joins offline",
+              [&] {
+                  EXPECT_EQ(0, a.stop());
+                  installMembership();
+              })
+        .step(
+            "A starts again", [&] { a.start(); },
+            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
+        .step(
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
+        .step(
+            "A sends a chat message",
+            [&] {
+                a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation +
+                          R"(","message":"hello from A","cookie":"m1"}})");
+            },
+            [&] {
+                return b.replied({R"("listAdd":{"type":"groupMessage")", R"("message":"hello from A")",
+                                  R"("incoming":true)"}) &&
+                       b.replied({R"("listChange":{"type":"groupConversation")", R"("latestMessage":"hello from A")"});
+            });
+    ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
+    EXPECT_EQ(0, a.stop());
+    EXPECT_EQ(0, b.stop());
+}
+
+// A picture shared through A's UI: compressed, its records reach B, the full-size file goes up to
+// the HTTPS cloud stand-in with a group token from each phone's messaging core (played by a proxy
+// peer) and comes down to B, whose UI hears of both.
+TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
+    static pav::testing::TestCa ca;
+    pav::testing::WebServices cloud(ca.certificate(), ca.key());
+    std::string const served = pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 70);
+    auto const route = [&](std::string const& method, std::string const& path, std::string const& body) {
+        pav::testing::WebServices::Route r;
+        r.method = method;
+        r.path = path;
+        r.bytes = body;
+        cloud.route(r);
+    };
+    route("POST", "/arbor/FlashSetAttribute", "<ok/>");
+    route("POST", "/arbor/FlashGetAuthzToken", "<r><authHeader value=\"pertransfer\"/></r>");
+    route("POST", "/arbor/FlashPutFile", "<file fileId=\"8080\"/>");
+    route("GET", "/arbor/FlashGetFile", served);
+    std::string const proxyPath = "/pps/services/wmgroups/private/proxy";
+    for (ProcessPhone* phone : {&a, &b})
+        phone->addConfig("veridia.caPath=" + ca.caDir() + "\n");
+    // Each phone's core answers its group-token requests with the cloud's address.
+    struct Core {
+        std::unique_ptr<orv::test::ProxyPeer> peer;
+        std::vector<std::uint32_t> asked;
+        std::size_t answered = 0;
+    } cores[2];
+    ProcessPhone* const phones[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        phones[i]->useZeld();
+        cores[i].peer = std::make_unique<orv::test::ProxyPeer>(m_loop, proxyPath);
+        Core& core = cores[i];
+        core.peer->m_outbound = [&core](orv::test::ProxyPeer::Received const& received) {
+            try {
+                char const* position = received.payload.data();
+                orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
+                if (!request.groupId().empty()) core.asked.push_back(request.requestId());
+            } catch (std::exception const&) {
+            }
+            return std::string("MessageOutstanding");
+        };
+    }
+    auto const answerTokens = [&] {
+        for (Core& core : cores) {
+            for (; core.answered < core.asked.size(); ++core.answered) {
+                std::string payload;
+                orv::orv_im::SharedGroupAccessResponse(0, core.asked[core.answered],
+                                                       cloud.url("").substr(sizeof "https://" - 1),
+                                                       std::string("group-token"), 2u)
+                    .serialize(payload);
+                core.peer->inbound("ORV_IM", nullptr, payload);
+            }
+        }
+    };
+    std::string const source = a.home() + "/data/sunset.jpg";
+    std::string fullSizeAtB;
+    orv::test::Script script;
+    script
+        .step(
+            "A starts", [&] { a.start(); }, [&] { return a.started(); })
+        .step(
+            "A creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
+            })
+        .step("A stops; B joins offline",
+              [&] {
+                  EXPECT_EQ(0, a.stop());
+                  installMembership();
+              })
+        .step(
+            "A starts again", [&] { a.start(); },
+            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
+        .step(
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
+        .step(
+            "A shares a picture",
+            [&] {
+                writeWhole(source,
+                           pav::testing::encodePicture(pav::testing::makePicture(2000, 1500, true), "jpeg", 90));
+                a.request(R"({"groupPictureShare":{"picturePath":")" + source +
+                          R"(","caption":"Sunset","groupUri":"tuqpim://group/1","cookie":"p1"}})");
+            },
+            [&] {
+                answerTokens();
+                return a.replied({R"("groupPictureShareResponse":{"status":"Succeeded","cookie":"p1"})"}) &&
+                       a.replied(
+                           {R"("listAdd":{"type":"groupPicture")", R"("cookie":"p1")", R"("caption":"Sunset")"}) &&
+                       b.replied({R"("listAdd":{"type":"groupPicture")", R"("caption":"Sunset")"}) &&
+                       b.replied({R"("listAll":{"type":"groupPictureComment")"});
+            })
+        .step("the picture goes up and comes down to B", {}, [&] {
+            answerTokens();
+            for (std::string const& reply : b.m_replies) {
+                if (reply.find(R"("listChange":{"type":"groupPicture")") == std::string::npos) continue;
+                std::string::size_type const at = reply.find(R"("picturePathFullsize":")");
+                if (at == std::string::npos) continue;
+                std::string::size_type const start = at + sizeof R"("picturePathFullsize":")" - 1;
+                fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
+            }
+            b.replied({});
+            return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == served;
+        });
+    ASSERT_EQ("", run(script, 180000)) << "A:\n" << a.pictureLines() << "B:\n" << b.pictureLines();
+    auto const journal = cloud.journal();
+    std::vector<std::string> paths;
+    for (auto const& entry : journal) paths.push_back(entry.path);
+    EXPECT_EQ(1, std::count(paths.begin(), paths.end(), "/arbor/FlashPutFile"));
+    EXPECT_EQ(1, std::count(paths.begin(), paths.end(), "/arbor/FlashGetFile"));
+    EXPECT_EQ(0, a.stop());
+    EXPECT_EQ(0, b.stop());
+    // Both transfers are done: no "CURL" row is left on either phone.
+    for (ProcessPhone* phone : {&a, &b})
+        EXPECT_EQ("0\n",
+                  sqliteTool(phone->database(),
+                             "select count(*) from UnsentMessages where MessageType='CURL' and State!='Deleted';"));
 }
 
 }  // namespace

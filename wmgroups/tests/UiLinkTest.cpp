@@ -294,6 +294,7 @@ TEST_F(RequestManagerTest, BadRequestsAreLoggedAndDropped) {
         R"({"requestListAll":{"type":null}})",
         R"({"requestListAll":{"type":"groupPicture","id":[1]}})",
         R"({"requestListAll":{"type":"groupPicture"}})",
+        R"({"requestListAll":{"type":"groupNoSuchList","id":"x"}})",
         R"({"requestListAll":{"type":"groupContact","cookie":{}}})",
         R"({"requestListElements":{"type":"global"}})",
         R"({"requestListElements":{"type":"global","elements":{}}})",
@@ -310,7 +311,8 @@ TEST_F(RequestManagerTest, BadRequestsAreLoggedAndDropped) {
     EXPECT_TRUE(log.contains("::receive: empty JSON message"));
     EXPECT_TRUE(log.contains("::receive: Error parsing JSON message: "));
     EXPECT_TRUE(log.contains("Received unsupported message: noSuchRequest"));
-    EXPECT_TRUE(log.contains(": listAll(groupPicture) not supported"));
+    EXPECT_TRUE(log.contains(": listAll(groupNoSuchList) not supported"));
+    EXPECT_TRUE(log.contains(": listAll(groupPicture) handling error"));
     receive(R"({"requestListAll":{"type":"global"}})");
     EXPECT_EQ(m_sent.size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/db/Sqlite3.h"
+#include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "wmgroups/core/Profile.h"
@@ -242,6 +243,8 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
     pav::testing::TempDir scratch;
     boost::filesystem::create_directories(phone.home() + "/photos");
     writeWhole(phone.home() + "/photos/p.jpg", "x");
+    writeWhole(phone.home() + "/photos/real.jpg",
+               pav::testing::encodePicture(pav::testing::makePicture(320, 240), "jpeg", 80));
     writeWhole(scratch.file("outside.jpg"), "x");
     phone.config("core.debugCommands=true\n");
     ASSERT_EQ(phone.runAndStop({}), 0);  // the service makes its database
@@ -287,7 +290,9 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         {R"({"share-pic":[")" + g + R"(",")" + scratch.file("outside.jpg") + R"(","c"]})",
          R"({"share-pic":{"exception":"path is not under the data directory"}})"},
         {R"({"share-pic":[")" + g + R"(",")" + phone.home() + R"(/photos/p.jpg","c"]})",
-         R"({"share-pic":{"exception":"TUQ::core::Core: PictureManager is not part of this build"}})"},
+         R"({"share-pic":{"result":"failure"}})"},
+        {R"({"share-pic":[")" + g + R"(",")" + phone.home() + R"(/photos/real.jpg","c"]})",
+         R"({"share-pic":{"result":"success"}})"},
         {R"({"nope":[]})", R"({"Error":"Unknown command nope"})"},
     };
     int const status = phone.runAndStop({}, [&] {

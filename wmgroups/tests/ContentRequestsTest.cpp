@@ -1,0 +1,186 @@
+// The UI's chat, typing and unread-mark requests through the request manager of two simulated
+// phones: what each request changes and what it leaves alone, and the failures it logs.
+#include "wmgroups/tests/GroupPhone.h"
+
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "wmgroups/data/GroupConversation.h"
+#include "wmgroups/data/GroupMessage.h"
+#include "wmgroups/data/GroupTaskList.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/LogCapture.h"
+
+namespace tuq::test {
+namespace {
+
+namespace Key = database::GlobalNotificationKey;
+
+class ContentRequestsTest : public ::testing::Test {
+protected:
+    ContentRequestsTest() {
+        for (GroupPhone* phone : {&a, &b})
+            phone->m_sender =
+                std::make_unique<sync::GroupSyncSender>(*phone, phone->m_profile, [this] { return ++m_recordTime; });
+    }
+    void settle() {
+        std::string const stuck =
+            orv::test::Script()
+                .waitFor("settled",
+                         [this] {
+                             m_air.deliverAll();
+                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
+                         })
+                .pause(5)
+                .run(m_loop, 120000);
+        EXPECT_EQ("", stuck);
+    }
+    void joinedGroup() {
+        a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})");
+        std::vector<std::uint32_t> ids;
+        a.m_database->readGroupIds(ids);
+        ASSERT_EQ(1u, ids.size());
+        m_groupA = ids[0];
+        m_groupB = a.addMember(b, m_groupA);
+        ASSERT_NE(0u, m_groupB);
+        settle();
+        // Content made from now on is newer than B's joining and than the records sent so far.
+        a.m_now = b.m_now = m_recordTime + 1000000000;
+    }
+    static std::string member(std::string const& elements, std::string const& key) {
+        auto const value = orv::json::parser::Value::parse(elements);
+        auto const& array = value.asArray();
+        if (array.empty()) return "<none>";
+        auto const found = array[0].asObject().find(key);
+        if (found == array[0].asObject().end()) return "<absent>";
+        std::string out;
+        found->value->write(out);
+        return out;
+    }
+
+    orv::io::AsyncLoop m_loop;
+    orv::db::Sqlite3 m_library;
+    Air m_air;
+    GroupPhone a{m_air, m_library, m_loop, "0a0a0a0a", "Alice", 11};
+    GroupPhone b{m_air, m_library, m_loop, "0b0b0b0b", "Bob", 22};
+    std::uint64_t m_recordTime = utils::currentTimeMillis() + 1000000000;
+    std::uint32_t m_groupA = 0;
+    std::uint32_t m_groupB = 0;
+};
+
+TEST_F(ContentRequestsTest, ChatsAndTypingThroughTheUi) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    a.request(R"({"groupConversationStart":{"name":"Plans","groupUri":")" + groupUri + R"(","cookie":"k1"}})");
+    std::string const plansA = data::GroupConversation::generateConversationUri(m_groupA, "Plans");
+    std::string const plansB = data::GroupConversation::generateConversationUri(m_groupB, "Plans");
+    b.m_ui.clear();
+    settle();
+    ASSERT_TRUE(b.m_chats->getConversationByUri(plansB));
+
+    // A message: B's UI gets it and the chat's change; an empty one is skipped.
+    a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + plansA + R"(","message":""}})");
+    a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + plansA + R"(","message":"see you"}})");
+    settle();
+    ASSERT_EQ(1u, b.uiMessages("listAdd", "groupMessage").size());
+    EXPECT_EQ("\"see you\"", member(elementsOf(b.m_ui, "listAdd", "groupMessage"), "message"));
+    EXPECT_EQ("true", member(elementsOf(b.m_ui, "listAdd", "groupMessage"), "incoming"));
+    EXPECT_EQ("\"see you\"", member(elementsOf(b.m_ui, "listChange", "groupConversation"), "latestMessage"));
+    EXPECT_TRUE(b.m_database->getNotification(plansB, m_groupB));
+
+    // Typing: one unstored record; A lists B as typing.
+    a.m_ui.clear();
+    b.request(R"({"groupConversationTypingStarted":{"conversationUri":")" + plansB + R"("}})");
+    settle();
+    EXPECT_EQ(std::vector<std::string>{"Bob"}, a.m_typing->getStartedTypingUserList(m_groupA, plansA));
+    EXPECT_FALSE(a.uiMessages("listChange", "groupConversation").empty());
+
+    // The retention names are matched exactly; anything else keeps messages forever.
+    for (auto const& [name, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"2 weeks", "\"2 weeks\""}, {"2 Weeks", "\"Forever\""}, {"1 day", "\"1 day\""}}) {
+        a.m_ui.clear();
+        a.request(R"({"groupConversationOptionsEdit":{"conversationUri":")" + plansA + R"(","keepMessagesFor":")" +
+                  name + R"("}})");
+        EXPECT_EQ(expected, member(elementsOf(a.m_ui, "listChange", "groupConversation"), "keepMessagesFor")) << name;
+    }
+
+    // B clears the chat's mark.
+    b.request(R"({"groupClearSplatConversation":{"conversationUri":")" + plansB + R"("}})");
+    EXPECT_FALSE(b.m_database->getNotification(plansB, m_groupB));
+    {
+        LogCapture log;
+        b.request(R"({"groupClearSplatConversation":{"conversationUri":"tuqpim://conversation/)" +
+                  std::to_string(m_groupB) + R"(-Nope"}})");
+        EXPECT_TRUE(log.contains("::groupClearSplatConversation - can't load conversation tuqpim://conversation/"));
+    }
+
+    // Clearing empties the chat on A; deleting it reaches B.
+    a.request(R"({"groupConversationClear":{"conversationUri":")" + plansA + R"("}})");
+    core::ChatManager::Messages messages;
+    a.m_chats->loadMessagesForConversation(m_groupA, "Plans", messages);
+    EXPECT_TRUE(messages.empty());
+    b.m_ui.clear();
+    a.m_now += 1000;
+    a.request(R"({"groupConversationDelete":{"conversationUri":")" + plansA + R"("}})");
+    settle();
+    EXPECT_FALSE(a.m_chats->getConversationByUri(plansA));
+    EXPECT_FALSE(b.m_chats->getConversationByUri(plansB));
+    EXPECT_EQ(1u, b.uiMessages("listRemove", "groupConversation").size());
+}
+
+TEST_F(ContentRequestsTest, UnreadMarkRequestsClearWhatTheyNameOnly) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    core::NotificationManager& marks = *a.m_notifications;
+    auto const group = a.m_database->getGroup(m_groupA);
+
+    // Global marks: only those given as true.
+    for (std::string const& key : {Key::Chats, Key::Invites, Key::Pictures}) marks.setGlobalSplat(key);
+    a.request(R"({"groupClearSplat":{}})");
+    a.request(R"({"groupClearSplat":{"chats":true,"invites":false}})");
+    EXPECT_FALSE(marks.hasGlobalSplat(Key::Chats));
+    EXPECT_TRUE(marks.hasGlobalSplat(Key::Invites));
+    EXPECT_TRUE(marks.hasGlobalSplat(Key::Pictures));
+
+    // Lobby tiles by their exact names; the group's own mark.
+    ASSERT_TRUE(marks.addLobbyPicturesSplat(*group));
+    LogCapture log;
+    a.request(R"({"groupClearSplatGroup":{"groupUri":")" + groupUri + R"(","splat":"pictures"}})");
+    EXPECT_TRUE(log.contains("::groupClearSplatLobby - Unknown enum type : pictures"));
+    EXPECT_TRUE(a.m_database->getNotification(groupUri + "/GROUPLOBBYPIC", m_groupA));
+    a.request(R"({"groupClearSplatGroup":{"groupUri":")" + groupUri + R"(","splat":"Pictures"}})");
+    EXPECT_FALSE(a.m_database->getNotification(groupUri + "/GROUPLOBBYPIC", m_groupA));
+    a.request(R"({"groupClearSplatGroup":{"groupUri":"tuqpim://group/99","splat":"Pictures"}})");
+    EXPECT_TRUE(log.contains("::groupClearSplatLobby: Cannot find group: tuqpim://group/99"));
+    ASSERT_TRUE(marks.addGroupSplat(*group, false));
+    a.request(R"({"groupClearSplatGroupList":{"groupUri":")" + groupUri + R"("}})");
+    EXPECT_FALSE(a.m_database->getNotification(groupUri, m_groupA));
+
+    // Lists: the list, its comments and one item reach the list marks; unknown ones are logged.
+    a.request(R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})");
+    a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + data::GroupTaskList::makeUri(m_groupA, "Shop") +
+              R"(","itemName":"Milk","status":"Pending","priority":"Normal"}})");
+    std::vector<data::GroupTaskItem> items;
+    a.m_tasks->listGroupTaskItemsByName(m_groupA, "Shop", items);
+    ASSERT_EQ(1u, items.size());
+    std::string const list = data::GroupTaskList::makeUri(m_groupA, "Shop");
+    a.m_marks->calls.clear();
+    a.request(R"({"groupClearSplatList":{"listUri":")" + list + R"("}})");
+    a.request(R"({"groupClearSplatListComments":{"listUri":")" + list + R"("}})");
+    a.request(R"({"groupClearSplatListItem":{"listUri":")" + list + R"(","itemId":")" + items[0].itemId + R"("}})");
+    a.request(R"({"groupClearSplatListItem":{"listUri":")" + list + R"(","itemId":"nope"}})");
+    a.request(R"({"groupClearSplatList":{"listUri":"not a uri"}})");
+    EXPECT_EQ((std::vector<std::string>{"clearListSplat " + list, "clearListCommentsSplat " + list,
+                                        "clearListItemSplat " + list + "/" + items[0].itemId}),
+              a.m_marks->calls);
+    EXPECT_TRUE(log.contains("::groupClearSplatListItem - can't load list item nope"));
+    EXPECT_TRUE(log.contains("::groupClearSplatList - can't load list not a uri"));
+
+    // Pictures: a text that is no picture URI ends as "can't load".
+    a.m_pictures = std::make_unique<core::PictureManager>(a, nullptr, orv::pin::Pin(a.pin()), a.m_dir.file("pictures"),
+                                                          std::vector<std::string>{});
+    a.request(R"({"groupClearSplatPicture":{"pictureUri":"not a uri"}})");
+    EXPECT_TRUE(log.contains("::groupClearSplatPicture - can't load picture not a uri"));
+}
+
+}  // namespace
+}  // namespace tuq::test
