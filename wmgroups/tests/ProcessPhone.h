@@ -1,5 +1,5 @@
 // A phone of the process tests: its own zeld and wmgroups process in a sandbox home, the core's
-// profile object, and the UI's client of the service's PPS object.
+// profile object, the UI's client of the service's PPS object and the core's side of its proxy object.
 #ifndef TUQ_TESTS_PROCESSPHONE_H
 #define TUQ_TESTS_PROCESSPHONE_H
 
@@ -7,6 +7,7 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/Process.h"
+#include "testing/ProxyPeer.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,11 +31,19 @@ using pav::testing::writeWhole;
 
 class ProcessPhone {
 public:
-    ProcessPhone(std::string pin, std::string name, std::string registrationId)
+    // emailLink: the folder that links the phones' e-mail services; the phone's address is its PIN
+    // at "example.org".
+    ProcessPhone(std::string pin, std::string name, std::string registrationId, std::string const& emailLink = "")
         : m_pin(std::move(pin)), m_name(std::move(name)), m_registrationId(std::move(registrationId)) {
         ::setenv(zel::wmio::peer::pinEnvironmentName, m_pin.c_str(), 1);
+        if (!emailLink.empty()) {
+            ::setenv("ZEL_EMAIL_LINK", emailLink.c_str(), 1);
+            ::setenv("ZEL_EMAIL_ADDRESS", email().c_str(), 1);
+        }
         m_zeld = std::make_unique<zel::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        ::unsetenv("ZEL_EMAIL_LINK");
+        ::unsetenv("ZEL_EMAIL_ADDRESS");
         boost::filesystem::create_directories(home() + "/data");
         boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
         boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
@@ -42,11 +52,12 @@ public:
         // Retries come quickly so that what a killed phone lost arrives again within the test.
         writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
                    "data.dir=$HOME/data\nconnections.unackedRetryTimeout=500\nconnections.sentQMTRetryTimeout=1500\n"
-                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n");
+                   "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n"
+                   "pps.private.dir=/pps/services/wmgroups/private\n");
         m_zeld->use();
         m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
         m_profile->write("registrationId::" + m_registrationId + "\nsetupState::Success\ndisplayName::" + m_name +
-                         "\n");
+                         "\nencryptedRegistrationKey::key-" + m_pin + "\n");
     }
     ~ProcessPhone() {
         if (m_pid > 0) {
@@ -58,6 +69,13 @@ public:
     }
 
     std::string home() const { return m_dir.file("appdata/data"); }
+    // More configuration lines, before the start.
+    void addConfig(std::string const& lines) {
+        writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
+                   readWhole(m_dir.file("appdata/app/native/wmgroups.cfg")) + lines);
+    }
+    // Makes this phone's zeld the one that PPS clients made next reach.
+    void useZeld() { m_zeld->use(); }
     std::string database() const { return home() + "/data/wmgroups.db"; }
     std::string log() const { return readWhole(m_dir.file("slog")); }
     // Lines of this run only: an earlier run of the same phone left its own start-up lines.
@@ -74,6 +92,31 @@ public:
         return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
     }
     std::string const& pin() const { return m_pin; }
+    std::string email() const { return m_pin + "@example.org"; }
+    // The messaging core's side of the phone's proxy object.
+    std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) {
+        m_zeld->use();
+        return std::make_unique<orv::test::ProxyPeer>(loop, "/pps/services/wmgroups/private/proxy");
+    }
+    // The first capture of the pattern in the replies so far, "" when none matches.
+    std::string find(std::string const& pattern) {
+        replied({});
+        std::regex const expression(pattern);
+        std::smatch match;
+        for (std::string const& reply : m_replies)
+            if (std::regex_search(reply, match, expression)) return match[1].str();
+        return std::string();
+    }
+    // The picture transfer lines of the log, for failure messages.
+    std::string pictureLines() const {
+        std::istringstream in(log());
+        std::string line, out;
+        while (std::getline(in, line))
+            if (line.find("Picture") != std::string::npos || line.find("veridia") != std::string::npos ||
+                line.find("TUQ::image") != std::string::npos || line.find("Proxy") != std::string::npos)
+                out += line.substr(0, 300) + "\n";
+        return out.size() > 8000 ? out.substr(out.size() - 8000) : out;
+    }
 
     void start() {
         m_logOffset = log().size();
