@@ -72,6 +72,7 @@ public:
     bool groupQRCodeGet();
     bool groupQRCodeScannedRequestGroupAccess();
     bool groupPersonalQRCodeDisplayed();
+    bool groupClearSplatInvitation();
     // requestListAll of the received and sent invitations; false for another type.
     bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
     // The group calendar: the phone calendar's list requests, "groupEventsUpcoming" and its marks.

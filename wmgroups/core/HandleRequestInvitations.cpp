@@ -10,12 +10,14 @@
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/GroupInvitation.h"
 #include "wmgroups/data/GroupInvitationSent.h"
 #include "wmgroups/data/GroupQRCode.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/vocabulary.h"
 #include "wmgroups/invite/InvitationManager.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
@@ -248,6 +250,43 @@ bool HandleRequest::groupPersonalQRCodeDisplayed() {
     invite::InvitationManager& invitations = m_core.getInvitationManager();
     invitations.setPersonalQRCodeDisplayed(displayed);
     if (displayed) invitations.setPersonalQRCode(requiredText(m_parameters, "qrcode"));
+    return true;
+}
+
+// Marks received invitations read: the one named, or every unread one with the global marker.
+bool HandleRequest::groupClearSplatInvitation() {
+    NotificationManager& marks = m_core.getNotificationManager();
+    database::DatabaseManager& database = m_core.getDatabaseManager();
+    auto const sendChanged = [this](data::GroupInvitationData const& row) {
+        data::GroupInvitation const changed(row);
+        data::GroupInvitation const* const begin = &changed;
+        ResponseManager::ObjectEmitter<data::GroupInvitation const*> source(begin, begin + 1);
+        m_core.getResponseManager().sendListMessage(data::GroupInvitation::listType, protocol::ListMessage::listChange,
+                                                    source, m_context.cookie, std::string(), std::string());
+    };
+    if (boost::optional<std::string> const text = optionalText(m_parameters, "invitationId")) {
+        std::uint64_t const id = parseId(*text);
+        // Only a received invitation is marked; an id beyond the stored width names none.
+        database::InvitationDatabase::Invitation row;
+        if (id <= UINT16_MAX) row = database.getGroupInvitationbyId(std::uint16_t(id));
+        if (!row || row->inviterPin == m_profile.m_pin || row->variantId) {
+            ORV_LOG(2) << st_tag << ":groupClearSplatInvitation Failed to retrieve invitation";
+            return false;
+        }
+        if (!marks.markInvitationRead(*row)) return false;
+        sendChanged(*row);
+        return true;
+    }
+    marks.removeGlobalSplat(database::GlobalNotificationKey::Invites);
+    database::InvitationDatabase::Invitations rows;
+    if (!database.getReceivedGroupInvitations(rows)) {
+        ORV_LOG(2) << st_tag << "::groupClearSplatInvitation - failed to get received Group Invitations";
+        return false;
+    }
+    for (auto const& row : rows) {
+        if (!row->isUnread) continue;
+        if (marks.markInvitationRead(*row)) sendChanged(*row);
+    }
     return true;
 }
 

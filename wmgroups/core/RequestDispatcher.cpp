@@ -43,7 +43,6 @@ char const* const st_notBuiltNames[] = {"groupMemberInvite",
                                         "groupClearSplatList",
                                         "groupClearSplatListComments",
                                         "groupClearSplatListItem",
-                                        "groupClearSplatInvitation",
                                         "groupClearSplatUpdate",
                                         "groupClearSplatConversation",
                                         "groupClearSplatEventUpcoming",
@@ -86,6 +85,7 @@ RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManage
     m_table["groupQRCodeGet"] = &HandleRequest::groupQRCodeGet;
     m_table["groupQRCodeScannedRequestGroupAccess"] = &HandleRequest::groupQRCodeScannedRequestGroupAccess;
     m_table["groupPersonalQRCodeDisplayed"] = &HandleRequest::groupPersonalQRCodeDisplayed;
+    m_table["groupClearSplatInvitation"] = &HandleRequest::groupClearSplatInvitation;
     m_table["groupClearSplatEventUpcoming"] = &HandleRequest::groupClearSplatEventUpcoming;
     m_table["groupConversationStart"] = &HandleRequest::groupConversationStart;
     m_table["groupMessageSend"] = &HandleRequest::groupMessageSend;

@@ -408,6 +408,41 @@ TEST_F(InvitationTest, SecondInvitationReplacesTheFirstAndAMemberIgnoresInvitati
     EXPECT_EQ(0u, receivedId(c));
 }
 
+// Received invitations are marked read one by one or all at once; the global marker goes with the last.
+TEST_F(InvitationTest, ClearingInvitationMarksReadsThemAndEndsTheGlobalMarker) {
+    invite(a, b);
+    invite(a, c);
+    settle();
+    std::uint16_t const id = receivedId(b);
+    ASSERT_NE(0u, id);
+    auto const unread = [](GroupPhone& phone) {
+        return phone.m_database->getGroupInvitationbyId(receivedId(phone))->isUnread;
+    };
+    ASSERT_TRUE(unread(b));
+    ASSERT_TRUE(b.getNotificationManager().hasGlobalSplat(database::GlobalNotificationKey::Invites));
+
+    // An id beyond the stored width or of no received invitation changes nothing.
+    for (std::string const& bad : {std::to_string(id + 65536), std::string("0"), std::string("x")}) {
+        b.request(R"({"groupClearSplatInvitation":{"invitationId":")" + bad + R"("}})");
+        EXPECT_TRUE(unread(b)) << bad;
+    }
+    b.m_ui.clear();
+    b.request(R"({"groupClearSplatInvitation":{"invitationId":")" + std::to_string(id) + R"("}})");
+    EXPECT_FALSE(unread(b));
+    EXPECT_FALSE(b.getNotificationManager().hasGlobalSplat(database::GlobalNotificationKey::Invites));
+    EXPECT_EQ(1u, b.uiMessages("listChange", "groupInvitation").size());
+
+    // Without an id: every unread one, and the marker even when none is left.
+    c.m_ui.clear();
+    c.request(R"({"groupClearSplatInvitation":{}})");
+    EXPECT_FALSE(unread(c));
+    EXPECT_FALSE(c.getNotificationManager().hasGlobalSplat(database::GlobalNotificationKey::Invites));
+    EXPECT_EQ(1u, c.uiMessages("listChange", "groupInvitation").size());
+    c.getNotificationManager().setGlobalSplat(database::GlobalNotificationKey::Invites);
+    c.request(R"({"groupClearSplatInvitation":{}})");
+    EXPECT_FALSE(c.getNotificationManager().hasGlobalSplat(database::GlobalNotificationKey::Invites));
+}
+
 TEST_F(InvitationTest, DeclineTellsTheInviterAndIgnoreTellsNobody) {
     invite(a, b);
     invite(a, c);
