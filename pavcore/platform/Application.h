@@ -210,6 +210,9 @@ public:
     void showStatusChangeDialog(std::string const& status, bool busy);
     void showPersonalMessageChangeDialog(std::string const& personalMessage);
     void prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
+    // A profile-change dialog; its answer reaches `dismissed` unless the application is gone first.
+    void prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons, char const* failure,
+                              std::function<void(Application&, unsigned)> dismissed);
     void handleAvatarDialogDismissed(unsigned buttonIndex, std::string const& clientId, std::string const& imageData,
                                      std::string const& mimeType);
     void sendPlatformUserChange(UserChange const& contact);

@@ -125,32 +125,38 @@ void Application::prv_handleProfileChange(Object const& value) {
     }
 }
 
+void Application::prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons,
+                                       char const* failure, std::function<void(Application&, unsigned)> dismissed) {
+    std::weak_ptr<Application*> const self = m_self;
+    boost::optional<std::uint64_t> const dialog = m_vazozizur.dialogClient().showAlertDialog(
+        title, message, buttons,
+        [self, dismissed](std::uint64_t id, int selected, std::vector<unsigned> const&) {
+            auto const application = self.lock();
+            if (!application) return;
+            (*application)->m_openDialogs.erase(id);
+            dismissed(**application, buttonOf(selected));
+        },
+        m_pid, messageHasEmoticons);
+    if (!dialog) {
+        ORV_LOG(2) << *this << ": Failed to display the dialog for " << failure;
+        m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
+        return;
+    }
+    m_openDialogs.insert(*dialog);
+}
+
 void Application::showStatusChangeDialog(std::string const& status, bool busy) {
     try {
         data::App const app(m_db, m_pcid);
-        std::weak_ptr<Application*> const self = m_self;
         std::string const clientId = m_clientId;
         std::int64_t const pcid = m_pcid;
         PlatformVazozizur& vazozizur = m_vazozizur;
-        boost::optional<std::uint64_t> const dialog = m_vazozizur.dialogClient().showAlertDialog(
-            title,
-            {"pavsp.profile.status.update", app.name,
-             busy ? "pavsp.profile.status.busy" : "pavsp.profile.status.available", status},
-            buttons,
-            [self, &vazozizur, clientId, status, busy, pcid](std::uint64_t id, int selected,
-                                                             std::vector<unsigned> const&) {
-                auto const application = self.lock();
-                if (!application) return;
-                (*application)->m_openDialogs.erase(id);
-                vazozizur.handleDismissStatusDialog(buttonOf(selected), clientId, status, busy, pcid);
-            },
-            m_pid, true);
-        if (!dialog) {
-            ORV_LOG(2) << *this << ": Failed to display the dialog for changing profile status; cancelling update";
-            m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
-            return;
-        }
-        m_openDialogs.insert(*dialog);
+        prv_showChangeDialog({"pavsp.profile.status.update", app.name,
+                              busy ? "pavsp.profile.status.busy" : "pavsp.profile.status.available", status},
+                             true, "changing profile status; cancelling update",
+                             [&vazozizur, clientId, status, busy, pcid](Application&, unsigned button) {
+                                 vazozizur.handleDismissStatusDialog(button, clientId, status, busy, pcid);
+                             });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << *this << ": Failed to process status change request: " << e.what();
         m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
@@ -165,26 +171,13 @@ void Application::showPersonalMessageChangeDialog(std::string const& personalMes
             message = {"pavsp.profile.personal.message.remove", app.name, m_profile.personalMessage};
         else
             message = {"pavsp.profile.personal.message.update", app.name, personalMessage};
-        std::weak_ptr<Application*> const self = m_self;
         std::string const clientId = m_clientId;
         std::int64_t const pcid = m_pcid;
         PlatformVazozizur& vazozizur = m_vazozizur;
-        boost::optional<std::uint64_t> const dialog = m_vazozizur.dialogClient().showAlertDialog(
-            title, message, buttons,
-            [self, &vazozizur, clientId, personalMessage, pcid](std::uint64_t id, int selected,
-                                                                std::vector<unsigned> const&) {
-                auto const application = self.lock();
-                if (!application) return;
-                (*application)->m_openDialogs.erase(id);
-                vazozizur.handleDismissPersonalMessageDialog(buttonOf(selected), clientId, personalMessage, pcid);
-            },
-            m_pid, true);
-        if (!dialog) {
-            ORV_LOG(2) << *this << ": Failed to display the dialog for changing personal message; cancelling update";
-            m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
-            return;
-        }
-        m_openDialogs.insert(*dialog);
+        prv_showChangeDialog(message, true, "changing personal message; cancelling update",
+                             [&vazozizur, clientId, personalMessage, pcid](Application&, unsigned button) {
+                                 vazozizur.handleDismissPersonalMessageDialog(button, clientId, personalMessage, pcid);
+                             });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << *this << ": Failed to process personal message change request: " << e.what();
         m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
@@ -192,23 +185,12 @@ void Application::showPersonalMessageChangeDialog(std::string const& personalMes
 }
 
 void Application::prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType) {
-    std::weak_ptr<Application*> const self = m_self;
     std::string const clientId = m_clientId;
-    boost::optional<std::uint64_t> const dialog = m_vazozizur.dialogClient().showAlertDialog(
-        title, {"pavsp.profile.display.picture.update", m_appInfo->name}, buttons,
-        [self, clientId, imageData, mimeType](std::uint64_t id, int selected, std::vector<unsigned> const&) {
-            auto const application = self.lock();
-            if (!application) return;
-            (*application)->m_openDialogs.erase(id);
-            (*application)->handleAvatarDialogDismissed(buttonOf(selected), clientId, imageData, mimeType);
-        },
-        m_pid, false);
-    if (!dialog) {
-        ORV_LOG(2) << *this << ": Failed to display the dialog for changing avatar; canceling update";
-        m_vazozizur.sendProfileChangeResponse(m_clientId, "UnexpectedError", false);
-        return;
-    }
-    m_openDialogs.insert(*dialog);
+    prv_showChangeDialog({"pavsp.profile.display.picture.update", m_appInfo->name}, false,
+                         "changing avatar; canceling update",
+                         [clientId, imageData, mimeType](Application& application, unsigned button) {
+                             application.handleAvatarDialogDismissed(button, clientId, imageData, mimeType);
+                         });
 }
 
 void Application::handleAvatarDialogDismissed(unsigned buttonIndex, std::string const& clientId,

@@ -29,6 +29,27 @@ namespace tuq::test {
 using pav::testing::readWhole;
 using pav::testing::writeWhole;
 
+// A client of the service's PPS object on the phone's zeld; none while it can't be opened.
+inline std::unique_ptr<zel::test::RawPeer> openService(zel::testing::ZeldProcess& zeld) {
+    zeld.use();
+    auto peer = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
+    if (!peer->ok()) peer.reset();
+    return peer;
+}
+
+// Adds the client's frames read so far to the replies; true when one reply holds every text.
+inline bool repliedWith(zel::test::RawPeer& peer, std::vector<std::string>& replies,
+                        std::vector<std::string> const& texts) {
+    for (std::string frame = peer.read(0); frame != "<none>" && frame != "<end>"; frame = peer.read(0))
+        replies.push_back(frame);
+    for (std::string const& reply : replies) {
+        bool all = true;
+        for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
 class ProcessPhone {
 public:
     // emailLink: the folder that links the phones' e-mail services; the phone's address is its PIN
@@ -134,11 +155,7 @@ public:
                 logged("regstration id (key=11): 0 -> " + m_registrationId));
     }
     bool uiOpen() {
-        if (!m_ui) {
-            m_zeld->use();
-            m_ui = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
-            if (!m_ui->ok()) m_ui.reset();
-        }
+        if (!m_ui) m_ui = openService(*m_zeld);
         return m_ui != nullptr;
     }
     void request(std::string const& json) {
@@ -148,14 +165,7 @@ public:
     // Reads what the UI link sent so far; true when a reply holds every text.
     bool replied(std::vector<std::string> const& texts) {
         if (!uiOpen()) return false;
-        for (std::string frame = m_ui->read(0); frame != "<none>" && frame != "<end>"; frame = m_ui->read(0))
-            m_replies.push_back(frame);
-        for (std::string const& reply : m_replies) {
-            bool all = true;
-            for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
+        return repliedWith(*m_ui, m_replies, texts);
     }
     int stop(int signal = SIGTERM) {
         ::kill(m_pid, signal);
@@ -172,11 +182,7 @@ public:
     public:
         explicit Client(ProcessPhone& phone) : m_phone(phone) {}
         bool open() {
-            if (!m_peer) {
-                m_phone.m_zeld->use();
-                m_peer = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
-                if (!m_peer->ok()) m_peer.reset();
-            }
+            if (!m_peer) m_peer = openService(*m_phone.m_zeld);
             return m_peer != nullptr;
         }
         void request(std::string const& json) {
@@ -186,14 +192,7 @@ public:
         // True when a frame read so far holds every text.
         bool replied(std::vector<std::string> const& texts) {
             if (!open()) return false;
-            for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
-                m_replies.push_back(frame);
-            for (std::string const& reply : m_replies) {
-                bool all = true;
-                for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
-                if (all) return true;
-            }
-            return false;
+            return repliedWith(*m_peer, m_replies, texts);
         }
         std::vector<std::string> m_replies;
 
