@@ -216,5 +216,103 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     EXPECT_NE(std::string::npos, log.find("Processing PlatformRegistrationResponse for clientId="));
 }
 
+// The service's own state reaching the applications from the server link: a registration asked
+// for before the setup waits behind the setup-required dialog and goes on once the setup
+// succeeds; a server that disables the service tells every application, and the probe's
+// delivery enables it again.
+TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplications) {
+    if (geteuid() != 0) GTEST_SKIP() << "the test applications take their group ids as root";
+    install(2201, "proc.app", "Proc");
+    install(2205, "blocked.app", "Blocked");
+    m_phone->sandbox.zeld().use();
+    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
+    wifi(true);
+    bool disabling = false;
+    m_peer.setSendHook([&](pav::testing::server::Entry const& entry) {
+        // The probe of a disabled service, an empty key negotiation, is refused as malformed by a
+        // server that serves the account again.
+        if (entry.cid() == "KEYNEGO" && entry.payload().empty()) {
+            m_peer.report(entry, pav::testing::server::Report::Error(65));
+            return true;
+        }
+        if (!disabling || !entry.orvIm ||
+            entry.orvIm->messageType != orv::orv_im::PlatformRegistrationRequest::st_typeCode)
+            return false;
+        // The service's code for a disabled account.
+        m_peer.report(entry, pav::testing::server::Report::Error(161));
+        return true;
+    });
+    auto const setupDialogs = [this] {
+        std::vector<orv::test::ScriptedService::Received> found;
+        for (auto const& received : m_dialogs->m_received)
+            if (received.msg == "show" && received.dat.find("pavsp.registration.error.setup.required.dialog.body") !=
+                                              std::string::npos)
+                found.push_back(received);
+        return found;
+    };
+    std::unique_ptr<TestApp> proc, blocked;
+    orv::test::Script script;
+    script.step(
+        "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
+    script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
+    script.waitFor("UI client", [this] { return m_phone->openUi(); });
+    script.step(
+        "before setup",
+        [&] {
+            proc = std::make_unique<TestApp>(2201);
+            ASSERT_TRUE(proc->ok());
+            ASSERT_TRUE(proc->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] { return setupDialogs().size() == 1 && proc->saw(R"("registrationState":"Pending")"); });
+    // Continue starts the setup and keeps the dialog up.
+    script.step(
+        "continue",
+        [&] {
+            auto const shown = setupDialogs().front();
+            ASSERT_TRUE(m_dialogs->answer(shown.clientId, {orv::pps::Attribute("res", "show"),
+                                                           orv::pps::Attribute("id", shown.id),
+                                                           orv::pps::Attribute("dat", "json",
+                                                                               R"({"resp_obj":{"selectedIndex":1}})")}));
+        },
+        [&] { return setupDialogs().size() == 2; });
+    script.step("nothing asked yet", [&] {
+        EXPECT_TRUE(m_peer.journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).empty());
+        EXPECT_EQ(std::string::npos, proc->received.find(R"("registrationState":"Success")"));
+    });
+    script.step(
+        "setup", [this] { ASSERT_TRUE(m_phone->request("{\"setupSkip\":null}")); },
+        [&] { return m_phone->saw("\"state\":\"Success\"") && proc->saw(R"("registrationState":"Success")"); });
+    // The server refuses the next request as from a disabled service.
+    script.step(
+        "disabled",
+        [&] {
+            proc->received.clear();
+            disabling = true;
+            blocked = std::make_unique<TestApp>(2205);
+            ASSERT_TRUE(blocked->ok());
+            ASSERT_TRUE(blocked->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+        },
+        [&] {
+            return proc->saw(R"("registrationState":"PavDisabled")") &&
+                   blocked->saw(R"("registrationState":"PavDisabled")");
+        });
+    // The UI comes up: the probe is delivered and the service is enabled again.
+    script.step(
+        "enabled",
+        [&] {
+            disabling = false;
+            proc->received.clear();
+            ASSERT_TRUE(m_phone->request(R"({"windowState":{"state":"Visible"}})"));
+        },
+        [&] { return proc->saw(R"("registrationState":"Success")"); });
+    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone->sandbox.log();
+    EXPECT_EQ(0, m_phone->stop());
+    std::string const log = m_phone->sandbox.log();
+    EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
+    EXPECT_NE(std::string::npos, log.find("Disabling PAV Service after receiving ORV_IM error=Disabled"));
+    EXPECT_NE(std::string::npos, log.find("Enabling PAV Service after receiving KEYNEGO"));
+    EXPECT_EQ("0\n", m_phone->query("select PavServerRegStatus from ProfileApps where Dname = 'proc.app'"));
+}
+
 }  // namespace
 }  // namespace pav::test

@@ -253,7 +253,8 @@ void QmtVazozizur::checkServiceStillDisabled() {
     ORV_LOG(4) << st_className << ": Checking if PAV Service is still disabled; sending empty KeyNego Nego to "
                << endpoint;
     std::uint32_t const id = prv_nextId();
-    orv::qmt::MessageOut const out(endpoint, id, "", 0, false, boost::none);
+    // The probe's answer is its delivery report, which the transport sends only when asked.
+    orv::qmt::MessageOut const out(endpoint, id, "", 0, true, boost::none);
     orv::qmt::SendResult::type const status = prv_sendKeyNego(out);
     if (status == orv::qmt::SendResult::Ok) {
         m_lastServiceCheck = now;

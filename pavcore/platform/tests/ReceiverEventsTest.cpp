@@ -1,10 +1,12 @@
 // What the server link and the UI request service tell the platform, driven from those callers:
 // contacts' changes reach the connected applications the contact has, removed contacts and box
 // items are withdrawn, the UI's picker and choice of contacts send download invitations, and taps
-// start an application or open its store page (the test plays the navigator).
+// start an application or open its store page (the test plays the navigator). The service's setup
+// and disabled states are driven from the link in the registration process test.
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/platform/tests/PlatformFixture.h"
 #include "platform/ccl/CclRecorder.h"
+#include "protocol/orv_im/ChangeInfoBlob.h"
 #include "protocol/orv_im/ConnectionManageBlob.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
@@ -108,13 +110,18 @@ TEST_F(ReceiverEventsTest, ContactsChangesReachTheApplicationsTheContactHas) {
         m_phone->deliver("0a0a0a01",
                          im::NotificationDataBlob(im::NotificationStatusCode::NotifAvatar, boost::none, boost::none,
                                                   boost::none, nullptr, boost::none, im::DisplayImageFlag::None));
+        // And renames herself.
+        m_phone->deliver("0a0a0a01", im::ChangeInfoBlob("0a0a0a01", {}, std::string("Annie"), boost::none,
+                                                        boost::none, boost::none));
     });
     exchange(*m_reg, "", [&](Texts const& got) {
         std::string const user = std::to_string(ann);
         EXPECT_EQ((Texts{R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" + user +
                              R"(","currentStatus":"Busy","showBusy":true}]}})",
                          R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" + user +
-                             R"(","avatarId":""}]}})"}),
+                             R"(","avatarId":""}]}})",
+                         R"({"listChange":{"type":"platformUser","elements":[{"userId":"pavpim://user/id/)" + user +
+                             R"(","displayName":"Annie"}]}})"}),
                   got);
     });
     exchange(*m_blk, "", [](Texts const& got) { EXPECT_EQ(Texts{}, got) << "not registered"; });
@@ -203,12 +210,12 @@ TEST_F(ReceiverEventsTest, PickedContactsAreInvitedToDownloadTheApplication) {
     exchange(*m_blk, "", [](Texts const& got) {
         EXPECT_EQ(Texts{R"({"contactPickerResponse":{"success":false,"errorCode":"Access is not allowed"}})"}, got);
     });
-    // The older contact's new client: the waiting invitation goes out as a message of its own.
+    // The older contact tells of its new client: the waiting invitation goes out as a message of its own.
     then([&] {
         m_phone->sends.clear();
-        m_phone->exec("update Users set ClientVersion = 1536 where UserId = " + std::to_string(older));
-        data::Contact const contact(*m_phone->database, older);
-        m_platform->contactClientVersionChanged(contact, im::ClientVersion::Version6_0);
+        m_phone->deliver("0c0c0c03", im::ChangeInfoBlob("0c0c0c03", {}, boost::none, boost::none,
+                                                        im::ClientVersion::Version6_0, boost::none));
+        EXPECT_EQ(1536, m_phone->number("select ClientVersion from Users where UserId = " + std::to_string(older)));
         EXPECT_EQ((Texts{"0c0c0c03 type=4 pcid=11 name=App"}), invitationsSent());
         EXPECT_EQ(0, m_phone->number("select count(*) from DownloadInvitations"));
     });
