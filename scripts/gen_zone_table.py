@@ -159,6 +159,16 @@ def row(name):
             hms(seconds(end_local))]
 
 
+def tzdata_version():
+    """The version line of the system tzdata ("# version 2025b"), or "unknown"."""
+    try:
+        with open('/usr/share/zoneinfo/tzdata.zi') as data:
+            first = data.readline().split()
+        return first[2] if first[:2] == ['#', 'version'] else 'unknown'
+    except OSError:
+        return 'unknown'
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else '.'
     names = regions()
@@ -183,6 +193,7 @@ def main():
     for i in range(0, len(changes), 4):
         out.append('    ' + ' '.join('{%d, %d},' % c for c in changes[i:i + 4]))
     out += ['};', '', 'std::size_t const zoneChangesSize = sizeof zoneChanges / sizeof zoneChanges[0];', '',
+            'char const* const zoneDataVersion = "%s";' % tzdata_version(), '',
             '// Offset at 1970-01-01 00:00 UTC, first change, number of changes; in row order.',
             'ZoneHistory const zoneHistories[TIMEZONES_SPEC_SIZE] = {']
     out += histories

@@ -5,11 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
 
 using namespace tuq::calendar::data;
+
+// The machine's tzdata version; zoneinfo is the oracle only when the table was made from it.
+std::string machineZoneDataVersion() {
+    std::ifstream data("/usr/share/zoneinfo/tzdata.zi");
+    std::string hash, word, version;
+    if (data >> hash >> word >> version && hash == "#" && word == "version") return version;
+    return "unknown";
+}
+
+#define SKIP_UNLESS_SAME_ZONE_DATA()                                                                          \
+    if (machineZoneDataVersion() != zoneDataVersion)                                                         \
+    GTEST_SKIP() << "the zone table is from tzdata " << zoneDataVersion << ", this machine has "             \
+                 << machineZoneDataVersion() << "; run scripts/gen_zone_table.py to compare with this machine"
 
 TEST(ZoneTable, GeneratedRows) {
     EXPECT_STREQ(listTimeZoneValues[0][0], "Africa/Abidjan");
@@ -71,6 +85,7 @@ TEST(TimeZoneConverter, KnownInstants) {
 // negative daylight saving, several changes a year); local times in gaps and overlaps as zoneinfo
 // reads them with fold 0. The changes are found here by a walk of six-hour steps.
 TEST(TimeZoneConverter, AgreesWithZoneinfoAroundChanges) {
+    SKIP_UNLESS_SAME_ZONE_DATA();
     std::string const script = R"(
 import datetime, zoneinfo
 names = ['America/New_York', 'America/Los_Angeles', 'America/St_Johns', 'Europe/Belgrade', 'Europe/Helsinki',
@@ -127,6 +142,7 @@ for name in names:
 // Every region of the table, every 97 days from 1970 to 2037 and in the years after the recorded
 // changes, both ways against zoneinfo.
 TEST(TimeZoneConverter, EveryRegionAgreesWithZoneinfo) {
+    SKIP_UNLESS_SAME_ZONE_DATA();
     std::string script = "import datetime, zoneinfo\nnames = [";
     for (auto const& row : listTimeZoneValues) script += std::string("'") + row[0] + "',";
     script += R"(]

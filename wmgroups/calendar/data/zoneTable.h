@@ -29,6 +29,8 @@ constexpr std::int64_t ZONE_HISTORY_END = 2145916800;  // 2038-01-01 00:00 UTC
 extern ZoneChange const zoneChanges[];
 extern std::size_t const zoneChangesSize;
 extern ZoneHistory const zoneHistories[TIMEZONES_SPEC_SIZE];
+// The tzdata version the rows and histories were generated from.
+extern char const* const zoneDataVersion;
 
 }  // namespace tuq::calendar::data
 
