@@ -182,6 +182,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     prv_buildQueueSwitch();
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
+    applyDatabasePermissions(readPermissions(config, "database.mode"), m_setup->m_databasePath);
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
     m_profileSubscriber->connect();
     m_proxyRoad->connect();
