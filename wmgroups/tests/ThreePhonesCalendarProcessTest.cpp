@@ -4,6 +4,7 @@
 // tampered datagram of A and C's foreign-signed ones are refused; an appointment that A's calendar
 // adds reaches B's UI, and A's cancel as administrator removes it there. Every database is sound.
 #include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/ProcessScenes.h"
 
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
@@ -16,8 +17,6 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/Tools.h"
 
-#include <regex>
-
 namespace tuq::test {
 namespace {
 
@@ -26,17 +25,6 @@ using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
 std::uint64_t const st_joined = 1700000000000;
-
-// The identifier of the appointment with that subject in a calendar listAdd.
-std::string appointmentUri(std::vector<std::string> const& frames, std::string const& subject) {
-    std::regex const uri(R"re("listAdd":\{"type":"groupCalendarAppointment".*?"uri":"([0-9]+)".*?"subject":")re" +
-                         subject + "\"");
-    for (std::string const& frame : frames) {
-        std::smatch match;
-        if (std::regex_search(frame, match, uri)) return match[1];
-    }
-    return std::string();
-}
 
 class ThreePhonesCalendarProcessTest : public ::testing::Test {
 protected:
@@ -105,10 +93,6 @@ protected:
         joinOffline(dbA, dbB, b, *signingB, *encryptionB);
         joinOffline(dbA, dbC, c, *signingC, *encryptionC);
     }
-    static std::string calendarRecords(ProcessPhone& phone) {
-        return sqliteTool(phone.database(),
-                          "select count(*) from TUQRecords natural join TUQTableIndex where Name = 'Cal:';");
-    }
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
@@ -122,20 +106,11 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
     std::string const groupUri = "tuqpim://group/1";
     ProcessPhone::Client calendarA(a);
     ProcessPhone::Client calendarC(c);
-    auto const add = [](ProcessPhone::Client& calendar, std::string const& subject) {
-        calendar.request(R"({"requestListAdd":{"type":"groupCalendarAppointment","id":"tuqpim://group/1",)"
-                         R"("elements":[{"subject":")" +
-                         subject +
-                         R"(","location":"Hall","start":4102480800,"end":4102484400,"timezone":"Europe/Helsinki"}]}})");
-    };
     bool tamper = false;
     m_peer.setSendHook([&](Entry const& entry) {
         // Every datagram of A while the switch is on: a retried one may come before the appointment.
         if (!tamper || entry.pin != a.pin() || entry.cid() != "TUQD") return false;
-        std::string payload = entry.payload();
-        payload.back() = char(payload.back() ^ 0x01);
-        m_peer.report(entry, pav::testing::server::Report::Delivered());
-        for (auto const& to : entry.to()) m_peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
+        deliverTampered(m_peer, entry);
         return true;
     });
     std::string standup;
@@ -163,7 +138,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             "a tampered datagram of A is refused",
             [&] {
                 tamper = true;
-                add(calendarA, "Tampered");
+                addAppointment(calendarA, "Tampered");
             },
             [&] {
                 return calendarA.replied({R"("subject":"Tampered")"}) &&
@@ -172,7 +147,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
                        b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
             })
         .step(
-            "C's foreign-signed appointment is refused", [&] { add(calendarC, "Foreign"); },
+            "C's foreign-signed appointment is refused", [&] { addAppointment(calendarC, "Foreign"); },
             [&] {
                 std::string const refused =
                     "TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" + c.pin();
@@ -182,7 +157,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             "A's calendar adds an appointment that reaches B",
             [&] {
                 tamper = false;
-                add(calendarA, "Standup");
+                addAppointment(calendarA, "Standup");
             },
             [&] {
                 calendarA.replied({});
