@@ -423,7 +423,6 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
 
 // A chat message sent through A's UI reaches B's service and B's UI.
 TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
-    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
     orv::test::Script script;
     script
         .step(
@@ -443,18 +442,8 @@ TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
             "A starts again", [&] { a.start(); },
             [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
         .step(
-            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
-        .step(
-            "A sends a chat message",
-            [&] {
-                a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation +
-                          R"(","message":"hello from A","cookie":"m1"}})");
-            },
-            [&] {
-                return b.replied({R"("listAdd":{"type":"groupMessage")", R"("message":"hello from A")",
-                                  R"("incoming":true)"}) &&
-                       b.replied({R"("listChange":{"type":"groupConversation")", R"("latestMessage":"hello from A")"});
-            });
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
+    sendChatMessage(script, a, b, "hello from A");
     ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ(0, b.stop());

@@ -173,6 +173,25 @@ inline void inviteByPin(orv::test::Script& script, ProcessPhone& inviter, Proces
             });
 }
 
+// The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows
+// the message as incoming and as its conversation's latest.
+inline void sendChatMessage(orv::test::Script& script, ProcessPhone& sender, ProcessPhone& receiver,
+                            std::string const& text) {
+    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+    script.step(
+        "a chat message",
+        [&sender, conversation, text] {
+            sender.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation + R"(","message":")" +
+                           text + R"(","cookie":"m1"}})");
+        },
+        [&receiver, text] {
+            return receiver.replied(
+                       {R"("listAdd":{"type":"groupMessage")", R"("message":")" + text + "\"", R"("incoming":true)"}) &&
+                   receiver.replied(
+                       {R"("listChange":{"type":"groupConversation")", R"("latestMessage":")" + text + "\""});
+        });
+}
+
 // The phone calendar's request for a new appointment of group 1, far ahead of any run's day.
 inline void addAppointment(ProcessPhone::Client& calendar, std::string const& subject) {
     calendar.request(R"({"requestListAdd":{"type":"groupCalendarAppointment","id":"tuqpim://group/1",)"
@@ -196,6 +215,25 @@ inline std::string appointmentUri(std::vector<std::string> const& frames, std::s
 inline std::string calendarRecords(ProcessPhone& phone) {
     return sqliteTool(phone.database(),
                       "select count(*) from TUQRecords natural join TUQTableIndex where Name = 'Cal:';");
+}
+
+// Stops the phones; each database passes SQLite's integrity check.
+inline void stopWithSoundDatabases(std::vector<ProcessPhone*> const& phones) {
+    for (ProcessPhone* phone : phones) {
+        EXPECT_EQ(0, phone->stop());
+        EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
+    }
+}
+
+// After a run in which B refused A's tampered appointment and A and B refused C's foreign-signed
+// one: neither was stored or shown anywhere but at its sender.
+inline void expectRefusedAppointmentsOnlyAtTheirSenders(ProcessPhone& a, ProcessPhone& b, ProcessPhone& c) {
+    EXPECT_EQ("1\n", calendarRecords(a));
+    EXPECT_EQ("0\n", calendarRecords(b));
+    EXPECT_EQ("1\n", calendarRecords(c));
+    for (ProcessPhone* phone : {&a, &b})
+        for (std::string const& reply : phone->m_replies) EXPECT_EQ(std::string::npos, reply.find("Foreign"));
+    for (std::string const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
 }
 
 }  // namespace tuq::test

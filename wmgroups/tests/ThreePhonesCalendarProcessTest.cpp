@@ -183,17 +183,8 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
     for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 400) + "\n";
     for (std::string const& reply : b.m_replies) frames += "B: " + reply.substr(0, 400) + "\n";
     ASSERT_EQ("", stuck) << frames << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
-    for (ProcessPhone* phone : {&a, &b, &c}) {
-        EXPECT_EQ(0, phone->stop());
-        EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
-    }
-    // Neither the tampered nor the foreign appointment was stored or shown anywhere but at its sender.
-    EXPECT_EQ("1\n", calendarRecords(a));
-    EXPECT_EQ("0\n", calendarRecords(b));
-    EXPECT_EQ("1\n", calendarRecords(c));
-    for (ProcessPhone* phone : {&a, &b})
-        for (std::string const& reply : phone->m_replies) EXPECT_EQ(std::string::npos, reply.find("Foreign"));
-    for (std::string const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
+    stopWithSoundDatabases({&a, &b, &c});
+    expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ protected:
 
 TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
     std::string const groupUri = "tuqpim://group/1";
-    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
     ProcessPhone::Client calendarA(a);
     ProcessPhone::Client calendarB(b);
     ProcessPhone::Client calendarC(c);
@@ -123,18 +122,9 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
                   signWithForeignKey(c);
               })
         .step(
-            "C starts again", [&] { c.start(); }, [&] { return ready(c); })
-        .step(
-            "A's UI sends a chat message that B's UI shows",
-            [&] {
-                a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation +
-                          R"(","message":"hello from A","cookie":"m1"}})");
-            },
-            [&] {
-                return b.replied({R"("listAdd":{"type":"groupMessage")", R"("message":"hello from A")",
-                                  R"("incoming":true)"}) &&
-                       b.replied({R"("listChange":{"type":"groupConversation")", R"("latestMessage":"hello from A")"});
-            })
+            "C starts again", [&] { c.start(); }, [&] { return ready(c); });
+    sendChatMessage(script, a, b, "hello from A");
+    script
         .step(
             "a tampered datagram of A is refused",
             [&] {
@@ -238,17 +228,8 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
         if (reply.find("listChunk") != std::string::npos)
             EXPECT_EQ(std::string::npos, reply.find(R"("uri":")" + standup + "\"")) << reply;
     EXPECT_EQ(1, m_cloud.calls("/arbor/FlashPutFile"));
-    for (ProcessPhone* phone : {&a, &b, &c}) {
-        EXPECT_EQ(0, phone->stop());
-        EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
-    }
-    // Neither the tampered nor the foreign appointment was stored or shown anywhere but at its sender.
-    EXPECT_EQ("1\n", calendarRecords(a));
-    EXPECT_EQ("0\n", calendarRecords(b));
-    EXPECT_EQ("1\n", calendarRecords(c));
-    for (ProcessPhone* phone : {&a, &b})
-        for (std::string const& reply : phone->m_replies) EXPECT_EQ(std::string::npos, reply.find("Foreign"));
-    for (std::string const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
+    stopWithSoundDatabases({&a, &b, &c});
+    expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);
 }
 
 }  // namespace
