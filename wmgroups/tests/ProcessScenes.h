@@ -211,6 +211,24 @@ inline std::string appointmentUri(std::vector<std::string> const& frames, std::s
     return std::string();
 }
 
+// The administrator's calendar removes the appointment of group 1 (its uri known by the time the
+// step runs): done when the member's UI lists it removed as cancelled, and gone from the upcoming.
+inline void cancelAppointment(orv::test::Script& script, ProcessPhone::Client& administrator, ProcessPhone& member,
+                              std::string const& uri, std::string const& subject) {
+    script.step(
+        "the administrator's cancel removes the appointment",
+        [&administrator, &uri] {
+            administrator.request(R"({"requestListRemove":{"type":"groupCalendarAppointment",)"
+                                  R"("id":"tuqpim://group/1","elements":[{"uri":")" +
+                                  uri + R"("}]}})");
+        },
+        [&member, &uri, subject] {
+            return member.replied({R"("listRemove":{"type":"groupCalendarAppointment")", R"("uri":")" + uri + "\"",
+                                   R"("subject":"Cancelled: )" + subject + "\""}) &&
+                   member.replied({R"("listRemove":{"type":"groupEventsUpcoming")", uri});
+        });
+}
+
 // The stopped phone's count of stored appointments, as the sqlite3 shell prints it.
 inline std::string calendarRecords(ProcessPhone& phone) {
     return sqliteTool(phone.database(),

@@ -103,7 +103,6 @@ protected:
 };
 
 TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppointmentLeavesEveryPhone) {
-    std::string const groupUri = "tuqpim://group/1";
     ProcessPhone::Client calendarA(a);
     ProcessPhone::Client calendarC(c);
     bool tamper = false;
@@ -166,18 +165,8 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
                        b.replied({R"("listAdd":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
                                   R"("subject":"Standup")"}) &&
                        b.replied({R"("listAdd":{"type":"groupEventsUpcoming")", R"("uri":")" + standup + "\""});
-            })
-        .step(
-            "A cancels it as administrator; it leaves B",
-            [&] {
-                calendarA.request(R"({"requestListRemove":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                  R"(","elements":[{"uri":")" + standup + R"("}]}})");
-            },
-            [&] {
-                return b.replied({R"("listRemove":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
-                                  R"("subject":"Cancelled: Standup")"}) &&
-                       b.replied({R"("listRemove":{"type":"groupEventsUpcoming")", standup});
             });
+    cancelAppointment(script, calendarA, b, standup, "Standup");
     std::string const stuck = script.run(m_loop, 180000);
     std::string frames;
     for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 400) + "\n";

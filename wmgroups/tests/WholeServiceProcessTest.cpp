@@ -191,30 +191,19 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
             [&] {
                 return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
                        calendarB.replied({"listChunk", R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
-            })
-        .step(
-            "A cancels it as administrator; it leaves B",
-            [&] {
-                calendarA.request(R"({"requestListRemove":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                  R"(","elements":[{"uri":")" + standup + R"("}]}})");
-            },
-            [&] {
-                return b.replied({R"("listRemove":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
-                                  R"("subject":"Cancelled: Standup")"}) &&
-                       b.replied({R"("listRemove":{"type":"groupEventsUpcoming")", standup});
-            })
-        .step(
-            "B's calendar no longer lists it",
-            [&] {
-                calendarB.replied({});
-                calendarB.m_replies.clear();
-                calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                  R"("}})");
-            },
-            [&] {
-                return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
-                       calendarB.replied({R"("listChunk":{"type":"groupCalendarAppointment")", R"("last":true)"});
             });
+    cancelAppointment(script, calendarA, b, standup, "Standup");
+    script.step(
+        "B's calendar no longer lists it",
+        [&] {
+            calendarB.replied({});
+            calendarB.m_replies.clear();
+            calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri + R"("}})");
+        },
+        [&] {
+            return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                   calendarB.replied({R"("listChunk":{"type":"groupCalendarAppointment")", R"("last":true)"});
+        });
     std::string const stuck = script.run(m_loop, 400000);
     std::string frames;
     for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 300) + "\n";
