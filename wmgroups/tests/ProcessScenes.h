@@ -133,6 +133,15 @@ inline void deliverTampered(pav::testing::server::ServerPeer& peer, pav::testing
     for (auto const& to : entry.to()) peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
 }
 
+// While the switch is on, every group datagram of the sender reaches its addressees tampered.
+inline void tamperWhileOn(pav::testing::server::ServerPeer& peer, ProcessPhone const& sender, bool const& on) {
+    peer.setSendHook([&peer, &sender, &on](pav::testing::server::Entry const& entry) {
+        if (!on || entry.pin != sender.pin() || entry.cid() != "TUQD") return false;
+        deliverTampered(peer, entry);
+        return true;
+    });
+}
+
 // The member's contact in the UI's lists.
 inline std::string memberUri(ProcessPhone const& phone) {
     std::string upper = phone.pin();

@@ -20,7 +20,6 @@
 namespace tuq::test {
 namespace {
 
-using pav::testing::server::Entry;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
@@ -106,12 +105,8 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
     ProcessPhone::Client calendarA(a);
     ProcessPhone::Client calendarC(c);
     bool tamper = false;
-    m_peer.setSendHook([&](Entry const& entry) {
-        // Every datagram of A while the switch is on: a retried one may come before the appointment.
-        if (!tamper || entry.pin != a.pin() || entry.cid() != "TUQD") return false;
-        deliverTampered(m_peer, entry);
-        return true;
-    });
+    // Every datagram of A while the switch is on: a retried one may come before the appointment.
+    tamperWhileOn(m_peer, a, tamper);
     std::string standup;
     orv::test::Script script;
     script

@@ -22,7 +22,6 @@
 namespace tuq::test {
 namespace {
 
-using pav::testing::server::Entry;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
@@ -78,12 +77,8 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
     ProcessPhone::Client calendarB(b);
     ProcessPhone::Client calendarC(c);
     bool tamper = false;
-    m_peer.setSendHook([&](Entry const& entry) {
-        // Every datagram of A while the switch is on: a retried one may come before the appointment.
-        if (!tamper || entry.pin != a.pin() || entry.cid() != "TUQD") return false;
-        deliverTampered(m_peer, entry);
-        return true;
-    });
+    // Every datagram of A while the switch is on: a retried one may come before the appointment.
+    tamperWhileOn(m_peer, a, tamper);
     auto const ready = [this](ProcessPhone& phone) {
         return phone.started() && m_peer.connected(phone.pin()) && phone.uiOpen() &&
                phone.logged("::prv_handleHello - received 'Hello' from name=pavcore");
