@@ -247,7 +247,7 @@ inline std::string calendarRecords(ProcessPhone& phone) {
 // Stops the phones; each database passes SQLite's integrity check.
 inline void stopWithSoundDatabases(std::vector<ProcessPhone*> const& phones) {
     for (ProcessPhone* phone : phones) {
-        EXPECT_EQ(0, phone->stop());
+        EXPECT_EQ(0, phone->stop()) << phone->pin() << ":\n" << phone->output();
         EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
     }
 }
