@@ -328,7 +328,6 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
     EXPECT_EQ(status, 0);
 }
 
-// The retries of the service records on a scripted timer.
 // The database file takes the configured mode; when it cannot, the start-up ends.
 TEST(DatabasePermissionsTest, TheFileTakesTheModeOrTheStartUpEnds) {
     pav::testing::TempDir dir;
@@ -354,6 +353,7 @@ TEST(DatabasePermissionsTest, TheFileTakesTheModeOrTheStartUpEnds) {
                              "\"No such file or directory"));
 }
 
+// The retries of the service records on a scripted timer.
 TEST(ServiceBookTest, FailuresAreRetriedWithADoublingDelayUpToTheLargest) {
     std::vector<unsigned> delays;
     std::function<void()> pending;
