@@ -4,14 +4,18 @@
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/invite/InvitationManager.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/qmt/MessageType.h"
+#include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
 
 #include <boost/filesystem/path.hpp>
@@ -71,6 +75,15 @@ sync::GroupTransportVazozizur& Core::getGroupTransportVazozizur() {
 Profile& Core::getProfile() { return absent<Profile>("Profile"); }
 proxy::PersistedProxyConnection& Core::getPersistedProxyConnection() {
     return absent<proxy::PersistedProxyConnection>("PersistedProxyConnection");
+}
+
+void Core::pro_retryToSendUnackedMessages() {
+    ORV_LOG(5) << st_tag << "::pro_retryToSendUnackedMessages";
+    // Each queue picks by its own retry settings which of its rows go out again.
+    database::PersistedConnection* const queues[] = {&getGroupTransportVazozizur().connection(),
+                                                     &getInvitationManager().connection(),
+                                                     &getPersistedProxyConnection(), &getPictureTransferManager()};
+    for (database::PersistedConnection* queue : queues) queue->resumeSending(true, boost::none, boost::none);
 }
 
 void Core::pro_sendPing() {

@@ -81,6 +81,8 @@ public:
     void prv_handlePavProfileUpdate(unsigned changes);
     // Replaces the queued pings that never left by one fresh ping to the members of every group.
     void pro_sendPing();
+    // Resumes, forced, the group datagram, key, proxy and picture transfer queues in this order.
+    void pro_retryToSendUnackedMessages();
 };
 
 }  // namespace tuq::core

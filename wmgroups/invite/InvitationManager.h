@@ -87,6 +87,8 @@ public:
     // members and key distributions.
     void listenToGroupTransport(qmt::PersistedQMTConnection& groupTransport);
     void setBackupHooks(BackupHooks hooks) { m_backup = std::move(hooks); }
+    // The persisted "TUQK" queue of the key and invitation messages.
+    qmt::PersistedQMTConnection& connection() { return m_connection; }
 
     // Stage 1, inviter.
     std::unique_ptr<data::GroupInvitationSent> sendInvitation(data::Group const& group, orv::pin::Pin const& invitee,

@@ -182,6 +182,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     prv_buildQueueSwitch();
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
+    applyDatabasePermissions(readPermissions(config, "database.mode"), m_setup->m_databasePath);
     ORV_LOG(5) << st_tag << ": Connecting to PAV Profile";
     m_profileSubscriber->connect();
     m_proxyRoad->connect();
@@ -191,17 +192,13 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     });
     m_tuqkSocket->open();
     m_tuqdSocket->open();
-    std::uint64_t const retry = config.get<std::uint64_t>("connections.unackedRetryTimeout", 6);
-    if (retry > 0) {
-        m_loop.schedulePeriodic(
-            [this] {
-                m_tuqdConnection->resumeSending(false, boost::none, boost::none);
-                m_tuqkConnection->resumeSending(false, boost::none, boost::none);
-            },
-            "Main_retryUnAckedMessages", boost::posix_time::milliseconds(retry), true);
-    }
     m_globalsManager->initialize();
     pro_sendPing();
+    std::uint64_t const retry = config.get<std::uint64_t>("connections.unackedRetryTimeout", 6);
+    if (retry > 0) {
+        m_loop.schedulePeriodic([this] { pro_retryToSendUnackedMessages(); }, "Main_retryUnAckedMessages",
+                                boost::posix_time::milliseconds(retry), true);
+    }
     m_groupManager->updateTuqServiceVersion();
     prv_connectNavigator();
     m_profiler.report("ready");

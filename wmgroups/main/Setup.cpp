@@ -4,6 +4,7 @@
 #include "runtime/main/Config.h"
 #include "runtime/os/OpenFile.h"
 #include "wmgroups/utils/exceptions.h"
+#include "wmgroups/utils/file.h"
 
 #include <boost/filesystem/path.hpp>
 #include <boost/regex.hpp>
@@ -31,6 +32,14 @@ unsigned readUnsigned(orv::main::Config const& config, std::string const& key) {
 
 orv::os::Permissions readPermissions(orv::main::Config const& config, std::string const& key) {
     return orv::os::Permissions(config.get<oct<unsigned>>(key, 6), ::geteuid(), ::getegid());
+}
+
+void applyDatabasePermissions(orv::os::Permissions const& permissions, std::string const& path) {
+    if (permissions.applyToPath(path)) return;
+    int const error = errno;
+    ORV_LOG(2) << "TUQ::main::Main: Can't set " << permissions << " on " << utils::file::QuotedPath{path}
+               << std::strerror(error);
+    throw utils::fatal_startup_error("Can't set master database permissions");
 }
 
 Setup::Setup(orv::main::Config const& config)

@@ -45,6 +45,9 @@ public:
 unsigned readUnsigned(orv::main::Config const& config, std::string const& key);
 // The key's mode with the effective user and group of the process.
 orv::os::Permissions readPermissions(orv::main::Config const& config, std::string const& key);
+// Gives the database file its mode and owner; logs and throws utils::fatal_startup_error when it
+// cannot.
+void applyDatabasePermissions(orv::os::Permissions const& permissions, std::string const& path);
 
 }  // namespace tuq::main
 

@@ -54,6 +54,8 @@ public:
                             Clock clock = Clock());
 
     void setMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
+    // The persisted "TUQD" queue the datagrams go out on.
+    qmt::PersistedQMTConnection& connection() { return m_connection; }
 
     // Raises invalid_operation before the handler is set. False when the queue refused the message
     // for good; true when it was sent, queued, or no destination was left.

@@ -38,6 +38,7 @@
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/MessageReceiver.h"
 #include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/proxy/QmtProxy.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/sync/GroupSyncReceiver.h"
@@ -287,6 +288,10 @@ public:
     core::PersistedPictureTransferManager& getPictureTransferManager() override {
         return m_transfers ? *m_transfers : core::Core::getPictureTransferManager();
     }
+    // The persisted proxy queue, when a test builds one.
+    proxy::PersistedProxyConnection& getPersistedProxyConnection() override {
+        return m_proxyQueue ? *m_proxyQueue : core::Core::getPersistedProxyConnection();
+    }
 
     void request(std::string const& text) {
         orv::json::parser::Object const parsed(text);
@@ -390,6 +395,7 @@ public:
     // Pictures: built by the tests that share them, taken down before everything else.
     std::unique_ptr<core::PictureManager> m_pictures;
     std::unique_ptr<core::PersistedPictureTransferManager> m_transfers;
+    proxy::PersistedProxyConnection* m_proxyQueue = nullptr;
 };
 
 inline bool AirProxy::sendMessage(std::uint32_t, std::string const& cid, boost::optional<utils::PinSet> const& pins,

@@ -7,24 +7,20 @@
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
-#include "protocol/orv_im/SharedGroupAccessRequest.h"
-#include "protocol/orv_im/SharedGroupAccessResponse.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
-#include "testing/ProxyPeer.h"
 #include "testing/TempDir.h"
-#include "testing/TestCa.h"
 #include "testing/server/ServerPeer.h"
-#include "testing/webservices/WebServices.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/ProcessScenes.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
@@ -141,10 +137,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         ++datagramsFromA;
         if (!tamper) return false;
         tamper = false;
-        std::string payload = entry.payload();
-        payload.back() = char(payload.back() ^ 0x01);
-        m_peer.report(entry, pav::testing::server::Report::Delivered());
-        for (auto const& to : entry.to()) m_peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
+        deliverTampered(m_peer, entry);
         return true;
     });
     changes
@@ -281,20 +274,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
 class GroupsThreePhonesProcessTest : public GroupsTwoPhonesProcessTest {
 protected:
     void SetUp() override {
-        for (ProcessPhone* phone : {&a, &b, &c}) {
-            auto peer = phone->proxyPeer(m_loop);
-            peer->m_outbound = [this, phone](orv::test::ProxyPeer::Received const& received) {
-                orv::json::parser::Value const header(received.header);
-                auto const& object = header.asObject();
-                if (object.get("cid").asString() != "CMIME") return std::string("Sent");
-                for (auto const& pin : object.get("pins").asArray()) {
-                    auto const to = m_proxies.find(pin.asString());
-                    if (to != m_proxies.end()) to->second->inbound("CMIME", &phone->pin(), received.payload);
-                }
-                return std::string("Sent");
-            };
-            m_proxies[phone->pin()] = std::move(peer);
-        }
+        m_cores = std::make_unique<ProxyCores>(m_loop, std::vector<ProcessPhone*>{&a, &b, &c}, "Sent");
     }
     // Shared tables of the stopped phone's group: key to stored value text (values only).
     static std::map<std::string, std::map<std::string, std::string>> tables(ProcessPhone& phone) {
@@ -319,16 +299,11 @@ protected:
     }
 
     ProcessPhone c{"0c0b0c03", "Carol", "33", m_emailLink.file("")};
-    std::map<std::string, std::unique_ptr<orv::test::ProxyPeer>> m_proxies;
+    std::unique_ptr<ProxyCores> m_cores;
 };
 
 TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin) {
     std::string const groupUri = "tuqpim://group/1";
-    auto const member = [](ProcessPhone const& phone) {
-        std::string upper = phone.pin();
-        for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-        return "tuqpim://groupContact/" + upper;
-    };
     auto const invite = [&](std::string const& invitee, std::string const& extra) {
         a.request(R"({"groupMemberInvite":{"groupUri":")" + groupUri + R"(","invitee":")" + invitee + "\"" + extra +
                   "}}");
@@ -359,24 +334,9 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
             [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
             [&] {
                 return a.replied({R"("listAdd":{"type":"group")", R"("name":"Team")"});
-            })
-        .step(
-            "A invites B by PIN", [&] { invite("pavpim://user/pin/" + b.pin(), R"(,"cookie":"i1")"); },
-            [&] {
-                invitation = b.find(R"re("listAdd":\{"type":"groupInvitation".*"invitationId":"(\d+)")re");
-                return a.replied({R"("listAdd":{"type":"groupInvitationSent")", R"("cookie":"i1")"}) &&
-                       offered(b, R"("inviterDisplayName":"Alice")") && !invitation.empty();
-            })
-        .step(
-            "B accepts and joins",
-            [&] {
-                b.request(R"({"groupInvitationResponse":{"invitationId":")" + invitation +
-                          R"(","responseType":"Accept"}})");
-            },
-            [&] {
-                return a.replied({R"("listAdd":{"type":"groupMember")", member(b)}) &&
-                       b.logged("sending group tables to inviter pin=" + a.pin());
-            })
+            });
+    inviteByPin(script, a, b, groupUri, "Alice", "i1");
+    script
         .step(
             "C answers A's security question wrongly",
             [&] {
@@ -416,9 +376,9 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
             },
             [&] {
                 return c.replied({R"("groupQRCodeScannedResponse")", R"("status":"AttemptingToJoin")"}) &&
-                       a.replied({R"("listAdd":{"type":"groupMember")", member(c)}) &&
-                       b.replied({R"("listAdd":{"type":"groupMember")", member(c)}) &&
-                       c.replied({R"("listAdd":{"type":"groupMember")", member(b)}) &&
+                       a.replied({R"("listAdd":{"type":"groupMember")", memberUri(c)}) &&
+                       b.replied({R"("listAdd":{"type":"groupMember")", memberUri(c)}) &&
+                       c.replied({R"("listAdd":{"type":"groupMember")", memberUri(b)}) &&
                        c.logged("sending group tables to inviter pin=" + a.pin());
             });
     ASSERT_EQ("", run(script, 120000)) << [&] {
@@ -463,7 +423,6 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
 
 // A chat message sent through A's UI reaches B's service and B's UI.
 TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
-    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
     orv::test::Script script;
     script
         .step(
@@ -483,18 +442,8 @@ TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
             "A starts again", [&] { a.start(); },
             [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
         .step(
-            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
-        .step(
-            "A sends a chat message",
-            [&] {
-                a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + conversation +
-                          R"(","message":"hello from A","cookie":"m1"}})");
-            },
-            [&] {
-                return b.replied({R"("listAdd":{"type":"groupMessage")", R"("message":"hello from A")",
-                                  R"("incoming":true)"}) &&
-                       b.replied({R"("listChange":{"type":"groupConversation")", R"("latestMessage":"hello from A")"});
-            });
+            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
+    sendChatMessage(script, a, b, "hello from A");
     ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ(0, b.stop());
@@ -504,55 +453,11 @@ TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
 // the HTTPS cloud stand-in with a group token from each phone's messaging core (played by a proxy
 // peer) and comes down to B, whose UI hears of both.
 TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
-    static pav::testing::TestCa ca;
-    pav::testing::WebServices cloud(ca.certificate(), ca.key());
-    std::string const served = pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 70);
-    auto const route = [&](std::string const& method, std::string const& path, std::string const& body) {
-        pav::testing::WebServices::Route r;
-        r.method = method;
-        r.path = path;
-        r.bytes = body;
-        cloud.route(r);
-    };
-    route("POST", "/arbor/FlashSetAttribute", "<ok/>");
-    route("POST", "/arbor/FlashGetAuthzToken", "<r><authHeader value=\"pertransfer\"/></r>");
-    route("POST", "/arbor/FlashPutFile", "<file fileId=\"8080\"/>");
-    route("GET", "/arbor/FlashGetFile", served);
-    std::string const proxyPath = "/pps/services/wmgroups/private/proxy";
-    for (ProcessPhone* phone : {&a, &b}) phone->addConfig("veridia.caPath=" + ca.caDir() + "\n");
+    PictureCloud cloud;
+    for (ProcessPhone* phone : {&a, &b}) PictureCloud::trust(*phone);
     // Each phone's core answers its group-token requests with the cloud's address.
-    struct Core {
-        std::unique_ptr<orv::test::ProxyPeer> peer;
-        std::vector<std::uint32_t> asked;
-        std::size_t answered = 0;
-    } cores[2];
-    ProcessPhone* const phones[2] = {&a, &b};
-    for (int i = 0; i < 2; ++i) {
-        phones[i]->useZeld();
-        cores[i].peer = std::make_unique<orv::test::ProxyPeer>(m_loop, proxyPath);
-        Core& core = cores[i];
-        core.peer->m_outbound = [&core](orv::test::ProxyPeer::Received const& received) {
-            try {
-                char const* position = received.payload.data();
-                orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
-                if (!request.groupId().empty()) core.asked.push_back(request.requestId());
-            } catch (std::exception const&) {
-            }
-            return std::string("MessageOutstanding");
-        };
-    }
-    auto const answerTokens = [&] {
-        for (Core& core : cores) {
-            for (; core.answered < core.asked.size(); ++core.answered) {
-                std::string payload;
-                orv::orv_im::SharedGroupAccessResponse(0, core.asked[core.answered],
-                                                       cloud.url("").substr(sizeof "https://" - 1),
-                                                       std::string("group-token"), 2u)
-                    .serialize(payload);
-                core.peer->inbound("ORV_IM", nullptr, payload);
-            }
-        }
-    };
+    ProxyCores cores(m_loop, {&a, &b}, "MessageOutstanding");
+    auto const answerTokens = [&] { cores.answerTokens(cloud.host()); };
     std::string const source = a.home() + "/data/sunset.jpg";
     std::string fullSizeAtB;
     orv::test::Script script;
@@ -601,14 +506,11 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
                 fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
             }
             b.replied({});
-            return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == served;
+            return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == cloud.served();
         });
     ASSERT_EQ("", run(script, 180000)) << "A:\n" << a.pictureLines() << "B:\n" << b.pictureLines();
-    auto const journal = cloud.journal();
-    std::vector<std::string> paths;
-    for (auto const& entry : journal) paths.push_back(entry.path);
-    EXPECT_EQ(1, std::count(paths.begin(), paths.end(), "/arbor/FlashPutFile"));
-    EXPECT_EQ(1, std::count(paths.begin(), paths.end(), "/arbor/FlashGetFile"));
+    EXPECT_EQ(1, cloud.calls("/arbor/FlashPutFile"));
+    EXPECT_EQ(1, cloud.calls("/arbor/FlashGetFile"));
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ(0, b.stop());
     // Both transfers are done: no "CURL" row is left on either phone.

@@ -99,6 +99,8 @@ public:
     void useZeld() { m_zeld->use(); }
     std::string database() const { return home() + "/data/wmgroups.db"; }
     std::string log() const { return readWhole(m_dir.file("slog")); }
+    // What the program wrote to its standard output and error (sanitizer reports among them).
+    std::string output() const { return readWhole(m_dir.file("stdout")); }
     // Lines of this run only: an earlier run of the same phone left its own start-up lines.
     bool logged(std::string const& text) const { return log().find(text, m_logOffset) != std::string::npos; }
     // The group sync and queue lines of the log, for failure messages.

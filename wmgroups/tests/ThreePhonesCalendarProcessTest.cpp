@@ -4,6 +4,7 @@
 // tampered datagram of A and C's foreign-signed ones are refused; an appointment that A's calendar
 // adds reaches B's UI, and A's cancel as administrator removes it there. Every database is sound.
 #include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/ProcessScenes.h"
 
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
@@ -16,27 +17,13 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/Tools.h"
 
-#include <regex>
-
 namespace tuq::test {
 namespace {
 
-using pav::testing::server::Entry;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
 std::uint64_t const st_joined = 1700000000000;
-
-// The identifier of the appointment with that subject in a calendar listAdd.
-std::string appointmentUri(std::vector<std::string> const& frames, std::string const& subject) {
-    std::regex const uri(R"re("listAdd":\{"type":"groupCalendarAppointment".*?"uri":"([0-9]+)".*?"subject":")re" +
-                         subject + "\"");
-    for (std::string const& frame : frames) {
-        std::smatch match;
-        if (std::regex_search(frame, match, uri)) return match[1];
-    }
-    return std::string();
-}
 
 class ThreePhonesCalendarProcessTest : public ::testing::Test {
 protected:
@@ -105,10 +92,6 @@ protected:
         joinOffline(dbA, dbB, b, *signingB, *encryptionB);
         joinOffline(dbA, dbC, c, *signingC, *encryptionC);
     }
-    static std::string calendarRecords(ProcessPhone& phone) {
-        return sqliteTool(phone.database(),
-                          "select count(*) from TUQRecords natural join TUQTableIndex where Name = 'Cal:';");
-    }
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
@@ -119,25 +102,11 @@ protected:
 };
 
 TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppointmentLeavesEveryPhone) {
-    std::string const groupUri = "tuqpim://group/1";
     ProcessPhone::Client calendarA(a);
     ProcessPhone::Client calendarC(c);
-    auto const add = [](ProcessPhone::Client& calendar, std::string const& subject) {
-        calendar.request(R"({"requestListAdd":{"type":"groupCalendarAppointment","id":"tuqpim://group/1",)"
-                         R"("elements":[{"subject":")" +
-                         subject +
-                         R"(","location":"Hall","start":4102480800,"end":4102484400,"timezone":"Europe/Helsinki"}]}})");
-    };
     bool tamper = false;
-    m_peer.setSendHook([&](Entry const& entry) {
-        // Every datagram of A while the switch is on: a retried one may come before the appointment.
-        if (!tamper || entry.pin != a.pin() || entry.cid() != "TUQD") return false;
-        std::string payload = entry.payload();
-        payload.back() = char(payload.back() ^ 0x01);
-        m_peer.report(entry, pav::testing::server::Report::Delivered());
-        for (auto const& to : entry.to()) m_peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
-        return true;
-    });
+    // Every datagram of A while the switch is on: a retried one may come before the appointment.
+    tamperWhileOn(m_peer, a, tamper);
     std::string standup;
     orv::test::Script script;
     script
@@ -163,7 +132,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             "a tampered datagram of A is refused",
             [&] {
                 tamper = true;
-                add(calendarA, "Tampered");
+                addAppointment(calendarA, "Tampered");
             },
             [&] {
                 return calendarA.replied({R"("subject":"Tampered")"}) &&
@@ -172,7 +141,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
                        b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
             })
         .step(
-            "C's foreign-signed appointment is refused", [&] { add(calendarC, "Foreign"); },
+            "C's foreign-signed appointment is refused", [&] { addAppointment(calendarC, "Foreign"); },
             [&] {
                 std::string const refused =
                     "TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" + c.pin();
@@ -182,7 +151,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             "A's calendar adds an appointment that reaches B",
             [&] {
                 tamper = false;
-                add(calendarA, "Standup");
+                addAppointment(calendarA, "Standup");
             },
             [&] {
                 calendarA.replied({});
@@ -191,34 +160,15 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
                        b.replied({R"("listAdd":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
                                   R"("subject":"Standup")"}) &&
                        b.replied({R"("listAdd":{"type":"groupEventsUpcoming")", R"("uri":")" + standup + "\""});
-            })
-        .step(
-            "A cancels it as administrator; it leaves B",
-            [&] {
-                calendarA.request(R"({"requestListRemove":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                  R"(","elements":[{"uri":")" + standup + R"("}]}})");
-            },
-            [&] {
-                return b.replied({R"("listRemove":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
-                                  R"("subject":"Cancelled: Standup")"}) &&
-                       b.replied({R"("listRemove":{"type":"groupEventsUpcoming")", standup});
             });
+    cancelAppointment(script, calendarA, b, standup, "Standup");
     std::string const stuck = script.run(m_loop, 180000);
     std::string frames;
     for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 400) + "\n";
     for (std::string const& reply : b.m_replies) frames += "B: " + reply.substr(0, 400) + "\n";
     ASSERT_EQ("", stuck) << frames << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
-    for (ProcessPhone* phone : {&a, &b, &c}) {
-        EXPECT_EQ(0, phone->stop());
-        EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
-    }
-    // Neither the tampered nor the foreign appointment was stored or shown anywhere but at its sender.
-    EXPECT_EQ("1\n", calendarRecords(a));
-    EXPECT_EQ("0\n", calendarRecords(b));
-    EXPECT_EQ("1\n", calendarRecords(c));
-    for (ProcessPhone* phone : {&a, &b})
-        for (std::string const& reply : phone->m_replies) EXPECT_EQ(std::string::npos, reply.find("Foreign"));
-    for (std::string const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
+    stopWithSoundDatabases({&a, &b, &c});
+    expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/main/ServiceBook.h"
+#include "wmgroups/main/Setup.h"
 #include "wmgroups/tests/LogCapture.h"
+#include "wmgroups/utils/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,31 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         }
     });
     EXPECT_EQ(status, 0);
+}
+
+// The database file takes the configured mode; when it cannot, the start-up ends.
+TEST(DatabasePermissionsTest, TheFileTakesTheModeOrTheStartUpEnds) {
+    pav::testing::TempDir dir;
+    std::string const path = dir.file("wmgroups.db");
+    writeWhole(path, "");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    orv::os::Permissions const mode(0600, ::geteuid(), ::getegid());
+    applyDatabasePermissions(mode, path);
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+
+    test::LogCapture log;
+    std::string const missing = dir.file("gone/wmgroups.db");
+    try {
+        applyDatabasePermissions(mode, missing);
+        ADD_FAILURE() << "no exception";
+    } catch (utils::fatal_startup_error const& error) {
+        EXPECT_STREQ("Can't set master database permissions", error.what());
+    }
+    EXPECT_TRUE(log.contains("TUQ::main::Main: Can't set orv::os::Permissions[uid=" + std::to_string(::geteuid()) +
+                             " gid=" + std::to_string(::getegid()) + " mode=600] on \"" + missing +
+                             "\"No such file or directory"));
 }
 
 // The retries of the service records on a scripted timer.

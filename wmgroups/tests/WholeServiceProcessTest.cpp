@@ -1,0 +1,220 @@
+// The whole groups service on three phones, each a zeld with its own wmgroups process and a
+// messaging core played by a proxy peer, and a server peer that forwards between their PINs. A's
+// UI makes a group and invites B and C by PIN; both join. C then signs with a key that is not the
+// one the group holds for it. In one run: a chat message from A reaches B's UI; a tampered
+// datagram of A and a foreign-signed one of C are refused; a picture goes through the HTTPS cloud
+// stand-in to B; an appointment of A's calendar reaches B's calendar and A's cancel as
+// administrator removes it there. Every database is sound at the end.
+#include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/ProcessScenes.h"
+
+#include "runtime/db/Sqlite3.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/Pictures.h"
+#include "testing/server/ServerPeer.h"
+#include "wmgroups/core/Profile.h"
+#include "wmgroups/crypto/GroupCrypto.h"
+#include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/Tools.h"
+
+namespace tuq::test {
+namespace {
+
+using pav::testing::server::ServerPeer;
+namespace Names = database::GroupTableName;
+
+// How often the text occurs in the text.
+std::size_t occurrences(std::string const& text, std::string const& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+class WholeServiceProcessTest : public ::testing::Test {
+protected:
+    WholeServiceProcessTest() {
+        for (ProcessPhone* phone : {&a, &b, &c}) PictureCloud::trust(*phone);
+    }
+    // The stopped phone signs from now on with a private key of its own making.
+    static void signWithForeignKey(ProcessPhone& phone) {
+        orv::db::Sqlite3 library;
+        core::Profile profile;
+        profile.m_pin = phone.pin();
+        database::DatabaseManager db(library, profile, phone.database(), false);
+        std::vector<std::uint32_t> ids;
+        ASSERT_TRUE(db.readGroupIds(ids));
+        ASSERT_EQ(1u, ids.size());
+        std::uint32_t tableId = 0;
+        ASSERT_TRUE(db.findTableId(ids[0], Names::InternalData, tableId));
+        auto key = db.getRecord(ids[0], tableId, database::DataTableRecordKey::SigningPrivateKey);
+        ASSERT_TRUE(key && key->getByteArray());
+        auto const foreign = crypto::generateKeyPair();
+        ASSERT_NE(*key->getByteArray(), foreign->privateKey);
+        key->setByteArray(foreign->privateKey);
+        ASSERT_TRUE(db.prv_updateRecord(ids[0], tableId, *key));
+    }
+    // The refusals of the sender's datagrams in the phone's log.
+    static std::size_t refusals(ProcessPhone const& phone, ProcessPhone const& sender) {
+        return occurrences(
+            phone.log(),
+            "TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" + sender.pin());
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer{m_loop};
+    ProcessPhone a{"0a0b0c31", "Alice", "11"};
+    ProcessPhone b{"0b0b0c32", "Bob", "22"};
+    ProcessPhone c{"0c0b0c33", "Carol", "33"};
+    PictureCloud m_cloud;
+    ProxyCores m_cores{m_loop, {&a, &b, &c}, "Sent"};
+};
+
+TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
+    std::string const groupUri = "tuqpim://group/1";
+    ProcessPhone::Client calendarA(a);
+    ProcessPhone::Client calendarB(b);
+    ProcessPhone::Client calendarC(c);
+    bool tamper = false;
+    // Every datagram of A while the switch is on: a retried one may come before the appointment.
+    tamperWhileOn(m_peer, a, tamper);
+    auto const ready = [this](ProcessPhone& phone) {
+        return phone.started() && m_peer.connected(phone.pin()) && phone.uiOpen() &&
+               phone.logged("::prv_handleHello - received 'Hello' from name=pavcore");
+    };
+    std::size_t refusedOnB = 0;
+    std::size_t foreignOnA = 0;
+    std::size_t foreignOnB = 0;
+    std::string const source = a.home() + "/data/sunset.jpg";
+    std::string fullSizeAtB;
+    std::string standup;
+    orv::test::Script script;
+    script
+        .step(
+            "the phones start",
+            [&] {
+                for (ProcessPhone* phone : {&a, &b, &c}) phone->start();
+            },
+            [&] { return ready(a) && ready(b) && ready(c); })
+        .step(
+            "A's UI creates a group",
+            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+            [&] {
+                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
+            });
+    inviteByPin(script, a, b, groupUri, "Alice", "i1");
+    inviteByPin(script, a, c, groupUri, "Alice", "i2");
+    script
+        .waitFor("B knows C",
+                 [&] {
+                     return b.replied({R"("listAdd":{"type":"groupMember")", memberUri(c)}) &&
+                            c.replied({R"("listAdd":{"type":"groupMember")", memberUri(b)});
+                 })
+        .step("C stops and takes a key the group does not know",
+              [&] {
+                  EXPECT_EQ(0, c.stop());
+                  signWithForeignKey(c);
+              })
+        .step(
+            "C starts again", [&] { c.start(); }, [&] { return ready(c); });
+    sendChatMessage(script, a, b, "hello from A");
+    script
+        .step(
+            "a tampered datagram of A is refused",
+            [&] {
+                refusedOnB = refusals(b, a);
+                tamper = true;
+                addAppointment(calendarA, "Tampered");
+            },
+            [&] {
+                return calendarA.replied({R"("subject":"Tampered")"}) && refusals(b, a) > refusedOnB &&
+                       b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
+            })
+        .step(
+            "C's foreign-signed appointment is refused",
+            [&] {
+                foreignOnA = refusals(a, c);
+                foreignOnB = refusals(b, c);
+                addAppointment(calendarC, "Foreign");
+            },
+            [&] {
+                return calendarC.replied({R"("subject":"Foreign")"}) && refusals(a, c) > foreignOnA &&
+                       refusals(b, c) > foreignOnB;
+            })
+        .step(
+            "A's UI shares a picture",
+            [&] {
+                tamper = false;
+                writeWhole(source,
+                           pav::testing::encodePicture(pav::testing::makePicture(2000, 1500, true), "jpeg", 90));
+                a.request(R"({"groupPictureShare":{"picturePath":")" + source + R"(","caption":"Sunset","groupUri":")" +
+                          groupUri + R"(","cookie":"p1"}})");
+            },
+            [&] {
+                m_cores.answerTokens(m_cloud.host());
+                return a.replied({R"("groupPictureShareResponse":{"status":"Succeeded","cookie":"p1"})"}) &&
+                       b.replied({R"("listAdd":{"type":"groupPicture")", R"("caption":"Sunset")"});
+            })
+        .step("the picture goes up and comes down to B", {},
+              [&] {
+                  m_cores.answerTokens(m_cloud.host());
+                  b.replied({});
+                  for (std::string const& reply : b.m_replies) {
+                      if (reply.find(R"("listChange":{"type":"groupPicture")") == std::string::npos) continue;
+                      std::string::size_type const at = reply.find(R"("picturePathFullsize":")");
+                      if (at == std::string::npos) continue;
+                      std::string::size_type const start = at + sizeof R"("picturePathFullsize":")" - 1;
+                      fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
+                  }
+                  return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == m_cloud.served();
+              })
+        .step(
+            "A's calendar adds an appointment that reaches B", [&] { addAppointment(calendarA, "Standup"); },
+            [&] {
+                calendarA.replied({});
+                standup = appointmentUri(calendarA.m_replies, "Standup");
+                return !standup.empty() && b.replied({R"("listAdd":{"type":"groupCalendarAppointment")",
+                                                      R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
+            })
+        .step(
+            "B's calendar lists it",
+            [&] {
+                calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri +
+                                  R"("}})");
+            },
+            [&] {
+                return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                       calendarB.replied({"listChunk", R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
+            });
+    cancelAppointment(script, calendarA, b, standup, "Standup");
+    script.step(
+        "B's calendar no longer lists it",
+        [&] {
+            calendarB.replied({});
+            calendarB.m_replies.clear();
+            calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri + R"("}})");
+        },
+        [&] {
+            return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                   calendarB.replied({R"("listChunk":{"type":"groupCalendarAppointment")", R"("last":true)"});
+        });
+    std::string const stuck = script.run(m_loop, 400000);
+    std::string frames;
+    for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 300) + "\n";
+    for (std::string const& reply : calendarB.m_replies) frames += "B's calendar: " + reply.substr(0, 300) + "\n";
+    for (std::string const& reply : b.m_replies) frames += "B: " + reply.substr(0, 300) + "\n";
+    ASSERT_EQ("", stuck) << frames << "A:\n"
+                         << a.syncLines() << a.pictureLines() << "B:\n"
+                         << b.syncLines() << b.pictureLines();
+    calendarB.replied({});
+    for (std::string const& reply : calendarB.m_replies)
+        if (reply.find("listChunk") != std::string::npos)
+            EXPECT_EQ(std::string::npos, reply.find(R"("uri":")" + standup + "\"")) << reply;
+    EXPECT_EQ(1, m_cloud.calls("/arbor/FlashPutFile"));
+    stopWithSoundDatabases({&a, &b, &c});
+    expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);
+}
+
+}  // namespace
+}  // namespace tuq::test
