@@ -115,6 +115,13 @@ protected:
             if (received.msg == "show" && received.dat.find(piece) != std::string::npos) return true;
         return false;
     }
+    // The service starts, attaches to the server and has a UI client.
+    void starts(orv::test::Script& script) {
+        script.step(
+            "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
+        script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
+        script.waitFor("UI client", [this] { return m_phone->openUi(); });
+    }
     std::vector<pav::testing::server::Entry> unregistrations() const {
         return m_peer.journal().orvIm(orv::orv_im::PlatformUnregistrationRequest::st_typeCode);
     }
@@ -138,10 +145,7 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     wifi(false);
     std::unique_ptr<TestApp> proc, expiring, radio, gone;
     orv::test::Script script;
-    script.step(
-        "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
-    script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
-    script.waitFor("UI client", [this] { return m_phone->openUi(); });
+    starts(script);
     script.step(
         "setupSkip", [this] { ASSERT_TRUE(m_phone->request("{\"setupSkip\":null}")); },
         [this] { return m_phone->saw("\"state\":\"Success\""); });
@@ -252,10 +256,7 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
     };
     std::unique_ptr<TestApp> proc, blocked;
     orv::test::Script script;
-    script.step(
-        "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
-    script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
-    script.waitFor("UI client", [this] { return m_phone->openUi(); });
+    starts(script);
     script.step(
         "before setup",
         [&] {
