@@ -68,8 +68,8 @@ GroupInvitationData::GroupInvitationData(std::string groupName_, std::string gro
       numTries(numTries_),
       inviterUri(userPinUri(inviterPin)) {}
 
-void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation,
-                            char const* tag, std::string& out) {
+void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
+                            std::string& out) {
     std::vector<std::uint8_t> bytes;
     if (!manager.createOutgoingInvitationData(invitation, bytes)) {
         ORV_LOG(2) << tag << "::getSerializedInvite() problem creating invitation Data";

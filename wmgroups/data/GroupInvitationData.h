@@ -80,8 +80,8 @@ public:
 
 // Appends the invitation as the manager encodes it for sending; when it cannot be encoded, logs
 // under the tag and appends nothing.
-void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation,
-                            char const* tag, std::string& out);
+void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
+                            std::string& out);
 
 // Ids, names and state only: secrets and keys never reach a log line.
 std::ostream& operator<<(std::ostream& out, GroupInvitationData const& invitation);
