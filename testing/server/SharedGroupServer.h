@@ -39,7 +39,8 @@ public:
     std::uint64_t m_expiryTime = 4102444800000;
     // The key the server shares with the phone of a PIN (its negotiated encryption key), "" when
     // none. A PIN update to a phone with a key carries the new PIN encrypted under it, as the server
-    // sends it to the messaging core; to one without, in clear, as the core hands it on.
+    // sends it to the messaging core; to one without, in clear, as the core hands it on. Before a
+    // real messaging core it is the key of the phone's last key negotiation (KeyNegoServer::keysOf).
     std::function<std::string(std::string const& pin)> m_keyOf;
 
 private:
