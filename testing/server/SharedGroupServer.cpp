@@ -1,5 +1,6 @@
 #include "testing/server/SharedGroupServer.h"
 
+#include "crypto/encryptedPin.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/orv_im/SharedGroupMembership.h"
 #include "protocol/orv_im/SharedGroupMembershipRequest.h"
@@ -123,11 +124,17 @@ std::vector<SharedGroupServer::Out> SharedGroupServer::prv_recovery(std::string 
                      boost::none, request.requestId())});
             continue;
         }
+        std::string const key = m_keyOf ? m_keyOf(candidate) : std::string();
+        std::string newPin;
+        if (key.empty())
+            newPin = pin;
+        else if (!pav::crypto::encryptPin(key, pin, newPin, true))
+            continue;
         std::uint32_t const transaction = m_nextTransaction++;
         m_pending[transaction] = Pending{pin, id, std::uint32_t(request.requestId().value_or(0))};
         out.push_back(
             {candidate, "",
-             std::make_shared<im::SharedGroupPinUpdateRequest>(transaction, id, restorer, pin, m_expiryTime)});
+             std::make_shared<im::SharedGroupPinUpdateRequest>(transaction, id, restorer, newPin, m_expiryTime)});
     }
     return out;
 }

@@ -2,12 +2,12 @@
 // (kept by SharedGroupUpdateRequest), the membership answer, and the recovery that asks another
 // member's phone for a fresh invitation and hands it to the restoring phone. It works on single
 // messages (the bodies of ORV_IM frames) so that the canned behaviours of the server peer and
-// in-process tests of the groups service share it. Registration keys are not checked and the new
-// PIN travels in clear, as the messaging core hands it to the groups service.
+// in-process tests of the groups service share it. Registration keys are not checked.
 #ifndef PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
 #define PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +37,11 @@ public:
 
     // The expiry time written into PIN update requests.
     std::uint64_t m_expiryTime = 4102444800000;
+    // The key the server shares with the phone of a PIN (its negotiated encryption key), "" when
+    // none. A PIN update to a phone with a key carries the new PIN encrypted under it, as the server
+    // sends it to the messaging core; to one without, in clear, as the core hands it on. Before a
+    // real messaging core it is the key of the phone's last key negotiation (KeyNegoServer::keysOf).
+    std::function<std::string(std::string const& pin)> m_keyOf;
 
 private:
     struct Group {

@@ -5,6 +5,7 @@
 #include "testing/server/SharedGroupServer.h"
 #include "testing/tests/Phone.h"
 
+#include "crypto/encryptedPin.h"
 #include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
@@ -16,10 +17,12 @@
 #include "protocol/orv_im/SharedGroupMembership.h"
 #include "protocol/orv_im/SharedGroupMembershipRequest.h"
 #include "protocol/orv_im/SharedGroupMembershipResponse.h"
+#include "protocol/orv_im/SharedGroupPinUpdateRequest.h"
 #include "protocol/orv_im/SharedGroupRecoveryRequest.h"
 #include "protocol/orv_im/SharedGroupRecoveryResponse.h"
 #include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "protocol/orv_im/SharedGroupUpdateResponse.h"
+#include "runtime/pin/Pin.h"
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +169,42 @@ TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
     EXPECT_EQ("g1", recovery.group()->groupId());
     EXPECT_EQ(7, *recovery.requestId());
     EXPECT_EQ(std::vector<std::string>{"g1"}, server.groupsOf(33));
+}
+
+// The member phone's PIN update carries the restorer's new PIN encrypted under the key the server
+// shares with that phone, as the messaging core receives it; without a key it goes in clear.
+TEST(SharedGroupServerTest, PinUpdateCarriesTheNewPinEncryptedUnderTheMemberPhonesKey) {
+    std::string const key(32, '\x5a');
+    auto const body = [](im::MessageTle const& message) {
+        std::string out;
+        message.serialize(out);
+        return out;
+    };
+    auto const group = [](std::int64_t member) {
+        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
+        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
+        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
+    };
+    for (bool const withKey : {true, false}) {
+        SCOPED_TRACE(withKey);
+        pav::testing::server::SharedGroupServer server;
+        if (withKey) server.m_keyOf = [&](std::string const& to) { return to == "0a0a0a0a" ? key : std::string(); };
+        server.receive("0a0a0a0a", body(im::SharedGroupUpdateRequest(11, "k", 1, group(11), 1)), {});
+        server.receive("0c0c0c0c", body(im::SharedGroupUpdateRequest(33, "k", 2, group(33), 2)), {});
+        std::vector<std::unique_ptr<im::SharedGroup>> asked;
+        asked.push_back(group(33));
+        auto const out =
+            server.receive("0d0d0d0d", body(im::SharedGroupRecoveryRequest(33, "k", std::move(asked), 3)), {});
+        ASSERT_EQ(1u, out.size());
+        EXPECT_EQ("0a0a0a0a", out[0].to);
+        auto const* const update = dynamic_cast<im::SharedGroupPinUpdateRequest const*>(out[0].message.get());
+        ASSERT_TRUE(update);
+        std::string const carried(update->encryptedNewDevicePIN());
+        if (withKey) {
+            EXPECT_NE("0d0d0d0d", carried);
+            EXPECT_EQ("0d0d0d0d", pav::crypto::decryptPin(key, carried).text());
+        } else {
+            EXPECT_EQ("0d0d0d0d", carried);
+        }
+    }
 }

@@ -51,6 +51,10 @@ bool GroupInvitation::loadAll(database::DatabaseManager& database, std::vector<G
     return true;
 }
 
+void GroupInvitation::getSerializedInvite(invite::InvitationManager& manager, std::string& out) const {
+    appendSerializedInvite(manager, invitation, st_tag, out);
+}
+
 void GroupInvitation::writeJson(std::string& out) const {
     orv::json::Object object(out);
     object.addString("groupName", invitation.displayGroupName);

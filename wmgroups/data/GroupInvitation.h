@@ -31,6 +31,8 @@ public:
                                                         utils::Uri const& invitee, std::uint64_t now);
     // The received invitations, without those made for a restore.
     static bool loadAll(database::DatabaseManager& database, std::vector<GroupInvitation>& out);
+    // Appends the invitation as it is sent; nothing when it cannot be encoded.
+    void getSerializedInvite(invite::InvitationManager& manager, std::string& out) const;
     void writeJson(std::string& out) const;
 
     GroupInvitationData invitation;

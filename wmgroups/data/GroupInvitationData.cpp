@@ -1,5 +1,7 @@
 #include "wmgroups/data/GroupInvitationData.h"
 
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/invite/InvitationManager.h"
 #include "wmgroups/utils/print.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
@@ -65,6 +67,16 @@ GroupInvitationData::GroupInvitationData(std::string groupName_, std::string gro
       isLegacy(isLegacy_),
       numTries(numTries_),
       inviterUri(userPinUri(inviterPin)) {}
+
+void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
+                            std::string& out) {
+    std::vector<std::uint8_t> bytes;
+    if (!manager.createOutgoingInvitationData(invitation, bytes)) {
+        ORV_LOG(2) << tag << "::getSerializedInvite() problem creating invitation Data";
+        return;
+    }
+    out.append(bytes.begin(), bytes.end());
+}
 
 std::ostream& operator<<(std::ostream& out, GroupInvitationData const& invitation) {
     out << "GroupInvitation(id=" << invitation.invitationId;

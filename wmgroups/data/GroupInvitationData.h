@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace tuq::invite {
+class InvitationManager;
+}
+
 namespace tuq::data {
 
 namespace InvitationStatus {
@@ -73,6 +77,11 @@ public:
     utils::Uri inviterUri;
     std::uint16_t variantId = 0;
 };
+
+// Appends the invitation as the manager encodes it for sending; when it cannot be encoded, logs
+// under the tag and appends nothing.
+void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
+                            std::string& out);
 
 // Ids, names and state only: secrets and keys never reach a log line.
 std::ostream& operator<<(std::ostream& out, GroupInvitationData const& invitation);

@@ -38,6 +38,10 @@ bool GroupInvitationSent::loadAll(database::DatabaseManager& database, std::vect
     return true;
 }
 
+void GroupInvitationSent::getSerializedInvite(invite::InvitationManager& manager, std::string& out) const {
+    appendSerializedInvite(manager, invitation, st_tag, out);
+}
+
 void GroupInvitationSent::writeJson(std::string& out) const {
     orv::json::Object object(out);
     object.addString(utils::str::groupUri, invitation.groupUri);

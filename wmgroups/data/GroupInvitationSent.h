@@ -21,6 +21,8 @@ public:
     static std::string const listType;
     // The open sent invitations, without those for a restore and those without time to live (QR codes).
     static bool loadAll(database::DatabaseManager& database, std::vector<GroupInvitationSent>& out);
+    // Appends the invitation as it is sent; nothing when it cannot be encoded.
+    void getSerializedInvite(invite::InvitationManager& manager, std::string& out) const;
     void writeJson(std::string& out) const;
 
     GroupInvitationData invitation;

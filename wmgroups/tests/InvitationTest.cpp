@@ -9,6 +9,7 @@
 #include "testing/LoopRunner.h"
 #include "wmgroups/cmime/base45.h"
 #include "wmgroups/data/GroupConversation.h"
+#include "wmgroups/msg/tuqk/IncomingGroupMessage.h"
 #include "wmgroups/msg/tuqk/OutgoingInvitationMessages.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/Const.h"
@@ -587,6 +588,53 @@ TEST_F(InvitationTest, ImplicitInvitationOfARestoreDecodesUnstored) {
     EXPECT_FALSE(c.m_invitations->decodeImplicitInvitation("%%%"));
     c.m_now += InvitationManager::st_timeToLive + 1;
     EXPECT_FALSE(c.m_invitations->decodeImplicitInvitation(encoded));
+}
+
+TEST_F(InvitationTest, SerializedInviteDecodesToTheSameInvitationAndABadOneAddsNothing) {
+    invite(a, b, R"(,"securityQuestion":"Sky?","securityAnswer":"Blue Sky!")");
+    m_air.deliverCmime();
+    database::InvitationDatabase::Invitations rows;
+    b.m_database->getReceivedGroupInvitations(rows);
+    ASSERT_EQ(1u, rows.size());
+    data::GroupInvitation const received(*rows[0]);
+    data::GroupInvitationSent const outgoing(*sent(a)[0]);
+    // Appended after what the text held.
+    std::string fromB = "kept";
+    std::string fromA = "kept";
+    received.getSerializedInvite(*b.m_invitations, fromB);
+    outgoing.getSerializedInvite(*a.m_invitations, fromA);
+    struct {
+        data::GroupInvitationData const& row;
+        std::string const& serialized;
+    } const cases[] = {{received.invitation, fromB}, {outgoing.invitation, fromA}};
+    for (auto const& c : cases) {
+        ASSERT_GT(c.serialized.size(), 4u);
+        EXPECT_EQ("kept", c.serialized.substr(0, 4));
+        utils::DataBuffer buffer(c.serialized.substr(4));
+        auto const message = msg::tuqk::IncomingGroupMessage::createInstance(buffer, true);
+        ASSERT_TRUE(message && message->invitation());
+        auto const& decoded = *message->invitation();
+        EXPECT_EQ(uniqueName(), message->groupName);
+        EXPECT_EQ(c.row.invitationId, decoded.invitationId);
+        EXPECT_EQ(a.pin(), decoded.inviterPin.text());
+        EXPECT_EQ("Alice", decoded.inviterName);
+        EXPECT_EQ(c.row.groupDescription, decoded.groupDescription);
+        EXPECT_EQ("Sky?", decoded.sharedSecretHint);
+        // With a question the secret stays home.
+        EXPECT_TRUE(decoded.sharedSecret.empty());
+        EXPECT_EQ(c.row.groupIconIndex, decoded.iconIndex);
+        EXPECT_EQ(c.row.reinvite, decoded.reinvite);
+        ASSERT_TRUE(c.row.timeToLive && decoded.expiry);
+        EXPECT_EQ(c.row.timestamp + *c.row.timeToLive, *decoded.expiry);
+    }
+
+    LogCapture log;
+    data::GroupInvitationData broken = received.invitation;
+    broken.inviterPin = "not a pin";
+    std::string out = "kept";
+    data::GroupInvitation(broken).getSerializedInvite(*b.m_invitations, out);
+    EXPECT_EQ("kept", out);
+    EXPECT_TRUE(log.contains("TUQ::data::GroupInvitation::getSerializedInvite() problem creating invitation Data"));
 }
 
 }  // namespace
