@@ -18,6 +18,8 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/ProcessScenes.h"
+#include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +42,6 @@ std::string serialized(im::MessageTle const& message) {
     std::string out;
     message.serialize(out);
     return out;
-}
-
-std::string memberUri(ProcessPhone const& phone) {
-    std::string upper = phone.pin();
-    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return "tuqpim://groupContact/" + upper;
 }
 
 class GroupsRecoveryProcessTest : public ::testing::TestWithParam<bool> {
@@ -109,18 +105,13 @@ protected:
     }
     // The stopped phone's group members: PIN to stored keys.
     static std::map<std::string, std::string> members(ProcessPhone& phone) {
-        orv::db::Sqlite3 library;
-        core::Profile profile;
-        profile.m_pin = phone.pin();
-        database::DatabaseManager db(library, profile, phone.database(), false);
-        std::vector<std::uint32_t> ids;
-        db.readGroupIds(ids);
         std::map<std::string, std::string> out;
-        if (ids.size() != 1) return out;
-        std::vector<database::DatabaseManager::RecordPtr> records;
-        db.getRecords(ids[0], database::GroupTableName::GroupMembers, records);
-        for (auto const& record : records)
-            if (!record->isNull()) out[record->key] = record->encodeValue();
+        withOnlyGroup(phone, [&out](database::DatabaseManager& db, std::uint32_t group) {
+            std::vector<database::DatabaseManager::RecordPtr> records;
+            db.getRecords(group, database::GroupTableName::GroupMembers, records);
+            for (auto const& record : records)
+                if (!record->isNull()) out[record->key] = record->encodeValue();
+        });
         return out;
     }
     static std::set<std::string> keysOf(std::map<std::string, std::string> const& members) {

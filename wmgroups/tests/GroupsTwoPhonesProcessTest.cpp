@@ -20,6 +20,7 @@
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/ProcessPhone.h"
+#include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/ProcessScenes.h"
 #include "wmgroups/tests/Tools.h"
 
@@ -278,23 +279,18 @@ protected:
     }
     // Shared tables of the stopped phone's group: key to stored value text (values only).
     static std::map<std::string, std::map<std::string, std::string>> tables(ProcessPhone& phone) {
-        orv::db::Sqlite3 library;
-        core::Profile profile;
-        profile.m_pin = phone.pin();
-        database::DatabaseManager db(library, profile, phone.database(), false);
-        std::vector<std::uint32_t> ids;
-        db.readGroupIds(ids);
         std::map<std::string, std::map<std::string, std::string>> out;
-        if (ids.size() != 1) return out;
-        database::SharedDatabase::TableList list;
-        db.findTablesLike(ids[0], "%", list);
-        for (auto const& entry : list) {
-            if (entry.first.compare(0, 1, "#") == 0) continue;
-            std::vector<database::DatabaseManager::RecordPtr> records;
-            db.getRecords(ids[0], entry.first, records);
-            for (auto const& record : records)
-                if (!record->isNull()) out[entry.first][record->key] = record->encodeValue();
-        }
+        withOnlyGroup(phone, [&out](database::DatabaseManager& db, std::uint32_t group) {
+            database::SharedDatabase::TableList list;
+            db.findTablesLike(group, "%", list);
+            for (auto const& entry : list) {
+                if (entry.first.compare(0, 1, "#") == 0) continue;
+                std::vector<database::DatabaseManager::RecordPtr> records;
+                db.getRecords(group, entry.first, records);
+                for (auto const& record : records)
+                    if (!record->isNull()) out[entry.first][record->key] = record->encodeValue();
+            }
+        });
         return out;
     }
 

@@ -7,6 +7,7 @@
 // administrator removes it there. Every database is sound at the end.
 #include "wmgroups/tests/ProcessPhone.h"
 #include "wmgroups/tests/ProcessScenes.h"
+#include "wmgroups/tests/StoppedPhoneDatabase.h"
 
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
@@ -39,21 +40,17 @@ protected:
     }
     // The stopped phone signs from now on with a private key of its own making.
     static void signWithForeignKey(ProcessPhone& phone) {
-        orv::db::Sqlite3 library;
-        core::Profile profile;
-        profile.m_pin = phone.pin();
-        database::DatabaseManager db(library, profile, phone.database(), false);
-        std::vector<std::uint32_t> ids;
-        ASSERT_TRUE(db.readGroupIds(ids));
-        ASSERT_EQ(1u, ids.size());
-        std::uint32_t tableId = 0;
-        ASSERT_TRUE(db.findTableId(ids[0], Names::InternalData, tableId));
-        auto key = db.getRecord(ids[0], tableId, database::DataTableRecordKey::SigningPrivateKey);
-        ASSERT_TRUE(key && key->getByteArray());
-        auto const foreign = crypto::generateKeyPair();
-        ASSERT_NE(*key->getByteArray(), foreign->privateKey);
-        key->setByteArray(foreign->privateKey);
-        ASSERT_TRUE(db.prv_updateRecord(ids[0], tableId, *key));
+        bool const found = withOnlyGroup(phone, [](database::DatabaseManager& db, std::uint32_t group) {
+            std::uint32_t tableId = 0;
+            ASSERT_TRUE(db.findTableId(group, Names::InternalData, tableId));
+            auto key = db.getRecord(group, tableId, database::DataTableRecordKey::SigningPrivateKey);
+            ASSERT_TRUE(key && key->getByteArray());
+            auto const foreign = crypto::generateKeyPair();
+            ASSERT_NE(*key->getByteArray(), foreign->privateKey);
+            key->setByteArray(foreign->privateKey);
+            ASSERT_TRUE(db.prv_updateRecord(group, tableId, *key));
+        });
+        ASSERT_TRUE(found);
     }
     // The refusals of the sender's datagrams in the phone's log.
     static std::size_t refusals(ProcessPhone const& phone, ProcessPhone const& sender) {
