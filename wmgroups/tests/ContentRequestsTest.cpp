@@ -22,18 +22,7 @@ protected:
             phone->m_sender =
                 std::make_unique<sync::GroupSyncSender>(*phone, phone->m_profile, [this] { return ++m_recordTime; });
     }
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop, 120000);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     void joinedGroup() {
         a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;

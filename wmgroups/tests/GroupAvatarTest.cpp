@@ -32,17 +32,7 @@ protected:
         ASSERT_NE(0u, m_groupB);
         settle();
     }
-    void settle() {
-        EXPECT_EQ("", orv::test::Script()
-                          .waitFor("settled",
-                                   [this] {
-                                       m_air.deliverAll();
-                                       return m_air.flying.empty() && a.m_receiver->queued() == 0 &&
-                                              b.m_receiver->queued() == 0;
-                                   })
-                          .pause(5)
-                          .run(m_loop));
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     std::string jpeg(std::string const& name, int width, int height) {
         std::string const path = m_dir.file(name);
         pav::testing::writeBytes(

@@ -43,18 +43,7 @@ protected:
     GroupCalendarTest() {
         for (GroupPhone* phone : {&a, &b}) phone->m_calendarNow = std::uint64_t(st_start - 3600) * 1000;
     }
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     void createGroup() {
         a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;

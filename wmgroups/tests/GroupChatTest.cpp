@@ -31,18 +31,7 @@ protected:
         a.m_ui.clear();
         b.m_ui.clear();
     }
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
         phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","description":"about","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;

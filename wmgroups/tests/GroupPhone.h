@@ -51,6 +51,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/LoopRunner.h"
+
 #include <deque>
 #include <map>
 #include <memory>
@@ -97,6 +99,9 @@ struct Air {
     std::size_t deliverAll(std::size_t limit = std::size_t(-1));
     // Hands every compressed-MIME message to the proxy receiver of its phone; returns how many.
     std::size_t deliverCmime();
+    // Delivers and runs the loop until nothing is in flight and no phone has received datagrams
+    // queued; "" when settled, else the step that got stuck.
+    std::string settle(orv::io::AsyncLoop& loop, int timeoutMs = 120000);
 };
 
 // The server road of a phone: what the proxy would send is put on the air.
@@ -452,6 +457,20 @@ inline std::size_t Air::deliverCmime() {
         ++count;
     }
     return count;
+}
+
+inline std::string Air::settle(orv::io::AsyncLoop& loop, int timeoutMs) {
+    return orv::test::Script()
+        .waitFor("settled",
+                 [this] {
+                     deliverCmime();
+                     deliverAll();
+                     bool idle = flying.empty() && cmime.empty();
+                     for (auto const& phone : phones) idle = idle && phone.second->m_receiver->queued() == 0;
+                     return idle;
+                 })
+        .pause(5)
+        .run(loop, timeoutMs);
 }
 
 inline std::size_t Air::deliverAll(std::size_t limit) {

@@ -22,18 +22,7 @@ using Op = sync::RecordOperation;
 class GroupSyncTest : public ::testing::Test {
 protected:
     // Delivers and runs the loop until nothing is in flight or queued.
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
         phone.request(R"({"groupCreateNew":{"name":")" + name +
                       R"(","description":"about","icon":"12","cookie":"c1"}})");

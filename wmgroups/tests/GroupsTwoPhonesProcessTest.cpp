@@ -98,6 +98,29 @@ protected:
         ASSERT_TRUE(made);
         m_groupB = made->id;
     }
+    // A's UI creates a group, B joins it while both are stopped, then both run with their UIs open.
+    void groupWithBJoinedOffline(orv::test::Script& script) {
+        script
+            .step(
+                "A starts", [&] { a.start(); }, [&] { return a.started(); })
+            .step(
+                "A creates a group",
+                [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
+                [&] {
+                    return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
+                })
+            .step("A stops; B joins offline",
+                  [&] {
+                      EXPECT_EQ(0, a.stop());
+                      installMembership();
+                  })
+            .step(
+                "A starts again", [&] { a.start(); },
+                [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
+            .step(
+                "B starts", [&] { b.start(); },
+                [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
+    }
     std::string run(orv::test::Script& script, int timeoutMs = 60000) { return script.run(m_loop, timeoutMs); }
 
     orv::io::AsyncLoop m_loop;
@@ -420,25 +443,7 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
 // A chat message sent through A's UI reaches B's service and B's UI.
 TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
     orv::test::Script script;
-    script
-        .step(
-            "A starts", [&] { a.start(); }, [&] { return a.started(); })
-        .step(
-            "A creates a group",
-            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
-            [&] {
-                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-            })
-        .step("A stops; B joins offline",
-              [&] {
-                  EXPECT_EQ(0, a.stop());
-                  installMembership();
-              })
-        .step(
-            "A starts again", [&] { a.start(); },
-            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
-        .step(
-            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
+    groupWithBJoinedOffline(script);
     sendChatMessage(script, a, b, "hello from A");
     ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
     EXPECT_EQ(0, a.stop());
@@ -457,25 +462,8 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
     std::string const source = a.home() + "/data/sunset.jpg";
     std::string fullSizeAtB;
     orv::test::Script script;
+    groupWithBJoinedOffline(script);
     script
-        .step(
-            "A starts", [&] { a.start(); }, [&] { return a.started(); })
-        .step(
-            "A creates a group",
-            [&] { a.request(R"({"groupCreateNew":{"name":"Team","description":"first","cookie":"c1"}})"); },
-            [&] {
-                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-            })
-        .step("A stops; B joins offline",
-              [&] {
-                  EXPECT_EQ(0, a.stop());
-                  installMembership();
-              })
-        .step(
-            "A starts again", [&] { a.start(); },
-            [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
-        .step(
-            "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
         .step(
             "A shares a picture",
             [&] {

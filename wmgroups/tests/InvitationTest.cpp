@@ -29,21 +29,7 @@ protected:
         m_group = createGroup(a, "Team");
         ASSERT_NE(0u, m_group);
     }
-    void settle() {
-        std::string const stuck = orv::test::Script()
-                                      .waitFor("settled",
-                                               [this] {
-                                                   m_air.deliverCmime();
-                                                   m_air.deliverAll();
-                                                   bool idle = m_air.flying.empty() && m_air.cmime.empty();
-                                                   for (GroupPhone* phone : {&a, &b, &c})
-                                                       idle = idle && phone->m_receiver->queued() == 0;
-                                                   return idle;
-                                               })
-                                      .pause(5)
-                                      .run(m_loop);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
         phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","description":"about","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;

@@ -95,18 +95,7 @@ protected:
     static RecordingTransfers& transfers(GroupPhone& phone) {
         return static_cast<RecordingTransfers&>(*phone.m_transfers);
     }
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop, 120000);
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     void joinedGroup() {
         a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;

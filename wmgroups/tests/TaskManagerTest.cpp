@@ -43,18 +43,7 @@ protected:
         ++a.m_now;
         ++b.m_now;
     }
-    void settle() {
-        std::string const stuck =
-            orv::test::Script()
-                .waitFor("settled",
-                         [this] {
-                             m_air.deliverAll();
-                             return m_air.flying.empty() && a.m_receiver->queued() == 0 && b.m_receiver->queued() == 0;
-                         })
-                .pause(5)
-                .run(m_loop, 60000);  // a loaded machine delivers slowly; an idle one settles at once
-        EXPECT_EQ("", stuck);
-    }
+    void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
         phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","cookie":"c1"}})");
         std::vector<std::uint32_t> ids;
