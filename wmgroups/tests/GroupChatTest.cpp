@@ -32,11 +32,8 @@ protected:
         b.m_ui.clear();
     }
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
-    std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
-        phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","description":"about","cookie":"c1"}})");
-        std::vector<std::uint32_t> ids;
-        phone.m_database->readGroupIds(ids);
-        return ids.empty() ? 0 : ids.back();
+    static std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
+        return phone.createGroup(name, R"(,"description":"about")");
     }
     static std::string uri(std::uint32_t id) { return data::Group::makeUri(id); }
     static std::string chat(std::uint32_t id, std::string const& name = st_general) {

@@ -321,6 +321,23 @@ public:
     }
     std::string pin() const { return m_profile.m_pin; }
 
+    // The UI creates a group with the name and the request's other members (",..." JSON): the
+    // newest group's id, 0 when the phone holds none.
+    std::uint32_t createGroup(std::string const& name, std::string const& more = std::string()) {
+        request(R"({"groupCreateNew":{"name":")" + name + "\"" + more + R"(,"cookie":"c1"}})");
+        std::vector<std::uint32_t> ids;
+        m_database->readGroupIds(ids);
+        return ids.empty() ? 0 : ids.back();
+    }
+    // The UI creates a group "Team", the phone's only one: its id, 0 when the phone then holds
+    // another number of groups.
+    std::uint32_t createOnlyGroup() {
+        std::uint32_t const id = createGroup("Team");
+        std::vector<std::uint32_t> ids;
+        m_database->readGroupIds(ids);
+        return ids.size() == 1 ? id : 0;
+    }
+
     // Makes `joiner` a member of this phone's group the way a finished invitation does: its keys on
     // both phones, the group row on the joiner's; the group's tables follow as a joiner's transfer.
     std::uint32_t addMember(GroupPhone& joiner, std::uint32_t groupId) {

@@ -23,12 +23,8 @@ class GroupSyncTest : public ::testing::Test {
 protected:
     // Delivers and runs the loop until nothing is in flight or queued.
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
-    std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
-        phone.request(R"({"groupCreateNew":{"name":")" + name +
-                      R"(","description":"about","icon":"12","cookie":"c1"}})");
-        std::vector<std::uint32_t> ids;
-        phone.m_database->readGroupIds(ids);
-        return ids.empty() ? 0 : ids.back();
+    static std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
+        return phone.createGroup(name, R"(,"description":"about","icon":"12")");
     }
     // A group of A with B as member, the tables transferred.
     void joinedGroup() {

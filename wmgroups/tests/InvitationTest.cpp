@@ -30,11 +30,8 @@ protected:
         ASSERT_NE(0u, m_group);
     }
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
-    std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
-        phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","description":"about","cookie":"c1"}})");
-        std::vector<std::uint32_t> ids;
-        phone.m_database->readGroupIds(ids);
-        return ids.empty() ? 0 : ids.back();
+    static std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
+        return phone.createGroup(name, R"(,"description":"about")");
     }
     void invite(GroupPhone& inviter, GroupPhone& invitee, std::string const& extra = std::string()) {
         inviter.request(R"({"groupMemberInvite":{"groupUri":")" + data::Group::makeUri(m_group) +

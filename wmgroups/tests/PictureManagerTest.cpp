@@ -97,11 +97,8 @@ protected:
     }
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     void joinedGroup() {
-        a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})");
-        std::vector<std::uint32_t> ids;
-        a.m_database->readGroupIds(ids);
-        ASSERT_EQ(1u, ids.size());
-        m_groupA = ids[0];
+        m_groupA = a.createOnlyGroup();
+        ASSERT_NE(0u, m_groupA);
         m_groupB = a.addMember(b, m_groupA);
         ASSERT_NE(0u, m_groupB);
         settle();

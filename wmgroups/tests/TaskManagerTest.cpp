@@ -44,14 +44,8 @@ protected:
         ++b.m_now;
     }
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
-    std::uint32_t createGroup(GroupPhone& phone, std::string const& name) {
-        phone.request(R"({"groupCreateNew":{"name":")" + name + R"(","cookie":"c1"}})");
-        std::vector<std::uint32_t> ids;
-        phone.m_database->readGroupIds(ids);
-        return ids.empty() ? 0 : ids.back();
-    }
     void joinedGroup() {
-        m_groupA = createGroup(a, "Team");
+        m_groupA = a.createGroup("Team");
         ASSERT_NE(0u, m_groupA);
         m_groupB = a.addMember(b, m_groupA);
         ASSERT_NE(0u, m_groupB);
@@ -304,7 +298,7 @@ TEST_F(TaskManagerTest, FailingStepsLogAndChangeNothing) {
     joinedGroup();
     std::string const groupUri = data::Group::makeUri(m_groupA);
     a.request(R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})");
-    std::uint32_t const other = createGroup(a, "Other");
+    std::uint32_t const other = a.createGroup("Other");
     a.request(R"({"groupListStartNew":{"groupUri":")" + data::Group::makeUri(other) + R"(","name":"Far"}})");
     a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") + R"(","itemName":"Milk"}})");
     std::string const milk = std::to_string(a.m_listNow) + "/0a0a0a0a";
@@ -439,7 +433,7 @@ TEST_F(TaskManagerTest, ReceivedRecordsThatDoNotConvertAreSkipped) {
 }
 
 TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
-    m_groupA = createGroup(a, "Team");
+    m_groupA = a.createGroup("Team");
     ASSERT_NE(0u, m_groupA);
     std::uint64_t const joined = a.m_database->getSelfJoinTimeForGroup(m_groupA);
     ASSERT_NE(0u, joined);
