@@ -1,13 +1,12 @@
 // The message-from-PIN fan-out over the three send queues in one real groups database: a datagram
 // from a PIN on the key queue re-sends what the data and proxy queues hold for that PIN, even past
 // their retry limits, and nothing for other PINs or the zero PIN.
-#include "protocol/orv_im/SharedGroupUpdateResponse.h"
 #include "wmgroups/database/MessageFromPinHandler.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
-#include "wmgroups/proxy/ProxyCallbacks.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/tests/IgnoringProxyCallbacks.h"
 #include "wmgroups/utils/DataBuffer.h"
 #include "wmgroups/utils/Serializable.h"
 
@@ -39,21 +38,6 @@ public:
     }
     bool sendQmtError(orv::qmt::DeliveryInfo::Code) override { return true; }
     std::vector<std::string> sent;
-};
-
-class NoCallbacks : public tuq::proxy::ProxyCallbacks {
-public:
-    void onCmimeInvitation(Bytes const&, bool) override {}
-    void onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&, std::string const&,
-                                     std::uint32_t) override {}
-    void onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) override {}
-    void onSharedGroupMembershipResponse(std::int32_t, Groups const&) override {}
-    void onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, Pin const&, std::uint64_t,
-                                       std::uint32_t) override {}
-    void onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
-                                       orv::orv_im::SharedGroup const&) override {}
-    void onPeerHandshakeJoin(Pin const&, std::string const&, std::uint64_t) override {}
-    void onPeerHandshakeReply(Pin const&, bool, std::string const&, std::uint64_t) override {}
 };
 
 class MessageFromPinTest : public tuq::test::GroupsDbFixture {
@@ -110,7 +94,7 @@ protected:
     }
 
     Link m_link;
-    NoCallbacks m_callbacks;
+    tuq::test::IgnoringProxyCallbacks m_callbacks;
     std::vector<std::string> m_sent;
     std::unique_ptr<PersistedQMTConnection> m_tuqd;
     std::unique_ptr<PersistedQMTConnection> m_tuqk;

@@ -23,6 +23,7 @@
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/proxy/ProxyCallbacks.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/tests/IgnoringProxyCallbacks.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/MccInfo.h"
 #include "wmgroups/veridia/CloudRequests.h"
@@ -537,21 +538,12 @@ TEST_F(PictureTransferTest, UploadCompressesThePictureFilesOrLeavesNone) {
 
 // A whole upload: the group token comes from the vazozizur server through the proxy peer (one cloud
 // token per transfer), the cloud is the HTTPS stand-in.
-class TokenCallbacks : public proxy::ProxyCallbacks {
+class TokenCallbacks : public IgnoringProxyCallbacks {
 public:
-    void onCmimeInvitation(Bytes const&, bool) override {}
     void onSharedGroupAccessResponse(std::uint32_t result, std::uint32_t id, std::string const& auth,
                                      std::string const& url, std::uint32_t httpCode) override {
         manager->handleGroupTokenAdded(result, id, auth, url, httpCode);
     }
-    void onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) override {}
-    void onSharedGroupMembershipResponse(std::int32_t, Groups const&) override {}
-    void onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, orv::pin::Pin const&, std::uint64_t,
-                                       std::uint32_t) override {}
-    void onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
-                                       orv::orv_im::SharedGroup const&) override {}
-    void onPeerHandshakeJoin(orv::pin::Pin const&, std::string const&, std::uint64_t) override {}
-    void onPeerHandshakeReply(orv::pin::Pin const&, bool, std::string const&, std::uint64_t) override {}
     PictureTransferManager* manager = nullptr;
 };
 

@@ -170,25 +170,16 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
 #include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/proxy/ProxyCallbacks.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/tests/IgnoringProxyCallbacks.h"
 #include "wmgroups/tests/LogCapture.h"
 
 namespace {
 
-class CountingCallbacks : public tuq::proxy::ProxyCallbacks {
+class CountingCallbacks : public tuq::test::IgnoringProxyCallbacks {
 public:
-    void onCmimeInvitation(Bytes const&, bool) override {}
-    void onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&, std::string const&,
-                                     std::uint32_t) override {}
-    void onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) override {}
     void onSharedGroupMembershipResponse(std::int32_t resultCode, Groups const&) override {
         membership.push_back(resultCode);
     }
-    void onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, orv::pin::Pin const&, std::uint64_t,
-                                       std::uint32_t) override {}
-    void onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
-                                       orv::orv_im::SharedGroup const&) override {}
-    void onPeerHandshakeJoin(orv::pin::Pin const&, std::string const&, std::uint64_t) override {}
-    void onPeerHandshakeReply(orv::pin::Pin const&, bool, std::string const&, std::uint64_t) override {}
     std::vector<std::int32_t> membership;
 };
 

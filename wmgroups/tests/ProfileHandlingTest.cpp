@@ -1,12 +1,11 @@
 // The core's reaction to a changed registration id with a real groups database and proxy queue:
 // server requests that waited go out again once the phone has a registration id, not for other
 // profile changes and not when the registration is gone.
-#include "protocol/orv_im/SharedGroupUpdateResponse.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
-#include "wmgroups/proxy/ProxyCallbacks.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
+#include "wmgroups/tests/IgnoringProxyCallbacks.h"
 #include "wmgroups/utils/exceptions.h"
 
 namespace {
@@ -26,21 +25,6 @@ public:
     bool sendQmtError(orv::qmt::DeliveryInfo::Code) override { return true; }
     bool ready = false;
     std::vector<std::string> sent;
-};
-
-class NoCallbacks : public tuq::proxy::ProxyCallbacks {
-public:
-    void onCmimeInvitation(Bytes const&, bool) override {}
-    void onSharedGroupAccessResponse(std::uint32_t, std::uint32_t, std::string const&, std::string const&,
-                                     std::uint32_t) override {}
-    void onSharedGroupUpdateResponse(orv::orv_im::SharedGroupUpdateResponse const&) override {}
-    void onSharedGroupMembershipResponse(std::int32_t, Groups const&) override {}
-    void onSharedGroupPinUpdateRequest(std::uint64_t, std::string const&, Pin const&, std::uint64_t,
-                                       std::uint32_t) override {}
-    void onSharedGroupRecoveryResponse(std::uint32_t, std::string const&, boost::optional<std::uint32_t>,
-                                       orv::orv_im::SharedGroup const&) override {}
-    void onPeerHandshakeJoin(Pin const&, std::string const&, std::uint64_t) override {}
-    void onPeerHandshakeReply(Pin const&, bool, std::string const&, std::uint64_t) override {}
 };
 
 // A core holding only the database, the profile and the proxy queue; the other managers are absent.
@@ -78,7 +62,7 @@ TEST_F(ProfileHandlingTest, ANewRegistrationIdReleasesTheWaitingServerRequests) 
     for (auto const& c : cases) {
         open();
         Link link;
-        NoCallbacks callbacks;
+        tuq::test::IgnoringProxyCallbacks callbacks;
         tuq::proxy::PersistedProxyConnection proxy(link, callbacks, db(), 120000, 900000, 5, [this] { return m_now; });
         ProxyCore core(db(), m_profile, proxy);
         // Before the Hello the request waits in the queue.
