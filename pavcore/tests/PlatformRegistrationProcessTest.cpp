@@ -249,8 +249,8 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
     auto const setupDialogs = [this] {
         std::vector<orv::test::ScriptedService::Received> found;
         for (auto const& received : m_dialogs->m_received)
-            if (received.msg == "show" && received.dat.find("pavsp.registration.error.setup.required.dialog.body") !=
-                                              std::string::npos)
+            if (received.msg == "show" &&
+                received.dat.find("pavsp.registration.error.setup.required.dialog.body") != std::string::npos)
                 found.push_back(received);
         return found;
     };
@@ -270,10 +270,9 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         "continue",
         [&] {
             auto const shown = setupDialogs().front();
-            ASSERT_TRUE(m_dialogs->answer(shown.clientId, {orv::pps::Attribute("res", "show"),
-                                                           orv::pps::Attribute("id", shown.id),
-                                                           orv::pps::Attribute("dat", "json",
-                                                                               R"({"resp_obj":{"selectedIndex":1}})")}));
+            ASSERT_TRUE(m_dialogs->answer(shown.clientId,
+                                          {orv::pps::Attribute("res", "show"), orv::pps::Attribute("id", shown.id),
+                                           orv::pps::Attribute("dat", "json", R"({"resp_obj":{"selectedIndex":1}})")}));
         },
         [&] { return setupDialogs().size() == 2; });
     script.step("nothing asked yet", [&] {

@@ -8,6 +8,7 @@
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/HandleRequest.h"
+#include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/ListMessage.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/GroupRestore.h"
@@ -21,21 +22,6 @@ namespace tuq::core {
 namespace {
 
 char const st_tag[] = "TUQ::core::HandleRequest";
-
-// One loader, element or send: database, JSON and service errors are logged and count as failure.
-template <typename Action>
-bool guarded(Action const& action) {
-    try {
-        return action();
-    } catch (orv::db::db_error const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring db error: " << error.what();
-    } catch (orv::json::parser::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring json error: " << error.what();
-    } catch (utils::tuq_error const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring error: " << error.what();
-    }
-    return false;
-}
 
 // A request element echoed as it was received.
 struct Echo {
@@ -54,7 +40,7 @@ bool HandleRequest::groupRestoreManualRetry() {
 bool HandleRequest::prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId) {
     if (type != data::GroupRestore::listType) return false;
     std::vector<data::GroupRestore> restores;
-    bool const loaded = guarded([&] {
+    bool const loaded = guardedStep([&] {
         if (!data::GroupRestore::loadAll(m_core.getBackupManager(), restores)) return false;
         auto source = ResponseManager::emitter(restores);
         m_core.getResponseManager().sendListMessage(type, protocol::ListMessage::listAll, source, m_context.cookie,
@@ -69,11 +55,11 @@ bool HandleRequest::prv_listRemoveRestores(std::string const& type, boost::optio
     if (type != data::GroupRestore::listType) return false;
     std::vector<Echo> removed;
     for (orv::json::parser::Value const& element : m_parameters.get(utils::str::elements).asArray()) {
-        if (guarded([&] { return data::GroupRestore::remove(m_core.getBackupManager(), element.asObject()); }))
+        if (guardedStep([&] { return data::GroupRestore::remove(m_core.getBackupManager(), element.asObject()); }))
             removed.push_back(Echo{&element.asObject()});
     }
     if (!removed.empty()) {
-        guarded([&] {
+        guardedStep([&] {
             auto source = ResponseManager::emitter(removed);
             return m_core.getResponseManager().sendListMessage(type, protocol::ListMessage::listRemove, source,
                                                                m_context.cookie, listId, m_context.from);

@@ -12,6 +12,7 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/data/Group.h"
@@ -28,19 +29,6 @@ char const st_tag[] = "TUQ::core::HandleRequest";
 
 using protocol::ListMessage;
 
-// Database and JSON errors of one step are logged; the step counts as failed.
-template <typename Action>
-bool guarded(Action const& action) {
-    try {
-        return action();
-    } catch (orv::db::db_error const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring db error: " << error.what();
-    } catch (orv::json::parser::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring json error: " << error.what();
-    }
-    return false;
-}
-
 }  // namespace
 
 bool HandleRequest::prv_listAllCalendar(std::string const& type, boost::optional<std::string> const& listId) {
@@ -52,13 +40,13 @@ bool HandleRequest::prv_listAllCalendar(std::string const& type, boost::optional
     bool loaded = false;
     if (type == data::GroupCalendar::listType) {
         std::vector<data::GroupCalendar::Ptr> appointments;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupCalendar::loadAll(m_core.getGroupCalendarManager(), listId, appointments) &&
                    send(appointments);
         });
     } else if (type == data::GroupEventUpcoming::listType) {
         GroupCalendarManager::Upcoming events;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupEventUpcoming::loadAll(m_core.getGroupCalendarManager(), listId, events) && send(events);
         });
     } else {
@@ -76,7 +64,7 @@ bool HandleRequest::prv_calendarListRequest(boost::optional<std::string> const& 
     if (m_name == "requestListAdd") {
         std::vector<data::GroupCalendar::Ptr> created;
         for (orv::json::parser::Value const& element : elements) {
-            guarded([&] {
+            guardedStep([&] {
                 data::GroupCalendar::Ptr appointment = data::GroupCalendar::add(calendars, listId, element.asObject());
                 if (!appointment) {
                     ORV_LOG(2) << st_tag << ": Error doing add on DataObject";
@@ -87,14 +75,14 @@ bool HandleRequest::prv_calendarListRequest(boost::optional<std::string> const& 
             });
         }
         if (!created.empty())
-            guarded([&] { return sendAll(responses, type, ListMessage::listAdd, created, m_context, listId); });
+            guardedStep([&] { return sendAll(responses, type, ListMessage::listAdd, created, m_context, listId); });
         return true;
     }
     bool const change = m_name == "requestListChange";
     if (!change && m_name != "requestListRemove") return false;
     // Each element that was applied goes back as it came.
     for (orv::json::parser::Value const& element : elements) {
-        guarded([&] {
+        guardedStep([&] {
             orv::json::parser::Object const& object = element.asObject();
             bool const applied = change ? data::GroupCalendar::change(calendars, listId, object)
                                         : data::GroupCalendar::remove(calendars, listId, object);

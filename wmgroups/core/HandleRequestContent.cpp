@@ -9,6 +9,7 @@
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/PictureManager.h"
@@ -35,17 +36,6 @@ char const st_tag[] = "TUQ::core::RequestManager";
 
 using protocol::ListMessage;
 namespace Key = database::GlobalNotificationKey;
-
-// Loader errors are logged and count as failure.
-template <typename Action>
-bool guarded(Action const& action) {
-    try {
-        return action();
-    } catch (std::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring error: " << error.what();
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -299,13 +289,13 @@ bool HandleRequest::prv_listAllPictures(std::string const& type, boost::optional
     bool loaded = false;
     if (type == data::GroupPicture::listType) {
         std::vector<data::GroupPicture> pictures;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupPicture::loadAll(m_core.getPictureManager(), listId, pictures) &&
                    sendAll(responses, type, ListMessage::listAll, pictures, m_context, listId);
         });
     } else if (type == data::GroupPictureComment::listType) {
         std::vector<data::GroupPictureComment> comments;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupPictureComment::loadAll(m_core.getPictureManager(), listId, comments) &&
                    sendAll(responses, type, ListMessage::listAll, comments, m_context, listId);
         });

@@ -10,6 +10,7 @@
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -29,17 +30,6 @@ namespace tuq::core {
 namespace {
 
 char const st_tag[] = "TUQ::core::RequestManager";
-
-// Database and JSON errors of a list load are logged and count as failure.
-template <typename Action>
-bool guarded(Action const& action) {
-    try {
-        return action();
-    } catch (std::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring error: " << error.what();
-    }
-    return false;
-}
 
 // Decimal digits only; 0 for any other text. Values above 16 bits are kept whole so that the caller
 // can refuse them instead of landing on another invitation.
@@ -295,14 +285,14 @@ bool HandleRequest::prv_listAllInvitations(std::string const& type, boost::optio
     bool loaded = false;
     if (type == data::GroupInvitation::listType) {
         std::vector<data::GroupInvitation> rows;
-        loaded = guarded([&] { return data::GroupInvitation::loadAll(m_core.getDatabaseManager(), rows); });
+        loaded = guardedStep([&] { return data::GroupInvitation::loadAll(m_core.getDatabaseManager(), rows); });
         auto source = ResponseManager::emitter(rows);
         if (loaded)
             responses.sendListMessage(type, protocol::ListMessage::listAll, source, m_context.cookie, listId,
                                       m_context.from);
     } else if (type == data::GroupInvitationSent::listType) {
         std::vector<data::GroupInvitationSent> rows;
-        loaded = guarded([&] { return data::GroupInvitationSent::loadAll(m_core.getDatabaseManager(), rows); });
+        loaded = guardedStep([&] { return data::GroupInvitationSent::loadAll(m_core.getDatabaseManager(), rows); });
         auto source = ResponseManager::emitter(rows);
         if (loaded)
             responses.sendListMessage(type, protocol::ListMessage::listAll, source, m_context.cookie, listId,

@@ -10,6 +10,7 @@
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupUpdateManager.h"
+#include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
@@ -34,21 +35,6 @@ using Optional = boost::optional<std::string>;
 std::uint64_t dueDateMillis(std::string const& text) {
     std::int64_t const millis = utils::secondsTextToMillis(text);
     return millis > 0 ? std::uint64_t(millis) : 0;
-}
-
-// Loader errors are logged and count as failure.
-template <typename Action>
-bool guarded(Action const& action) {
-    try {
-        return action();
-    } catch (orv::db::db_error const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring db error: " << error.what();
-    } catch (orv::json::parser::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring json error: " << error.what();
-    } catch (std::exception const& error) {
-        ORV_LOG(3) << st_tag << ": Ignoring error: " << error.what();
-    }
-    return false;
 }
 
 }  // namespace
@@ -146,20 +132,20 @@ bool HandleRequest::prv_listAllLists(std::string const& type, boost::optional<st
     bool loaded = false;
     if (type == data::GroupTaskList::listType) {
         std::vector<data::GroupTaskList> lists;
-        loaded = guarded(
+        loaded = guardedStep(
             [&] { return data::GroupTaskList::loadAll(m_core.getTaskManager(), listId, lists) && send(lists); });
     } else if (type == data::GroupTaskItem::listType) {
         std::vector<data::GroupTaskItem> items;
-        loaded = guarded(
+        loaded = guardedStep(
             [&] { return data::GroupTaskItem::loadAll(m_core.getTaskManager(), listId, items) && send(items); });
     } else if (type == data::GroupTaskListComment::listType) {
         std::vector<data::GroupTaskListComment> comments;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupTaskListComment::loadAll(m_core.getTaskManager(), listId, comments) && send(comments);
         });
     } else if (type == data::GroupUpdateItem::listType) {
         GroupUpdateManager::Items updates;
-        loaded = guarded([&] {
+        loaded = guardedStep([&] {
             return data::GroupUpdateItem::loadAll(m_core.getGroupUpdateManager(), listId, updates) && send(updates);
         });
     } else {

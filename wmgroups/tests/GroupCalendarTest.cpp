@@ -428,8 +428,7 @@ TEST_F(GroupCalendarTest, TheUpcomingElementOfEachKindOfAppointment) {
             ASSERT_EQ(0u, reader.read(c.json, writer));
             ASSERT_EQ(0u, reader.finishWritingVEvent());
         }
-        data::GroupCalendar appointment(*a.m_database, 0, "77", "", calendar,
-                                        [] { return std::uint64_t(now) * 1000; });
+        data::GroupCalendar appointment(*a.m_database, 0, "77", "", calendar, [] { return std::uint64_t(now) * 1000; });
         std::string out;
         data::GroupEventUpcoming(appointment).emit(out);
         EXPECT_EQ(c.expected, out);

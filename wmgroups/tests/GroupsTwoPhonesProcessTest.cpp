@@ -20,8 +20,8 @@
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/ProcessPhone.h"
-#include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/ProcessScenes.h"
+#include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +118,7 @@ protected:
                 "A starts again", [&] { a.start(); },
                 [&] { return a.started() && m_peer.connected(a.pin()) && a.uiOpen(); })
             .step(
-                "B starts", [&] { b.start(); },
-                [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
+                "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
     }
     std::string run(orv::test::Script& script, int timeoutMs = 60000) { return script.run(m_loop, timeoutMs); }
 

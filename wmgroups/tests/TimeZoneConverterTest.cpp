@@ -20,9 +20,9 @@ std::string machineZoneDataVersion() {
     return "unknown";
 }
 
-#define SKIP_UNLESS_SAME_ZONE_DATA()                                                                          \
-    if (machineZoneDataVersion() != zoneDataVersion)                                                         \
-    GTEST_SKIP() << "the zone table is from tzdata " << zoneDataVersion << ", this machine has "             \
+#define SKIP_UNLESS_SAME_ZONE_DATA()                                                             \
+    if (machineZoneDataVersion() != zoneDataVersion)                                             \
+    GTEST_SKIP() << "the zone table is from tzdata " << zoneDataVersion << ", this machine has " \
                  << machineZoneDataVersion() << "; run scripts/gen_zone_table.py to compare with this machine"
 
 TEST(ZoneTable, GeneratedRows) {

@@ -188,7 +188,8 @@ void QmtVazozizur::prv_receiveDeviceProfileResponse(orv::orv_im::DeviceProfileRe
                        << "; failed to retrieve outstanding request";
             return;
         }
-        if (!recorded || static_cast<std::uint32_t>(recorded->requestId) != static_cast<std::uint32_t>(message.requestId())) {
+        if (!recorded ||
+            static_cast<std::uint32_t>(recorded->requestId) != static_cast<std::uint32_t>(message.requestId())) {
             ORV_LOG(4) << st_className
                        << ": Received DeviceProfileResponse with unrecognized requestId=" << message.requestId()
                        << "; ignoring";

@@ -111,8 +111,8 @@ TEST_F(ReceiverEventsTest, ContactsChangesReachTheApplicationsTheContactHas) {
                          im::NotificationDataBlob(im::NotificationStatusCode::NotifAvatar, boost::none, boost::none,
                                                   boost::none, nullptr, boost::none, im::DisplayImageFlag::None));
         // And renames herself.
-        m_phone->deliver("0a0a0a01", im::ChangeInfoBlob("0a0a0a01", {}, std::string("Annie"), boost::none,
-                                                        boost::none, boost::none));
+        m_phone->deliver("0a0a0a01", im::ChangeInfoBlob("0a0a0a01", {}, std::string("Annie"), boost::none, boost::none,
+                                                        boost::none));
     });
     exchange(*m_reg, "", [&](Texts const& got) {
         std::string const user = std::to_string(ann);
