@@ -44,6 +44,13 @@ struct TestApp {
     std::string received;
 };
 
+// The application of the group id connects and asks to be registered; null when it can't.
+std::unique_ptr<TestApp> registering(int gid) {
+    auto app = std::make_unique<TestApp>(gid);
+    if (!app->ok() || !app->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})")) return nullptr;
+    return app;
+}
+
 std::string opensslHandle(std::int64_t pcid, std::int64_t registrationId) {
     std::string const command = "printf '%s' '" + std::to_string(pcid) + "/" + std::to_string(registrationId) +
                                 "' | openssl dgst -sha256 -binary | base64";
@@ -153,9 +160,8 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step(
         "radios off",
         [&] {
-            radio = std::make_unique<TestApp>(2203);
-            ASSERT_TRUE(radio->ok());
-            ASSERT_TRUE(radio->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            radio = registering(2203);
+            ASSERT_TRUE(radio);
         },
         [&] {
             return shown("pavsp.registration.error.radio.off.dialog.body") &&
@@ -165,9 +171,8 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
         "register",
         [&] {
             wifi(true);
-            proc = std::make_unique<TestApp>(2201);
-            ASSERT_TRUE(proc->ok());
-            ASSERT_TRUE(proc->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            proc = registering(2201);
+            ASSERT_TRUE(proc);
         },
         [&] {
             return proc->saw(R"("registrationState":"Success")") && shown("pavsp.registration.successful.message");
@@ -180,9 +185,8 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step(
         "expired",
         [&] {
-            expiring = std::make_unique<TestApp>(2202);
-            ASSERT_TRUE(expiring->ok());
-            ASSERT_TRUE(expiring->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            expiring = registering(2202);
+            ASSERT_TRUE(expiring);
         },
         [&] {
             return expiring->saw(R"("registrationState":"Expired")") &&
@@ -191,9 +195,8 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step(
         "gone registers",
         [&] {
-            gone = std::make_unique<TestApp>(2204);
-            ASSERT_TRUE(gone->ok());
-            ASSERT_TRUE(gone->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            gone = registering(2204);
+            ASSERT_TRUE(gone);
         },
         [&] { return gone->saw(R"("registrationState":"Success")"); });
     // The installer removes gone.app: the server is told, the row goes, the application learns it.
@@ -260,9 +263,8 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
     script.step(
         "before setup",
         [&] {
-            proc = std::make_unique<TestApp>(2201);
-            ASSERT_TRUE(proc->ok());
-            ASSERT_TRUE(proc->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            proc = registering(2201);
+            ASSERT_TRUE(proc);
         },
         [&] { return setupDialogs().size() == 1 && proc->saw(R"("registrationState":"Pending")"); });
     // Continue starts the setup and keeps the dialog up.
@@ -288,9 +290,8 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         [&] {
             proc->received.clear();
             disabling = true;
-            blocked = std::make_unique<TestApp>(2205);
-            ASSERT_TRUE(blocked->ok());
-            ASSERT_TRUE(blocked->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})"));
+            blocked = registering(2205);
+            ASSERT_TRUE(blocked);
         },
         [&] {
             return proc->saw(R"("registrationState":"PavDisabled")") &&
