@@ -51,17 +51,6 @@ std::ostream& printName(std::ostream& out, Names const& names, int value) {
     return out << value;
 }
 
-// The stored server status of a registration as a state.
-boost::optional<State::type> stateOfServerStatus(int status) {
-    switch (status) {
-    case data::ProfileApp::PavServerRegStatus::Confirmed: return State::Success;
-    case data::ProfileApp::PavServerRegStatus::Rejected: return State::BlockedByOrv;
-    case data::ProfileApp::PavServerRegStatus::Expired: return State::Expired;
-    case data::ProfileApp::PavServerRegStatus::MaximumUsersReached: return State::MaximumUsersReached;
-    default: return boost::none;
-    }
-}
-
 std::string stateName(State::type state) {
     std::ostringstream out;
     out << state;
@@ -73,6 +62,16 @@ bool endsWith(std::string const& text, std::string const& suffix) {
 }
 
 }  // namespace
+
+boost::optional<State::type> Application::Permission::stateOfServerStatus(int status) {
+    switch (status) {
+    case data::ProfileApp::PavServerRegStatus::Confirmed: return State::Success;
+    case data::ProfileApp::PavServerRegStatus::Rejected: return State::BlockedByOrv;
+    case data::ProfileApp::PavServerRegStatus::Expired: return State::Expired;
+    case data::ProfileApp::PavServerRegStatus::MaximumUsersReached: return State::MaximumUsersReached;
+    default: return boost::none;
+    }
+}
 
 std::string const Application::Permission::Update::listType = "global";
 
@@ -192,7 +191,7 @@ void Application::prv_loadState(bool notify) {
             prv_setPermission(State::Unregistered, false, false, notify);
             return;
         }
-        boost::optional<State::type> const state = stateOfServerStatus(*app.serverRegStatus);
+        boost::optional<State::type> const state = Application::Permission::stateOfServerStatus(*app.serverRegStatus);
         if (!state) {
             ORV_LOG(2) << *this
                        << ": Failed to determine the registration status because an invalid server status was found, "

@@ -95,6 +95,9 @@ public:
             static std::string const listType;
         };
 
+        // The state of a registration's stored server status; none for an unknown status.
+        static boost::optional<RegistrationState::type> stateOfServerStatus(int status);
+
         RegistrationState::type state = RegistrationState::Unregistered;
         bool showAppBox = false;
         bool allowInvites = false;

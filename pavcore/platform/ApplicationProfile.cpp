@@ -93,6 +93,16 @@ struct ProfileChange {
     }
 };
 
+// The change as a listChange of "global" to the application.
+void sendProfileChange(PlatformVazozizur const& vazozizur, std::string const& clientId, ProfileChange const& change) {
+    protocol::SendArgs args;
+    args.clientId = clientId;
+    protocol::Texts texts;
+    protocol::buildListMessage(texts, protocol::ListMessage::listChange, Application::Permission::Update::listType,
+                               &change, &change + 1, args);
+    vazozizur.sendList(clientId, texts);
+}
+
 // A dialog's button as the handlers take it: no button (the service went away) is Cancel.
 unsigned buttonOf(int selected) { return selected < 0 ? 0u : static_cast<unsigned>(selected); }
 
@@ -215,12 +225,7 @@ void Application::handleAvatarDialogDismissed(unsigned buttonIndex, std::string 
 void Application::handleAvatarChanged(std::string const& avatarId) {
     if (!isRegistered()) return;
     ProfileChange const change{[&](orv::json::Object& value) { value.addString("avatarId", avatarId); }};
-    protocol::SendArgs args;
-    args.clientId = m_clientId;
-    protocol::Texts texts;
-    protocol::buildListMessage(texts, protocol::ListMessage::listChange, Permission::Update::listType, &change,
-                               &change + 1, args);
-    m_vazozizur.sendList(m_clientId, texts);
+    sendProfileChange(m_vazozizur, m_clientId, change);
     m_metrics.setImage(m_pcid, true);
 }
 
@@ -236,12 +241,7 @@ void Application::handleProfileChanged(boost::optional<std::string> const& displ
         value.addOptional("currentStatus", currentStatus);
         if (showBusy) value.addBool("showBusy", *showBusy);
     }};
-    protocol::SendArgs args;
-    args.clientId = m_clientId;
-    protocol::Texts texts;
-    protocol::buildListMessage(texts, protocol::ListMessage::listChange, Permission::Update::listType, &change,
-                               &change + 1, args);
-    m_vazozizur.sendList(m_clientId, texts);
+    sendProfileChange(m_vazozizur, m_clientId, change);
 }
 
 }  // namespace pav::platform

@@ -43,17 +43,6 @@ ErrorDialog const st_errorDialogs[] = {
     {State::PavDisabled, "pavsp.registration.error.pav.disabled.dialog.body", false},
 };
 
-// The stored server status of a registration as a state.
-boost::optional<State::type> stateOfServerStatus(int status) {
-    switch (status) {
-    case data::ProfileApp::PavServerRegStatus::Confirmed: return State::Success;
-    case data::ProfileApp::PavServerRegStatus::Rejected: return State::BlockedByOrv;
-    case data::ProfileApp::PavServerRegStatus::Expired: return State::Expired;
-    case data::ProfileApp::PavServerRegStatus::MaximumUsersReached: return State::MaximumUsersReached;
-    default: return boost::none;
-    }
-}
-
 }  // namespace
 
 boost::optional<std::uint64_t> Application::prv_showAlert(std::string const& title,
@@ -246,7 +235,8 @@ void Application::prv_register(std::string const& uuid) {
     try {
         data::ProfileApp const row = data::ProfileApp::loadByGid(m_db, m_gid);
         if (row.serverRegStatus) {
-            boost::optional<State::type> const state = stateOfServerStatus(*row.serverRegStatus);
+            boost::optional<State::type> const state =
+                Application::Permission::stateOfServerStatus(*row.serverRegStatus);
             if (!state) {
                 prv_stopRegistration(Progress::NotStarted, State::UnexpectedError, true);
                 ORV_LOG(2) << *this << ": Failed to process a registration request";
