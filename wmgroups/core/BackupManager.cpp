@@ -13,6 +13,7 @@
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/proxy/MessageSender.h"
+#include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
 
@@ -53,13 +54,10 @@ char const BackupManager::st_proceedTimerName[] = "Send groupRecoveryPeerHandsha
 
 BackupManager::BackupManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, Invitations invitations,
                              Schedule schedule)
-    : m_loop(loop),
-      m_core(core),
+    : m_core(core),
       m_profile(profile),
       m_invitations(std::move(invitations)),
-      m_schedule(schedule ? std::move(schedule) : Schedule([this](boost::shared_ptr<orv::io::TimerTask> const& task) {
-          m_loop.schedule(task);
-      })) {}
+      m_schedule(utils::scheduleOn(loop, std::move(schedule))) {}
 
 BackupManager::~BackupManager() {
     for (auto const& timer : m_timers) timer->m_cancelled = true;

@@ -10,6 +10,7 @@
 #include "runtime/pin/Pin.h"
 #include "wmgroups/data/GroupInvitationData.h"
 #include "wmgroups/data/GroupRestore.h"
+#include "wmgroups/utils/TaskSchedule.h"
 
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
@@ -37,7 +38,7 @@ class BackupManager {
 public:
     using Groups = std::vector<std::unique_ptr<orv::orv_im::SharedGroup>>;
     using InvitationPtr = std::unique_ptr<data::GroupInvitationData>;
-    using Schedule = std::function<void(boost::shared_ptr<orv::io::TimerTask> const&)>;
+    using Schedule = utils::TaskSchedule;
 
     // What the recovery asks of the invitation manager; the root component binds them.
     struct Invitations {
@@ -102,7 +103,6 @@ private:
     void prv_setState(std::string const& serverGroupId, std::uint32_t state);
     void prv_sendRestoreList(data::GroupRestore const& restore, int kind);
 
-    orv::io::AsyncLoop& m_loop;
     Core& m_core;
     Profile& m_profile;
     Invitations m_invitations;

@@ -17,6 +17,7 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/metrics/Emitter.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/convert.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
@@ -56,14 +57,11 @@ std::string const ChatManager::st_sortTimerName = "ChatManager_sortChats";
 
 ChatManager::ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics, Clock clock,
                          Schedule schedule)
-    : m_loop(loop),
-      m_core(core),
+    : m_core(core),
       m_profile(profile),
       m_metrics(metrics),
       m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)),
-      m_schedule(schedule ? std::move(schedule) : Schedule([this](boost::shared_ptr<orv::io::TimerTask> const& task) {
-          m_loop.schedule(task);
-      })) {}
+      m_schedule(utils::scheduleOn(loop, std::move(schedule))) {}
 
 ChatManager::~ChatManager() {
     if (m_sortTimer) m_sortTimer->m_cancelled = true;

@@ -9,6 +9,7 @@
 #include "wmgroups/database/Record.h"
 #include "wmgroups/sync/RecordOperation.h"
 #include "wmgroups/utils/PinSet.h"
+#include "wmgroups/utils/TaskSchedule.h"
 
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
@@ -43,7 +44,7 @@ class ChatManager {
 public:
     using Clock = std::function<std::uint64_t()>;
     // Puts a timer on the loop; tests fire the tasks themselves.
-    using Schedule = std::function<void(boost::shared_ptr<orv::io::TimerTask> const&)>;
+    using Schedule = utils::TaskSchedule;
     using ConversationPtr = std::unique_ptr<data::GroupConversation>;
     using Conversations = std::vector<ConversationPtr>;
     using Messages = std::vector<std::unique_ptr<data::GroupMessage>>;
@@ -126,7 +127,6 @@ private:
     void prv_emitChatEvent(int kind, orv::pin::Pin const& sender, std::uint32_t groupId, std::string const& groupName,
                            std::string const& chat, boost::optional<std::string> const& text);
 
-    orv::io::AsyncLoop& m_loop;
     Core& m_core;
     Profile& m_profile;
     metrics::Emitter* m_metrics;

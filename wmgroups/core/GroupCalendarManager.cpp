@@ -19,6 +19,7 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/metrics/Emitter.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/time.h"
 
@@ -63,14 +64,11 @@ std::string const GroupCalendarManager::st_timerName = "GroupCalendarManager::up
 
 GroupCalendarManager::GroupCalendarManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile,
                                            metrics::Emitter* metrics, Clock clock, Schedule schedule, Random random)
-    : m_loop(loop),
-      m_core(core),
+    : m_core(core),
       m_profile(profile),
       m_metrics(metrics),
       m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)),
-      m_schedule(schedule ? std::move(schedule) : Schedule([this](boost::shared_ptr<orv::io::TimerTask> const& task) {
-          m_loop.schedule(task);
-      })),
+      m_schedule(utils::scheduleOn(loop, std::move(schedule))),
       m_random(std::move(random)) {
     if (!m_random) {
         m_generator = secureGenerator();

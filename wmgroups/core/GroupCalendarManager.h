@@ -12,6 +12,7 @@
 #include "wmgroups/utils/random.h"
 
 #include "runtime/pin/Pin.h"
+#include "wmgroups/utils/TaskSchedule.h"
 
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
@@ -48,7 +49,7 @@ public:
     // Milliseconds since 1970.
     using Clock = std::function<std::uint64_t()>;
     // Puts the timer on the loop; tests fire it themselves.
-    using Schedule = std::function<void(boost::shared_ptr<orv::io::TimerTask> const&)>;
+    using Schedule = utils::TaskSchedule;
     // The source of new appointment identifiers.
     using Random = std::function<std::uint32_t()>;
     using AppointmentPtr = std::unique_ptr<data::GroupCalendar>;
@@ -122,7 +123,6 @@ private:
     bool prv_sendAppointment(protocol::ListMessage::type kind, data::GroupCalendar& appointment, std::uint32_t groupId);
     orv::pin::Pin prv_ownPin() const;
 
-    orv::io::AsyncLoop& m_loop;
     Core& m_core;
     Profile& m_profile;
     metrics::Emitter* m_metrics;

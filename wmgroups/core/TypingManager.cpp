@@ -13,6 +13,7 @@
 #include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/sync/GroupSyncSender.h"
+#include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/print.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -41,12 +42,7 @@ void sendConversation(Core& core, data::GroupConversation const& conversation) {
 std::string const TypingManager::st_cleanupTimerName = "TypersCleanup";
 
 TypingManager::TypingManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, Schedule schedule)
-    : m_loop(loop),
-      m_core(core),
-      m_profile(profile),
-      m_schedule(schedule ? std::move(schedule) : Schedule([this](boost::shared_ptr<orv::io::TimerTask> const& task) {
-          m_loop.schedule(task);
-      })) {}
+    : m_core(core), m_profile(profile), m_schedule(utils::scheduleOn(loop, std::move(schedule))) {}
 
 TypingManager::~TypingManager() {
     for (auto& entry : m_timers) entry.second->m_cancelled = true;

@@ -5,6 +5,7 @@
 #define TUQ_CORE_TYPINGMANAGER_H
 
 #include "runtime/pin/Pin.h"
+#include "wmgroups/utils/TaskSchedule.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -29,7 +30,7 @@ struct Profile;
 class TypingManager {
 public:
     // Puts a timer on the loop; tests fire the tasks themselves.
-    using Schedule = std::function<void(boost::shared_ptr<orv::io::TimerTask> const&)>;
+    using Schedule = utils::TaskSchedule;
 
     static std::string const st_cleanupTimerName;
     static constexpr unsigned st_cleanupSeconds = 60;
@@ -54,7 +55,6 @@ private:
 
     void prv_armTimer(std::string const& conversationUri, orv::pin::Pin const& pin);
 
-    orv::io::AsyncLoop& m_loop;
     Core& m_core;
     Profile& m_profile;
     Schedule m_schedule;
