@@ -46,36 +46,21 @@ std::string serialized(im::MessageTle const& message) {
 
 class GroupsRecoveryProcessTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
-        m_server.m_keyOf = keyOf;
-        for (ProcessPhone* phone : {&a, &c}) attach(*phone);
-    }
+    void SetUp() override { m_server.m_keyOf = keyOf; }
     // The key the server and the phone's messaging core share.
     static std::string keyOf(std::string const& pin) { return pin + pin + pin + pin; }
 
-    // The phone's messaging core: compressed-MIME invitations go to the phones named, shared-group
-    // messages to the server, whose answers wait for the next delivery.
-    void attach(ProcessPhone& phone) {
-        auto peer = phone.proxyPeer(m_loop);
-        peer->m_outbound = [this, &phone](orv::test::ProxyPeer::Received const& received) {
-            orv::json::parser::Value const header(received.header);
-            auto const& object = header.asObject();
-            std::vector<std::string> pins;
-            if (object.find("pins") != object.end())
-                for (auto const& pin : object.get("pins").asArray()) pins.push_back(pin.asString());
-            std::string const cid = object.get("cid").asString();
-            if (cid == "CMIME") {
-                for (std::string const& pin : pins) {
-                    auto const to = m_proxies.find(pin);
-                    if (to != m_proxies.end()) to->second->inbound("CMIME", &phone.pin(), received.payload);
-                }
-            } else if (cid == "ORV_IM") {
-                for (auto& out : m_server.receive(phone.pin(), received.payload, pins))
-                    m_toPhones.push_back(std::move(out));
-            }
-            return std::string("Sent");
-        };
-        m_proxies[phone.pin()] = std::move(peer);
+    // The phone's messaging core hands shared-group messages to the server, whose answers wait for
+    // the next delivery.
+    std::string toServer(ProcessPhone& phone, orv::test::ProxyPeer::Received const& received) {
+        orv::json::parser::Value const header(received.header);
+        auto const& object = header.asObject();
+        if (object.get("cid").asString() != "ORV_IM") return "Sent";
+        std::vector<std::string> pins;
+        if (object.find("pins") != object.end())
+            for (auto const& pin : object.get("pins").asArray()) pins.push_back(pin.asString());
+        for (auto& out : m_server.receive(phone.pin(), received.payload, pins)) m_toPhones.push_back(std::move(out));
+        return "Sent";
     }
     // Hands the server's messages to the phones' services; a PIN update the way the messaging core
     // relays it, with the new PIN decrypted.
@@ -83,8 +68,8 @@ protected:
         while (!m_toPhones.empty()) {
             SharedGroupServer::Out const out = m_toPhones.front();
             m_toPhones.pop_front();
-            auto const to = m_proxies.find(out.to);
-            if (to == m_proxies.end()) continue;
+            orv::test::ProxyPeer* const to = m_cores.peerOf(out.to);
+            if (!to) continue;
             std::string payload = serialized(*out.message);
             if (auto const* update = dynamic_cast<im::SharedGroupPinUpdateRequest const*>(out.message.get())) {
                 std::string const carried(update->encryptedNewDevicePIN());
@@ -100,7 +85,7 @@ protected:
                                                                      update->memberRegistrationId(), pin,
                                                                      update->expiryTime()));
             }
-            to->second->inbound("ORV_IM", out.from.empty() ? nullptr : &out.from, payload);
+            to->inbound("ORV_IM", out.from.empty() ? nullptr : &out.from, payload);
         }
     }
     // The stopped phone's group members: PIN to stored keys.
@@ -153,7 +138,10 @@ protected:
     std::vector<std::pair<std::string, std::string>> m_pinUpdates;
     ProcessPhone a{"0a0b0c01", "Alice", "11"};
     ProcessPhone c{"0c0b0c03", "Carol", "33"};
-    std::map<std::string, std::unique_ptr<orv::test::ProxyPeer>> m_proxies;
+    ProxyCores m_cores{
+        m_loop, {&a, &c}, "Sent", [this](ProcessPhone& phone, orv::test::ProxyPeer::Received const& received) {
+            return toServer(phone, received);
+        }};
 };
 
 TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
@@ -209,7 +197,7 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
     std::unique_ptr<ProcessPhone> newPhone;
     if (newDevice) {
         newPhone = std::make_unique<ProcessPhone>("0c0b0c04", "Carol", "33");
-        attach(*newPhone);
+        m_cores.add(*newPhone);
     }
     ProcessPhone& r = newDevice ? *newPhone : c;
     std::string groupOnR;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -67,39 +68,53 @@ private:
 };
 
 // Each phone's messaging core, a peer of its proxy object: compressed-MIME invitations go on to
-// the cores of the phones they name and are answered "Sent"; group-token requests are kept, left
-// outstanding, until answerTokens answers them; anything else is answered with otherStatus.
+// the cores of the phones they name and are answered "Sent". Anything else goes to the handler
+// when one is given; otherwise group-token requests are kept, left outstanding, until answerTokens
+// answers them, and the rest is answered with otherStatus.
 class ProxyCores {
 public:
-    ProxyCores(orv::io::AsyncLoop& loop, std::vector<ProcessPhone*> const& phones, std::string otherStatus) {
-        for (ProcessPhone* phone : phones) {
-            auto core = std::make_unique<Core>();
-            core->peer = phone->proxyPeer(loop);
-            Core& self = *core;
-            self.peer->m_outbound = [this, &self, phone, otherStatus](orv::test::ProxyPeer::Received const& received) {
-                orv::json::parser::Value const header(received.header);
-                auto const& object = header.asObject();
-                if (object.get("cid").asString() == "CMIME") {
-                    for (auto const& pin : object.get("pins").asArray()) {
-                        auto const to = m_byPin.find(pin.asString());
-                        if (to != m_byPin.end()) to->second->inbound("CMIME", &phone->pin(), received.payload);
-                    }
-                    return std::string("Sent");
+    // What the phone's core answers a message to the server.
+    using Handler = std::function<std::string(ProcessPhone& phone, orv::test::ProxyPeer::Received const& received)>;
+
+    ProxyCores(orv::io::AsyncLoop& loop, std::vector<ProcessPhone*> const& phones, std::string otherStatus,
+               Handler handler = Handler())
+        : m_loop(loop), m_otherStatus(std::move(otherStatus)), m_handler(std::move(handler)) {
+        for (ProcessPhone* phone : phones) add(*phone);
+    }
+
+    // A phone that joins later.
+    void add(ProcessPhone& phone) {
+        auto core = std::make_unique<Core>();
+        core->peer = phone.proxyPeer(m_loop);
+        Core& self = *core;
+        self.peer->m_outbound = [this, &self, &phone](orv::test::ProxyPeer::Received const& received) {
+            orv::json::parser::Value const header(received.header);
+            auto const& object = header.asObject();
+            if (object.get("cid").asString() == "CMIME") {
+                for (auto const& pin : object.get("pins").asArray())
+                    if (orv::test::ProxyPeer* to = peerOf(pin.asString()))
+                        to->inbound("CMIME", &phone.pin(), received.payload);
+                return std::string("Sent");
+            }
+            if (m_handler) return m_handler(phone, received);
+            try {
+                char const* position = received.payload.data();
+                orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
+                if (!request.groupId().empty()) {
+                    self.asked.push_back(request.requestId());
+                    return std::string("MessageOutstanding");
                 }
-                try {
-                    char const* position = received.payload.data();
-                    orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
-                    if (!request.groupId().empty()) {
-                        self.asked.push_back(request.requestId());
-                        return std::string("MessageOutstanding");
-                    }
-                } catch (std::exception const&) {
-                }
-                return otherStatus;
-            };
-            m_byPin[phone->pin()] = core->peer.get();
-            m_cores.push_back(std::move(core));
-        }
+            } catch (std::exception const&) {
+            }
+            return m_otherStatus;
+        };
+        m_byPin[phone.pin()] = core->peer.get();
+        m_cores.push_back(std::move(core));
+    }
+    // The core of the phone with the PIN; null when there is none.
+    orv::test::ProxyPeer* peerOf(std::string const& pin) const {
+        auto const found = m_byPin.find(pin);
+        return found == m_byPin.end() ? nullptr : found->second;
     }
 
     // Answers the token requests asked so far with a token for the cloud at host.
@@ -121,6 +136,9 @@ private:
         std::vector<std::uint32_t> asked;
         std::size_t answered = 0;
     };
+    orv::io::AsyncLoop& m_loop;
+    std::string m_otherStatus;
+    Handler m_handler;
     std::vector<std::unique_ptr<Core>> m_cores;
     std::map<std::string, orv::test::ProxyPeer*> m_byPin;
 };
