@@ -17,6 +17,7 @@
 #include "testing/ProxyPeer.h"
 #include "testing/TempDir.h"
 #include "testing/server/SharedGroupServer.h"
+#include "wmgroups/tests/ProcessPhone.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
@@ -111,15 +112,7 @@ TEST(RecoveryProcessTest, MissingGroupIsListedFailsWithMembersOfflineAndIsRetrie
         return ui != nullptr;
     };
     auto const replied = [&](std::vector<std::string> const& texts) {
-        if (!uiOpen()) return false;
-        for (std::string frame = ui->read(0); frame != "<none>" && frame != "<end>"; frame = ui->read(0))
-            replies.push_back(frame);
-        for (std::string const& reply : replies) {
-            bool all = true;
-            for (std::string const& text : texts) all = all && reply.find(text) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
+        return uiOpen() && repliedWith(*ui, replies, texts);
     };
     auto const request = [&](std::string const& json) {
         ASSERT_TRUE(ui);
