@@ -41,6 +41,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace pav::test {
 namespace {
@@ -157,6 +158,20 @@ protected:
         update.personalMessageSynced = false;
         update.registrationPasswordSynced = false;
         ASSERT_TRUE(m_profile->save(update));
+    }
+
+    // Two registered applications named after their dnames: Game (pcid 77) and Chat (78), whose ppid
+    // is given as an SQL text.
+    void addGameAndChat(std::string const& chatPpid = "'cHBpZA=='") {
+        exec(
+            "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) values "
+            "(77, 'Game', 'V', null, null, 0), (78, 'Chat', 'W', null, null, 0)");
+        exec(
+            "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
+            "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
+            "IsOrvInternalApp, ApiType, Read) select AppId, '1.0', 'uuid', 7, 'pkg', null, 0, case Pcid when 77 "
+            "then 'cHBpZA==' else " +
+            chatPpid + " end, 'handle', 100 + Pcid, Name, null, 0, 0, null, 0 from Apps");
     }
 
     long long addContactUser(std::string const& regId, char const* pin, int clientVersion = 517) {
@@ -451,15 +466,8 @@ TEST_F(ServerLinkAccountTest, platformControlMultiRequestAnswersEachCommandInOrd
 
 TEST_F(ServerLinkAccountTest, platformNotificationsListTheRegisteredApplications) {
     long long const user = addContactUser("11", contactPin.c_str());
-    exec(
-        "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) values "
-        "(77, 'Game', 'V', null, null, 0), (78, 'Chat', 'W', null, null, 0)");
     // The second application's ppid is no base64: it is left out.
-    exec(
-        "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
-        "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, IsOrvInternalApp, "
-        "ApiType, Read) select AppId, '1.0', 'uuid', 7, 'pkg', null, 0, case Pcid when 77 then 'cHBpZA==' else "
-        "'%%%' end, 'handle', 100 + Pcid, Name, null, 0, 0, null, 0 from Apps");
+    addGameAndChat("'%%%'");
     m_profile->wmidEcoId = "eco";
     data::User const contact(database(), user);
     for (std::uint32_t flags : {0u, 1u}) {
@@ -487,6 +495,26 @@ TEST_F(ServerLinkAccountTest, platformNotificationsListTheRegisteredApplications
     ASSERT_EQ(1u, m_sent.size());
     auto const removed = decode<im::PlatformNotification>(m_sent[0]);
     for (auto const& state : removed.pluginState()) EXPECT_EQ(0u, state->state());
+}
+
+TEST_F(ServerLinkAccountTest, applicationsThatMayNotConnectAreLeftOutOfNotifications) {
+    long long const user = addContactUser("11", contactPin.c_str());
+    addGameAndChat();
+    m_barredApps = {"Chat"};
+    data::Contact const contact(database(), user);
+    std::function<void()> const sends[] = {
+        [&] { m_link->sendProfileApps(contact.user().address(), 0); },
+        [&] { m_link->sendPlatformNotificationToNewContacts({&contact}); },
+    };
+    for (auto const& send : sends) {
+        m_sent.clear();
+        send();
+        ASSERT_FALSE(m_sent.empty());
+        ASSERT_EQ(im::PlatformNotification::st_typeCode, typeOf(m_sent.back()));
+        auto const notification = decode<im::PlatformNotification>(m_sent.back());
+        ASSERT_EQ(1u, notification.pluginState().size());
+        EXPECT_EQ(77u, notification.pluginState()[0]->pluginInfo()->pcid());
+    }
 }
 
 TEST_F(ServerLinkAccountTest, newContactsWithoutAKeyAreAskedForOne) {
