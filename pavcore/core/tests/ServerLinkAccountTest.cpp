@@ -14,6 +14,7 @@
 #include "protocol/orv_im/DeviceSwitchConfirmResponse.h"
 #include "protocol/orv_im/DeviceSwitchResponse.h"
 #include "protocol/orv_im/DeviceSwitched.h"
+#include "protocol/orv_im/FileTransferBlob.h"
 #include "protocol/orv_im/PlatformControlMultiRequest.h"
 #include "protocol/orv_im/PlatformControlMultiResponse.h"
 #include "protocol/orv_im/PlatformControlRequest.h"
@@ -29,6 +30,7 @@
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/ServerPeer.h"
 
@@ -515,6 +517,27 @@ TEST_F(ServerLinkAccountTest, applicationsThatMayNotConnectAreLeftOutOfNotificat
         ASSERT_EQ(1u, notification.pluginState().size());
         EXPECT_EQ(77u, notification.pluginState()[0]->pluginInfo()->pcid());
     }
+}
+
+TEST_F(ServerLinkAccountTest, theTrafficTraceShowsFileDataByItsLengthAlone) {
+    long long const user = addContactUser("11", contactPin.c_str());
+    orv::log::detail::setThreshold(7);
+    std::string const data(300, 'm');
+    im::FileTransferBlob const blob("application/pdf", 300, 4, 0, im::FileTransferType::Datagram, std::string("a.pdf"),
+                                    data);
+    fromPin(contactPin, blob);
+    m_link->sendToContacts(blob, {data::User(database(), user).address()}, false, true, core::QmtVazozizur::Dequeue());
+    ASSERT_FALSE(m_sent.empty());
+    int traced = 0;
+    for (auto const& text : m_log.texts()) {
+        if (text.find("FileTransferBlob {") == std::string::npos) continue;
+        ++traced;
+        EXPECT_NE(std::string::npos, text.find("  fileData: len=300\n")) << text;
+        EXPECT_EQ(std::string::npos, text.find("6d6d6d6d")) << text;
+    }
+    EXPECT_EQ(2, traced);
+    EXPECT_TRUE(m_log.contains("Received from " + contactPin + ":\nFileTransferBlob {"));
+    EXPECT_TRUE(m_log.contains("Sending ORV_IM:\nFileTransferBlob {"));
 }
 
 TEST_F(ServerLinkAccountTest, newContactsWithoutAKeyAreAskedForOne) {
