@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 namespace pav::testing::phone {
@@ -172,6 +173,8 @@ void Phone::clearLog(Service service) {
 
 pid_t Phone::start(Service service, std::vector<std::string> args) {
     Running& running = m_running[service];
+    // A second run beside the first would be left behind when the phone goes.
+    if (running.pid > 0) throw std::logic_error(std::string(programName(service)) + " runs already on " + pin());
     running.logOffset = log(service).size();
     m_zeld->use();
     std::vector<std::string> environment{"HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(),

@@ -93,7 +93,8 @@ public:
     bool logged(Service service, std::string const& text) const;
     void clearLog(Service service);
 
-    // Starts the service with the arguments, in the phone's environment.
+    // Starts the service with the arguments, in the phone's environment; std::logic_error when it
+    // runs already.
     pid_t start(Service service, std::vector<std::string> args = {});
     // The loop of this start runs.
     bool started(Service service) const { return logged(service, "Startup complete; starting main loop"); }
