@@ -28,6 +28,7 @@ public:
 
     pid_t start(std::vector<std::string> args = {}) { return Phone::start(Service::Core, std::move(args)); }
     bool started() const { return Phone::started(Service::Core); }
+    bool awaitStart() { return Phone::awaitStart(Service::Core); }
     int wait() { return Phone::wait(Service::Core); }
     int stop(int signal = SIGTERM) { return Phone::stop(Service::Core, signal); }
     int run(std::vector<std::string> args = {}) { return Phone::run(Service::Core, std::move(args)); }
