@@ -72,6 +72,13 @@ private:
 
 Phone::Phone() : Phone(Options()) {}
 
+Phone::Phone(std::string pin)
+    : Phone([&pin] {
+          Options options;
+          options.pin = std::move(pin);
+          return options;
+      }()) {}
+
 Phone::Phone(Options options) : m_options(std::move(options)) {
     {
         Environment environment(m_options);

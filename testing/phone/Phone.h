@@ -54,6 +54,8 @@ public:
 
     Phone();
     explicit Phone(Options options);
+    // The other options their defaults.
+    explicit Phone(std::string pin);
     // A test that ends early leaves no service behind: the ones still running are killed. With
     // $PAV_PHONE_LOGS set, the services' logs, UI replies and databases are kept there, named by PIN.
     ~Phone();
