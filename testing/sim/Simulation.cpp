@@ -168,12 +168,17 @@ void Simulation::prv_runPhases(std::vector<Phase>& phases, double seconds) {
     // One run of the loop for the whole simulation: stopping it forgets the server's watches.
     Clock::time_point const deadline = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
     std::size_t current = 0;
+    Clock::time_point phaseStart = Clock::now();
     auto task = boost::shared_ptr<orv::io::TimerTask>(new orv::io::TimerTask(
         [&] {
             prv_pollPhones();
             prv_sample();
             prv_progress(phases[current].name);
-            while (current < phases.size() && phases[current].step()) ++current;
+            while (current < phases.size() && phases[current].step()) {
+                m_phaseSeconds.emplace_back(phases[current].name, secondsSince(phaseStart));
+                phaseStart = Clock::now();
+                ++current;
+            }
             if (current == phases.size() || Clock::now() > deadline) m_loop->stop();
         },
         "pavsim", boost::posix_time::milliseconds(20), true, true, orv::io::TimePoint::now()));
@@ -506,6 +511,10 @@ void Simulation::prv_report() {
     row("start-up to setup Success s median / max",
         fixed(percentile(startup, 0.5), 2) + " / " + fixed(percentile(startup, 1), 2));
     row("texts written again (service killed first)", std::to_string(m_rewritten));
+    std::string phases;
+    for (auto const& [name, seconds] : m_phaseSeconds)
+        phases += (phases.empty() ? "" : ", ") + name + " " + fixed(seconds, 1) + " s";
+    m_out << "phases: " << phases << "\n";
     for (std::string const& kill : m_kills) m_out << "killed: " << kill << "\n";
     std::vector<std::string> const lost = m_ledger.lostDeliveries();
     for (std::size_t i = 0; i < lost.size() && i < 20; ++i) m_out << "lost: " << lost[i] << "\n";

@@ -96,6 +96,7 @@ private:
     std::map<std::string, Written> m_untaken;  // written, not yet shown as sent
     std::size_t m_rewritten = 0;
     std::vector<std::string> m_kills;
+    std::vector<std::pair<std::string, double>> m_phaseSeconds;
     std::map<std::string, std::vector<unsigned>> m_receivers;
     std::map<std::pair<std::string, unsigned>, double> m_arrivedMs;
     std::size_t m_sent = 0;
