@@ -36,24 +36,24 @@ protected:
         orv::test::Script script;
         setupBoth(script);
         script.step(
-            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a->saw(chat); });
+            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw(chat); });
         script.step(
             "texts taken",
             [&] {
-                ASSERT_EQ(0, ::kill(m_b->pid, SIGSTOP));
-                for (int n = 1; n <= burst; ++n) ASSERT_TRUE(sendText(*m_a, text(n)));
+                ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGSTOP));
+                for (int n = 1; n <= burst; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
             },
-            [&] { return told(*m_a->ui, "listAdd").size() >= std::size_t(taken); });
+            [&] { return told(m_a.ui(Service::Core), "listAdd").size() >= std::size_t(taken); });
         script.step(
-            "B goes on", [&] { ASSERT_EQ(0, ::kill(m_b->pid, SIGCONT)); },
+            "B goes on", [&] { ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGCONT)); },
             [&] {
-                std::size_t const count = delivered(*m_a->ui);
+                std::size_t const count = delivered(m_a.ui(Service::Core));
                 while (seen.size() < count) seen.push_back(Clock::now());
                 return seen.size() > measured;
             });
         std::string const failed = script.run(m_loop, 300000);
         if (!failed.empty()) {
-            ::kill(m_b->pid, SIGCONT);
+            ::kill(m_b.pid(Service::Core), SIGCONT);
             ADD_FAILURE() << "step " << failed << " did not complete";
             return 0;
         }

@@ -1,43 +1,26 @@
 // Two simulated phones, each a zeld with its own PIN and a pavcore process in its own sandbox; the
 // test server is both phones' network peer and plays the vazozizur server (key negotiation with
 // the test certificate, registration). A test UI client on each phone's UI object drives them.
+#include "pavcore/tests/ChatPhones.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Json.h"
-#include "testing/phone/Story.h"
-#include "testing/phone/TwoCorePhones.h"
 #include "testing/server/KeyNegoServer.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <set>
 
 namespace pav::test {
 namespace {
 
 using pav::testing::phone::Json;
 using pav::testing::phone::request;
-using pav::testing::phone::Service;
 using pav::testing::server::KeyNegoServer;
 
-class TwoPhonesProcessTest : public pav::testing::phone::TwoCorePhones {
-protected:
-    // Both services start, run setup to "Success" and become each other's contacts.
-    void setupBoth(orv::test::Script& script) {
-        pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-        pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-        script.step(
-            "contacts",
-            [this] {
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin()));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin()));
-            },
-            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
-    }
-};
+using TwoPhonesProcessTest = ChatPhones;
 
 // Setup on phone A runs through key negotiation and registration; it waits there for the contact
 // list, whose synchronisation the service does not have yet.
@@ -128,26 +111,8 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
 // of A's reaches Delivered.
 TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceInOrder) {
     int const total = 200;
-    auto const text = [](int n) {
-        char name[8];
-        std::snprintf(name, sizeof name, "m%03d", n);
-        return std::string(name);
-    };
     // The A-side messages the UI has seen Delivered.
-    auto const delivered = [this] {
-        std::set<std::string> ids;
-        std::string const head = "{\"listChange\":{\"type\":\"message\",\"id\":\"pavpim://conversation/withb\"";
-        for (auto const& t : m_a.received()) {
-            if (t.rfind(head, 0) != 0) continue;
-            for (auto at = t.find("{\"id\":\""); at != std::string::npos; at = t.find("{\"id\":\"", at + 1)) {
-                auto const end = t.find('}', at);
-                std::string const element = t.substr(at, end - at);
-                if (element.find("\"status\":\"Delivered\"") != std::string::npos)
-                    ids.insert(element.substr(7, element.find('"', 7) - 7));
-            }
-        }
-        return ids.size();
-    };
+    auto const delivered = [this] { return ChatPhones::delivered(m_a.ui(Service::Core)); };
     // The network keeps what B's service cannot take while it is down.
     m_server.peer().setHolding(200);
     orv::test::Script script;
@@ -155,11 +120,8 @@ TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceI
     script.step(
         "burst",
         [&] {
-            ASSERT_TRUE(m_a.request(request(
-                "startChat", {{"conversationUri", "pavpim://conversation/withb"}, {"invitee", "pavpim://user/id/1"}})));
-            for (int n = 1; n <= total; ++n)
-                ASSERT_TRUE(m_a.request(
-                    request("textMessage", {{"to", Json::array({"pavpim://conversation/withb"})}, {"text", text(n)}})));
+            ASSERT_TRUE(startChat());
+            for (int n = 1; n <= total; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
         },
         [&] { return delivered() >= 20; });
     script.step(

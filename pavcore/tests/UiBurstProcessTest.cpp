@@ -23,20 +23,20 @@ class UiBurstProcessTest : public ChatPhones {
 protected:
     // The server answers A's texts to B itself, holding the reports while asked to.
     void answerTexts() {
-        m_peer.setSendHook([this](Entry const& entry) {
-            if (entry.pin != m_a->pin || entry.to() != std::vector<std::string>{m_b->pin} || !entry.orvIm ||
+        m_server.peer().setSendHook([this](Entry const& entry) {
+            if (entry.pin != m_a.pin() || entry.to() != std::vector<std::string>{m_b.pin()} || !entry.orvIm ||
                 entry.orvIm->messageType != orv::orv_im::TextMessage::st_typeCode)
                 return false;
             if (m_holding)
                 m_held.push_back(entry);
             else
-                m_peer.report(entry, Report::Delivered());
+                m_server.peer().report(entry, Report::Delivered());
             return true;
         });
     }
     void release() {
         m_holding = false;
-        for (Entry const& entry : m_held) m_peer.report(entry, Report::Delivered());
+        for (Entry const& entry : m_held) m_server.peer().report(entry, Report::Delivered());
         m_held.clear();
     }
 
@@ -58,26 +58,26 @@ TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
         "texts in flight",
         [&] {
             ASSERT_TRUE(startChat());
-            for (int n = 1; n <= window; ++n) ASSERT_TRUE(sendText(*m_a, text(n)));
+            for (int n = 1; n <= window; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
         },
         [&] { return m_held.size() == std::size_t(window); });
     script.step("stopped", [&] {
-        ASSERT_EQ(0, ::kill(m_a->pid, SIGSTOP));
-        for (int n = window + 1; n <= window + burst; ++n) ASSERT_TRUE(sendText(*m_a, text(n)));
+        ASSERT_EQ(0, ::kill(m_a.pid(Service::Core), SIGSTOP));
+        for (int n = window + 1; n <= window + burst; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
         release();
     });
     // zeld passes the reports and the requests on to the stopped service.
     script.pause(300);
     script.step(
-        "continued", [&] { ASSERT_EQ(0, ::kill(m_a->pid, SIGCONT)); },
+        "continued", [&] { ASSERT_EQ(0, ::kill(m_a.pid(Service::Core), SIGCONT)); },
         [&] {
-            return delivered(*m_a->ui) == std::size_t(window + burst) &&
-                   told(*m_a->ui, "listAdd").size() == std::size_t(window + burst);
+            return delivered(m_a.ui(Service::Core)) == std::size_t(window + burst) &&
+                   told(m_a.ui(Service::Core), "listAdd").size() == std::size_t(window + burst);
         });
-    ASSERT_EQ("", script.run(m_loop, 120000)) << logTail(*m_a);
+    ASSERT_EQ("", script.run(m_loop, 120000)) << logTail(m_a);
 
     // The burst's requests the service took before the last report of the window.
-    std::string const log = m_a->sandbox.log();
+    std::string const log = m_a.log();
     std::size_t reports = 0, requests = 0;
     for (std::size_t at = 0; at < log.size() && reports < std::size_t(window);) {
         std::size_t const end = std::min(log.find('\n', at), log.size());
@@ -91,7 +91,7 @@ TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
     requests -= std::size_t(window);
     EXPECT_EQ(std::size_t(window), reports);
     EXPECT_LE(requests, 30u);
-    EXPECT_EQ(0, m_a->stop());
+    EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
     EXPECT_EQ(std::string::npos, log.find("runtime error:"));
 }
