@@ -11,10 +11,14 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder.
+# pav_add_tests(<name> [DIR <dir>] LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder,
+# or from <dir>/*.cpp for a component's second program (its process tests, in a folder below tests/).
 function(pav_add_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR tests)
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT files)
     return()
   endif()
