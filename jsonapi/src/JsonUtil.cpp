@@ -14,6 +14,10 @@ void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, co
     writer->addAttribute(QString::fromUtf8(name), value);
 }
 
+void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, const char* value) {
+    writer->addAttribute(QString::fromUtf8(name), value);
+}
+
 void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, int value) {
     writer->addAttribute(QString::fromUtf8(name), value);
 }

@@ -87,7 +87,7 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
                  { Writer null = elements->addChild("y", JsonWriter::Null); }
                  elements->addNullAttribute("z");
              }
-             JsonUtil::addAttribute(root, "cookie", QString("c1"));
+             JsonUtil::addAttribute(root, "cookie", "c1");
              return root->toString();
          },
          R"({"requestListChange":{"type":"global","elements":[{"name":"profile","value":{"n":3,"b":false}},{},[],null,null],"cookie":"c1"}})"},

@@ -9,6 +9,8 @@ namespace pav::JsonUtil {
 QSharedPointer<JsonWriter> addArray(const QSharedPointer<JsonWriter>& parent, const char* name);
 QSharedPointer<JsonWriter> addObject(const QSharedPointer<JsonWriter>& parent, const char* name);
 void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, const QString& value);
+// UTF-8 text; without it a literal would be taken as a bool.
+void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, const char* value);
 void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, int value);
 void addAttribute(const QSharedPointer<JsonWriter>& writer, const char* name, bool value);
 
