@@ -53,12 +53,13 @@ void ScriptedDaemon::prv_serve() {
         const ssize_t n = ::recv(fd, request, sizeof request - 1, 0);
         const std::string text(request, std::size_t(n > 0 ? n : 0));
         const std::size_t from = text.find('\n') + 1;
-        const std::string answer = std::to_string(m_answer.load());
+        const int code = m_answer.load();
+        const std::string answer = std::to_string(code);
         ++m_opens;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastPath = text.substr(from, text.find('\n', from) - from);
         ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-        if (m_answer.load() == 0)
+        if (code == 0)
             m_connections.push_back(fd);
         else
             ::close(fd);
