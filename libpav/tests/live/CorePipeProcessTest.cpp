@@ -1,5 +1,6 @@
-// The UI's pipe to a running messaging core: requests reach it, lists come back to their mirror, and
-// the pipe follows the core through its absence, its loss and its return.
+// The UI's pipe to the messaging core of a phone of the kit, the test server between the phone and
+// the world: requests reach the core, lists come back to their mirror, and the pipe follows the
+// core through its absence, its loss and its return.
 #include "QtSteps.h"
 #include "UiPipe.h"
 #include "iface/tests/support.h"
@@ -8,6 +9,8 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/CorePhone.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,8 @@ namespace pav {
 namespace {
 
 using pav::testing::phone::CorePhone;
+using pav::testing::phone::Server;
+using pav::testing::phone::Service;
 using test::afterUiEvents;
 using test::UiPipe;
 
@@ -44,7 +49,10 @@ void requestCategories(const ListApiMultiplexer& lists) {
 class CorePipeProcessTest : public ::testing::Test {
 protected:
     // The retry timers run ten times faster than the delays the log names.
-    CorePipeProcessTest() { PPSManager::setRetrySpeedUp(10); }
+    CorePipeProcessTest() {
+        PPSManager::setRetrySpeedUp(10);
+        m_server.add(m_phone, 8642);
+    }
     ~CorePipeProcessTest() override { PPSManager::setRetrySpeedUp(1); }
 
     std::string run(orv::test::Script& script) {
@@ -59,9 +67,13 @@ protected:
             if (line.contains(piece)) return true;
         return false;
     }
-    void startCore() { m_phone.start({"-g", "6"}); }
+    // The phone's core starts and reaches the test server.
+    void startCore(orv::test::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core});
+    }
 
     orv::io::AsyncLoop m_loop;
+    Server m_server{m_loop};
     CorePhone m_phone;
     iface::testing::LogCapture m_log;
 };
@@ -71,9 +83,8 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
     std::unique_ptr<ListApiMultiplexer> lists;
     CategoryMirror categories;
     orv::test::Script script;
+    startCore(script);
     script
-        .step(
-            "pavcore starts", [&] { startCore(); }, [&] { return m_phone.started(); })
         .step(
             "the UI's pipe connects, without a resynchronisation",
             [&] {
@@ -97,11 +108,12 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
             afterUiEvents([&] { return pipe->connections.contains("down"); }))
         // zeld keeps the object of a service that left: the pipe opens it again at once, and only
         // the service's return to it brings the lists back.
-        .step("the pipe opens the object again at once", {},
-              afterUiEvents([&] { return pipe->connected() && pipe->resynchs().size() == 1; }))
-        .step(
-            "pavcore starts again: back on its object, it has the pipe resynchronise", [&] { startCore(); },
-            afterUiEvents([&] { return pipe->resynchs().size() == 2; }))
+        .waitFor("the pipe opens the object again at once",
+                 afterUiEvents([&] { return pipe->connected() && pipe->resynchs().size() == 1; }));
+    startCore(script);
+    script
+        .waitFor("back on its object, the core has the pipe resynchronise",
+                 afterUiEvents([&] { return pipe->resynchs().size() == 2; }))
         .step(
             "the category list comes back again", [&] { requestCategories(*lists); },
             afterUiEvents([&] { return categories.replies() == 2; }));
@@ -118,18 +130,58 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
     EXPECT_EQ(m_phone.stop(), 0);
 }
 
+// The object goes with the core: here the phone's zeld starts again without it.
+TEST_F(CorePipeProcessTest, ACoreKilledWithItsObjectIsAwaitedUntilItReturns) {
+    std::unique_ptr<UiPipe> pipe;
+    QStringList whileGone;
+    orv::test::Script script;
+    startCore(script);
+    script
+        .step(
+            "the UI's pipe connects", [&] { pipe = std::make_unique<UiPipe>(); },
+            afterUiEvents([&] { return pipe->connected(); }))
+        .step(
+            "pavcore is killed and its object goes: the pipe retries with a growing delay",
+            [&] {
+                m_phone.stop(SIGKILL);
+                m_phone.restartZeld();
+                m_phone.publishPlatformData();
+            },
+            afterUiEvents([&] { return !pipe->connected() && UiPipe::retries(m_log.lines).size() >= 5; }))
+        .step("nothing was resynchronised meanwhile", [&] {
+            EXPECT_EQ(pipe->connections, QStringList({"down"}));
+            EXPECT_TRUE(pipe->resynchs().isEmpty());
+            EXPECT_TRUE(uiLogged("pav: Failed to open PPS channel. Error: No such file or directory"));
+            whileGone = UiPipe::retries(m_log.lines);
+        });
+    startCore(script);
+    script
+        .waitFor("pavcore is back: one reopen, one resynchronisation",
+                 afterUiEvents([&] { return pipe->connected() && !pipe->resynchs().isEmpty(); }))
+        .step(
+            "the delay starts again from 200 ms",
+            [&] {
+                m_log.lines.clear();
+                m_phone.stop(SIGTERM);
+            },
+            afterUiEvents([&] { return !UiPipe::retries(m_log.lines).isEmpty() && pipe->connected(); }));
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(whileGone.mid(0, 5), QStringList({"0", "0", "0", "1", "3"}));
+    EXPECT_EQ(UiPipe::retries(m_log.lines), QStringList({"0"}));
+    EXPECT_EQ(pipe->connections, QStringList({"down", "up", "down", "up"}));
+    // The second one follows the last loss, whose object zeld kept.
+    EXPECT_EQ(pipe->resynchs(), QStringList({"__RESYNCH__ |@pav", "__RESYNCH__ |@pav"}));
+}
+
 TEST_F(CorePipeProcessTest, OpensOnceTheCoreServesItsObject) {
     std::unique_ptr<UiPipe> pipe;
     QStringList absent;
     orv::test::Script script;
-    script
-        .step(
-            "the UI's pipe finds no object: it retries with a growing delay",
-            [&] { pipe = std::make_unique<UiPipe>(); },
-            afterUiEvents([&] { return UiPipe::retries(m_log.lines).size() >= 5; }))
-        .step(
-            "pavcore starts: one reopen, one resynchronisation", [&] { startCore(); },
-            afterUiEvents([&] { return pipe->connected(); }))
+    script.step(
+        "the UI's pipe finds no object: it retries with a growing delay", [&] { pipe = std::make_unique<UiPipe>(); },
+        afterUiEvents([&] { return UiPipe::retries(m_log.lines).size() >= 5; }));
+    startCore(script);
+    script.waitFor("one reopen, one resynchronisation", afterUiEvents([&] { return pipe->connected(); }))
         .step(
             "the delay starts again from 200 ms",
             [&] {
