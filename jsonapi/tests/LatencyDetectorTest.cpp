@@ -19,14 +19,10 @@ protected:
     }
     ~LatencyDetectorTest() override { LatencyDetector::clearTestOverrides(); }
 
-    int count(const QString& piece) const {
-        int n = 0;
-        for (const QString& line : m_log.lines) n += line.contains(piece) ? 1 : 0;
-        return n;
-    }
     // Lets the (overridden) threshold pass.
     bool timedOut(const QString& operation, int times = 1) {
-        return test::pumpUntil([&] { return count("pavcore not responding to operation: " + operation) >= times; });
+        return test::pumpUntil(
+            [&] { return m_log.count("pavcore not responding to operation: " + operation) >= times; });
     }
 
     qint64 m_now = 1700000000000;
@@ -40,7 +36,7 @@ TEST_F(LatencyDetectorTest, AnsweredInTimeLogsNothing) {
     answered.stop();
     unanswered.start(LatencyDetector::textMessageThreshold);
     ASSERT_TRUE(timedOut("textMessage"));
-    EXPECT_EQ(count("requestListAll"), 0);
+    EXPECT_EQ(m_log.count("requestListAll"), 0);
 }
 
 TEST_F(LatencyDetectorTest, MissingThenLateAnswer) {
@@ -50,15 +46,15 @@ TEST_F(LatencyDetectorTest, MissingThenLateAnswer) {
     ASSERT_TRUE(timedOut(operation));
     m_now += 25000;
     detector.stop();
-    EXPECT_EQ(count("operation: " + operation + " completed after 25000 ms"), 1);
+    EXPECT_EQ(m_log.count("operation: " + operation + " completed after 25000 ms"), 1);
     // Late until the next start: a second stop logs again.
     m_now += 5;
     detector.stop();
-    EXPECT_EQ(count("operation: " + operation + " completed after 25005 ms"), 1);
+    EXPECT_EQ(m_log.count("operation: " + operation + " completed after 25005 ms"), 1);
     // A new start clears the late mark.
     detector.start(LatencyDetector::listRequestThreshold);
     detector.stop();
-    EXPECT_EQ(count(" completed after "), 2);
+    EXPECT_EQ(m_log.count(" completed after "), 2);
 }
 
 TEST_F(LatencyDetectorTest, OneHintPerHalfHourAcrossDetectors) {
@@ -78,10 +74,10 @@ TEST_F(LatencyDetectorTest, OneHintPerHalfHourAcrossDetectors) {
     const qint64 start = m_now;
     for (const Step& step : steps) {
         m_now = start + step.at;
-        const int before = count(QString("operation: ") + step.name);
+        const int before = m_log.count(QString("operation: ") + step.name);
         step.detector->start(LatencyDetector::listRequestThreshold);
-        ASSERT_TRUE(test::pumpUntil([&] { return count(QString("operation: ") + step.name) > before; }));
-        EXPECT_EQ(count(hint), step.hints) << step.name << " at " << step.at;
+        ASSERT_TRUE(test::pumpUntil([&] { return m_log.count(QString("operation: ") + step.name) > before; }));
+        EXPECT_EQ(m_log.count(hint), step.hints) << step.name << " at " << step.at;
     }
 }
 

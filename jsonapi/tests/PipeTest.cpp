@@ -28,12 +28,6 @@ QSharedPointer<PPSManager> corePipe() {
     return QSharedPointer<PPSManager>(new PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048"));
 }
 
-bool hasLine(const QStringList& lines, const QString& piece) {
-    for (const QString& line : lines)
-        if (line.contains(piece)) return true;
-    return false;
-}
-
 class PipeTest : public ::testing::Test {
 protected:
     PipeTest() { PPSManager::setRetrySpeedUp(100); }
@@ -134,18 +128,16 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
         EXPECT_EQ(recorder.heard, row.heard);
         EXPECT_TRUE(pipe->connected()->get());
         if (row.reopens) {
-            EXPECT_TRUE(hasLine(log.lines, "pav: Will retry PPS connection in 0 sec."))
-                << log.lines.join('\n').toStdString();
-            EXPECT_TRUE(hasLine(log.lines, "pav: closing PPS file descriptor"));
+            EXPECT_TRUE(log.has("pav: Will retry PPS connection in 0 sec.")) << log.lines.join('\n').toStdString();
+            EXPECT_TRUE(log.has("pav: closing PPS file descriptor"));
         }
         if (row.line.isEmpty()) {
-            EXPECT_FALSE(hasLine(log.lines, "Error") || hasLine(log.lines, "Unable"))
-                << log.lines.join('\n').toStdString();
+            EXPECT_FALSE(log.has("Error") || log.has("Unable")) << log.lines.join('\n').toStdString();
         } else {
-            EXPECT_TRUE(hasLine(log.lines, row.line)) << log.lines.join('\n').toStdString();
+            EXPECT_TRUE(log.has(row.line)) << log.lines.join('\n').toStdString();
         }
         // Changes are logged by their header and size, never their content.
-        EXPECT_FALSE(hasLine(log.lines, "secret")) << log.lines.join('\n').toStdString();
+        EXPECT_FALSE(log.has("secret")) << log.lines.join('\n').toStdString();
     }
 }
 
@@ -183,7 +175,7 @@ TEST_F(PipeTest, AbsentObjectIsRetriedWithAGrowingDelayUntilItOpens) {
     };
     ASSERT_TRUE(pumpUntil([&] { return retries().size() >= 9; }));
     EXPECT_EQ(retries().mid(0, 9), QStringList({"0", "0", "0", "1", "3", "6", "10", "10", "10"}));
-    EXPECT_TRUE(hasLine(log.lines, "pav: Failed to open PPS channel. Error: No such file or directory"));
+    EXPECT_TRUE(log.has("pav: Failed to open PPS channel. Error: No such file or directory"));
     EXPECT_FALSE(pipe->connected()->get());
     EXPECT_TRUE(recorder.heard.isEmpty());
 
@@ -221,19 +213,18 @@ TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
     const int connection = daemon.connection(1);
 
     pipe->write("{\"bad\":");
-    EXPECT_TRUE(hasLine(
-        log.lines,
+    EXPECT_TRUE(log.has(
         "pav: An error occurred during PPS encoding. The last message was not sent. Error code: Invalid value"));
     // The object went: the write finds the pipe broken, never a signal, and the pipe opens again.
     daemon.close(connection);
     pipe->write("{\"lost\":{}}");
-    EXPECT_TRUE(hasLine(log.lines, "pav: An error occurred writing to PPS. Error code: Broken pipe"))
+    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Broken pipe"))
         << log.lines.join('\n').toStdString();
     EXPECT_FALSE(pipe->connected()->get());
     // Sent while closed: not kept for later.
     daemon.answer(ENOENT);
     pipe->write("{\"lost\":{}}");
-    EXPECT_TRUE(hasLine(log.lines, "pav: An error occurred writing to PPS. Error code: Bad file descriptor"));
+    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Bad file descriptor"));
     daemon.answer(0);
     ASSERT_TRUE(pumpUntil([&] { return pipe->connected()->get(); }));
     const int reopened = daemon.connection(2);
@@ -252,7 +243,7 @@ TEST_F(PipeTest, LocalMessagesAreDispatchedAsTheServiceWouldSendThem) {
     pipe->dispatchLocalMessage(R"({"hello":{"a":"9"}})");
     EXPECT_EQ(recorder.heard, QStringList({"hello(9)"}));
     pipe->dispatchLocalMessage(R"({"hello":)");
-    EXPECT_TRUE(hasLine(log.lines, "]: Unexpected NULL buffer"));
+    EXPECT_TRUE(log.has("]: Unexpected NULL buffer"));
     EXPECT_EQ(recorder.heard.size(), 1);
 }
 

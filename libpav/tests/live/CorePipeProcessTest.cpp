@@ -62,11 +62,6 @@ protected:
                       << m_log.lines.join('\n').toStdString() << "\n";
         return stuck;
     }
-    bool uiLogged(const QString& piece) const {
-        for (const QString& line : m_log.lines)
-            if (line.contains(piece)) return true;
-        return false;
-    }
     // The phone's core starts and reaches the test server.
     void startCore(orv::test::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core});
@@ -92,7 +87,7 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
                 lists = std::make_unique<ListApiMultiplexer>(pipe->shared());
                 lists->registerHandler("category", "", &categories);
             },
-            afterUiEvents([&] { return pipe->connected() && uiLogged("pav: Connected ...."); }))
+            afterUiEvents([&] { return pipe->connected() && m_log.has("pav: Connected ...."); }))
         .step(
             "clearSystemNotifications reaches the core", [&] { (*pipe)->clearSystemNotifications(); },
             [&] { return m_phone.logged("cleared notifications"); })
@@ -122,8 +117,8 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
     // Connected from its construction on: then down once, and up again.
     EXPECT_EQ(pipe->connections, QStringList({"down", "up"}));
     EXPECT_EQ(UiPipe::retries(m_log.lines), QStringList({"0"}));
-    EXPECT_TRUE(uiLogged("]: pav: PPS Object has been deleted: pavcore probably disconnected: -@pav (6 bytes)"));
-    EXPECT_TRUE(uiLogged("]: pav: PPS Object is served again"));
+    EXPECT_TRUE(m_log.has("]: pav: PPS Object has been deleted: pavcore probably disconnected: -@pav (6 bytes)"));
+    EXPECT_TRUE(m_log.has("]: pav: PPS Object is served again"));
     EXPECT_EQ(categories.heard.mid(0, 2), QStringList({"listAll", "listChunk with elements, last"}));
     EXPECT_TRUE(m_log.lines.contains("Outgoing JSON (pav): clearSystemNotifications"));
     lists->unregisterHandler(&categories);
@@ -151,7 +146,7 @@ TEST_F(CorePipeProcessTest, ACoreKilledWithItsObjectIsAwaitedUntilItReturns) {
         .step("nothing was resynchronised meanwhile", [&] {
             EXPECT_EQ(pipe->connections, QStringList({"down"}));
             EXPECT_TRUE(pipe->resynchs().isEmpty());
-            EXPECT_TRUE(uiLogged("pav: Failed to open PPS channel. Error: No such file or directory"));
+            EXPECT_TRUE(m_log.has("pav: Failed to open PPS channel. Error: No such file or directory"));
             whileGone = UiPipe::retries(m_log.lines);
         });
     startCore(script);
@@ -186,7 +181,7 @@ TEST_F(CorePipeProcessTest, OpensOnceTheCoreServesItsObject) {
             "the delay starts again from 200 ms",
             [&] {
                 EXPECT_EQ(pipe->resynchs(), QStringList({"__RESYNCH__ |@pav"}));
-                EXPECT_TRUE(uiLogged("pav: Failed to open PPS channel. Error: No such file or directory"));
+                EXPECT_TRUE(m_log.has("pav: Failed to open PPS channel. Error: No such file or directory"));
                 absent = UiPipe::retries(m_log.lines);
                 m_log.lines.clear();
                 m_phone.stop(SIGTERM);

@@ -32,11 +32,6 @@ protected:
                m_service->answer(m_service->m_clients.back(),
                                  {orv::pps::Attribute("msg", "pav"), orv::pps::Attribute("dat", "json", json)});
     }
-    bool uiLogged(const QString& piece) const {
-        for (const QString& line : m_log.lines)
-            if (line.contains(piece)) return true;
-        return false;
-    }
     bool zeldLogged(const std::string& piece) const {
         std::ifstream in(m_zeld.folder() + "/zeld.log");
         const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -78,7 +73,7 @@ TEST_F(ScriptedServiceProcessTest, FramesAsZeldDeliversThem) {
         .step(
             "undecodable text: logged by its header and size",
             [&] { ASSERT_TRUE(say(R"({"hello":{"a":"secret text")")); },
-            afterUiEvents([&] { return uiLogged("pav: Unable to parse invalid PPS object: @pav ("); }))
+            afterUiEvents([&] { return m_log.has("pav: Unable to parse invalid PPS object: @pav ("); }))
         .step(
             "a stalled reader: zeld purges its queue",
             [&] {
@@ -92,7 +87,7 @@ TEST_F(ScriptedServiceProcessTest, FramesAsZeldDeliversThem) {
             "\"-@pav\": the service drops its object, the pipe opens it again",
             [&] {
                 EXPECT_TRUE(
-                    uiLogged("pav: PPS Object was purged. Too many pending messages and buffer had to be cleared."));
+                    m_log.has("pav: PPS Object was purged. Too many pending messages and buffer had to be cleared."));
                 clients = m_service->m_clients.size();
                 m_service->drop();
             },
@@ -118,10 +113,10 @@ TEST_F(ScriptedServiceProcessTest, FramesAsZeldDeliversThem) {
             },
             afterUiEvents([&] { return pipe->connected(); }));
     ASSERT_EQ(script.run(m_loop, 60000), "") << m_log.lines.join('\n').toStdString();
-    EXPECT_TRUE(uiLogged("pav: Read 0 bytes from PPS") || uiLogged("pav: Error reading from PPS channel."))
+    EXPECT_TRUE(m_log.has("pav: Read 0 bytes from PPS") || m_log.has("pav: Error reading from PPS channel."))
         << m_log.lines.join('\n').toStdString();
-    EXPECT_TRUE(uiLogged("pav: Failed to open PPS channel. Error: Connection refused"));
-    EXPECT_FALSE(uiLogged("secret")) << m_log.lines.join('\n').toStdString();
+    EXPECT_TRUE(m_log.has("pav: Failed to open PPS channel. Error: Connection refused"));
+    EXPECT_FALSE(m_log.has("secret")) << m_log.lines.join('\n').toStdString();
     EXPECT_EQ(pipe->connections, QStringList({"up"}));
 }
 
