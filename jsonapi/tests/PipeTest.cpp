@@ -191,6 +191,20 @@ TEST_F(PipeTest, AbsentObjectIsRetriedWithAGrowingDelayUntilItOpens) {
     EXPECT_EQ(recorder.heard, QStringList({"__RESYNCH__ |@pav", "__RESYNCH__ |@pav"}));
 }
 
+// Two phones in one process: each pipe keeps the daemon that $ZEL_RUNTIME_DIR named when it was made.
+TEST_F(PipeTest, ReopensThroughTheDaemonOfItsConstruction) {
+    ScriptedDaemon own;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, {"__RESYNCH__"});
+    ScriptedDaemon other;
+    auto otherPipe = corePipe();
+    ASSERT_TRUE(own.write(own.connection(1), "-@pav\n"));
+    ASSERT_TRUE(pumpUntil([&] { return own.connection(2) >= 0 && pipe->connected()->get(); }));
+    EXPECT_EQ(own.opens(), 2);
+    EXPECT_EQ(other.opens(), 1);
+    EXPECT_EQ(recorder.heard, QStringList({"__RESYNCH__ |@pav"}));
+}
+
 TEST_F(PipeTest, EachMessageIsOneWriteWithMsgAndDat) {
     ScriptedDaemon daemon;
     iface::testing::LogCapture log;
