@@ -11,14 +11,18 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp of this
-# folder, run as PAV_TEST_SHARDS processes (or n, for a program whose shards would be long).
+# pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
+# of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
+# below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
 function(pav_add_tests name)
-  cmake_parse_arguments(T "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR tests)
+  endif()
   if(NOT T_SHARDS)
     set(T_SHARDS ${PAV_TEST_SHARDS})
   endif()
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT files)
     return()
   endif()
