@@ -134,35 +134,13 @@ TEST(DataModelAdapter, KeptElementThatChangedIsUpdated) {
 }
 
 template <class T, class Make>
-void randomStep(SourceList<T>& s, std::mt19937& rng, Make make) {
-    const int n = s.size();
-    const int op = rng() % 12;
-    if (op < 3 || n == 0)
-        s.insertAt(rng() % (n + 1), make());
-    else if (op < 5)
-        s.removeAt(rng() % n);
-    else if (op < 7)
-        s.updateAt(rng() % n, make());
-    else if (op < 9)
-        s.bulk(rng, make);
-    else if (op < 10)
-        s.changeKeptSilently(rng() % n, make());
-    else {
-        QList<T> items;
-        const int m = rng() % 8;
-        for (int i = 0; i < m; ++i) items.append(make());
-        s.reset(items);
-    }
-}
-
-template <class T, class Make>
 void mirrorThroughRandomChanges(unsigned seed, Make make) {
     std::mt19937 rng(seed);
     auto source = SourceList<T>::create();
     auto* model = new DataModelAdapter<T>(source);
     pavtest::MirroredList view(model);
     for (int step = 0; step < 400; ++step) {
-        randomStep(*source, rng, [&] { return make(rng); });
+        pavtest::randomStep(*source, rng, [&] { return make(rng); });
         ASSERT_EQ(view.compare(), QString()) << "seed " << seed << " step " << step;
     }
 }

@@ -66,6 +66,30 @@ inline QString mappedText(const wm::rillwork::DataModel::IndexMapper& mapper, co
     return QStringLiteral("gone %1").arg(replacement);
 }
 
+// One random change of a source list: anywhere, in bulk with and without a mapper, or a kept
+// element changed behind a mapper.
+template <class T, class Make>
+void randomStep(iface::testing::SourceList<T>& s, std::mt19937& rng, Make make) {
+    const int n = s.size();
+    const int op = rng() % 12;
+    if (op < 3 || n == 0)
+        s.insertAt(rng() % (n + 1), make());
+    else if (op < 5)
+        s.removeAt(rng() % n);
+    else if (op < 7)
+        s.updateAt(rng() % n, make());
+    else if (op < 9)
+        s.bulk(rng, make);
+    else if (op < 10)
+        s.changeKeptSilently(rng() % n, make());
+    else {
+        QList<T> items;
+        const int m = rng() % 8;
+        for (int i = 0; i < m; ++i) items.append(make());
+        s.reset(items);
+    }
+}
+
 // A list view showing the model through mirror rows; the model stays the caller's.
 class MirroredList {
 public:
