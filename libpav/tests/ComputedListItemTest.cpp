@@ -166,7 +166,9 @@ Highlights highlightsOf(TestRow& row) {
         EXPECT_EQ(selection->horizontalAlignment(), 3);
         EXPECT_EQ(selection->verticalAlignment(), 3);
     }
-    if (pressed) EXPECT_EQ(pressed->imageSource(), QUrl("asset:///images/listitem/core_listitem_pressed_9slice.amd"));
+    if (pressed) {
+        EXPECT_EQ(pressed->imageSource(), QUrl("asset:///images/listitem/core_listitem_pressed_9slice.amd"));
+    }
     return {selection != nullptr, pressed != nullptr, row.root()->property("isHighlight").toBool()};
 }
 

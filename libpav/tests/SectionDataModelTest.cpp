@@ -89,7 +89,9 @@ TEST(SectionDataModel, AnswersForEveryPath) {
         EXPECT_EQ(model.childCount(c.path), c.childCount);
         EXPECT_EQ(model.itemType(c.path), c.type);
         EXPECT_EQ(model.elementAt(c.path).id, c.element);
-        if (c.path.size() == 2) EXPECT_EQ(model.data(c.path).isValid(), c.element != 0);
+        if (c.path.size() == 2) {
+            EXPECT_EQ(model.data(c.path).isValid(), c.element != 0);
+        }
     }
     EXPECT_FALSE(model.data({}).isValid());
     EXPECT_EQ(model.data({0, 0}), QVariant::fromValue(Row{3, "k"}));
