@@ -1,5 +1,7 @@
 #include "pav/detail/ListSupport.h"
 
+#include "pav/detail/HandlerTable.h"
+
 #include "pav/JsonWriter.h"
 #include "pav/Log.h"
 
@@ -58,6 +60,10 @@ void logMalformed(const char* collection, const QString& type, const QString& id
                   const QString& problem) {
     PAV_LOG(2).noquote() << QStringLiteral("%1 %2/%3: ignored malformed %4: %5")
                                 .arg(QLatin1String(collection), type, id, QLatin1String(message), problem);
+}
+
+void logUntyped(const iface::JsonReaderAttribute& message) {
+    PAV_LOG(2) << (message.key().name ? message.key().name : "?") << " without a list type";
 }
 
 QString nextCookie() {
