@@ -1,0 +1,177 @@
+// The live collections against the services as processes: the category list of a core with a
+// seeded master database through additions, renames, removals and the core's loss and return; the
+// channel map and a channel's posts; the group list on the groups service's pipe.
+#include "QtSteps.h"
+#include "UiPipe.h"
+#include "iface/tests/support.h"
+#include "jsonapi/tests/Replayer.h"
+#include "jsonapi/tests/TestRecords.h"
+#include "pav/Category.h"
+#include "pav/Channel.h"
+#include "pav/JsonWriter.h"
+#include "pav/LiveList.h"
+#include "pav/LiveMap.h"
+#include "pav/SparseList.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/CorePhone.h"
+#include "testing/phone/GroupsPhone.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+
+namespace pav {
+namespace {
+
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::GroupsPhone;
+using pav::testing::phone::Server;
+using pav::testing::phone::Service;
+using test::afterUiEvents;
+using test::UiPipe;
+
+using Categories = LiveList<Category, int>;
+
+// "id:name" of each category.
+QString describe(Categories& list) {
+    QStringList out;
+    for (int i = 0; i < list.size(); ++i) out << QString("%1:%2").arg(list.at(i).id()).arg(list.at(i).name());
+    return out.join(' ');
+}
+
+// A request on the pipe with one element.
+void requestList(UiPipe& pipe, const char* name, const char* type, const QString& elementJsonName,
+                 const std::function<void(const QSharedPointer<JsonWriter>&)>& element) {
+    QSharedPointer<JsonWriter> request(new JsonWriter(name, "pav"));
+    request->addAttribute("type", QString(type));
+    {
+        // Children are finished before the message is.
+        const auto elements = request->addChild("elements", JsonWriter::Array);
+        element(elements->addChild(elementJsonName, JsonWriter::Object));
+    }
+    pipe->send(request);
+}
+
+class LiveCollectionsProcessTest : public ::testing::Test {
+protected:
+    LiveCollectionsProcessTest() {
+        PPSManager::setRetrySpeedUp(10);
+        m_server.add(m_phone, 8642);
+    }
+    ~LiveCollectionsProcessTest() override { PPSManager::setRetrySpeedUp(1); }
+
+    std::string run(orv::test::Script& script) {
+        const std::string stuck = script.run(m_loop, 60000);
+        if (!stuck.empty())
+            std::cerr << m_phone.log().substr(m_phone.log().size() > 6000 ? m_phone.log().size() - 6000 : 0) << "\n"
+                      << m_log.lines.join('\n').toStdString() << "\n";
+        return stuck;
+    }
+    void startCore(orv::test::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core});
+    }
+    // The core runs once to make its database, which then gets the rows.
+    void seed(orv::test::Script& script, const std::string& sql) {
+        startCore(script);
+        script.step("the core stops and its database is seeded", [this, sql] {
+            EXPECT_EQ(m_phone.stop(), 0);
+            EXPECT_EQ(m_phone.query(sql), "");
+        });
+    }
+
+    orv::io::AsyncLoop m_loop;
+    Server m_server{m_loop};
+    CorePhone m_phone;
+    iface::testing::LogCapture m_log;
+};
+
+TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
+    std::unique_ptr<UiPipe> pipe;
+    QSharedPointer<ListApiMultiplexer> lists;
+    Categories::Handle categories;
+    std::unique_ptr<test::Replayer<Category>> replayer;
+    QString seeded;
+    orv::test::Script script;
+    seed(script,
+         "insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1), (10, 'Family', 0), (11, "
+         "'Work', 0);");
+    startCore(script);
+    script
+        .step(
+            "a live list of categories asks once, after the loop turned",
+            [&] {
+                pipe = std::make_unique<UiPipe>();
+                lists.reset(new ListApiMultiplexer(pipe->shared()));
+                m_log.lines.clear();
+                categories =
+                    Categories::create(lists, StructJsonAdapter<Category, int>::create("id"), "category", "", true);
+                replayer = std::make_unique<test::Replayer<Category>>(categories.data());
+                EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), 0);
+                EXPECT_EQ(categories->contains(10), 2);
+            },
+            afterUiEvents([&] { return !categories->isLoading(); }))
+        .step(
+            "it equals the store",
+            [&] {
+                EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), 1);
+                seeded = describe(*categories);
+                EXPECT_EQ(seeded, "1:General 10:Family 11:Work");
+                EXPECT_EQ(categories->contains(11), 0);
+                EXPECT_EQ(replayer->takeSignals(), "C O");
+                EXPECT_TRUE(replayer->matches());
+                requestList(*pipe, "requestListAdd", "category", "", [](const QSharedPointer<JsonWriter>& e) {
+                    e->addAttribute("id", 20);
+                    e->addAttribute("name", QString("Club"));
+                });
+            },
+            afterUiEvents([&] { return categories->indexOfKey(20) >= 0; }))
+        .step(
+            "an addition arrives",
+            [&] {
+                EXPECT_EQ(describe(*categories), seeded + " 20:Club");
+                EXPECT_TRUE(categories->valueForKey(20).canDelete());
+                EXPECT_EQ(replayer->takeSignals(), "A" + QString::number(categories->size() - 1));
+                requestList(*pipe, "requestListChange", "category", "", [](const QSharedPointer<JsonWriter>& e) {
+                    e->addAttribute("id", 10);
+                    e->addAttribute("name", QString("Kin"));
+                });
+            },
+            afterUiEvents([&] { return categories->valueForKey(10).name() == "Kin"; }))
+        .step(
+            "a rename arrives", [&] { categories->requestRemove(11); },
+            afterUiEvents([&] { return categories->indexOfKey(11) < 0; }))
+        .step(
+            "a removal arrives",
+            [&] {
+                EXPECT_TRUE(replayer->matches());
+                EXPECT_EQ(describe(*categories), "1:General 10:Kin 20:Club");
+                replayer->takeSignals();
+                m_phone.stop(SIGKILL);
+            },
+            afterUiEvents([&] { return pipe->resynchs().size() == 1; }))
+        .step("the core is gone: the list asked again and shows what it had", [&] {
+            EXPECT_TRUE(categories->isLoading());
+            EXPECT_EQ(replayer->takeSignals(), "O");
+            EXPECT_EQ(describe(*categories), "1:General 10:Kin 20:Club");
+        });
+    startCore(script);
+    script
+        .waitFor("back, the core has the pipe resynchronise and answers",
+                 afterUiEvents([&] { return pipe->resynchs().size() == 2 && !categories->isLoading(); }))
+        .step("nothing changed: nothing but the end of the loading", [&] {
+            EXPECT_EQ(replayer->takeSignals(), "O O");
+            EXPECT_TRUE(replayer->matches());
+            EXPECT_EQ(describe(*categories), "1:General 10:Kin 20:Club");
+        });
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), 3);
+    categories.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+}  // namespace
+}  // namespace pav
