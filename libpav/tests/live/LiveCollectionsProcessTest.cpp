@@ -18,6 +18,7 @@
 #include "testing/phone/GroupsPhone.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
+#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,67 @@ TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), 3);
     categories.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
+    pav::testing::WebServices web;
+    web.route("GET", "/pavchannels/channels/C/feeds", 200,
+              R"([{"id":"p3","channelId":"C","title":"Three","content":"text 3","timePosted":300},)"
+              R"({"id":"p1","channelId":"C","content":"text 1","timePosted":100},)"
+              R"({"id":"p2","channelId":"C","content":"text 2","timePosted":200}])");
+    m_phone.addConfig(Service::Core,
+                      "channels.urlPrefix = " + web.url("/pavchannels/") + "\nchannels.verifyCertificate = false\n");
+    const QString uri = "pavpim://channel/ex/C";
+    std::unique_ptr<UiPipe> pipe;
+    QSharedPointer<ListApiMultiplexer> lists;
+    QSharedPointer<SparseApiMultiplexer> sparse;
+    LiveMap<QString, Channel>::Handle channels;
+    std::unique_ptr<LiveMap<QString, Channel>::Loader::Value> known;
+    std::unique_ptr<LiveMap<QString, Channel>::Loader::Value> unknown;
+    SparseList<test::Post>::Handle posts;
+    orv::test::Script script;
+    seed(script,
+         "insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel, "
+         "DisplayName, City, CreationTime) values ('C', 0, 0, 1, 0, 0, 'Chan', 'Bonn', 1700000000123);");
+    startCore(script);
+    script
+        .step(
+            "the channel map looks up a channel of the store and one it does not know",
+            [&] {
+                pipe = std::make_unique<UiPipe>();
+                lists.reset(new ListApiMultiplexer(pipe->shared()));
+                sparse.reset(new SparseApiMultiplexer(pipe->shared()));
+                channels = LiveMap<QString, Channel>::create(lists, StructJsonAdapter<Channel, QString>::create("uri"),
+                                                             "channel", "");
+                known = std::make_unique<LiveMap<QString, Channel>::Loader::Value>(channels->loaderValue(uri));
+                unknown = std::make_unique<LiveMap<QString, Channel>::Loader::Value>(
+                    channels->loaderValue("pavpim://channel/ex/Nope"));
+            },
+            afterUiEvents([&] { return (*known)->state() != 2 && (*unknown)->state() != 2; }))
+        .step(
+            "the channel came with its fields; the other is not found",
+            [&] {
+                EXPECT_EQ((*known)->state(), 0);
+                const Channel channel = known->get();
+                EXPECT_EQ(channel.uri(), uri);
+                EXPECT_EQ(channel.fields().displayName, "Chan");
+                EXPECT_EQ(channel.fields().location.city, "Bonn");
+                EXPECT_EQ(channel.fields().creationTime, 1700000000);
+                EXPECT_EQ((*unknown)->state(), 1);
+                EXPECT_EQ(unknown->get(), Channel());
+                posts = SparseList<test::Post>::create(sparse, test::postAdapter(), "channelPost", uri);
+            },
+            afterUiEvents([&] { return posts->size() == 3; }))
+        .step("the channel's posts came from the web service, newest first", [&] {
+            // The core keys posts by time and id, so that the keys' text order is the posts' order.
+            EXPECT_EQ(test::describe(*posts), "000000000000300 p3:Three 000000000000200 p2 000000000000100 p1");
+            EXPECT_EQ(posts->iface::BaseListImpl<test::Post>::at(1).content, "text 2");
+            bool asked = false;
+            for (const auto& request : web.journal()) asked = asked || request.path == "/pavchannels/channels/C/feeds";
+            EXPECT_TRUE(asked);
+        });
+    ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_phone.stop(), 0);
 }
 
