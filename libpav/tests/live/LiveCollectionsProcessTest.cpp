@@ -235,5 +235,53 @@ TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
     EXPECT_EQ(m_phone.stop(), 0);
 }
 
+// The groups service with the test playing the core: a live list of group URIs on its own pipe.
+TEST(LiveGroupsProcessTest, AGroupListOnTheGroupsPipe) {
+    PPSManager::setRetrySpeedUp(10);
+    orv::io::AsyncLoop loop;
+    GroupsPhone phone{"0a0b0c11", "Alice", "11"};
+    iface::testing::LogCapture log;
+    QSharedPointer<PPSManager> pipe;
+    QSharedPointer<ListApiMultiplexer> lists;
+    LiveList<QString, QString>::Handle groups;
+    QStringList created;
+    orv::test::Script script;
+    script
+        .step(
+            "wmgroups starts", [&] { phone.start(); }, [&] { return phone.started() && phone.uiOpen(); })
+        .step(
+            "a live list of groups on the groups pipe loads the empty list",
+            [&] {
+                pipe.reset(new PPSManager("/pps/services/wmgroups/tuq", "tuq", "tuq-pps", "?backlog=2048"));
+                lists.reset(new ListApiMultiplexer(pipe));
+                groups =
+                    LiveList<QString, QString>::create(lists, BasicJsonAdapter<QString>::create(), "group", "", true);
+            },
+            afterUiEvents([&] { return !groups->isLoading(); }))
+        .step(
+            "a group created through the pipe arrives, with the request's cookie",
+            [&] {
+                EXPECT_EQ(groups->size(), 0);
+                groups->addCookieListener(
+                    "c1", [&](QList<QString> keys) { created = keys; }, 0);
+                QSharedPointer<JsonWriter> request(new JsonWriter("groupCreateNew", "pav"));
+                request->addAttribute("name", QString("Team"));
+                request->addAttribute("cookie", QString("c1"));
+                pipe->send(request);
+            },
+            afterUiEvents([&] { return groups->size() == 1; }))
+        .step("the listener heard the group's URI", [&] {
+            EXPECT_EQ(created, QStringList({groups->at(0)}));
+            EXPECT_TRUE(groups->at(0).startsWith("tuqpim://group/")) << groups->at(0).toStdString();
+            EXPECT_EQ(groups->contains(groups->at(0)), 0);
+        });
+    const std::string stuck = script.run(loop, 60000);
+    if (!stuck.empty()) std::cerr << phone.log() << "\n" << log.lines.join('\n').toStdString() << "\n";
+    EXPECT_EQ(stuck, "");
+    groups.reset();
+    EXPECT_EQ(phone.stop(), 0);
+    PPSManager::setRetrySpeedUp(1);
+}
+
 }  // namespace
 }  // namespace pav
