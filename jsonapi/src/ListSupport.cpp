@@ -22,12 +22,16 @@ bool presentWithOtherType(const iface::JsonReaderAttribute& member) {
 
 }  // namespace
 
-QString listMessageProblem(const iface::JsonReaderNode& value) {
-    if (presentWithOtherType<bool>(iface::JsonReaderAttribute(value, "last")))
+QString listMessageProblem(const iface::JsonReaderNode& value, int members) {
+    if ((members & Last) && presentWithOtherType<bool>(iface::JsonReaderAttribute(value, "last")))
         return QStringLiteral("last is not a boolean");
-    for (const char* name : {"cookie", "minId", "maxId"})
-        if (presentWithOtherType<QString>(iface::JsonReaderAttribute(value, name)))
-            return QStringLiteral("%1 is not text").arg(QLatin1String(name));
+    struct Text {
+        ListMember member;
+        const char* name;
+    };
+    for (const Text& text : {Text{Cookie, "cookie"}, Text{Bounds, "minId"}, Text{Bounds, "maxId"}})
+        if ((members & text.member) && presentWithOtherType<QString>(iface::JsonReaderAttribute(value, text.name)))
+            return QStringLiteral("%1 is not text").arg(QLatin1String(text.name));
     const iface::JsonReaderAttribute elements(value, "elements");
     const iface::JsonReaderNode array = elements.toNode();
     if (!array.found()) {

@@ -15,8 +15,8 @@
 #include "pav/Log.h"
 #include "pav/detail/ListSupport.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QMap>
 #include <QtCore/QMultiMap>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
@@ -153,7 +153,7 @@ private:
 
     void listChunk(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listChunk")) {
+        if (!prv_wellFormed(value, "listChunk", detail::Last)) {
             m_pendingElements.clear();
             m_assemblyMode = Discard;
             return;
@@ -175,7 +175,7 @@ private:
 
     void listAdd(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listAdd")) return;
+        if (!prv_wellFormed(value, "listAdd", detail::Cookie)) return;
         QList<K> keys;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
@@ -196,7 +196,7 @@ private:
 
     void listChange(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listChange")) return;
+        if (!prv_wellFormed(value, "listChange", 0)) return;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
             const iface::JsonReaderAttribute element(elements, i);
@@ -213,7 +213,7 @@ private:
 
     void listRemove(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listRemove")) return;
+        if (!prv_wellFormed(value, "listRemove", detail::Cookie)) return;
         QList<K> keys;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
@@ -239,8 +239,8 @@ private:
         m_pendingElements.clear();
     }
 
-    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message) const {
-        const QString problem = detail::listMessageProblem(value);
+    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
+        const QString problem = detail::listMessageProblem(value, members);
         if (problem.isEmpty()) return true;
         detail::logMalformed("LiveList", m_type, m_id, message, problem);
         return false;
@@ -283,8 +283,11 @@ private:
         if (index < 0 || index >= this->m_items.size()) return false;
         if (!m_keyIndexDirty) {
             const K oldKey = m_adapter->key(this->m_items.at(index));
-            if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
-            m_keyIndex.insert(m_adapter->key(record), index);
+            const K newKey = m_adapter->key(record);
+            if (!(oldKey == newKey)) {
+                if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
+                m_keyIndex.insert(newKey, index);
+            }
         }
         return this->replace(index, record);
     }
@@ -321,7 +324,7 @@ private:
     QMultiMap<QString, CookieListener<K>> m_cookieListeners;
     int m_assemblyMode = Elements;
     QList<T> m_pendingElements;
-    QMap<K, int> m_keyIndex;
+    QHash<K, int> m_keyIndex;
     bool m_keyIndexDirty = true;
     bool m_loading = true;
     LatencyDetector m_latency;

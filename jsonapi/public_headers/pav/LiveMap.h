@@ -132,7 +132,7 @@ private:
 
     void listChunk(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listChunk")) return;
+        if (!prv_wellFormed(value, "listChunk", detail::Last)) return;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i)
             m_pendingElements.append(m_adapter->fromJson(iface::JsonReaderAttribute(elements, i), T()));
@@ -151,7 +151,7 @@ private:
 
     void listAdd(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listAdd")) return;
+        if (!prv_wellFormed(value, "listAdd", 0)) return;
         QList<T> records;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i)
@@ -161,7 +161,7 @@ private:
 
     void listChange(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "listChange")) return;
+        if (!prv_wellFormed(value, "listChange", 0)) return;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
             const iface::JsonReaderAttribute element(elements, i);
@@ -172,8 +172,8 @@ private:
         }
     }
 
-    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message) const {
-        const QString problem = detail::listMessageProblem(value);
+    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
+        const QString problem = detail::listMessageProblem(value, members);
         if (problem.isEmpty()) return true;
         detail::logMalformed("LiveMap", m_type, m_id, message, problem);
         return false;

@@ -14,7 +14,6 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 
@@ -92,14 +91,14 @@ private:
         m_minId.clear();
         m_maxId.clear();
         m_pendingElements.clear();
-        if (!prv_wellFormed(value, "sparseElements")) return;
+        if (!prv_wellFormed(value, "sparseElements", detail::Bounds)) return;
         iface::JsonReaderAttribute(value, "maxId").read(m_maxId);
         iface::JsonReaderAttribute(value, "minId").read(m_minId);
     }
 
     void sparseChange(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "sparseChange")) return;
+        if (!prv_wellFormed(value, "sparseChange", 0)) return;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
             const iface::JsonReaderAttribute element(elements, i);
@@ -110,7 +109,7 @@ private:
 
     void sparseChunk(iface::JsonReaderNode value) override {
         const Handle hold(this);
-        if (!prv_wellFormed(value, "sparseChunk")) {
+        if (!prv_wellFormed(value, "sparseChunk", detail::Last)) {
             // A broken window never merges: forget it until the next header.
             m_pendingElements.clear();
             m_minId.clear();
@@ -131,8 +130,8 @@ private:
         m_requestOutstanding = false;
     }
 
-    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message) const {
-        const QString problem = detail::listMessageProblem(value);
+    bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
+        const QString problem = detail::listMessageProblem(value, members);
         if (problem.isEmpty()) return true;
         detail::logMalformed("SparseList", m_type, m_id, message, problem);
         return false;
@@ -204,8 +203,11 @@ private:
     bool prv_replace(int index, const T& record) {
         if (!m_keyIndexDirty) {
             const QString oldKey = m_adapter->key(this->m_items.at(index));
-            if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
-            m_keyIndex.insert(m_adapter->key(record), index);
+            const QString newKey = m_adapter->key(record);
+            if (!(oldKey == newKey)) {
+                if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
+                m_keyIndex.insert(newKey, index);
+            }
         }
         return this->replace(index, record);
     }
@@ -238,7 +240,7 @@ private:
     Adapter m_adapter;
     QSharedPointer<SparseApiMultiplexer> m_multiplexer;
     QList<T> m_pendingElements;
-    QMap<QString, int> m_keyIndex;
+    QHash<QString, int> m_keyIndex;
     bool m_requestOutstanding = true;
     bool m_keyIndexDirty = true;
     QSharedPointer<iface::Realm> m_realm;

@@ -11,10 +11,13 @@
 
 namespace pav::detail {
 
-// Empty when the message's members have their types: "elements" an array of objects, "last" a
-// boolean, "cookie", "minId" and "maxId" texts (each may be absent); else what is wrong, by member
-// name and element index, never by value.
-QString listMessageProblem(const iface::JsonReaderNode& value);
+// The members of a list message besides "elements" that a handler reads.
+enum ListMember { Last = 1, Cookie = 2, Bounds = 4 };
+
+// Empty when the message's members have their types: "elements" an array of objects and, of those
+// named, "last" a boolean, "cookie", "minId" and "maxId" texts (each may be absent); else what is
+// wrong, by member name and element index, never by value.
+QString listMessageProblem(const iface::JsonReaderNode& value, int members);
 
 // The elements of a message (none when absent).
 int elementCount(const iface::JsonReaderNode& value);
