@@ -60,6 +60,14 @@ void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, 
     pipe.send(request);
 }
 
+bool wellFormed(const iface::JsonReaderNode& value, int members, const char* collection, const QString& type,
+                const QString& id, const char* message) {
+    const QString problem = listMessageProblem(value, members);
+    if (problem.isEmpty()) return true;
+    logMalformed(collection, type, id, message, problem);
+    return false;
+}
+
 void logMalformed(const char* collection, const QString& type, const QString& id, const char* message,
                   const QString& problem) {
     PAV_LOG(2).noquote() << QStringLiteral("%1 %2/%3: ignored malformed %4: %5")

@@ -13,9 +13,9 @@
 #include "pav/LatencyDetector.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/Log.h"
+#include "pav/detail/KeyIndex.h"
 #include "pav/detail/ListSupport.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMultiMap>
 #include <QtCore/QSet>
@@ -76,12 +76,8 @@ public:
     // -1 when no element has the key; with two, the later one.
     int indexOfKey(const K& key) {
         iface::ObservableTracker::noteRead(this);
-        if (m_keyIndexDirty) {
-            m_keyIndex.clear();
-            for (int i = 0; i < this->m_items.size(); ++i) m_keyIndex.insert(m_adapter->key(this->m_items.at(i)), i);
-            m_keyIndexDirty = false;
-        }
-        return m_keyIndex.value(key, -1);
+        return m_keyIndex.find(key, this->m_items.size(),
+                               [this](int i) { return m_adapter->key(this->m_items.at(i)); });
     }
     // A default record when no element has the key.
     T valueForKey(const K& key) { return this->at(indexOfKey(key)); }
@@ -185,7 +181,7 @@ private:
             const int index = indexOfKey(key);
             const T record = m_adapter->fromJson(element, T());
             if (index < 0) {
-                if (!m_keyIndexDirty) m_keyIndex.insert(m_adapter->key(record), this->m_items.size());
+                m_keyIndex.appended(m_adapter->key(record), this->m_items.size());
                 this->append(record);
             } else {
                 prv_replace(index, record);
@@ -221,14 +217,7 @@ private:
             keys.append(key);
             const int index = indexOfKey(key);
             if (index < 0 || index >= this->m_items.size()) continue;
-            if (!m_keyIndexDirty) {
-                if (index == this->m_items.size() - 1) {
-                    if (m_keyIndex.value(key, -1) == index) m_keyIndex.remove(key);
-                } else {
-                    m_keyIndexDirty = true;
-                    m_keyIndex.clear();
-                }
-            }
+            m_keyIndex.removing(key, index, this->m_items.size());
             this->removeAt(index);
         }
         prv_runCookieListeners(value, keys);
@@ -240,10 +229,7 @@ private:
     }
 
     bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
-        const QString problem = detail::listMessageProblem(value, members);
-        if (problem.isEmpty()) return true;
-        detail::logMalformed("LiveList", m_type, m_id, message, problem);
-        return false;
+        return detail::wellFormed(value, members, "LiveList", m_type, m_id, message);
     }
 
     bool prv_applyWholeList(const QList<T>& records) {
@@ -252,8 +238,7 @@ private:
         const bool changed = records != this->m_items;
         if (changed) {
             this->m_items = records;
-            m_keyIndexDirty = true;
-            m_keyIndex.clear();
+            m_keyIndex.invalidate();
             this->notifyItemsChanged(iface::ObservableListBase::Mapper());
         }
         m_loading = false;
@@ -281,14 +266,8 @@ private:
     // Replaces in place, keeping the key index valid; false when the record equals the element.
     bool prv_replace(int index, const T& record) {
         if (index < 0 || index >= this->m_items.size()) return false;
-        if (!m_keyIndexDirty) {
-            const K oldKey = m_adapter->key(this->m_items.at(index));
-            const K newKey = m_adapter->key(record);
-            if (!(oldKey == newKey)) {
-                if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
-                m_keyIndex.insert(newKey, index);
-            }
-        }
+        if (!m_keyIndex.stale())
+            m_keyIndex.replaced(m_adapter->key(this->m_items.at(index)), m_adapter->key(record), index);
         return this->replace(index, record);
     }
 
@@ -324,8 +303,7 @@ private:
     QMultiMap<QString, CookieListener<K>> m_cookieListeners;
     int m_assemblyMode = Elements;
     QList<T> m_pendingElements;
-    QHash<K, int> m_keyIndex;
-    bool m_keyIndexDirty = true;
+    detail::KeyIndex<K> m_keyIndex;
     bool m_loading = true;
     LatencyDetector m_latency;
     QSharedPointer<iface::Realm> m_realm;

@@ -173,10 +173,7 @@ private:
     }
 
     bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
-        const QString problem = detail::listMessageProblem(value, members);
-        if (problem.isEmpty()) return true;
-        detail::logMalformed("LiveMap", m_type, m_id, message, problem);
-        return false;
+        return detail::wellFormed(value, members, "LiveMap", m_type, m_id, message);
     }
 
     void prv_apply(const QList<T>& records) {

@@ -10,6 +10,7 @@
 #include "iface/detail/subscriptions.h"
 #include "pav/JsonAdapter.h"
 #include "pav/SparseApiMultiplexer.h"
+#include "pav/detail/KeyIndex.h"
 #include "pav/detail/ListSupport.h"
 
 #include <QtCore/QHash>
@@ -57,12 +58,8 @@ public:
 
     int indexOfKey(const QString& key) {
         iface::ObservableTracker::noteRead(this);
-        if (m_keyIndexDirty) {
-            m_keyIndex.clear();
-            for (int i = 0; i < this->m_items.size(); ++i) m_keyIndex.insert(m_adapter->key(this->m_items.at(i)), i);
-            m_keyIndexDirty = false;
-        }
-        return m_keyIndex.value(key, -1);
+        return m_keyIndex.find(key, this->m_items.size(),
+                               [this](int i) { return m_adapter->key(this->m_items.at(i)); });
     }
 
     // The page below maxId (the first page when empty), sent once the realm runs.
@@ -131,10 +128,7 @@ private:
     }
 
     bool prv_wellFormed(const iface::JsonReaderNode& value, const char* message, int members) const {
-        const QString problem = detail::listMessageProblem(value, members);
-        if (problem.isEmpty()) return true;
-        detail::logMalformed("SparseList", m_type, m_id, message, problem);
-        return false;
+        return detail::wellFormed(value, members, "SparseList", m_type, m_id, message);
     }
 
     // How many elements have a larger key: where the key is, or goes.
@@ -181,7 +175,7 @@ private:
         const int held = indexOfKey(key);
         if (window.isEmpty()) {
             if (held < 0) return;
-            m_keyIndexDirty = true;
+            m_keyIndex.invalidate();
             this->removeAt(held);
             return;
         }
@@ -191,24 +185,18 @@ private:
         }
         const int position = prv_position(key);
         if (position == this->m_items.size()) {
-            if (!m_keyIndexDirty) m_keyIndex.insert(m_adapter->key(window.first()), position);
+            m_keyIndex.appended(m_adapter->key(window.first()), position);
             this->append(window.first());
             return;
         }
-        m_keyIndexDirty = true;
+        m_keyIndex.invalidate();
         this->m_items.insert(position, window.first());
         this->notifyItemAdded(position);
     }
 
     bool prv_replace(int index, const T& record) {
-        if (!m_keyIndexDirty) {
-            const QString oldKey = m_adapter->key(this->m_items.at(index));
-            const QString newKey = m_adapter->key(record);
-            if (!(oldKey == newKey)) {
-                if (m_keyIndex.value(oldKey, -1) == index) m_keyIndex.remove(oldKey);
-                m_keyIndex.insert(newKey, index);
-            }
-        }
+        if (!m_keyIndex.stale())
+            m_keyIndex.replaced(m_adapter->key(this->m_items.at(index)), m_adapter->key(record), index);
         return this->replace(index, record);
     }
 
@@ -228,7 +216,7 @@ private:
         }
         if (!changed) return false;
         this->m_items = items;
-        m_keyIndexDirty = true;
+        m_keyIndex.invalidate();
         this->notifyItemsChanged(iface::ObservableListBase::Mapper(new iface::PrecomputedMapper(table)));
         return true;
     }
@@ -240,9 +228,8 @@ private:
     Adapter m_adapter;
     QSharedPointer<SparseApiMultiplexer> m_multiplexer;
     QList<T> m_pendingElements;
-    QHash<QString, int> m_keyIndex;
+    detail::KeyIndex<QString> m_keyIndex;
     bool m_requestOutstanding = true;
-    bool m_keyIndexDirty = true;
     QSharedPointer<iface::Realm> m_realm;
 };
 

@@ -1,6 +1,7 @@
 // The live collections against the services as processes: the category list of a core with a
 // seeded master database through additions, renames, removals and the core's loss and return; the
 // channel map and a channel's posts; the group list on the groups service's pipe.
+#include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "UiPipe.h"
 #include "iface/tests/support.h"
@@ -14,10 +15,7 @@
 #include "pav/SparseList.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/phone/CorePhone.h"
 #include "testing/phone/GroupsPhone.h"
-#include "testing/phone/Server.h"
-#include "testing/phone/Story.h"
 #include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +26,7 @@
 namespace pav {
 namespace {
 
-using pav::testing::phone::CorePhone;
 using pav::testing::phone::GroupsPhone;
-using pav::testing::phone::Server;
 using pav::testing::phone::Service;
 using test::afterUiEvents;
 using test::UiPipe;
@@ -57,24 +53,8 @@ void requestList(UiPipe& pipe, const char* name, const char* type, const QString
     pipe->send(request);
 }
 
-class LiveCollectionsProcessTest : public ::testing::Test {
+class LiveCollectionsProcessTest : public test::CorePhoneTest {
 protected:
-    LiveCollectionsProcessTest() {
-        PPSManager::setRetrySpeedUp(10);
-        m_server.add(m_phone, 8642);
-    }
-    ~LiveCollectionsProcessTest() override { PPSManager::setRetrySpeedUp(1); }
-
-    std::string run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 60000);
-        if (!stuck.empty())
-            std::cerr << m_phone.log().substr(m_phone.log().size() > 6000 ? m_phone.log().size() - 6000 : 0) << "\n"
-                      << m_log.lines.join('\n').toStdString() << "\n";
-        return stuck;
-    }
-    void startCore(orv::test::Script& script) {
-        pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core});
-    }
     // The core runs once to make its database, which then gets the rows.
     void seed(orv::test::Script& script, const std::string& sql) {
         startCore(script);
@@ -83,11 +63,6 @@ protected:
             EXPECT_EQ(m_phone.query(sql), "");
         });
     }
-
-    orv::io::AsyncLoop m_loop;
-    Server m_server{m_loop};
-    CorePhone m_phone;
-    iface::testing::LogCapture m_log;
 };
 
 TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {

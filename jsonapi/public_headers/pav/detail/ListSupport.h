@@ -25,7 +25,10 @@ int elementCount(const iface::JsonReaderNode& value);
 // Adds "type" and, when not empty, "id", and sends the request on the pipe.
 void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, const QString& type, const QString& id);
 
-// "LiveList category/: ignored malformed listAdd: element 2 is not an object".
+// True when listMessageProblem finds nothing; else logs, for example "LiveList category/: ignored
+// malformed listAdd: element 2 of 3 is not an object".
+bool wellFormed(const iface::JsonReaderNode& value, int members, const char* collection, const QString& type,
+                const QString& id, const char* message);
 void logMalformed(const char* collection, const QString& type, const QString& id, const char* message,
                   const QString& problem);
 
