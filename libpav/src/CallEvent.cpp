@@ -21,10 +21,8 @@ const F st_fields[] = {
 
 }  // namespace
 
-CallEvent::CallEvent() : m_d(new Fields) {}
-
 bool CallEvent::operator==(const CallEvent& other) const {
-    return m_d == other.m_d || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
+    return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
 }
 
 void fromJson(CallEvent& record, const iface::JsonReaderAttribute& element) {

@@ -85,10 +85,8 @@ const F st_fields[] = {
 
 }  // namespace
 
-Channel::Channel() : m_d(new Fields) {}
-
 bool Channel::operator==(const Channel& other) const {
-    return m_d == other.m_d || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
+    return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
 }
 
 void fromJson(Channel& record, const iface::JsonReaderAttribute& element) {

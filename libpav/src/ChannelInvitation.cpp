@@ -20,10 +20,8 @@ const F st_fields[] = {
 
 }  // namespace
 
-ChannelInvitation::ChannelInvitation() : m_d(new Fields) {}
-
 bool ChannelInvitation::operator==(const ChannelInvitation& other) const {
-    return m_d == other.m_d || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
+    return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
 }
 
 void fromJson(ChannelInvitation& record, const iface::JsonReaderAttribute& element) {

@@ -6,6 +6,7 @@
 #include "pav/CallEventType.h"
 #include "pav/CallType.h"
 #include "pav/JsonWriter.h"
+#include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
@@ -13,20 +14,20 @@
 
 namespace pav {
 
-class CallEvent {
-public:
-    // The fields, enumerations as their numbers.
-    struct Fields : QSharedData {
-        int callType = CallType::Unknown;
-        int duration = 0;
-        int eventType = CallEventType::Unknown;
-        QString id;
-        bool incoming = false;
-        QString message;
-        QString userUri;
-    };
+// The fields, enumerations as their numbers.
+struct CallEventFields : QSharedData {
+    int callType = CallType::Unknown;
+    int duration = 0;
+    int eventType = CallEventType::Unknown;
+    QString id;
+    bool incoming = false;
+    QString message;
+    QString userUri;
+};
 
-    CallEvent();
+class CallEvent : public detail::SharedRecord<CallEventFields> {
+public:
+    using Fields = CallEventFields;
 
     CallType::Type callType() const { return CallType::Type(m_d->callType); }
     int duration() const { return m_d->duration; }
@@ -37,15 +38,8 @@ public:
     const QString& userUri() const { return m_d->userUri; }
     void setUserUri(const QString& userUri) { m_d->userUri = userUri; }
 
-    const Fields& fields() const { return *m_d; }
-    // Detaches from the copies first.
-    Fields& editFields() { return *m_d; }
-
     bool operator==(const CallEvent& other) const;
     bool operator!=(const CallEvent& other) const { return !(*this == other); }
-
-private:
-    QSharedDataPointer<Fields> m_d;
 };
 
 void fromJson(CallEvent& record, const iface::JsonReaderAttribute& element);

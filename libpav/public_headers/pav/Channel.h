@@ -8,6 +8,7 @@
 #include "pav/ChannelCreationStatus.h"
 #include "pav/JsonWriter.h"
 #include "pav/Location.h"
+#include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
@@ -15,58 +16,51 @@
 
 namespace pav {
 
-class Channel {
-public:
-    // The fields in writing order; the status as its number, times in seconds.
-    struct Fields : QSharedData {
-        QString pin;
-        int status = ChannelCreationStatus::Unknown;
-        QString mostRecentError;
-        QString uri;
-        bool isOwner = false;
-        bool isSubscriber = false;
-        QString ownerUri;
-        QString displayName;
-        QString description;
-        QString additionalInfo;
-        QString defaultInvitationMessage;
-        Location location;
-        qint64 creationTime = 0;
-        qint64 lastModificationTime = 0;
-        int subscriberCount = 0;
-        int invitationsSent = 0;
-        int invitationsAccepted = 0;
-        bool chatEnabled = false;
-        QString imagePath;
-        QString welcomeMessage;
-        QString customStatus;
-        QString phoneNumber;
-        QString contactEmailAddress;
-        QString webAddress;
-        bool showMap = false;
-        bool moderationOn = false;
-        bool badge = false;
-        bool commentsEnabled = false;
-        bool hasNewPost = false;
-        bool isNewPushedChannel = false;
-    };
+// The fields in writing order; the status as its number, times in seconds.
+struct ChannelFields : QSharedData {
+    QString pin;
+    int status = ChannelCreationStatus::Unknown;
+    QString mostRecentError;
+    QString uri;
+    bool isOwner = false;
+    bool isSubscriber = false;
+    QString ownerUri;
+    QString displayName;
+    QString description;
+    QString additionalInfo;
+    QString defaultInvitationMessage;
+    Location location;
+    qint64 creationTime = 0;
+    qint64 lastModificationTime = 0;
+    int subscriberCount = 0;
+    int invitationsSent = 0;
+    int invitationsAccepted = 0;
+    bool chatEnabled = false;
+    QString imagePath;
+    QString welcomeMessage;
+    QString customStatus;
+    QString phoneNumber;
+    QString contactEmailAddress;
+    QString webAddress;
+    bool showMap = false;
+    bool moderationOn = false;
+    bool badge = false;
+    bool commentsEnabled = false;
+    bool hasNewPost = false;
+    bool isNewPushedChannel = false;
+};
 
-    Channel();
+class Channel : public detail::SharedRecord<ChannelFields> {
+public:
+    using Fields = ChannelFields;
 
     const QString& uri() const { return m_d->uri; }
     QString imagePath() const { return m_d->imagePath; }
     ChannelCreationStatus::Type status() const { return ChannelCreationStatus::Type(m_d->status); }
 
-    const Fields& fields() const { return *m_d; }
-    // Detaches from the copies first.
-    Fields& editFields() { return *m_d; }
-
     // Every field.
     bool operator==(const Channel& other) const;
     bool operator!=(const Channel& other) const { return !(*this == other); }
-
-private:
-    QSharedDataPointer<Fields> m_d;
 };
 
 void fromJson(Channel& record, const iface::JsonReaderAttribute& element);

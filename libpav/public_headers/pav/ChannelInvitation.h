@@ -6,6 +6,7 @@
 #include "iface/JsonReaderAttribute.h"
 #include "pav/ChannelInvitationStatus.h"
 #include "pav/JsonWriter.h"
+#include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
@@ -13,19 +14,19 @@
 
 namespace pav {
 
-class ChannelInvitation {
-public:
-    struct Fields : QSharedData {
-        bool incoming = true;
-        QString id;
-        QString channelUri;
-        QString inviteMessage;
-        QString userUri;
-        qint64 timestamp = 0;
-        int status = ChannelInvitationStatus::Unknown;
-    };
+struct ChannelInvitationFields : QSharedData {
+    bool incoming = true;
+    QString id;
+    QString channelUri;
+    QString inviteMessage;
+    QString userUri;
+    qint64 timestamp = 0;
+    int status = ChannelInvitationStatus::Unknown;
+};
 
-    ChannelInvitation();
+class ChannelInvitation : public detail::SharedRecord<ChannelInvitationFields> {
+public:
+    using Fields = ChannelInvitationFields;
 
     bool incoming() const { return m_d->incoming; }
     QString id() const { return m_d->id; }
@@ -35,15 +36,9 @@ public:
     qint64 timestamp() const { return m_d->timestamp; }
     ChannelInvitationStatus::Type status() const { return ChannelInvitationStatus::Type(m_d->status); }
 
-    const Fields& fields() const { return *m_d; }
-    Fields& editFields() { return *m_d; }
-
     // id, channelUri, inviteMessage, userUri, timestamp, status, incoming.
     bool operator==(const ChannelInvitation& other) const;
     bool operator!=(const ChannelInvitation& other) const { return !(*this == other); }
-
-private:
-    QSharedDataPointer<Fields> m_d;
 };
 
 void fromJson(ChannelInvitation& record, const iface::JsonReaderAttribute& element);
