@@ -138,7 +138,9 @@ TEST_F(LiveListTest, Cases) {
         if (loaded) play(*list, replayer, std::begin(loadAbc), std::end(loadAbc), c.name);
         play(*list, replayer, c.steps.data(), c.steps.data() + c.steps.size(), c.name);
         for (const QString& line : c.logged) EXPECT_EQ(log.count(line), 1) << c.name << ": " << line.toStdString();
-        if (c.logged.isEmpty()) EXPECT_EQ(log.count("LiveList post/"), 0) << c.name;
+        if (c.logged.isEmpty()) {
+            EXPECT_EQ(log.count("LiveList post/"), 0) << c.name;
+        }
         m_pipe.takeSent();
     }
 }

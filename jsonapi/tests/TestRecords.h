@@ -3,6 +3,7 @@
 #ifndef PAV_JSONAPI_TESTS_TESTRECORDS_H
 #define PAV_JSONAPI_TESTS_TESTRECORDS_H
 
+#include "iface/BaseListImpl.h"
 #include "iface/JsonReaderAttribute.h"
 #include "iface/tests/support.h"
 #include "pav/JsonAdapter.h"
@@ -51,7 +52,7 @@ template <class List>
 QString describe(const List& list) {
     QStringList out;
     for (int i = 0; i < list.size(); ++i) {
-        const Post& p = list.iface::template BaseListImpl<Post>::at(i);
+        const Post& p = static_cast<const iface::BaseListImpl<Post>&>(list).iface::BaseListImpl<Post>::at(i);
         out << (p.title.isEmpty() ? p.id : p.id + ":" + p.title);
     }
     return out.join(' ');
