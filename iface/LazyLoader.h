@@ -78,6 +78,9 @@ public:
         return Value(value);
     }
 
+    // The live value of the key, without making one; null when there is none.
+    LazyLoaderValue<K, T>* find(const K& key) const { return m_values.value(key, nullptr); }
+
     void set(const K& key, const T& record) {
         if (LazyLoaderValue<K, T>* v = m_values.value(key, nullptr)) {
             v->setValue(record);

@@ -119,6 +119,17 @@ TEST_F(RoutingTest, MessagesReachTheHandlersOfTheirTypeAndId) {
     EXPECT_EQ(deliver(R"({"listChunk":{"type":"message","id":"c1"}})"), QStringList());
 }
 
+TEST_F(RoutingTest, AMessageWithoutAListTypeIsLoggedByItsName) {
+    iface::testing::LogCapture log;
+    deliver(R"({"listChunk":{"elements":[{"id":"secret"}]}})");
+    deliver(R"({"sparseChange":{"type":7}})");
+    deliver(R"({"listAdd":{"type":"contact"}})");
+    EXPECT_EQ(log.count("listChunk without a list type"), 1);
+    EXPECT_EQ(log.count("sparseChange without a list type"), 1);
+    EXPECT_EQ(log.count("without a list type"), 2);
+    EXPECT_EQ(log.count("secret"), 0);
+}
+
 TEST_F(RoutingTest, HandlersComingAndGoingDuringARouting) {
     Handler first("first", m_calls), second("second", m_calls), added("added", m_calls);
     auto doomed = std::make_unique<Handler>("doomed", m_calls);

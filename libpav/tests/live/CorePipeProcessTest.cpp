@@ -1,28 +1,20 @@
 // The UI's pipe to the messaging core of a phone of the kit, the test server between the phone and
 // the world: requests reach the core, lists come back to their mirror, and the pipe follows the
 // core through its absence, its loss and its return.
+#include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "UiPipe.h"
 #include "iface/tests/support.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
-#include "runtime/io/AsyncLoop.h"
-#include "testing/LoopRunner.h"
-#include "testing/phone/CorePhone.h"
-#include "testing/phone/Server.h"
-#include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iostream>
 
 namespace pav {
 namespace {
 
-using pav::testing::phone::CorePhone;
-using pav::testing::phone::Server;
-using pav::testing::phone::Service;
 using test::afterUiEvents;
 using test::UiPipe;
 
@@ -46,32 +38,7 @@ void requestCategories(const ListApiMultiplexer& lists) {
     sendToPipe(lists, request);
 }
 
-class CorePipeProcessTest : public ::testing::Test {
-protected:
-    // The retry timers run ten times faster than the delays the log names.
-    CorePipeProcessTest() {
-        PPSManager::setRetrySpeedUp(10);
-        m_server.add(m_phone, 8642);
-    }
-    ~CorePipeProcessTest() override { PPSManager::setRetrySpeedUp(1); }
-
-    std::string run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 60000);
-        if (!stuck.empty())
-            std::cerr << m_phone.log().substr(m_phone.log().size() > 6000 ? m_phone.log().size() - 6000 : 0) << "\n"
-                      << m_log.lines.join('\n').toStdString() << "\n";
-        return stuck;
-    }
-    // The phone's core starts and reaches the test server.
-    void startCore(orv::test::Script& script) {
-        pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core});
-    }
-
-    orv::io::AsyncLoop m_loop;
-    Server m_server{m_loop};
-    CorePhone m_phone;
-    iface::testing::LogCapture m_log;
-};
+class CorePipeProcessTest : public test::CorePhoneTest {};
 
 TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
     std::unique_ptr<UiPipe> pipe;

@@ -11,6 +11,9 @@
 
 namespace pav::detail {
 
+// "listChunk without a list type".
+void logUntyped(const iface::JsonReaderAttribute& message);
+
 template <class Handler>
 class HandlerTable {
 public:
@@ -33,13 +36,14 @@ public:
     }
 
     // The value's "type" and "id" name the list; the handlers of that id run first, then, unless
-    // exactOnly, those registered for every id of the type.
+    // exactOnly, those registered for every id of the type. A message without a list type is logged
+    // by its name and reaches only the handlers registered without one.
     void route(const iface::JsonReaderAttribute& message, Operation operation, bool exactOnly) const {
         const iface::JsonReaderNode value = message.toNode();
         QString id;
         QString type;
         iface::JsonReaderAttribute(value, "id").read(id);
-        iface::JsonReaderAttribute(value, "type").read(type);
+        if (!iface::JsonReaderAttribute(value, "type").read(type)) logUntyped(message);
         prv_call(type + QLatin1Char('/') + id, value, operation);
         if (!id.isEmpty() && !exactOnly) prv_call(type + QLatin1Char('/'), value, operation);
     }

@@ -1,0 +1,50 @@
+// Test helper: the fixture of the live tests on one phone's messaging core, the test server between
+// the phone and the world; the pipe's retries run ten times faster than the delays the log names.
+#ifndef PAV_LIBPAV_TESTS_LIVE_COREPHONETEST_H
+#define PAV_LIBPAV_TESTS_LIVE_COREPHONETEST_H
+
+#include "iface/tests/support.h"
+#include "pav/PPSManager.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/CorePhone.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+namespace pav::test {
+
+class CorePhoneTest : public ::testing::Test {
+protected:
+    CorePhoneTest() {
+        PPSManager::setRetrySpeedUp(10);
+        m_server.add(m_phone, 8642);
+    }
+    ~CorePhoneTest() override { PPSManager::setRetrySpeedUp(1); }
+
+    // Runs the story; the step it stuck at, with the ends of the logs on stderr.
+    std::string run(orv::test::Script& script) {
+        const std::string stuck = script.run(m_loop, 60000);
+        if (!stuck.empty())
+            std::cerr << m_phone.log().substr(m_phone.log().size() > 6000 ? m_phone.log().size() - 6000 : 0) << "\n"
+                      << m_log.lines.join('\n').toStdString() << "\n";
+        return stuck;
+    }
+    // The phone's core starts and reaches the test server.
+    void startCore(orv::test::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_phone}, {pav::testing::phone::Service::Core});
+    }
+
+    orv::io::AsyncLoop m_loop;
+    pav::testing::phone::Server m_server{m_loop};
+    pav::testing::phone::CorePhone m_phone;
+    iface::testing::LogCapture m_log;
+};
+
+}  // namespace pav::test
+
+#endif
