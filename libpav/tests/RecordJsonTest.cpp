@@ -121,6 +121,11 @@ const Row rows[] = {
      R"({"uri":"x","badge":1})",
      {R"({"pin":"p",)", R"("uri":"x")", R"("displayName":"D")", R"("subscriberCount":4)", R"("badge":true)",
       R"("isNewPushedChannel":false})"}},
+    // The core sends its counts as decimal text.
+    {"channel",
+     R"({"subscriberCount":4,"invitationsSent":1})",
+     R"({"subscriberCount":"12","invitationsSent":"many"})",
+     {R"("subscriberCount":12)", R"("invitationsSent":1)"}},
 };
 
 TEST(RecordJsonTest, ReadOverABaseAndWrittenAgain) {

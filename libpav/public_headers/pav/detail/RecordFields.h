@@ -24,7 +24,8 @@ struct Field {
     // Text: JSON string. Flag: boolean. Number: number. Name: an enumeration's value by name.
     // Decimal: a 64-bit number as decimal text. Milliseconds: decimal text of milliseconds, held as
     // seconds. Custom: the row's own functions.
-    enum Kind { Text, Flag, Number, Name, Decimal, Milliseconds, Custom };
+    // Count: a number the core sends as decimal text (its 64-bit counts); a number is taken too.
+    enum Kind { Text, Flag, Number, Count, Name, Decimal, Milliseconds, Custom };
 
     const char* name;
     Kind kind;
@@ -48,8 +49,8 @@ struct Field {
         f.flag = member;
         return f;
     }
-    static Field numberField(const char* name, int Data::*member) {
-        Field f{name, Number};
+    static Field numberField(const char* name, int Data::*member, Kind kind = Number) {
+        Field f{name, kind};
         f.number = member;
         return f;
     }
@@ -85,6 +86,13 @@ void readFields(Data& data, const iface::JsonReaderAttribute& element, const Fie
         case Field<Data>::Text: member.read(data.*field.text); break;
         case Field<Data>::Flag: member.read(data.*field.flag); break;
         case Field<Data>::Number: member.read(data.*field.number); break;
+        case Field<Data>::Count:
+            if (!member.read(data.*field.number) && member.read(text)) {
+                bool ok = false;
+                const int value = text.toInt(&ok);
+                if (ok) data.*field.number = value;
+            }
+            break;
         case Field<Data>::Name:
             if (member.read(text)) data.*field.number = enumValue(*field.names, text, field.unknown);
             break;
@@ -106,7 +114,8 @@ void writeFields(const Data& data, JsonWriter& object, const Field<Data> (&field
         switch (field.kind) {
         case Field<Data>::Text: object.addAttribute(name, data.*field.text); break;
         case Field<Data>::Flag: object.addAttribute(name, data.*field.flag); break;
-        case Field<Data>::Number: object.addAttribute(name, data.*field.number); break;
+        case Field<Data>::Number:
+        case Field<Data>::Count: object.addAttribute(name, data.*field.number); break;
         case Field<Data>::Name: object.addAttribute(name, enumName(*field.names, data.*field.number)); break;
         case Field<Data>::Decimal: object.addAttribute(name, QString::number(data.*field.decimal)); break;
         case Field<Data>::Milliseconds: object.addAttribute(name, QString::number(data.*field.decimal * 1000)); break;
@@ -123,6 +132,7 @@ bool fieldsEqual(const Data& a, const Data& b, const Field<Data> (&fields)[N]) {
         case Field<Data>::Text: same = a.*field.text == b.*field.text; break;
         case Field<Data>::Flag: same = a.*field.flag == b.*field.flag; break;
         case Field<Data>::Number:
+        case Field<Data>::Count:
         case Field<Data>::Name: same = a.*field.number == b.*field.number; break;
         case Field<Data>::Decimal:
         case Field<Data>::Milliseconds: same = a.*field.decimal == b.*field.decimal; break;
