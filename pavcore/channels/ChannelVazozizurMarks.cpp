@@ -4,7 +4,7 @@
 
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
-#include "pavcore/core/core/channel/keys.h"
+#include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/http/Response.h"

@@ -6,7 +6,7 @@
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
-#include "pavcore/core/core/channel/keys.h"
+#include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/exceptions.h"

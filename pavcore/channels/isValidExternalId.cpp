@@ -1,6 +1,6 @@
 #include "pavcore/channels/isValidExternalId.h"
 
-#include "pavcore/core/core/channel/keys.h"
+#include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/string/uri.h"
 

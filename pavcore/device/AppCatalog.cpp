@@ -27,14 +27,6 @@ using json_error = orv::json::parser::exception;
 char const* const prefix = "pav::device::AppCatalog";
 std::string const bazaarlyPrefix = "source::Bazaarly,";
 
-orv::pps::ConnectionOptions options() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.ignorePermissionErrors = false;
-    options.readsPerSpin = 1;
-    return options;
-}
-
 orv::os::Permissions permissions() { return orv::os::Permissions(0640, getuid(), getgid()); }
 
 int gidOf(JsonObject const& record) { return record.get("gid").asScalar().asInt32(); }
@@ -97,7 +89,7 @@ void AppCatalog::AppInfo::prv_validate(bool iconRequired) const {
 
 AppCatalog::AppCatalog(db::MasterDb& database, AppsChanged const& appsChanged, orv::io::AsyncLoop& loop,
                        DnameOf const& dnameOf, orv::pps::Path const& catalogue, std::string const& appsDirectory)
-    : Connection(loop, catalogue, orv::pps::File::Mode::Read, permissions(), options()),
+    : Connection(loop, catalogue, orv::pps::File::Mode::Read, permissions(), orv::pps::ConnectionOptions()),
       m_database(database),
       m_appsChanged(appsChanged),
       m_dnameOf(dnameOf),
@@ -108,7 +100,7 @@ AppCatalog::AppCatalog(db::MasterDb& database, AppsChanged const& appsChanged, o
 }
 
 std::unique_ptr<orv::pps::Object> AppCatalog::prv_readCatalogue() const {
-    orv::pps::File file(m_catalogue, orv::pps::File::Mode::Read, permissions(), options());
+    orv::pps::File file(m_catalogue, orv::pps::File::Mode::Read, permissions(), orv::pps::ConnectionOptions());
     file.setFrameLogLevel(8);
     // A plain read gives the whole object; a further read would wait for its next change.
     return file.read();

@@ -1,6 +1,7 @@
 #include "pavcore/device/DialogClient.h"
 
 #include "pavcore/device/detail/decimal.h"
+#include "pavcore/device/detail/replyId.h"
 
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -15,15 +16,6 @@
 namespace pav::device {
 
 namespace {
-
-using detail::parseId;
-
-orv::pps::ConnectionOptions options() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.readsPerSpin = 1;
-    return options;
-}
 
 void addLines(orv::json::Object& object, char const* key, DialogClient::Lines const& lines) {
     orv::json::Array array = object.beginArray(key);
@@ -55,7 +47,7 @@ std::string showDat(char const* className, Describe const& describe) {
 
 DialogClient::DialogClient(orv::io::AsyncLoop& loop, orv::pps::Path const& path)
     : ClientConnection(loop, path, orv::pps::File::Mode::Client, orv::os::Permissions(0640, getuid(), getgid()),
-                       options()) {}
+                       orv::pps::ConnectionOptions()) {}
 
 bool DialogClient::prv_write(char const* msg, std::string const& dat, std::uint64_t id) {
     return send(std::make_unique<orv::pps::Attribute>("msg", msg),
@@ -158,16 +150,9 @@ bool DialogClient::cancel(std::uint64_t request) {
 }
 
 void DialogClient::onReply(orv::pps::Object const& reply) {
-    orv::pps::Attribute const* res = reply.get("res");
-    orv::pps::Attribute const* idText = reply.get("id");
-    std::string const text = idText ? idText->m_value : std::string();
-    std::uint64_t id = 0;
-    if (!parseId(text, id)) {
-        ORV_LOG(3) << *this << ": Ignoring response with invalid id=" << text;
-        return;
-    }
-    if (!res || res->m_value != "show") return;
-    auto found = m_open.find(id);
+    boost::optional<std::uint64_t> const id = detail::replyId(*this, reply, "show");
+    if (!id) return;
+    auto found = m_open.find(*id);
     if (found == m_open.end()) return;
 
     int selectedIndex = -1;
@@ -188,7 +173,7 @@ void DialogClient::onReply(orv::pps::Object const& reply) {
     // Taken out first: the callback may show or cancel other dialogs.
     ResultCallback callback = std::move(found->second);
     m_open.erase(found);
-    if (callback) callback(id, selectedIndex, selectedIndices);
+    if (callback) callback(*id, selectedIndex, selectedIndices);
 }
 
 void DialogClient::onDisconnected() {

@@ -17,13 +17,6 @@ namespace pav::device {
 
 namespace {
 
-orv::pps::ConnectionOptions controllerOptions() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.readsPerSpin = 1;
-    return options;
-}
-
 // Milliseconds from a to b on the monotonic clock (b not earlier).
 std::int64_t millisecondsBetween(orv::io::TimePoint const& a, orv::io::TimePoint const& b) {
     return (std::int64_t(b.seconds()) - std::int64_t(a.seconds())) * 1000 +
@@ -44,7 +37,7 @@ MediaControllerClient::MediaControllerClient(orv::io::AsyncLoop& loop, MediaCall
                                              unsigned settleSeconds, unsigned minimumIntervalSeconds,
                                              orv::pps::Path const& path)
     : orv::pps::ClientConnection(loop, path, orv::pps::File::Mode::Client,
-                                 orv::os::Permissions(0640, getuid(), getgid()), controllerOptions()),
+                                 orv::os::Permissions(0640, getuid(), getgid()), orv::pps::ConnectionOptions()),
       m_timers(std::make_shared<Timers>(loop)),
       m_subscribed(false),
       m_messageId(0),

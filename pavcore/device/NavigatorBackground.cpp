@@ -1,6 +1,7 @@
 #include "pavcore/device/NavigatorBackground.h"
 
 #include "pavcore/device/detail/decimal.h"
+#include "pavcore/device/detail/replyId.h"
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -15,20 +16,12 @@ namespace pav::device {
 namespace {
 
 using detail::isDigits;
-using detail::parseId;
-
-orv::pps::ConnectionOptions options() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.readsPerSpin = 1;
-    return options;
-}
 
 }  // namespace
 
 NavigatorBackground::NavigatorBackground(orv::io::AsyncLoop& loop, orv::pps::Path const& path)
     : ClientConnection(loop, path, orv::pps::File::Mode::Client, orv::os::Permissions(0640, getuid(), getgid()),
-                       options()) {}
+                       orv::pps::ConnectionOptions()) {}
 
 bool NavigatorBackground::launchApp(std::string const& name) {
     if (send(std::make_unique<orv::pps::Attribute>("msg", "launchApp"),
@@ -84,16 +77,9 @@ void NavigatorBackground::onMessage(orv::pps::Attribute const& msg, orv::pps::At
 }
 
 void NavigatorBackground::onReply(orv::pps::Object const& reply) {
-    orv::pps::Attribute const* res = reply.get("res");
-    orv::pps::Attribute const* idText = reply.get("id");
-    std::string const text = idText ? idText->m_value : std::string();
-    std::uint64_t id = 0;
-    if (!parseId(text, id)) {
-        ORV_LOG(3) << *this << ": Ignoring response with invalid id=" << text;
-        return;
-    }
-    if (!res || res->m_value != "invokeTarget") return;
-    auto found = m_pending.find(id);
+    boost::optional<std::uint64_t> const id = detail::replyId(*this, reply, "invokeTarget");
+    if (!id) return;
+    auto found = m_pending.find(*id);
     if (found == m_pending.end()) return;
     bool ok = true;
     if (orv::pps::Attribute const* err = reply.get("err")) {
@@ -103,7 +89,7 @@ void NavigatorBackground::onReply(orv::pps::Object const& reply) {
     // The entry goes after its callback has returned.
     Callback callback = found->second;
     if (callback) callback(ok);
-    m_pending.erase(id);
+    m_pending.erase(*id);
 }
 
 void NavigatorBackground::onDisconnected() {

@@ -118,8 +118,8 @@ Application::Application(db::MasterDb& db, metrics::Emitter const& metrics, data
       m_isTransportConnected(std::move(isTransportConnected)),
       m_authman(authman),
       m_navigator(navigator),
-      m_imageProcessor(imageProcessor) {
-    m_self = std::make_shared<Application*>(this);
+      m_imageProcessor(imageProcessor),
+      m_self(this) {
     m_dname = m_getAppDname(gid);
     if (m_dname.empty()) throw init_error("dname can't be empty for gid=" + std::to_string(gid));
     m_isEnterprise = endsWith(m_dname, ".entr");
@@ -142,7 +142,7 @@ Application::Application(db::MasterDb& db, metrics::Emitter const& metrics, data
 
 Application::~Application() {
     // An open change dialog goes with its application: the user's late answer changes nothing.
-    m_self.reset();
+    m_self.end();
     for (std::uint64_t const dialog : m_openDialogs) m_vazozizur.dialogClient().cancel(dialog);
     if (m_vazozizur.lastPausedApplication() == m_gid) m_vazozizur.setLastPausedApplication(boost::none);
 }

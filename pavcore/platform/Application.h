@@ -6,6 +6,7 @@
 
 #include "pavcore/device/AppCatalog.h"
 #include "pavcore/device/AuthmanClient.h"
+#include "runtime/algorithm/Liveness.h"
 
 #include <boost/optional/optional.hpp>
 
@@ -309,7 +310,7 @@ private:
     // The change dialogs still open, withdrawn when the application goes; their answers hold the
     // token weakly, so that none reaches a destroyed application.
     std::set<std::uint64_t> m_openDialogs;
-    std::shared_ptr<Application*> m_self;
+    orv::algorithm::Liveness<Application> m_self;
 };
 
 std::ostream& operator<<(std::ostream& out, Application const& application);

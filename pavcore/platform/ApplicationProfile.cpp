@@ -137,14 +137,13 @@ void Application::prv_handleProfileChange(Object const& value) {
 
 void Application::prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons,
                                        char const* failure, std::function<void(Application&, unsigned)> dismissed) {
-    std::weak_ptr<Application*> const self = m_self;
     boost::optional<std::uint64_t> const dialog = m_vazozizur.dialogClient().showAlertDialog(
         title, message, buttons,
-        [self, dismissed](std::uint64_t id, int selected, std::vector<unsigned> const&) {
+        [self = m_self.weak(), dismissed](std::uint64_t id, int selected, std::vector<unsigned> const&) {
             auto const application = self.lock();
             if (!application) return;
-            (*application)->m_openDialogs.erase(id);
-            dismissed(**application, buttonOf(selected));
+            application->m_openDialogs.erase(id);
+            dismissed(*application, buttonOf(selected));
         },
         m_pid, messageHasEmoticons);
     if (!dialog) {

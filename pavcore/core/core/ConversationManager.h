@@ -124,7 +124,16 @@ public:
     }
 
 private:
+    // A received text message in three steps: read what it carries, store it with the participants
+    // it names, announce what changed.
+    struct InboundText;
     void prv_receiveTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin) override;
+    InboundText prv_readTextMessage(orv::orv_im::TextMessage const& message, std::string const& pin);
+    // False for a message stored before (nothing changes then).
+    bool prv_storeTextMessage(orv::orv_im::TextMessage const& message, InboundText& text);
+    void prv_storeSender(orv::orv_im::TextMessage const& message, InboundText& text);
+    void prv_storeParticipants(InboundText& text);
+    void prv_announceTextMessage(InboundText& text);
     // A received message for logs: its ids, never its text.
     static std::string prv_describe(orv::orv_im::TextMessage const& message);
     bool prv_sendTextMessage(data::Conversation const& conversation, Participants const& participants,

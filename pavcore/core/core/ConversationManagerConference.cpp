@@ -3,7 +3,6 @@
 #include "pavcore/core/core/ConversationManager.h"
 
 #include "pavcore/core/core/UiVazozizur.h"
-#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/ConfInviteRequest.h"
 #include "pavcore/core/data/Contact.h"
@@ -11,6 +10,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/ConfAck.h"

@@ -4,6 +4,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/detail/IncomingFile.h"
 #include "pavcore/core/core/detail/OutgoingFile.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/core/exceptions.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/Contact.h"
@@ -35,7 +36,7 @@ namespace pav::core {
 
 namespace {
 
-char const* const className = "pav::core::FileTransferManager";
+using namespace detail::transfer;
 
 // 16383 chunks of 15360 bytes.
 constexpr std::uint32_t protocolMaxSize = 251642880;

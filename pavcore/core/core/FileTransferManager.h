@@ -267,6 +267,8 @@ private:
     // Records for the UI.
     void prv_notifyAdded(data::FileTransfer const& record, data::PictureTransfer const* picture,
                          data::Conversation& conversation, data::TextMessage const& message);
+    // Added, and the usage event of a transfer from the PIN.
+    void prv_notifyReceived(Received& in, orv::pin::Pin const& pin);
     void prv_notifyCancelled(std::int64_t recordId, std::int64_t pictureId);
     void prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
     // Aborted with the reason, with the UI told.

@@ -3,17 +3,14 @@
 
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/detail/TransferrableFile.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace pav::core {
 
-namespace {
-char const* const className = "pav::core::FileTransferManager";
-using Type = orv::orv_im::FileTransferType;
-using Blob = orv::orv_im::FileTransferBlob;
-}  // namespace
+using namespace detail::transfer;
 
 std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin) {
     QmtVazozizur::SendOutcome const outcome =

@@ -6,6 +6,7 @@
 #include "pavcore/core/core/detail/IncomingFile.h"
 #include "pavcore/core/core/detail/OutgoingFile.h"
 #include "pavcore/core/core/detail/largePictureIndicator.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/data/PictureTransfer.h"
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
@@ -15,16 +16,14 @@
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pav::core {
 
 namespace {
 
-char const* const className = "pav::core::FileTransferManager";
-using Type = orv::orv_im::FileTransferType;
-using Blob = orv::orv_im::FileTransferBlob;
-using State = data::FileTransfer::State;
-using Reason = data::FileTransfer::AbortReason;
-constexpr std::uint32_t RequestedLargePicture = 2, StoredDatagram = 3;
+using namespace detail::transfer;
 
 Reason::type reasonOfError(std::uint32_t code) {
     switch (code) {
@@ -37,6 +36,52 @@ Reason::type reasonOfError(std::uint32_t code) {
     }
 }
 
+// The transfer the UI names, in one direction's map.
+template <typename Map>
+typename Map::iterator findTransfer(Map& transfers, FileTransferManager::TransferId const& id) {
+    return std::find_if(transfers.begin(), transfers.end(), [&id](auto const& entry) {
+        return FileTransferManager::TransferId{entry.second->recordId(), entry.second->pictureId()} == id;
+    });
+}
+
+// Takes a transfer out of its map; the caller keeps it for its log line and record.
+template <typename Map>
+typename Map::mapped_type takeOut(Map& transfers, typename Map::iterator entry) {
+    typename Map::mapped_type const file = entry->second;
+    transfers.erase(entry);
+    return file;
+}
+
+void logUnknown(Blob const& message, orv::pin::Pin const& pin) {
+    ORV_LOG(4) << className << ": Received " << message.type() << " for unknown transfer from " << pin
+               << " fileId=" << message.fileId() << "; ignoring";
+}
+
+// A datagram the store keeps until the user answers it goes with its transfer; true for one.
+bool dropStoredData(db::MasterDb& database, detail::IncomingFile const& file) {
+    if (file.kind() != StoredDatagram) return false;
+    data::FileTransfer::removeData(database, file.recordId());
+    return true;
+}
+bool dropStoredData(db::MasterDb&, detail::OutgoingFile const&) { return false; }
+
+// A receiver's answer to the large picture it asked for is not an answer to an offer.
+bool isReverseRequest(detail::OutgoingFile const& file, char const* answer) {
+    if (!file.largePictureRequest()) return false;
+    ORV_LOG(5) << className << ": Ignorning illegal " << answer << " of " << file
+               << " which is a reverse-direction large picture request";
+    return true;
+}
+
+// The sender's answer to the large picture this phone asked for.
+void logSenderAnswer(detail::IncomingFile const& file, char const* answer, Blob const& message) {
+    auto const indicator = detail::largePictureIndicator(message);
+    if (indicator)
+        ORV_LOG(5) << file << ": " << answer << " by sender with indicator=" << *indicator;
+    else
+        ORV_LOG(5) << file << ": " << answer << " by sender with no indicator";
+}
+
 }  // namespace
 
 void FileTransferManager::cancelFileTransfer(std::int64_t recordId) { prv_cancel(TransferId{recordId, 0}); }
@@ -45,18 +90,10 @@ void FileTransferManager::cancelPicture(std::int64_t pictureId) { prv_cancel(Tra
 
 void FileTransferManager::prv_cancel(TransferId const& id) {
     try {
-        for (auto entry = m_incoming.begin(); entry != m_incoming.end(); ++entry) {
-            if (TransferId{entry->second->recordId(), entry->second->pictureId()} == id) {
-                prv_cancelIncoming(entry, boost::none, true);
-                return;
-            }
-        }
-        for (auto entry = m_outgoing.begin(); entry != m_outgoing.end(); ++entry) {
-            if (TransferId{entry->second->recordId(), entry->second->pictureId()} == id) {
-                prv_cancelOutgoing(entry, boost::none, true);
-                return;
-            }
-        }
+        auto const incoming = findTransfer(m_incoming, id);
+        if (incoming != m_incoming.end()) return prv_cancelIncoming(incoming, boost::none, true);
+        auto const outgoing = findTransfer(m_outgoing, id);
+        if (outgoing != m_outgoing.end()) return prv_cancelOutgoing(outgoing, boost::none, true);
         ORV_LOG(5) << className << ": Ignoring request to cancel unknown file transfer " << id;
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to cancel " << id << ": " << e.what();
@@ -130,30 +167,21 @@ void FileTransferManager::cancelAndRemoveUnreferenced(AbortReason::type reason, 
     }
     try {
         unsigned files = 0, pictures = 0;
-        auto count = [&](std::int64_t recordId, std::int64_t pictureId) {
-            ++(pictureId == 0 ? files : pictures);
-            prv_notifyCancelled(recordId, pictureId);
+        auto cancelMatching = [&](auto& transfers, auto cancel) {
+            for (auto entry = transfers.begin(); entry != transfers.end();) {
+                auto const& file = *entry->second;
+                auto next = std::next(entry);
+                if (filter.matches(file.messageId(), file.peer(), file.recordId(), file.pictureId())) {
+                    std::int64_t const recordId = file.recordId(), pictureId = file.pictureId();
+                    (this->*cancel)(entry, reason, false);
+                    ++(pictureId == 0 ? files : pictures);
+                    prv_notifyCancelled(recordId, pictureId);
+                }
+                entry = next;
+            }
         };
-        for (auto entry = m_incoming.begin(); entry != m_incoming.end();) {
-            auto const& file = *entry->second;
-            auto next = std::next(entry);
-            if (filter.matches(file.messageId(), file.peer(), file.recordId(), file.pictureId())) {
-                std::int64_t const recordId = file.recordId(), pictureId = file.pictureId();
-                prv_cancelIncoming(entry, reason, false);
-                count(recordId, pictureId);
-            }
-            entry = next;
-        }
-        for (auto entry = m_outgoing.begin(); entry != m_outgoing.end();) {
-            auto const& file = *entry->second;
-            auto next = std::next(entry);
-            if (filter.matches(file.messageId(), file.peer(), file.recordId(), file.pictureId())) {
-                std::int64_t const recordId = file.recordId(), pictureId = file.pictureId();
-                prv_cancelOutgoing(entry, reason, false);
-                count(recordId, pictureId);
-            }
-            entry = next;
-        }
+        cancelMatching(m_incoming, &FileTransferManager::prv_cancelIncoming);
+        cancelMatching(m_outgoing, &FileTransferManager::prv_cancelOutgoing);
         std::vector<data::RemovedId> removedFiles;
         std::vector<data::RemovedId> removedPictures;
         std::vector<data::RemovedUri> removedUsers;
@@ -177,7 +205,6 @@ void FileTransferManager::cancelAndRemoveUnreferenced(AbortReason::type reason, 
 
 void FileTransferManager::prv_receiveCancelled(Blob const& message, orv::pin::Pin const& pin) {
     Key const key(pin, message.fileId());
-    bool found = false;
     auto incoming = m_incoming.find(key);
     if (incoming != m_incoming.end() && incoming->second->kind() == StoredDatagram) incoming = m_incoming.end();
     auto outgoing = m_outgoing.find(key);
@@ -197,23 +224,18 @@ void FileTransferManager::prv_receiveCancelled(Blob const& message, orv::pin::Pi
         else
             outgoing = m_outgoing.end();
     }
+    bool const found = incoming != m_incoming.end() || outgoing != m_outgoing.end();
     if (incoming != m_incoming.end()) {
-        boost::shared_ptr<detail::IncomingFile> const file = incoming->second;
+        auto const file = takeOut(m_incoming, incoming);
         ORV_LOG(5) << *file << ": Cancelled by sender";
-        m_incoming.erase(incoming);
         prv_abortRecord(*file, Reason::RemoteCancel);
-        found = true;
     }
     if (outgoing != m_outgoing.end()) {
-        boost::shared_ptr<detail::OutgoingFile> const file = outgoing->second;
+        auto const file = takeOut(m_outgoing, outgoing);
         ORV_LOG(5) << *file << ": Cancelled by receiver";
-        m_outgoing.erase(outgoing);
         prv_abortRecord(*file, Reason::RemoteCancel);
-        found = true;
     }
-    if (!found)
-        ORV_LOG(4) << className << ": Received " << message.type() << " for unknown transfer from " << pin
-                   << " fileId=" << message.fileId() << "; ignoring";
+    if (!found) logUnknown(message, pin);
 }
 
 void FileTransferManager::prv_receiveError(Blob const& message, orv::pin::Pin const& pin) {
@@ -221,48 +243,31 @@ void FileTransferManager::prv_receiveError(Blob const& message, orv::pin::Pin co
     Reason::type const reason = reasonOfError(message.blobId());
     auto const code = static_cast<ErrorCode::type>(message.blobId());
     bool found = false;
-    auto incoming = m_incoming.find(key);
-    if (incoming != m_incoming.end()) {
-        boost::shared_ptr<detail::IncomingFile> const file = incoming->second;
-        ORV_LOG(5) << *file << ": Error=" << code << " reported by sender; treating as abortReason=" << reason;
-        if (file->kind() == StoredDatagram) data::FileTransfer::removeData(m_database, file->recordId());
-        m_incoming.erase(incoming);
-        prv_abortRecord(*file, reason);
+    auto const abort = [&](auto& transfers) {
+        auto const entry = transfers.find(key);
+        if (entry == transfers.end()) return;
+        auto const& file = *entry->second;
+        ORV_LOG(5) << file << ": Error=" << code << " reported by sender; treating as abortReason=" << reason;
+        dropStoredData(m_database, file);
+        prv_abortRecord(*takeOut(transfers, entry), reason);
         found = true;
-    }
-    auto outgoing = m_outgoing.find(key);
-    if (outgoing != m_outgoing.end()) {
-        boost::shared_ptr<detail::OutgoingFile> const file = outgoing->second;
-        ORV_LOG(5) << *file << ": Error=" << code << " reported by sender; treating as abortReason=" << reason;
-        m_outgoing.erase(outgoing);
-        prv_abortRecord(*file, reason);
-        found = true;
-    }
-    if (!found)
-        ORV_LOG(4) << className << ": Received " << message.type() << " for unknown transfer from " << pin
-                   << " fileId=" << message.fileId() << "; ignoring";
+    };
+    abort(m_incoming);
+    abort(m_outgoing);
+    if (!found) logUnknown(message, pin);
 }
 
 void FileTransferManager::prv_receiveAccepted(Blob const& message, orv::pin::Pin const& pin) {
     Key const key(pin, message.fileId());
     auto outgoing = m_outgoing.find(key);
     if (outgoing != m_outgoing.end()) {
-        if (outgoing->second->largePictureRequest()) {
-            ORV_LOG(5) << className << ": Ignorning illegal acceptance of " << *outgoing->second
-                       << " which is a reverse-direction large picture request";
-            return;
-        }
-        prv_acceptedByReceiver(outgoing, boost::none);
+        if (!isReverseRequest(*outgoing->second, "acceptance")) prv_acceptedByReceiver(outgoing, boost::none);
         return;
     }
     auto incoming = m_incoming.find(key);
     if (incoming != m_incoming.end() && incoming->second->kind() == RequestedLargePicture) {
         boost::shared_ptr<detail::IncomingFile> const file = incoming->second;
-        auto const indicator = detail::largePictureIndicator(message);
-        if (indicator)
-            ORV_LOG(5) << *file << ": Accepted by sender with indicator=" << *indicator;
-        else
-            ORV_LOG(5) << *file << ": Accepted by sender with no indicator";
+        logSenderAnswer(*file, "Accepted", message);
         if (static_cast<std::uint32_t>(message.fileSize()) > m_config.receive.maxSize) {
             ORV_LOG(4) << className << ": Request from=" << pin << " fileId=" << message.fileId()
                        << " specify final large picture size=" << message.fileSize()
@@ -284,26 +289,16 @@ void FileTransferManager::prv_receiveDeclined(Blob const& message, orv::pin::Pin
     Key const key(pin, message.fileId());
     auto outgoing = m_outgoing.find(key);
     if (outgoing != m_outgoing.end()) {
-        boost::shared_ptr<detail::OutgoingFile> const file = outgoing->second;
-        if (file->largePictureRequest()) {
-            ORV_LOG(5) << className << ": Ignorning illegal decline of " << *file
-                       << " which is a reverse-direction large picture request";
-            return;
-        }
+        if (isReverseRequest(*outgoing->second, "decline")) return;
+        auto const file = takeOut(m_outgoing, outgoing);
         ORV_LOG(5) << *file << ": Declined by receiver";
-        m_outgoing.erase(outgoing);
         prv_abortRecord(*file, Reason::Declined);
         return;
     }
     auto incoming = m_incoming.find(key);
     if (incoming != m_incoming.end() && incoming->second->kind() == RequestedLargePicture) {
-        boost::shared_ptr<detail::IncomingFile> const file = incoming->second;
-        auto const indicator = detail::largePictureIndicator(message);
-        if (indicator)
-            ORV_LOG(5) << *file << ": Declined by sender with indicator=" << *indicator;
-        else
-            ORV_LOG(5) << *file << ": Declined by sender with no indicator";
-        m_incoming.erase(incoming);
+        auto const file = takeOut(m_incoming, incoming);
+        logSenderAnswer(*file, "Declined", message);
         prv_abortRecord(*file, Reason::Declined);
         return;
     }
@@ -311,27 +306,19 @@ void FileTransferManager::prv_receiveDeclined(Blob const& message, orv::pin::Pin
 }
 
 void FileTransferManager::prv_timeout(bool incoming, Key const& key, orv::io::TimerTask const* task) {
+    auto const expire = [&](auto& transfers) {
+        auto const entry = transfers.find(key);
+        if (entry == transfers.end() || entry->second->stateTimer().get() != task) return;
+        auto const& file = *entry->second;
+        ORV_LOG(4) << file << ": Timed out";
+        if (!dropStoredData(m_database, file)) prv_sendErrorFor(file, ErrorCode::Expired);
+        prv_abortRecord(*takeOut(transfers, entry), Reason::Timeout);
+    };
     try {
-        if (incoming) {
-            auto entry = m_incoming.find(key);
-            if (entry == m_incoming.end() || entry->second->stateTimer().get() != task) return;
-            boost::shared_ptr<detail::IncomingFile> const file = entry->second;
-            ORV_LOG(4) << *file << ": Timed out";
-            if (file->kind() == StoredDatagram)
-                data::FileTransfer::removeData(m_database, file->recordId());
-            else
-                prv_sendErrorFor(*file, ErrorCode::Expired);
-            m_incoming.erase(entry);
-            prv_abortRecord(*file, Reason::Timeout);
-            return;
-        }
-        auto entry = m_outgoing.find(key);
-        if (entry == m_outgoing.end() || entry->second->stateTimer().get() != task) return;
-        boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
-        ORV_LOG(4) << *file << ": Timed out";
-        prv_sendErrorFor(*file, ErrorCode::Expired);
-        m_outgoing.erase(entry);
-        prv_abortRecord(*file, Reason::Timeout);
+        if (incoming)
+            expire(m_incoming);
+        else
+            expire(m_outgoing);
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to time out a transfer: " << e.what();
     }

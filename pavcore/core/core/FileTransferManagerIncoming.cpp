@@ -9,6 +9,7 @@
 #include "pavcore/core/core/detail/OutgoingFile.h"
 #include "pavcore/core/core/detail/isAutoAcceptedContentType.h"
 #include "pavcore/core/core/detail/largePictureIndicator.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
@@ -32,14 +33,7 @@ namespace pav::core {
 
 namespace {
 
-char const* const className = "pav::core::FileTransferManager";
-using Type = orv::orv_im::FileTransferType;
-using Blob = orv::orv_im::FileTransferBlob;
-using State = data::FileTransfer::State;
-using Reason = data::FileTransfer::AbortReason;
-using Kind = std::uint32_t;
-constexpr Kind Plain = 0, ChunkedPicture = 1, RequestedLargePicture = 2, StoredDatagram = 3;
-std::string const zeroWidthSpace = "\xE2\x80\x8B";
+using namespace detail::transfer;
 
 std::string keyText(orv::pin::Pin const& pin, std::uint32_t fileId) {
     std::ostringstream text;
@@ -53,7 +47,22 @@ data::User findSender(db::MasterDb& database, orv::pin::Pin const& pin) {
     return data::User(database, fields, data::User::Match{false, false});
 }
 
+// The conversation of an offer from the PIN (made when there is none yet) and the sender in it.
+data::Conversation inboundConversation(db::MasterDb& database, Blob const& message, orv::pin::Pin const& pin,
+                                       std::unique_ptr<data::Participant>& participant) {
+    data::User const sender = findSender(database, pin);
+    return data::Conversation::constructInbound(database, sender, message.convId(), boost::none, &participant);
+}
+
 }  // namespace
+
+// The records of an offer or datagram from a peer, written in one transaction.
+struct FileTransferManager::Received {
+    boost::optional<data::Conversation> conversation;
+    boost::optional<data::FileTransfer> record;
+    boost::optional<data::PictureTransfer> picture;
+    boost::optional<data::TextMessage> text;
+};
 
 bool FileTransferManager::prv_mayOffer(Blob const& message, orv::pin::Pin const& pin) const {
     try {
@@ -127,19 +136,14 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
     }
     bool const extended = mechanism == Mechanism::PictureExtendedSmall || mechanism == Mechanism::PictureExtendedBoth;
     bool const isPicture = picture && mechanism != Mechanism::FileChunked;
-    boost::optional<data::Conversation> conversation;
+    Received in;
     boost::optional<data::FileTransfer> small;
-    boost::optional<data::FileTransfer> main;
-    boost::optional<data::PictureTransfer> pictureRecord;
-    boost::optional<data::TextMessage> stored;
     try {
         orv::db::OwnTransaction transaction(m_database.m_database);
-        data::User const sender = findSender(m_database, pin);
         std::unique_ptr<data::Participant> participant;
-        conversation.emplace(
-            data::Conversation::constructInbound(m_database, sender, message.convId(), boost::none, &participant));
+        in.conversation.emplace(inboundConversation(m_database, message, pin, participant));
         if (mechanism == Mechanism::PictureChunkedBoth) {
-            small.emplace(data::FileTransfer::create(m_database, conversation->id, pin, true, boost::none,
+            small.emplace(data::FileTransfer::create(m_database, in.conversation->id, pin, true, boost::none,
                                                      message.contentType(), description, message.fileName(),
                                                      std::uint32_t(message.fileData()->size()), State::Done,
                                                      boost::none, std::uint32_t(message.fileData()->size())));
@@ -149,25 +153,26 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
         boost::optional<std::string> suggested;
         if (mechanism == Mechanism::FileChunked && !autoAccepted && message.fileName())
             suggested = prv_suggestedPath(message.fileName(), key);
-        main.emplace(data::FileTransfer::create(
-            m_database, conversation->id, pin, true, suggested, message.contentType(), description, message.fileName(),
-            message.fileSize(), autoAccepted || extended ? State::Progressing : State::Offered, boost::none, 0));
-        if (autoAccepted && !main->setPath(prv_autoReceivePath(main->id)))
+        in.record.emplace(
+            data::FileTransfer::create(m_database, in.conversation->id, pin, true, suggested, message.contentType(),
+                                       description, message.fileName(), message.fileSize(),
+                                       autoAccepted || extended ? State::Progressing : State::Offered, boost::none, 0));
+        if (autoAccepted && !in.record->setPath(prv_autoReceivePath(in.record->id)))
             throw orv::db::db_error("Can't update auto-accept file record with initial path");
         if (isPicture) {
             if (mechanism == Mechanism::PictureChunkedBoth)
-                pictureRecord.emplace(
-                    data::PictureTransfer::create(m_database, small->id, main->id, boost::none, boost::none));
+                in.picture.emplace(
+                    data::PictureTransfer::create(m_database, small->id, in.record->id, boost::none, boost::none));
             else if (mechanism == Mechanism::PictureExtendedBoth)
-                pictureRecord.emplace(
-                    data::PictureTransfer::create(m_database, main->id, boost::none, largeUri, message.blobId()));
+                in.picture.emplace(
+                    data::PictureTransfer::create(m_database, in.record->id, boost::none, largeUri, message.blobId()));
             else
-                pictureRecord.emplace(
-                    data::PictureTransfer::create(m_database, main->id, boost::none, boost::none, boost::none));
+                in.picture.emplace(
+                    data::PictureTransfer::create(m_database, in.record->id, boost::none, boost::none, boost::none));
         }
-        stored.emplace(m_database, *conversation, *participant, true,
-                       isPicture ? data::TextMessage::Type::PictureTransfer : data::TextMessage::Type::FileTransfer,
-                       std::string(), isPicture ? pictureRecord->id : main->id);
+        in.text.emplace(m_database, *in.conversation, *participant, true,
+                        isPicture ? data::TextMessage::Type::PictureTransfer : data::TextMessage::Type::FileTransfer,
+                        std::string(), isPicture ? in.picture->id : in.record->id);
         transaction.commit();
     } catch (data::not_found const& e) {
         ORV_LOG(4) << className << ": Can't record incoming transfer " << key << ": " << e.what();
@@ -182,13 +187,11 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
                                                              *message.fileData(), boost::none))
         ORV_LOG(3) << className << ": Can't write small image file for mechanism=" << mechanism
                    << "; continuing regardless since a large picture is available";
-    prv_notifyAdded(*main, pictureRecord ? &*pictureRecord : nullptr, *conversation, *stored);
-    ORV_LOG(6) << className << ": Emitting metrics for incoming file transfer for remote PIN=" << pin;
-    if (m_metrics.message) m_metrics.message(pin.text(), m_identity.pin.text(), static_cast<int>(prv_now()));
+    prv_notifyReceived(in, pin);
 
-    std::int64_t const pictureId = pictureRecord ? pictureRecord->id : 0;
+    std::int64_t const pictureId = in.picture ? in.picture->id : 0;
     auto abortMain = [&](Reason::type reason) {
-        data::FileTransfer::Update update(main->id);
+        data::FileTransfer::Update update(in.record->id);
         update.setState(State::Aborted, reason);
         prv_updateRecord(update, pictureId);
     };
@@ -222,7 +225,7 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
     }
     bool const chunkedPicture =
         mechanism == Mechanism::PictureChunkedSmall || mechanism == Mechanism::PictureChunkedBoth;
-    auto file = boost::make_shared<detail::IncomingFile>(conversation->id, main->id, pictureId,
+    auto file = boost::make_shared<detail::IncomingFile>(in.conversation->id, in.record->id, pictureId,
                                                          chunkedPicture ? ChunkedPicture : Plain, pin, message.fileId(),
                                                          message.contentType(), size);
     auto entry = prv_addIncoming(file);
@@ -234,14 +237,14 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
     if (autoAccepted) {
         ORV_LOG(5) << className
                    << ":  Auto-accepting and owning received file since mimeType=" << message.contentType();
-        prv_acceptIncoming(entry, prv_autoReceivePath(main->id), m_autoReceiveWhitelist, m_config.autoReceive, true,
-                           boost::none);
+        prv_acceptIncoming(entry, prv_autoReceivePath(in.record->id), m_autoReceiveWhitelist, m_config.autoReceive,
+                           true, boost::none);
     } else if (extended) {
         ORV_LOG(5) << className
                    << ": Expecting to receive small picture with extended picture mechanism without sending "
                       "RequestAccepted";
-        prv_acceptIncoming(entry, prv_autoReceivePath(main->id), m_autoReceiveWhitelist, m_config.autoReceive, false,
-                           boost::none);
+        prv_acceptIncoming(entry, prv_autoReceivePath(in.record->id), m_autoReceiveWhitelist, m_config.autoReceive,
+                           false, boost::none);
     }
 }
 
@@ -279,41 +282,36 @@ void FileTransferManager::prv_receiveDatagram(Blob const& message, orv::pin::Pin
         return;
     }
     bool const owned = picture || autoAccepted;
-    boost::optional<data::Conversation> conversation;
-    boost::optional<data::FileTransfer> record;
-    boost::optional<data::PictureTransfer> pictureRecord;
-    boost::optional<data::TextMessage> stored;
+    Received in;
     try {
         orv::db::OwnTransaction transaction(m_database.m_database);
-        data::User const sender = findSender(m_database, pin);
         std::unique_ptr<data::Participant> participant;
-        conversation.emplace(
-            data::Conversation::constructInbound(m_database, sender, message.convId(), boost::none, &participant));
+        in.conversation.emplace(inboundConversation(m_database, message, pin, participant));
         boost::optional<std::string> suggested;
         if (!owned) suggested = prv_suggestedPath(message.fileName(), key);
-        record.emplace(data::FileTransfer::create(
-            m_database, conversation->id, pin, true, suggested, message.contentType(),
+        in.record.emplace(data::FileTransfer::create(
+            m_database, in.conversation->id, pin, true, suggested, message.contentType(),
             message.fileDescription() ? *message.fileDescription() : std::string(), message.fileName(), size,
             owned ? State::Done : State::Offered, boost::none, owned ? size : 0));
         if (owned) {
-            if (!record->setPath(prv_autoReceivePath(record->id)))
+            if (!in.record->setPath(prv_autoReceivePath(in.record->id)))
                 throw orv::db::db_error("Can't update picture record with final path");
             if (picture)
-                pictureRecord.emplace(
-                    data::PictureTransfer::create(m_database, record->id, boost::none, boost::none, boost::none));
+                in.picture.emplace(
+                    data::PictureTransfer::create(m_database, in.record->id, boost::none, boost::none, boost::none));
         } else {
             ORV_LOG(5) << className << ": Storing datagram of size=" << size << " pending user acceptance of Request "
                        << key;
-            if (!data::FileTransfer::writeData(m_database, record->id, *message.fileData()))
+            if (!data::FileTransfer::writeData(m_database, in.record->id, *message.fileData()))
                 throw orv::db::db_error("Can't store datagram file transfer content");
         }
-        stored.emplace(m_database, *conversation, *participant, true,
-                       picture ? data::TextMessage::Type::PictureTransfer : data::TextMessage::Type::FileTransfer,
-                       std::string(), picture ? pictureRecord->id : record->id);
-        if (owned && !detail::TransferrableFile::writeEntireFile(*record->path, m_config.autoReceive.permissions(),
+        in.text.emplace(m_database, *in.conversation, *participant, true,
+                        picture ? data::TextMessage::Type::PictureTransfer : data::TextMessage::Type::FileTransfer,
+                        std::string(), picture ? in.picture->id : in.record->id);
+        if (owned && !detail::TransferrableFile::writeEntireFile(*in.record->path, m_config.autoReceive.permissions(),
                                                                  *message.fileData(), boost::none)) {
             ORV_LOG(3) << className << ": Can't write file data for " << key << "; recording as a failed transfer";
-            if (!record->abort(Reason::WriteError))
+            if (!in.record->abort(Reason::WriteError))
                 throw orv::db::db_error("Can't update record to record datagram data write failure");
         }
         transaction.commit();
@@ -325,17 +323,21 @@ void FileTransferManager::prv_receiveDatagram(Blob const& message, orv::pin::Pin
                    << "; failing and ignoring request: " << e.what();
         return;
     }
-    if (pictureRecord) pictureRecord.emplace(m_database, pictureRecord->id);
-    prv_notifyAdded(*record, pictureRecord ? &*pictureRecord : nullptr, *conversation, *stored);
-    ORV_LOG(6) << className << ": Emitting metrics for incoming file transfer for remote PIN=" << pin;
-    if (m_metrics.message) m_metrics.message(pin.text(), m_identity.pin.text(), static_cast<int>(prv_now()));
+    if (in.picture) in.picture.emplace(m_database, in.picture->id);
+    prv_notifyReceived(in, pin);
     if (owned) return;
     ORV_LOG(6) << className
-               << ": Creating in-memory record for received datagram file transfer recordId=" << record->id;
-    auto file = boost::make_shared<detail::IncomingFile>(conversation->id, record->id, 0, StoredDatagram, pin,
+               << ": Creating in-memory record for received datagram file transfer recordId=" << in.record->id;
+    auto file = boost::make_shared<detail::IncomingFile>(in.conversation->id, in.record->id, 0, StoredDatagram, pin,
                                                          message.fileId(), message.contentType(), size);
     auto entry = prv_addIncoming(file);
     if (entry != m_incoming.end()) prv_armTimer(*file, true, m_config.offeredTimeout);
+}
+
+void FileTransferManager::prv_notifyReceived(Received& in, orv::pin::Pin const& pin) {
+    prv_notifyAdded(*in.record, in.picture ? &*in.picture : nullptr, *in.conversation, *in.text);
+    ORV_LOG(6) << className << ": Emitting metrics for incoming file transfer for remote PIN=" << pin;
+    if (m_metrics.message) m_metrics.message(pin.text(), m_identity.pin.text(), static_cast<int>(prv_now()));
 }
 
 FileTransferManager::IncomingMap::iterator FileTransferManager::prv_addIncoming(
@@ -467,7 +469,7 @@ void FileTransferManager::prv_receiveChunk(Blob const& message, orv::pin::Pin co
     }
     boost::shared_ptr<detail::IncomingFile> const file = entry->second;
     auto const& slice = message.fileSlice();
-    if (!slice || slice->startIndex() != 0 || slice->length() != slice->data().size()) {
+    if (!slice || slice->startIndex() != 0 || static_cast<std::size_t>(slice->length()) != slice->data().size()) {
         if (!slice)
             ORV_LOG(4) << className << ": Received " << message.type() << " without fileSlice field from " << pin
                        << " fileId=" << message.fileId() << "; failing";

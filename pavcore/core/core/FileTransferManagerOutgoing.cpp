@@ -7,6 +7,7 @@
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/core/detail/OutgoingFile.h"
 #include "pavcore/core/core/detail/fileSize.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/IdGenerator.h"
 #include "pavcore/core/data/Participant.h"
@@ -33,13 +34,8 @@ namespace pav::core {
 
 namespace {
 
-char const* const className = "pav::core::FileTransferManager";
-using Type = orv::orv_im::FileTransferType;
-using Blob = orv::orv_im::FileTransferBlob;
-using State = data::FileTransfer::State;
-using Reason = data::FileTransfer::AbortReason;
+using namespace detail::transfer;
 constexpr std::uint32_t chunkSize = detail::TransferrableFile::st_chunkSize;
-std::string const zeroWidthSpace = "\xE2\x80\x8B";
 
 std::string lastComponent(std::string const& path) { return boost::filesystem::path(path).filename().string(); }
 

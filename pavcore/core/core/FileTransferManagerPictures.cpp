@@ -9,6 +9,7 @@
 #include "pavcore/core/core/detail/IncomingFile.h"
 #include "pavcore/core/core/detail/OutgoingFile.h"
 #include "pavcore/core/core/detail/fileSize.h"
+#include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/IdGenerator.h"
 #include "pavcore/core/data/Participant.h"
@@ -37,13 +38,7 @@ namespace pav::core {
 
 namespace {
 
-char const* const className = "pav::core::FileTransferManager";
-using Type = orv::orv_im::FileTransferType;
-using Blob = orv::orv_im::FileTransferBlob;
-using State = data::FileTransfer::State;
-using Reason = data::FileTransfer::AbortReason;
-constexpr std::uint32_t RequestedLargePicture = 2;
-std::string const zeroWidthSpace = "\xE2\x80\x8B";
+using namespace detail::transfer;
 
 // "pav:" or "nul:" and the base64 text of 32 random bytes; empty when that fails.
 std::string makeLargeUri(bool resized) {

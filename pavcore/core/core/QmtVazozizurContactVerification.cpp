@@ -9,6 +9,7 @@
 #include "pavcore/core/core/InvitationManager.h"
 #include "pavcore/core/core/PlatformReceiver.h"
 #include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/detail/md5Hex.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
@@ -31,9 +32,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
-#include <openssl/evp.h>
-
-#include <cstdio>
 #include <ostream>
 #include <set>
 
@@ -44,18 +42,6 @@ char const* const st_className = "pav::core::QmtVazozizur";
 // A contact is asked about at most once a day.
 std::uint32_t const st_deviceProfileInterval = 86400;
 
-std::string md5Hex(std::string const& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return std::string();
-    std::string hex;
-    char digits[3];
-    for (unsigned i = 0; i < length; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", digest[i]);
-        hex += digits;
-    }
-    return hex;
-}
 }  // namespace
 
 QmtVazozizur::DeviceProfileTimers::~DeviceProfileTimers() {
@@ -290,7 +276,8 @@ void QmtVazozizur::prv_receiveContactVerification(orv::orv_im::ContactVerificati
         return;
     }
     // The expected hash proves the registration password: it stays out of the log.
-    std::string const expected = md5Hex(InvitationManager::st_clientVersionRequestMsg + m_profile.registrationPassword);
+    std::string const expected =
+        detail::md5Hex(InvitationManager::st_clientVersionRequestMsg + m_profile.registrationPassword);
     if (expected.empty() || *message.hash() != expected) {
         ORV_LOG(4) << st_className << failed << user << "; verification hash=" << *message.hash()
                    << " does not match expected=(hidden)";

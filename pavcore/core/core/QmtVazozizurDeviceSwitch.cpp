@@ -3,6 +3,7 @@
 // the DeviceSwitchConfirm of a user who switched.
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/UiVazozizur.h"
+#include "pavcore/core/core/detail/md5Hex.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RecentUpdate.h"
@@ -21,9 +22,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
-#include <openssl/evp.h>
-
-#include <cstdio>
 #include <ostream>
 
 namespace pav::core {
@@ -36,20 +34,6 @@ std::int32_t const st_lastVersionWithoutSwitch = 516;
 bool failed(QmtVazozizur::SendResult::type result) {
     return result == QmtVazozizur::SendResult::QueueFull || result == QmtVazozizur::SendResult::PermanentFailure ||
            result == QmtVazozizur::SendResult::NotRegistered;
-}
-
-// 32 lower-case hexadecimal digits; empty when the digest fails.
-std::string md5Hex(std::string const& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return std::string();
-    std::string hex;
-    char digits[3];
-    for (unsigned i = 0; i < length; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", digest[i]);
-        hex += digits;
-    }
-    return hex;
 }
 
 bool isPin(std::string const& text) {
@@ -153,7 +137,7 @@ void QmtVazozizur::prv_receiveDeviceSwitched(orv::orv_im::DeviceSwitched const& 
         return;
     }
     // The device's own hash stays out of the log: it is what the server proves the switch with.
-    std::string const computed = md5Hex(m_profile.registrationPassword);
+    std::string const computed = detail::md5Hex(m_profile.registrationPassword);
     if (computed.empty() || message.hashedRegistrationPassword() != computed) {
         ORV_LOG(4) << st_className << ": Received DeviceSwitched message with hashedRegistrationPassword="
                    << message.hashedRegistrationPassword()

@@ -1,6 +1,6 @@
 #include "pavcore/core/data/ChannelComment.h"
 
-#include "pavcore/core/core/channel/keys.h"
+#include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
 #include "runtime/json/Array.h"
 

@@ -1,8 +1,8 @@
 #include "pavcore/core/data/ChannelPost.h"
 
-#include "pavcore/core/core/channel/keys.h"
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Uri.h"
+#include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/detail/channelPostColumns.h"
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"

@@ -1,5 +1,4 @@
 // Adding and updating contacts from the server's list or a completed invitation.
-#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
@@ -9,6 +8,7 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"

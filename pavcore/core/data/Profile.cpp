@@ -1,10 +1,10 @@
 #include "pavcore/core/data/Profile.h"
 
-#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/App.h"
 #include "pavcore/core/data/Status.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"

@@ -1,5 +1,4 @@
 // Changing a user: non-identity values, identity moves, contact deletion and removal.
-#include "pavcore/core/core/sanitizeDisplayName.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactApp.h"
@@ -9,6 +8,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"

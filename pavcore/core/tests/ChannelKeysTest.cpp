@@ -1,6 +1,6 @@
 // The channel post key functions and the display-name clean-up.
-#include "pavcore/core/core/channel/keys.h"
-#include "pavcore/core/core/sanitizeDisplayName.h"
+#include "pavcore/core/data/channel/keys.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/exceptions.h"
 

@@ -6,21 +6,10 @@
 
 namespace pav::device::detail {
 
-namespace {
-
-orv::pps::ConnectionOptions followerOptions() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.readsPerSpin = 1;
-    return options;
-}
-
-}  // namespace
-
 AttributeFollower::AttributeFollower(orv::io::AsyncLoop& loop, Updater const& updater, orv::pps::Path const& path,
                                      std::string const& attribute)
     : orv::pps::Connection(loop, path, orv::pps::File::Mode::ReadDelta, orv::os::Permissions(0640, getuid(), getgid()),
-                           followerOptions()),
+                           orv::pps::ConnectionOptions()),
       m_updater(updater),
       m_attribute(attribute) {}
 

@@ -1,4 +1,4 @@
-#include "pavcore/core/core/channel/keys.h"
+#include "pavcore/core/data/channel/keys.h"
 
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"

@@ -1,7 +1,7 @@
 // Text forms of channel posts towards the UI and the channels web service. A post's sequence key is
 // "<posting time, 15 digits> <external id>", which sorts as text by time, then by id.
-#ifndef PAV_CORE_CHANNEL_KEYS_H
-#define PAV_CORE_CHANNEL_KEYS_H
+#ifndef PAV_DATA_CHANNEL_KEYS_H
+#define PAV_DATA_CHANNEL_KEYS_H
 
 #include <cstdint>
 #include <string>

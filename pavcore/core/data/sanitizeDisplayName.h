@@ -1,6 +1,6 @@
 // Display names and nicknames as the core stores them.
-#ifndef PAV_CORE_SANITIZEDISPLAYNAME_H
-#define PAV_CORE_SANITIZEDISPLAYNAME_H
+#ifndef PAV_DATA_SANITIZEDISPLAYNAME_H
+#define PAV_DATA_SANITIZEDISPLAYNAME_H
 
 #include <boost/optional/optional.hpp>
 

@@ -1,4 +1,4 @@
-#include "pavcore/core/core/sanitizeDisplayName.h"
+#include "pavcore/core/data/sanitizeDisplayName.h"
 
 #include "runtime/string/utf8.h"
 

@@ -1,0 +1,52 @@
+#include "runtime/io/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using orv::io::Clock;
+using orv::io::TimePoint;
+
+TEST(ClockTest, UnitsOfAWallReading) {
+    struct Case {
+        std::int64_t milliseconds;
+        std::uint32_t seconds;
+    } const cases[] = {
+        {0, 0},
+        {999, 0},
+        {1000, 1},
+        {1700000000123, 1700000000},
+        // Past 2106 the seconds wrap as a 32-bit record would.
+        {4294967296000 + 5000, 5},
+    };
+    for (Case const& c : cases) {
+        Clock const clock([&c] { return c.milliseconds; });
+        EXPECT_EQ(c.milliseconds, clock.milliseconds()) << c.milliseconds;
+        EXPECT_EQ(c.seconds, clock.seconds()) << c.milliseconds;
+        EXPECT_EQ(static_cast<std::time_t>(c.milliseconds / 1000), clock.time()) << c.milliseconds;
+    }
+}
+
+TEST(ClockTest, GivenMonotonicReadingsAreTheClocks) {
+    Clock const clock([] { return std::int64_t(0); }, [] { return TimePoint(42, 7); });
+    EXPECT_EQ(TimePoint(42, 7), clock.monotonic());
+}
+
+TEST(ClockTest, SystemClockAgreesWithTheSystem) {
+    Clock const clock;
+    std::time_t const before = std::time(nullptr);
+    std::time_t const read = clock.time();
+    std::time_t const after = std::time(nullptr);
+    // time() may read a coarser clock a tick behind.
+    EXPECT_LE(before, read);
+    EXPECT_LE(read, after + 1);
+    TimePoint const first = clock.monotonic();
+    EXPECT_LE(first, clock.monotonic());
+    // A wall reading alone leaves the monotonic clock to the system.
+    Clock const wallOnly([] { return std::int64_t(1); });
+    EXPECT_LE(first, wallOnly.monotonic());
+}
+
+}  // namespace
