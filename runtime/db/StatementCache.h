@@ -44,7 +44,8 @@ public:
 
     std::size_t size() const { return m_entries.size(); }
 
-    static constexpr std::size_t st_capacity = 128;
+    // Each kept statement holds a few KiB of SQLite memory.
+    static constexpr std::size_t st_capacity = 64;
 
 private:
     void prv_erase(Entry& entry);
