@@ -3,6 +3,7 @@
 #ifndef ORV_ORV_IM_DETAIL_CODECS_H
 #define ORV_ORV_IM_DETAIL_CODECS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -84,11 +85,22 @@ inline char* putBytes(char* out, std::string const& value) {
 template <class Kind>
 struct Codec;
 
+// The N bytes at position, most significant first, when they are there; else the checking reader
+// reports the shortage.
+template <class W, std::size_t N = sizeof(W)>
+W readBigEndian(char const*& position, char const* end, W (*extract)(char const*&, char const*, bits::ByteOrder)) {
+    if (end - position < static_cast<std::ptrdiff_t>(N)) return extract(position, end, BE);
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < N; ++i) value = value << 8 | static_cast<unsigned char>(position[i]);
+    position += N;
+    return static_cast<W>(value);
+}
+
 template <class T, class W, W (*extract)(char const*&, char const*, bits::ByteOrder),
           void (*append)(W, std::string&, bits::ByteOrder)>
 struct FixedCodec {
     static T read(bits::LteReader const& lte, char const*& position) {
-        return fromWire<T>(extract(position, lte.payloadEnd, BE));
+        return fromWire<T>(readBigEndian<W>(position, lte.payloadEnd, extract));
     }
     static void write(std::uint8_t tag, T value, std::string& buffer) {
         // Length, type and value in one piece: the length is known.
@@ -117,7 +129,8 @@ struct Codec<kind::Uint32<T>> : FixedCodec<T, std::uint32_t, bits::extractUint32
 template <>
 struct Codec<kind::Uint8> {
     static std::uint8_t read(bits::LteReader const& lte, char const*& position) {
-        return bits::extractUint8(position, lte.payloadEnd);
+        if (position == lte.payloadEnd) return bits::extractUint8(position, lte.payloadEnd);
+        return static_cast<std::uint8_t>(*position++);
     }
     static void write(std::uint8_t tag, std::uint8_t value, std::string& buffer) {
         bits::LteWriter lte(tag, buffer);
@@ -136,7 +149,7 @@ struct Codec<kind::Uint8> {
 template <>
 struct Codec<kind::Bool> {
     static bool read(bits::LteReader const& lte, char const*& position) {
-        return bits::extractUint8(position, lte.payloadEnd) != 0;
+        return Codec<kind::Uint8>::read(lte, position) != 0;
     }
     static void write(std::uint8_t tag, bool value, std::string& buffer) {
         bits::LteWriter lte(tag, buffer);
