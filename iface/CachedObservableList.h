@@ -8,14 +8,30 @@
 #include "iface/SortedList.h"
 #include "iface/detail/mapping.h"
 
+#include <boost/function.hpp>
+
 namespace iface {
 
 template <class T>
 class CachedObservableList : public ObservableListImpl<T> {
 public:
     using Source = ObservableList<T, ObservableListImpl<T>>;
+    using Handle = ObservableList<T, CachedObservableList<T>>;
+    // Called just before the list emits the signal of the same name.
+    using ItemsChangedHook = boost::function<void(ObservableListBase::Mapper, QList<T> oldItems, QList<T> newItems)>;
+    using ItemAddedHook = boost::function<void(int index, const T& value)>;
+    using ItemRemovedHook = boost::function<void(int index, const T& oldValue)>;
+    using ItemUpdatedHook = boost::function<void(int index, const T& oldValue, const T& newValue)>;
 
-    static Source create(const Source& source) { return Source(new CachedObservableList(source)); }
+    static Source create(const Source& source) { return createCached(source); }
+    // The same list, with access to its hooks.
+    static Handle createCached(const Source& source) { return Handle(new CachedObservableList(source)); }
+
+    // An empty function stands for "nothing to do": the hooks are always callable.
+    void setItemsChangedHook(ItemsChangedHook hook) { m_itemsChangedHook = orNothing(std::move(hook)); }
+    void setItemAddedHook(ItemAddedHook hook) { m_itemAddedHook = orNothing(std::move(hook)); }
+    void setItemRemovedHook(ItemRemovedHook hook) { m_itemRemovedHook = orNothing(std::move(hook)); }
+    void setItemUpdatedHook(ItemUpdatedHook hook) { m_itemUpdatedHook = orNothing(std::move(hook)); }
 
     int size() const override { return m_snapshot.size(); }
     T at(int index) const override { return index >= 0 && index < m_snapshot.size() ? m_snapshot.at(index) : T(); }
@@ -36,7 +52,18 @@ public:
     }
 
 private:
-    explicit CachedObservableList(const Source& source) : m_source(source) {
+    template <class Hook>
+    static Hook orNothing(Hook hook) {
+        if (hook.empty()) hook = [](auto&&...) {};
+        return hook;
+    }
+
+    explicit CachedObservableList(const Source& source)
+        : m_source(source),
+          m_itemsChangedHook(orNothing(ItemsChangedHook())),
+          m_itemAddedHook(orNothing(ItemAddedHook())),
+          m_itemRemovedHook(orNothing(ItemRemovedHook())),
+          m_itemUpdatedHook(orNothing(ItemUpdatedHook())) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
             [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); },
@@ -54,19 +81,26 @@ private:
 
     void onItemAdded(int i) {
         if (i < 0 || i > m_snapshot.size()) return onItemsChanged({});
+        QExplicitlySharedDataPointer<ObservableListBase> hold(this);
         m_snapshot.insert(i, m_source.at(i));
+        m_itemAddedHook(i, m_snapshot.at(i));
         this->notifyItemAdded(i);
     }
 
     void onItemUpdated(int i) {
         if (i < 0 || i >= m_snapshot.size()) return onItemsChanged({});
+        QExplicitlySharedDataPointer<ObservableListBase> hold(this);
+        const T old = m_snapshot.at(i);
         m_snapshot[i] = m_source.at(i);
+        m_itemUpdatedHook(i, old, m_snapshot.at(i));
         this->notifyItemUpdated(i);
     }
 
     void onItemRemoved(int i) {
         if (i < 0 || i >= m_snapshot.size()) return onItemsChanged({});
-        m_snapshot.removeAt(i);
+        QExplicitlySharedDataPointer<ObservableListBase> hold(this);
+        const T old = m_snapshot.takeAt(i);
+        m_itemRemovedHook(i, old);
         this->notifyItemRemoved(i);
     }
 
@@ -87,15 +121,26 @@ private:
                     ++count;
                 }
             if (count == 0) return;
-            if (count == 1) return this->notifyItemUpdated(differing);
+            if (count == 1) {
+                m_itemUpdatedHook(differing, old.at(differing), now.at(differing));
+                return this->notifyItemUpdated(differing);
+            }
         } else if (d == 1) {
             const int k = insertionIndex(old, now);
-            if (k != -1) return this->notifyItemAdded(k);
+            if (k != -1) {
+                m_itemAddedHook(k, now.at(k));
+                return this->notifyItemAdded(k);
+            }
         } else if (d == -1) {
             const int k = insertionIndex(now, old);
-            if (k != -1) return this->notifyItemRemoved(k);
+            if (k != -1) {
+                m_itemRemovedHook(k, old.at(k));
+                return this->notifyItemRemoved(k);
+            }
         }
-        this->notifyItemsChanged(keptUnchanged(mapper, old) ? mapper : ObservableListBase::Mapper());
+        const ObservableListBase::Mapper passed = keptUnchanged(mapper, old) ? mapper : ObservableListBase::Mapper();
+        m_itemsChangedHook(passed, old, now);
+        this->notifyItemsChanged(passed);
     }
 
     // The source's mapper is passed on only when every item it keeps is still equal.
@@ -109,6 +154,10 @@ private:
 
     Source m_source;
     QList<T> m_snapshot;
+    ItemsChangedHook m_itemsChangedHook;
+    ItemAddedHook m_itemAddedHook;
+    ItemRemovedHook m_itemRemovedHook;
+    ItemUpdatedHook m_itemUpdatedHook;
 };
 
 // Caches the source, filters the cache and sorts the result.

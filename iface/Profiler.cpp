@@ -3,6 +3,7 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,10 @@ namespace iface {
 namespace {
 
 double near(double x) { return std::floor(x + 0.5); }
+
+double steadyMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double mean(const Profiler::Node* n) { return n->total / n->invocations; }
 
@@ -55,7 +60,7 @@ void Profiler::Node::addSample(double ms) {
     worst = std::max(worst, ms);
 }
 
-Profiler::Profiler() : m_root(new Node(QStringLiteral("root"))), m_current(m_root) {}
+Profiler::Profiler() : m_root(new Node(QStringLiteral("root"))), m_current(m_root), m_clock(steadyMilliseconds) {}
 
 Profiler::~Profiler() {
     qDeleteAll(m_global);
@@ -72,6 +77,40 @@ Profiler::Node* Profiler::globalNode(const QString& name) {
     Node*& n = m_global[name];
     if (!n) n = new Node(name);
     return n;
+}
+
+void Profiler::setClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(steadyMilliseconds); }
+
+unsigned long long Profiler::enter(const QString& name) {
+    Frame const frame{m_nextId++, m_current->child(name), globalNode(name), m_current, m_clock()};
+    m_open.append(frame);
+    m_current = frame.node;
+    return frame.id;
+}
+
+void Profiler::leave(unsigned long long id) {
+    int at = m_open.size() - 1;
+    while (at >= 0 && m_open[at].id != id) --at;
+    if (at < 0) return;  // ended already, or dropped as unterminated
+    // Scopes opened inside this one and still open never end.
+    while (m_open.size() > at + 1) {
+        Frame const inner = m_open.takeLast();
+        ++inner.node->unterminated;
+        ++inner.global->unterminated;
+    }
+    Frame const frame = m_open.takeLast();
+    double const elapsed = m_clock() - frame.start;
+    frame.node->addSample(elapsed);
+    frame.global->addSample(elapsed);
+    m_current = frame.previous;
+}
+
+Profiler::Scope::Scope(const QString& name, Profiler& profiler) : m_profiler(profiler), m_id(profiler.enter(name)) {}
+
+void Profiler::Scope::end() {
+    if (m_id == 0) return;
+    m_profiler.leave(m_id);
+    m_id = 0;
 }
 
 void Profiler::sortNodes(QList<Node*>& nodes, Order order) {

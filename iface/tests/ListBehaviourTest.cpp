@@ -240,6 +240,36 @@ TEST(CachedObservableList, KeptButChangedItemsAreNotHiddenBehindTheMapper) {
     EXPECT_EQ(view->at(1), 7);
 }
 
+TEST(CachedObservableList, HooksRunJustBeforeTheirSignals) {
+    auto source = SourceList<QString>::create({"a", "b"});
+    auto view = CachedObservableList<QString>::createCached(source);
+    SignalLog log(view.data());
+    view->setItemAddedHook(
+        [&](int i, const QString& v) { log.lines << QStringLiteral("hook added %1 %2").arg(i).arg(v); });
+    view->setItemUpdatedHook([&](int i, const QString& before, const QString& after) {
+        log.lines << QStringLiteral("hook updated %1 %2>%3").arg(i).arg(before, after);
+    });
+    view->setItemRemovedHook(
+        [&](int i, const QString& v) { log.lines << QStringLiteral("hook removed %1 %2").arg(i).arg(v); });
+    view->setItemsChangedHook([&](ObservableListBase::Mapper m, QList<QString> before, QList<QString> after) {
+        log.lines << QStringLiteral("hook changed %1 %2>%3")
+                         .arg(m ? "mapper" : "none", before.join(QString()), after.join(QString()));
+    });
+    source->insertAt(1, "x");
+    source->updateAt(0, "y");
+    source->removeAt(1);
+    source->reset({"y", "b", "z"});
+    source->reset({"y", "q", "z"});
+    source->reset({"r", "s"});
+    EXPECT_EQ(log.take(), QStringList({"hook added 1 x", "added 1", "hook updated 0 a>y", "updated 0",
+                                       "hook removed 1 x", "removed 1", "hook added 2 z", "added 2",
+                                       "hook updated 1 b>q", "updated 1", "hook changed none yqz>rs", "changed"}));
+    // An empty hook does nothing.
+    view->setItemAddedHook({});
+    source->insertAt(0, "n");
+    EXPECT_EQ(log.take(), QStringList({"added 0"}));
+}
+
 TEST(TruncatedList, Table) {
     auto source = SourceList<QString>::create({"a", "b", "c", "d"});
     auto view = TruncatedList<QString>::create(source, 3);

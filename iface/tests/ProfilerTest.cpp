@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace iface {
 namespace {
 
@@ -44,6 +46,53 @@ TEST(Profiler, NodesWithSamples) {
               "total =  30 , self =  30 \n\nGLOBAL STATS    a :   4 ms , invocations =  1 , worst =  4 "
               "ms, total =  4 , self =  4  Some profiler samples did not terminate and were not "
               "recorded! \n ");
+}
+
+TEST(Profiler, ScopesRecordTheirSamplesWhereTheyNest) {
+    Profiler p;
+    double now = 0;
+    p.setClock([&now] { return now; });
+    {
+        Profiler::Scope outer("load", p);
+        EXPECT_EQ(p.current(), p.root()->child("load"));
+        now += 5;
+        {
+            Profiler::Scope inner("parse", p);
+            now += 10;
+        }
+        Profiler::Scope again("parse", p);
+        now += 20;
+        again.end();
+        again.end();
+        now += 1;
+    }
+    EXPECT_EQ(p.current(), p.root());
+    Profiler::Node* load = p.root()->child("load");
+    EXPECT_EQ(load->invocations, 1);
+    EXPECT_EQ(load->total, 36);
+    Profiler::Node* parse = load->child("parse");
+    EXPECT_EQ(parse->invocations, 2);
+    EXPECT_EQ(parse->total, 30);
+    EXPECT_EQ(parse->worst, 20);
+    EXPECT_EQ(parse->sumOfSquares, 500);
+    EXPECT_EQ(p.globalNode("parse")->invocations, 2);
+    EXPECT_EQ(p.globalNode("load")->total, 36);
+
+    // A scope still open when its enclosing one ends never ends; ending it later changes nothing.
+    std::unique_ptr<Profiler::Scope> lost;
+    {
+        Profiler::Scope outer("save", p);
+        lost = std::make_unique<Profiler::Scope>("inner", p);
+        now += 3;
+    }
+    now += 100;
+    lost.reset();
+    EXPECT_EQ(p.current(), p.root());
+    Profiler::Node* save = p.root()->child("save");
+    EXPECT_EQ(save->total, 3);
+    EXPECT_EQ(save->child("inner")->unterminated, 1);
+    EXPECT_EQ(save->child("inner")->invocations, 0);
+    EXPECT_EQ(p.globalNode("inner")->unterminated, 1);
 }
 
 TEST(Profiler, PerThreadInstance) {

@@ -339,7 +339,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
               return prv_createEmailMigrationClient(loop, orv::pps::Path(emailPath), emailOptions,
                                                     std::move(tokenCallback));
           },
-          linkConfig(config)),
+          [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, linkConfig(config)),
       m_experimentalEp2pAddressing(config.get<bool>("qmt.CMIME.experimentalEp2pAddressing", 6)),
       m_cmime(std::make_unique<core::CmimeVazozizur>(
           m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),

@@ -227,7 +227,7 @@ bool Application::prv_hasExpired() {
     try {
         data::ProfileApp const app = data::ProfileApp::loadByGid(m_db, m_gid);
         return app.platformAccessExpiry && *app.platformAccessExpiry != 0 &&
-               *app.platformAccessExpiry < m_vazozizur.now();
+               *app.platformAccessExpiry < std::int64_t(m_vazozizur.now());
     } catch (orv::db::db_error const& e) {
         ORV_LOG(7) << *this << ": Could not load app, assuming app did not expire: " << e.what();
         return false;

@@ -158,7 +158,7 @@ bool Application::prv_handlePlatformRegistrationSteps(orv::orv_im::PlatformRegis
     data::ProfileApp::Update update(m_dname);
     update.appVersion = m_appInfo->version;
     update.appInstanceId = response.pluginInfo()->appInstId();
-    update.platformAccessExpiry = std::uint32_t(response.expirationDate() / 1000);
+    update.platformAccessExpiry = std::int64_t(response.expirationDate() / 1000);
     update.serverRegStatus = data::ProfileApp::PavServerRegStatus::type(status);
     if (!data::ProfileApp::update(m_db, update)) {
         prv_stopRegistration(Progress::NotStarted, State::UnexpectedError, true);

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "TestMessages.h"
+#include "protocol/orv_im/BytesAsLengths.h"
 #include "protocol/orv_im/ClientVersion.h"
+#include "protocol/orv_im/FileSlice.h"
+#include "protocol/orv_im/FileTransferBlob.h"
 #include "protocol/orv_im/Message.h"
 #include "protocol/orv_im/ResultCode.h"
 
@@ -105,6 +108,25 @@ TEST(PrintTest, Enumerations) {
     for (Case const& c : cases) {
         EXPECT_EQ(c.expected, c.text);
     }
+}
+
+TEST(PrintTest, BytesByLengthWhileHeld) {
+    FileTransferBlob const blob("t", 3, 1, 0, FileTransferType::Chunk, boost::none, std::string("\x0a\x0b"),
+                                boost::none, boost::none, boost::none,
+                                std::make_unique<FileSlice>(std::string("\x0a\x0b\x0c"), 0, 3));
+    std::ostringstream out;
+    {
+        BytesAsLengths const lengths(out);
+        out << blob;
+    }
+    std::string const held = out.str();
+    EXPECT_NE(std::string::npos, held.find("  fileData: len=2\n")) << held;
+    EXPECT_NE(std::string::npos, held.find("    data: len=3\n")) << held;
+    EXPECT_EQ(std::string::npos, held.find("0a0b")) << held;
+    EXPECT_NE(std::string::npos, printed(blob).find("data: len=3, 0a0b0c\n"));
+    out.str("");
+    out << blob;
+    EXPECT_EQ(printed(blob), out.str());
 }
 
 }  // namespace

@@ -63,7 +63,16 @@ bool EmailClient::prv_registered(std::string const& type) const {
     return false;
 }
 
-void EmailClient::onConnected() {
+void EmailClient::onConnected() { prv_sendHello(); }
+
+void EmailClient::onServerAttached() {
+    if (m_helloDone) return;
+    // The Hello written while no service was attached reached nobody.
+    EMAIL_LOG(6) << "E-mail service attached; sending Hello";
+    prv_sendHello();
+}
+
+void EmailClient::prv_sendHello() {
     std::string dat;
     {
         json::Object hello(dat);

@@ -56,12 +56,14 @@ public:
 protected:
     void onConnected() override;
     void onDisconnected() override;
+    void onServerAttached() override;
     void onMessage(pps::Attribute const& msg, pps::Attribute const& dat, pps::Attribute const* id) override;
     virtual void onReadyChanged(bool ready) {}
     virtual void onInboundEmail(InboundEmail const& email) {}
     virtual void onOutboundEmailResult(std::uint32_t id, OutboundEmailStatus::type status) {}
 
 private:
+    void prv_sendHello();
     void prv_hello(std::string const& dat);
     void prv_response(std::string const& dat);
     void prv_inbound(std::string const& dat);

@@ -38,6 +38,7 @@ void ClientConnection::onObject(Object const& object) {
             return;
         }
         break;
+    case Object::State::Created: onServerAttached(); return;
     case Object::State::Deleted:
         CLIENT_LOG(3) << "Server has become disconnected; "
                       << "closing to re-attempt a connection";
@@ -51,6 +52,8 @@ void ClientConnection::onObject(Object const& object) {
 void ClientConnection::onMessage(Attribute const& msg, Attribute const&, Attribute const*) {
     CLIENT_LOG(6) << "Received message with " << msg;
 }
+
+void ClientConnection::onServerAttached() { CLIENT_LOG(6) << "Server has become connected"; }
 
 void ClientConnection::onReply(Object const& reply) {
     Attribute const* id = reply.get(Attribute::Name::id);

@@ -26,6 +26,9 @@ protected:
     void onObject(Object const& object) override;
     virtual void onMessage(Attribute const& msg, Attribute const& dat, Attribute const* id);
     virtual void onReply(Object const& reply);
+    // The server attached to the object after this client had opened it: what the client wrote
+    // while no server was attached reached nobody.
+    virtual void onServerAttached();
 };
 
 }  // namespace orv::pps

@@ -182,6 +182,32 @@ TEST_F(EmailClientTest, DisconnectionFailsTheOutstandingInOrder) {
     EXPECT_FALSE(client.ready());
 }
 
+TEST_F(EmailClientTest, AHelloWhileNoServiceIsAttachedGoesWhenTheServiceAppears) {
+    zel::slog::SlogCapture capture;
+    Client client(m_loop, options());
+    client.setRetryDelay(boost::posix_time::milliseconds(20));
+    auto const waiting = [&] {
+        int count = 0;
+        for (auto const& text : capture.texts())
+            count += text.find("Connection established; Waiting for Hello") != std::string::npos;
+        return count;
+    };
+    Script script;
+    script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
+        .step(
+            "the service goes; the client's Hello on re-opening reaches nobody", [&] { m_service.close(); },
+            [&] { return has(client.m_events, "unready") && waiting() == 2; })
+        .step(
+            "the service comes back", [&] { m_service.connect(); }, [&] { return m_service.m_received.size() == 2; })
+        .step(
+            "Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },
+            [&] { return client.ready(); });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ("Hello", m_service.m_received[1].msg);
+    EXPECT_EQ(m_service.m_received[0].dat, m_service.m_received[1].dat);
+    EXPECT_TRUE(capture.contains("E-mail service attached; sending Hello"));
+}
+
 TEST(EmailClientPrintTest, PrintedForms) {
     std::ostringstream out;
     out << email(4) << "|" << EmailClient::InboundEmail{"t", 2, "a@b", "s", "ct", "b"} << "|" << Status::type(7);

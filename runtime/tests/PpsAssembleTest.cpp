@@ -88,8 +88,8 @@ TEST(PpsAssembleTest, RefusedFramesWithTheirLogLines) {
         {"#@pav\n", Kind::Server,
          "orv::pps::detail::assemble: Received object state Truncated that is not supported by a pps server object "
          "in server mode"},
-        {"+@pav\n", Kind::Client,
-         "orv::pps::detail::assemble: Received object state Created that is not supported by a pps server object in "
+        {"#@pav\n", Kind::Client,
+         "orv::pps::detail::assemble: Received object state Truncated that is not supported by a pps server object in "
          "client mode"},
         {"@pav\nid::1\n", Kind::Client, "Frame missing required msg/dat or res/id attributes"},
     };
@@ -122,5 +122,6 @@ TEST(PpsAssembleTest, ClientFrames) {
     EXPECT_TRUE(assemble("@pav\nmsg::x\ndat::y\n", Kind::Client));
     EXPECT_TRUE(assemble("@pav\nres::x\nid::y\n", Kind::Client));
     EXPECT_TRUE(assemble("-@pav\n", Kind::Client));
+    EXPECT_TRUE(assemble("+@pav\n", Kind::Client));
     EXPECT_TRUE(assemble("|@pav\n", Kind::Client));
 }

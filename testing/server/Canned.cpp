@@ -17,6 +17,8 @@
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
+#include "protocol/orv_im/SharedGroupAccessRequest.h"
+#include "protocol/orv_im/SharedGroupAccessResponse.h"
 #include "protocol/orv_im/SharedGroupMembershipRequest.h"
 #include "protocol/orv_im/SharedGroupPinUpdateResponse.h"
 #include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
@@ -159,6 +161,14 @@ void sharedGroups(ServerPeer& peer, SharedGroupServer& server) {
           im::SharedGroupRecoveryRequest::st_typeCode, im::SharedGroupPinUpdateResponse::st_typeCode,
           im::SharedGroupRecoveryPeerHandshake::st_typeCode})
         peer.respond(type, responder);
+}
+
+void groupAccess(ServerPeer& peer, std::string const& host) {
+    peer.respond(im::SharedGroupAccessRequest::st_typeCode, [host](Entry const& entry) {
+        auto const request = requestOf<im::SharedGroupAccessRequest>(entry);
+        return std::vector<std::string>{
+            frameOf(im::SharedGroupAccessResponse(0, request.requestId(), host, std::string("group-token"), 2u))};
+    });
 }
 
 }  // namespace pav::testing::server::canned

@@ -65,6 +65,9 @@ void contactListChanges(ServerPeer& peer);
 // names PINs) go to the shared-group server, whose messages reach the phones from the server, or
 // from the handshake's sender. The server must outlive the peer's use of it.
 void sharedGroups(ServerPeer& peer, SharedGroupServer& server);
+// Group access requests (the picture cloud's token of a group) get a SharedGroupAccessResponse Ok
+// with the request's id, a token and the cloud's host.
+void groupAccess(ServerPeer& peer, std::string const& host);
 
 }  // namespace canned
 }  // namespace pav::testing::server

@@ -12,6 +12,7 @@
 #include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/NotificationManager.h"
+#include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
@@ -26,6 +27,7 @@
 #include "wmgroups/data/GroupTaskList.h"
 #include "wmgroups/data/vocabulary.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/image/RequestBase.h"
 #include "wmgroups/utils/str.h"
 
 namespace tuq::core {
@@ -298,6 +300,12 @@ bool HandleRequest::prv_listAllPictures(std::string const& type, boost::optional
         loaded = guardedStep([&] {
             return data::GroupPictureComment::loadAll(m_core.getPictureManager(), listId, comments) &&
                    sendAll(responses, type, ListMessage::listAll, comments, m_context, listId);
+        });
+    } else if (type == image::RequestBase::listType) {
+        std::vector<std::unique_ptr<image::RequestBase>> shares;
+        loaded = guardedStep([&] {
+            return image::RequestBase::loadAll(m_core.getPictureTransferManager(), listId, shares) &&
+                   sendAll(responses, type, ListMessage::listAll, shares, m_context, listId);
         });
     } else {
         return false;

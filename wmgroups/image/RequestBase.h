@@ -4,9 +4,13 @@
 
 #include <boost/optional/optional.hpp>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tuq::image {
+
+class PictureTransferInterface;
 
 class RequestBase {
 public:
@@ -22,6 +26,10 @@ public:
     RequestBase(RequestBase const&) = default;
     RequestBase& operator=(RequestBase const&) = default;
     virtual ~RequestBase() = default;
+
+    // The pending picture shares the manager holds; the list id plays no part. Always true.
+    static bool loadAll(PictureTransferInterface const& manager, boost::optional<std::string> const& listId,
+                        std::vector<std::unique_ptr<RequestBase>>& out);
 
     // {"statusUpdateType", "shareStatusId", "pictureUri", "groupUri"}, each only when present.
     void writeJson(std::string& out) const;

@@ -24,6 +24,7 @@ namespace tuq::invite {
 namespace {
 
 char const st_tag[] = "TUQ::invite::InvitationManager";
+// Written before the base-45 text; the check characters cover the digits alone.
 std::string const st_qrPrefix = "tuq:";
 
 }  // namespace
@@ -64,7 +65,7 @@ boost::optional<data::GroupQRCode> InvitationManager::createGroupQRCode(data::Gr
         }
     }
     std::string text = st_qrPrefix;
-    cmime::encodeBase45(text, serialised, st_qrPrefix);
+    cmime::encodeBase45(text, serialised);
     if (text.size() <= st_qrPrefix.size() + 2) {
         ORV_LOG(2) << st_tag << "::createGroupQRCode encoding in base45 failed";
         return boost::none;
@@ -79,7 +80,7 @@ bool InvitationManager::handleGroupQRCodeScanned(std::string const& text, core::
         return false;
     }
     Bytes bytes;
-    if (!cmime::decodeBase45(bytes, text.substr(st_qrPrefix.size()), st_qrPrefix) || bytes.empty()) {
+    if (!cmime::decodeBase45(bytes, text.substr(st_qrPrefix.size())) || bytes.empty()) {
         ORV_LOG(2) << st_tag << "::handleGroupQRCodeScanned qrCode was not decoded properly.";
         return false;
     }

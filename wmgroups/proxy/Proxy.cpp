@@ -20,8 +20,18 @@ std::string typeName(std::uint32_t code) {
     return out.str();
 }
 
-// Answers of the server carry no sender address; a message with one came from a peer.
-bool fromServer(std::string const& addr) { return addr.empty(); }
+bool isPin(std::string const& text) {
+    try {
+        orv::pin::Pin const pin(text);
+        return true;
+    } catch (orv::pin::invalid_pin const&) {
+        return false;
+    }
+}
+
+// The server's own messages never carry a PIN as their source (the core passes the server's
+// address, a test passes none); a peer's always do.
+bool fromServer(std::string const& addr, std::string const& qual) { return !isPin(addr) && !isPin(qual); }
 
 // Handshakes come from a member: a valid PIN other than the zero PIN.
 bool fromMember(std::string const& addr) {
@@ -36,7 +46,7 @@ bool fromMember(std::string const& addr) {
 
 Proxy::Proxy(Connection& connection, ProxyCallbacks& callbacks) : QmtProxy(connection), m_receiver(*this, callbacks) {}
 
-void Proxy::pro_handleInboundMessage(std::string const& cid, std::string const& addr, std::string const&,
+void Proxy::pro_handleInboundMessage(std::string const& cid, std::string const& addr, std::string const& qual,
                                      std::string const& payload) {
     // Answers carry access tokens: only the size is logged.
     ORV_LOG(7) << st_tag << "::pro_handleInboundMessage: " << payload.size() << " bytes";
@@ -59,7 +69,7 @@ void Proxy::pro_handleInboundMessage(std::string const& cid, std::string const& 
         case 104:
         case 105:
         case 108:
-            if (!fromServer(addr)) {
+            if (!fromServer(addr, qual)) {
                 ORV_LOG(2) << st_tag << " dropped " << name << " from a peer address";
                 break;
             }

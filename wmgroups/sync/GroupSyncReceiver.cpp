@@ -159,7 +159,12 @@ void GroupSyncReceiver::onMessageReceived(std::shared_ptr<msg::tuqd::IncomingGro
     ORV_LOG(5) << st_tag << "::onMessageReceived: Received message for " << utils::escaped(message->groupName);
     orv::pin::Pin const sender(message->sender);
     for (auto const& inner : message->messages) m_queue.push_back(Entry{sender, group->id, inner});
-    prv_processMessages();
+    // The transport reports the datagram delivered once this returns, and the sender forgets it:
+    // everything queued is applied first, so that a service stopped right after loses none of it.
+    do {
+        m_processedThisSpin = 0;
+        prv_processMessages();
+    } while (!m_queue.empty());
 }
 
 void GroupSyncReceiver::prv_processMessages() {

@@ -206,7 +206,8 @@ TEST_F(GroupSyncTest, MergeRulesNewerWinsTieKeepsChatsStay) {
     EXPECT_TRUE(b.record(m_groupB, Names::InternalData, "KeyS")->getByteArray());
 }
 
-TEST_F(GroupSyncTest, TwelveMessagesAreAppliedFiveFiveTwo) {
+// Five at a time, but all of them before the datagram is taken: the sender forgets a delivered one.
+TEST_F(GroupSyncTest, TwelveMessagesAreAppliedFiveFiveTwoBeforeTheDatagramIsTaken) {
     joinedGroup();
     std::vector<std::string> tables(12, "INBOX:V:0");
     std::vector<database::Record> records;
@@ -214,11 +215,9 @@ TEST_F(GroupSyncTest, TwelveMessagesAreAppliedFiveFiveTwo) {
     sendOnly(tables, records);
     LogCapture log;
     m_air.deliverAll();
-    EXPECT_EQ(7u, b.m_receiver->queued());
-    EXPECT_TRUE(b.record(m_groupB, "INBOX:V:0", "k4"));
-    EXPECT_FALSE(b.record(m_groupB, "INBOX:V:0", "k5"));
-    settle();
+    EXPECT_EQ(0u, b.m_receiver->queued());
     EXPECT_TRUE(b.record(m_groupB, "INBOX:V:0", "k11"));
+    settle();
     std::vector<std::string> ends;
     for (auto const& line : log.lines())
         if (line.find("GroupSyncReceiver::prv_processMessages end (") != std::string::npos)

@@ -14,6 +14,10 @@
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/Const.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace tuq::test {
 namespace {
 
@@ -21,6 +25,28 @@ namespace Names = database::GroupTableName;
 using Json = orv::json::parser::Value;
 using invite::InvitationManager;
 using Tables = std::map<std::string, std::map<std::string, std::string>>;
+
+// A group QR text written by hand: "tuq:", the invitation read as one big-endian number in base 45,
+// then two check characters of CRC-16/MCRF4XX over the digits alone.
+std::string handMadeQrText(std::vector<std::uint8_t> number) {
+    static char const alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 $%*+-./:";
+    std::string digits;
+    while (std::any_of(number.begin(), number.end(), [](std::uint8_t byte) { return byte != 0; })) {
+        unsigned remainder = 0;
+        for (std::uint8_t& byte : number) {
+            unsigned const value = remainder * 256 + byte;
+            byte = std::uint8_t(value / 45);
+            remainder = value % 45;
+        }
+        digits.insert(digits.begin(), alphabet[remainder]);
+    }
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : digits) {
+        crc ^= c;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0x8408 : crc >> 1;
+    }
+    return "tuq:" + digits + alphabet[(crc / 45) % 45] + alphabet[crc % 45];
+}
 
 class InvitationTest : public ::testing::Test {
 protected:
@@ -209,6 +235,10 @@ TEST_F(InvitationTest, QrCodeServesSeveralJoinersThroughVariants) {
     a.request(R"({"groupQRCodeGet":{"groupUri":")" + data::Group::makeUri(m_group) + R"("}})");
     EXPECT_EQ(code, Json::parse(a.m_ui.back()).asObject().get("GroupQRCode").asObject().get("qrcode").asString());
     ASSERT_EQ(1u, sent(a).size());
+    // The code is the one written by hand from the invitation's bytes.
+    std::vector<std::uint8_t> serialised;
+    ASSERT_TRUE(a.m_invitations->createOutgoingInvitationData(*sent(a)[0], serialised));
+    EXPECT_EQ(handMadeQrText(serialised), code);
 
     // A changed check character is answered by nothing.
     std::string broken = code;
@@ -248,7 +278,7 @@ TEST_F(InvitationTest, VariantsOfAnOpenInvitationAreOnePerJoiner) {
     std::uint16_t const parent = sent(a)[0]->invitationId;
     // Joins of B twice and of C once, held back before the inviter's confirmations.
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(cmime::decodeBase45(bytes, qr->qrcode.substr(4), "tuq:"));
+    ASSERT_TRUE(cmime::decodeBase45(bytes, qr->qrcode.substr(4)));
     for (GroupPhone* joiner : {&b, &c}) {
         std::uint16_t const id = joiner->m_invitations->onInvitationReceived(bytes, false);
         ASSERT_EQ(parent, id);

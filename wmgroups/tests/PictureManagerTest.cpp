@@ -281,6 +281,35 @@ TEST_F(PictureManagerTest, AShareReachesBWithItsFilesAndFollowsTheRights) {
     EXPECT_FALSE(a.m_database->tableExists(m_groupA, Names::Photos_K + ":" + key));
 }
 
+TEST_F(PictureManagerTest, TheShareStatusListHoldsThePendingShares) {
+    joinedGroup();
+    std::string const list = R"({"requestListAll":{"type":"groupPictureShareStatus"}})";
+    // None pending: the header and one empty last chunk.
+    a.m_ui.clear();
+    a.request(list);
+    EXPECT_EQ(
+        (std::vector<std::string>{R"({"listAll":{"type":"groupPictureShareStatus"}})",
+                                  R"({"listChunk":{"type":"groupPictureShareStatus","elements":[],"last":true}})"}),
+        a.m_ui);
+    a.request(R"({"groupPictureShare":{"picturePath":")" + picture(a, "sunset.jpg") + R"(","caption":"Sunset",)" +
+              R"("groupUri":")" + data::Group::makeUri(m_groupA) + R"(","shareStatusId":"s1"}})");
+    auto const queued = rows(a);
+    ASSERT_EQ(1u, queued.size());
+    a.m_ui.clear();
+    a.request(list);
+    std::string const pending = elementsOf(a.m_ui, "listAll", "groupPictureShareStatus");
+    EXPECT_EQ("\"s1\"", member(pending, 0, "shareStatusId"));
+    EXPECT_EQ("\"InProgress\"", member(pending, 0, "statusUpdateType"));
+    EXPECT_EQ("\"" + data::Group::makeUri(m_groupA) + "\"", member(pending, 0, "groupUri"));
+    EXPECT_EQ("<none>", member(pending, 1, "shareStatusId"));
+    // The transfer ended: nothing pending any more.
+    ASSERT_TRUE(a.m_transfers->getRequest(queued[0]->id));
+    a.m_transfers->deleteRequest(queued[0]->id);
+    a.m_ui.clear();
+    a.request(list);
+    EXPECT_EQ("[]", elementsOf(a.m_ui, "listAll", "groupPictureShareStatus"));
+}
+
 TEST_F(PictureManagerTest, ResizeForUploadAndCancelKeepToTheirFolders) {
     joinedGroup();
     std::string const groupUri = data::Group::makeUri(m_groupA);

@@ -107,8 +107,8 @@ protected:
                     row->foreignKeyData.value_or("");
         return text;
     }
-    void inbound(std::string const& payload, std::string const& addr = "") {
-        m_proxy->pro_handleInboundMessage("ORV_IM", addr, "", payload);
+    void inbound(std::string const& payload, std::string const& addr = "", std::string const& qual = "") {
+        m_proxy->pro_handleInboundMessage("ORV_IM", addr, qual, payload);
     }
 
     RecordingLink m_link;
@@ -252,8 +252,9 @@ TEST_F(ProxyQueueTest, HandshakesComeFromMembersAndServerAnswersFromNoPeer) {
     // From no PIN, or from the zero PIN: dropped.
     inbound(refused, "not a pin");
     inbound(refused, "00000000");
-    // A server answer passed on from a peer address: dropped.
+    // A server answer passed on from a peer address or qualifier: dropped.
     inbound(bytes(orv::orv_im::SharedGroupMembershipResponse({}, 0u)), "0000001a");
+    inbound(bytes(orv::orv_im::SharedGroupMembershipResponse({}, 0u)), "PAV_P2P", "0000001a");
     EXPECT_TRUE(m_callbacks.calls.empty());
     EXPECT_EQ("HANDSHAKE:Initial:club HANDSHAKE:Initial:other", rows());
     inbound(bytes(orv::orv_im::SharedGroupRecoveryPeerHandshake(1, "club", 7)), "1a");
@@ -262,10 +263,13 @@ TEST_F(ProxyQueueTest, HandshakesComeFromMembersAndServerAnswersFromNoPeer) {
     inbound(refused, "1a");
     EXPECT_EQ("HANDSHAKE:Initial:other", rows());
     EXPECT_EQ((std::vector<std::string>{"join 0000001a club 7", "reply 0000001a 0 club 9"}), m_callbacks.calls);
+    // The messaging core passes the server's answers from the server's address.
+    inbound(bytes(orv::orv_im::SharedGroupMembershipResponse({}, 0u)), "srv");
+    EXPECT_EQ("membership 0 0", m_callbacks.calls.back());
     // Undecodable payloads and unknown content ids are dropped.
     inbound(std::string("\x6c\x05zz", 4));
     m_proxy->pro_handleInboundMessage("OTHER", "", "", "x");
-    EXPECT_EQ(2u, m_callbacks.calls.size());
+    EXPECT_EQ(3u, m_callbacks.calls.size());
 }
 
 TEST_F(ProxyQueueTest, RestartResendsWhatWasHandedOverAndKeepsWhatWaitsForAnAnswer) {

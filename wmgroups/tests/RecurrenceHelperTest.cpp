@@ -1,6 +1,7 @@
 // The next occurrence of a series and the end date of a counted series, against python-dateutil's
 // rruleset of the same rule in the same zone.
 #include "wmgroups/calendar/json/RecurrenceHelper.h"
+#include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/tests/Tools.h"
 
 #include "runtime/json/Object.h"
@@ -348,6 +349,46 @@ TEST(RecurrenceHelper, StepsLongerThanTheCalendarHaveNoSecondOccurrence) {
         r.count = 1;
         EXPECT_TRUE(r.convertOccurrencesToEndDate());
     }
+}
+
+TEST(RecurrenceHelper, CountsPastTheLimitAreRefusedBeforeAnyStep) {
+    // The rules a member can send that step longest: a day at a time, from the calendar's first
+    // year, with the largest counts.
+    struct Case {
+        char const* frequency;
+        int dayInWeek;
+        std::uint32_t count;
+    } const cases[] = {
+        {"daily", 0, 4294967295u},
+        {"daily", 0x7F, 4294967295u},
+        {"weekly", 0x7F, 4294967295u},
+        {"daily", 0, RecurrenceHelper::st_maxSteps + 1},
+        {"weekly", 0x7F, RecurrenceHelper::st_maxSteps + 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.count));
+        tuq::test::LogCapture log;
+        RecurrenceHelper r;
+        r.setFrequency(c.frequency);
+        if (c.dayInWeek) r.setDayInWeek(c.dayInWeek);
+        r.eventStart = utc(0);
+        r.eventEnd = utc(600);
+        r.count = c.count;
+        EXPECT_FALSE(r.convertOccurrencesToEndDate());
+        EXPECT_EQ(c.count, r.count);
+        EXPECT_TRUE(r.until.isZero());
+        EXPECT_TRUE(log.contains("::ConvertOccurrencesToEndDate - Occurrences=" + std::to_string(c.count) +
+                                 " exceed the limit of 3653; keeping the count."));
+    }
+    // At the limit the count is answered: ten years of days from 2000-01-01.
+    RecurrenceHelper r;
+    r.setFrequency("daily");
+    r.eventStart = utc(946684800);
+    r.eventEnd = utc(946684800 + 600);
+    r.count = RecurrenceHelper::st_maxSteps;
+    ASSERT_TRUE(r.convertOccurrencesToEndDate());
+    EXPECT_EQ(0u, r.count);
+    EXPECT_EQ(946684800 + 3652 * D + D - 1, seconds(r.until));
 }
 
 TEST(RecurrenceHelper, WritesTheRecurrenceMember) {

@@ -67,7 +67,7 @@ struct ChannelPhone : PhoneStore {
               [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
               [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
               [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-              core::QmtVazozizur::Config()) {
+              [](std::string const&) { return true; }, core::QmtVazozizur::Config()) {
         ui.setConversationManager(manager);
         ui.setFileTransferManager(fileTransfers);
         ui.setChannelReceiver(channels);

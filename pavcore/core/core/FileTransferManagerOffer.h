@@ -46,6 +46,8 @@ public:
     std::string path;
     data::Conversation& conversation;
     orv::pin::Pin peer;
+    // Set for a participant without a PIN: its record is found by the participant instead.
+    boost::optional<std::int64_t> remoteParticipantId;
     std::string contentType;
     std::string description;
     data::FileTransfer::State::type state = data::FileTransfer::State::Aborted;

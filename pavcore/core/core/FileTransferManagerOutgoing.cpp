@@ -83,7 +83,8 @@ bool FileTransferManager::OutgoingOffer::commit() {
             orv::db::OwnTransaction transaction(database.m_database);
             std::string const name = lastComponent(path);
             main.emplace(data::FileTransfer::create(database, conversation.id, peer, false, path, contentType,
-                                                    description, name, size, state, abortReason, sentSize));
+                                                    description, name, size, state, abortReason, sentSize,
+                                                    remoteParticipantId));
             if (isPicture && mechanism == BaseMechanism::Chunked && state != State::Aborted)
                 small.emplace(data::FileTransfer::create(database, conversation.id, peer, false, path, contentType,
                                                          description, name, smallSize, State::Done, boost::none,
@@ -137,11 +138,15 @@ bool FileTransferManager::prv_initiate(std::string const& path, data::Conversati
     OutgoingOffer offer(*this, path, conversation, description);
     data::User const& user = *participant.user;
     std::string const userText = user.uri().text();
-    if (user.address().pins().empty()) {
+    // The address of a user without a PIN holds the zero PIN: the user's own PINs say.
+    if (user.pins().empty()) {
         ORV_LOG(4) << className << ": Refusing to initiate file transfer to " << userText << " without a PIN.";
+        // The attempt is still recorded, against the participant itself.
+        offer.remoteParticipantId = participant.id;
+        offer.fail(Reason::GeneralFailure);
         return false;
     }
-    offer.peer = *user.address().pins().begin();
+    offer.peer = *user.pins().begin();
     ORV_LOG(5) << className << ": Attempting to initiate transfer to " << userText << " using PIN=" << offer.peer;
     offer.contentType = contentTypeOf(path);
     try {

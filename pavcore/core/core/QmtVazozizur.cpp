@@ -21,7 +21,8 @@ QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::k
                            ConversationReceiver& conversationManager, InviteAcceptedReceiver& invitationManager,
                            data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected,
                            SendOrvIm sendOrvIm, SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
-                           CreateEmailMigrationListener createEmailMigrationListener, Config const& config, Clock clock)
+                           CreateEmailMigrationListener createEmailMigrationListener, MayAppConnect mayAppConnect,
+                           Config const& config, Clock clock)
     : m_loop(loop),
       m_db(db),
       m_crypto(crypto),
@@ -38,6 +39,7 @@ QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::k
       m_sendKeyNego(std::move(sendKeyNego)),
       m_proxyOrvIm(std::move(proxyOrvIm)),
       m_createEmailMigrationListener(std::move(createEmailMigrationListener)),
+      m_mayAppConnect([test = std::move(mayAppConnect)](std::string const& dname) { return test && test(dname); }),
       m_config(config),
       m_clock(clock ? std::move(clock) : Clock([] { return static_cast<std::uint32_t>(std::time(nullptr)); })),
       m_serializer(std::make_unique<orv::orv_im::Serializer>(profile.clientVersion, profile.address.registrationId())),

@@ -164,6 +164,9 @@ public:
         std::function<void(unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size)>;
     using CreateEmailMigrationListener =
         std::function<std::unique_ptr<EmailMigrationListener>(std::function<void(std::string const& token)>)>;
+    // Whether the application of a name may connect: the filter of the local user's applications
+    // that contacts hear of.
+    using MayAppConnect = std::function<bool(std::string const& dname)>;
     // Seconds since the epoch.
     using Clock = std::function<std::uint32_t()>;
     using Dequeue = orv::qmt::RateLimiter::DequeueFunction;
@@ -176,8 +179,8 @@ public:
                  ConversationReceiver& conversationManager, InviteAcceptedReceiver& invitationManager,
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
-                 CreateEmailMigrationListener createEmailMigrationListener, Config const& config,
-                 Clock clock = Clock());
+                 CreateEmailMigrationListener createEmailMigrationListener, MayAppConnect mayAppConnect,
+                 Config const& config, Clock clock = Clock());
     ~QmtVazozizur();
     QmtVazozizur(QmtVazozizur const&) = delete;
     QmtVazozizur& operator=(QmtVazozizur const&) = delete;
@@ -506,6 +509,8 @@ private:
     SendKeyNego m_sendKeyNego;
     ProxyOrvIm m_proxyOrvIm;
     CreateEmailMigrationListener m_createEmailMigrationListener;
+    // Never empty: without a test given, no application passes.
+    MayAppConnect const m_mayAppConnect;
     Config const m_config;
     Clock m_clock;
 

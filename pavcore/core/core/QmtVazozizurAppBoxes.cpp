@@ -43,8 +43,6 @@ namespace {
 char const* const st_className = "pav::core::QmtVazozizur";
 using ListMessage = protocol::ListMessage;
 
-bool everyApp(std::string const&) { return true; }
-
 orv::orv_im::Address addressOfPin(std::string const& pin) {
     return orv::orv_im::Address(boost::none, std::set<orv::pin::Pin>{orv::pin::Pin(pin)});
 }
@@ -216,7 +214,7 @@ bool QmtVazozizur::sendAppBoxUpdateRequest(data::User const& user) {
     namespace im = orv::orv_im;
     try {
         data::AppBox::List boxes;
-        if (!data::AppBox::loadAll(m_db, everyApp, boxes, user.id())) {
+        if (!data::AppBox::loadAll(m_db, m_mayAppConnect, boxes, user.id())) {
             ORV_LOG(2) << st_className << ": Failed to send AppBoxUpdateRequest: Unable to load AppBoxes for " << user;
             return false;
         }
@@ -253,7 +251,7 @@ void QmtVazozizur::prv_receiveAppBoxUpdateRequest(orv::orv_im::AppBoxUpdateReque
     namespace im = orv::orv_im;
     if (!isContactPin(m_db, senderPin, "AppBoxUpdateRequest")) return;
     data::AppBox::List own;
-    if (!data::AppBox::loadAll(m_db, everyApp, own, data::Profile::userId)) {
+    if (!data::AppBox::loadAll(m_db, m_mayAppConnect, own, data::Profile::userId)) {
         ORV_LOG(2) << st_className << ": Unable to handle AppBoxUpdateRequest from " << senderPin
                    << ": AppBoxes could not be loaded for current user";
         return;

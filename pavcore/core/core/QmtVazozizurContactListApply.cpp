@@ -19,6 +19,7 @@
 #include "runtime/pin/exceptions.h"
 
 #include <ostream>
+#include <vector>
 
 namespace pav::core {
 
@@ -164,8 +165,12 @@ bool QmtVazozizur::prv_applyContactListAddUpdate(ContactListCategories const& ca
 
     m_uiVazozizur.sendCollateralChanges(changes);
     if (!changes.contactApps.empty()) m_platformReceiver.contactAppsRemoved(changes.contactApps);
-    // The platform notification of new contacts (while no device switch runs) comes with the
-    // application platform's traffic.
+    // During a device switch the contacts hear of this device through the switch itself.
+    if (!changes.restoredContacts.empty() && !m_profile.migrationPin) {
+        std::vector<data::Contact const*> restored;
+        for (auto const& contact : changes.restoredContacts) restored.push_back(contact.get());
+        sendPlatformNotificationToNewContacts(restored);
+    }
     if (isCompleteList) {
         try {
             orv::db::Statement analyze(m_db.m_database, "analyze;");

@@ -29,8 +29,6 @@ char const* const st_className = "pav::core::QmtVazozizur";
 // Bit 2 asks the receiver to replace its list of this user's applications with the one sent.
 std::uint32_t const st_replaceList = 2;
 std::uint32_t const st_newContactsState = 3;
-
-bool acceptEveryApp(std::string const&) { return true; }
 }  // namespace
 
 bool QmtVazozizur::prv_isOwnApplication(std::int64_t pcid, std::int64_t appInstId) const {
@@ -140,7 +138,7 @@ void QmtVazozizur::sendPlatformNotification(std::vector<std::unique_ptr<data::Pr
 void QmtVazozizur::sendProfileApps(orv::orv_im::Address const& address, std::uint32_t flags) {
     std::string const pin = address.pins().empty() ? address.text() : address.pins().begin()->text();
     data::ProfileApp::List apps;
-    if (!data::ProfileApp::loadAll(m_db, acceptEveryApp, apps)) {
+    if (!data::ProfileApp::loadAll(m_db, m_mayAppConnect, apps)) {
         ORV_LOG(2) << st_className << ": Can't load ProfileApps to send to contact " << pin << "; skipped";
         return;
     }
@@ -157,7 +155,7 @@ void QmtVazozizur::sendPlatformNotificationToNewContacts(std::vector<data::Conta
     }
     sendServiceRequest(im::ServiceRequestCode::PresenceRequest, nullptr, addresses);
     data::ProfileApp::List apps;
-    if (!data::ProfileApp::loadAll(m_db, acceptEveryApp, apps)) {
+    if (!data::ProfileApp::loadAll(m_db, m_mayAppConnect, apps)) {
         ORV_LOG(2) << st_className
                    << ": Unable to send PlatformNotification for new contacts; could not load ProfileApps";
         return;

@@ -10,6 +10,7 @@
 #include "pavcore/core/core/FileTransferReceiver.h"
 #include "pavcore/core/core/InviteAcceptedReceiver.h"
 #include "pavcore/core/core/PlatformReceiver.h"
+#include "pavcore/core/core/TracedMessage.h"
 #include "pavcore/core/core/orvImTypeName.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/Profile.h"
@@ -124,7 +125,8 @@ struct QmtVazozizur::Inbound {
 
 template <typename T>
 void QmtVazozizur::prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& message) const {
-    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Received from " << textOf(source) << ":\n" << message;
+    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Received from " << textOf(source) << ":\n"
+                                 << TracedMessage{message};
 }
 
 std::string QmtVazozizur::prv_sourcePin(orv::qmt::Endpoint const& endpoint) const {

@@ -1,6 +1,7 @@
 // The send side of the server link: serialization, addressing, key ids, the registration and
 // admin-block gates, and the hand-over to the rate-limited ORV_IM socket.
 #include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/core/TracedMessage.h"
 
 #include "pavcore/core/core/orvImTypeName.h"
 #include "pavcore/core/data/Contact.h"
@@ -61,7 +62,7 @@ QmtVazozizur::SendResult::type QmtVazozizur::prv_send(orv::qmt::MessageOut const
 
 bool QmtVazozizur::prv_serialize(orv::orv_im::MessageTle const& message, std::string& frame, bool withInfo) const {
     if (!m_serializer->serialize(message, frame, withInfo)) return false;
-    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Sending ORV_IM:\n" << message;
+    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Sending ORV_IM:\n" << TracedMessage{message};
     return true;
 }
 
@@ -71,7 +72,7 @@ bool QmtVazozizur::prv_serializeWithHeader(orv::orv_im::Address const& to, orv::
                                  frame, withInfo)) {
         return false;
     }
-    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Sending ORV_IM:\n" << message;
+    ORV_LOG(prv_orvImLogLevel()) << st_className << ": Sending ORV_IM:\n" << TracedMessage{message};
     return true;
 }
 

@@ -119,7 +119,7 @@ void appendLocal(db::MasterDb& database, AppBox::Filter const& filter, AppBox::L
                  std::function<AppBox*(orv::db::Executor&)> const& make) {
     orv::db::CachedStatement select(database.m_database, localShownRegistered());
     orv::db::Executor executor(select);
-    executor.bindUInt("@now", static_cast<std::uint32_t>(detail::nowSeconds()));
+    executor.bindInt64("@now", detail::nowSeconds());
     while (executor.nextRow()) {
         std::unique_ptr<AppBox> box(make(executor));
         if (filter(ProfileApp(database, box->pcid).dname)) boxes.push_back(std::move(box));

@@ -197,8 +197,8 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
                                   std::string const& contentType, std::string const& description,
                                   boost::optional<std::string> const& suggestedFilename,
                                   boost::optional<std::uint32_t> const& totalSize, State::type state,
-                                  boost::optional<AbortReason::type> const& abortReason,
-                                  std::uint32_t bytesTransferred) {
+                                  boost::optional<AbortReason::type> const& abortReason, std::uint32_t bytesTransferred,
+                                  boost::optional<std::int64_t> const& remoteParticipantId) {
     FileTransfer transfer(database);
     transfer.remotePin = remotePin;
     transfer.incoming = incoming;
@@ -211,7 +211,18 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
     if (state == State::Aborted) transfer.abortReason = abortReason ? *abortReason : AbortReason::GeneralFailure;
     transfer.bytesTransferred = bytesTransferred;
     std::int64_t participantId = 0, userId = 0;
-    {
+    if (remoteParticipantId) {
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "select ParticipantId, UserId from Participants where ParticipantId = @id and "
+            "ConversationId = @convId;");
+        orv::db::Executor executor(statement);
+        executor.bindInt64("@id", *remoteParticipantId).bindInt64("@convId", conversationId);
+        if (!executor.nextRow())
+            throw orv::db::db_error("Error finding remote participant " + std::to_string(*remoteParticipantId));
+        participantId = executor.getInt64();
+        userId = executor.getInt64();
+    } else {
         orv::db::CachedStatement statement(
             database.m_database,
             "select   P.ParticipantId,   P.UserId from   Participants P   join UserPins UP     "

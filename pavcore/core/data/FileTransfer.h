@@ -81,11 +81,13 @@ public:
     static std::string const listType;
 
     // Throws orv::db::db_error "Error finding remote URI for " + PIN when the PIN is no participant's.
+    // A remote participant given by id (a user without a PIN) is looked up by that id instead.
     static FileTransfer create(db::MasterDb& database, std::int64_t conversationId, orv::pin::Pin const& remotePin,
                                bool incoming, boost::optional<std::string> const& path, std::string const& contentType,
                                std::string const& description, boost::optional<std::string> const& suggestedFilename,
                                boost::optional<std::uint32_t> const& totalSize, State::type state,
-                               boost::optional<AbortReason::type> const& abortReason, std::uint32_t bytesTransferred);
+                               boost::optional<AbortReason::type> const& abortReason, std::uint32_t bytesTransferred,
+                               boost::optional<std::int64_t> const& remoteParticipantId = boost::none);
     // not_found when missing.
     FileTransfer(db::MasterDb& database, std::int64_t id);
     FileTransfer(ListContext const& context, orv::json::parser::Object const& request);

@@ -30,9 +30,7 @@ std::string const baseQuery =
     "P.LastAppBoxItemExternalId,  P.IsOrvInternalApp,  P.ApiType,  P.Read,  A.Pcid,  A.BazaarlyId,  A.Name,  "
     "A.Vendor from   ProfileApps P left outer join Apps A on (P.AppId = A.AppId) ";
 
-void bindNow(orv::db::Executor& executor) {
-    executor.bindUInt("@now", static_cast<std::uint32_t>(detail::nowSeconds()));
-}
+void bindNow(orv::db::Executor& executor) { executor.bindInt64("@now", detail::nowSeconds()); }
 
 template <typename Bind>
 ProfileApp loadOne(db::MasterDb& database, std::string const& condition, Bind bind, std::string const& notFound) {
@@ -85,7 +83,7 @@ ProfileApp ProfileApp::fromRow(db::MasterDb& database, orv::db::Executor& row) {
     app.uuid = row.getString();
     app.appInstanceId = row.getInt64();
     app.packageId = row.getString();
-    app.platformAccessExpiry = row.getOptionalUInt();
+    app.platformAccessExpiry = row.getOptionalInt64();
     if (auto status = row.getOptionalInt()) app.serverRegStatus = static_cast<PavServerRegStatus::type>(*status);
     app.ppid = row.getString();
     app.handle = row.getString();

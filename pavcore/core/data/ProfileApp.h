@@ -39,7 +39,8 @@ public:
         std::string dname;
         boost::optional<std::string> appVersion;
         boost::optional<std::int64_t> appInstanceId;
-        boost::optional<std::uint32_t> platformAccessExpiry;
+        // Seconds since 1970, 64 bits wide: expiries after 2038 stay positive.
+        boost::optional<std::int64_t> platformAccessExpiry;
         boost::optional<PavServerRegStatus::type> serverRegStatus;
         boost::optional<std::string> ppid;
         boost::optional<std::string> handle;
@@ -94,7 +95,7 @@ public:
     std::int64_t pcid = 0;
     std::int64_t appInstanceId = 0;
     std::string packageId;
-    boost::optional<std::uint32_t> platformAccessExpiry;
+    boost::optional<std::int64_t> platformAccessExpiry;
     boost::optional<PavServerRegStatus::type> serverRegStatus;
     std::int32_t gid = 0;
     std::string dname;

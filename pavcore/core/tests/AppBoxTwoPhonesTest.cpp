@@ -129,6 +129,19 @@ TEST_F(AppBoxTwoPhonesTest, bFollowsTheBoxItsItemsAndIcons) {
     EXPECT_TRUE(uiSawOnB("listRemove", "profileBox"));
 }
 
+TEST_F(AppBoxTwoPhonesTest, boxesOfApplicationsThatMayNotConnectAreNotShared) {
+    nowSharing();
+    m_a->barredApps.insert("app");
+    update();
+    EXPECT_EQ("null", boxVersionOnB());
+    EXPECT_TRUE(itemsOnB().empty());
+    m_a->barredApps.clear();
+    nowSharing();
+    update();
+    EXPECT_EQ("3", boxVersionOnB());
+    EXPECT_EQ(2u, itemsOnB().size());
+}
+
 TEST_F(AppBoxTwoPhonesTest, requestsFromNonContactsAreDropped) {
     nowSharing();
     m_a->exec("delete from Contacts");

@@ -506,6 +506,117 @@ TEST_F(FileTransferManagerTest, aPeersCancelEndsOnlyTheTransferItRefersTo) {
     EXPECT_EQ(Type::Chunk, sent().back().blob->type());
 }
 
+TEST_F(FileTransferManagerTest, aPeersErrorEndsBothTransfersThatShareItsKey) {
+    Chat peer = chat(1, 2560);
+    sendFile(peer, "mine.pdf", std::string(20000, 'm'));
+    long long const outgoing = lastRecord();
+    std::uint32_t const fileId = sent()[0].blob->fileId();
+    receive(peer, request(fileId, "audio/mpeg", 100));
+    long long const incoming = lastRecord();
+    ASSERT_EQ(1u, manager().incomingCount());
+    ASSERT_EQ(1u, manager().outgoingCount());
+    std::size_t const before = sent().size();
+    receive(peer, answer(fileId, "application/pdf", Type::Error, 5));
+    for (long long const record : {outgoing, incoming}) {
+        EXPECT_EQ(State::Aborted, state(record));
+        EXPECT_EQ(Reason::FileNotFound, reason(record));
+    }
+    EXPECT_EQ(0u, manager().incomingCount() + manager().outgoingCount());
+    EXPECT_EQ(before, sent().size());
+    EXPECT_EQ(0u, stagingFiles());
+}
+
+TEST_F(FileTransferManagerTest, aParticipantWithoutAPinLeavesAFailedRecord) {
+    auto const user = std::make_unique<data::User>(database(), addUser("3999"));
+    std::unique_ptr<data::Participant> remote;
+    data::Conversation conversation = data::Conversation::openOneToOne(
+        database(), *user, data::Conversation::ChatType::Contact, boost::none, &remote);
+    Manager::Participants participants;
+    participants.push_back(std::move(remote));
+    long long const before = lastRecord();
+    pav::testing::writeBytes(setup().sendPath("f.pdf"), "data");
+    manager().sendFiles(setup().sendPath("f.pdf"), conversation, participants, "see");
+    long long const record = lastRecord();
+    ASSERT_NE(before, record);
+    EXPECT_EQ(State::Aborted, state(record));
+    EXPECT_EQ(Reason::GeneralFailure, reason(record));
+    EXPECT_EQ(user->id(), number("select UserId from FileTransfers where FileTransferId = " + std::to_string(record)));
+    EXPECT_EQ(1, number("select count(*) from TextMessages where FileTransferId = " + std::to_string(record) +
+                        " and ConversationId = " + std::to_string(conversation.id)));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(uiSaw("{\"listAdd\":{\"type\":\"fileTransfer\""));
+}
+
+// Sources of 4 GiB or more: refused as too large when offered, and as no longer the advertised
+// picture when its large version is asked for.
+TEST_F(FileTransferManagerTest, sourcesOfFourGigabytesAreRefused) {
+    Chat peer = chat(1, 2560);
+    std::string const huge = setup().sendPath("huge.pdf");
+    pav::testing::writeBytes(huge, "");
+    boost::filesystem::resize_file(huge, std::uintmax_t(1) << 32);
+    manager().sendFiles(huge, *peer.conversation, peer.participants, "see");
+    EXPECT_EQ(State::Aborted, state(lastRecord()));
+    EXPECT_EQ(Reason::TooLarge, reason(lastRecord()));
+    EXPECT_TRUE(sent().empty());
+
+    sendFile(peer, "big.jpg", largeJpeg());
+    std::shared_ptr<Blob> const offer = sent()[0].blob;
+    ASSERT_EQ(std::string(1, '\x02'), offer->fileData().value_or(""));
+    std::string const description = *offer->fileDescription();
+    std::string const largeUri = description.substr(description.find(zwsp) + zwsp.size());
+    receive(peer, answer(offer->fileId(), "image/jpeg", Type::DatagramReceived));
+    ASSERT_EQ(0u, manager().outgoingCount());
+    receive(peer, Blob("image/jpeg", 0, 901, 0, Type::Request, boost::none, std::string(1, '\x03'), boost::none,
+                       boost::none, largeUri));
+    ASSERT_EQ(1u, manager().outgoingCount());
+    long long const picture = number("select max(PictureTransferId) from PictureTransfers");
+    boost::filesystem::resize_file(setup().sendPath("big.jpg"), std::uintmax_t(1) << 32);
+    m_sent.clear();
+    manager().acceptHigherQualityPicture(picture);
+    ASSERT_EQ(1u, sent().size());
+    EXPECT_EQ(Type::Error, sent()[0].blob->type());
+    EXPECT_EQ(2u, sent()[0].blob->blobId());
+    long long const large =
+        number("select LargeFileTransferId from PictureTransfers where PictureTransferId = " + std::to_string(picture));
+    EXPECT_EQ(Reason::FileNotFound, reason(large));
+    EXPECT_EQ(0u, manager().outgoingCount());
+    EXPECT_EQ(0u, stagingFiles());
+}
+
+TEST_F(FileTransferManagerTest, aRequestedLargePictureThatNeverComesTimesOut) {
+    build([](Manager::Config& config) { config.offeredTimeout = boost::posix_time::milliseconds(30); });
+    Chat peer = chat(1, 2560);
+    // The peer's extended picture: the small one at once, a large one of 500000 bytes on request.
+    std::string const small = smallJpeg();
+    ASSERT_LE(small.size(), 15360u);
+    std::string const largeUri = "pav:" + std::string(43, 'A') + "=";
+    receive(peer, Blob("image/jpeg", std::uint32_t(small.size()), 70, 500000, Type::Request, std::string("p.jpg"),
+                       std::string(1, '\x02'), peer.conversation->externalId, boost::none, "look" + zwsp + largeUri));
+    receive(peer, chunk(70, "image/jpeg", 0, 1, small));
+    ASSERT_EQ(0u, manager().incomingCount());
+    long long const picture = number("select max(PictureTransferId) from PictureTransfers");
+    m_sent.clear();
+    manager().requestHigherQualityPicture(picture);
+    ASSERT_EQ(1u, sent().size());
+    std::shared_ptr<Blob> const asked = sent()[0].blob;
+    EXPECT_EQ(Type::Request, asked->type());
+    EXPECT_EQ(std::string(1, '\x03'), asked->fileData().value_or(""));
+    EXPECT_EQ(largeUri, asked->fileDescription().value_or(""));
+    ASSERT_EQ(1u, manager().incomingCount());
+    orv::test::Script script;
+    script.waitFor("timeout", [this] { return manager().incomingCount() == 0; });
+    ASSERT_EQ("", script.run(m_loop, 5000));
+    ASSERT_EQ(2u, sent().size());
+    EXPECT_EQ(Type::Error, sent()[1].blob->type());
+    EXPECT_EQ(1u, sent()[1].blob->blobId());
+    EXPECT_EQ(asked->fileId(), sent()[1].blob->fileId());
+    long long const large =
+        number("select LargeFileTransferId from PictureTransfers where PictureTransferId = " + std::to_string(picture));
+    EXPECT_EQ(State::Aborted, state(large));
+    EXPECT_EQ(Reason::Timeout, reason(large));
+    EXPECT_EQ(0u, stagingFiles());
+}
+
 TEST_F(FileTransferManagerTest, tooManyTransfersAreRefused) {
     build([](Manager::Config& config) { config.maxConcurrentTransfers = 2; });
     Chat peer = chat(1, 2560);

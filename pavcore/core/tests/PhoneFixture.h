@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,7 @@ struct Phone : PhoneStore {
               [](orv::qmt::MessageOut const&) { return orv::qmt::SendResult::Ok; },
               [](unsigned char, orv::qmt::Endpoint const&, char const*, std::size_t) {},
               [](std::function<void(std::string const&)>) { return std::unique_ptr<core::EmailMigrationListener>(); },
-              core::QmtVazozizur::Config()) {
+              [this](std::string const& dname) { return barredApps.count(dname) == 0; }, core::QmtVazozizur::Config()) {
         ui.setConversationManager(manager);
         ui.setFileTransferManager(fileTransfers);
         if (options.manualTimers) {
@@ -210,6 +211,8 @@ struct Phone : PhoneStore {
     // Without a transport: what the link sent, and the answer each send gets.
     std::vector<SentDatagram> sends;
     orv::qmt::RateLimiter::SendResult::type sendResult = orv::qmt::RateLimiter::SendResult::Sent;
+    // Applications that may not connect; the link leaves them out of what contacts hear.
+    std::set<std::string> barredApps;
     // With manual timers: the link's clock and its pending tasks.
     orv::io::TimePoint monotonic{1000, 0};
     std::vector<boost::shared_ptr<orv::io::TimerTask>> tasks;

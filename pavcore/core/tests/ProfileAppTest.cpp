@@ -175,17 +175,34 @@ TEST_F(ProfileAppTest, UpdateWritesOnlyTheGivenValues) {
     ProfileApp::Update all("a");
     all.serverRegStatus = ProfileApp::PavServerRegStatus::Expired;
     all.appBoxVersion = 1ULL << 40;
-    all.platformAccessExpiry = 4000000000u;
+    all.platformAccessExpiry = 4000000000;
     all.apiType = std::string("api");
     ASSERT_TRUE(ProfileApp::update(database(), all));
     ProfileApp const loaded = ProfileApp::loadByDname(database(), "a");
     EXPECT_EQ(ProfileApp::PavServerRegStatus::Expired, *loaded.serverRegStatus);
-    EXPECT_EQ(4000000000u, *loaded.platformAccessExpiry);
+    EXPECT_EQ(4000000000, *loaded.platformAccessExpiry);
     EXPECT_EQ(1LL << 40, number("select AppBoxVersion from ProfileApps"));
     zel::slog::SlogCapture log;
     EXPECT_FALSE(ProfileApp::update(database(), ProfileApp::Update("missing")));
     EXPECT_TRUE(
         log.contains("pav::data::ProfileApp: Error updating profile app for dname=missing; profile app not found"));
+}
+
+TEST_F(ProfileAppTest, ExpiriesAfter2038AreStoredAndReadBackWhole) {
+    addProfileApp(addApp(1), "a", 10);
+    // 2040-01-01 passes 31 bits, 2106-06-01 passes 32 bits; both lie ahead, so access stays.
+    for (std::int64_t const expiry : {std::int64_t(2208988800), std::int64_t(4304793600)}) {
+        SCOPED_TRACE(expiry);
+        ProfileApp::Update update("a");
+        update.platformAccessExpiry = expiry;
+        ASSERT_TRUE(ProfileApp::update(database(), update));
+        EXPECT_EQ(expiry, number("select PlatformAccessExpiry from ProfileApps"));
+        EXPECT_EQ(expiry, *ProfileApp::loadByDname(database(), "a").platformAccessExpiry);
+        EXPECT_TRUE(ProfileApp::isRegistered(database(), "a"));
+        ProfileApp::List apps;
+        ASSERT_TRUE(ProfileApp::loadAll(database(), all, apps));
+        EXPECT_EQ(1u, apps.size());
+    }
 }
 
 TEST_F(ProfileAppTest, RemovalTakesTheBoxItemsAndKeepsTheApplication) {

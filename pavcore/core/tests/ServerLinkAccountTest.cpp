@@ -14,6 +14,7 @@
 #include "protocol/orv_im/DeviceSwitchConfirmResponse.h"
 #include "protocol/orv_im/DeviceSwitchResponse.h"
 #include "protocol/orv_im/DeviceSwitched.h"
+#include "protocol/orv_im/FileTransferBlob.h"
 #include "protocol/orv_im/PlatformControlMultiRequest.h"
 #include "protocol/orv_im/PlatformControlMultiResponse.h"
 #include "protocol/orv_im/PlatformControlRequest.h"
@@ -29,6 +30,7 @@
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/ServerPeer.h"
 
@@ -41,6 +43,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace pav::test {
 namespace {
@@ -157,6 +160,20 @@ protected:
         update.personalMessageSynced = false;
         update.registrationPasswordSynced = false;
         ASSERT_TRUE(m_profile->save(update));
+    }
+
+    // Two registered applications named after their dnames: Game (pcid 77) and Chat (78), whose ppid
+    // is given as an SQL text.
+    void addGameAndChat(std::string const& chatPpid = "'cHBpZA=='") {
+        exec(
+            "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) values "
+            "(77, 'Game', 'V', null, null, 0), (78, 'Chat', 'W', null, null, 0)");
+        exec(
+            "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
+            "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, "
+            "IsOrvInternalApp, ApiType, Read) select AppId, '1.0', 'uuid', 7, 'pkg', null, 0, case Pcid when 77 "
+            "then 'cHBpZA==' else " +
+            chatPpid + " end, 'handle', 100 + Pcid, Name, null, 0, 0, null, 0 from Apps");
     }
 
     long long addContactUser(std::string const& regId, char const* pin, int clientVersion = 517) {
@@ -451,15 +468,8 @@ TEST_F(ServerLinkAccountTest, platformControlMultiRequestAnswersEachCommandInOrd
 
 TEST_F(ServerLinkAccountTest, platformNotificationsListTheRegisteredApplications) {
     long long const user = addContactUser("11", contactPin.c_str());
-    exec(
-        "insert into Apps (Pcid, Name, Vendor, BazaarlyId, IconHash, IsDownloadInvitationIgnored) values "
-        "(77, 'Game', 'V', null, null, 0), (78, 'Chat', 'W', null, null, 0)");
     // The second application's ppid is no base64: it is left out.
-    exec(
-        "insert into ProfileApps (AppId, AppVersion, Uuid, AppInstanceId, PackageId, PlatformAccessExpiry, "
-        "PavServerRegStatus, Ppid, Handle, Gid, Dname, AppBoxVersion, LastAppBoxItemExternalId, IsOrvInternalApp, "
-        "ApiType, Read) select AppId, '1.0', 'uuid', 7, 'pkg', null, 0, case Pcid when 77 then 'cHBpZA==' else "
-        "'%%%' end, 'handle', 100 + Pcid, Name, null, 0, 0, null, 0 from Apps");
+    addGameAndChat("'%%%'");
     m_profile->wmidEcoId = "eco";
     data::User const contact(database(), user);
     for (std::uint32_t flags : {0u, 1u}) {
@@ -487,6 +497,47 @@ TEST_F(ServerLinkAccountTest, platformNotificationsListTheRegisteredApplications
     ASSERT_EQ(1u, m_sent.size());
     auto const removed = decode<im::PlatformNotification>(m_sent[0]);
     for (auto const& state : removed.pluginState()) EXPECT_EQ(0u, state->state());
+}
+
+TEST_F(ServerLinkAccountTest, applicationsThatMayNotConnectAreLeftOutOfNotifications) {
+    long long const user = addContactUser("11", contactPin.c_str());
+    addGameAndChat();
+    m_barredApps = {"Chat"};
+    data::Contact const contact(database(), user);
+    std::function<void()> const sends[] = {
+        [&] { m_link->sendProfileApps(contact.user().address(), 0); },
+        [&] { m_link->sendPlatformNotificationToNewContacts({&contact}); },
+    };
+    for (auto const& send : sends) {
+        m_sent.clear();
+        send();
+        ASSERT_FALSE(m_sent.empty());
+        ASSERT_EQ(im::PlatformNotification::st_typeCode, typeOf(m_sent.back()));
+        auto const notification = decode<im::PlatformNotification>(m_sent.back());
+        ASSERT_EQ(1u, notification.pluginState().size());
+        EXPECT_EQ(77u, notification.pluginState()[0]->pluginInfo()->pcid());
+    }
+}
+
+TEST_F(ServerLinkAccountTest, theTrafficTraceShowsFileDataByItsLengthAlone) {
+    long long const user = addContactUser("11", contactPin.c_str());
+    orv::log::detail::setThreshold(7);
+    std::string const data(300, 'm');
+    im::FileTransferBlob const blob("application/pdf", 300, 4, 0, im::FileTransferType::Datagram, std::string("a.pdf"),
+                                    data);
+    fromPin(contactPin, blob);
+    m_link->sendToContacts(blob, {data::User(database(), user).address()}, false, true, core::QmtVazozizur::Dequeue());
+    ASSERT_FALSE(m_sent.empty());
+    int traced = 0;
+    for (auto const& text : m_log.texts()) {
+        if (text.find("FileTransferBlob {") == std::string::npos) continue;
+        ++traced;
+        EXPECT_NE(std::string::npos, text.find("  fileData: len=300\n")) << text;
+        EXPECT_EQ(std::string::npos, text.find("6d6d6d6d")) << text;
+    }
+    EXPECT_EQ(2, traced);
+    EXPECT_TRUE(m_log.contains("Received from " + contactPin + ":\nFileTransferBlob {"));
+    EXPECT_TRUE(m_log.contains("Sending ORV_IM:\nFileTransferBlob {"));
 }
 
 TEST_F(ServerLinkAccountTest, newContactsWithoutAKeyAreAskedForOne) {

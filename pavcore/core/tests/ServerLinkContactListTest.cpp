@@ -9,7 +9,9 @@
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/Deserializer.h"
+#include "protocol/orv_im/PlatformNotification.h"
 #include "protocol/orv_im/Serializer.h"
+#include "protocol/orv_im/ServiceRequest.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
@@ -543,6 +545,43 @@ TEST_F(ServerLinkContactListTest, serverDeltasByVersion) {
     delta(30, bob(), im::ActionId::Add, im::ResultCode::TransactionIdExpired);
     EXPECT_TRUE(logged("Received ContactListUpdate resultCode=TransactionIdExpired restoring from the PAV Server"));
     EXPECT_EQ("5|-\n", queue());
+}
+
+TEST_F(ServerLinkContactListTest, newContactsOfAListHearOfThisDevicesApplications) {
+    auto const pinsOf = [](std::vector<SentDatagram> const& sent, std::uint8_t type) {
+        std::vector<std::vector<std::string>> out;
+        for (SentDatagram const& datagram : sent) {
+            im::Deserializer const frame(datagram.frame.data(), datagram.frame.data() + datagram.frame.size());
+            if (frame.payloadBegin() != frame.payloadEnd() && std::uint8_t(*frame.payloadBegin()) == type)
+                out.push_back(datagram.out.pins);
+        }
+        return out;
+    };
+    std::vector<SentDatagram> sentNow;
+    auto const apply = [&](std::int32_t version, Entries contacts) {
+        m_sent.clear();
+        delta(version, categories(1, "General", im::CategoryType::Default, std::move(contacts)));
+        ASSERT_EQ(std::uint32_t(version), m_profile->contactListVersion);
+        sentNow = m_sent;
+    };
+    // Bob is new: he is asked for his presence and told of the applications, as new contacts are.
+    apply(11, entries(entry(bobPin, 4242)));
+    using Pins = std::vector<std::vector<std::string>>;
+    EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::PlatformNotification::st_typeCode));
+    ASSERT_EQ(1u, sent<im::PlatformNotification>().size());
+    EXPECT_EQ(3u, sent<im::PlatformNotification>()[0].platformState());
+    EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::ServiceRequest::st_typeCode));
+    EXPECT_EQ(im::ServiceRequestCode::PresenceRequest, sent<im::ServiceRequest>()[0].requestCode());
+    // Bob again, Carol new: only Carol.
+    apply(12, entries(entry(bobPin, 4242, "Robert"), entry(carolPin, 4343)));
+    EXPECT_EQ((Pins{{carolPin}}), pinsOf(sentNow, im::PlatformNotification::st_typeCode));
+    // During a device switch the new contacts hear of the device through the switch.
+    data::Profile::Update switching;
+    switching.migrationPin = boost::optional<orv::pin::Pin>(orv::pin::Pin("0000d0d0"));
+    ASSERT_TRUE(m_profile->save(switching));
+    apply(13, entries(entry("0000e0e0", 4444)));
+    EXPECT_TRUE(pinsOf(sentNow, im::PlatformNotification::st_typeCode).empty());
+    EXPECT_TRUE(pinsOf(sentNow, im::ServiceRequest::st_typeCode).empty());
 }
 
 TEST_F(ServerLinkContactListTest, removeDeltasApplyWholeOrNothing) {

@@ -28,6 +28,7 @@
 #include "runtime/io/AsyncLoop.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,7 @@ protected:
             [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
                 m_proxied.push_back(std::to_string(type) + " " + source.addr + " " + std::string(bytes, size));
             },
-            m_createListener, m_config, [this] { return m_now; });
+            m_createListener, m_mayAppConnect, m_config, [this] { return m_now; });
     }
 
     void completeSetup() {
@@ -277,6 +278,11 @@ protected:
     core::QmtVazozizur::Config m_config;
     core::QmtVazozizur::CreateEmailMigrationListener m_createListener = [](std::function<void(std::string const&)>) {
         return std::unique_ptr<core::EmailMigrationListener>();
+    };
+    // Every application may connect unless a test says otherwise.
+    std::set<std::string> m_barredApps;
+    core::QmtVazozizur::MayAppConnect m_mayAppConnect = [this](std::string const& dname) {
+        return m_barredApps.count(dname) == 0;
     };
     std::uint32_t m_now = 1700000000;
     bool m_connected = true;

@@ -782,7 +782,7 @@ protected:
                 m_listener = listener.get();
                 return listener;
             },
-            m_config, [this] { return m_now; });
+            m_mayAppConnect, m_config, [this] { return m_now; });
         ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
     }
     void TearDown() override {

@@ -137,7 +137,8 @@ TEST(TransferrableFileTest, WritesEntireFilesInPlace) {
     ASSERT_EQ(0, ::stat(dir.file("a").c_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777);
     EXPECT_FALSE(TransferrableFile::writeEntireFile(dir.file("missing/a"), permissions, "x", boost::none));
-    EXPECT_TRUE(log.contains("pav::core::detail::TransferrableFile: Can't create entire file: "));
+    EXPECT_TRUE(
+        log.contains("pav::core::detail::TransferrableFile: Can't create entire file=" + dir.file("missing/a") + ": "));
     EXPECT_FALSE(fs::exists(dir.file("missing")));
     // Only the file itself stays: no temporary name is left in the folder.
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));

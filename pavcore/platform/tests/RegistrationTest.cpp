@@ -174,7 +174,7 @@ TEST_F(RegistrationTest, EachAnswerEndsTheRegistrationAsItsCodeSays) {
         if (c.storedStatus) {
             data::ProfileApp const row = data::ProfileApp::loadByDname(*m_phone->database, dname);
             EXPECT_EQ(*c.storedStatus, int(*row.serverRegStatus));
-            EXPECT_EQ(std::uint32_t(expiration / 1000), *row.platformAccessExpiry);
+            EXPECT_EQ(expiration / 1000, *row.platformAccessExpiry);
             EXPECT_EQ(31, row.appInstanceId);
             EXPECT_EQ(uuid, row.uuid);
         }

@@ -252,8 +252,13 @@ void Service::prv_attach(Peer& peer, Object& object, OpenRequest const& request)
         peer.m_role = Peer::Role::Server;
         object.m_serverMode = true;
         object.m_server = &peer;
-        for (Peer* client : object.m_peers)
-            if (client->m_role == Peer::Role::Client) prv_send(peer, prv_announcement(*client));
+        // The server hears of each client, and each client that is already there of the server:
+        // what it wrote while no server was attached reached nobody.
+        for (Peer* client : object.m_peers) {
+            if (client->m_role != Peer::Role::Client) continue;
+            prv_send(peer, prv_announcement(*client));
+            prv_send(*client, "+@" + object.name() + "\n");
+        }
         return;
     }
     object.m_peers.push_back(&peer);

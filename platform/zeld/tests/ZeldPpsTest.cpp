@@ -119,9 +119,10 @@ TEST_F(ZeldPpsTest, ServerModeRouting) {
     EXPECT_EQ("-@svc." + idOne + "\n", server.read());
     server.close();
     EXPECT_EQ("-@svc\n", two.read());
-    // A new server hears of the client that stayed.
+    // A new server hears of the client that stayed, and the client of the server.
     RawPeer next("/pps/x/svc?server", O_RDWR | O_CREAT);
     EXPECT_EQ("+@svc." + idTwo + "\n", next.read());
+    EXPECT_EQ("+@svc\n", two.read());
 }
 
 TEST_F(ZeldPpsTest, SlowReaderGetsThePurgeNotice) {

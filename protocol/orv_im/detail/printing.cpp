@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "protocol/orv_im/BytesAsLengths.h"
+
 #include "runtime/string/Print.h"
 #include "runtime/string/hex.h"
 
@@ -15,7 +17,9 @@ std::ostream& indent(std::ostream& out, int level) {
 }
 
 std::ostream& printBytes(std::ostream& out, std::string const& bytes) {
-    return out << "len=" << bytes.size() << ", " << string::hex::Bytes{bytes.data(), bytes.size()};
+    out << "len=" << bytes.size();
+    if (BytesAsLengths::active(out)) return out;
+    return out << ", " << string::hex::Bytes{bytes.data(), bytes.size()};
 }
 
 std::ostream& printEnum(std::ostream& out, std::int64_t value, EnumName const* names, std::size_t count) {

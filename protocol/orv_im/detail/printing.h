@@ -11,7 +11,8 @@ namespace orv::orv_im::detail {
 
 // Two blanks a level.
 std::ostream& indent(std::ostream& out, int level);
-// "len=" + the byte count + ", " + the bytes in lower-case hexadecimal.
+// "len=" + the byte count + ", " + the bytes in lower-case hexadecimal; the count alone while a
+// BytesAsLengths holds the stream.
 std::ostream& printBytes(std::ostream& out, std::string const& bytes);
 
 struct EnumName {

@@ -138,6 +138,7 @@ std::unique_ptr<Object> assembleClientFrame(char* frame) {
             return nullptr;
         }
         break;
+    case Object::State::Created:
     case Object::State::Deleted:
     case Object::State::DeltaBufferPurged: break;
     default:

@@ -308,7 +308,7 @@ bool RecurrenceHelper::prv_getNext(DateTime const& start, DateTime const& search
     data::RRuleIterator iterator(r, localStart);
     std::string previous = localStart.text();
     for (std::uint32_t step = 1;; ++step) {
-        if (step >= 3653) {
+        if (step >= st_maxSteps) {
             ORV_LOG(2) << st_tag
                        << "::prv_getNext, exited loop with max number of iterations. This is probably a problem.\n"
                        << " eventStart:" << localStart.text() << ", dtSearchStart:" << localSearch.text();
@@ -392,6 +392,11 @@ bool RecurrenceHelper::convertOccurrencesToEndDate() {
         count = 0;
         return true;
     }
+    if (count > st_maxSteps) {
+        ORV_LOG(2) << st_tag << "::ConvertOccurrencesToEndDate - Occurrences=" << count << " exceed the limit of "
+                   << st_maxSteps << "; keeping the count.";
+        return false;
+    }
     if (!prv_stepsWithinCalendar()) {
         ORV_LOG(2) << st_tag << "::ConvertOccurrencesToEndDate - Not enough next dates found.";
         return false;
@@ -402,7 +407,7 @@ bool RecurrenceHelper::convertOccurrencesToEndDate() {
     for (std::uint32_t n = 1; n < count; ++n) {
         DateTime next;
         // A rule the iterator cannot step, or one that stands still, has no more occurrences.
-        if (iterator.Next(next) == 0 || next.text() == last.text() || next.date.year > data::st_lastYear) {
+        if (iterator.Next(next) == 0 || next == last || next.date.year > data::st_lastYear) {
             ORV_LOG(2) << st_tag << "::ConvertOccurrencesToEndDate - Not enough next dates found.";
             return false;
         }

@@ -42,11 +42,15 @@ public:
     // The first occurrence, not excluded, that has not ended at searchStart; outStart and outEnd UTC.
     bool getNextWithEnd(DateTime const& searchStart, DateTime& outStart, DateTime& outEnd) const;
     // Replaces a count by the end date it amounts to (the last occurrence's day at 23:59:59 local).
+    // A count above st_maxSteps is refused: rules come from other members.
     bool convertOccurrencesToEndDate();
     // The occurrence's start plus the event's duration, UTC.
     DateTime getRelativeEnd(DateTime const& occurrenceStart) const;
     // The member "recurrence" of the parent.
     void writeJson(orv::json::Object& parent) const;
+
+    // The most iterator steps one question about an event may take: ten years of a daily series.
+    static constexpr std::uint32_t st_maxSteps = 3653;
 
     // The rule as the iterator takes it.
     data::RecurrenceRule rule() const;

@@ -115,7 +115,7 @@ int TransferrableFile::copyFile(std::string const& fromName, orv::os::OpenFile c
 bool TransferrableFile::writeEntireFile(std::string const& path, orv::os::Permissions const& permissions,
                                         std::string const& contents,
                                         boost::optional<DirectoryWhitelist::SymlinkRules> const& symlinkRules) {
-    // The path is the user's: it stays out of the log.
+    // The path is the user's: only the line of a file that can't be created at all names it.
     ORV_LOG(6) << tag << ": Writing entire file of size=" << contents.size();
     try {
         boost::optional<DirectoryWhitelist::SymlinkRules::Chdir> inside;
@@ -155,7 +155,7 @@ bool TransferrableFile::writeEntireFile(std::string const& path, orv::os::Permis
         guard.release();
         return true;
     } catch (orv::os::system_error const& e) {
-        ORV_LOG(3) << tag << ": Can't create entire file: " << e.what();
+        ORV_LOG(3) << tag << ": Can't create entire file=" << path << ": " << e.what();
         return false;
     }
 }

@@ -1,0 +1,257 @@
+// Story pieces of the groups process tests: the phones' messaging cores played by proxy peers
+// (for phones that run only the groups service), a tampered datagram, the invitation by PIN, a
+// chat message and the phone calendar's requests. They speak to each phone's groups service.
+#ifndef PAV_TESTING_PHONE_GROUPSCENES_H
+#define PAV_TESTING_PHONE_GROUPSCENES_H
+
+#include "protocol/orv_im/SharedGroupAccessRequest.h"
+#include "protocol/orv_im/SharedGroupAccessResponse.h"
+#include "runtime/io/AsyncLoop.h"
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Scalar.h"
+#include "runtime/json/parser/Value.h"
+#include "testing/LoopRunner.h"
+#include "testing/ProxyPeer.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Phone.h"
+#include "testing/server/Entry.h"
+#include "testing/server/ServerPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace pav::testing::phone {
+
+inline UiClient& groupsUi(Phone& phone) { return phone.ui(Service::Groups); }
+
+// Each phone's messaging core, a peer of its proxy object: compressed-MIME invitations go on to
+// the cores of the phones they name and are answered "Sent". Anything else goes to the handler
+// when one is given; otherwise group-token requests are kept, left outstanding, until answerTokens
+// answers them, and the rest is answered with otherStatus.
+class ProxyCores {
+public:
+    // What the phone's core answers a message to the server.
+    using Handler = std::function<std::string(Phone& phone, orv::test::ProxyPeer::Received const& received)>;
+
+    ProxyCores(orv::io::AsyncLoop& loop, std::vector<Phone*> const& phones, std::string otherStatus,
+               Handler handler = Handler())
+        : m_loop(loop), m_otherStatus(std::move(otherStatus)), m_handler(std::move(handler)) {
+        for (Phone* phone : phones) add(*phone);
+    }
+
+    // A phone that joins later.
+    void add(Phone& phone) {
+        auto core = std::make_unique<Core>();
+        core->peer = phone.proxyPeer(m_loop);
+        Core& self = *core;
+        self.peer->m_outbound = [this, &self, &phone](orv::test::ProxyPeer::Received const& received) {
+            orv::json::parser::Value const header(received.header);
+            auto const& object = header.asObject();
+            if (object.get("cid").asString() == "CMIME") {
+                for (auto const& pin : object.get("pins").asArray())
+                    if (orv::test::ProxyPeer* to = peerOf(pin.asString()))
+                        to->inbound("CMIME", &phone.pin(), received.payload);
+                return std::string("Sent");
+            }
+            if (m_handler) return m_handler(phone, received);
+            try {
+                char const* position = received.payload.data();
+                orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
+                if (!request.groupId().empty()) {
+                    self.asked.push_back(request.requestId());
+                    return std::string("MessageOutstanding");
+                }
+            } catch (std::exception const&) {
+            }
+            return m_otherStatus;
+        };
+        m_byPin[phone.pin()] = core->peer.get();
+        m_cores.push_back(std::move(core));
+    }
+    // The core of the phone with the PIN; null when there is none.
+    orv::test::ProxyPeer* peerOf(std::string const& pin) const {
+        auto const found = m_byPin.find(pin);
+        return found == m_byPin.end() ? nullptr : found->second;
+    }
+
+    // Answers the token requests asked so far with a token for the cloud at host.
+    void answerTokens(std::string const& host) {
+        for (auto const& core : m_cores) {
+            for (; core->answered < core->asked.size(); ++core->answered) {
+                std::string payload;
+                orv::orv_im::SharedGroupAccessResponse(0, core->asked[core->answered], host, std::string("group-token"),
+                                                       2u)
+                    .serialize(payload);
+                core->peer->inbound("ORV_IM", nullptr, payload);
+            }
+        }
+    }
+
+private:
+    struct Core {
+        std::unique_ptr<orv::test::ProxyPeer> peer;
+        std::vector<std::uint32_t> asked;
+        std::size_t answered = 0;
+    };
+    orv::io::AsyncLoop& m_loop;
+    std::string m_otherStatus;
+    Handler m_handler;
+    std::vector<std::unique_ptr<Core>> m_cores;
+    std::map<std::string, orv::test::ProxyPeer*> m_byPin;
+};
+
+// Hands the datagram on to its addressees with its last byte flipped, and reports it delivered.
+inline void deliverTampered(pav::testing::server::ServerPeer& peer, pav::testing::server::Entry const& entry) {
+    std::string payload = entry.payload();
+    payload.back() = char(payload.back() ^ 0x01);
+    peer.report(entry, pav::testing::server::Report::Delivered());
+    for (auto const& to : entry.to()) peer.deliver(to, entry.cid(), payload, entry.field("addr"), entry.pin);
+}
+
+// While the switch is on, every group datagram of the sender reaches its addressees tampered.
+inline void tamperWhileOn(pav::testing::server::ServerPeer& peer, Phone const& sender, bool const& on) {
+    peer.setSendHook([&peer, &sender, &on](pav::testing::server::Entry const& entry) {
+        if (!on || entry.pin != sender.pin() || entry.cid() != "TUQD") return false;
+        deliverTampered(peer, entry);
+        return true;
+    });
+}
+
+// The member's contact in the UI's lists.
+inline std::string memberUri(Phone const& phone) {
+    std::string upper = phone.pin();
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return "tuqpim://groupContact/" + upper;
+}
+
+// The inviter's UI invites the invitee by PIN and the invitee's UI accepts: done when the inviter
+// lists the new member and the invitee has sent its tables to the inviter.
+inline void inviteByPin(orv::test::Script& script, Phone& inviter, Phone& invitee, std::string const& groupUri,
+                        std::string const& inviterName, std::string const& cookie) {
+    auto const invitation = std::make_shared<std::string>();
+    script
+        .step(
+            "an invitation by PIN",
+            [&inviter, &invitee, groupUri, cookie] {
+                groupsUi(inviter).request(request(
+                    "groupMemberInvite",
+                    {{"groupUri", groupUri}, {"invitee", "pavpim://user/pin/" + invitee.pin()}, {"cookie", cookie}}));
+            },
+            [&inviter, &invitee, inviterName, cookie, invitation] {
+                *invitation =
+                    groupsUi(invitee).capture(R"re("listAdd":\{"type":"groupInvitation".*"invitationId":"(\d+)")re");
+                return groupsUi(inviter).replied(
+                           {R"("listAdd":{"type":"groupInvitationSent")", R"("cookie":")" + cookie + "\""}) &&
+                       groupsUi(invitee).replied({R"("listAdd":{"type":"groupInvitation")",
+                                                  R"("inviterDisplayName":")" + inviterName + "\""}) &&
+                       !invitation->empty();
+            })
+        .step(
+            "the invitee accepts and joins",
+            [&invitee, invitation] {
+                groupsUi(invitee).request(
+                    request("groupInvitationResponse", {{"invitationId", *invitation}, {"responseType", "Accept"}}));
+            },
+            [&inviter, &invitee] {
+                return groupsUi(inviter).replied({R"("listAdd":{"type":"groupMember")", memberUri(invitee)}) &&
+                       invitee.logged(Service::Groups, "sending group tables to inviter pin=" + inviter.pin());
+            });
+}
+
+// The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows
+// the message as incoming and as its conversation's latest.
+inline void sendChatMessage(orv::test::Script& script, Phone& sender, Phone& receiver, std::string const& text) {
+    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+    script.step(
+        "a chat message",
+        [&sender, conversation, text] {
+            groupsUi(sender).request(request(
+                "groupMessageSend", {{"conversationMessagesUri", conversation}, {"message", text}, {"cookie", "m1"}}));
+        },
+        [&receiver, text] {
+            return groupsUi(receiver).replied(
+                       {R"("listAdd":{"type":"groupMessage")", R"("message":")" + text + "\"", R"("incoming":true)"}) &&
+                   groupsUi(receiver).replied(
+                       {R"("listChange":{"type":"groupConversation")", R"("latestMessage":")" + text + "\""});
+        });
+}
+
+// The phone calendar's request for a new appointment of group 1, far ahead of any run's day.
+inline void addAppointment(UiClient& calendar, std::string const& subject) {
+    calendar.request(
+        request("requestListAdd", {{"type", "groupCalendarAppointment"},
+                                   {"id", "tuqpim://group/1"},
+                                   {"elements", Json::array({Json::object({{"subject", subject},
+                                                                           {"location", "Hall"},
+                                                                           {"start", 4102480800},
+                                                                           {"end", 4102484400},
+                                                                           {"timezone", "Europe/Helsinki"}})})}}));
+}
+
+// The identifier of the appointment with that subject in a calendar listAdd.
+inline std::string appointmentUri(std::vector<std::string> const& frames, std::string const& subject) {
+    std::regex const uri(R"re("listAdd":\{"type":"groupCalendarAppointment".*?"uri":"([0-9]+)".*?"subject":")re" +
+                         subject + "\"");
+    for (std::string const& frame : frames) {
+        std::smatch match;
+        if (std::regex_search(frame, match, uri)) return match[1];
+    }
+    return std::string();
+}
+
+// The administrator's calendar removes the appointment of group 1 (its uri known by the time the
+// step runs): done when the member's UI lists it removed as cancelled, and gone from the upcoming.
+inline void cancelAppointment(orv::test::Script& script, UiClient& administrator, Phone& member, std::string const& uri,
+                              std::string const& subject) {
+    script.step(
+        "the administrator's cancel removes the appointment",
+        [&administrator, &uri] {
+            administrator.request(
+                request("requestListRemove", {{"type", "groupCalendarAppointment"},
+                                              {"id", "tuqpim://group/1"},
+                                              {"elements", Json::array({Json::object({{"uri", uri}})})}}));
+        },
+        [&member, &uri, subject] {
+            return groupsUi(member).replied({R"("listRemove":{"type":"groupCalendarAppointment")",
+                                             R"("uri":")" + uri + "\"",
+                                             R"("subject":"Cancelled: )" + subject + "\""}) &&
+                   groupsUi(member).replied({R"("listRemove":{"type":"groupEventsUpcoming")", uri});
+        });
+}
+
+// The stopped phone's count of stored appointments, as the sqlite3 shell prints it.
+inline std::string calendarRecords(Phone& phone) {
+    return Phone::query(phone.groupsDatabase(),
+                        "select count(*) from TUQRecords natural join TUQTableIndex where Name = 'Cal:';");
+}
+
+// Stops the phones; each database passes SQLite's integrity check.
+inline void stopWithSoundDatabases(std::vector<Phone*> const& phones) {
+    for (Phone* phone : phones) {
+        EXPECT_EQ(0, phone->stop(Service::Groups)) << phone->pin() << ":\n" << phone->output(Service::Groups);
+        EXPECT_EQ("ok\n", Phone::query(phone->groupsDatabase(), "pragma integrity_check;"));
+    }
+}
+
+// After a run in which B refused A's tampered appointment and A and B refused C's foreign-signed
+// one: neither was stored or shown anywhere but at its sender.
+inline void expectRefusedAppointmentsOnlyAtTheirSenders(Phone& a, Phone& b, Phone& c) {
+    EXPECT_EQ("1\n", calendarRecords(a));
+    EXPECT_EQ("0\n", calendarRecords(b));
+    EXPECT_EQ("1\n", calendarRecords(c));
+    for (Phone* phone : {&a, &b})
+        for (std::string const& reply : groupsUi(*phone).replies()) EXPECT_EQ(std::string::npos, reply.find("Foreign"));
+    for (std::string const& reply : groupsUi(b).replies()) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
+}
+
+}  // namespace pav::testing::phone
+
+#endif

@@ -1,0 +1,293 @@
+#include "testing/phone/Phone.h"
+
+#include "platform/sysroot/sysroot.h"
+#include "platform/wmio/peer.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "testing/Process.h"
+#include "testing/ProxyPeer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace pav::testing::phone {
+
+namespace {
+
+std::string const manifestText = "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n";
+
+std::string program(Service service) { return service == Service::Core ? PAVCORE_PROGRAM : WMGROUPS_PROGRAM; }
+
+std::string uiPath(Service service) {
+    return service == Service::Core ? "/pps/services/pavcore/pav" : "/pps/services/wmgroups/tuq";
+}
+
+std::string pipeName(Service service) { return service == Service::Core ? "pav" : "tuq-pps"; }
+
+}  // namespace
+
+char const* const quickGroupRetries =
+    "connections.unackedRetryTimeout=500\nconnections.sentQMTRetryTimeout=1500\n"
+    "connections.unsentRetryTimeout=1500\nconnections.maxUnackedRetries=20\nqmt.reopenDelay=1\n";
+
+char const* programName(Service service) { return service == Service::Core ? "pavcore" : "wmgroups"; }
+
+// The phone's variables are set while its zeld starts: zeld takes its PIN, its network peer and its
+// e-mail link from its environment.
+class Phone::Environment {
+public:
+    explicit Environment(Options const& options) {
+        set(zel::wmio::peer::pinEnvironmentName, options.pin);
+        if (!options.emailLink.empty()) {
+            set("ZEL_EMAIL_LINK", options.emailLink);
+            set("ZEL_EMAIL_ADDRESS", options.pin + "@example.org");
+        }
+        for (auto const& [name, value] : options.zeldEnvironment) set(name, value);
+    }
+    ~Environment() {
+        for (auto const& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void set(std::string const& name, std::string const& value) {
+        char const* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::make_unique<std::string>(old) : nullptr);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<std::string>>> m_saved;
+};
+
+Phone::Phone() : Phone(Options()) {}
+
+Phone::Phone(Options options) : m_options(std::move(options)) {
+    {
+        Environment environment(m_options);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+    }
+    for (char const* folder :
+         {"root/base", "root/etc", "appdata/data/data", "appdata/app/native", "appdata/app/META-INF", "logs"})
+        boost::filesystem::create_directories(m_dir.file(folder));
+    writeWhole(root() + "/etc/os.version", "10.3.2.1\n");
+    manifest(manifestText);
+    config(Service::Core, "");
+    config(Service::Groups, "data.dir=$HOME/data\n");
+}
+
+Phone::~Phone() {
+    for (auto& [service, running] : m_running) {
+        if (running.pid <= 0) continue;
+        ::kill(running.pid, SIGKILL);
+        waitExit(running.pid);
+    }
+    // Where to keep the logs, replies and databases of the run, to read them after the test.
+    if (char const* keep = std::getenv("PAV_PHONE_LOGS"); keep && *keep) {
+        boost::system::error_code ignored;
+        boost::filesystem::create_directories(keep, ignored);
+        for (Service service : {Service::Core, Service::Groups})
+            for (std::string const& path : {logPath(service), prv_outputPath(service)})
+                if (boost::filesystem::exists(path))
+                    writeWhole(
+                        std::string(keep) + "/" + pin() + "-" + boost::filesystem::path(path).filename().string(),
+                        readWhole(path));
+        for (std::string const& path : {coreDatabase(), groupsDatabase()})
+            if (boost::filesystem::exists(path))
+                writeWhole(std::string(keep) + "/" + pin() + "-" + boost::filesystem::path(path).filename().string(),
+                           readWhole(path));
+        for (auto const& [service, client] : m_ui) {
+            std::string replies;
+            for (std::string const& reply : client->replies()) replies += reply + "\n";
+            writeWhole(std::string(keep) + "/" + pin() + "-" + programName(service) + ".ui", replies);
+        }
+    }
+    m_ui.clear();
+    m_profile.reset();
+}
+
+std::string Phone::configPath(Service service) const {
+    return m_dir.file(std::string("appdata/app/native/") + programName(service) + ".cfg");
+}
+
+std::string Phone::logPath(Service service) const { return m_dir.file(std::string("logs/") + programName(service)); }
+
+std::string Phone::prv_outputPath(Service service) const {
+    return m_dir.file(std::string("logs/") + programName(service) + ".out");
+}
+
+void Phone::config(Service service, std::string const& text) {
+    // The phone's group for received files ("1000_shared") does not exist here: the service's own
+    // group stands in.
+    std::string const group = service == Service::Core && text.find("fileTransfer.receive.group") == std::string::npos
+                                  ? "\nfileTransfer.receive.group = " + std::to_string(::getegid()) + "\n"
+                                  : "";
+    writeWhole(configPath(service), text + group);
+}
+
+void Phone::addConfig(Service service, std::string const& lines) {
+    writeWhole(configPath(service), readWhole(configPath(service)) + lines);
+}
+
+void Phone::manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
+
+void Phone::trustServer(std::string const& certificate) {
+    writeWhole(home() + "/server.der", certificate);
+    addConfig(Service::Core, "keynego.serverCertificate = $HOME/server.der\n");
+}
+
+void Phone::useZeld() const { m_zeld->use(); }
+
+void Phone::restartZeld() {
+    Environment environment(m_options);
+    m_zeld->restart();
+    m_zeld->use();
+}
+
+std::string Phone::log(Service service) const { return readWhole(logPath(service)); }
+
+std::string Phone::output(Service service) const { return readWhole(prv_outputPath(service)); }
+
+bool Phone::logged(Service service, std::string const& text) const {
+    auto const found = m_running.find(service);
+    std::size_t const from = found == m_running.end() ? 0 : found->second.logOffset;
+    return log(service).find(text, from) != std::string::npos;
+}
+
+void Phone::clearLog(Service service) {
+    std::remove(logPath(service).c_str());
+    auto const found = m_running.find(service);
+    if (found != m_running.end()) found->second.logOffset = 0;
+}
+
+pid_t Phone::start(Service service, std::vector<std::string> args) {
+    Running& running = m_running[service];
+    running.logOffset = log(service).size();
+    m_zeld->use();
+    std::vector<std::string> environment{"HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(),
+                                         "ZEL_SLOG_FILE=" + logPath(service), "LANG=C",
+                                         "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
+    if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+    for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    // A new run's UI clients open the object again.
+    m_ui.erase(service);
+    running.pid = spawn(program(service), std::move(args), std::move(environment), prv_outputPath(service));
+    return running.pid;
+}
+
+bool Phone::running(Service service) const {
+    auto const found = m_running.find(service);
+    return found != m_running.end() && found->second.pid > 0;
+}
+
+pid_t Phone::pid(Service service) const {
+    auto const found = m_running.find(service);
+    return found == m_running.end() ? -1 : found->second.pid;
+}
+
+int Phone::stop(Service service, int signal) {
+    // The replies stay for the test to read; a new start opens a new client.
+    if (auto const found = m_ui.find(service); found != m_ui.end()) found->second->close();
+    pid_t const process = pid(service);
+    if (process <= 0) return -1;
+    ::kill(process, signal);
+    return wait(service);
+}
+
+int Phone::wait(Service service) {
+    pid_t const process = pid(service);
+    if (process <= 0) return -1;
+    int const status = waitExit(process);
+    m_running[service].pid = -1;
+    return status;
+}
+
+int Phone::run(Service service, std::vector<std::string> args) {
+    start(service, std::move(args));
+    return wait(service);
+}
+
+int Phone::runAndStop(Service service, std::vector<std::string> args, std::function<void()> const& whileRunning) {
+    pid_t const process = start(service, std::move(args));
+    int status = 0;
+    while (!started(service)) {
+        if (::waitpid(process, &status, WNOHANG) == process) {
+            m_running[service].pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (whileRunning) whileRunning();
+    return stop(service);
+}
+
+UiClient& Phone::ui(Service service) {
+    auto& client = m_ui[service];
+    if (!client) client = newClient(service);
+    return *client;
+}
+
+std::unique_ptr<UiClient> Phone::newClient(Service service) const {
+    return std::make_unique<UiClient>(m_zeld->folder(), uiPath(service), pipeName(service));
+}
+
+std::string Phone::query(std::string const& database, std::string const& sql) {
+    try {
+        return runProgram({"sqlite3", database, sql});
+    } catch (std::exception const&) {
+        return "<failed>";
+    }
+}
+
+void Phone::publishPlatformData() {
+    boost::filesystem::create_directories(root() + "/apps/gid2app");
+    m_zeld->use();
+    for (auto const& [path, frame] :
+         {std::pair<char const*, char const*>{"/pps/services/wifi/status_public", "wifi_power::on\n"},
+          {"/pps/system/installer/appdetails/.all", "version::1\n"}}) {
+        zel::test::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
+        object.write(frame);
+    }
+}
+
+void Phone::publishProfile(std::string const& registrationId, std::string const& displayName) {
+    m_zeld->use();
+    m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
+    m_profile->write("registrationId::" + registrationId + "\nsetupState::Success\ndisplayName::" + displayName +
+                     "\nencryptedRegistrationKey::key-" + pin() + "\n");
+}
+
+std::string Phone::proxyPath() const { return home() + "/../pps/proxy"; }
+
+std::unique_ptr<orv::test::ProxyPeer> Phone::proxyPeer(orv::io::AsyncLoop& loop) const {
+    m_zeld->use();
+    return std::make_unique<orv::test::ProxyPeer>(loop, proxyPath());
+}
+
+bool inOrder(std::string const& log, std::vector<std::string> const& texts) {
+    std::size_t at = 0;
+    for (auto const& t : texts) {
+        at = log.find(t, at);
+        if (at == std::string::npos) return false;
+        at += t.size();
+    }
+    return true;
+}
+
+unsigned fileMode(std::string const& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0xFFFFFFFFu;
+}
+
+}  // namespace pav::testing::phone

@@ -1,0 +1,162 @@
+// One simulated phone: a private zeld with the phone's PIN, a sandbox laid out as the phone's
+// application folders (home, "../app/native" with each service's configuration file,
+// "../app/META-INF" with the manifest, a sysroot for the fixed platform paths), and the services it
+// runs as processes: pavcore, wmgroups, either or both, each with its own log and output file.
+// A phone that runs the groups service without the messaging core has the test play the core
+// (its profile object and its side of the private "proxy" object).
+#ifndef PAV_TESTING_PHONE_PHONE_H
+#define PAV_TESTING_PHONE_PHONE_H
+
+#include "testing/TempDir.h"
+#include "testing/phone/UiClient.h"
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+}
+namespace orv::test {
+class ProxyPeer;
+}
+namespace zel::test {
+class RawPeer;
+}
+namespace zel::testing {
+class ZeldProcess;
+}
+
+namespace pav::testing::phone {
+
+enum class Service { Core, Groups };
+
+// "pavcore" or "wmgroups".
+char const* programName(Service service);
+
+class Phone {
+public:
+    struct Options {
+        std::string pin = "2a3b4c5d";
+        // The user's display name, set in the UI once the phone is set up; empty: none.
+        std::string name;
+        // The folder that links the phones' e-mail services; the phone's address is its PIN at
+        // "example.org". Empty: no link.
+        std::string emailLink;
+        // More variables for the phone's zeld ("ZELD_WITHOUT", "ZEL_DIALOG_ANSWER"...).
+        std::map<std::string, std::string> zeldEnvironment;
+    };
+
+    Phone();
+    explicit Phone(Options options);
+    // A test that ends early leaves no service behind: the ones still running are killed. With
+    // $PAV_PHONE_LOGS set, the services' logs, UI replies and databases are kept there, named by PIN.
+    ~Phone();
+    Phone(Phone const&) = delete;
+    Phone& operator=(Phone const&) = delete;
+
+    std::string const& pin() const { return m_options.pin; }
+    std::string const& name() const { return m_options.name; }
+    std::string email() const { return pin() + "@example.org"; }
+
+    // Folders and files.
+    std::string root() const { return m_dir.file("root"); }
+    std::string home() const { return m_dir.file("appdata/data"); }
+    std::string configPath(Service service) const;
+    std::string logPath(Service service) const;
+    std::string coreDatabase() const { return home() + "/master.db"; }
+    // Where the groups service keeps its database (its data.dir is $HOME/data).
+    std::string groupsDatabase() const { return home() + "/data/wmgroups.db"; }
+    // Replaces the configuration file; the core's keeps its group for received files unless the
+    // text names one.
+    void config(Service service, std::string const& text);
+    // Appends lines to the configuration file.
+    void addConfig(Service service, std::string const& lines);
+    void manifest(std::string const& text);
+    // The core trusts this server certificate (DER) in its key negotiation.
+    void trustServer(std::string const& certificate);
+
+    zel::testing::ZeldProcess& zeld() { return *m_zeld; }
+    // Makes this phone's zeld the one that the test's PPS opens reach.
+    void useZeld() const;
+    // Stops and starts zeld again (in the phone's environment).
+    void restartZeld();
+
+    // The service's log and output (sanitizer reports among them), whole or since its last start.
+    std::string log(Service service) const;
+    std::string output(Service service) const;
+    bool logged(Service service, std::string const& text) const;
+    void clearLog(Service service);
+
+    // Starts the service with the arguments, in the phone's environment.
+    pid_t start(Service service, std::vector<std::string> args = {});
+    // The loop of this start runs.
+    bool started(Service service) const { return logged(service, "Startup complete; starting main loop"); }
+    bool running(Service service) const;
+    pid_t pid(Service service) const;
+    // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
+    int stop(Service service, int signal = SIGTERM);
+    void kill(Service service) { stop(service, SIGKILL); }
+    // Waits for the service to end by itself.
+    int wait(Service service);
+    // Runs to its end without being signalled.
+    int run(Service service, std::vector<std::string> args);
+    // Runs until its loop started (or it ended), runs the check, then stops it with SIGTERM; the
+    // status either way.
+    int runAndStop(Service service, std::vector<std::string> args, std::function<void()> const& whileRunning = {});
+
+    // The UI client of the service's object, opened once it is served.
+    UiClient& ui(Service service);
+    // Another client of the service's object (another application, the phone's calendar).
+    std::unique_ptr<UiClient> newClient(Service service) const;
+
+    // What the sqlite3 shell prints for the statement on the database (read once its service
+    // stopped); "<failed>" when the shell fails.
+    static std::string query(std::string const& database, std::string const& sql);
+
+    // What the phone's platform publishes besides zeld's own, as scripts/run does: the radios
+    // (Wi-Fi on, no cellular radio) and the installer's catalogue (no application yet).
+    void publishPlatformData();
+
+    // The test plays the messaging core: its profile object, as the core publishes it once set up.
+    void publishProfile(std::string const& registrationId, std::string const& displayName);
+    // The core's side of the private "proxy" object.
+    std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
+    std::string proxyPath() const;
+
+private:
+    struct Running {
+        pid_t pid = -1;
+        std::size_t logOffset = 0;
+        std::size_t outputOffset = 0;
+    };
+    // Sets the phone's zeld variables while it lives.
+    class Environment;
+
+    std::string prv_outputPath(Service service) const;
+
+    Options m_options;
+    TempDir m_dir;
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::map<Service, Running> m_running;
+    std::map<Service, std::unique_ptr<UiClient>> m_ui;
+    std::unique_ptr<zel::test::RawPeer> m_profile;
+};
+
+// Configuration lines of a groups service in the process tests: retries come quickly so that what
+// a killed phone lost arrives again within the test.
+extern char const* const quickGroupRetries;
+
+// True when the texts occur in the log in this order.
+bool inOrder(std::string const& log, std::vector<std::string> const& texts);
+// The file's permission bits; all ones when it can't be read.
+unsigned fileMode(std::string const& path);
+
+}  // namespace pav::testing::phone
+
+#endif

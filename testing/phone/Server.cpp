@@ -1,0 +1,16 @@
+#include "testing/phone/Server.h"
+
+#include "testing/phone/Phone.h"
+
+namespace pav::testing::phone {
+
+void Server::add(Phone& phone, std::int64_t registrationId) {
+    phone.trustServer(keyNego().certificate());
+    registerPin(phone.pin(), registrationId);
+}
+
+bool Server::addContact(Phone const& phone, Phone const& other, std::string const& displayName) {
+    return StandInServer::addContact(phone.pin(), other.pin(), displayName);
+}
+
+}  // namespace pav::testing::phone

@@ -1,0 +1,40 @@
+// The server of the kit's phones: the test server's peer on the caller's loop, playing the
+// vazozizur server (testing/server/StandInServer.h). Phones made after it attach to it.
+#ifndef PAV_TESTING_PHONE_SERVER_H
+#define PAV_TESTING_PHONE_SERVER_H
+
+#include "testing/server/ServerPeer.h"
+#include "testing/server/StandInServer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv::io {
+class AsyncLoop;
+}
+
+namespace pav::testing::phone {
+
+class Phone;
+
+namespace detail {
+// Built before the server that plays on it.
+struct OwnPeer {
+    explicit OwnPeer(orv::io::AsyncLoop& loop) : m_ownPeer(loop) {}
+    server::ServerPeer m_ownPeer;
+};
+}  // namespace detail
+
+class Server : private detail::OwnPeer, public server::StandInServer {
+public:
+    explicit Server(orv::io::AsyncLoop& loop) : OwnPeer(loop), StandInServer(m_ownPeer) {}
+
+    // The phone trusts the server and registers with this id.
+    void add(Phone& phone, std::int64_t registrationId);
+    // The server's contact list of the phone gains the other phone.
+    bool addContact(Phone const& phone, Phone const& other, std::string const& displayName);
+};
+
+}  // namespace pav::testing::phone
+
+#endif

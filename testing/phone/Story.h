@@ -1,0 +1,42 @@
+// Steps that stories of whole phones share: the services start and reach each other, setup runs
+// to "Success", phones become contacts of each other on the server.
+#ifndef PAV_TESTING_PHONE_STORY_H
+#define PAV_TESTING_PHONE_STORY_H
+
+#include "testing/phone/Phone.h"
+
+#include <string>
+#include <vector>
+
+namespace orv::test {
+class Script;
+}
+
+namespace pav::testing::phone {
+
+class Server;
+
+// The core runs its loop, is attached to the server and serves its UI object.
+bool coreReady(Phone& phone, Server& server);
+// The groups service runs its loop, said Hello to the core's proxy object and serves its UI object.
+bool groupsReady(Phone& phone);
+
+// The phones' services start (the core first) and get ready.
+void startPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones,
+                 std::vector<Service> const& services);
+// Each phone's UI skips the account set-up and gives the user's name; done when every phone's core
+// says "Success" and shows the name (and its groups service, when it runs one, has read the
+// registration from the core's profile).
+void setUpPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+// Every phone becomes a contact of every other; done when each UI lists its new contacts.
+void makeContacts(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+// The ends of the phones' logs, for failure messages.
+std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes = 4000);
+
+// Stops every service of the phones, groups service first, and expects each to end with status 0
+// and no sanitizer report in its output.
+void stopPhones(std::vector<Phone*> const& phones);
+
+}  // namespace pav::testing::phone
+
+#endif

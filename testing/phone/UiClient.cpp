@@ -1,0 +1,78 @@
+#include "testing/phone/UiClient.h"
+
+#include "platform/zeld/tests/RawPeer.h"
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace pav::testing::phone {
+
+UiClient::UiClient(std::string runtimeFolder, std::string path, std::string pipe)
+    : m_folder(std::move(runtimeFolder)), m_path(std::move(path)), m_pipe(std::move(pipe)) {}
+
+UiClient::~UiClient() = default;
+
+bool UiClient::open() {
+    if (m_peer) return true;
+    if (m_closed) return false;
+    // The PPS library finds the daemon through the variable at each open.
+    ::setenv("ZEL_RUNTIME_DIR", m_folder.c_str(), 1);
+    auto peer = std::make_unique<zel::test::RawPeer>(m_path, O_RDWR);
+    if (!peer->ok()) return false;
+    m_peer = std::move(peer);
+    return true;
+}
+
+void UiClient::close() {
+    m_peer.reset();
+    m_closed = true;
+}
+
+bool UiClient::request(std::string const& json) { return write(m_pipe, json); }
+
+bool UiClient::write(std::string const& msg, std::string const& json) {
+    return open() && m_peer->write("msg::" + msg + "\ndat:json:" + json + "\n");
+}
+
+std::vector<std::string> const& UiClient::replies() {
+    if (!open()) return m_replies;
+    std::string const marker = "msg::" + m_pipe + "\ndat:json:";
+    for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0)) {
+        auto const at = frame.find(marker);
+        if (at == std::string::npos) continue;
+        auto const start = at + marker.size();
+        auto const end = frame.find('\n', start);
+        m_replies.push_back(frame.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return m_replies;
+}
+
+std::size_t UiClient::count(std::vector<std::string> const& pieces) {
+    std::size_t n = 0;
+    for (std::string const& reply : replies()) {
+        bool all = true;
+        for (std::string const& piece : pieces) all = all && reply.find(piece) != std::string::npos;
+        if (all) ++n;
+    }
+    return n;
+}
+
+std::string UiClient::find(std::string const& piece) {
+    // One read: a later one may grow the vector under the iterators.
+    std::vector<std::string> const& all = replies();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->find(piece) != std::string::npos) return *it;
+    return std::string();
+}
+
+std::string UiClient::capture(std::string const& pattern) {
+    std::regex const expression(pattern);
+    std::smatch match;
+    for (std::string const& reply : replies())
+        if (std::regex_search(reply, match, expression)) return match[1].str();
+    return std::string();
+}
+
+}  // namespace pav::testing::phone
