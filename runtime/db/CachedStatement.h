@@ -21,7 +21,9 @@ public:
     CachedStatement& operator=(CachedStatement const&) = delete;
 
     Statement& statement() const { return *m_lease.statement; }
-    operator Statement&() const { return *m_lease.statement; }
+    // Not from a temporary: the statement would go back to the cache while its Executor runs it.
+    operator Statement&() const& { return *m_lease.statement; }
+    operator Statement&() const&& = delete;
 
 private:
     StatementCache& m_cache;
