@@ -6,6 +6,7 @@
 #include "protocol/qmt/MessageIn.h"
 #include "runtime/main/Config.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pav::main {
@@ -23,6 +24,12 @@ orv::qmt::RateLimiter::Config limiterConfig(orv::main::Config const& config, std
     limiter.initialBackoff = boost::posix_time::seconds(config.get<unsigned>(prefix + "initialBackoff", 6));
     limiter.maxBackoff = boost::posix_time::seconds(config.get<unsigned>(prefix + "maxBackoff", 6));
     return limiter;
+}
+
+// The reports of a whole window of sends in one turn of the loop: while a UI client floods the
+// loop, each report waits for a turn, and every send behind it in the queue waits for a report.
+std::uint32_t perSpin(orv::qmt::RateLimiter::Config const& limiter) {
+    return std::max<std::uint32_t>(limiter.maxWindowSize, 1);
 }
 
 }  // namespace
@@ -45,6 +52,7 @@ Socket::Config Main::Sockets::orvImOptions(core::QmtVazozizur& link, Settings co
     options.reopenDelay = settings.reopenDelay;
     options.receiveBufferSize = settings.orvImReceiveBufferSize;
     options.sendBufferSize = settings.orvImSendBufferSize;
+    options.maxMessagesPerSpin = perSpin(settings.orvImLimiter);
     return options;
 }
 
@@ -61,6 +69,7 @@ Socket::Config Main::Sockets::cmimeOptions(core::QmtVazozizur& link, Settings co
     options.reopenDelay = settings.reopenDelay;
     options.receiveBufferSize = settings.cmimeReceiveBufferSize;
     options.sendBufferSize = settings.cmimeSendBufferSize;
+    options.maxMessagesPerSpin = perSpin(settings.cmimeLimiter);
     // Several of the user's services share the CMIME content type.
     options.reusePort = true;
     return options;

@@ -9,9 +9,9 @@
 #include "pavcore/device/exceptions.h"
 #include "pavcore/platform/PlatformVazozizur.h"
 #include "pavcore/platform/exceptions.h"
-#include "pavcore/platform/loggableJson.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/log/SlogHelper.h"
 
 #include <ctime>
@@ -284,8 +284,8 @@ void Application::prv_sendPermission(Permission::Update const& update, int kind,
 
 bool Application::prv_isShowAppBoxAllowed(orv::json::parser::Object const& message) {
     if (!m_permission.showAppBox) {
-        ORV_LOG(4) << *this << ": Ignoring\n"
-                   << loggableJson(message) << "\ndue to the disallowed ShowAppBox permission";
+        ORV_LOG(4) << *this << ": Ignoring " << orv::json::RequestSummary(message)
+                   << " due to the disallowed ShowAppBox permission";
     }
     return m_permission.showAppBox;
 }

@@ -11,9 +11,9 @@
 #include "pavcore/metrics/Emitter.h"
 #include "pavcore/platform/Application.h"
 #include "pavcore/platform/PlatformVazozizur.h"
-#include "pavcore/platform/loggableJson.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -110,7 +110,8 @@ void Application::handleMessage(Object const& message) {
         }
         ORV_LOG(4) << *this << ": Ignoring unknown message with name=\"" << name << "\"";
     } catch (orv::json::parser::exception const& e) {
-        ORV_LOG(4) << *this << ": Error parsing JSON message: " << e.what() << "\n" << loggableJson(message);
+        ORV_LOG(4) << *this << ": Error parsing JSON message: " << e.what() << "; "
+                   << orv::json::RequestSummary(message);
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << *this << ": Could not load the ProfileApp: " << e.what();
     }
@@ -227,8 +228,8 @@ void Application::prv_requestEcoId(Object const& body, Object const& message, da
     try {
         ecoId = data::Contact::loadEcoIdByPpid(m_db, ppid);
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << *this << ": requestEcoId: Couldn't get contact ecoId: " << e.what() << "\n"
-                   << loggableJson(message);
+        ORV_LOG(2) << *this << ": requestEcoId: Couldn't get contact ecoId: " << e.what() << "; "
+                   << orv::json::RequestSummary(message);
     }
     if (!ecoId) {
         try {
@@ -237,13 +238,13 @@ void Application::prv_requestEcoId(Object const& body, Object const& message, da
         } catch (data::not_found const&) {
             // Not one of the user's own applications.
         } catch (orv::db::db_error const& e) {
-            ORV_LOG(2) << *this << ": requestEcoId: Couldn't load profileApp: " << e.what() << "\n"
-                       << loggableJson(message);
+            ORV_LOG(2) << *this << ": requestEcoId: Couldn't load profileApp: " << e.what() << "; "
+                       << orv::json::RequestSummary(message);
         }
     }
     if (!ecoId || ecoId->empty()) {
-        ORV_LOG(4) << *this << ": requestEcoId: No EcoId is associated with ppid: " << ppid << "\n"
-                   << loggableJson(message);
+        ORV_LOG(4) << *this << ": requestEcoId: No EcoId is associated with ppid: " << ppid << "; "
+                   << orv::json::RequestSummary(message);
     }
     std::string answer;
     {
@@ -270,8 +271,8 @@ void Application::prv_requestEcoIdStatus(Object const& body, Object const& messa
         else
             status = "Unknown";
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << *this << ": requestEcoIdStatus: Couldn't get EcoId status: " << e.what() << "\n"
-                   << loggableJson(message);
+        ORV_LOG(2) << *this << ": requestEcoIdStatus: Couldn't get EcoId status: " << e.what() << "; "
+                   << orv::json::RequestSummary(message);
     }
     std::string answer;
     {
@@ -290,7 +291,8 @@ void Application::prv_requestUserAvatar(Object const& body, Object const& messag
     try {
         uri = data::Uri::parse(userId);
     } catch (data::invalid_uri const& e) {
-        ORV_LOG(4) << *this << ": requestUserAvatar: Invalid userId Uri: " << e.what() << "\n" << loggableJson(message);
+        ORV_LOG(4) << *this << ": requestUserAvatar: Invalid userId Uri: " << e.what() << "; "
+                   << orv::json::RequestSummary(message);
         m_vazozizur.sendStreamError(m_clientId, streamId);
         return;
     }
@@ -400,7 +402,7 @@ void Application::handleUnregisteredMessage(std::string const& name, Object cons
         }
         return;
     }
-    ORV_LOG(4) << *this << ": No permission to process " << name << " containing " << loggableJson(body);
+    ORV_LOG(4) << *this << ": No permission to process " << orv::json::RequestSummary(name, body);
 }
 
 void Application::handleTpaApi(std::string const& apiType) {

@@ -4,7 +4,6 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "pavcore/platform/Application.h"
 #include "pavcore/platform/exceptions.h"
-#include "pavcore/platform/loggableJson.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -72,7 +71,7 @@ void PlatformVazozizur::receive(std::string const& clientId, std::string const& 
         }
         client->second->handleMessage(message);
     } catch (orv::json::parser::exception const& e) {
-        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << "\n" << loggableJson(json);
+        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << "\n(" << json.size() << " bytes)";
     } catch (std::exception const& e) {
         // One request's failure must not end the service or reach the other clients.
         ORV_LOG(2) << className << ": Failed to handle a message of clientId=" << clientId << ": " << e.what();

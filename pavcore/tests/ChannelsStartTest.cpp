@@ -1,6 +1,6 @@
 // A running pavcore builds the channels client: the channels directory is made and orphaned
 // channel directories are swept at start.
-#include "pavcore/tests/Sandbox.h"
+#include "testing/phone/CorePhone.h"
 
 #include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>
@@ -9,13 +9,13 @@
 
 namespace {
 
-using pav::testing::Sandbox;
+using pav::testing::phone::CorePhone;
 
 TEST(ChannelsStartTest, StartSweepsOrphanedChannelDirectories) {
     namespace fs = boost::filesystem;
     // The model the channels client describes itself with, published by zeld.
     ::setenv("ZEL_DEVICE_MODEL", "Q30", 1);
-    Sandbox phone;
+    CorePhone phone;
     ::unsetenv("ZEL_DEVICE_MODEL");
     fs::path const channels = fs::path(phone.home()) / "channels";
     fs::create_directories(channels / "999");

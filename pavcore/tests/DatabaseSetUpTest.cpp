@@ -5,10 +5,12 @@
 #include "pavcore/main/DbSetup.h"
 #include "pavcore/main/Settings.h"
 #include "pavcore/main/options.h"
-#include "pavcore/tests/Sandbox.h"
 #include "platform/ccl/CclRecorder.h"
+#include "platform/sysroot/sysroot.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/main/Config.h"
+#include "testing/Process.h"
+#include "testing/phone/CorePhone.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,13 +19,13 @@
 namespace {
 
 using pav::main::Main;
-using pav::testing::inOrder;
 using pav::testing::readWhole;
-using pav::testing::Sandbox;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::inOrder;
 using zel::ccl::Recorder;
 
 // The configuration as the frame parses it from the phone's file.
-std::unique_ptr<orv::main::Config> parse(Sandbox const& phone) {
+std::unique_ptr<orv::main::Config> parse(CorePhone const& phone) {
     boost::program_options::options_description none, keys;
     pav::main::declareOptions(keys);
     std::string program = "pavcore", flag = "-c", file = phone.configPath();
@@ -47,8 +49,8 @@ protected:
         Recorder::reset();
     }
 
-    void use(Sandbox& phone) {
-        phone.zeld().use();
+    void use(CorePhone& phone) {
+        phone.useZeld();
         ::setenv("HOME", phone.home().c_str(), 1);
         ::setenv(zel::sysroot::environmentName, phone.root().c_str(), 1);
         m_config = parse(phone);
@@ -72,7 +74,7 @@ protected:
 };
 
 TEST_F(DatabaseSetUpTest, ConfigurationErrorKeepsTheStoreAndReportsNoWipe) {
-    Sandbox phone;
+    CorePhone phone;
     ASSERT_EQ(phone.runAndStop(), 0);
     std::string const before = readWhole(phone.database());
     for (std::string const key : {"maxContacts", "maxConversations", "maxMessages", "maxParticipants"}) {
@@ -97,10 +99,9 @@ TEST_F(DatabaseSetUpTest, ConfigurationErrorKeepsTheStoreAndReportsNoWipe) {
 }
 
 TEST_F(DatabaseSetUpTest, AnotherDevicesStoreIsRemovedAndReported) {
-    Sandbox phone("11112222");
+    CorePhone phone("11112222");
     ASSERT_EQ(phone.runAndStop(), 0);
-    ::setenv(zel::wmio::peer::pinEnvironmentName, "33334444", 1);
-    phone.zeld().restart();
+    phone.restartZeld("33334444");
     use(phone);
     EXPECT_THROW(setUp(), orv::db::db_error);
     EXPECT_EQ(m_exits, std::vector<int>{0});
@@ -110,10 +111,9 @@ TEST_F(DatabaseSetUpTest, AnotherDevicesStoreIsRemovedAndReported) {
 }
 
 TEST_F(DatabaseSetUpTest, AnotherDevicesStoreEndsTheServiceWithZeroAndTheNextStartIsFresh) {
-    Sandbox phone("11112222");
+    CorePhone phone("11112222");
     ASSERT_EQ(phone.runAndStop(), 0);
-    ::setenv(zel::wmio::peer::pinEnvironmentName, "33334444", 1);
-    phone.zeld().restart();
+    phone.restartZeld("33334444");
     phone.clearLog();
     EXPECT_EQ(phone.run(), 0);
     std::string const error = "orv::db::db_error: Device PIN 33334444 does not match db Pin 11112222";
@@ -131,7 +131,7 @@ TEST_F(DatabaseSetUpTest, AnotherDevicesStoreEndsTheServiceWithZeroAndTheNextSta
 }
 
 TEST_F(DatabaseSetUpTest, StoreLockedByAnotherProcessIsLeftAlone) {
-    Sandbox phone;
+    CorePhone phone;
     ASSERT_EQ(phone.runAndStop(), 0);
     std::string const before = readWhole(phone.database());
     sqlite3* other = nullptr;
@@ -151,7 +151,7 @@ TEST_F(DatabaseSetUpTest, StoreLockedByAnotherProcessIsLeftAlone) {
 }
 
 TEST_F(DatabaseSetUpTest, ContactKeyUsesTheConfiguredSalt) {
-    Sandbox phone;
+    CorePhone phone;
     for (std::string const& salt : {std::string(), std::string("another salt")}) {
         phone.config(salt.empty() ? "" : "core.contactKeySalt = " + salt + "\n");
         use(phone);
@@ -167,10 +167,10 @@ TEST_F(DatabaseSetUpTest, ContactKeyUsesTheConfiguredSalt) {
 }
 
 TEST_F(DatabaseSetUpTest, WipeExitAcknowledgesThenExits) {
-    Sandbox phone;
+    CorePhone phone;
     use(phone);
     auto setup = setUp();
-    EXPECT_EQ(setup->profile().pin.text(), Sandbox::pin);
+    EXPECT_EQ(setup->profile().pin.text(), CorePhone::defaultPin);
     std::vector<std::string> calls;
     setup->bindExplicitAck([&] { calls.push_back("ack"); });
     setup->prv_wipeExitFunction(0);

@@ -1,30 +1,26 @@
 // Contact invitations between two simulated phones, each a zeld with its own PIN and a pavcore
 // process in its own sandbox, their compressed-MIME datagrams relayed by the test server by PIN. Test
 // UI clients on each phone's UI object make and answer the invitations.
-#include "pavcore/tests/ProcessPhones.h"
-#include "platform/zeld/tests/RawPeer.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
-#include "testing/Process.h"
-#include "testing/server/Canned.h"
-#include "testing/server/KeyNegoServer.h"
-#include "testing/server/ServerPeer.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Story.h"
+#include "testing/phone/TwoCorePhones.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 
 namespace pav::test {
 namespace {
 
-using pav::testing::Sandbox;
-using pav::testing::server::Entry;
-using pav::testing::server::ServerPeer;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::request;
+using pav::testing::phone::Service;
+using pav::testing::phone::UiClient;
 
 // The "id" of the first element of the last list message that holds the piece.
 std::string firstElementId(UiClient& client, std::string const& piece) {
@@ -35,10 +31,7 @@ std::string firstElementId(UiClient& client, std::string const& piece) {
     return body.get("elements").asArray()[0].asObject().get("id").asString();
 }
 
-class InvitationProcessTest : public TwoProcessPhones {
-protected:
-    InvitationProcessTest() { pav::testing::server::canned::contactListChanges(m_peer); }
-};
+using InvitationProcessTest = pav::testing::phone::TwoCorePhones;
 
 // A invites B by PIN with a question; B's first answer is wrong, the second right: both phones end
 // with each other as contacts. A second UI client's unreported NFC invitation goes when it
@@ -49,63 +42,55 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     std::string nfcId;
     std::unique_ptr<UiClient> second;
     orv::test::Script script;
-    script.step(
-        "start",
-        [this] {
-            m_a->start();
-            m_b->start();
-        },
-        [this] { return m_a->started() && m_b->started(); });
-    script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
-    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     // Each user's identity account: the store keeps contact keys under a key derived from it.
     script.step(
         "setupSkip",
         [this] {
-            for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
-                ASSERT_TRUE(phone->ui->request("{\"wmidCredentials\":{\"ecoId\":\"eco-" + phone->pin +
-                                               "\",\"token\":\"token\",\"pin\":\"" + phone->pin + "\"}}"));
-                ASSERT_TRUE(phone->ui->request("{\"setupSkip\":null}"));
+            for (CorePhone* phone : {&m_a, &m_b}) {
+                ASSERT_TRUE(phone->request(request(
+                    "wmidCredentials", {{"ecoId", "eco-" + phone->pin()}, {"token", "token"}, {"pin", phone->pin()}})));
+                ASSERT_TRUE(phone->request("{\"setupSkip\":null}"));
             }
         },
-        [this] { return m_a->ui->saw("\"state\":\"Success\"") && m_b->ui->saw("\"state\":\"Success\""); });
+        [this] { return m_a.saw("\"state\":\"Success\"") && m_b.saw("\"state\":\"Success\""); });
     script.step(
         "invite",
         [this] {
-            ASSERT_TRUE(m_a->ui->request(
-                "{\"contactInvitation\":{\"pin\":\"" + m_b->pin +
-                "\",\"greeting\":\"Hello Bea\",\"securityQuestion\":\"Pet?\",\"securityAnswer\":\"Rex\"}}"));
+            ASSERT_TRUE(m_a.request(request("contactInvitation", {{"pin", m_b.pin()},
+                                                                  {"greeting", "Hello Bea"},
+                                                                  {"securityQuestion", "Pet?"},
+                                                                  {"securityAnswer", "Rex"}})));
         },
         [this] {
-            return m_a->ui->saw("{\"listAdd\":{\"type\":\"pendingContact\"") &&
-                   m_b->ui->saw("\"greeting\":\"Hello Bea\",\"securityQuestion\":\"Pet?\"");
+            return m_a.saw("{\"listAdd\":{\"type\":\"pendingContact\"") &&
+                   m_b.saw("\"greeting\":\"Hello Bea\",\"securityQuestion\":\"Pet?\"");
         });
     script.step(
         "wrong answer",
         [&] {
-            inviteOnB = firstElementId(*m_b->ui, "\"greeting\":\"Hello Bea\"");
+            inviteOnB = firstElementId(m_b.ui(Service::Core), "\"greeting\":\"Hello Bea\"");
             ASSERT_FALSE(inviteOnB.empty());
-            ASSERT_TRUE(m_b->ui->request("{\"contactInvitationAccept\":{\"id\":\"" + inviteOnB +
-                                         "\",\"securityAnswer\":\"Max\"}}"));
+            ASSERT_TRUE(
+                m_b.request(request("contactInvitationAccept", {{"id", inviteOnB}, {"securityAnswer", "Max"}})));
         },
-        [this] { return m_a->ui->saw("\"status\":\"BadPassword\"") && m_b->ui->saw("\"status\":\"BadPassword\""); });
+        [this] { return m_a.saw("\"status\":\"BadPassword\"") && m_b.saw("\"status\":\"BadPassword\""); });
     script.step(
         "right answer",
         [&] {
-            ASSERT_TRUE(m_b->ui->request("{\"contactInvitationAccept\":{\"id\":\"" + inviteOnB +
-                                         "\",\"securityAnswer\":\"Rex\"}}"));
+            ASSERT_TRUE(
+                m_b.request(request("contactInvitationAccept", {{"id", inviteOnB}, {"securityAnswer", "Rex"}})));
         },
         [this] {
-            return m_a->ui->saw("{\"listAdd\":{\"type\":\"contact\"") &&
-                   m_b->ui->saw("{\"listAdd\":{\"type\":\"contact\"") &&
-                   m_a->ui->saw("{\"listRemove\":{\"type\":\"pendingContact\"") &&
-                   m_b->ui->saw("{\"listRemove\":{\"type\":\"pendingContact\"");
+            return m_a.saw("{\"listAdd\":{\"type\":\"contact\"") && m_b.saw("{\"listAdd\":{\"type\":\"contact\"") &&
+                   m_a.saw("{\"listRemove\":{\"type\":\"pendingContact\"") &&
+                   m_b.saw("{\"listRemove\":{\"type\":\"pendingContact\"");
         });
     // A second client's NFC invitation: the answer goes to it alone, and the record goes with it.
     script.step(
         "second client",
         [&] {
-            second = m_a->newUi();
+            second = m_a.newClient(Service::Core);
             ASSERT_TRUE(second);
             ASSERT_TRUE(second->request("{\"nfcInviteCreate\":{}}"));
         },
@@ -113,29 +98,29 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     script.step(
         "NFC invitation",
         [&] {
-            EXPECT_FALSE(m_a->ui->saw("{\"nfcInvite\":"));
+            EXPECT_FALSE(m_a.saw("{\"nfcInvite\":"));
             second.reset();
-            ASSERT_TRUE(m_a->ui->request("{\"nfcInviteCreate\":{}}"));
+            ASSERT_TRUE(m_a.request("{\"nfcInviteCreate\":{}}"));
         },
-        [this] { return m_a->ui->saw("{\"nfcInvite\":{\"id\":\""); });
+        [this] { return m_a.saw("{\"nfcInvite\":{\"id\":\""); });
     // B already holds A as a contact: A's NFC invitation is accepted at once and completes on A.
     script.step(
         "NFC sent and received",
         [&] {
-            orv::json::parser::Value const reply(m_a->ui->find("{\"nfcInvite\":"));
+            orv::json::parser::Value const reply(m_a.ui(Service::Core).find("{\"nfcInvite\":"));
             auto const& body = reply.asObject().get("nfcInvite").asObject();
             nfcId = body.get("id").asString();
-            ASSERT_TRUE(m_a->ui->request("{\"nfcInviteSent\":{\"id\":\"" + nfcId + "\"}}"));
-            ASSERT_TRUE(m_b->ui->request("{\"nfcInviteReceived\":{\"invite\":\"" + body.get("invite").asString() +
-                                         "\",\"autoAccept\":false}}"));
+            ASSERT_TRUE(m_a.request(request("nfcInviteSent", {{"id", nfcId}})));
+            ASSERT_TRUE(m_b.request(
+                request("nfcInviteReceived", {{"invite", body.get("invite").asString()}, {"autoAccept", false}})));
         },
         [&] {
-            if (!m_a->ui->saw("{\"listRemove\":{\"type\":\"pendingContact\",\"elements\":[{\"id\":\"" + nfcId +
-                              "\"}]}}"))
+            if (!m_a.saw("{\"listRemove\":{\"type\":\"pendingContact\",\"elements\":[{\"id\":\"" + nfcId + "\"}]}}"))
                 return false;
             // B completes its side when A's acceptance message arrives.
-            std::string const onB = firstElementId(*m_b->ui, "\"greeting\":\"\",\"securityQuestion\":\"\"");
-            return !onB.empty() && m_b->ui->saw(
+            std::string const onB =
+                firstElementId(m_b.ui(Service::Core), "\"greeting\":\"\",\"securityQuestion\":\"\"");
+            return !onB.empty() && m_b.saw(
                                        "{\"listRemove\":{\"type\":\"pendingContact\",\"elements\":[{\"id\":"
                                        "\"" +
                                        onB + "\"}]}}");
@@ -144,48 +129,49 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     script.step(
         "B invites A",
         [this] {
-            ASSERT_TRUE(m_b->ui->request(
-                "{\"contactInvitation\":{\"pin\":\"" + m_a->pin +
-                "\",\"greeting\":\"Hi Al\",\"securityQuestion\":\"Town?\",\"securityAnswer\":\"Rex\"}}"));
+            ASSERT_TRUE(m_b.request(request("contactInvitation", {{"pin", m_a.pin()},
+                                                                  {"greeting", "Hi Al"},
+                                                                  {"securityQuestion", "Town?"},
+                                                                  {"securityAnswer", "Rex"}})));
         },
-        [this] { return m_a->ui->saw("\"greeting\":\"Hi Al\",\"securityQuestion\":\"Town?\""); });
+        [this] { return m_a.saw("\"greeting\":\"Hi Al\",\"securityQuestion\":\"Town?\""); });
     script.step(
         "declined",
         [this] {
-            std::string const id = firstElementId(*m_a->ui, "\"greeting\":\"Hi Al\"");
+            std::string const id = firstElementId(m_a.ui(Service::Core), "\"greeting\":\"Hi Al\"");
             ASSERT_FALSE(id.empty());
-            ASSERT_TRUE(m_a->ui->request("{\"contactInvitationDelete\":{\"id\":\"" + id +
-                                         "\",\"ignore\":false,\"sendResponse\":true}}"));
+            ASSERT_TRUE(m_a.request(
+                request("contactInvitationDelete", {{"id", id}, {"ignore", false}, {"sendResponse", true}})));
         },
-        [this] { return m_b->ui->saw("\"status\":\"Rejected\""); });
-    ASSERT_EQ("", script.run(m_loop, 90000)) << m_a->sandbox.log() << "\n------\n" << m_b->sandbox.log();
+        [this] { return m_b.saw("\"status\":\"Rejected\""); });
+    ASSERT_EQ("", script.run(m_loop, 90000)) << m_a.log() << "\n------\n" << m_b.log();
 
     // The invitations crossed the server as CMIME datagrams addressed to the PINs.
-    auto const sends = m_peer.journal().sends("CMIME");
+    auto const sends = m_server.peer().journal().sends("CMIME");
     EXPECT_LE(5u, sends.size());
-    for (auto const& sent : sends) EXPECT_EQ(sent.pin == m_a->pin ? m_b->pin : m_a->pin, sent.field("addr"));
+    for (auto const& sent : sends) EXPECT_EQ(sent.pin == m_a.pin() ? m_b.pin() : m_a.pin(), sent.field("addr"));
 
-    EXPECT_EQ(0, m_a->stop());
-    EXPECT_EQ(0, m_b->stop());
-    EXPECT_EQ(m_b->pin + "\n", m_a->query("select P.Pin from Contacts C join UserPins P on P.UserId = C.UserId"));
-    EXPECT_EQ(m_a->pin + "\n", m_b->query("select P.Pin from Contacts C join UserPins P on P.UserId = C.UserId"));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ(m_b.pin() + "\n", m_a.query("select P.Pin from Contacts C join UserPins P on P.UserId = C.UserId"));
+    EXPECT_EQ(m_a.pin() + "\n", m_b.query("select P.Pin from Contacts C join UserPins P on P.UserId = C.UserId"));
     // The contact holds the other phone's registration id and a key.
-    EXPECT_EQ("8643|1\n", m_a->query("select U.RegIdIdent, length(C.EncryptedEncryptionKey) > 0 from Contacts C "
-                                     "join Users U on U.UserId = C.UserId"));
-    EXPECT_EQ("8642|1\n", m_b->query("select U.RegIdIdent, length(C.EncryptedEncryptionKey) > 0 from Contacts C "
-                                     "join Users U on U.UserId = C.UserId"));
+    EXPECT_EQ("8643|1\n", m_a.query("select U.RegIdIdent, length(C.EncryptedEncryptionKey) > 0 from Contacts C "
+                                    "join Users U on U.UserId = C.UserId"));
+    EXPECT_EQ("8642|1\n", m_b.query("select U.RegIdIdent, length(C.EncryptedEncryptionKey) > 0 from Contacts C "
+                                    "join Users U on U.UserId = C.UserId"));
     // Left: only B's rejected PIN invitation (direction 0, method 1, status 3).
-    EXPECT_EQ("0\n", m_a->query("select count(*) from Invitations"));
-    EXPECT_EQ("0|1|3\n", m_b->query("select Direction, InviteMethod, Status from Invitations"));
-    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
-        std::string const log = phone->sandbox.log();
-        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin;
+    EXPECT_EQ("0\n", m_a.query("select count(*) from Invitations"));
+    EXPECT_EQ("0|1|3\n", m_b.query("select Direction, InviteMethod, Status from Invitations"));
+    for (CorePhone* phone : {&m_a, &m_b}) {
+        std::string const log = phone->log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
         // Answers never reach the log.
-        EXPECT_EQ(std::string::npos, log.find("Rex")) << phone->pin;
+        EXPECT_EQ(std::string::npos, log.find("Rex")) << phone->pin();
     }
-    EXPECT_NE(std::string::npos, m_a->sandbox.log().find("has disconnected; cleaning up cached NFC invitation"));
+    EXPECT_NE(std::string::npos, m_a.log().find("has disconnected; cleaning up cached NFC invitation"));
 }
 
 }  // namespace

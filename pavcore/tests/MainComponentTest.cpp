@@ -1,23 +1,22 @@
 // The root component in a pavcore process on its own zeld: the order in which it builds and takes
 // down its members, a failure at a late step, and the transport state handler driven through
 // zeld's status object.
-#include "pavcore/tests/Sandbox.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Process.h"
+#include "testing/phone/CorePhone.h"
 #include "testing/server/ServerPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 namespace pav::test {
 namespace {
 
-using pav::testing::inOrder;
-using pav::testing::Sandbox;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::inOrder;
 
 // What the members log as they are built, in the order of the root component's table.
 std::vector<std::string> const st_built = {
@@ -72,7 +71,7 @@ std::vector<std::string> const st_earlyDestroyed = {
 };
 
 TEST(MainComponentTest, BuildsItsMembersInOrderAndTakesThemDownInReverse) {
-    Sandbox phone;
+    CorePhone phone;
     EXPECT_EQ(0, phone.runAndStop({"-g", "7"}));
     std::string const log = phone.log();
     EXPECT_TRUE(inOrder(log, st_built)) << log;
@@ -85,7 +84,7 @@ TEST(MainComponentTest, BuildsItsMembersInOrderAndTakesThemDownInReverse) {
 }
 
 TEST(MainComponentTest, AFailureAtALateStepTakesDownWhatWasBuiltAndExits127) {
-    Sandbox phone;
+    CorePhone phone;
     phone.config("fileTransfer.receive.group = no-such-group-here\n");
     EXPECT_EQ(127, phone.run({"-g", "7"}));
     std::string const log = phone.log();
@@ -107,7 +106,7 @@ TEST(MainComponentTest, AFailureAtALateStepTakesDownWhatWasBuiltAndExits127) {
 // A start removes what lies in the automatic-receive folder without a transfer row; files named
 // after a row stay.
 TEST(MainComponentTest, AStartSweepsStrayFilesFromTheAutomaticReceiveFolder) {
-    Sandbox phone;
+    CorePhone phone;
     phone.config("fileTransfer.receive.auto.directory = auto-files\n");
     ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
     std::string const folder = phone.home() + "/auto-files";
@@ -127,7 +126,7 @@ TEST(MainComponentTest, AStartSweepsStrayFilesFromTheAutomaticReceiveFolder) {
 }
 
 TEST(MainComponentTest, TheProfileDecidesOnNowPlayingAndLogsABlock) {
-    Sandbox phone;
+    CorePhone phone;
     ASSERT_EQ(0, phone.runAndStop({"-g", "6"}));
     std::string log = phone.log();
     EXPECT_EQ(std::string::npos, log.find("/pps/services/multimedia/mediacontroller/control"));
@@ -149,7 +148,7 @@ TEST(MainComponentTest, TheProfileDecidesOnNowPlayingAndLogsABlock) {
 // setup state is looked at again (a user-started setup sends its key negotiation).
 class MainTransportStateTest : public ::testing::Test {
 protected:
-    static constexpr char const* pin = Sandbox::pin;
+    static constexpr char const* pin = CorePhone::defaultPin;
 
     MainTransportStateTest() : m_peer(m_loop) {}
 
@@ -169,7 +168,7 @@ protected:
     // Runs the service through disconnected, connected and reconnecting; an enabled profile's key
     // negotiation is waited for.
     void run(bool enabled, std::function<void()> checks) {
-        pid_t const pid = m_phone.start({"-g", "7"});
+        m_phone.start({"-g", "7"});
         orv::test::Script script;
         script.waitFor("started", [this] { return count("Startup complete; starting main loop") == 1; });
         script.waitFor("attached", [this] { return m_peer.connected(pin); });
@@ -185,13 +184,12 @@ protected:
             [this] { return count("rcp_status of 0x01 disconnected") == 1; });
         EXPECT_EQ("", script.run(m_loop, 30000));
         checks();
-        ::kill(pid, SIGTERM);
-        EXPECT_EQ(0, Sandbox::wait(pid));
+        EXPECT_EQ(0, m_phone.stop());
     }
 
     orv::io::AsyncLoop m_loop;
     pav::testing::server::ServerPeer m_peer;
-    Sandbox m_phone;
+    CorePhone m_phone;
 };
 
 TEST_F(MainTransportStateTest, ConnectedFlushesTheQueueOnceThenLooksAtTheSetupAgain) {

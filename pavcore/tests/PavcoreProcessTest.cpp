@@ -1,17 +1,18 @@
 // pavcore as a real process on a real zeld: start-up, configuration and stop.
-#include "pavcore/tests/Sandbox.h"
+#include "testing/Process.h"
+#include "testing/phone/CorePhone.h"
 
 #include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>
 
 namespace {
 
-using pav::testing::fileMode;
-using pav::testing::inOrder;
-using pav::testing::Sandbox;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::fileMode;
+using pav::testing::phone::inOrder;
 
 TEST(PavcoreProcessTest, StartsLogsItsStepsAndStopsOnSigterm) {
-    Sandbox phone;
+    CorePhone phone;
     EXPECT_EQ(phone.runAndStop(), 0);
     std::string const log = phone.log();
     EXPECT_TRUE(inOrder(log, {"[STARTUP] chdir() to " + phone.root() + "/base/", "[STARTUP] pavcore ",
@@ -21,7 +22,7 @@ TEST(PavcoreProcessTest, StartsLogsItsStepsAndStopsOnSigterm) {
         << log;
     EXPECT_NE(log.find("with status=0"), std::string::npos);
     EXPECT_EQ(fileMode(phone.database()), 0600u);
-    EXPECT_NE(log.find("pav::data::Profile: No display name; using PIN=" + std::string(Sandbox::pin)),
+    EXPECT_NE(log.find("pav::data::Profile: No display name; using PIN=" + std::string(CorePhone::defaultPin)),
               std::string::npos);
 }
 
@@ -72,7 +73,7 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
          {"Uncaught exception: pav::core::init_error: failed to load the key negotiation server certificate from "},
          0},
     };
-    Sandbox phone;
+    CorePhone phone;
     // -c names another file, which is read instead of the one below HOME.
     std::string const other = phone.home() + "/other.cfg";
     pav::testing::writeWhole(
@@ -92,7 +93,7 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
 }
 
 TEST(PavcoreProcessTest, NoWorkingDirectoryEndsBeforeTheConfigurationIsRead) {
-    Sandbox phone;
+    CorePhone phone;
     boost::filesystem::remove(phone.root() + "/base");
     phone.config("this is not a configuration file\n");
     EXPECT_EQ(phone.run(), 255);  // -1
@@ -118,7 +119,7 @@ TEST(PavcoreProcessTest, ManifestWithoutUsableVersionEndsTheStart) {
              expression},
         {"Package-Version: 1.4.0\n", "no matches found for: "},
     };
-    Sandbox phone;
+    CorePhone phone;
     for (auto const& c : cases) {
         phone.manifest(c.manifest);
         phone.clearLog();

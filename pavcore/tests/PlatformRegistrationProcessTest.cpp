@@ -2,52 +2,40 @@
 // process set up through the test server, which also decides the applications' registrations, and
 // a dialog service played by the test. Rows are read with the sqlite3 tool once the service
 // stopped; the handle is checked against OpenSSL's SHA-256.
-#include "pavcore/tests/ProcessPhones.h"
-#include "platform/authman/device.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "protocol/orv_im/PlatformRegistrationRequest.h"
 #include "protocol/orv_im/PlatformUnregistrationRequest.h"
 #include "protocol/orv_im/PluginInfo.h"
+#include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/ScriptedService.h"
+#include "testing/phone/CorePhone.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/TestApp.h"
+#include "testing/server/Canned.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <boost/filesystem/operations.hpp>
 
 #include <cstdio>
-#include <fstream>
 
 namespace pav::test {
 namespace {
 
 namespace canned = pav::testing::server::canned;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::request;
+using pav::testing::phone::Server;
+using pav::testing::phone::TestApp;
 std::string const uuid = "11111111-2222-3333-4444-555555555555";
 std::string const dialogPath = "/pps/services/dialog/system-control";
 
-// One test application on the "platform" object and the texts the core sent it.
-struct TestApp {
-    TestApp(int gid) {
-        if (::setegid(gid_t(gid)) != 0) return;
-        peer = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/platform", O_RDWR);
-        static_cast<void>(::setegid(0));
-    }
-    bool ok() const { return peer && peer->ok(); }
-    bool send(std::string const& json) { return peer->write("msg::pav\ndat:json:" + json + "\n"); }
-    bool saw(std::string const& piece) {
-        for (std::string frame = peer->read(0); frame != "<none>" && frame != "<end>"; frame = peer->read(0))
-            received += frame;
-        return received.find(piece) != std::string::npos;
-    }
-    std::unique_ptr<zel::test::RawPeer> peer;
-    std::string received;
-};
-
 // The application of the group id connects and asks to be registered; null when it can't.
-std::unique_ptr<TestApp> registering(int gid) {
-    auto app = std::make_unique<TestApp>(gid);
-    if (!app->ok() || !app->send(R"({"registrationRequest":{"uuid":")" + uuid + R"("}})")) return nullptr;
+std::unique_ptr<TestApp> registering(CorePhone const& phone, int gid) {
+    auto app = std::make_unique<TestApp>(phone, gid);
+    if (!app->ok() || !app->send(request("registrationRequest", {{"uuid", uuid}}))) return nullptr;
     return app;
 }
 
@@ -65,17 +53,10 @@ std::string opensslHandle(std::int64_t pcid, std::int64_t registrationId) {
 
 class PlatformRegistrationProcessTest : public ::testing::Test {
 protected:
-    PlatformRegistrationProcessTest() : m_peer(m_loop) {
-        m_peer.respondContent("KEYNEGO", [this](pav::testing::server::Entry const& entry) {
-            std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
-            if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
-            return answers;
-        });
-        m_phone = std::make_unique<ProcessPhone>("0a0b0c11", m_keyNego.certificate());
-        canned::registration(m_peer, {{m_phone->pin, 8642}});
-        canned::contactListChanges(m_peer);
-        canned::platformUnregistration(m_peer);
-        canned::platformRegistration(m_peer, [](std::string const& name) {
+    PlatformRegistrationProcessTest() {
+        m_server.add(m_phone, 8642);
+        canned::platformUnregistration(m_server.peer());
+        canned::platformRegistration(m_server.peer(), [](std::string const& name) {
             canned::PlatformAnswer answer;
             answer.pcid = name == "Proc" ? 9001 : name == "Gone" ? 9003 : 9002;
             answer.appInstId = 5;
@@ -85,29 +66,6 @@ protected:
         });
     }
 
-    // An installed application with an icon, allowed everything by the user.
-    void install(int gid, std::string const& dname, std::string const& name) {
-        std::string const root = m_phone->sandbox.root();
-        boost::filesystem::create_directories(root + "/apps/gid2app");
-        boost::filesystem::create_symlink("/apps/" + dname, root + "/apps/gid2app/" + std::to_string(gid));
-        boost::filesystem::create_directories(root + "/apps/" + dname + "/public");
-        // A 1x1 24-bit BMP.
-        std::ofstream(root + "/apps/" + dname + "/public/icon.bmp", std::ios::binary) << std::string(
-            "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
-            "\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0",
-            58);
-        for (char const* capability : {"pav_connect", "pav_connect_post_activities", "pav_connect_allow_pav_invites"}) {
-            std::string reason;
-            ASSERT_TRUE(zel::authman::set(capability, dname, "Allow", &reason)) << reason;
-        }
-        catalogueLine(dname + ":json:{\"gid\":" + std::to_string(gid) +
-                      ",\"Package-Id\":\"pkg\",\"_\":{\"sections\":[{\"kind\":\"Package\",\"_\":{\"attributes\":{"
-                      "\"Package-Author\":\"V\"}}},{\"kind\":\"Application\",\"_\":{\"attributes\":{\"Application-"
-                      "Name\":\"" +
-                      name +
-                      "\",\"Application-Version\":\"1.0\"}}},{\"kind\":\"Entry-Point\",\"_\":{\"attributes\":{"
-                      "\"Entry-Point-Icon\":\"icon.bmp\"}}}]}}");
-    }
     static void catalogueLine(std::string const& line) {
         zel::test::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(catalogue.write(line + "\n"));
@@ -125,42 +83,46 @@ protected:
     // The service starts, attaches to the server and has a UI client.
     void starts(orv::test::Script& script) {
         script.step(
-            "start", [this] { m_phone->start(); }, [this] { return m_phone->started(); });
-        script.waitFor("attached", [this] { return m_peer.connected(m_phone->pin); });
-        script.waitFor("UI client", [this] { return m_phone->openUi(); });
+            "start",
+            [this] {
+                m_phone.start({"-g", "6"});
+            },
+            [this] { return m_phone.started(); });
+        script.waitFor("attached", [this] { return m_server.peer().connected(m_phone.pin()); });
+        script.waitFor("UI client", [this] { return m_phone.openUi(); });
     }
-    std::vector<pav::testing::server::Entry> unregistrations() const {
-        return m_peer.journal().orvIm(orv::orv_im::PlatformUnregistrationRequest::st_typeCode);
+    std::vector<pav::testing::server::Entry> unregistrations() {
+        return m_server.peer().journal().orvIm(orv::orv_im::PlatformUnregistrationRequest::st_typeCode);
     }
 
     orv::test::WithoutStandIns m_without{"dialog"};
     orv::io::AsyncLoop m_loop;
-    pav::testing::server::ServerPeer m_peer;
-    pav::testing::server::KeyNegoServer m_keyNego;
-    std::unique_ptr<ProcessPhone> m_phone;
+    // Before the phone: its zeld attaches to it.
+    Server m_server{m_loop};
+    CorePhone m_phone{"0a0b0c11"};
     std::unique_ptr<orv::test::ScriptedService> m_dialogs;
 };
 
 TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndAreUnregisteredWhenRemoved) {
     if (geteuid() != 0) GTEST_SKIP() << "the test applications take their group ids as root";
-    install(2201, "proc.app", "Proc");
-    install(2202, "expiring.app", "Expiring");
-    install(2203, "radio.app", "Radio");
-    install(2204, "gone.app", "Gone");
-    m_phone->sandbox.zeld().use();
+    TestApp::install(m_phone, 2201, "proc.app", "Proc");
+    TestApp::install(m_phone, 2202, "expiring.app", "Expiring");
+    TestApp::install(m_phone, 2203, "radio.app", "Radio");
+    TestApp::install(m_phone, 2204, "gone.app", "Gone");
+    m_phone.useZeld();
     m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
     wifi(false);
     std::unique_ptr<TestApp> proc, expiring, radio, gone;
     orv::test::Script script;
     starts(script);
     script.step(
-        "setupSkip", [this] { ASSERT_TRUE(m_phone->request("{\"setupSkip\":null}")); },
-        [this] { return m_phone->saw("\"state\":\"Success\""); });
+        "setupSkip", [this] { ASSERT_TRUE(m_phone.request("{\"setupSkip\":null}")); },
+        [this] { return m_phone.saw("\"state\":\"Success\""); });
     // Radios off: the progress dialog, then the radio-off error.
     script.step(
         "radios off",
         [&] {
-            radio = registering(2203);
+            radio = registering(m_phone, 2203);
             ASSERT_TRUE(radio);
         },
         [&] {
@@ -171,7 +133,7 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
         "register",
         [&] {
             wifi(true);
-            proc = registering(2201);
+            proc = registering(m_phone, 2201);
             ASSERT_TRUE(proc);
         },
         [&] {
@@ -180,12 +142,12 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step("dialogs", [&] {
         EXPECT_TRUE(shown("pavsp.registration.dialog.title"));
         EXPECT_TRUE(shown("pavsp.registration.successful.message"));
-        EXPECT_EQ(1u, m_peer.journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).size());
+        EXPECT_EQ(1u, m_server.peer().journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).size());
     });
     script.step(
         "expired",
         [&] {
-            expiring = registering(2202);
+            expiring = registering(m_phone, 2202);
             ASSERT_TRUE(expiring);
         },
         [&] {
@@ -195,7 +157,7 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step(
         "gone registers",
         [&] {
-            gone = registering(2204);
+            gone = registering(m_phone, 2204);
             ASSERT_TRUE(gone);
         },
         [&] { return gone->saw(R"("registrationState":"Success")"); });
@@ -203,22 +165,22 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     script.step(
         "uninstall", [] { catalogueLine("-gone.app"); },
         [&] { return !unregistrations().empty() && gone->saw(R"("registrationState":"Unregistered")"); });
-    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone->sandbox.log();
+    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone.log();
 
     std::string const body = unregistrations()[0].orvIm->body;
     char const* position = body.data();
     orv::orv_im::PlatformUnregistrationRequest const request(position, body.data() + body.size());
     EXPECT_EQ(9003, request.pluginInfo()->pcid());
     EXPECT_EQ(5, request.pluginInfo()->appInstId());
-    EXPECT_EQ(0, m_phone->stop());
-    EXPECT_EQ("", m_phone->query("select Dname from ProfileApps where Dname = 'gone.app'"));
+    EXPECT_EQ(0, m_phone.stop());
+    EXPECT_EQ("", m_phone.query("select Dname from ProfileApps where Dname = 'gone.app'"));
     EXPECT_EQ("0|" + opensslHandle(9001, 8642),
-              m_phone->query("select PavServerRegStatus, Handle from ProfileApps where Dname = 'proc.app'"));
+              m_phone.query("select PavServerRegStatus, Handle from ProfileApps where Dname = 'proc.app'"));
     EXPECT_EQ("1\n",
-              m_phone->query("select count(*) from AppIcons I join Apps A on A.AppId = I.AppId where Pcid = 9001"));
-    EXPECT_EQ("2|1893456000|5\n", m_phone->query("select PavServerRegStatus, PlatformAccessExpiry, AppInstanceId "
-                                                 "from ProfileApps where Dname = 'expiring.app'"));
-    std::string const log = m_phone->sandbox.log();
+              m_phone.query("select count(*) from AppIcons I join Apps A on A.AppId = I.AppId where Pcid = 9001"));
+    EXPECT_EQ("2|1893456000|5\n", m_phone.query("select PavServerRegStatus, PlatformAccessExpiry, AppInstanceId "
+                                                "from ProfileApps where Dname = 'expiring.app'"));
+    std::string const log = m_phone.log();
     EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
     EXPECT_NE(std::string::npos, log.find("Processing PlatformRegistrationResponse for clientId="));
 }
@@ -229,24 +191,24 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
 // delivery enables it again.
 TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplications) {
     if (geteuid() != 0) GTEST_SKIP() << "the test applications take their group ids as root";
-    install(2201, "proc.app", "Proc");
-    install(2205, "blocked.app", "Blocked");
-    m_phone->sandbox.zeld().use();
+    TestApp::install(m_phone, 2201, "proc.app", "Proc");
+    TestApp::install(m_phone, 2205, "blocked.app", "Blocked");
+    m_phone.useZeld();
     m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
     wifi(true);
     bool disabling = false;
-    m_peer.setSendHook([&](pav::testing::server::Entry const& entry) {
+    m_server.peer().setSendHook([&](pav::testing::server::Entry const& entry) {
         // The probe of a disabled service, an empty key negotiation, is refused as malformed by a
         // server that serves the account again.
         if (entry.cid() == "KEYNEGO" && entry.payload().empty()) {
-            m_peer.report(entry, pav::testing::server::Report::Error(65));
+            m_server.peer().report(entry, pav::testing::server::Report::Error(65));
             return true;
         }
         if (!disabling || !entry.orvIm ||
             entry.orvIm->messageType != orv::orv_im::PlatformRegistrationRequest::st_typeCode)
             return false;
         // The service's code for a disabled account.
-        m_peer.report(entry, pav::testing::server::Report::Error(161));
+        m_server.peer().report(entry, pav::testing::server::Report::Error(161));
         return true;
     });
     auto const setupDialogs = [this] {
@@ -263,7 +225,7 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
     script.step(
         "before setup",
         [&] {
-            proc = registering(2201);
+            proc = registering(m_phone, 2201);
             ASSERT_TRUE(proc);
         },
         [&] { return setupDialogs().size() == 1 && proc->saw(R"("registrationState":"Pending")"); });
@@ -278,19 +240,19 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         },
         [&] { return setupDialogs().size() == 2; });
     script.step("nothing asked yet", [&] {
-        EXPECT_TRUE(m_peer.journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).empty());
-        EXPECT_EQ(std::string::npos, proc->received.find(R"("registrationState":"Success")"));
+        EXPECT_TRUE(m_server.peer().journal().orvIm(orv::orv_im::PlatformRegistrationRequest::st_typeCode).empty());
+        EXPECT_EQ(std::string::npos, proc->received().find(R"("registrationState":"Success")"));
     });
     script.step(
-        "setup", [this] { ASSERT_TRUE(m_phone->request("{\"setupSkip\":null}")); },
-        [&] { return m_phone->saw("\"state\":\"Success\"") && proc->saw(R"("registrationState":"Success")"); });
+        "setup", [this] { ASSERT_TRUE(m_phone.request("{\"setupSkip\":null}")); },
+        [&] { return m_phone.saw("\"state\":\"Success\"") && proc->saw(R"("registrationState":"Success")"); });
     // The server refuses the next request as from a disabled service.
     script.step(
         "disabled",
         [&] {
-            proc->received.clear();
+            proc->clearReceived();
             disabling = true;
-            blocked = registering(2205);
+            blocked = registering(m_phone, 2205);
             ASSERT_TRUE(blocked);
         },
         [&] {
@@ -302,17 +264,17 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         "enabled",
         [&] {
             disabling = false;
-            proc->received.clear();
-            ASSERT_TRUE(m_phone->request(R"({"windowState":{"state":"Visible"}})"));
+            proc->clearReceived();
+            ASSERT_TRUE(m_phone.request(R"({"windowState":{"state":"Visible"}})"));
         },
         [&] { return proc->saw(R"("registrationState":"Success")"); });
-    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone->sandbox.log();
-    EXPECT_EQ(0, m_phone->stop());
-    std::string const log = m_phone->sandbox.log();
+    ASSERT_EQ("", script.run(m_loop, 120000)) << m_phone.log();
+    EXPECT_EQ(0, m_phone.stop());
+    std::string const log = m_phone.log();
     EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
     EXPECT_NE(std::string::npos, log.find("Disabling PAV Service after receiving ORV_IM error=Disabled"));
     EXPECT_NE(std::string::npos, log.find("Enabling PAV Service after receiving KEYNEGO"));
-    EXPECT_EQ("0\n", m_phone->query("select PavServerRegStatus from ProfileApps where Dname = 'proc.app'"));
+    EXPECT_EQ("0\n", m_phone.query("select PavServerRegStatus from ProfileApps where Dname = 'proc.app'"));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // pavcore in scripts/run on the test build: it runs after zeld in the sandbox's home, and an
 // interrupt stops it (by TERM, while zeld still runs) and then zeld, leaving no process or socket.
-#include "pavcore/tests/Sandbox.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
+#include "testing/phone/Phone.h"
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -31,7 +38,7 @@ TEST(RunScriptTest, PavcoreRunsAfterZeldAndStopsFirst) {
     EXPECT_NE(text.find("run: pavcore (pid " + std::to_string(pavcore) + ") runs; log: " + s + "/log/pavcore.log"),
               std::string::npos)
         << text;
-    EXPECT_EQ(pav::testing::fileMode(s + "/home/master.db"), 0600u);
+    EXPECT_EQ(pav::testing::phone::fileMode(s + "/home/master.db"), 0600u);
 
     ::kill(pid, SIGINT);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

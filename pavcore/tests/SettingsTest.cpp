@@ -6,9 +6,9 @@
 #include "pavcore/main/Settings.h"
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/main/options.h"
-#include "pavcore/tests/Sandbox.h"
 #include "platform/slog/SlogCapture.h"
 #include "runtime/main/Config.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -100,15 +100,19 @@ protected:
 TEST_F(SocketSetTest, EachSocketGetsItsOptions) {
     Sockets::Settings settings;
     settings.reopenDelay = pt::seconds(10);
+    // A turn takes the reports of a whole window of sends (at least one).
+    settings.orvImLimiter.maxWindowSize = 7;
+    settings.cmimeLimiter.maxWindowSize = 0;
     struct Case {
         char const* name;
         orv::qmt::wmio::Socket::Config options;
         std::uint32_t receive, send;
         bool reuse;
+        std::uint32_t perSpin;
     } const cases[] = {
-        {"ORV_IM", Sockets::orvImOptions(*m_link, settings), 196608, 65536, false},
-        {"KEYNEGO", Sockets::keyNegoOptions(*m_link, settings), 131072, 65536, false},
-        {"CMIME", Sockets::cmimeOptions(*m_link, settings), 131072, 65536, true},
+        {"ORV_IM", Sockets::orvImOptions(*m_link, settings), 196608, 65536, false, 7},
+        {"KEYNEGO", Sockets::keyNegoOptions(*m_link, settings), 131072, 65536, false, 1},
+        {"CMIME", Sockets::cmimeOptions(*m_link, settings), 131072, 65536, true, 1},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +120,7 @@ TEST_F(SocketSetTest, EachSocketGetsItsOptions) {
         EXPECT_EQ(c.send, c.options.sendBufferSize);
         EXPECT_EQ(c.reuse, c.options.reusePort);
         EXPECT_EQ(pt::seconds(10), c.options.reopenDelay);
-        EXPECT_EQ(1u, c.options.maxMessagesPerSpin);
+        EXPECT_EQ(c.perSpin, c.options.maxMessagesPerSpin);
         EXPECT_TRUE(bool(c.options.deliveryFunction));
     }
 }

@@ -1,120 +1,56 @@
 // Two simulated phones, each a zeld with its own PIN and a pavcore process in its own sandbox; the
 // test server is both phones' network peer and plays the vazozizur server (key negotiation with
 // the test certificate, registration). A test UI client on each phone's UI object drives them.
-#include "pavcore/core/qmt/ContentType.h"
-#include "pavcore/tests/ProcessPhones.h"
-#include "platform/zeld/tests/RawPeer.h"
-#include "protocol/orv_im/Category.h"
-#include "protocol/orv_im/Contact.h"
-#include "protocol/orv_im/ContactListUpdate.h"
+#include "pavcore/tests/ChatPhones.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/Process.h"
-#include "testing/server/Canned.h"
+#include "testing/phone/Json.h"
 #include "testing/server/KeyNegoServer.h"
-#include "testing/server/ServerPeer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <memory>
-#include <set>
 
 namespace pav::test {
 namespace {
 
-using pav::testing::Sandbox;
-using pav::testing::server::Entry;
+using pav::testing::phone::Json;
+using pav::testing::phone::request;
 using pav::testing::server::KeyNegoServer;
-using pav::testing::server::ServerPeer;
 
-class TwoPhonesProcessTest : public TwoProcessPhones {
-protected:
-    // The server's contact list of the phone gains the other phone: a delta at the next version.
-    bool addContact(ProcessPhone& phone, ProcessPhone const& other, std::int64_t otherId, std::uint32_t version) {
-        namespace im = orv::orv_im;
-        std::vector<std::unique_ptr<im::Contact>> contacts;
-        contacts.push_back(
-            std::make_unique<im::Contact>(other.pin, "N" + other.pin, boost::none, boost::none, otherId));
-        std::vector<std::unique_ptr<im::Category>> list;
-        list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
-        im::ContactListUpdate const delta(std::move(list), 0, boost::none, boost::none, boost::none, true, version,
-                                          im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate, boost::none,
-                                          boost::none, im::ResultCode::Ok);
-        return !m_peer.deliver(phone.pin, qmt::ContentType::OrvIm, pav::testing::server::canned::frameOf(delta))
-                    .empty();
-    }
-
-    // Both services start, run setup to "Success" and become each other's contacts.
-    void setupBoth(orv::test::Script& script) {
-        pav::testing::server::canned::contactListChanges(m_peer);
-        script.step(
-            "start",
-            [this] {
-                m_a->start();
-                m_b->start();
-            },
-            [this] { return m_a->started() && m_b->started(); });
-        script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
-        script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
-        script.step(
-            "setupSkip",
-            [this] {
-                ASSERT_TRUE(m_a->request("{\"setupSkip\":null}"));
-                ASSERT_TRUE(m_b->request("{\"setupSkip\":null}"));
-            },
-            [this] { return m_a->saw("\"state\":\"Success\"") && m_b->saw("\"state\":\"Success\""); });
-        script.step(
-            "contacts",
-            [this] {
-                ASSERT_TRUE(addContact(*m_a, *m_b, 8643, 2));
-                ASSERT_TRUE(addContact(*m_b, *m_a, 8642, 2));
-            },
-            [this] { return m_a->saw("\"type\":\"contact\"") && m_b->saw("\"type\":\"contact\""); });
-    }
-};
+using TwoPhonesProcessTest = ChatPhones;
 
 // Setup on phone A runs through key negotiation and registration; it waits there for the contact
 // list, whose synchronisation the service does not have yet.
 TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
     orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     script.step(
-        "start",
-        [this] {
-            m_a->start();
-            m_b->start();
-        },
-        [this] { return m_a->started() && m_b->started(); });
-    script.waitFor("attached", [this] { return m_peer.connected(m_a->pin) && m_peer.connected(m_b->pin); });
-    script.waitFor("UI clients", [this] { return m_a->openUi() && m_b->openUi(); });
-    script.step(
-        "setupSkip on A", [this] { ASSERT_TRUE(m_a->request("{\"setupSkip\":null}")); },
-        [this] { return !m_peer.journal().orvIm(orv::orv_im::NewRegistrationRequest::st_typeCode).empty(); });
-    script.waitFor("registered", [this] {
-        return m_a->sandbox.log().find("QmtVazozizur: Registered from srv") != std::string::npos;
-    });
-    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
+        "setupSkip on A", [this] { ASSERT_TRUE(m_a.request("{\"setupSkip\":null}")); },
+        [this] { return !m_server.peer().journal().orvIm(orv::orv_im::NewRegistrationRequest::st_typeCode).empty(); });
+    script.waitFor("registered",
+                   [this] { return m_a.log().find("QmtVazozizur: Registered from srv") != std::string::npos; });
+    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a.log();
 
-    KeyNegoServer::Keys const* keys = m_keyNego.keysOf(m_a->pin);
+    KeyNegoServer::Keys const* keys = m_server.keyNego().keysOf(m_a.pin());
     ASSERT_TRUE(keys);
-    EXPECT_TRUE(m_a->saw("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\""));
+    EXPECT_TRUE(m_a.saw("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\""));
     // Setup stops here: "Success" needs the contact list, which the service does not synchronise yet.
-    EXPECT_FALSE(m_a->saw("\"state\":\"Success\""));
-    EXPECT_FALSE(m_a->saw("setupError"));
+    EXPECT_FALSE(m_a.saw("\"state\":\"Success\""));
+    EXPECT_FALSE(m_a.saw("setupError"));
     // Nothing of this reached phone B.
-    EXPECT_TRUE(m_peer.journal().sends("", m_b->pin).empty());
-    EXPECT_EQ(0, m_a->stop());
-    EXPECT_EQ(0, m_b->stop());
+    EXPECT_TRUE(m_server.peer().journal().sends("", m_b.pin()).empty());
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
     // The service holds its store exclusively while it runs: read once it has stopped.
-    EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
-    EXPECT_EQ("\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
-    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
-        std::string const log = phone->sandbox.log();
-        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    EXPECT_EQ("8642\n", m_a.query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ("\n", m_b.query("select RegIdIdent from Users where UserId = 0"));
+    for (pav::testing::phone::CorePhone* phone : {&m_a, &m_b}) {
+        std::string const log = phone->log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
     }
 }
 
@@ -128,45 +64,45 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
     script.step(
         "text",
         [&] {
-            ASSERT_TRUE(m_a->request("{\"startChat\":{\"conversationUri\":\"" + chat +
-                                     "\",\"invitee\":\"pavpim://user/id/1\"}}"));
-            ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"" + chat + "\"],\"text\":\"hi B\"}}"));
+            ASSERT_TRUE(
+                m_a.request(request("startChat", {{"conversationUri", chat}, {"invitee", "pavpim://user/id/1"}})));
+            ASSERT_TRUE(m_a.request(request("textMessage", {{"to", Json::array({chat})}, {"text", "hi B"}})));
         },
-        [this] { return m_b->saw("\"hi B\"") && m_a->saw("\"status\":\"Delivered\""); });
+        [this] { return m_b.saw("\"hi B\"") && m_a.saw("\"status\":\"Delivered\""); });
     // B's UI reads the message: A learns it through B's read receipt.
     script.step(
         "read",
         [this] {
             std::string const head = "{\"listAdd\":{\"type\":\"message\",\"id\":\"";
             std::string onB;
-            for (auto const& t : m_b->received())
+            for (auto const& t : m_b.received())
                 if (t.rfind(head, 0) == 0 && t.find("\"message\":\"hi B\"") != std::string::npos)
                     onB = t.substr(head.size(), t.find('"', head.size()) - head.size());
             ASSERT_FALSE(onB.empty());
             EXPECT_TRUE(
-                m_b->saw("\"id\":\"1\",\"conv\":\"" + onB.substr(onB.rfind('/') + 1) + "\",\"status\":\"Delivered\""));
-            ASSERT_TRUE(m_b->request("{\"messageStatus\":{\"conversationUri\":\"" + onB +
-                                     "\",\"id\":\"1\",\"status\":\"Read\"}}"));
+                m_b.saw("\"id\":\"1\",\"conv\":\"" + onB.substr(onB.rfind('/') + 1) + "\",\"status\":\"Delivered\""));
+            ASSERT_TRUE(
+                m_b.request(request("messageStatus", {{"conversationUri", onB}, {"id", "1"}, {"status", "Read"}})));
         },
-        [this] { return m_a->saw("{\"id\":\"1\",\"conv\":\"withb\",\"status\":\"Read\"}"); });
-    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a->sandbox.log();
+        [this] { return m_a.saw("{\"id\":\"1\",\"conv\":\"withb\",\"status\":\"Read\"}"); });
+    ASSERT_EQ("", script.run(m_loop, 45000)) << m_a.log();
 
-    EXPECT_FALSE(m_a->saw("setupError"));
-    EXPECT_FALSE(m_b->saw("setupError"));
-    EXPECT_EQ(0, m_a->stop());
-    EXPECT_EQ(0, m_b->stop());
-    EXPECT_EQ("8642\n", m_a->query("select RegIdIdent from Users where UserId = 0"));
-    EXPECT_EQ("8643\n", m_b->query("select RegIdIdent from Users where UserId = 0"));
-    EXPECT_EQ(m_b->pin + "|8643\n",
-              m_a->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
-                         "join UserPins P on P.UserId = U.UserId"));
-    EXPECT_EQ(m_a->pin + "|8642\n",
-              m_b->query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
-                         "join UserPins P on P.UserId = U.UserId"));
-    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
-        std::string const log = phone->sandbox.log();
-        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
+    EXPECT_FALSE(m_a.saw("setupError"));
+    EXPECT_FALSE(m_b.saw("setupError"));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ("8642\n", m_a.query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ("8643\n", m_b.query("select RegIdIdent from Users where UserId = 0"));
+    EXPECT_EQ(m_b.pin() + "|8643\n",
+              m_a.query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                        "join UserPins P on P.UserId = U.UserId"));
+    EXPECT_EQ(m_a.pin() + "|8642\n",
+              m_b.query("select P.Pin, U.RegIdIdent from Contacts C join Users U on C.UserId = U.UserId "
+                        "join UserPins P on P.UserId = U.UserId"));
+    for (pav::testing::phone::CorePhone* phone : {&m_a, &m_b}) {
+        std::string const log = phone->log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
     }
 }
 
@@ -175,64 +111,40 @@ TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
 // of A's reaches Delivered.
 TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceInOrder) {
     int const total = 200;
-    auto const text = [](int n) {
-        char name[8];
-        std::snprintf(name, sizeof name, "m%03d", n);
-        return std::string(name);
-    };
     // The A-side messages the UI has seen Delivered.
-    auto const delivered = [this] {
-        std::set<std::string> ids;
-        std::string const head = "{\"listChange\":{\"type\":\"message\",\"id\":\"pavpim://conversation/withb\"";
-        for (auto const& t : m_a->received()) {
-            if (t.rfind(head, 0) != 0) continue;
-            for (auto at = t.find("{\"id\":\""); at != std::string::npos; at = t.find("{\"id\":\"", at + 1)) {
-                auto const end = t.find('}', at);
-                std::string const element = t.substr(at, end - at);
-                if (element.find("\"status\":\"Delivered\"") != std::string::npos)
-                    ids.insert(element.substr(7, element.find('"', 7) - 7));
-            }
-        }
-        return ids.size();
-    };
+    auto const delivered = [this] { return ChatPhones::delivered(m_a.ui(Service::Core)); };
     // The network keeps what B's service cannot take while it is down.
-    m_peer.setHolding(200);
+    m_server.peer().setHolding(200);
     orv::test::Script script;
     setupBoth(script);
     script.step(
         "burst",
         [&] {
-            ASSERT_TRUE(
-                m_a->request("{\"startChat\":{\"conversationUri\":\"pavpim://conversation/"
-                             "withb\",\"invitee\":\"pavpim://user/id/1\"}}"));
-            for (int n = 1; n <= total; ++n)
-                ASSERT_TRUE(m_a->request("{\"textMessage\":{\"to\":[\"pavpim://conversation/withb\"],\"text\":\"" +
-                                         text(n) + "\"}}"));
+            ASSERT_TRUE(startChat());
+            for (int n = 1; n <= total; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
         },
         [&] { return delivered() >= 20; });
     script.step(
         "B killed and started again",
         [&] {
             EXPECT_LT(delivered(), std::size_t(total));
-            m_b->ui.reset();
-            ::kill(m_b->pid, SIGKILL);
-            Sandbox::wait(m_b->pid);
-            m_b->start();
+            m_b.stop(SIGKILL);
+            m_b.start({"-g", "6"});
         },
         [&] { return delivered() == std::size_t(total); });
-    ASSERT_EQ("", script.run(m_loop, 120000)) << delivered() << " delivered\n" << m_a->sandbox.log();
+    ASSERT_EQ("", script.run(m_loop, 120000)) << delivered() << " delivered\n" << m_a.log();
 
-    EXPECT_EQ(0, m_a->stop());
-    EXPECT_EQ(0, m_b->stop());
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
     std::string expected;
     for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
-    EXPECT_EQ(expected, m_b->query("select Content from TextMessages where IsInbound = 1 order by Ordinal"));
-    EXPECT_EQ(expected, m_a->query("select Content from TextMessages where IsInbound = 0 order by Ordinal"));
-    for (ProcessPhone* phone : {m_a.get(), m_b.get()}) {
-        std::string const log = phone->sandbox.log();
-        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin;
-        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin;
+    EXPECT_EQ(expected, m_b.query("select Content from TextMessages where IsInbound = 1 order by Ordinal"));
+    EXPECT_EQ(expected, m_a.query("select Content from TextMessages where IsInbound = 0 order by Ordinal"));
+    for (pav::testing::phone::CorePhone* phone : {&m_a, &m_b}) {
+        std::string const log = phone->log();
+        EXPECT_NE(std::string::npos, log.find("with status=0")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
     }
 }
 

@@ -4,10 +4,12 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -30,6 +32,34 @@ int refusalCode(char const* frame, std::size_t size) {
     if (text.rfind("!@", 0) != 0) return 0;
     auto at = text.find("\nerrno::");
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 8);
+}
+
+std::string objectPath(std::string const& path) {
+    std::string::size_type const question = path.find('?');
+    std::string const options = question == std::string::npos ? std::string() : path.substr(question);
+    std::string const name = path.substr(0, question);
+    if (name.empty() || name[0] != '/') return path;
+    std::vector<std::string> segments;
+    std::string::size_type at = 1;
+    while (at <= name.size()) {
+        std::string::size_type end = name.find('/', at);
+        if (end == std::string::npos) end = name.size();
+        std::string const segment = name.substr(at, end - at);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        at = end + 1;
+    }
+    std::string resolved;
+    for (auto const& segment : segments) resolved += "/" + segment;
+    if (resolved.empty() || name.back() == '/') resolved += "/";
+    // Below a "pps" folder that is not the root's, with an object name after it.
+    auto const folder = std::find(segments.begin() + (segments.empty() ? 0 : 1), segments.end(), "pps");
+    if (!segments.empty() && segments.front() != "pps" && folder != segments.end() && folder + 1 != segments.end())
+        resolved = privateRoot + resolved;
+    return resolved + options;
 }
 
 int open(char const* path, int flags, unsigned mode, bool* reached) {
@@ -59,7 +89,7 @@ int open(char const* path, int flags, unsigned mode, bool* reached) {
 
     // The request: "open", the path with its options, the flags and the mode, one per line.
     std::string const request =
-        "open\n" + std::string(path) + "\n" + std::to_string(flags) + "\n" + std::to_string(mode) + "\n";
+        "open\n" + objectPath(path) + "\n" + std::to_string(flags) + "\n" + std::to_string(mode) + "\n";
     ssize_t n;
     do {
         n = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);

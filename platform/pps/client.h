@@ -19,11 +19,23 @@ constexpr unsigned maxFrameSize = 65536;
 // The daemon's PPS socket under runtimeDir().
 std::string socketPath();
 
-// Opens "/pps/...[?options]" like open(2): flags O_RDONLY, O_WRONLY or O_RDWR with O_CREAT, O_EXCL,
-// O_TRUNC; mode for a created object. Returns the descriptor, or -1 with errno (ENOENT, EACCES,
-// EBUSY, EINVAL, ENAMETOOLONG, EMFILE when the daemon is out of descriptors, ECONNREFUSED when no
-// daemon listens, ...). reached, when given, tells whether the daemon was reached at all: a
-// refusal of the socket itself (its mode, no daemon) is no refusal of the object.
+// The root of the PPS namespace; zeld serves no object outside it.
+constexpr char const* root = "/pps/";
+// Where an application's private PPS folder lives in the namespace (see objectPath).
+constexpr char const* privateRoot = "/pps/.private";
+
+// The path zeld knows an object by, options kept: "." and ".." segments and repeated slashes are
+// resolved as text (no file system is read); a path below the PPS root stays there; a path below a
+// "pps" folder elsewhere (an application's private PPS folder, "$HOME/../pps/proxy") is placed
+// under privateRoot with its whole resolved path ("/pps/.private/apps/x/pps/proxy"); any other
+// path is only resolved, and zeld refuses it. A trailing slash stays, and is refused too.
+std::string objectPath(std::string const& path);
+
+// Opens "/pps/...[?options]" (any path objectPath places in the namespace) like open(2): flags O_RDONLY, O_WRONLY or
+// O_RDWR with O_CREAT, O_EXCL, O_TRUNC; mode for a created object. Returns the descriptor, or -1 with errno (ENOENT,
+// EACCES, EBUSY, EINVAL, ENAMETOOLONG, EMFILE when the daemon is out of descriptors, ECONNREFUSED when no daemon
+// listens, ...). reached, when given, tells whether the daemon was reached at all: a refusal of the socket itself (its
+// mode, no daemon) is no refusal of the object.
 int open(char const* path, int flags, unsigned mode = 0, bool* reached = nullptr);
 
 // A write is one frame and is not answered. A frame the daemon refuses (empty, holding a NUL byte,

@@ -1,5 +1,6 @@
 // zelpps: the shell's way to a PPS object of zeld, as cat and echo are on the phone.
-//   zelpps read PATH           prints the object's first frame
+//   zelpps read PATH           prints the object's attributes, or a line saying it holds none (a
+//                              service's request object, where each client only hears the service)
 //   zelpps watch PATH          prints every frame while zeld serves ("?delta" for changes); zeld
 //                              going away is an error
 //   zelpps write PATH [TEXT]   writes TEXT (or standard input) as one frame; creates the object;
@@ -46,6 +47,19 @@ int closed(char const* path) {
     return 1;
 }
 
+// Whether a frame waits on the descriptor. zeld hands a reader the object's attributes while it
+// answers the open, before it takes the next connection; a client of a service's object gets
+// nothing. So once zeld answered another open, a frame is there or none comes.
+bool frameWaiting(int fd) {
+    int const other = zel::pps::open("/pps/zelpps/none", O_RDONLY);
+    if (other >= 0) ::close(other);
+    char byte;
+    ssize_t n;
+    do n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    return n != -1 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +71,12 @@ int main(int argc, char** argv) {
     if (command == "read" || command == "watch") {
         int fd = zel::pps::open(path, O_RDONLY, 0, &reached);
         if (fd < 0) return openFailed(path, reached);
+        if (command == "read" && !frameWaiting(fd)) {
+            std::cout << path << " holds no attributes: it is a service's request object (zelpps watch " << path
+                      << " shows what the service tells its clients)\n";
+            ::close(fd);
+            return 0;
+        }
         for (;;) {
             ssize_t n = ::read(fd, buffer, zel::pps::maxFrameSize);
             if (n < 0 && errno == EINTR) continue;

@@ -56,6 +56,13 @@ void publishLocale(zel::zeld::pps::Service& pps) {
     pps.publish("/pps/services/confstr/_CS_TIMEZONE", zone ? std::string("_CS_TIMEZONE::") + zone + "\n" : "");
 }
 
+// The state objects of the phone's shell and networking that services follow, there from boot:
+// the navigator's (no memory warning) and the networking status (no default interface yet).
+void publishPlatformState(zel::zeld::pps::Service& pps, bool navigator) {
+    if (navigator) pps.publish("/pps/services/navigator/state", "");
+    pps.publish("/pps/services/networking/status_public", "");
+}
+
 // ZELD_WITHOUT lists the stand-ins (by name, comma-separated) this daemon leaves out, so that a test
 // can play that service itself.
 bool wanted(std::string const& name) {
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
         zel::zeld::pps::Service pps(poller, folder);
         publishDevice(pps);
         publishLocale(pps);
+        publishPlatformState(pps, wanted("navigator"));
         zel::zeld::keystore::Service keystore(poller, folder);
         zel::zeld::wmio::Service wmio(poller, pps, folder);
         // The platform services the core's clients talk to, each left out by its name.

@@ -247,7 +247,10 @@ TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
     EXPECT_TRUE(m_reports[0].details.empty());
 }
 
-TEST_F(QmtSocketTest, DatagramsPerReadableEventAreBounded) {
+// Three datagrams wait and the socket may read two per readable event; but the answer to each
+// reaches the server peer on the same loop, whose descriptor then waits for its turn: the socket
+// leaves the next datagram to a later turn.
+TEST_F(QmtSocketTest, DatagramsPerReadableEventYieldToAWaitingDescriptor) {
     zel::slog::SlogCapture log;
     auto socket = makeSocket("ORV_IM", false, {}, true, 2);
     std::string failed =
@@ -265,7 +268,7 @@ TEST_F(QmtSocketTest, DatagramsPerReadableEventAreBounded) {
             .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ(3u, m_inbound.size());
-    EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Processed 2 messages this spin"));
+    EXPECT_FALSE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Processed 2 messages this spin"));
 }
 
 TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {

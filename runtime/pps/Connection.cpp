@@ -2,6 +2,7 @@
 
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
+#include "runtime/io/readableBesides.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Object.h"
 #include "runtime/pps/exceptions.h"
@@ -85,8 +86,9 @@ void Connection::prv_handleEvents(io::Event::type events) {
     boost::weak_ptr<Connection> weak = m_self.weak();
     io::requireLoopThread("orv::pps::Connection read");
     while (m_file && count < m_options.readsPerSpin) {
-        // The descriptor blocks: after the frame the loop reported, read only frames already waiting.
-        if (count > 0 && !prv_frameWaiting()) return;
+        // The descriptor blocks: after the frame the loop reported, read only frames already waiting,
+        // and only while no other descriptor of the loop waits for its turn.
+        if (count > 0 && (!prv_frameWaiting() || io::readableBesides(m_loop, m_file->fd()))) return;
         std::unique_ptr<Object> object = m_file->read(io::readBuffer, io::readBufferSize);
         if (!object) return;
         if (object->m_state == Object::State::DeltaBufferPurged)

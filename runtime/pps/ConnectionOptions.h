@@ -11,7 +11,8 @@ struct ConnectionOptions {
     std::uint32_t deltaBufferSize = 0;
     // A created object whose permissions can't be applied is logged and kept.
     bool ignorePermissionErrors = false;
-    // Most frames a connection reads per loop turn (at least 1).
+    // Most frames a connection reads per loop turn (at least 1); past the first, only while no other
+    // descriptor of the loop has data waiting.
     std::uint32_t readsPerSpin = 1;
 };
 

@@ -2,6 +2,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/detail/Loop.h"
 #include "runtime/io/exceptions.h"
+#include "runtime/io/readableBesides.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -159,6 +160,29 @@ TEST(AsyncLoopTest, MonitoredEventsAndReplacement) {
     EXPECT_FALSE(loop.monitoredEvents(fds[0]));
     close(fds[0]);
     close(fds[1]);
+}
+
+// A handler that could read on asks whether another descriptor is waiting for its turn: data on
+// a descriptor watched for reading counts; its own, and descriptors watched only for writing, do not.
+TEST(AsyncLoopTest, ReadableBesidesSeesOnlyOtherReadersWithData) {
+    AsyncLoop loop;
+    int own[2], other[2], writer[2];
+    for (int* p : {own, other, writer}) ASSERT_EQ(pipe(p), 0);
+    loop.monitor(own[0], Event::Read, [](Event::type) {});
+    loop.monitor(other[0], Event::Read, [](Event::type) {});
+    loop.monitor(writer[1], Event::Write, [](Event::type) {});
+    EXPECT_FALSE(orv::io::readableBesides(loop, own[0]));
+    ASSERT_EQ(write(own[1], "x", 1), 1);
+    EXPECT_FALSE(orv::io::readableBesides(loop, own[0]));
+    ASSERT_EQ(write(other[1], "x", 1), 1);
+    EXPECT_TRUE(orv::io::readableBesides(loop, own[0]));
+    EXPECT_TRUE(orv::io::readableBesides(loop, other[0]));
+    loop.unmonitor(other[0]);
+    EXPECT_FALSE(orv::io::readableBesides(loop, own[0]));
+    for (int* p : {own, other, writer}) {
+        close(p[0]);
+        close(p[1]);
+    }
 }
 
 TEST(AsyncLoopTest, SignalsRunOnTheLoopAndDispositionIsRestored) {

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pav::testing::phone {
@@ -15,7 +16,7 @@ class CorePhone : public Phone {
 public:
     static constexpr char const* defaultPin = "2a3b4c5d";
 
-    explicit CorePhone(std::string pin = defaultPin);
+    explicit CorePhone(std::string pin = defaultPin) : Phone(std::move(pin)) {}
 
     std::string configPath() const { return Phone::configPath(Service::Core); }
     std::string logPath() const { return Phone::logPath(Service::Core); }
@@ -28,6 +29,7 @@ public:
 
     pid_t start(std::vector<std::string> args = {}) { return Phone::start(Service::Core, std::move(args)); }
     bool started() const { return Phone::started(Service::Core); }
+    bool awaitStart() { return Phone::awaitStart(Service::Core); }
     int wait() { return Phone::wait(Service::Core); }
     int stop(int signal = SIGTERM) { return Phone::stop(Service::Core, signal); }
     int run(std::vector<std::string> args = {}) { return Phone::run(Service::Core, std::move(args)); }

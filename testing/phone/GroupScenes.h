@@ -166,6 +166,19 @@ inline void inviteByPin(orv::test::Script& script, Phone& inviter, Phone& invite
             });
 }
 
+// The UI's change of the group's description, its other settings as a new group has them.
+inline std::string descriptionChange(std::string const& groupUri, std::string const& description) {
+    return request("requestListChange",
+                   {{"type", "group"},
+                    {"elements", Json::array({Json::object({{"uri", groupUri},
+                                                            {"icon", ""},
+                                                            {"customIcon", ""},
+                                                            {"showThisGroupsChatMessagesInTheMessageApp", true},
+                                                            {"ignoreUpdatesForThisGroup", false},
+                                                            {"allowNonAdminToInvite", true},
+                                                            {"description", description}})})}});
+}
+
 // The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows
 // the message as incoming and as its conversation's latest.
 inline void sendChatMessage(orv::test::Script& script, Phone& sender, Phone& receiver, std::string const& text) {

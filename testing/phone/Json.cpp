@@ -8,7 +8,9 @@ Json::Json(char const* text) : Json(std::string_view(text)) {}
 
 Json::Json(std::string_view text) { orv::json::writeString(m_text, text); }
 
-Json Json::object(std::initializer_list<Member> members) {
+Json Json::object(std::initializer_list<Member> members) { return object(std::vector<Member>(members)); }
+
+Json Json::object(std::vector<Member> const& members) {
     Json out;
     out.m_text = "{";
     for (Member const& member : members) {

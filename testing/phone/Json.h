@@ -26,6 +26,7 @@ public:
     Json(T value) : m_text(std::to_string(value)) {}
 
     static Json object(std::initializer_list<Member> members);
+    static Json object(std::vector<Member> const& members);
     static Json array(std::initializer_list<Json> elements);
     static Json array(std::vector<Json> const& elements);
     // Text that is already JSON.

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 namespace pav::testing::phone {
@@ -71,6 +72,13 @@ private:
 };
 
 Phone::Phone() : Phone(Options()) {}
+
+Phone::Phone(std::string pin)
+    : Phone([&pin] {
+          Options options;
+          options.pin = std::move(pin);
+          return options;
+      }()) {}
 
 Phone::Phone(Options options) : m_options(std::move(options)) {
     {
@@ -154,6 +162,11 @@ void Phone::restartZeld() {
     m_zeld->use();
 }
 
+void Phone::restartZeld(std::string const& pin) {
+    m_options.pin = pin;
+    restartZeld();
+}
+
 std::string Phone::log(Service service) const { return readWhole(logPath(service)); }
 
 std::string Phone::output(Service service) const { return readWhole(prv_outputPath(service)); }
@@ -172,7 +185,10 @@ void Phone::clearLog(Service service) {
 
 pid_t Phone::start(Service service, std::vector<std::string> args) {
     Running& running = m_running[service];
+    // A second run beside the first would be left behind when the phone goes.
+    if (running.pid > 0) throw std::logic_error(std::string(programName(service)) + " runs already on " + pin());
     running.logOffset = log(service).size();
+    running.endStatus = -1;
     m_zeld->use();
     std::vector<std::string> environment{"HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(),
                                          "ZEL_SLOG_FILE=" + logPath(service), "LANG=C",
@@ -205,9 +221,24 @@ int Phone::stop(Service service, int signal) {
     return wait(service);
 }
 
+bool Phone::awaitStart(Service service) {
+    Running& running = m_running[service];
+    while (!started(service)) {
+        if (running.pid <= 0) return false;
+        int status = 0;
+        if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
+            running.pid = -1;
+            running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 int Phone::wait(Service service) {
     pid_t const process = pid(service);
-    if (process <= 0) return -1;
+    if (process <= 0) return m_running[service].endStatus;
     int const status = waitExit(process);
     m_running[service].pid = -1;
     return status;
@@ -219,15 +250,8 @@ int Phone::run(Service service, std::vector<std::string> args) {
 }
 
 int Phone::runAndStop(Service service, std::vector<std::string> args, std::function<void()> const& whileRunning) {
-    pid_t const process = start(service, std::move(args));
-    int status = 0;
-    while (!started(service)) {
-        if (::waitpid(process, &status, WNOHANG) == process) {
-            m_running[service].pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    start(service, std::move(args));
+    if (!awaitStart(service)) return wait(service);
     if (whileRunning) whileRunning();
     return stop(service);
 }
@@ -262,10 +286,16 @@ void Phone::publishPlatformData() {
 }
 
 void Phone::publishProfile(std::string const& registrationId, std::string const& displayName) {
-    m_zeld->use();
-    m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
-    m_profile->write("registrationId::" + registrationId + "\nsetupState::Success\ndisplayName::" + displayName +
-                     "\nencryptedRegistrationKey::key-" + pin() + "\n");
+    writeProfile("registrationId::" + registrationId + "\nsetupState::Success\ndisplayName::" + displayName +
+                 "\nencryptedRegistrationKey::key-" + pin() + "\n");
+}
+
+bool Phone::writeProfile(std::string const& attributes) {
+    if (!m_profile) {
+        m_zeld->use();
+        m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
+    }
+    return m_profile->write(attributes);
 }
 
 std::string Phone::proxyPath() const { return home() + "/../pps/proxy"; }

@@ -54,6 +54,8 @@ public:
 
     Phone();
     explicit Phone(Options options);
+    // The other options their defaults.
+    explicit Phone(std::string pin);
     // A test that ends early leaves no service behind: the ones still running are killed. With
     // $PAV_PHONE_LOGS set, the services' logs, UI replies and databases are kept there, named by PIN.
     ~Phone();
@@ -86,6 +88,8 @@ public:
     void useZeld() const;
     // Stops and starts zeld again (in the phone's environment).
     void restartZeld();
+    // The same with another PIN: the phone's files are found on another device.
+    void restartZeld(std::string const& pin);
 
     // The service's log and output (sanitizer reports among them), whole or since its last start.
     std::string log(Service service) const;
@@ -93,7 +97,8 @@ public:
     bool logged(Service service, std::string const& text) const;
     void clearLog(Service service);
 
-    // Starts the service with the arguments, in the phone's environment.
+    // Starts the service with the arguments, in the phone's environment; std::logic_error when it
+    // runs already.
     pid_t start(Service service, std::vector<std::string> args = {});
     // The loop of this start runs.
     bool started(Service service) const { return logged(service, "Startup complete; starting main loop"); }
@@ -102,6 +107,9 @@ public:
     // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
     int stop(Service service, int signal = SIGTERM);
     void kill(Service service) { stop(service, SIGKILL); }
+    // Waits until the loop of this start runs; false when the service ended first (wait() then
+    // gives its status).
+    bool awaitStart(Service service);
     // Waits for the service to end by itself.
     int wait(Service service);
     // Runs to its end without being signalled.
@@ -125,6 +133,8 @@ public:
 
     // The test plays the messaging core: its profile object, as the core publishes it once set up.
     void publishProfile(std::string const& registrationId, std::string const& displayName);
+    // Writes the attributes ("name::value" lines) on the profile object; false when it can't.
+    bool writeProfile(std::string const& attributes);
     // The core's side of the private "proxy" object.
     std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
     std::string proxyPath() const;
@@ -132,6 +142,8 @@ public:
 private:
     struct Running {
         pid_t pid = -1;
+        // The status of a run that ended while it was awaited.
+        int endStatus = -1;
         std::size_t logOffset = 0;
         std::size_t outputOffset = 0;
     };

@@ -49,6 +49,11 @@ std::vector<std::string> const& UiClient::replies() {
     return m_replies;
 }
 
+void UiClient::clearReplies() {
+    replies();
+    m_replies.clear();
+}
+
 std::size_t UiClient::count(std::vector<std::string> const& pieces) {
     std::size_t n = 0;
     for (std::string const& reply : replies()) {

@@ -34,7 +34,8 @@ public:
 
     // The JSON texts received so far, in order (reads what has arrived).
     std::vector<std::string> const& replies();
-    void clearReplies() { m_replies.clear(); }
+    // Forgets every reply that has arrived so far.
+    void clearReplies();
     // True when one reply holds every piece.
     bool replied(std::vector<std::string> const& pieces) { return count(pieces) > 0; }
     bool saw(std::string const& piece) { return replied({piece}); }

@@ -37,17 +37,10 @@ namespace {
 
 namespace im = orv::orv_im;
 
-// The request read from the entry's frame body.
-template <class Request>
-Request requestOf(Entry const& entry) {
-    char const* position = entry.orvIm->body.data();
-    return Request(position, position + entry.orvIm->body.size());
-}
-
 template <class Request>
 void answerRegistration(ServerPeer& peer, std::function<std::int64_t(std::string const&)> const& idOf) {
     peer.respond(Request::st_typeCode, [idOf](Entry const& entry) {
-        Request const request = requestOf<Request>(entry);
+        Request const request = messageOf<Request>(entry);
         std::int64_t const registrationId = idOf(entry.pin);
         return std::vector<std::string>{
             frameOf(im::RegistrationResponse(im::ResultCode::Ok, request.requestId(), registrationId,
@@ -88,9 +81,13 @@ void registration(ServerPeer& peer, std::map<std::string, std::int64_t> const& r
     });
 }
 
+void registration(ServerPeer& peer, std::function<std::int64_t(std::string const& pin)> idOf) {
+    answerRegistrations(peer, idOf);
+}
+
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
     peer.respond(im::EmailAuthenticationRequest::st_typeCode, [registrationId](Entry const& entry) {
-        auto const request = requestOf<im::EmailAuthenticationRequest>(entry);
+        auto const request = messageOf<im::EmailAuthenticationRequest>(entry);
         boost::optional<im::EmailAuthenticationPresenceResponseCode::type> presence;
         if (request.action() == im::EmailAuthenticationAction::CheckPresence)
             presence = im::EmailAuthenticationPresenceResponseCode::Found;
@@ -102,7 +99,7 @@ void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
 
 void platformRegistration(ServerPeer& peer, std::function<PlatformAnswer(std::string const& name)> decide) {
     peer.respond(im::PlatformRegistrationRequest::st_typeCode, [decide](Entry const& entry) {
-        auto const request = requestOf<im::PlatformRegistrationRequest>(entry);
+        auto const request = messageOf<im::PlatformRegistrationRequest>(entry);
         PlatformAnswer const answer = decide(request.name_());
         return std::vector<std::string>{frameOf(im::PlatformRegistrationResponse(
             request.requestId(), std::make_unique<im::PluginInfo>(answer.pcid, answer.appInstId), answer.expirationDate,
@@ -112,7 +109,7 @@ void platformRegistration(ServerPeer& peer, std::function<PlatformAnswer(std::st
 
 void platformUnregistration(ServerPeer& peer) {
     peer.respond(im::PlatformUnregistrationRequest::st_typeCode, [](Entry const& entry) {
-        auto const request = requestOf<im::PlatformUnregistrationRequest>(entry);
+        auto const request = messageOf<im::PlatformUnregistrationRequest>(entry);
         return std::vector<std::string>{
             frameOf(im::PlatformUnregistrationResponse(request.requestId(), im::ResultCode::Ok))};
     });
@@ -120,7 +117,7 @@ void platformUnregistration(ServerPeer& peer) {
 
 void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Categories categories) {
     peer.respond(im::ContactListUpdateRequest::st_typeCode, [=](Entry const& entry) {
-        auto const request = requestOf<im::ContactListUpdateRequest>(entry);
+        auto const request = messageOf<im::ContactListUpdateRequest>(entry);
         std::vector<std::string> frames;
         if (request.lastModifiedVersion() && static_cast<std::uint32_t>(*request.lastModifiedVersion()) == version) {
             frames.push_back(frameOf(im::ContactListUpdate(
@@ -138,7 +135,7 @@ void contactList(ServerPeer& peer, std::uint32_t version, std::size_t parts, Cat
 
 void contactListChanges(ServerPeer& peer) {
     peer.respond(im::ContactListUpdate::st_typeCode, [](Entry const& entry) {
-        auto const change = requestOf<im::ContactListUpdate>(entry);
+        auto const change = messageOf<im::ContactListUpdate>(entry);
         return std::vector<std::string>{frameOf(im::ContactListUpdateResponse(
             im::ResultCode::Ok, change.lastModifiedVersion().value_or(0), {}, change.requestId()))};
     });
@@ -165,7 +162,7 @@ void sharedGroups(ServerPeer& peer, SharedGroupServer& server) {
 
 void groupAccess(ServerPeer& peer, std::string const& host) {
     peer.respond(im::SharedGroupAccessRequest::st_typeCode, [host](Entry const& entry) {
-        auto const request = requestOf<im::SharedGroupAccessRequest>(entry);
+        auto const request = messageOf<im::SharedGroupAccessRequest>(entry);
         return std::vector<std::string>{
             frameOf(im::SharedGroupAccessResponse(0, request.requestId(), host, std::string("group-token"), 2u))};
     });

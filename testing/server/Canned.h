@@ -4,6 +4,8 @@
 #ifndef PAV_TESTING_SERVER_CANNED_H
 #define PAV_TESTING_SERVER_CANNED_H
 
+#include "testing/server/Entry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,12 +28,20 @@ namespace canned {
 
 // The frame the server sends for one message (no header, no packet info).
 std::string frameOf(orv::orv_im::MessageTle const& message);
+// The message read from the body of the entry's ORV_IM frame; throws what the message's reader throws.
+template <class Message>
+Message messageOf(Entry const& entry) {
+    char const* position = entry.orvIm->body.data();
+    return Message(position, position + entry.orvIm->body.size());
+}
 
 // New, re- and recovery registration requests get a RegistrationResponse with result Ok, the
 // request's id, the registration id and a registration key made from it.
 void registration(ServerPeer& peer, std::int64_t registrationId);
 // The same, each phone getting the registration id of its PIN (phones not listed get 0).
 void registration(ServerPeer& peer, std::map<std::string, std::int64_t> const& registrationIds);
+// The same, each phone getting the registration id the function gives for its PIN.
+void registration(ServerPeer& peer, std::function<std::int64_t(std::string const& pin)> idOf);
 // E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
 // and encrypted address; a presence check is answered Found.
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);

@@ -206,6 +206,7 @@ void ServerPeer::prv_forward(Entry const& entry) { prv_forward(entry, entry.to()
 
 void ServerPeer::prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
                              std::string const& qual) {
+    if (m_forwardObserver) m_forwardObserver(entry, pins);
     std::string const key = std::to_string(entry.connection) + "/" + entry.field("ref");
     Forward& forward = m_forwards[key];
     forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};

@@ -85,8 +85,11 @@ public:
 
     Journal& journal() { return m_journal; }
     Journal const& journal() const { return m_journal; }
-    // Called for every journal entry as it is added (the driver program prints them).
+    // Called for every journal entry as it is added.
     void setObserver(std::function<void(Entry const&)> observer) { m_observer = std::move(observer); }
+    // Called for every datagram forwarded, with the PINs it goes to.
+    using ForwardObserver = std::function<void(Entry const&, std::vector<std::string> const& pins)>;
+    void setForwardObserver(ForwardObserver observer) { m_forwardObserver = std::move(observer); }
 
 private:
     // A forwarded datagram: the sender's datagram and what its destinations answered.
@@ -135,6 +138,7 @@ private:
     std::map<std::uint32_t, Responder> m_responders;
     std::map<std::string, Responder> m_contentResponders;
     std::function<void(Entry const&)> m_observer;
+    ForwardObserver m_forwardObserver;
     Journal m_journal;
     std::uint64_t m_nextRef = 1;
     std::map<std::string, std::string> m_answers;  // our ref -> answer

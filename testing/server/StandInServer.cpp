@@ -3,13 +3,28 @@
 #include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/Contact.h"
 #include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "testing/server/Canned.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
 
+#include <algorithm>
+
 namespace pav::testing::server {
 
 namespace im = orv::orv_im;
+
+namespace {
+
+// The list's one category, as the phone makes it when it registers.
+std::vector<std::unique_ptr<im::Category>> listOf(std::vector<std::unique_ptr<im::Contact>> contacts) {
+    std::vector<std::unique_ptr<im::Category>> list;
+    list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
+    return list;
+}
+
+}  // namespace
 
 StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
     // The server acknowledges a Devy with an empty datagram.
@@ -18,9 +33,11 @@ StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
         if (answers.empty() && m_keyNego.lastError().empty()) answers.push_back(std::string());
         return answers;
     });
-    canned::contactListChanges(m_peer);
+    m_peer.respond(im::ContactListUpdate::st_typeCode, [this](Entry const& entry) { return prv_takeChange(entry); });
+    m_peer.respond(im::ContactListUpdateRequest::st_typeCode,
+                   [this](Entry const& entry) { return prv_answerRequest(entry); });
     canned::sharedGroups(m_peer, m_groups);
-    canned::registration(m_peer, m_registrationIds);
+    canned::registration(m_peer, [this](std::string const& pin) { return prv_register(pin); });
     // The PIN update reaches a phone's messaging core encrypted under its negotiated key.
     m_groups.m_keyOf = [this](std::string const& pin) {
         KeyNegoServer::Keys const* keys = m_keyNego.keysOf(pin);
@@ -30,7 +47,6 @@ StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
 
 void StandInServer::registerPin(std::string const& pin, std::int64_t registrationId) {
     m_registrationIds[pin] = registrationId;
-    canned::registration(m_peer, m_registrationIds);
 }
 
 std::int64_t StandInServer::registrationId(std::string const& pin) const {
@@ -38,21 +54,142 @@ std::int64_t StandInServer::registrationId(std::string const& pin) const {
     return found == m_registrationIds.end() ? 0 : found->second;
 }
 
+std::vector<std::string> StandInServer::contactsOf(std::string const& pin) const {
+    std::vector<std::string> pins;
+    auto const found = m_lists.find(pin);
+    if (found != m_lists.end())
+        for (auto const& [contactPin, contact] : found->second.contacts) pins.push_back(contactPin);
+    return pins;
+}
+
 bool StandInServer::addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName) {
-    std::vector<std::unique_ptr<im::Contact>> contacts;
-    contacts.push_back(
-        std::make_unique<im::Contact>(contactPin, displayName, boost::none, boost::none, registrationId(contactPin)));
-    std::vector<std::unique_ptr<im::Category>> list;
-    list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
-    // The first change after the set-up's empty list is version 2.
-    std::uint32_t& version = m_contactVersions[pin];
-    version = version ? version + 1 : 2;
-    im::ContactListUpdate const change(std::move(list), 0, boost::none, boost::none, boost::none, true, version,
-                                       im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate, boost::none,
-                                       boost::none, im::ResultCode::Ok);
-    return !m_peer.deliver(pin, "ORV_IM", canned::frameOf(change)).empty();
+    ContactList& list = m_lists[pin];
+    list.contacts[contactPin] = Contact{displayName, registrationId(contactPin)};
+    list.untold.erase(contactPin);
+    // The first change after the set-up's list (version 1) is version 2.
+    list.version = std::max<std::uint32_t>(list.version, 1);
+    std::vector<std::string> const frames = prv_change(pin, {contactPin});
+    return !m_peer.deliver(pin, "ORV_IM", frames.front()).empty();
 }
 
 void StandInServer::cloud(std::string const& host) { canned::groupAccess(m_peer, host); }
+
+std::int64_t StandInServer::prv_register(std::string const& pin) {
+    auto found = m_registrationIds.find(pin);
+    if (found == m_registrationIds.end() && m_nextId != 0) {
+        std::int64_t id = m_nextId++;
+        found = m_registrationIds.emplace(pin, id).first;
+    }
+    std::int64_t const id = found == m_registrationIds.end() ? 0 : found->second;
+    if (m_registered.insert(pin).second) {
+        if (m_registrationObserver) m_registrationObserver(pin, id);
+        if (m_introduce) prv_introduce(pin);
+    }
+    return id;
+}
+
+void StandInServer::prv_introduce(std::string const& pin) {
+    for (std::string const& other : m_registered) {
+        if (other == pin) continue;
+        // Its name is its PIN until the phone says more.
+        prv_add(pin, other, Contact{other, registrationId(other)});
+        for (std::string const& frame : prv_add(other, pin, Contact{pin, registrationId(pin)})) {
+            if (!m_peer.deliver(other, "ORV_IM", frame).empty()) continue;
+            // Gone: it learns of the contact with its next change.
+            ContactList& list = m_lists[other];
+            --list.version;
+            list.untold.insert(pin);
+        }
+    }
+}
+
+std::vector<std::string> StandInServer::prv_add(std::string const& pin, std::string const& contactPin,
+                                                Contact contact) {
+    ContactList& list = m_lists[pin];
+    list.contacts[contactPin] = std::move(contact);
+    if (list.version == 0) {
+        list.untold.insert(contactPin);
+        return {};
+    }
+    return prv_change(pin, {contactPin});
+}
+
+std::vector<std::string> StandInServer::prv_tellUntold(std::string const& pin) {
+    ContactList& list = m_lists[pin];
+    if (list.untold.empty()) return {};
+    std::vector<std::string> const pins(list.untold.begin(), list.untold.end());
+    list.untold.clear();
+    return prv_change(pin, pins);
+}
+
+std::vector<std::string> StandInServer::prv_change(std::string const& pin,
+                                                   std::vector<std::string> const& contactPins) {
+    ContactList& list = m_lists[pin];
+    std::vector<std::unique_ptr<im::Contact>> contacts;
+    for (std::string const& contactPin : contactPins) {
+        Contact const& contact = list.contacts[contactPin];
+        contacts.push_back(std::make_unique<im::Contact>(contactPin, contact.displayName, boost::none, boost::none,
+                                                         contact.registrationId));
+    }
+    ++list.version;
+    im::ContactListUpdate const change(listOf(std::move(contacts)), 0, boost::none, boost::none, boost::none, true,
+                                       list.version, im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate,
+                                       boost::none, boost::none, im::ResultCode::Ok);
+    return {canned::frameOf(change)};
+}
+
+std::vector<std::string> StandInServer::prv_takeChange(Entry const& entry) {
+    auto const change = canned::messageOf<im::ContactListUpdate>(entry);
+    std::uint32_t const version = change.lastModifiedVersion().value_or(0);
+    ContactList& list = m_lists[entry.pin];
+    prv_keep(list, change);
+    // The phone's first change starts its list anew: it learns every contact the server holds.
+    if (version == 1)
+        for (auto const& [contactPin, contact] : list.contacts) list.untold.insert(contactPin);
+    if (version != 0) list.version = version;
+    std::vector<std::string> frames{
+        canned::frameOf(im::ContactListUpdateResponse(im::ResultCode::Ok, version, {}, change.requestId()))};
+    for (std::string& frame : prv_tellUntold(entry.pin)) frames.push_back(std::move(frame));
+    return frames;
+}
+
+void StandInServer::prv_keep(ContactList& list, im::ContactListUpdate const& change) {
+    im::ActionId::type const action = change.action().value_or(im::ActionId::Update);
+    for (auto const& category : change.categories()) {
+        for (auto const& contact : category->contacts()) {
+            std::string const pins = contact->pins();
+            std::string const pin = pins.substr(0, pins.find(','));
+            std::int64_t const id = contact->registrationId().value_or(0);
+            if (action == im::ActionId::Remove) {
+                for (auto it = list.contacts.begin(); it != list.contacts.end();)
+                    it = it->first == pin || (id != 0 && it->second.registrationId == id) ? list.contacts.erase(it)
+                                                                                          : std::next(it);
+            } else if ((action == im::ActionId::Add || action == im::ActionId::Update) && !pin.empty()) {
+                list.contacts[pin] = Contact{contact->displayName().value_or(pin), id};
+            }
+        }
+    }
+}
+
+std::vector<std::string> StandInServer::prv_answerRequest(Entry const& entry) {
+    auto const request = canned::messageOf<im::ContactListUpdateRequest>(entry);
+    ContactList& list = m_lists[entry.pin];
+    // A phone that asks has a list: at least the one it made when it registered.
+    list.version = std::max<std::uint32_t>(list.version, 1);
+    list.untold.clear();
+    std::vector<std::unique_ptr<im::Category>> categories;
+    boost::optional<int> part, parts;
+    if (request.requestType() != im::ContactListUpdateRequestType::GetContactListVersion) {
+        std::vector<std::unique_ptr<im::Contact>> contacts;
+        for (auto const& [pin, contact] : list.contacts)
+            contacts.push_back(std::make_unique<im::Contact>(pin, contact.displayName, boost::none, boost::none,
+                                                             contact.registrationId));
+        categories = listOf(std::move(contacts));
+        part = parts = 1;
+    }
+    return {canned::frameOf(im::ContactListUpdate(std::move(categories), request.requestId(), boost::none, boost::none,
+                                                  part, false, list.version, boost::none, request.requestType(), parts,
+                                                  boost::none, im::ResultCode::Ok))};
+}
 
 }  // namespace pav::testing::server

@@ -2,6 +2,10 @@
 // negotiation with a test certificate, registration with an id per PIN, contact lists and their
 // changes, the shared-group server and the picture cloud's group tokens. Datagrams between phones
 // are the peer's forwarding.
+//
+// The server keeps each registered phone's contact list: the phone's own changes, the contacts the
+// test adds and, when introductions are on, every other registered phone. A full-list, version or
+// transaction-log request gets the whole list at the list's version.
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
@@ -9,15 +13,26 @@
 #include "testing/server/SharedGroupServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+namespace orv::orv_im {
+class ContactListUpdate;
+}
 
 namespace pav::testing::server {
 
 class ServerPeer;
+struct Entry;
 
 class StandInServer {
 public:
+    // Called once for each phone the first time it registers, with the id it got.
+    using RegistrationObserver = std::function<void(std::string const& pin, std::int64_t registrationId)>;
+
     // The peer must outlive this server's use of it.
     explicit StandInServer(ServerPeer& peer);
 
@@ -27,20 +42,56 @@ public:
 
     // The phone of the PIN registers with this id.
     void registerPin(std::string const& pin, std::int64_t registrationId);
-    // The id the phone of the PIN registers with; 0 when none was given.
+    // Phones registering without an id given get the next free one from `first` on (by default
+    // they register with 0).
+    void assignIds(std::int64_t first) { m_nextId = first; }
+    // The id the phone of the PIN registers with; 0 when none was given or assigned.
     std::int64_t registrationId(std::string const& pin) const;
+    // Each phone that registers becomes a contact of every phone registered before it, and they of
+    // it (off by default): the server's lists change and reach the phones as deltas.
+    void introduce(bool on) { m_introduce = on; }
+    void onRegistration(RegistrationObserver observer) { m_registrationObserver = std::move(observer); }
     // The server's contact list of the phone gains a contact: a change at the list's next version.
     // False when the phone is not attached.
     bool addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName);
+    // The PINs on the server's contact list of the phone.
+    std::vector<std::string> contactsOf(std::string const& pin) const;
     // Group tokens name the picture cloud at this host.
     void cloud(std::string const& host);
 
 private:
+    struct Contact {
+        std::string displayName;
+        std::int64_t registrationId = 0;
+    };
+    struct ContactList {
+        // The version the phone holds, as far as the server knows; 0: it has no list yet.
+        std::uint32_t version = 0;
+        std::map<std::string, Contact> contacts;  // by PIN
+        // Contacts the phone has not been told of: it had no list yet.
+        std::set<std::string> untold;
+    };
+
+    std::int64_t prv_register(std::string const& pin);
+    void prv_introduce(std::string const& pin);
+    // Adds the contact to the phone's list; the change frames the phone must get now (none while
+    // it has no list).
+    std::vector<std::string> prv_add(std::string const& pin, std::string const& contactPin, Contact contact);
+    std::vector<std::string> prv_tellUntold(std::string const& pin);
+    std::vector<std::string> prv_change(std::string const& pin, std::vector<std::string> const& contactPins);
+    std::vector<std::string> prv_takeChange(Entry const& entry);
+    std::vector<std::string> prv_answerRequest(Entry const& entry);
+    void prv_keep(ContactList& list, orv::orv_im::ContactListUpdate const& change);
+
     ServerPeer& m_peer;
     KeyNegoServer m_keyNego;
     SharedGroupServer m_groups;
     std::map<std::string, std::int64_t> m_registrationIds;
-    std::map<std::string, std::uint32_t> m_contactVersions;
+    std::int64_t m_nextId = 0;
+    bool m_introduce = false;
+    RegistrationObserver m_registrationObserver;
+    std::set<std::string> m_registered;
+    std::map<std::string, ContactList> m_lists;  // by PIN
 };
 
 }  // namespace pav::testing::server

@@ -1,4 +1,5 @@
-// The driver program: a zeld attaches to it, and it prints what it received until SIGTERM.
+// The server program: it writes its certificate where it says, a zeld attaches to it, and it prints
+// the phone coming and going until SIGTERM.
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
 
@@ -7,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,12 +68,18 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-TEST(DriverTest, JournalsAPhoneAndStopsOnSigterm) {
+TEST(DriverTest, TellsOfAPhoneAndStopsOnSigterm) {
     pav::testing::TempDir dir;
     std::string const socket = dir.path().string() + "/peer.sock", output = dir.path().string() + "/out.txt";
     pid_t driver = startDriver({socket}, output);
-    struct stat info;
-    ASSERT_TRUE(eventually([&] { return ::stat(socket.c_str(), &info) == 0; })) << readFile(output);
+    ASSERT_TRUE(eventually([&] { return readFile(output).find("certificate ") != std::string::npos; }))
+        << readFile(output);
+    EXPECT_EQ("listening on " + socket + "\ncertificate " + socket + ".der\n", readFile(output));
+    std::string const der = readFile(socket + ".der");
+    auto const* position = reinterpret_cast<unsigned char const*>(der.data());
+    X509* certificate = d2i_X509(nullptr, &position, long(der.size()));
+    EXPECT_TRUE(certificate);
+    X509_free(certificate);
 
     ::setenv(zel::wmio::peer::environmentName, socket.c_str(), 1);
     ::setenv(zel::wmio::peer::pinEnvironmentName, "2A0000E5", 1);
@@ -79,15 +87,28 @@ TEST(DriverTest, JournalsAPhoneAndStopsOnSigterm) {
         zel::testing::ZeldProcess zeld;  // attaches at start
         ::unsetenv(zel::wmio::peer::environmentName);
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-        EXPECT_TRUE(eventually([&] {
-            return readFile(output).find("0 2A0000E5 hello pin=2A0000E5") != std::string::npos;
-        })) << readFile(output);
+        EXPECT_TRUE(eventually([&] { return readFile(output).find("phone 2A0000E5 attached\n") != std::string::npos; }))
+            << readFile(output);
     }
-    EXPECT_TRUE(eventually([&] { return readFile(output).find("1 2A0000E5 gone") != std::string::npos; }))
+    EXPECT_TRUE(eventually([&] { return readFile(output).find("phone 2A0000E5 gone\n") != std::string::npos; }))
         << readFile(output);
     ::kill(driver, SIGTERM);
     EXPECT_EQ(0, waitFor(driver)) << readFile(output);
-    EXPECT_EQ("listening on " + socket + "\n", readFile(output).substr(0, socket.size() + 14));
+    // Its own log stays off its output.
+    EXPECT_EQ(std::string::npos, readFile(output).find("orv::")) << readFile(output);
+}
+
+TEST(DriverTest, WritesTheCertificateWhereItIsTold) {
+    pav::testing::TempDir dir;
+    std::string const socket = dir.path().string() + "/peer", output = dir.path().string() + "/out.txt",
+                      file = dir.path().string() + "/server.der";
+    pid_t driver = startDriver({"--no-contacts", "--certificate", file, socket}, output);
+    ASSERT_TRUE(eventually([&] { return readFile(output).find("certificate ") != std::string::npos; }))
+        << readFile(output);
+    EXPECT_NE(std::string::npos, readFile(output).find("certificate " + file + "\n"));
+    EXPECT_FALSE(readFile(file).empty());
+    ::kill(driver, SIGINT);
+    EXPECT_EQ(0, waitFor(driver)) << readFile(output);
 }
 
 TEST(DriverTest, WantsASocket) {
@@ -95,7 +116,9 @@ TEST(DriverTest, WantsASocket) {
     ::unsetenv(zel::wmio::peer::environmentName);
     std::string const output = dir.path().string() + "/out.txt";
     EXPECT_EQ(2, waitFor(startDriver({}, output)));
-    EXPECT_EQ(2, waitFor(startDriver({"a", "b"}, output)));
+    for (std::vector<std::string> const& arguments :
+         {std::vector<std::string>{"a", "b"}, {"--contacts", "a"}, {"a", "--certificate"}})
+        EXPECT_EQ(2, waitFor(startDriver(arguments, output)));
     EXPECT_EQ(1, waitFor(startDriver({dir.path().string() + "/no/such/folder/peer.sock"}, output)));
     EXPECT_NE(std::string::npos, readFile(output + ".err").find("testserver: listen on ")) << readFile(output + ".err");
 }

@@ -1,8 +1,18 @@
-// The server peer as a program: listens on the socket named by its argument (or $ZEL_WMIO_PEER),
-// forwards datagrams between the phones by PIN and prints one journal line per packet received,
-// until SIGINT or SIGTERM.
+// The stand-in server as a program, for phones run by hand (scripts/run --server) and by tests:
+//   testserver [--no-contacts] [--certificate FILE] [SOCKET]
+// It listens on SOCKET (default $ZEL_WMIO_PEER) and plays the server the phones' zelds attach to:
+// key negotiation with its test certificate (written to FILE, by default SOCKET.der, for the
+// phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
+// registered are contacts of each other; --no-contacts leaves the lists to the users), the groups
+// server and delivery by PIN, holding what a phone does not take until it does. It prints one line
+// per phone attached, registered or gone and per datagram relayed (its type and size), until
+// SIGINT or SIGTERM.
+#include "platform/wmio/peer.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/log/SlogHelper.h"
+#include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
+#include "testing/server/StandInServer.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -10,15 +20,82 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace server = pav::testing::server;
+
+// Registered phones get ids from here on.
+std::int64_t const st_firstId = 1001;
+// A datagram a phone did not take is offered again this often.
+int const st_holdRetryMs = 1000;
+
+struct Options {
+    std::string socket;
+    std::string certificate;
+    bool contacts = true;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    std::vector<std::string> const args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--no-contacts")
+            options.contacts = false;
+        else if (args[i] == "--certificate" && i + 1 < args.size())
+            options.certificate = args[++i];
+        else if (options.socket.empty() && !args[i].empty() && args[i][0] != '-')
+            options.socket = args[i];
+        else
+            return false;
+    }
+    if (options.socket.empty())
+        if (char const* fromEnvironment = std::getenv(zel::wmio::peer::environmentName))
+            options.socket = fromEnvironment;
+    if (options.certificate.empty() && !options.socket.empty()) options.certificate = options.socket + ".der";
+    return !options.socket.empty();
+}
+
+void writeCertificate(std::string const& path, std::string const& der) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << der;
+    out.close();
+    if (!out) throw std::runtime_error("can't write the certificate to " + path);
+}
+
+// What the program prints of the peer's traffic: never a datagram's content.
+void report(server::ServerPeer& peer, server::StandInServer& standIn) {
+    peer.setObserver([](server::Entry const& entry) {
+        if (entry.verb() == "hello") std::cout << "phone " << entry.pin << " attached" << std::endl;
+        if (entry.verb() == "gone" && !entry.pin.empty()) std::cout << "phone " << entry.pin << " gone" << std::endl;
+    });
+    peer.setForwardObserver([](server::Entry const& entry, std::vector<std::string> const& pins) {
+        std::cout << "relay " << entry.pin << " ->";
+        for (std::string const& pin : pins) std::cout << " " << pin;
+        std::cout << ": " << entry.cid();
+        if (entry.orvIm && entry.orvIm->valid) std::cout << " type " << entry.orvIm->messageType;
+        std::cout << ", " << entry.payload().size() << " bytes" << std::endl;
+    });
+    standIn.onRegistration([](std::string const& pin, std::int64_t id) {
+        std::cout << "registered " << pin << " as " << id << std::endl;
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    char const* fromEnvironment = std::getenv(zel::wmio::peer::environmentName);
-    std::string const path = argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "";
-    if (path.empty() || argc > 2) {
-        std::cerr << "usage: testserver [SOCKET]   (default: $" << zel::wmio::peer::environmentName << ")" << std::endl;
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::cerr << "usage: testserver [--no-contacts] [--certificate FILE] [SOCKET]   (default: $"
+                  << zel::wmio::peer::environmentName << ")" << std::endl;
         return 2;
     }
+    // The loop's own records would drown the lines above: its warnings and errors only.
+    orv::log::detail::setThreshold(3);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -27,10 +104,19 @@ int main(int argc, char** argv) {
     int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
     try {
         orv::io::AsyncLoop loop;
-        pav::testing::server::ServerPeer peer(loop, path);
-        peer.setObserver([](pav::testing::server::Entry const& entry) { std::cout << entry << std::endl; });
+        server::ServerPeer peer(loop, options.socket);
+        server::StandInServer standIn(peer);
+        standIn.assignIds(st_firstId);
+        standIn.introduce(options.contacts);
+        peer.setHolding(st_holdRetryMs);
+        writeCertificate(options.certificate, standIn.keyNego().certificate());
+        report(peer, standIn);
+        // The journal is for tests: here it would only grow.
+        loop.schedulePeriodic([&peer] { peer.journal().clear(); }, "testserver journal", boost::posix_time::seconds(10),
+                              true);
         loop.monitor(signalFd, orv::io::Event::Read, [&](orv::io::Event::type) { loop.stop(); });
-        std::cout << "listening on " << path << std::endl;
+        std::cout << "listening on " << options.socket << std::endl;
+        std::cout << "certificate " << options.certificate << std::endl;
         loop.run(boost::posix_time::seconds(-1));  // until stopped
         loop.unmonitor(signalFd);
     } catch (std::exception const& e) {

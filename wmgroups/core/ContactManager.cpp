@@ -77,7 +77,9 @@ bool ContactManager::updateSelfAvatar() {
         return false;
     }
     if (isPavAvatarEmpty()) {
-        utils::file::deleteFile(path);
+        // The picture made from an earlier avatar goes; a phone that never had one has none.
+        boost::system::error_code error;
+        if (boost::filesystem::exists(path, error)) utils::file::deleteFile(path);
         return true;
     }
     bool made = false;

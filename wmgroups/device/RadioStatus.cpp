@@ -11,6 +11,7 @@
 #include "runtime/pps/exceptions.h"
 #include "wmgroups/device/plainPps.h"
 
+#include <cerrno>
 #include <ostream>
 
 namespace tuq::device {
@@ -46,6 +47,9 @@ RadioStatus::RadioStatus(std::string const& path) {
         m_freshStatus = true;
         RADIO_LOG(5) << ": opened \"" << path << "\"";
         update();
+    } catch (orv::pps::open_error const& e) {
+        m_noRadio = !m_status && e.code() == ENOENT;
+        RADIO_LOG(m_noRadio ? 4 : 2) << ": failed to open \"" << path << "\" - " << e.what();
     } catch (orv::pps::pps_error const& e) {
         RADIO_LOG(2) << ": failed to open \"" << path << "\" - " << e.what();
     }
@@ -55,7 +59,10 @@ RadioStatus::~RadioStatus() = default;
 
 void RadioStatus::update() {
     if (!m_status) {
-        RADIO_LOG(2) << ": file not open";
+        if (m_noRadio)
+            RADIO_LOG(5) << ": no radio - treating radio as off";
+        else
+            RADIO_LOG(2) << ": file not open";
         return;
     }
     std::unique_ptr<orv::pps::Object> status = readIfChanged(*m_status, m_freshStatus);

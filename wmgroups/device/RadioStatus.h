@@ -25,6 +25,8 @@ public:
 
 private:
     std::unique_ptr<orv::pps::File> m_status;
+    // No radio-control object: a phone without a cellular radio.
+    bool m_noRadio = false;
     bool m_freshStatus = false;
     std::string m_cellPath;
     std::unique_ptr<orv::pps::File> m_cell;

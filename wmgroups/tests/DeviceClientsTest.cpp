@@ -171,5 +171,15 @@ TEST_F(DeviceClientsTest, BadRadioValuesTreatTheRadioAsOff) {
     }
 }
 
+// A phone without a cellular radio has no radio-control object: the radio is off, nothing failed.
+TEST_F(DeviceClientsTest, NoRadioObjectIsARadioThatIsOff) {
+    test::LogCapture log;
+    RadioStatus radio("/pps/services/cellular/radioctrl/absent");
+    radio.update();
+    EXPECT_EQ(radio.m_mcc, 0u);
+    EXPECT_TRUE(log.contains(": no radio - treating radio as off"));
+    EXPECT_FALSE(log.contains(": file not open"));
+}
+
 }  // namespace
 }  // namespace tuq::device

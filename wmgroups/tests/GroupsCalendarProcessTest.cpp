@@ -1,16 +1,20 @@
 // The phone's calendar as one more client of a running wmgroups: it adds, lists, changes and
 // removes a group's appointment and lists the upcoming events, while the UI's client sees the
 // upcoming-events list follow; the database is sound at the end.
-#include "wmgroups/tests/ProcessPhone.h"
-
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/phone/GroupsPhone.h"
+#include "testing/phone/Json.h"
 #include "wmgroups/tests/Tools.h"
+
+#include <gtest/gtest.h>
 
 #include <regex>
 
 namespace tuq::test {
 namespace {
+
+using namespace pav::testing::phone;
 
 // The appointment's identifier in the calendar's listAdd.
 std::string addedUri(std::vector<std::string> const& frames) {
@@ -24,15 +28,28 @@ std::string addedUri(std::vector<std::string> const& frames) {
 
 TEST(GroupsCalendarProcessTest, ThePhoneCalendarServesAGroupsAppointmentsOnTheServicesObject) {
     orv::io::AsyncLoop loop;
-    ProcessPhone a{"0a0b0c11", "Alice", "11"};
-    ProcessPhone::Client calendar(a);
+    GroupsPhone a{"0a0b0c11", "Alice", "11"};
+    std::unique_ptr<UiClient> const calendar = a.client();
     std::string const groupUri = "tuqpim://group/1";
-    // Far ahead, so that the appointment is upcoming whatever the day of the run.
-    std::string const event = R"("location":"Room 1","notes":"Daily","start":4102480800,"end":4102484400,)"
-                              R"("timezone":"Europe/Helsinki","reminder":15,"allDayEvent":false)";
-    auto const list = [&](std::string const& kind, std::string const& cookie, std::string const& elements) {
-        calendar.request(R"({")" + kind + R"(":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                         R"(","cookie":")" + cookie + R"(","elements":[)" + elements + "]}}");
+    // The appointment with these members first; far ahead, so that it is upcoming whatever the day
+    // of the run.
+    auto const appointment = [](std::vector<Json::Member> members, std::string const& syncVersion) {
+        for (Json::Member const& member : std::initializer_list<Json::Member>{{"location", "Room 1"},
+                                                                              {"notes", "Daily"},
+                                                                              {"start", 4102480800},
+                                                                              {"end", 4102484400},
+                                                                              {"timezone", "Europe/Helsinki"},
+                                                                              {"reminder", 15},
+                                                                              {"allDayEvent", false}})
+            members.push_back(member);
+        members.emplace_back("syncVersion", syncVersion);
+        return Json::object(members);
+    };
+    auto const list = [&](std::string const& kind, std::string const& cookie, Json const& element) {
+        ASSERT_TRUE(calendar->request(request(kind, {{"type", "groupCalendarAppointment"},
+                                                     {"id", groupUri},
+                                                     {"cookie", cookie},
+                                                     {"elements", Json::array({element})}})));
     };
     std::string uri;
     orv::test::Script script;
@@ -46,11 +63,13 @@ TEST(GroupsCalendarProcessTest, ThePhoneCalendarServesAGroupsAppointmentsOnTheSe
             })
         .step(
             "the calendar adds an appointment",
-            [&] { list("requestListAdd", "k1", R"({"subject":"Standup",)" + event + R"(,"syncVersion":"v1"})"); },
             [&] {
-                uri = addedUri(calendar.m_replies);
-                return calendar.replied({R"("listAdd":{"type":"groupCalendarAppointment")", R"("cookie":"k1")",
-                                         R"("subject":"Standup")", R"("syncVersion":"v1")"}) &&
+                list("requestListAdd", "k1", appointment({{"subject", "Standup"}}, "v1"));
+            },
+            [&] {
+                uri = addedUri(calendar->replies());
+                return calendar->replied({R"("listAdd":{"type":"groupCalendarAppointment")", R"("cookie":"k1")",
+                                          R"("subject":"Standup")", R"("syncVersion":"v1")"}) &&
                        !uri.empty();
             })
         .step("the UI's upcoming events gain it", {},
@@ -61,46 +80,48 @@ TEST(GroupsCalendarProcessTest, ThePhoneCalendarServesAGroupsAppointmentsOnTheSe
         .step(
             "the calendar lists the group's appointments",
             [&] {
-                calendar.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                 R"(","cookie":"all1"}})");
+                ASSERT_TRUE(calendar->request(request(
+                    "requestListAll", {{"type", "groupCalendarAppointment"}, {"id", groupUri}, {"cookie", "all1"}})));
             },
             [&] {
-                return calendar.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
-                       calendar.replied({R"("uri":")" + uri + "\"", R"("subject":"Standup")", "listChunk"});
+                return calendar->replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                       calendar->replied({R"("uri":")" + uri + "\"", R"("subject":"Standup")", "listChunk"});
             })
         .step(
             "and the upcoming events",
             [&] {
-                calendar.request(R"({"requestListAll":{"type":"groupEventsUpcoming","id":")" + groupUri +
-                                 R"(","cookie":"all2"}})");
+                ASSERT_TRUE(calendar->request(request(
+                    "requestListAll", {{"type", "groupEventsUpcoming"}, {"id", groupUri}, {"cookie", "all2"}})));
             },
             [&] {
-                return calendar.replied({R"("listAll":{"type":"groupEventsUpcoming")"}) &&
-                       calendar.replied({"listChunk", R"("uri":")" + uri + "\"", R"("start":"4102480800")"});
+                return calendar->replied({R"("listAll":{"type":"groupEventsUpcoming")"}) &&
+                       calendar->replied({"listChunk", R"("uri":")" + uri + "\"", R"("start":"4102480800")"});
             })
         .step(
             "the calendar changes it",
             [&] {
-                list("requestListChange", "k2",
-                     R"({"uri":")" + uri + R"(","subject":"Standup moved",)" + event + R"(,"syncVersion":"v2"})");
+                list("requestListChange", "k2", appointment({{"uri", uri}, {"subject", "Standup moved"}}, "v2"));
             },
             [&] {
-                return calendar.replied(
+                return calendar->replied(
                            {R"("listChange":{"type":"groupCalendarAppointment")", R"("subject":"Standup moved")"}) &&
                        a.replied({R"("listChange":{"type":"groupEventsUpcoming")", R"("subject":"Standup moved")"});
             })
         .step(
-            "the calendar removes it", [&] { list("requestListRemove", "k3", R"({"uri":")" + uri + R"("})"); },
+            "the calendar removes it",
             [&] {
-                return calendar.replied({R"("listRemove":{"type":"groupCalendarAppointment")", uri}) &&
+                list("requestListRemove", "k3", Json::object({{"uri", uri}}));
+            },
+            [&] {
+                return calendar->replied({R"("listRemove":{"type":"groupCalendarAppointment")", uri}) &&
                        a.replied({R"("listRemove":{"type":"groupEventsUpcoming")", uri});
             });
     std::string const stuck = script.run(loop, 120000);
     std::string frames;
-    for (std::string const& reply : calendar.m_replies) frames += reply.substr(0, 300) + "\n";
+    for (std::string const& reply : calendar->replies()) frames += reply.substr(0, 300) + "\n";
     ASSERT_EQ("", stuck) << "calendar:\n" << frames;
     // The UI never saw the calendar's own listAll.
-    for (std::string const& reply : a.m_replies) EXPECT_EQ(std::string::npos, reply.find(R"("cookie":"all1")"));
+    for (std::string const& reply : a.replies()) EXPECT_EQ(std::string::npos, reply.find(R"("cookie":"all1")"));
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ("ok\n", sqliteTool(a.database(), "pragma integrity_check;"));
     EXPECT_EQ("0\n", sqliteTool(a.database(),

@@ -11,14 +11,14 @@
 #include "runtime/pin/Pin.h"
 #include "testing/LoopRunner.h"
 #include "testing/ProxyPeer.h"
-#include "testing/TempDir.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/GroupsPhone.h"
+#include "testing/phone/Json.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/server/SharedGroupServer.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
-#include "wmgroups/tests/ProcessPhone.h"
-#include "wmgroups/tests/ProcessScenes.h"
 #include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/Tools.h"
 
@@ -35,6 +35,7 @@ namespace tuq::test {
 namespace {
 
 namespace im = orv::orv_im;
+using namespace pav::testing::phone;
 using pav::testing::server::ServerPeer;
 using pav::testing::server::SharedGroupServer;
 
@@ -52,7 +53,7 @@ protected:
 
     // The phone's messaging core hands shared-group messages to the server, whose answers wait for
     // the next delivery.
-    std::string toServer(ProcessPhone& phone, orv::test::ProxyPeer::Received const& received) {
+    std::string toServer(Phone& phone, orv::test::ProxyPeer::Received const& received) {
         orv::json::parser::Value const header(received.header);
         auto const& object = header.asObject();
         if (object.get("cid").asString() != "ORV_IM") return "Sent";
@@ -89,7 +90,7 @@ protected:
         }
     }
     // The stopped phone's group members: PIN to stored keys.
-    static std::map<std::string, std::string> members(ProcessPhone& phone) {
+    static std::map<std::string, std::string> members(GroupsPhone& phone) {
         std::map<std::string, std::string> out;
         withOnlyGroup(phone, [&out](database::DatabaseManager& db, std::uint32_t group) {
             std::vector<database::DatabaseManager::RecordPtr> records;
@@ -104,14 +105,14 @@ protected:
         for (auto const& member : members) out.insert(member.first);
         return out;
     }
-    bool ready(ProcessPhone& phone) {
+    bool ready(GroupsPhone& phone) {
         return phone.started() && m_peer.connected(phone.pin()) && phone.uiOpen() &&
                phone.logged("::prv_handleHello - received 'Hello' from name=pavcore");
     }
     // The invitation and recovery lines of each phone's log, for failure messages.
-    std::string recoveryLines(std::vector<ProcessPhone*> const& phones) {
+    std::string recoveryLines(std::vector<GroupsPhone*> const& phones) {
         std::string out;
-        for (ProcessPhone* phone : phones) {
+        for (GroupsPhone* phone : phones) {
             std::istringstream in(phone->log());
             std::string line;
             while (std::getline(in, line))
@@ -119,9 +120,8 @@ protected:
                     line.find("BackupManager") != std::string::npos)
                     out += phone->pin() + ": " + line.substr(0, 250) + "\n";
         }
-        for (ProcessPhone* phone : phones) {
-            phone->replied({});
-            for (std::string const& reply : phone->m_replies)
+        for (GroupsPhone* phone : phones) {
+            for (std::string const& reply : phone->replies())
                 if (reply.find("groupRestoreStatus") != std::string::npos ||
                     reply.find(R"("type":"group")") != std::string::npos ||
                     reply.find(R"("type":"groupMember")") != std::string::npos)
@@ -136,12 +136,11 @@ protected:
     std::deque<SharedGroupServer::Out> m_toPhones;
     // (as the server sent it, as the core relayed it)
     std::vector<std::pair<std::string, std::string>> m_pinUpdates;
-    ProcessPhone a{"0a0b0c01", "Alice", "11"};
-    ProcessPhone c{"0c0b0c03", "Carol", "33"};
-    ProxyCores m_cores{
-        m_loop, {&a, &c}, "Sent", [this](ProcessPhone& phone, orv::test::ProxyPeer::Received const& received) {
-            return toServer(phone, received);
-        }};
+    GroupsPhone a{"0a0b0c01", "Alice", "11"};
+    GroupsPhone c{"0c0b0c03", "Carol", "33"};
+    ProxyCores m_cores{m_loop, {&a, &c}, "Sent", [this](Phone& phone, orv::test::ProxyPeer::Received const& received) {
+                           return toServer(phone, received);
+                       }};
 };
 
 TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
@@ -171,8 +170,9 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
         .step(
             "A invites C by PIN",
             [&] {
-                a.request(R"({"groupMemberInvite":{"groupUri":")" + groupUri + R"(","invitee":"pavpim://user/pin/)" +
-                          c.pin() + R"(","cookie":"i1"}})");
+                a.request(
+                    request("groupMemberInvite",
+                            {{"groupUri", groupUri}, {"invitee", "pavpim://user/pin/" + c.pin()}, {"cookie", "i1"}}));
             },
             [&] {
                 deliver();
@@ -182,8 +182,8 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
         .step(
             "C joins and is backed up",
             [&] {
-                c.request(R"({"groupInvitationResponse":{"invitationId":")" + invitation +
-                          R"(","responseType":"Accept"}})");
+                c.request(
+                    request("groupInvitationResponse", {{"invitationId", invitation}, {"responseType", "Accept"}}));
             },
             [&] {
                 deliver();
@@ -194,12 +194,12 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
             });
     // C's database is lost: C comes back on a new device (a new PIN, the same registration) or on
     // the same one with its data wiped.
-    std::unique_ptr<ProcessPhone> newPhone;
+    std::unique_ptr<GroupsPhone> newPhone;
     if (newDevice) {
-        newPhone = std::make_unique<ProcessPhone>("0c0b0c04", "Carol", "33");
+        newPhone = std::make_unique<GroupsPhone>("0c0b0c04", "Carol", "33");
         m_cores.add(*newPhone);
     }
-    ProcessPhone& r = newDevice ? *newPhone : c;
+    GroupsPhone& r = newDevice ? *newPhone : c;
     std::string groupOnR;
     // One script for the whole run: a stopped loop forgets the peers' watches.
     script
@@ -210,8 +210,7 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
                       boost::filesystem::remove_all(c.home() + "/data");
                       boost::filesystem::create_directories(c.home() + "/data");
                   }
-                  a.replied({});
-                  a.m_replies.clear();
+                  a.clearReplies();
               })
         // The server's answers wait until the restoring phone's UI is open: it sees every state.
         .step(
@@ -249,9 +248,11 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
             deliver();
             return m_server.groupsOf(33) == std::vector<std::string>{serverGroupId};
         });
-    auto const chat = [&](ProcessPhone& from, std::string const& groupId, std::string const& text) {
-        from.request(R"({"groupMessageSend":{"conversationMessagesUri":"tuqpim://conversation/)" + groupId +
-                     R"(-%e2%80%8bGeneral%20Discussion","message":")" + text + R"(","cookie":"m1"}})");
+    auto const chat = [&](GroupsPhone& from, std::string const& groupId, std::string const& text) {
+        from.request(request("groupMessageSend", {{"conversationMessagesUri", "tuqpim://conversation/" + groupId +
+                                                                                  "-%e2%80%8bGeneral%20Discussion"},
+                                                  {"message", text},
+                                                  {"cookie", "m1"}}));
     };
     script
         .step(
@@ -276,9 +277,9 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
     ASSERT_EQ(1u, m_pinUpdates.size());
     EXPECT_NE(r.pin(), m_pinUpdates[0].first);
     EXPECT_EQ(r.pin(), m_pinUpdates[0].second);
-    std::vector<ProcessPhone*> phones{&a, &c};
+    std::vector<GroupsPhone*> phones{&a, &c};
     if (newDevice) phones.push_back(&r);
-    for (ProcessPhone* phone : phones) EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
+    for (GroupsPhone* phone : phones) EXPECT_EQ("ok\n", sqliteTool(phone->database(), "pragma integrity_check;"));
     EXPECT_EQ("0\n", sqliteTool(r.database(), "select count(*) from RestoreTable;"));
     // Both phones hold the same member keys: A's and those of C's present PIN.
     auto const onA = members(a);

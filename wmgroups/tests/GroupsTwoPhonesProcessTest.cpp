@@ -4,42 +4,35 @@
 // SIGKILL during a burst; a chat message between the UIs; a picture through the HTTPS cloud stand-in.
 // With a third phone and the messaging core's proxy object played by the test: invitations by PIN,
 // with a security question, by e-mail and by QR code.
-#include "platform/wmio/peer.h"
-#include "platform/zeld/testing/ZeldProcess.h"
-#include "platform/zeld/tests/RawPeer.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/GroupsPhone.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/PictureCloud.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
-#include "wmgroups/tests/ProcessPhone.h"
-#include "wmgroups/tests/ProcessScenes.h"
 #include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem/operations.hpp>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-
-#include <algorithm>
 #include <csignal>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace tuq::test {
 namespace {
 
+using namespace pav::testing::phone;
 using pav::testing::readWhole;
 using pav::testing::writeWhole;
 using pav::testing::server::Entry;
@@ -125,8 +118,8 @@ protected:
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
     pav::testing::TempDir m_emailLink;
-    ProcessPhone a{"0a0b0c01", "Alice", "11", m_emailLink.file("")};
-    ProcessPhone b{"0b0b0c02", "Bob", "22", m_emailLink.file("")};
+    GroupsPhone a{"0a0b0c01", "Alice", "11", m_emailLink.file("")};
+    GroupsPhone b{"0b0b0c02", "Bob", "22", m_emailLink.file("")};
     std::uint32_t m_groupA = 0;
     std::uint32_t m_groupB = 0;
 };
@@ -171,21 +164,15 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         .step(
             "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); })
         .step(
-            "A changes the description",
-            [&] {
-                a.request(
-                    R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
-                    R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
-                    R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"shared"}]}})");
-            },
+            "A changes the description", [&] { a.request(descriptionChange(groupUri, "shared")); },
             [&] {
                 return b.replied({R"("listChange":{"type":"group")", R"("description":"shared")"});
             })
         .step(
             "A sets the administrator password",
             [&] {
-                a.request(R"({"groupAdminSetPassword":{"setAdministratorPassword":"pw-1","groupUri":")" + groupUri +
-                          R"("}})");
+                a.request(
+                    request("groupAdminSetPassword", {{"setAdministratorPassword", "pw-1"}, {"groupUri", groupUri}}));
             },
             [&] {
                 return b.replied({R"("listChange":{"type":"group")", R"("canRequestAdminByPassword":true)"});
@@ -193,13 +180,13 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         .step(
             "B asks with a wrong password",
             [&] {
-                b.request(R"({"groupAdminRequestByPassword":{"password":"nope","groupUri":")" + groupUri + R"("}})");
+                b.request(request("groupAdminRequestByPassword", {{"password", "nope"}, {"groupUri", groupUri}}));
             },
             [&] { return b.replied({R"("isPasswordAccepted":false)"}); })
         .step(
             "B becomes administrator by password",
             [&] {
-                b.request(R"({"groupAdminRequestByPassword":{"password":"pw-1","groupUri":")" + groupUri + R"("}})");
+                b.request(request("groupAdminRequestByPassword", {{"password", "pw-1"}, {"groupUri", groupUri}}));
             },
             [&] {
                 return b.replied({R"("isPasswordAccepted":true)"}) &&
@@ -208,10 +195,8 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         .step(
             "A withdraws B's rights",
             [&] {
-                b.replied({});
-                b.m_replies.clear();
-                a.request(R"({"groupMemberAdminRemove":{"contactUri":")" + contactB + R"(","groupUri":")" + groupUri +
-                          R"("}})");
+                b.clearReplies();
+                a.request(request("groupMemberAdminRemove", {{"contactUri", contactB}, {"groupUri", groupUri}}));
             },
             [&] {
                 return b.replied({R"("listChange":{"type":"groupMember")", memberB, R"("isAdmin":false)"});
@@ -219,10 +204,8 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
         .step(
             "A grants them again",
             [&] {
-                b.replied({});
-                b.m_replies.clear();
-                a.request(R"({"groupMemberAdminAdd":{"contactUri":")" + contactB + R"(","groupUri":")" + groupUri +
-                          R"("}})");
+                b.clearReplies();
+                a.request(request("groupMemberAdminAdd", {{"contactUri", contactB}, {"groupUri", groupUri}}));
             },
             [&] {
                 return b.replied({R"("listChange":{"type":"groupMember")", memberB, R"("isAdmin":true)"});
@@ -231,10 +214,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
             "a tampered datagram is refused",
             [&] {
                 tamper = true;
-                a.request(
-                    R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
-                    R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
-                    R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"tampered"}]}})");
+                a.request(descriptionChange(groupUri, "tampered"));
             },
             [&] {
                 return b.logged("TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" +
@@ -250,12 +230,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
             [&] {
                 EXPECT_GE(datagramsFromA, 5u);
                 burstStart = datagramsFromA;
-                for (int i = 0; i < 200; ++i)
-                    a.request(
-                        R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri +
-                        R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
-                        R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":"burst-)" +
-                        std::to_string(i) + R"("}]}})");
+                for (int i = 0; i < 200; ++i) a.request(descriptionChange(groupUri, "burst-" + std::to_string(i)));
             },
             [&] { return datagramsFromA >= burstStart + 40; })
         .step(
@@ -287,7 +262,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
     EXPECT_EQ(128u, password->getByteArray()->size());
     // The tampered change never reached B's tables or UI.
     EXPECT_EQ(std::string::npos, b.log().find(R"(Value="tampered")"));
-    for (auto const& reply : b.m_replies) EXPECT_EQ(std::string::npos, reply.find(R"("description":"tampered")"));
+    for (auto const& reply : b.replies()) EXPECT_EQ(std::string::npos, reply.find(R"("description":"tampered")"));
     EXPECT_EQ(std::string::npos, a.log().find("pw-1"));
     EXPECT_EQ(std::string::npos, b.log().find("pw-1"));
 }
@@ -296,11 +271,9 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
 // sends through its messaging core reach the invitee's phone through the invitee's.
 class GroupsThreePhonesProcessTest : public GroupsTwoPhonesProcessTest {
 protected:
-    void SetUp() override {
-        m_cores = std::make_unique<ProxyCores>(m_loop, std::vector<ProcessPhone*>{&a, &b, &c}, "Sent");
-    }
+    void SetUp() override { m_cores = std::make_unique<ProxyCores>(m_loop, std::vector<Phone*>{&a, &b, &c}, "Sent"); }
     // Shared tables of the stopped phone's group: key to stored value text (values only).
-    static std::map<std::string, std::map<std::string, std::string>> tables(ProcessPhone& phone) {
+    static std::map<std::string, std::map<std::string, std::string>> tables(GroupsPhone& phone) {
         std::map<std::string, std::map<std::string, std::string>> out;
         withOnlyGroup(phone, [&out](database::DatabaseManager& db, std::uint32_t group) {
             database::SharedDatabase::TableList list;
@@ -316,17 +289,13 @@ protected:
         return out;
     }
 
-    ProcessPhone c{"0c0b0c03", "Carol", "33", m_emailLink.file("")};
+    GroupsPhone c{"0c0b0c03", "Carol", "33", m_emailLink.file("")};
     std::unique_ptr<ProxyCores> m_cores;
 };
 
 TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin) {
     std::string const groupUri = "tuqpim://group/1";
-    auto const invite = [&](std::string const& invitee, std::string const& extra) {
-        a.request(R"({"groupMemberInvite":{"groupUri":")" + groupUri + R"(","invitee":")" + invitee + "\"" + extra +
-                  "}}");
-    };
-    auto const offered = [](ProcessPhone& phone, std::string const& text) {
+    auto const offered = [](GroupsPhone& phone, std::string const& text) {
         return phone.replied({R"("listAdd":{"type":"groupInvitation")", text});
     };
     std::string invitation;
@@ -341,7 +310,7 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
                 c.start();
             },
             [&] {
-                for (ProcessPhone* phone : {&a, &b, &c})
+                for (GroupsPhone* phone : {&a, &b, &c})
                     if (!phone->started() || !m_peer.connected(phone->pin()) || !phone->uiOpen() ||
                         !phone->logged("::prv_handleHello - received 'Hello' from name=pavcore"))
                         return false;
@@ -358,7 +327,10 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
         .step(
             "C answers A's security question wrongly",
             [&] {
-                invite("pavpim://user/pin/" + c.pin(), R"(,"securityQuestion":"Sky?","securityAnswer":"Blue Sky!")");
+                a.request(request("groupMemberInvite", {{"groupUri", groupUri},
+                                                        {"invitee", "pavpim://user/pin/" + c.pin()},
+                                                        {"securityQuestion", "Sky?"},
+                                                        {"securityAnswer", "Blue Sky!"}}));
             },
             [&] {
                 invitation = c.find(R"re("listAdd":\{"type":"groupInvitation".*"invitationId":"(\d+)")re");
@@ -367,8 +339,9 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
         .step(
             "the legacy join fails too",
             [&] {
-                c.request(R"({"groupInvitationResponse":{"invitationId":")" + invitation +
-                          R"(","responseType":"Accept","securityResponse":"grey"}})");
+                c.request(
+                    request("groupInvitationResponse",
+                            {{"invitationId", invitation}, {"responseType", "Accept"}, {"securityResponse", "grey"}}));
             },
             [&] {
                 return c.replied({R"("listChange":{"type":"groupInvitation")", R"("state":"FailedToJoinBadPassword")"});
@@ -376,13 +349,17 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
         .step(
             "A invites C by e-mail",
             [&] {
-                c.m_replies.clear();
-                invite("pavpim://user/email/" + c.email(), R"(,"emailAccountId":"1")");
+                c.clearReplies();
+                a.request(request("groupMemberInvite", {{"groupUri", groupUri},
+                                                        {"invitee", "pavpim://user/email/" + c.email()},
+                                                        {"emailAccountId", "1"}}));
             },
             [&] { return offered(c, R"("inviterDisplayName":"Alice")"); })
         .step(
             "A shows the group's QR code",
-            [&] { a.request(R"({"groupQRCodeGet":{"groupUri":")" + groupUri + R"("}})"); },
+            [&] {
+                a.request(request("groupQRCodeGet", {{"groupUri", groupUri}}));
+            },
             [&] {
                 qrcode = a.find(R"re("GroupQRCode":\{[^}]*"qrcode":"(tuq:[^"]+)")re");
                 return !qrcode.empty();
@@ -390,7 +367,7 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
         .step(
             "C scans it and joins",
             [&] {
-                c.request(R"({"groupQRCodeScannedRequestGroupAccess":{"qrcode":")" + qrcode + R"(","cookie":"s1"}})");
+                c.request(request("groupQRCodeScannedRequestGroupAccess", {{"qrcode", qrcode}, {"cookie", "s1"}}));
             },
             [&] {
                 return c.replied({R"("groupQRCodeScannedResponse")", R"("status":"AttemptingToJoin")"}) &&
@@ -401,13 +378,12 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
             });
     ASSERT_EQ("", run(script, 120000)) << [&] {
         std::string out;
-        for (ProcessPhone* phone : {&a, &b, &c})
+        for (GroupsPhone* phone : {&a, &b, &c})
             out += phone->pin() + " started=" + std::to_string(phone->started()) +
                    " connected=" + std::to_string(m_peer.connected(phone->pin())) +
                    " proxy=" + std::to_string(phone->logged("received 'Hello' from name=pavcore")) + "\n";
-        for (ProcessPhone* phone : {&a, &b, &c}) {
-            phone->replied({});
-            for (std::string const& reply : phone->m_replies)
+        for (GroupsPhone* phone : {&a, &b, &c}) {
+            for (std::string const& reply : phone->replies())
                 if (reply.find("groupMember") != std::string::npos || reply.find("Invitation") != std::string::npos)
                     out += phone->pin() + ": " + reply.substr(0, 400) + "\n";
             std::istringstream in(phone->log());
@@ -426,14 +402,14 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
     auto const onC = tables(c);
     ASSERT_FALSE(onA.empty());
     for (auto const* phone : {&onA, &onB, &onC})
-        for (ProcessPhone const* memberPhone : {&a, &b, &c})
+        for (GroupsPhone const* memberPhone : {&a, &b, &c})
             EXPECT_EQ(1u, phone->at(Names::GroupMembers).count(memberPhone->pin()));
     EXPECT_EQ(onA.at(Names::GroupMembers), onB.at(Names::GroupMembers));
     EXPECT_EQ(onA.at(Names::GroupMembers), onC.at(Names::GroupMembers));
     EXPECT_EQ(onA.at(Names::Admin), onB.at(Names::Admin));
     EXPECT_EQ(onA.at(Names::Admin), onC.at(Names::Admin));
     // Neither the answer nor the secrets reached a log.
-    for (ProcessPhone* phone : {&a, &b, &c}) {
+    for (GroupsPhone* phone : {&a, &b, &c}) {
         EXPECT_EQ(std::string::npos, phone->log().find("grey"));
         EXPECT_EQ(std::string::npos, phone->log().find("password="));
     }
@@ -454,7 +430,7 @@ TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
 // peer) and comes down to B, whose UI hears of both.
 TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
     PictureCloud cloud;
-    for (ProcessPhone* phone : {&a, &b}) PictureCloud::trust(*phone);
+    for (GroupsPhone* phone : {&a, &b}) PictureCloud::trust(*phone);
     // Each phone's core answers its group-token requests with the cloud's address.
     ProxyCores cores(m_loop, {&a, &b}, "MessageOutstanding");
     auto const answerTokens = [&] { cores.answerTokens(cloud.host()); };
@@ -468,8 +444,10 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
             [&] {
                 writeWhole(source,
                            pav::testing::encodePicture(pav::testing::makePicture(2000, 1500, true), "jpeg", 90));
-                a.request(R"({"groupPictureShare":{"picturePath":")" + source +
-                          R"(","caption":"Sunset","groupUri":"tuqpim://group/1","cookie":"p1"}})");
+                a.request(request("groupPictureShare", {{"picturePath", source},
+                                                        {"caption", "Sunset"},
+                                                        {"groupUri", "tuqpim://group/1"},
+                                                        {"cookie", "p1"}}));
             },
             [&] {
                 answerTokens();
@@ -481,14 +459,13 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
             })
         .step("the picture goes up and comes down to B", {}, [&] {
             answerTokens();
-            for (std::string const& reply : b.m_replies) {
+            for (std::string const& reply : b.replies()) {
                 if (reply.find(R"("listChange":{"type":"groupPicture")") == std::string::npos) continue;
                 std::string::size_type const at = reply.find(R"("picturePathFullsize":")");
                 if (at == std::string::npos) continue;
                 std::string::size_type const start = at + sizeof R"("picturePathFullsize":")" - 1;
                 fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
             }
-            b.replied({});
             return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == cloud.served();
         });
     ASSERT_EQ("", run(script, 180000)) << "A:\n" << a.pictureLines() << "B:\n" << b.pictureLines();
@@ -497,7 +474,7 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
     EXPECT_EQ(0, a.stop());
     EXPECT_EQ(0, b.stop());
     // Both transfers are done: no "CURL" row is left on either phone.
-    for (ProcessPhone* phone : {&a, &b})
+    for (GroupsPhone* phone : {&a, &b})
         EXPECT_EQ("0\n",
                   sqliteTool(phone->database(),
                              "select count(*) from UnsentMessages where MessageType='CURL' and State!='Deleted';"));

@@ -3,23 +3,24 @@
 // invitation leaves them, but C signs with a key that is not the one the group holds for it. A
 // tampered datagram of A and C's foreign-signed ones are refused; an appointment that A's calendar
 // adds reaches B's UI, and A's cancel as administrator removes it there. Every database is sound.
-#include "wmgroups/tests/ProcessPhone.h"
-#include "wmgroups/tests/ProcessScenes.h"
-
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/GroupsPhone.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
-#include "wmgroups/tests/Tools.h"
+
+#include <gtest/gtest.h>
 
 namespace tuq::test {
 namespace {
 
+using namespace pav::testing::phone;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(db.prv_createRecord(groupId, tableId, record));
     }
     // The joiner's keys and name on A; its signing key pair, or a foreign one.
-    std::unique_ptr<crypto::PublicPrivateKeyPair> registerOnA(database::DatabaseManager& dbA, ProcessPhone& joiner,
+    std::unique_ptr<crypto::PublicPrivateKeyPair> registerOnA(database::DatabaseManager& dbA, GroupsPhone& joiner,
                                                               std::string const& name, std::uint8_t registrationId,
                                                               std::unique_ptr<crypto::PublicPrivateKeyPair>& encryption,
                                                               bool foreign) {
@@ -51,7 +52,7 @@ protected:
         return foreign ? crypto::generateKeyPair() : std::move(signing);
     }
     // On the joiner's phone: the group with its private keys and every member A knows.
-    void joinOffline(database::DatabaseManager& dbA, database::DatabaseManager& joinerDb, ProcessPhone& joiner,
+    void joinOffline(database::DatabaseManager& dbA, database::DatabaseManager& joinerDb, GroupsPhone& joiner,
                      crypto::PublicPrivateKeyPair const& signing, crypto::PublicPrivateKeyPair const& encryption) {
         std::vector<database::DatabaseManager::NewRecord> joined;
         joined.push_back({Names::InternalData, database::Record("KeyS", signing.privateKey)});
@@ -95,15 +96,15 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
-    ProcessPhone a{"0a0b0c21", "Alice", "11"};
-    ProcessPhone b{"0b0b0c22", "Bob", "22"};
-    ProcessPhone c{"0c0b0c23", "Carol", "33"};
+    GroupsPhone a{"0a0b0c21", "Alice", "11"};
+    GroupsPhone b{"0b0b0c22", "Bob", "22"};
+    GroupsPhone c{"0c0b0c23", "Carol", "33"};
     std::uint32_t m_groupA = 0;
 };
 
 TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAppointmentLeavesEveryPhone) {
-    ProcessPhone::Client calendarA(a);
-    ProcessPhone::Client calendarC(c);
+    std::unique_ptr<UiClient> const calendarA = a.client();
+    std::unique_ptr<UiClient> const calendarC = c.client();
     bool tamper = false;
     // Every datagram of A while the switch is on: a retried one may come before the appointment.
     tamperWhileOn(m_peer, a, tamper);
@@ -122,7 +123,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             installMembers();
         });
     // One script for the whole run: a stopped loop forgets the peer's watches.
-    for (ProcessPhone* phone : {&a, &b, &c}) {
+    for (GroupsPhone* phone : {&a, &b, &c}) {
         script.step(
             "a phone starts", [phone] { phone->start(); },
             [&, phone] { return phone->started() && m_peer.connected(phone->pin()) && phone->uiOpen(); });
@@ -132,40 +133,39 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
             "a tampered datagram of A is refused",
             [&] {
                 tamper = true;
-                addAppointment(calendarA, "Tampered");
+                addAppointment(*calendarA, "Tampered");
             },
             [&] {
-                return calendarA.replied({R"("subject":"Tampered")"}) &&
+                return calendarA->replied({R"("subject":"Tampered")"}) &&
                        b.logged("TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" +
                                 a.pin()) &&
                        b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
             })
         .step(
-            "C's foreign-signed appointment is refused", [&] { addAppointment(calendarC, "Foreign"); },
+            "C's foreign-signed appointment is refused", [&] { addAppointment(*calendarC, "Foreign"); },
             [&] {
                 std::string const refused =
                     "TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" + c.pin();
-                return calendarC.replied({R"("subject":"Foreign")"}) && a.logged(refused) && b.logged(refused);
+                return calendarC->replied({R"("subject":"Foreign")"}) && a.logged(refused) && b.logged(refused);
             })
         .step(
             "A's calendar adds an appointment that reaches B",
             [&] {
                 tamper = false;
-                addAppointment(calendarA, "Standup");
+                addAppointment(*calendarA, "Standup");
             },
             [&] {
-                calendarA.replied({});
-                standup = appointmentUri(calendarA.m_replies, "Standup");
+                standup = appointmentUri(calendarA->replies(), "Standup");
                 return !standup.empty() &&
                        b.replied({R"("listAdd":{"type":"groupCalendarAppointment")", R"("uri":")" + standup + "\"",
                                   R"("subject":"Standup")"}) &&
                        b.replied({R"("listAdd":{"type":"groupEventsUpcoming")", R"("uri":")" + standup + "\""});
             });
-    cancelAppointment(script, calendarA, b, standup, "Standup");
+    cancelAppointment(script, *calendarA, b, standup, "Standup");
     std::string const stuck = script.run(m_loop, 180000);
     std::string frames;
-    for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 400) + "\n";
-    for (std::string const& reply : b.m_replies) frames += "B: " + reply.substr(0, 400) + "\n";
+    for (std::string const& reply : calendarA->replies()) frames += "A's calendar: " + reply.substr(0, 400) + "\n";
+    for (std::string const& reply : b.replies()) frames += "B: " + reply.substr(0, 400) + "\n";
     ASSERT_EQ("", stuck) << frames << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
     stopWithSoundDatabases({&a, &b, &c});
     expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);

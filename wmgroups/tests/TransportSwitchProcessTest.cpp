@@ -3,14 +3,12 @@
 // is held in the queue and leaves when it comes back, through a status change and through a real
 // drop of the network. Retries by timer are off, so only the switch can send what was held.
 #include "platform/wmio/peer.h"
-#include "platform/zeld/testing/ZeldProcess.h"
-#include "platform/zeld/tests/RawPeer.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/Process.h"
 #include "testing/ScriptedService.h"
-#include "testing/TempDir.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Phone.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
@@ -20,18 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem/operations.hpp>
-
-#include <fcntl.h>
-
-#include <csignal>
 #include <regex>
 
 namespace tuq::test {
 namespace {
 
-using pav::testing::readWhole;
-using pav::testing::writeWhole;
+using pav::testing::phone::descriptionChange;
+using pav::testing::phone::Phone;
+using pav::testing::phone::Service;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
@@ -41,65 +35,28 @@ char const st_pinB[] = "0b0b0c02";
 class TransportSwitchProcessTest : public ::testing::Test {
 protected:
     TransportSwitchProcessTest() {
-        ::setenv(zel::wmio::peer::pinEnvironmentName, st_pinA, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
-        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
-        boost::filesystem::create_directories(home() + "/data");
-        boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
-        boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
-        writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"),
-                   "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n");
         // No retry timer: what was held can only leave through the switch.
-        writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"),
-                   "data.dir=$HOME/data\nconnections.unackedRetryTimeout=0\nconnections.unsentRetryTimeout=1\n"
-                   "qmt.reopenDelay=2\n");
+        m_phone.config(Service::Groups,
+                       "data.dir=$HOME/data\nconnections.unackedRetryTimeout=0\nconnections.unsentRetryTimeout=1\n"
+                       "qmt.reopenDelay=2\n");
         prv_makeGroup();
-        m_zeld->use();
         // Not valid yet: the encrypted registration key is missing.
-        m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
-        m_profile->write("registrationId::11\nsetupState::Success\ndisplayName::Alice\n");
-    }
-    ~TransportSwitchProcessTest() override {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            pav::testing::waitExit(m_pid);
-        }
-        m_ui.reset();
-        m_profile.reset();
+        m_phone.writeProfile("registrationId::11\nsetupState::Success\ndisplayName::Alice\n");
     }
 
-    std::string home() const { return m_dir.file("appdata/data"); }
-    std::string log() const { return readWhole(m_dir.file("slog")); }
+    std::string log() const { return m_phone.log(Service::Groups); }
     std::size_t count(std::string const& text) const {
         std::string const all = log();
         std::size_t n = 0;
         for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
         return n;
     }
-    void start() {
-        m_zeld->use();
-        m_pid = pav::testing::spawn(
-            WMGROUPS_PROGRAM, {"--logThreshold=6"},
-            {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
-            m_dir.file("stdout"));
-    }
-    bool uiOpen() {
-        if (!m_ui) {
-            m_zeld->use();
-            m_ui = std::make_unique<zel::test::RawPeer>("/pps/services/wmgroups/tuq", O_RDWR);
-            if (!m_ui->ok()) m_ui.reset();
-        }
-        return m_ui != nullptr;
-    }
+    void start() { m_phone.start(Service::Groups, {"--logThreshold=6"}); }
+    bool uiOpen() { return m_phone.ui(Service::Groups).open(); }
     void changeDescription(std::string const& text) {
         ASSERT_TRUE(uiOpen());
-        ASSERT_TRUE(m_ui->write(
-            R"(msg::tuq-pps
-dat:json:{"requestListChange":{"type":"group","elements":[{"uri":"tuqpim://group/)" +
-            std::to_string(m_groupId) +
-            R"(","icon":"","customIcon":"","showThisGroupsChatMessagesInTheMessageApp":true,)"
-            R"("ignoreUpdatesForThisGroup":false,"allowNonAdminToInvite":true,"description":")" +
-            text + "\"}]}}\n"));
+        ASSERT_TRUE(m_phone.ui(Service::Groups)
+                        .request(descriptionChange("tuqpim://group/" + std::to_string(m_groupId), text)));
     }
     // The datagrams A sent to B on the group data socket, as the network saw them.
     std::size_t sentToB() const {
@@ -122,12 +79,9 @@ dat:json:{"requestListChange":{"type":"group","elements":[{"uri":"tuqpim://group
     }
 
     orv::io::AsyncLoop m_loop;
+    // Before the phone: its zeld attaches to it.
     ServerPeer m_peer{m_loop};
-    pav::testing::TempDir m_dir;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
-    std::unique_ptr<zel::test::RawPeer> m_profile;
-    std::unique_ptr<zel::test::RawPeer> m_ui;
-    pid_t m_pid = -1;
+    Phone m_phone{st_pinA};
     std::uint32_t m_groupId = 0;
 
 private:
@@ -136,7 +90,7 @@ private:
         orv::db::Sqlite3 library;
         core::Profile profile;
         profile.m_pin = st_pinA;
-        database::DatabaseManager db(library, profile, home() + "/data/wmgroups.db", false,
+        database::DatabaseManager db(library, profile, m_phone.groupsDatabase(), false,
                                      orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX));
         auto group = db.createGroup("Team", "first", 0, database::DatabaseManager::ownerRecords(st_pinA));
         ASSERT_TRUE(group);
@@ -173,7 +127,7 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
         .step(
             "the profile becomes valid while the transport is down",
             [&] {
-                m_profile->write(
+                m_phone.writeProfile(
                     "registrationId::11\nencryptedRegistrationKey::c2VjcmV0\nsetupState::Success\n"
                     "displayName::Alice\n");
             },
@@ -218,9 +172,7 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
     ASSERT_EQ("", script.run(m_loop, 60000)) << log().substr(log().size() > 8000 ? log().size() - 8000 : 0);
     // Status changes after the profile was valid were applied, not waited for.
     EXPECT_EQ(waits + 1, count(wait));
-    ::kill(m_pid, SIGTERM);
-    EXPECT_EQ(0, pav::testing::waitExit(m_pid));
-    m_pid = -1;
+    EXPECT_EQ(0, m_phone.stop(Service::Groups));
 }
 
 // The messages application's request to delete a conversation, from a navigator the test plays in
@@ -232,7 +184,7 @@ struct WithoutNavigator {
 class NavigatorProcessTest : private WithoutNavigator, public TransportSwitchProcessTest {};
 
 TEST_F(NavigatorProcessTest, DeletionsFromTheMessagesApplicationReachTheChatManager) {
-    m_zeld->use();
+    m_phone.useZeld();
     orv::test::ScriptedService navigator(m_loop, "/pps/services/navigator/control");
     orv::test::Script script;
     script
@@ -249,9 +201,7 @@ TEST_F(NavigatorProcessTest, DeletionsFromTheMessagesApplicationReachTheChatMana
     ASSERT_EQ("", script.run(m_loop, 30000)) << log();
     EXPECT_EQ(1u, count("TUQ::core::ChatManager::handleDeleteConversationRequestFromUib syncId=conversation?convID="));
     EXPECT_EQ(0u, count("TUQ::main::Main: Can't connect to the navigator"));
-    ::kill(m_pid, SIGTERM);
-    EXPECT_EQ(0, pav::testing::waitExit(m_pid));
-    m_pid = -1;
+    EXPECT_EQ(0, m_phone.stop(Service::Groups));
 }
 
 }  // namespace

@@ -5,24 +5,30 @@
 // datagram of A and a foreign-signed one of C are refused; a picture goes through the HTTPS cloud
 // stand-in to B; an appointment of A's calendar reaches B's calendar and A's cancel as
 // administrator removes it there. Every database is sound at the end.
-#include "wmgroups/tests/ProcessPhone.h"
-#include "wmgroups/tests/ProcessScenes.h"
-#include "wmgroups/tests/StoppedPhoneDatabase.h"
-
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
+#include "testing/Process.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/GroupsPhone.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/PictureCloud.h"
 #include "testing/server/ServerPeer.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
-#include "wmgroups/tests/Tools.h"
+#include "wmgroups/tests/StoppedPhoneDatabase.h"
+
+#include <gtest/gtest.h>
 
 namespace tuq::test {
 namespace {
 
+using namespace pav::testing::phone;
+using pav::testing::readWhole;
+using pav::testing::writeWhole;
 using pav::testing::server::ServerPeer;
 namespace Names = database::GroupTableName;
 
@@ -36,10 +42,10 @@ std::size_t occurrences(std::string const& text, std::string const& part) {
 class WholeServiceProcessTest : public ::testing::Test {
 protected:
     WholeServiceProcessTest() {
-        for (ProcessPhone* phone : {&a, &b, &c}) PictureCloud::trust(*phone);
+        for (GroupsPhone* phone : {&a, &b, &c}) PictureCloud::trust(*phone);
     }
     // The stopped phone signs from now on with a private key of its own making.
-    static void signWithForeignKey(ProcessPhone& phone) {
+    static void signWithForeignKey(GroupsPhone& phone) {
         bool const found = withOnlyGroup(phone, [](database::DatabaseManager& db, std::uint32_t group) {
             std::uint32_t tableId = 0;
             ASSERT_TRUE(db.findTableId(group, Names::InternalData, tableId));
@@ -53,7 +59,7 @@ protected:
         ASSERT_TRUE(found);
     }
     // The refusals of the sender's datagrams in the phone's log.
-    static std::size_t refusals(ProcessPhone const& phone, ProcessPhone const& sender) {
+    static std::size_t refusals(GroupsPhone const& phone, GroupsPhone const& sender) {
         return occurrences(
             phone.log(),
             "TUQ::sync::GroupTransportVazozizur::onMessageReceived Invalid message from PIN=" + sender.pin());
@@ -61,22 +67,22 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
-    ProcessPhone a{"0a0b0c31", "Alice", "11"};
-    ProcessPhone b{"0b0b0c32", "Bob", "22"};
-    ProcessPhone c{"0c0b0c33", "Carol", "33"};
+    GroupsPhone a{"0a0b0c31", "Alice", "11"};
+    GroupsPhone b{"0b0b0c32", "Bob", "22"};
+    GroupsPhone c{"0c0b0c33", "Carol", "33"};
     PictureCloud m_cloud;
     ProxyCores m_cores{m_loop, {&a, &b, &c}, "Sent"};
 };
 
 TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
     std::string const groupUri = "tuqpim://group/1";
-    ProcessPhone::Client calendarA(a);
-    ProcessPhone::Client calendarB(b);
-    ProcessPhone::Client calendarC(c);
+    std::unique_ptr<UiClient> const calendarA = a.client();
+    std::unique_ptr<UiClient> const calendarB = b.client();
+    std::unique_ptr<UiClient> const calendarC = c.client();
     bool tamper = false;
     // Every datagram of A while the switch is on: a retried one may come before the appointment.
     tamperWhileOn(m_peer, a, tamper);
-    auto const ready = [this](ProcessPhone& phone) {
+    auto const ready = [this](GroupsPhone& phone) {
         return phone.started() && m_peer.connected(phone.pin()) && phone.uiOpen() &&
                phone.logged("::prv_handleHello - received 'Hello' from name=pavcore");
     };
@@ -91,7 +97,7 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
         .step(
             "the phones start",
             [&] {
-                for (ProcessPhone* phone : {&a, &b, &c}) phone->start();
+                for (GroupsPhone* phone : {&a, &b, &c}) phone->start();
             },
             [&] { return ready(a) && ready(b) && ready(c); })
         .step(
@@ -122,10 +128,10 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
             [&] {
                 refusedOnB = refusals(b, a);
                 tamper = true;
-                addAppointment(calendarA, "Tampered");
+                addAppointment(*calendarA, "Tampered");
             },
             [&] {
-                return calendarA.replied({R"("subject":"Tampered")"}) && refusals(b, a) > refusedOnB &&
+                return calendarA->replied({R"("subject":"Tampered")"}) && refusals(b, a) > refusedOnB &&
                        b.logged("TUQ::device::bugreport::sendEvent: bug report event sent");
             })
         .step(
@@ -133,10 +139,10 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
             [&] {
                 foreignOnA = refusals(a, c);
                 foreignOnB = refusals(b, c);
-                addAppointment(calendarC, "Foreign");
+                addAppointment(*calendarC, "Foreign");
             },
             [&] {
-                return calendarC.replied({R"("subject":"Foreign")"}) && refusals(a, c) > foreignOnA &&
+                return calendarC->replied({R"("subject":"Foreign")"}) && refusals(a, c) > foreignOnA &&
                        refusals(b, c) > foreignOnB;
             })
         .step(
@@ -145,8 +151,9 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
                 tamper = false;
                 writeWhole(source,
                            pav::testing::encodePicture(pav::testing::makePicture(2000, 1500, true), "jpeg", 90));
-                a.request(R"({"groupPictureShare":{"picturePath":")" + source + R"(","caption":"Sunset","groupUri":")" +
-                          groupUri + R"(","cookie":"p1"}})");
+                a.request(request(
+                    "groupPictureShare",
+                    {{"picturePath", source}, {"caption", "Sunset"}, {"groupUri", groupUri}, {"cookie", "p1"}}));
             },
             [&] {
                 m_cores.answerTokens(m_cloud.host());
@@ -156,8 +163,7 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
         .step("the picture goes up and comes down to B", {},
               [&] {
                   m_cores.answerTokens(m_cloud.host());
-                  b.replied({});
-                  for (std::string const& reply : b.m_replies) {
+                  for (std::string const& reply : b.replies()) {
                       if (reply.find(R"("listChange":{"type":"groupPicture")") == std::string::npos) continue;
                       std::string::size_type const at = reply.find(R"("picturePathFullsize":")");
                       if (at == std::string::npos) continue;
@@ -167,45 +173,43 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
                   return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == m_cloud.served();
               })
         .step(
-            "A's calendar adds an appointment that reaches B", [&] { addAppointment(calendarA, "Standup"); },
+            "A's calendar adds an appointment that reaches B", [&] { addAppointment(*calendarA, "Standup"); },
             [&] {
-                calendarA.replied({});
-                standup = appointmentUri(calendarA.m_replies, "Standup");
+                standup = appointmentUri(calendarA->replies(), "Standup");
                 return !standup.empty() && b.replied({R"("listAdd":{"type":"groupCalendarAppointment")",
                                                       R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
             })
         .step(
             "B's calendar lists it",
             [&] {
-                calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri +
-                                  R"("}})");
+                ASSERT_TRUE(calendarB->request(
+                    request("requestListAll", {{"type", "groupCalendarAppointment"}, {"id", groupUri}})));
             },
             [&] {
-                return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
-                       calendarB.replied({"listChunk", R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
+                return calendarB->replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                       calendarB->replied({"listChunk", R"("uri":")" + standup + "\"", R"("subject":"Standup")"});
             });
-    cancelAppointment(script, calendarA, b, standup, "Standup");
+    cancelAppointment(script, *calendarA, b, standup, "Standup");
     script.step(
         "B's calendar no longer lists it",
         [&] {
-            calendarB.replied({});
-            calendarB.m_replies.clear();
-            calendarB.request(R"({"requestListAll":{"type":"groupCalendarAppointment","id":")" + groupUri + R"("}})");
+            calendarB->clearReplies();
+            ASSERT_TRUE(calendarB->request(
+                request("requestListAll", {{"type", "groupCalendarAppointment"}, {"id", groupUri}})));
         },
         [&] {
-            return calendarB.replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
-                   calendarB.replied({R"("listChunk":{"type":"groupCalendarAppointment")", R"("last":true)"});
+            return calendarB->replied({R"("listAll":{"type":"groupCalendarAppointment")"}) &&
+                   calendarB->replied({R"("listChunk":{"type":"groupCalendarAppointment")", R"("last":true)"});
         });
     std::string const stuck = script.run(m_loop, 400000);
     std::string frames;
-    for (std::string const& reply : calendarA.m_replies) frames += "A's calendar: " + reply.substr(0, 300) + "\n";
-    for (std::string const& reply : calendarB.m_replies) frames += "B's calendar: " + reply.substr(0, 300) + "\n";
-    for (std::string const& reply : b.m_replies) frames += "B: " + reply.substr(0, 300) + "\n";
+    for (std::string const& reply : calendarA->replies()) frames += "A's calendar: " + reply.substr(0, 300) + "\n";
+    for (std::string const& reply : calendarB->replies()) frames += "B's calendar: " + reply.substr(0, 300) + "\n";
+    for (std::string const& reply : b.replies()) frames += "B: " + reply.substr(0, 300) + "\n";
     ASSERT_EQ("", stuck) << frames << "A:\n"
                          << a.syncLines() << a.pictureLines() << "B:\n"
                          << b.syncLines() << b.pictureLines();
-    calendarB.replied({});
-    for (std::string const& reply : calendarB.m_replies)
+    for (std::string const& reply : calendarB->replies())
         if (reply.find("listChunk") != std::string::npos)
             EXPECT_EQ(std::string::npos, reply.find(R"("uri":")" + standup + "\"")) << reply;
     EXPECT_EQ(1, m_cloud.calls("/arbor/FlashPutFile"));

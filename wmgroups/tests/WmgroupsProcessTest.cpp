@@ -2,13 +2,13 @@
 // transport service records and shutdown on SIGTERM. The service-record retries run on a scripted
 // timer.
 #include "platform/pps/client.h"
-#include "platform/wmio/peer.h"
-#include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/db/Sqlite3.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Phone.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -29,7 +29,9 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace tuq::main {
@@ -37,78 +39,29 @@ namespace {
 
 using pav::testing::readWhole;
 using pav::testing::writeWhole;
+using pav::testing::phone::Json;
+using pav::testing::phone::Phone;
+using pav::testing::phone::request;
+using pav::testing::phone::Service;
 
-// A phone for wmgroups: zeld with the device PIN, and a home whose "../app" holds the configuration
-// file and the manifest.
-class Phone {
-public:
-    Phone() {
-        ::setenv(zel::wmio::peer::pinEnvironmentName, "2a3b4c5d", 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
-        boost::filesystem::create_directories(home());
-        boost::filesystem::create_directories(m_dir.file("appdata/app/native"));
-        boost::filesystem::create_directories(m_dir.file("appdata/app/META-INF"));
-        manifest("Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n");
-        config("");
+// The object's text once it holds the attribute; zeld takes the writer's frame in its own time.
+std::string readObject(std::string const& path, std::string const& attribute) {
+    std::string text;
+    for (int attempt = 0; attempt < 500 && text.find(attribute) == std::string::npos; ++attempt) {
+        if (attempt) ::usleep(2000);
+        int fd = zel::pps::open(path.c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        char buffer[1024];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        text.assign(buffer, n > 0 ? std::size_t(n) : 0);
     }
-    ~Phone() { ::unsetenv(zel::wmio::peer::pinEnvironmentName); }
-
-    std::string home() const { return m_dir.file("appdata/data"); }
-    std::string log() const { return readWhole(m_dir.file("slog")); }
-    // So that the next run waits for its own start.
-    void clearLog() { writeWhole(m_dir.file("slog"), ""); }
-    void config(std::string const& text) { writeWhole(m_dir.file("appdata/app/native/wmgroups.cfg"), text); }
-    void manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
-
-    pid_t start(std::vector<std::string> args = {}) {
-        m_zeld->use();
-        return pav::testing::spawn(
-            WMGROUPS_PROGRAM, std::move(args),
-            {"HOME=" + home(), "ZEL_SLOG_FILE=" + m_dir.file("slog"), "LANG=C", "ZEL_RUNTIME_DIR=" + m_zeld->folder()},
-            m_dir.file("stdout"));
-    }
-
-    static int wait(pid_t pid) { return pav::testing::waitExit(pid); }
-
-    int run(std::vector<std::string> args = {}) { return wait(start(std::move(args))); }
-
-    // Waits for the loop (or the end of the process); then the check runs, then SIGTERM.
-    int runAndStop(std::vector<std::string> args, std::function<void()> const& whileRunning = {}) {
-        pid_t pid = start(std::move(args));
-        int status = 0;
-        while (log().find("Startup complete; starting main loop") == std::string::npos) {
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (whileRunning) whileRunning();
-        ::kill(pid, SIGTERM);
-        return wait(pid);
-    }
-
-    // The object's text once it holds the attribute; zeld takes the writer's frame in its own time.
-    static std::string readObject(std::string const& path, std::string const& attribute) {
-        std::string text;
-        for (int attempt = 0; attempt < 500 && text.find(attribute) == std::string::npos; ++attempt) {
-            if (attempt) ::usleep(2000);
-            int fd = zel::pps::open(path.c_str(), O_RDONLY);
-            if (fd < 0) continue;
-            char buffer[1024];
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            ::close(fd);
-            text.assign(buffer, n > 0 ? std::size_t(n) : 0);
-        }
-        return text;
-    }
-
-private:
-    pav::testing::TempDir m_dir;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
-};
+    return text;
+}
 
 TEST(WmgroupsProcessTest, HelpEndsWithStatusOne) {
     Phone phone;
-    EXPECT_EQ(phone.run({"-h"}), 1);
+    EXPECT_EQ(phone.run(Service::Groups, {"-h"}), 1);
 }
 
 TEST(WmgroupsProcessTest, StartupChecksEndTheProgramWithTheirMessage) {
@@ -133,10 +86,10 @@ TEST(WmgroupsProcessTest, StartupChecksEndTheProgramWithTheirMessage) {
     };
     for (auto const& c : cases) {
         Phone phone;
-        phone.config(c.config);
+        phone.config(Service::Groups, c.config);
         phone.manifest(c.manifest);
-        EXPECT_EQ(phone.run(), 127) << c.config;
-        for (auto const& line : c.lines) EXPECT_NE(phone.log().find(line), std::string::npos) << line;
+        EXPECT_EQ(phone.run(Service::Groups, {}), 127) << c.config;
+        for (auto const& line : c.lines) EXPECT_NE(phone.log(Service::Groups).find(line), std::string::npos) << line;
     }
 }
 
@@ -144,18 +97,18 @@ TEST(WmgroupsProcessTest, RunsWithItsDatabaseAndServiceRecordsAndStopsOnSigterm)
     Phone phone;
     boost::filesystem::create_directories(phone.home() + "/sub");
     boost::filesystem::create_directories(phone.home() + "/data");
-    phone.config("data.dir=$HOME/./sub/../data\nqmt.service_book.guid=G1\nqmt.service_book.guid=G2\n");
+    phone.config(Service::Groups, "data.dir=$HOME/./sub/../data\nqmt.service_book.guid=G1\nqmt.service_book.guid=G2\n");
     phone.manifest("Manifest-Version: 1.0\r\nPackage-Version: 1.2.3.4 \r\nCreated-By: x\r\n");
     std::string records;
-    int const status = phone.runAndStop({"--logThreshold=7"}, [&] {
+    int const status = phone.runAndStop(Service::Groups, {"--logThreshold=7"}, [&] {
         for (auto const* name : {"TUQK.G1", "TUQK.G2", "TUQD.G1", "TUQD.G2"})
-            records += Phone::readObject(std::string("/pps/services/wmio/sb/srs/") + name, "suid");
+            records += readObject(std::string("/pps/services/wmio/sb/srs/") + name, "suid");
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(records,
               "@TUQK.G1\ncid::TUQK\ncm:n:2\nem:n:2\nsuid::G1\n@TUQK.G2\ncid::TUQK\ncm:n:2\nem:n:2\nsuid::G2\n"
               "@TUQD.G1\ncid::TUQD\ncm:n:2\nem:n:2\nsuid::G1\n@TUQD.G2\ncid::TUQD\ncm:n:2\nem:n:2\nsuid::G2\n");
-    std::string const log = phone.log();
+    std::string const log = phone.log(Service::Groups);
     EXPECT_NE(log.find("Setup: database = \"" + phone.home() + "/sub/../data/wmgroups.db\""), std::string::npos);
     EXPECT_NE(log.find("Setup: package version = 1.2.3.4"), std::string::npos);
     EXPECT_TRUE(boost::filesystem::exists(phone.home() + "/data/wmgroups.db"));
@@ -174,6 +127,11 @@ std::string replyJson(std::string const& frame) {
     return frame.substr(at + marker.size(), end == std::string::npos ? std::string::npos : end - at - marker.size());
 }
 
+// A debug command with its arguments.
+std::string command(std::string_view name, std::initializer_list<Json> arguments) {
+    return Json::object({{name, Json::array(arguments)}}).text();
+}
+
 // Python's json as the oracle of every reply.
 bool pythonParses(std::string const& json, std::string const& folder) {
     std::string const file = folder + "/reply.json";
@@ -186,8 +144,8 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
     Phone phone;
     pav::testing::TempDir scratch;
     std::string const path = "/pps/services/wmgroups/tuq";
-    phone.config("core.ignoreServiceReady=true\n");
-    int const status = phone.runAndStop({}, [&] {
+    phone.config(Service::Groups, "core.ignoreServiceReady=true\n");
+    int const status = phone.runAndStop(Service::Groups, {}, [&] {
         zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
         ASSERT_TRUE(asker.ok());
         ASSERT_TRUE(other.ok());
@@ -199,7 +157,7 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
                                    "{\"requestListAll\":{\"type\":5}}",
                                    "{\"unknownName\":{}}",
                                    "{\"requestListElements\":{\"type\":\"groupContact\",\"elements\":7}}",
-                                   "{\"requestListAll\":{\"type\":\"" + huge.substr(0, 20000) + "\"}}"};
+                                   request("requestListAll", {{"type", huge.substr(0, 20000)}})};
         for (int i = 0; i < 1000; ++i) {
             std::string const& text = bad[i % (sizeof bad / sizeof bad[0])];
             ASSERT_TRUE(asker.write("msg::tuq-pps\ndat:json:" + text + "\n")) << i;
@@ -231,7 +189,7 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
         EXPECT_EQ(reply, R"({"Error":"Unknown command group-\"list"})");
         EXPECT_TRUE(pythonParses(reply, scratch.path().string()));
     });
-    std::string const log = phone.log();
+    std::string const log = phone.log(Service::Groups);
     EXPECT_EQ(status, 0) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     EXPECT_NE(log.find("TUQ::core::RequestManager::receive: Error parsing JSON message: "), std::string::npos);
     EXPECT_NE(log.find("TUQ::device::PpsServer: Error parsing JSON message: "), std::string::npos);
@@ -248,8 +206,8 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
     writeWhole(phone.home() + "/photos/real.jpg",
                pav::testing::encodePicture(pav::testing::makePicture(320, 240), "jpeg", 80));
     writeWhole(scratch.file("outside.jpg"), "x");
-    phone.config("core.debugCommands=true\n");
-    ASSERT_EQ(phone.runAndStop({}), 0);  // the service makes its database
+    phone.config(Service::Groups, "core.debugCommands=true\n");
+    ASSERT_EQ(phone.runAndStop(Service::Groups, {}), 0);  // the service makes its database
     std::uint32_t groupId = 0;
     {
         orv::db::Sqlite3 library;
@@ -261,43 +219,41 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         ASSERT_TRUE(group);
         groupId = group->id;
     }
-    phone.clearLog();
+    phone.clearLog(Service::Groups);
     std::string const g = std::to_string(groupId);
     std::string const path = "/pps/services/wmgroups/tuq";
     struct Case {
         std::string command;
         std::string reply;  // a prefix when it ends in "*"
     } const cases[] = {
-        {R"({"group-list":[]})", R"({"group-list":{")" + g + R"(":{"name":"Team","groupUri":"tuqpim://group/)" + g +
-                                     R"(","uniqueName":"Team~*)"},
+        {command("group-list", {}), R"({"group-list":{")" + g + R"(":{"name":"Team","groupUri":"tuqpim://group/)" + g +
+                                        R"(","uniqueName":"Team~*)"},
         // The phone has no registration id yet, so the group manager refuses to make a group.
-        {R"({"group-add":["n","d"]})",
+        {command("group-add", {"n", "d"}),
          R"({"group-add":{"exception":"Cannot add self to group while creating new group"}})"},
-        {R"({"group-delete":["99"]})", R"({"group-delete":{"result":"bad GroupID"}})"},
-        {R"({"member-list":[")" + g + R"("]})",
+        {command("group-delete", {"99"}), R"({"group-delete":{"result":"bad GroupID"}})"},
+        {command("member-list", {g}),
          R"({"member-list":{"2a3b4c5d":{"uri":"tuqpim://groupContact/2A3B4C5D","name":"2a3b4c5d"}}})"},
-        {R"({"member-add":["99","1234abcd","Pat"]})", R"({"member-add":{"result":"bad GroupID"}})"},
-        {R"({"conv-list":[")" + g + R"("]})", R"({"conv-list":{}})"},
-        {R"({"conv-add":["99","c"]})", R"({"conv-add":{"result":"bad GroupID"}})"},
-        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})", R"({"conv-edit":{"error":"conversation not found"}})"},
-        {R"({"msg-list":[")" + g + R"(","c"]})", R"({"msg-list":{"error":"conversation not found"}})"},
-        {R"({"msg-add":[")" + g + R"(","c","hi",""]})", R"({"msg-add":{"error":"conversation not found"}})"},
-        {R"({"conv-add":[")" + g + R"(","c"]})", R"({"conv-add":{"result":"success"}})"},
-        {R"({"conv-list":[")" + g + R"("]})", R"({"conv-list":{"c":"tuqpim://conversation/)" + g + R"(-c"}})"},
-        {R"({"conv-edit":[")" + g + R"(","c","Forever"]})", R"({"conv-edit":{"result":"success"}})"},
-        {R"({"msg-add":[")" + g + R"(","c","hi",""]})", R"({"msg-add":{"result":"success"}})"},
-        {R"({"msg-list":[")" + g + R"(","c"]})", R"({"msg-list":{"*)"},
-        {R"({"tables":[")" + g + R"("]})", R"({"tables":{"names":[*)"},
-        {R"({"table":[")" + g + R"(","~Admin"]})", R"({"table":{"records":["Record(*)"},
-        {R"({"share-pic":[")" + g + R"(",")" + scratch.file("outside.jpg") + R"(","c"]})",
+        {command("member-add", {"99", "1234abcd", "Pat"}), R"({"member-add":{"result":"bad GroupID"}})"},
+        {command("conv-list", {g}), R"({"conv-list":{}})"},
+        {command("conv-add", {"99", "c"}), R"({"conv-add":{"result":"bad GroupID"}})"},
+        {command("conv-edit", {g, "c", "Forever"}), R"({"conv-edit":{"error":"conversation not found"}})"},
+        {command("msg-list", {g, "c"}), R"({"msg-list":{"error":"conversation not found"}})"},
+        {command("msg-add", {g, "c", "hi", ""}), R"({"msg-add":{"error":"conversation not found"}})"},
+        {command("conv-add", {g, "c"}), R"({"conv-add":{"result":"success"}})"},
+        {command("conv-list", {g}), R"({"conv-list":{"c":"tuqpim://conversation/)" + g + R"(-c"}})"},
+        {command("conv-edit", {g, "c", "Forever"}), R"({"conv-edit":{"result":"success"}})"},
+        {command("msg-add", {g, "c", "hi", ""}), R"({"msg-add":{"result":"success"}})"},
+        {command("msg-list", {g, "c"}), R"({"msg-list":{"*)"},
+        {command("tables", {g}), R"({"tables":{"names":[*)"},
+        {command("table", {g, "~Admin"}), R"({"table":{"records":["Record(*)"},
+        {command("share-pic", {g, scratch.file("outside.jpg"), "c"}),
          R"({"share-pic":{"exception":"path is not under the data directory"}})"},
-        {R"({"share-pic":[")" + g + R"(",")" + phone.home() + R"(/photos/p.jpg","c"]})",
-         R"({"share-pic":{"result":"failure"}})"},
-        {R"({"share-pic":[")" + g + R"(",")" + phone.home() + R"(/photos/real.jpg","c"]})",
-         R"({"share-pic":{"result":"success"}})"},
-        {R"({"nope":[]})", R"({"Error":"Unknown command nope"})"},
+        {command("share-pic", {g, phone.home() + "/photos/p.jpg", "c"}), R"({"share-pic":{"result":"failure"}})"},
+        {command("share-pic", {g, phone.home() + "/photos/real.jpg", "c"}), R"({"share-pic":{"result":"success"}})"},
+        {command("nope", {}), R"({"Error":"Unknown command nope"})"},
     };
-    int const status = phone.runAndStop({}, [&] {
+    int const status = phone.runAndStop(Service::Groups, {}, [&] {
         zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
         ASSERT_TRUE(asker.ok());
         ASSERT_TRUE(other.ok());
@@ -426,6 +382,20 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
 }
 
 // scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
+// The log's lines of severity 1 (critical) and 2 (error): "time opcode severity text".
+std::string errorLines(std::string const& log) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string time, opcode;
+        int severity = 0;
+        if (fields >> time >> opcode >> severity && severity >= 1 && severity <= 2) out += line + "\n";
+    }
+    return out;
+}
+
+// A plain start of the phone, as scripts/run makes it, logs no error.
 TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     pav::testing::TempDir sandbox;
     std::string const s = sandbox.file("s");
@@ -451,6 +421,7 @@ TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     std::string const log = readWhole(s + "/log/wmgroups.log");
     EXPECT_NE(log.find("Shutting down on signal=15"), std::string::npos) << log;
     EXPECT_NE(log.find("with status=0"), std::string::npos) << log;
+    EXPECT_EQ("", errorLines(log));
 }
 
 }  // namespace

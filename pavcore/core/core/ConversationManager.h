@@ -56,7 +56,7 @@ public:
     // Delivery states.
     void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) const;
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
-    // Once at start-up: the messages the previous run left unsent.
+    // Once at start-up: the messages the previous run did not see delivered.
     void resendPendingTextMessages();
 
     // The navigator's delete of a conversation by the messages application's reference.

@@ -127,9 +127,12 @@ void ConversationManager::resendTextMessage(orv::json::parser::Object const& req
 }
 
 void ConversationManager::resendPendingTextMessages() {
+    using State = data::TextMessage::State;
     data::TextMessage::List messages;
-    // A stop between storing and sending leaves a message Pending without a packet id: it goes too.
-    if (!data::TextMessage::loadUnsentOutbound(m_database, messages)) {
+    // A stop between storing and sending leaves a message Pending without a packet id, and the
+    // delivery reports of the last run's sockets never reach this one: a message left Sending or
+    // Sent goes again too, in order, and the peer drops what it already has.
+    if (!data::TextMessage::loadUndeliveredOutbound(m_database, messages)) {
         ORV_LOG(2) << className
                    << ": Can't load messages for resend; unsent messages from last session will not be retransmitted "
                       "now";
@@ -138,6 +141,12 @@ void ConversationManager::resendPendingTextMessages() {
     ORV_LOG(5) << className << ": Resending " << messages.size() << " pending TextMessages";
     for (auto const& message : messages) {
         try {
+            // A resend starts from Pending, which drops the last run's packet id.
+            if (message->state != State::Pending && !message->setOutboundState(State::Pending, true)) {
+                ORV_LOG(3) << className << ": Can't mark " << *message << " " << State::Pending
+                           << "; it will not be resent";
+                continue;
+            }
             data::Conversation const conversation = data::Conversation::lookupById(m_database, message->conversationId);
             Participants participants;
             if (!data::Participant::loadAll(m_database, conversation.id, participants)) {

@@ -7,6 +7,7 @@
 #include "crypto/exceptions.h"
 #include "crypto/key_nego/Devy.h"
 #include "crypto/key_nego/Nego.h"
+#include "crypto/key_nego/ServerCertificate.h"
 #include "crypto/key_nego/Serx.h"
 #include "crypto/key_nego/exceptions.h"
 #include "crypto/keystead/random.h"
@@ -67,6 +68,13 @@ boost::optional<SetupError::type> QmtVazozizur::sendKeyNegoNego() {
     if (m_keyNegoRequestTime != 0) {
         ORV_LOG(5) << st_className << ": KeyNego in progress, Nego will not be sent";
         return boost::none;
+    }
+    // Without the server's certificate there is nothing to negotiate with: the setting is named.
+    if (key_nego::serverCertificate().empty()) {
+        ORV_LOG(2) << st_className
+                   << ": Can't start key negotiation: no server certificate; set keynego.serverCertificate in "
+                      "pavcore.cfg to the server certificate's file";
+        return SetupError::PermanentServerError;
     }
     std::string bytes;
     std::string printed;

@@ -18,6 +18,7 @@
 #include "pavcore/metrics/Emitter.h"
 #include "runtime/db/Savepoint.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/ElementSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -170,7 +171,9 @@ bool UiVazozizur::prv_fetchUserId(std::int64_t userId, std::int64_t pcid, std::s
 
 void UiVazozizur::prv_handleProfileBoxesRead(data::ListContext const& context, Array const& ids) {
     std::vector<data::AppBox::Update> changed;
+    std::size_t index = 0;
     for (Value const& element : ids) {
+        orv::json::ElementSummary const logged(index++, element);
         try {
             data::AppBox box(context.database, data::Uri::parse(element.asString()));
             data::AppBox::Update update(box.uri);
@@ -186,14 +189,14 @@ void UiVazozizur::prv_handleProfileBoxesRead(data::ListContext const& context, A
             else
                 ORV_LOG(3) << st_className << ": Unable to mark " << box << " as read; continuing";
         } catch (orv::json::parser::exception const& e) {
-            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for ID=" << jsonText(element) << ": "
-                       << e.what() << "; continuing";
+            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for " << logged << ": " << e.what()
+                       << "; continuing";
         } catch (data::invalid_uri const& e) {
-            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for ID=" << jsonText(element) << ": "
-                       << e.what() << "; continuing";
+            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for " << logged << ": " << e.what()
+                       << "; continuing";
         } catch (orv::db::db_error const& e) {
-            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for ID=" << jsonText(element) << ": "
-                       << e.what() << "; continuing";
+            ORV_LOG(3) << st_className << ": Unable to mark AppBox as read for " << logged << ": " << e.what()
+                       << "; continuing";
         }
     }
     sendList(protocol::ListMessage::listChange, data::AppBox::listType, changed.begin(), changed.end(),
@@ -202,7 +205,9 @@ void UiVazozizur::prv_handleProfileBoxesRead(data::ListContext const& context, A
 
 void UiVazozizur::prv_handleProfileBoxItemsRead(data::ListContext const& context, Array const& ids) {
     std::vector<data::AppBoxItem::Update> changed;
+    std::size_t index = 0;
     for (Value const& element : ids) {
+        orv::json::ElementSummary const logged(index++, element);
         try {
             data::AppBoxItem item(context.database, data::Uri::parse(element.asString()));
             data::AppBoxItem::Update update(item.uri);
@@ -212,14 +217,11 @@ void UiVazozizur::prv_handleProfileBoxItemsRead(data::ListContext const& context
             else
                 ORV_LOG(2) << st_className << ": Unable to mark appBoxItem " << item << " as read";
         } catch (orv::json::parser::exception const& e) {
-            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for ID=" << jsonText(element) << ": "
-                       << e.what();
+            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for " << logged << ": " << e.what();
         } catch (data::invalid_uri const& e) {
-            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for ID=" << jsonText(element) << ": "
-                       << e.what();
+            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for " << logged << ": " << e.what();
         } catch (orv::db::db_error const& e) {
-            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for ID=" << jsonText(element) << ": "
-                       << e.what();
+            ORV_LOG(2) << st_className << ": Unable to mark AppBoxItem as read for " << logged << ": " << e.what();
         }
     }
     sendList(protocol::ListMessage::listChange, data::AppBoxItem::listType, changed.begin(), changed.end(),
@@ -252,8 +254,10 @@ void UiVazozizur::prv_handleRequestProfileBoxItems(data::Uri const& userUri) {
 void UiVazozizur::prv_removeAppBoxItems(data::ListContext const& context, Array const& elements) {
     std::vector<Value const*> removed;
     std::map<std::int64_t, unsigned> counts;
+    std::size_t index = 0;
     for (Value const& element : elements) {
         ORV_LOG(6) << st_className << ": Removing AppBoxItem; json=" << jsonText(element);
+        orv::json::ElementSummary const logged(index++, element);
         try {
             // A malformed element is the request's JSON error: what was removed before it stays.
             data::AppBoxItem const item(context.database, element.asObject());
@@ -279,8 +283,7 @@ void UiVazozizur::prv_removeAppBoxItems(data::ListContext const& context, Array 
             ++counts[item.pcid];
             platformOf(m_platform).appBoxItemRemoved(item);
         } catch (orv::db::db_error const& e) {
-            ORV_LOG(3) << st_className << ": Ignoring AppBoxItem " << jsonText(element)
-                       << " remove; reason: " << e.what();
+            ORV_LOG(3) << st_className << ": Ignoring AppBoxItem " << logged << " remove; reason: " << e.what();
         }
     }
     for (auto const& [pcid, count] : counts) metricsOf(m_metrics).removePBoxItems(pcid, count, "/pavui");

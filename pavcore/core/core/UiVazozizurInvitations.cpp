@@ -14,7 +14,9 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/ElementSummary.h"
 #include "runtime/json/Object.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/escape.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -70,25 +72,6 @@ InvitationManager::Question questionOf(Object const& request) {
     if (!has(request, "securityQuestion")) return boost::none;
     std::string question = stringOf(request, "securityQuestion");
     return std::make_pair(std::move(question), stringOf(request, "securityAnswer"));
-}
-
-// The request as JSON for the log, its security answer left out.
-std::string withoutAnswer(Object const& request) {
-    std::string text = "{";
-    for (auto const& member : request) {
-        if (member.key == "securityAnswer") continue;
-        if (text.size() > 1) text += ",";
-        orv::json::writeString(text, member.key);
-        text += ":";
-        member.value->write(text);
-    }
-    return text + "}";
-}
-
-std::string writeJson(Value const& value) {
-    std::string text;
-    value.write(text);
-    return text;
 }
 
 }  // namespace
@@ -180,8 +163,8 @@ void UiVazozizur::prv_handleContactInvitation(Object const& request) {
             manager.inviteByEcoId(ecoId, greeting, question, categoryId, nickname);
         });
     } else {
-        ORV_LOG(3) << st_className
-                   << ": Unable to process contactInvitation, pin or ecoId is required: " << withoutAnswer(request);
+        ORV_LOG(3) << st_className << ": Unable to process contactInvitation, pin or ecoId is required: "
+                   << orv::json::RequestSummary("contactInvitation", request);
     }
 }
 
@@ -281,7 +264,9 @@ void UiVazozizur::prv_handleGetContactUriByEcoId(orv::json::parser::Array const&
     }
     text += "\"elements\":[";
     bool first = true;
+    std::size_t index = 0;
     for (Value const& element : elements) {
+        orv::json::ElementSummary const logged(index++, element);
         try {
             data::ContactUriByEcoId const found(*m_database, element.asObject());
             if (!first) text += ",";
@@ -289,17 +274,13 @@ void UiVazozizur::prv_handleGetContactUriByEcoId(orv::json::parser::Array const&
             orv::json::Object rendered(text);
             found.writeJson(rendered);
         } catch (data::not_found const&) {
-            ORV_LOG(5) << st_className << ": User not found; ignoring JSON object=" << writeJson(element);
+            ORV_LOG(5) << st_className << ": User not found; ignoring " << logged;
         } catch (orv::db::db_error const& e) {
             ORV_LOG(3) << st_className << ": Failed to construct data object from JSON object; reason: " << e.what()
-                       << "; ignoring JSON object=" << writeJson(element);
+                       << "; ignoring " << logged;
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Failed to interpret JSON array element as Object; reason: " << e.what()
-                       << "; ignoring JSON array element=" << writeJson(element) << " from array=" << [&elements] {
-                              std::string array;
-                              elements.write(array);
-                              return array;
-                          }();
+                       << "; ignoring " << logged << " of " << elements.size();
         }
     }
     text += "]}}";

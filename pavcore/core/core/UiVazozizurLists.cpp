@@ -36,6 +36,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/ElementSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -80,17 +81,19 @@ void sendAll(UiVazozizur& ui, data::ListContext const& context, std::string cons
 template <typename Record, typename Lookup>
 void sendElements(UiVazozizur& ui, data::ListContext const& context, Array const& elements, Lookup lookup) {
     std::vector<std::unique_ptr<Record>> records;
+    std::size_t index = 0;
     for (Value const& element : elements) {
+        orv::json::ElementSummary const logged(index++, element);
         try {
             records.push_back(lookup(context, element.asObject()));
         } catch (data::not_found const&) {
-            ORV_LOG(5) << st_className << ": Object not found; ignoring JSON object=" << element;
+            ORV_LOG(5) << st_className << ": Object not found; ignoring " << logged;
         } catch (orv::json::parser::exception const& e) {
             ORV_LOG(3) << st_className << ": Failed to interpret JSON array element as Object; reason: " << e.what()
-                       << "; ignoring JSON array element=" << element << " from array=" << elements;
+                       << "; ignoring " << logged << " of " << elements.size();
         } catch (orv::db::db_error const& e) {
             ORV_LOG(3) << st_className << ": Failed to construct data object from JSON object; reason: " << e.what()
-                       << "; ignoring JSON object=" << element;
+                       << "; ignoring " << logged;
         }
     }
     ui.sendList(ListMessage::listElements, Record::listType, records.begin(), records.end(), replyArgs(context, true));

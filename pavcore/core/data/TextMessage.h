@@ -122,8 +122,9 @@ public:
     static void markOutboundRead(db::MasterDb& database, std::int64_t conversationId, std::int32_t externalId,
                                  List& messages);
     static bool loadPendingOutbound(db::MasterDb& database, List& messages);
-    // Outbound Text and Ping messages left Pending, with or without a packet id.
-    static bool loadUnsentOutbound(db::MasterDb& database, List& messages);
+    // Outbound Text and Ping messages whose delivery is not known: Pending (with or without a packet
+    // id), Sending or Sent; in the order they were stored.
+    static bool loadUndeliveredOutbound(db::MasterDb& database, List& messages);
     static std::uint64_t newMessageCount(db::MasterDb& database);
 
     void writeJson(orv::json::Object& element) const;

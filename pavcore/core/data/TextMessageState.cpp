@@ -220,12 +220,12 @@ bool TextMessage::loadPendingOutbound(db::MasterDb& database, List& messages) {
     return true;
 }
 
-bool TextMessage::loadUnsentOutbound(db::MasterDb& database, List& messages) {
+bool TextMessage::loadUndeliveredOutbound(db::MasterDb& database, List& messages) {
     messages.clear();
     try {
         orv::db::CachedStatement statement(database.m_database, recordColumns +
                                                                     "where TM.IsInbound = 0 and TM.Type in (0, 1)\n"
-                                                                    "  and TM.State = 0\n"
+                                                                    "  and TM.State in (0, 2, 3)\n"
                                                                     "order by TM.TextMessageId asc;");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));

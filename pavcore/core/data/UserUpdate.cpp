@@ -15,6 +15,7 @@
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
@@ -588,7 +589,9 @@ bool User::updateFromJson(ListContext const& context, orv::json::parser::Object 
         transaction.commit();
         return true;
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error updating User from JSON: " << request << "; reason: " << e.what();
+        ORV_LOG(2) << className
+                   << ": Error updating User from JSON: " << orv::json::RequestSummary("requestListChange", request)
+                   << "; reason: " << e.what();
         return false;
     }
 }

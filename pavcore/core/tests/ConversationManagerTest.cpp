@@ -307,29 +307,55 @@ TEST_F(ConversationManagerTest, resendOnRequest) {
                  orv::json::parser::exception);
 }
 
-TEST_F(ConversationManagerTest, startUpResendsMessagesLeftPending) {
+TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     auto const ann = contact(1);
     std::string const uri = startChat(*ann);
     m_sendResult = Limiter::Queued;
     sendText(uri);
     long long const queued = lastMessage().id;
     m_sendResult = Limiter::Sent;
+    // Handed to the transport, whose reports died with the last run.
     sendText(uri);
     long long const sending = lastMessage().id;
+    std::uint32_t const oldPacketId = lastMessage().packetId;
     // A stop between store and send: Pending without a packet id.
     sendText(uri);
     long long const unsent = lastMessage().id;
     exec("update TextMessages set State = 0, PacketId = 0 where TextMessageId = " + std::to_string(unsent));
+    sendText(uri);
+    long long const acked = lastMessage().id;
+    report(lastMessage().packetId, orv::qmt::DeliveryInfo::Acked);
+    // A chat holds at most four messages here.
+    std::string const other = startChat(*contact(2));
+    sendText(other);
+    report(lastMessage().packetId, orv::qmt::DeliveryInfo::Delivered);
+    long long const delivered = lastMessage().id;
+    m_sendResult = Limiter::PermanentFailure;
+    sendText(other);
+    long long const failed = lastMessage().id;
+    m_sendResult = Limiter::Sent;
     m_sent.clear();
     uiTexts();
 
     m_manager->resendPendingTextMessages();
-    ASSERT_EQ(2u, m_sent.size());
-    EXPECT_EQ(State::Sending, TextMessage::lookupById(database(), queued).state);
-    EXPECT_EQ(m_sent[0].out.id, TextMessage::lookupById(database(), queued).packetId);
-    EXPECT_EQ(m_sent[1].out.id, TextMessage::lookupById(database(), unsent).packetId);
-    EXPECT_EQ(State::Sending, TextMessage::lookupById(database(), sending).state);
+    // Every message whose delivery is not known goes again, in the order they were stored; the
+    // peer recognises the ones it has by their external ids.
+    long long const resent[] = {queued, sending, unsent, acked};
+    ASSERT_EQ(std::size(resent), m_sent.size());
+    for (std::size_t i = 0; i < m_sent.size(); ++i) {
+        TextMessage const message = TextMessage::lookupById(database(), resent[i]);
+        EXPECT_EQ(State::Sending, message.state) << i;
+        EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
+        EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
+    }
+    EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
+    EXPECT_EQ(State::Failed, TextMessage::lookupById(database(), failed).state);
     EXPECT_TRUE(uiTexts().empty());
+
+    // Their reports now reach them.
+    report(m_sent[1].out.id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), sending).state);
 }
 
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {

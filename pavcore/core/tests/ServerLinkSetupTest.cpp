@@ -236,6 +236,20 @@ TEST_F(ServerLinkSetupTest, strayKeyNegoDatagramsAreIgnored) {
     EXPECT_TRUE(setupErrors().empty());
 }
 
+TEST_F(ServerLinkSetupTest, noServerCertificateNamesTheSettingAndSendsNothing) {
+    key_nego::setServerCertificate("");
+    EXPECT_EQ(SetupError::PermanentServerError, m_link->sendKeyNegoNego());
+    EXPECT_TRUE(m_keyNegoFrames.empty());
+    std::vector<std::string> errors;
+    for (auto const& line : m_log.texts())
+        if (line.find("Nego") != std::string::npos || line.find("negotiation") != std::string::npos)
+            errors.push_back(line);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos,
+              errors[0].find("Can't start key negotiation: no server certificate; set keynego.serverCertificate"))
+        << errors[0];
+}
+
 TEST_F(ServerLinkSetupTest, adminBlockedSendsNoKeyNegoAndDevyFailureWithoutTransportIsNoData) {
     m_profile->isBlocked = true;
     EXPECT_EQ(SetupError::PermanentServerError, m_link->sendKeyNegoNego());

@@ -176,7 +176,7 @@ TEST_F(UiApplicationRequestsTest, BoxesAndItemsMarkedRead) {
     EXPECT_EQ(0, number("select count(*) from Writes"));
     EXPECT_EQ(1, number("select Read from ContactApps where ContactAppId = " + std::to_string(contactAppId)));
     EXPECT_TRUE(m_log.contains(": Already marked "));
-    EXPECT_TRUE(m_log.contains(": Unable to mark AppBox as read for ID=\"garbage\": "));
+    EXPECT_TRUE(m_log.contains(": Unable to mark AppBox as read for element=2 size=9: "));
     request("{\"profileBoxesRead\":{\"ids\":[" + q(Uri(Uri::Type::ProfileAppBox, 999).text()) + "]}}");
     EXPECT_TRUE(sent().empty());
 
@@ -186,7 +186,7 @@ TEST_F(UiApplicationRequestsTest, BoxesAndItemsMarkedRead) {
     EXPECT_EQ((std::vector<std::string>{"|{\"listChange\":{\"type\":\"profileBoxItem\",\"elements\":[{\"itemId\":" +
                                         q(item.uri.text()) + ",\"read\":true}]}}"}),
               sent());
-    EXPECT_TRUE(m_log.contains(": Unable to mark AppBoxItem as read for ID=\"pavpim://nothing\": "));
+    EXPECT_TRUE(m_log.contains(": Unable to mark AppBoxItem as read for element=1 size=18: "));
 }
 
 TEST_F(UiApplicationRequestsTest, OwnItemsRemovedPerApplication) {

@@ -126,7 +126,7 @@ TEST_F(UiInvitationRequestsTest, InvitationRequestMembers) {
     } const rows[] = {
         {R"({"contactInvitation":{"pin":"0b0b0c02","ecoId":"eco-1","greeting":"g"}})", 1, 0, 0, nullptr},
         {R"({"contactInvitation":{"greeting":"g","securityQuestion":"Q","securityAnswer":"Rex"}})", 0, 0, 0,
-         ": Unable to process contactInvitation, pin or ecoId is required: {\"greeting\":\"g\""},
+         ": Unable to process contactInvitation, pin or ecoId is required: request=\"contactInvitation\" size=62"},
         {R"({"contactInvitation":{"pin":"0b0b0c02","greeting":"g","securityQuestion":"Q"}})", 0, 0, 0,
          "Error parsing JSON message"},
         {R"({"contactInvitation":{"pin":"banana","greeting":"g"}})", 0, 0, 0, "Error parsing JSON message"},
@@ -159,6 +159,22 @@ TEST_F(UiInvitationRequestsTest, InvitationRequestMembers) {
     EXPECT_EQ("bea@example.com", m_a->emails[0].address());
     EXPECT_EQ("Q", m_a->emails[0].data()->securityQuestion());
     expectNoSecretsLogged();
+}
+
+// A refused invitation leaves its name and size in the log, not what the user typed: a request
+// is up to a PPS frame long.
+TEST_F(UiInvitationRequestsTest, RefusedInvitationLogsItsSizeOnly) {
+    std::string const greeting(60000, 'g');
+    std::string const value = R"({"greeting":")" + greeting + R"(","nickname":"Bea"})";
+    m_log.clear();
+    request(*m_a, R"({"contactInvitation":)" + value + "}");
+    EXPECT_TRUE(
+        m_log.contains(": Unable to process contactInvitation, pin or ecoId is required: "
+                       "request=\"contactInvitation\" size=" +
+                       std::to_string(value.size())));
+    EXPECT_FALSE(m_log.contains("ggggg"));
+    EXPECT_FALSE(m_log.contains("Bea"));
+    EXPECT_EQ(0, m_a->invitationCount());
 }
 
 TEST_F(UiInvitationRequestsTest, DeclineWithIgnoreAndAnswer) {
@@ -309,8 +325,12 @@ TEST_F(UiInvitationRequestsTest, ContactUrisByAccountId) {
                   data::Uri(data::Uri::Type::User, user).text() + "\"}]}}",
               answers[0].first);
     EXPECT_EQ("", answers[0].second);
-    EXPECT_TRUE(m_log.contains(": User not found; ignoring JSON object={\"ecoId\":\"nobody\"}"));
+    EXPECT_TRUE(m_log.contains(": User not found; ignoring element=0 size=18"));
     EXPECT_TRUE(m_log.contains(": Failed to interpret JSON array element as Object; reason: "));
+    EXPECT_TRUE(m_log.contains("; ignoring element=1 size=1 of 100"));
+    // Where the failing elements are and how large, never what the request holds.
+    EXPECT_FALSE(m_log.contains("nobody"));
+    EXPECT_FALSE(m_log.contains("other-"));
 
     request(*m_a, R"({"getContactUriByEcoId":{"elements":[]}})", "c1");
     EXPECT_EQ("{\"getContactUriByEcoIdResponse\":{\"elements\":[]}}",

@@ -94,8 +94,10 @@ TEST_F(UiListRequestsTest, elementsEchoTheCookieAndDropWhatFails) {
     EXPECT_NE(std::string::npos, sent[1].find("pavpim://user/id/" + std::to_string(a)));
     EXPECT_NE(std::string::npos, sent[1].find("pavpim://user/id/" + std::to_string(b)));
     EXPECT_EQ(std::string::npos, sent[1].find("user/id/999"));
-    EXPECT_TRUE(m_log.contains("Object not found; ignoring JSON object="));
+    // Where the failed elements are and their sizes, not what the request holds.
+    EXPECT_TRUE(m_log.contains("Object not found; ignoring element=1 size=30"));
     EXPECT_TRUE(m_log.contains("Failed to interpret JSON array element as Object; reason: "));
+    EXPECT_TRUE(m_log.contains("; ignoring element=3 size=1 of 4"));
 }
 
 TEST_F(UiListRequestsTest, addBroadcastsWhatWasCreatedThenWorksOffContactListRequests) {

@@ -5,6 +5,7 @@
 #include "pavcore/core/data/UserFieldsUpdate.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/StoreFixture.h"
+#include "platform/slog/SlogCapture.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
@@ -313,7 +314,12 @@ TEST_F(UserIdentityMoveTest, uiChangeRequestCleansTheNicknameAndQueuesAnUpdate) 
     long long const stranger = addUser("null", {"00000002"});
     EXPECT_FALSE(User::updateFromJson(
         database(), orv::json::parser::Object("{\"uri\":\"pavpim://user/id/" + std::to_string(stranger) + "\"}")));
-    EXPECT_FALSE(User::updateFromJson(database(), orv::json::parser::Object("{\"uri\":\"pavpim://user/id/999\"}")));
+    zel::slog::SlogCapture log;
+    EXPECT_FALSE(User::updateFromJson(
+        database(), orv::json::parser::Object("{\"uri\":\"pavpim://user/id/999\",\"nickname\":\"Typed\"}")));
+    // The request's size, not what the user typed.
+    EXPECT_TRUE(log.contains(": Error updating User from JSON: request=\"requestListChange\" size=49; reason: "));
+    EXPECT_FALSE(log.contains("Typed"));
 }
 
 TEST_F(UserIdentityMoveTest, requireContactIdNamesTheUser) {

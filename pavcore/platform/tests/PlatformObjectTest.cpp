@@ -179,7 +179,7 @@ TEST_F(PlatformObjectTest, EachRequestWithAndWithoutItsRight) {
         {newGid,
          R"({"requestListAll":{"type":"platformContact"}})",
          {},
-         ": No permission to process requestListAll containing {\"type\":\"platformContact\"}"},
+         ": No permission to process request=\"requestListAll\" size=26"},
         {newGid, R"({"tpaApi":{"apiType":"nfx"}})", {}, ""},
         // ecoIds: internal applications only.
         {regGid,
@@ -371,14 +371,15 @@ TEST_F(PlatformObjectTest, EnvelopeFaultsAreLoggedAndUnanswered) {
     } const cases[] = {
         {"{}", "pav::platform::PlatformVazozizur: Received empty JSON message: {}"},
         {"[1]", "pav::platform::PlatformVazozizur: Error parsing JSON message: "},
-        {"not json", "pav::platform::PlatformVazozizur: Error parsing JSON message: "},
+        {"not json", "(8 bytes)"},
         {R"({"stream":[]})", ": Error parsing JSON message: "},
         {R"({"stream":{"id":"x","value":"secret-bytes","last":"yes"}})", ": Error parsing JSON message: "},
     };
     for (Case const& c : cases) expectAnswer(*client, c.text, {}, c.log);
     then([&] {
+        // A request's name and size, never what it holds.
         EXPECT_FALSE(m_log.contains("secret-bytes"));
-        EXPECT_TRUE(m_log.contains("\"value\":\"<12 bytes>\""));
+        EXPECT_TRUE(m_log.contains("; request=\"stream\" size=57"));
     });
     ASSERT_EQ("", run());
 }

@@ -430,7 +430,7 @@ TEST_F(RegistrationTest, AnUnregisteredApplicationGetsItsPermissionAndNothingEls
         EXPECT_EQ(1u, answers);
         EXPECT_TRUE(m_log.contains(
             "No permission to process a requestListElements global with name=\"platformProfile\", ignoring"));
-        EXPECT_TRUE(m_log.contains("No permission to process requestListAll containing "));
+        EXPECT_TRUE(m_log.contains("No permission to process request=\"requestListAll\" size="));
     });
     ASSERT_EQ("", run());
 }

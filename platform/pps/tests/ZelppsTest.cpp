@@ -1,7 +1,9 @@
-// The command-line client tells the truth: what it could not reach, what zeld refused, and zeld
-// going away while it watches.
+// The command-line client tells the truth: what it could not reach, what zeld refused, an object
+// without attributes, and zeld going away while it watches.
+#include "platform/pps/client.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>
@@ -69,4 +71,23 @@ TEST(ZelppsTest, WatchFailsWhenTheDaemonGoes) {
     while (std::fgets(line, sizeof line, pipe)) rest += line;
     ::pclose(pipe);
     EXPECT_EQ("a::1\nzelpps: zeld closed the connection to /pps/x/watched (zeld stopped?)\nstatus=1\n", rest);
+}
+
+TEST(ZelppsTest, ReadReturnsAtOnceWithTheAttributesOrSaysThereAreNone) {
+    zel::testing::ZeldProcess zeld;
+    ASSERT_EQ("status=0\n", run(tool + " write /pps/x/plain 'a::1'"));
+    EXPECT_EQ("@plain\na::1\nstatus=0\n", run(tool + " read /pps/x/plain"));
+    // A service's request object: its clients hear only what the service tells them, and it says
+    // nothing to a client that only reads.
+    zeld.use();
+    int const service = zel::pps::open("/pps/x/service?server", O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(service, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            "/pps/x/service holds no attributes: it is a service's request object (zelpps watch "
+            "/pps/x/service shows what the service tells its clients)\nstatus=0\n",
+            run(tool + " read /pps/x/service"));
+    // The same once the service is gone and the object has no server.
+    ::close(service);
+    EXPECT_NE(std::string::npos, run(tool + " read /pps/x/service").find("holds no attributes"));
 }

@@ -48,7 +48,7 @@ TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {
 }
 
 TEST_F(PpsObjectTest, ReadingAMissingObjectFails) {
-    PpsObject missing("/pps/services/networking/status_public");
+    PpsObject missing("/pps/services/nobody/here");
     EXPECT_FALSE(missing.open(wm::PpsOpenMode::Subscribe));
     EXPECT_NE(missing.error(), 0);
     EXPECT_FALSE(missing.isOpen());

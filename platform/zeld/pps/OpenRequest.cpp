@@ -38,28 +38,41 @@ bool parseOptions(std::string const& text, OpenRequest& out) {
 
 }  // namespace
 
-bool parseOpenRequest(std::string const& packet, OpenRequest& out) {
+std::string pathError(std::string const& path) {
+    std::string const root = "/pps/";
+    if (path.compare(0, root.size(), root) != 0) return "a path outside " + root;
+    if (path.find('@') != std::string::npos) return "a path with \"@\"";
+    for (std::string::size_type at = 1; at <= path.size();) {
+        std::string::size_type end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        std::string const segment = path.substr(at, end - at);
+        if (segment.empty() || segment == "." || segment == "..")
+            return "a path with " + (segment.empty() ? std::string("an empty") : "a \"" + segment + "\"") + " segment";
+        at = end + 1;
+    }
+    return std::string();
+}
+
+std::string parseOpenRequest(std::string const& packet, OpenRequest& out) {
     std::istringstream in(packet);
     std::string verb, path, flags, mode;
     if (!std::getline(in, verb) || verb != "open" || !std::getline(in, path) || !std::getline(in, flags) ||
         !std::getline(in, mode))
-        return false;
+        return "a request that is not an open";
     unsigned long number;
-    if (!parseNumber(flags, number)) return false;
+    if (!parseNumber(flags, number)) return "bad open flags";
     out.flags = int(number);
-    if (!parseNumber(mode, number)) return false;
+    if (!parseNumber(mode, number)) return "a bad mode";
     out.mode = unsigned(number);
 
     auto question = path.find('?');
     if (question != std::string::npos) {
-        if (!parseOptions(path.substr(question + 1), out)) return false;
+        if (!parseOptions(path.substr(question + 1), out)) return "bad options";
         path.erase(question);
     }
-    if (path.empty() || path[0] != '/' || path.back() == '/' || path.find("/pps/") == std::string::npos ||
-        path.find('@') != std::string::npos)
-        return false;
+    if (std::string const error = pathError(path); !error.empty()) return error;
     out.path = path;
-    return true;
+    return std::string();
 }
 
 }  // namespace zel::zeld::pps

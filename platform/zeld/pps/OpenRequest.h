@@ -17,9 +17,13 @@ struct OpenRequest {
 };
 
 // Parses "open\n" path["?" options] "\n" flags "\n" mode "\n". Options: delta, server, cred,
-// backlog=N, wait (accepted, no effect). False for anything else or for a path that is not
-// absolute, has no "/pps/" component, ends with "/" or holds "@".
-bool parseOpenRequest(std::string const& packet, OpenRequest& out);
+// backlog=N, wait (accepted, no effect). Returns "" when it parses, else what is wrong with it: an
+// unknown option, a bad number, or a path outside the PPS root (see pathError).
+std::string parseOpenRequest(std::string const& packet, OpenRequest& out);
+
+// What is wrong with an object path, "" when nothing: it must start with the PPS root "/pps/" and
+// hold no empty, "." or ".." segment (so no trailing slash) and no "@".
+std::string pathError(std::string const& path);
 
 }  // namespace zel::zeld::pps
 

@@ -51,6 +51,19 @@ std::string withoutObjectLine(std::string const& frame, std::string* objectLine 
     return eol == std::string::npos ? std::string() : frame.substr(eol + 1);
 }
 
+// The path of an open request as the log shows it: quoted, printable and short.
+std::string requestedPath(std::string const& packet) {
+    std::string::size_type const from = packet.find('\n');
+    std::string path = from == std::string::npos ? std::string() : packet.substr(from + 1);
+    path = path.substr(0, path.find('\n'));
+    std::size_t const shown = 200;
+    bool const cut = path.size() > shown;
+    path.resize(std::min(path.size(), shown));
+    for (char& c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return "\"" + path + (cut ? "...\"" : "\"");
+}
+
 }  // namespace
 
 Service::Service(Poller& poller, std::string const& folder)
@@ -195,7 +208,11 @@ bool Service::prv_packet(Peer& peer, char const* buffer, ssize_t n, bool mayEnd)
         return true;
     }
     OpenRequest request;
-    int code = parseOpenRequest(packet, request) ? prv_open(peer, request) : EINVAL;
+    if (std::string const error = parseOpenRequest(packet, request); !error.empty()) {
+        prv_refuse(peer, EINVAL, "an open of " + requestedPath(packet) + ", " + error);
+        return false;
+    }
+    int code = prv_open(peer, request);
     std::string answer = std::to_string(code);
     ::send(peer.m_fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (code != 0) {

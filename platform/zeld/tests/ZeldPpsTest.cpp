@@ -4,9 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using zel::test::RawPeer;
 
@@ -34,9 +42,15 @@ TEST_F(ZeldPpsTest, OpenRefusals) {
         int flags;
         int error;
     } const cases[] = {
-        {"/pps/x/missing", O_RDONLY, ENOENT},           {"/pps/x/bad?nonsense", O_RDONLY | O_CREAT, EINVAL},
-        {"relative/pps/x", O_RDONLY | O_CREAT, EINVAL}, {"/pps/x/", O_RDONLY | O_CREAT, EINVAL},
-        {"/pps/x/a@b", O_RDONLY | O_CREAT, EINVAL},     {"/pps/x/bad?backlog=x", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/missing", O_RDONLY, ENOENT},
+        {"/pps/x/bad?nonsense", O_RDONLY | O_CREAT, EINVAL},
+        {"relative/pps/x", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/a@b", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/x/bad?backlog=x", O_RDONLY | O_CREAT, EINVAL},
+        {"/pps/../../etc/passwd", O_RDWR | O_CREAT, EINVAL},
+        {"/etc/passwd", O_RDWR | O_CREAT, EINVAL},
+        {"/tmp/pps/", O_RDWR | O_CREAT, EINVAL},
     };
     for (auto const& c : cases) {
         RawPeer peer(c.path, c.flags);
@@ -47,6 +61,49 @@ TEST_F(ZeldPpsTest, OpenRefusals) {
     EXPECT_TRUE(created.ok());
     RawPeer again("/pps/x/once", O_RDWR | O_CREAT | O_EXCL);
     EXPECT_EQ(EEXIST, again.error());
+}
+
+// An open that bypasses the client: the path goes to zeld as written.
+TEST_F(ZeldPpsTest, PathsOutsideTheNamespaceAreRefusedAndLogged) {
+    std::string const socket = zel::pps::socketPath();
+    for (char const* path : {"/pps/../../etc/passwd", "/pps/x/./y", "/pps//x", "/etc/pps/x", "/tmp/home/../pps/x"}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        int const fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address)) << path;
+        std::string const request = "open\n" + std::string(path) + "\n" + std::to_string(O_RDWR | O_CREAT) + "\n420\n";
+        ASSERT_EQ(ssize_t(request.size()), ::send(fd, request.data(), request.size(), MSG_NOSIGNAL)) << path;
+        char answer[16] = {};
+        EXPECT_LT(0, ::recv(fd, answer, sizeof answer - 1, 0)) << path;
+        EXPECT_EQ(EINVAL, std::atoi(answer)) << path;
+        ::close(fd);
+    }
+    RawPeer after("/pps/x/after", O_RDWR | O_CREAT);
+    ASSERT_TRUE(after.ok());
+    std::ifstream in(m_zeld.folder() + "/zeld.log");
+    std::string const log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos,
+              log.find("refusing an open of \"/pps/../../etc/passwd\", a path with a \"..\" segment"))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("refusing an open of \"/tmp/home/../pps/x\", a path outside /pps/")) << log;
+}
+
+// An application's private PPS folder ("$HOME/../pps") is in the namespace: every path to it
+// reaches the same objects, the command-line client's too.
+TEST_F(ZeldPpsTest, PrivateFolderObjectsAreReachedByAnyPathToThem) {
+    std::string const home = "/accounts/1000/appdata/app/data";
+    RawPeer server(home + "/../pps/proxy?server", O_RDWR | O_CREAT, 0600);
+    ASSERT_TRUE(server.ok()) << server.error();
+    RawPeer client("/accounts/1000/appdata/app/./pps/proxy", O_RDWR);
+    ASSERT_TRUE(client.ok()) << client.error();
+    EXPECT_EQ("+@proxy.1\n", server.read().substr(0, 10));
+    ASSERT_TRUE(client.write("msg::hello\n"));
+    EXPECT_EQ("@proxy.1\nmsg::hello\n", server.read());
+    std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+    EXPECT_EQ("", run(tool + " write " + home + "/../pps/state 'up::1'"));
+    EXPECT_EQ("@state\nup::1\n", run(tool + " read /accounts/1000/appdata/app/pps/state"));
+    EXPECT_EQ("@state\nup::1\n", run(tool + " read /pps/.private/accounts/1000/appdata/app/pps/state"));
 }
 
 TEST_F(ZeldPpsTest, ModeDecidesWhoReadsAndWrites) {

@@ -11,6 +11,7 @@
 #include "protocol/qmt/wmio/detail/sendErrors.h"
 #include "protocol/qmt/wmio/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/readableBesides.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/ScopedTimer.h"
 #include "runtime/os/files.h"
@@ -341,6 +342,8 @@ void Socket::prv_receive() {
     io::requireLoopThread("orv::qmt::wmio::Socket receive");
     std::uint32_t count = 0;
     while (count < m_maxMessagesPerSpin && m_fd >= 0) {
+        // Another datagram only while no other descriptor of the loop waits for its turn.
+        if (count > 0 && io::readableBesides(m_loop, m_fd)) break;
         unsigned char source[256];
         std::uint32_t sourceLength = sizeof source;
         ssize_t n = os::retryTimed("::recvfrom", [&] {

@@ -39,6 +39,8 @@ public:
         DeliveryFunction deliveryFunction;
         std::uint32_t receiveBufferSize = 131072;
         std::uint32_t sendBufferSize = 65536;
+        // Per readable event: the delivery records handled, and the datagrams read (past the
+        // first, only while no other descriptor of the loop has data waiting).
         std::uint32_t maxMessagesPerSpin = 1;
         boost::posix_time::time_duration reopenDelay = boost::posix_time::seconds(60);
         bool reportText = false;

@@ -256,6 +256,21 @@ boost::optional<Event::type> Loop::monitoredEvents(int fd) const {
     return found->second.events;
 }
 
+bool Loop::readableBesides(int fd) {
+    requireThread("readableBesides");
+    m_probe.clear();
+    for (pollfd const& p : m_pollfds)
+        if (p.fd != fd && (p.events & POLLIN)) m_probe.push_back(pollfd{p.fd, POLLIN, 0});
+    if (m_probe.empty()) return false;
+    int ready;
+    do ready = poll(m_probe.data(), m_probe.size(), 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return false;
+    for (pollfd const& p : m_probe)
+        if (p.revents & POLLIN) return true;
+    return false;
+}
+
 void Loop::prv_dispatchDescriptors() {
     m_dispatchPosition = 0;
     while (m_dispatchPosition < m_pollfds.size()) {

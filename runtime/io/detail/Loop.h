@@ -40,6 +40,9 @@ public:
     bool addSignalHandler(int signal, boost::function<void(int)> const& handler);
     bool removeSignalHandler(int signal);
 
+    // True when a descriptor watched for reading, other than fd, has data waiting now.
+    bool readableBesides(int fd);
+
     // Aborts with what's name when a loop exists and the caller runs on another thread than its own.
     static void requireThread(char const* what);
 
@@ -68,6 +71,8 @@ private:
     int m_exitStatus;
     bool m_stopRequested;
     std::vector<pollfd> m_pollfds;
+    // The descriptors readableBesides() looks at: m_pollfds keeps this turn's events.
+    std::vector<pollfd> m_probe;
     std::size_t m_dispatchPosition;
     std::vector<boost::shared_ptr<TimerTask>> m_timers;
     std::map<int, Watch> m_watches;

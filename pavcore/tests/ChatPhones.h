@@ -1,0 +1,94 @@
+// Test helper: phones A and B as processes, set up to chat. Both services run setup to "Success"
+// and become each other's contacts through the server's contact list; A then texts B in the chat
+// "withb". What a UI client was told about the texts is read from its replies.
+#ifndef PAV_TESTS_CHATPHONES_H
+#define PAV_TESTS_CHATPHONES_H
+
+#include "testing/LoopRunner.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Story.h"
+#include "testing/phone/TwoCorePhones.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pav::test {
+
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::Service;
+using pav::testing::phone::UiClient;
+
+class ChatPhones : public pav::testing::phone::TwoCorePhones {
+protected:
+    static constexpr char const* chat = "pavpim://conversation/withb";
+
+    // "m001", "m002"...: texts that sort in the order they were sent.
+    static std::string text(int n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%03d", n);
+        return name;
+    }
+
+    // Both services start (only A's when withB is false), run setup to "Success" and become each
+    // other's contacts: A's contact list holds B either way.
+    void setupBoth(orv::test::Script& script, bool withB = true) {
+        std::vector<pav::testing::phone::Phone*> phones{&m_a};
+        if (withB) phones.push_back(&m_b);
+        pav::testing::phone::startPhones(script, m_server, phones, {Service::Core});
+        pav::testing::phone::setUpPhones(script, m_server, phones);
+        script.step(
+            "contacts",
+            [this, withB] {
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin()));
+                if (withB) ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin()));
+            },
+            [this, withB] { return m_a.saw("\"type\":\"contact\"") && (!withB || m_b.saw("\"type\":\"contact\"")); });
+    }
+
+    // A's chat with B, as A's UI starts it.
+    bool startChat() {
+        return m_a.request(
+            pav::testing::phone::request("startChat", {{"conversationUri", chat}, {"invitee", "pavpim://user/id/1"}}));
+    }
+    static bool sendText(CorePhone& phone, std::string const& body) {
+        return phone.request(pav::testing::phone::request(
+            "textMessage", {{"to", pav::testing::phone::Json::array({chat})}, {"text", body}}));
+    }
+
+    // The chat's messages the UI client was told of (listAdd), or told are in the status (listChange).
+    static std::set<std::string> told(UiClient& ui, std::string const& kind, std::string const& status = "") {
+        std::set<std::string> ids;
+        std::string const head = "{\"" + kind + "\":{\"type\":\"message\",\"id\":\"" + chat + "\"";
+        for (auto const& t : ui.replies()) {
+            if (t.rfind(head, 0) != 0) continue;
+            for (auto at = t.find("{\"id\":\""); at != std::string::npos; at = t.find("{\"id\":\"", at + 1)) {
+                std::string const element = t.substr(at, t.find('}', at) - at);
+                if (status.empty() || element.find("\"status\":\"" + status + "\"") != std::string::npos)
+                    ids.insert(element.substr(7, element.find('"', 7) - 7));
+            }
+        }
+        return ids;
+    }
+    static std::size_t delivered(UiClient& ui) { return told(ui, "listChange", "Delivered").size(); }
+
+    // The end of the phone's log, for a failure's message.
+    static std::string logTail(CorePhone const& phone) {
+        std::string const log = phone.log();
+        return log.substr(log.size() - std::min<std::size_t>(log.size(), 8000));
+    }
+
+    // The stopped phone's texts in the chat, one per line in the order they were stored.
+    static std::string stored(CorePhone const& phone, bool inbound) {
+        return phone.query(std::string("select Content from TextMessages where IsInbound = ") + (inbound ? "1" : "0") +
+                           " and Type = 0 order by Ordinal");
+    }
+};
+
+}  // namespace pav::test
+
+#endif

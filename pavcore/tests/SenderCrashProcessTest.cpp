@@ -1,0 +1,104 @@
+// Phone A's service is killed in the middle of a burst of texts and started again: what it had
+// handed to the transport, whose delivery reports died with it, goes again; B keeps each text once.
+#include "pavcore/tests/ChatPhones.h"
+#include "testing/LoopRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+class SenderCrashProcessTest : public ChatPhones {
+protected:
+    // The chat as the UI lists it: asks again once the last answer is complete. The number of
+    // Delivered messages in the last complete answer, or none while it is still coming.
+    boost::optional<std::size_t> listedDelivered(UiClient& ui) {
+        std::vector<std::string> const& texts = ui.replies();
+        if (!m_listFrom) {
+            m_listFrom = texts.size();
+            ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}}));
+            return boost::none;
+        }
+        std::string const chunk = std::string("{\"listChunk\":{\"type\":\"message\",\"id\":\"") + chat + "\"";
+        std::size_t count = 0;
+        for (std::size_t i = *m_listFrom; i < texts.size(); ++i) {
+            std::string const& t = texts[i];
+            if (t.rfind(chunk, 0) != 0) continue;
+            for (auto at = t.find("\"status\":\"Delivered\""); at != std::string::npos;
+                 at = t.find("\"status\":\"Delivered\"", at + 1))
+                ++count;
+            if (t.find("\"last\":true") != std::string::npos) {
+                m_listFrom = boost::none;
+                return count;
+            }
+        }
+        return boost::none;
+    }
+
+    boost::optional<std::size_t> m_listFrom;
+};
+
+// A sends 200 texts and its service is killed once about 20 are Delivered, with texts still
+// queued and in flight (B holds its answers meanwhile); started again, it sends those again, B
+// drops the ones it has, and every text ends Delivered on A and once, in order, on B.
+TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivered) {
+    int const total = 200;
+    // The network keeps what a phone cannot take while its service is down.
+    m_server.peer().setHolding(200);
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "burst",
+        [&] {
+            ASSERT_TRUE(startChat());
+            for (int n = 1; n <= total; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
+        },
+        [&] { return delivered(m_a.ui(Service::Core)) >= 20; });
+    // B holds its answers while A stores the rest: the texts A handed to the transport stay on
+    // their way. Every text is stored first, as requests the UI object still held die with A.
+    script.step(
+        "B paused", [&] { ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGSTOP)); },
+        [&] { return told(m_a.ui(Service::Core), "listAdd").size() == std::size_t(total); });
+    std::size_t logFrom = 0;
+    script.step(
+        "A killed and started again",
+        [&] {
+            EXPECT_LT(delivered(m_a.ui(Service::Core)), std::size_t(total));
+            m_a.kill(Service::Core);
+            // The kill left texts on their way: handed to the transport, and queued before it.
+            std::string const states = m_a.query(
+                "select group_concat(State) from (select distinct State from TextMessages where IsInbound = 0 "
+                "order by State)");
+            EXPECT_NE(std::string::npos, states.find('2')) << states;
+            EXPECT_NE(std::string::npos, states.find('4')) << states;
+            ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGCONT));
+            logFrom = m_a.log().size();
+            m_a.start({"-g", "6"});
+        },
+        [&] { return m_a.started(); });
+    script.waitFor("UI client again", [this] { return m_a.openUi(); });
+    script.waitFor("every text Delivered on A",
+                   [&] { return listedDelivered(m_a.ui(Service::Core)) == std::size_t(total); });
+    ASSERT_EQ("", script.run(m_loop, 240000)) << logTail(m_a);
+
+    EXPECT_NE(std::string::npos, m_a.log().find(" pending TextMessages", logFrom));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    std::string expected;
+    for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+    EXPECT_EQ(expected, stored(m_b, true));
+    EXPECT_EQ(expected, stored(m_a, false));
+    EXPECT_EQ(std::to_string(total) + "\n",
+              m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
+    for (CorePhone* phone : {&m_a, &m_b}) {
+        std::string const log = phone->log();
+        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
+        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
+    }
+}
+
+}  // namespace
+}  // namespace pav::test

@@ -1,0 +1,29 @@
+// What one simulation run does, from pavsim's command line.
+#ifndef PAV_TESTING_SIM_OPTIONS_H
+#define PAV_TESTING_SIM_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pav::testing::sim {
+
+struct Options {
+    unsigned phones = 10;
+    unsigned messages = 100;
+    unsigned groups = 0;
+    double rate = 50;  // messages per second
+    unsigned kills = 0;
+    std::uint64_t seed = 1;
+    unsigned timeoutSeconds = 0;  // 0: from the run's size
+};
+
+// The options of the arguments (without the program name); throws std::invalid_argument with the
+// reason. "--help" throws with the usage text.
+Options parseOptions(std::vector<std::string> const& args);
+
+extern char const* const usage;
+
+}  // namespace pav::testing::sim
+
+#endif

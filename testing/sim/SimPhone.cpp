@@ -1,0 +1,206 @@
+#include "testing/sim/SimPhone.h"
+
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Scalar.h"
+#include "runtime/json/parser/Value.h"
+#include "runtime/json/parser/exceptions.h"
+#include "testing/phone/Json.h"
+
+#include <cstdio>
+
+namespace pav::testing::sim {
+
+using phone::Service;
+namespace json = orv::json::parser;
+
+namespace {
+
+phone::Phone::Options optionsOf(unsigned index) {
+    phone::Phone::Options options;
+    options.pin = simPin(index);
+    options.name = "P" + std::to_string(index);
+    return options;
+}
+
+std::string member(json::Object const& object, std::string const& key) {
+    auto const found = object.find(key);
+    return found == object.end() || !found->value->isScalar() ? std::string() : found->value->asScalar().text();
+}
+
+bool flag(json::Object const& object, std::string const& key) { return member(object, key) == "true"; }
+
+}  // namespace
+
+std::string simPin(unsigned index) {
+    char pin[9];
+    std::snprintf(pin, sizeof pin, "5a%06x", index);
+    return pin;
+}
+
+SimPhone::SimPhone(unsigned index, bool groups)
+    : m_index(index), m_groups(groups), m_phone(std::make_unique<phone::Phone>(optionsOf(index))) {}
+
+void SimPhone::start(Service service) {
+    m_readers.erase(service);
+    m_readySince.erase(service);
+    if (service == Service::Groups) m_askedGlobals = m_groupsServiceReady = false;
+    if (m_starts[service]++ > 0) m_relist.insert(service);
+    if (service == Service::Core) m_listedConversations.clear();
+    if (service == Service::Core) m_coreStartedAt = Clock::now();
+    m_phone->start(service, service == Service::Core ? std::vector<std::string>{"-g", "4"}
+                                                     : std::vector<std::string>{"--logThreshold=4"});
+}
+
+bool SimPhone::ready(Service service) {
+    if (m_readySince.count(service)) return true;
+    if (!m_phone->running(service) || !m_phone->started(service) || !m_phone->ui(service).open()) return false;
+    if (service == Service::Groups) {
+        // The groups service takes requests once it has read the core's profile: its UI says so.
+        if (!m_askedGlobals) {
+            m_askedGlobals = true;
+            request(service, phone::request("requestListAll", {{"type", "global"}}));
+        }
+        prv_read(service);
+        if (!m_groupsServiceReady) return false;
+    }
+    m_readySince[service] = Clock::now();
+    return true;
+}
+
+int SimPhone::starts(Service service) const {
+    auto const found = m_starts.find(service);
+    return found == m_starts.end() ? 0 : found->second;
+}
+
+Clock::time_point SimPhone::readySince(Service service) const {
+    auto const found = m_readySince.find(service);
+    return found == m_readySince.end() ? Clock::time_point() : found->second;
+}
+
+bool SimPhone::request(Service service, std::string const& json) {
+    return m_phone->running(service) && m_phone->ui(service).request(json);
+}
+
+void SimPhone::poll() {
+    for (Service service : {Service::Core, Service::Groups}) {
+        if (service == Service::Groups && !m_groups) continue;
+        prv_read(service);
+        if (m_relist.count(service) && ready(service)) {
+            m_relist.erase(service);
+            prv_relist(service);
+        }
+    }
+}
+
+void SimPhone::prv_relist(Service service) {
+    if (service == Service::Core) {
+        request(Service::Core, phone::request("requestListAll", {{"type", "conversation"}}));
+        return;
+    }
+    for (auto const& [group, discussion] : m_discussionByGroup)
+        request(Service::Groups, phone::request("requestListAll", {{"type", "groupMessage"}, {"id", discussion}}));
+}
+
+void SimPhone::prv_read(Service service) {
+    if (!m_phone->running(service)) return;
+    phone::UiClient& client = m_phone->ui(service);
+    Reader& reader = m_readers[service];
+    // A new run of the service came with a new client.
+    if (reader.client != &client) reader = Reader{0, &client};
+    std::vector<std::string> const& replies = client.replies();
+    for (; reader.done < replies.size(); ++reader.done) {
+        std::string const& reply = replies[reader.done];
+        try {
+            json::Value const value(reply);
+            auto const& top = value.asObject();
+            if (top.empty() || !top.begin()->value->isObject()) continue;
+            prv_handle(top.begin()->key, top.begin()->value->asObject());
+        } catch (json::exception const&) {
+        }
+    }
+}
+
+void SimPhone::prv_handle(std::string const& message, json::Object const& body) {
+    bool const adds =
+        message == "listAdd" || message == "listChunk" || message == "listChange" || message == "listElements";
+    std::string const type = member(body, "type");
+    auto const elements = body.find("elements");
+    if (!adds || elements == body.end() || !elements->value->isArray()) return;
+    for (auto const& item : elements->value->asArray()) {
+        if (!item.isObject()) continue;
+        auto const& element = item.asObject();
+        if (type == "global" && member(element, "name") == "serviceReady") {
+            auto const value = element.find("value");
+            m_groupsServiceReady =
+                value != element.end() && value->value->isObject() && member(value->value->asObject(), "uri") == "true";
+        } else if (type == "global" && member(element, "name") == "setupState") {
+            auto const value = element.find("value");
+            if (!m_setUp && value != element.end() && value->value->isObject() &&
+                member(value->value->asObject(), "state") == "Success") {
+                m_setUp = true;
+                m_setUpAt = Clock::now();
+            }
+        } else if (type == "user") {
+            auto const pins = element.find("pins");
+            if (pins == element.end() || !pins->value->isArray()) continue;
+            for (auto const& pin : pins->value->asArray())
+                if (pin.isScalar()) m_userByPin[pin.asScalar().text()] = member(element, "uri");
+        } else if ((type == "message" || type == "groupMessage") && message != "listChange") {
+            std::string const text = member(element, "message");
+            if (!flag(element, "incoming"))
+                m_echoed.insert(text);
+            else if (m_seen.insert(text).second)
+                m_arrivals.push_back(text);
+        } else if (type == "conversation" && message != "listChange") {
+            // A conversation listed after a restart: its texts are listed in turn.
+            std::string const uri = member(element, "conversationUri");
+            if (!uri.empty() && m_listedConversations.insert(uri).second)
+                request(Service::Core, phone::request("requestListAll", {{"type", "message"}, {"id", uri}}));
+        } else if (type == "group") {
+            // A joiner's group comes as a change of the invitation's placeholder.
+            m_groupByName[member(element, "name")] = member(element, "uri");
+        } else if (type == "groupConversation" && flag(element, "generalDiscussion")) {
+            m_discussionByGroup[member(element, "groupUri")] = member(element, "uri");
+        } else if (type == "groupMember" && message == "listAdd") {
+            m_members[member(body, "id")].insert(member(element, "uri"));
+        } else if (type == "groupInvitation" && message == "listAdd") {
+            m_invitations.emplace_back(member(element, "invitationId"), member(element, "groupName"));
+        }
+    }
+}
+
+std::vector<std::string> SimPhone::takeArrivals() {
+    std::vector<std::string> out;
+    out.swap(m_arrivals);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> SimPhone::takeInvitations() {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.swap(m_invitations);
+    return out;
+}
+
+std::string SimPhone::userUri(std::string const& pin) const {
+    auto const found = m_userByPin.find(pin);
+    return found == m_userByPin.end() ? std::string() : found->second;
+}
+
+std::string SimPhone::groupUri(std::string const& name) const {
+    auto const found = m_groupByName.find(name);
+    return found == m_groupByName.end() ? std::string() : found->second;
+}
+
+std::string SimPhone::discussion(std::string const& groupUri) const {
+    auto const found = m_discussionByGroup.find(groupUri);
+    return found == m_discussionByGroup.end() ? std::string() : found->second;
+}
+
+std::set<std::string> const& SimPhone::members(std::string const& groupUri) const {
+    static std::set<std::string> const none;
+    auto const found = m_members.find(groupUri);
+    return found == m_members.end() ? none : found->second;
+}
+
+}  // namespace pav::testing::sim

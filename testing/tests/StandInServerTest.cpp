@@ -1,0 +1,207 @@
+// The stand-in server against two phones: ids for phones it was not told of, the phones introduced
+// to each other once each has a contact list, whole lists, versions and the phones' own changes.
+#include "testing/server/StandInServer.h"
+
+#include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/Contact.h"
+#include "protocol/orv_im/ContactListUpdate.h"
+#include "protocol/orv_im/ContactListUpdateRequest.h"
+#include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/NewRegistrationRequest.h"
+#include "protocol/orv_im/RegistrationResponse.h"
+#include "testing/LoopRunner.h"
+#include "testing/server/Canned.h"
+#include "testing/server/ServerPeer.h"
+#include "testing/tests/Phone.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace im = orv::orv_im;
+using orv::test::Script;
+using pav::testing::server::OrvImFrame;
+using pav::testing::server::ServerPeer;
+using pav::testing::server::StandInServer;
+using pav::testing::test::Phone;
+using pav::testing::test::SendResult;
+namespace canned = pav::testing::server::canned;
+
+namespace {
+
+std::string const pinA = "2A0000A1";
+std::string const pinB = "2A0000B2";
+
+template <class Message>
+Message read(std::string const& payload) {
+    OrvImFrame const frame = OrvImFrame::decode(payload);
+    EXPECT_EQ(Message::st_typeCode, frame.messageType) << frame.error;
+    char const* position = frame.body.data();
+    return Message(position, position + frame.body.size());
+}
+
+std::string registration(std::uint32_t requestId) {
+    return canned::frameOf(
+        im::NewRegistrationRequest(im::ClientVersion::Version7_0, "pin", "", 3, "-1", "secret", requestId));
+}
+
+// A change the phone makes to its list: the contact (none: the category alone) at the version.
+std::string change(std::uint32_t version, im::ActionId::type action, std::string const& contactPin = "") {
+    std::vector<std::unique_ptr<im::Contact>> contacts;
+    if (!contactPin.empty()) contacts.push_back(std::make_unique<im::Contact>(contactPin, std::string("N")));
+    std::vector<std::unique_ptr<im::Category>> list;
+    list.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(contacts)));
+    return canned::frameOf(im::ContactListUpdate(std::move(list), 40 + version, boost::none, boost::none, boost::none,
+                                                 true, int(version), action,
+                                                 im::ContactListUpdateRequestType::DeltaUpdate));
+}
+
+std::string request(im::ContactListUpdateRequestType::type type) {
+    return canned::frameOf(im::ContactListUpdateRequest(type, 77));
+}
+
+// The PINs of the contacts a list message carries, in order.
+std::vector<std::string> pinsOf(im::ContactListUpdate const& update) {
+    std::vector<std::string> pins;
+    for (auto const& category : update.categories())
+        for (auto const& contact : category->contacts()) pins.push_back(contact->pins());
+    return pins;
+}
+
+class StandInServerTest : public ::testing::Test {
+protected:
+    StandInServerTest() : m_peer(m_loop), m_server(m_peer), m_a(m_loop, pinA), m_b(m_loop, pinB) {
+        m_server.onRegistration([this](std::string const& pin, std::int64_t id) {
+            m_registered.push_back(pin + "=" + std::to_string(id));
+        });
+    }
+
+    // The loop drops its descriptors when it stops: each test runs one script, its steps made here.
+    Script opened() {
+        Script script;
+        script.step(
+            "open",
+            [this] {
+                ASSERT_TRUE(m_a.open());
+                ASSERT_TRUE(m_b.open());
+            },
+            [this] {
+                return m_peer.connected(pinA) && m_peer.connected(pinB) && m_a.monitor->isConnected() &&
+                       m_b.monitor->isConnected();
+            });
+        return script;
+    }
+    // The phone sends the frames to the server; done when the phones got this many datagrams in all.
+    void send(Script& script, Phone& phone, std::vector<std::string> frames, std::size_t onA, std::size_t onB) {
+        script.step(
+            phone.pin + " sends " + std::to_string(frames.size()),
+            [this, &phone, frames] {
+                for (std::string const& frame : frames) EXPECT_EQ(SendResult::Ok, phone.send("", m_nextId++, frame));
+            },
+            [this, onA, onB] { return m_a.inbound.size() >= onA && m_b.inbound.size() >= onB; });
+    }
+    void run(Script& script, std::size_t onA, std::size_t onB) {
+        std::string const failed = script.pause(50).run(m_loop);
+        std::ostringstream journal;
+        for (auto const& entry : m_peer.journal().entries()) journal << entry << "\n";
+        ASSERT_EQ("", failed) << journal.str();
+        ASSERT_EQ(onA, m_a.inbound.size());
+        ASSERT_EQ(onB, m_b.inbound.size());
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer;  // before the phones: their zelds find it through the environment
+    StandInServer m_server;
+    Phone m_a;
+    Phone m_b;
+    std::uint32_t m_nextId = 1;
+    std::vector<std::string> m_registered;
+};
+
+}  // namespace
+
+// Phones the server was not told of get the next ids, each keeping its own; a given id holds.
+TEST_F(StandInServerTest, RegistrationIdsForPhonesItWasNotToldOf) {
+    m_server.assignIds(1001);
+    m_server.registerPin(pinB, 55);
+    Script script = opened();
+    send(script, m_a, {registration(1), registration(2)}, 2, 0);
+    send(script, m_b, {registration(3)}, 2, 1);
+    run(script, 2, 1);
+    EXPECT_EQ(1001, *read<im::RegistrationResponse>(m_a.inbound[0].payload).registrationId());
+    EXPECT_EQ(1001, *read<im::RegistrationResponse>(m_a.inbound[1].payload).registrationId());
+    EXPECT_EQ(55, *read<im::RegistrationResponse>(m_b.inbound[0].payload).registrationId());
+    EXPECT_EQ(1001, m_server.registrationId(pinA));
+    // Once per phone.
+    EXPECT_EQ((std::vector<std::string>{pinA + "=1001", pinB + "=55"}), m_registered);
+}
+
+// A registers and makes its list; B registers: A learns of B at once, B once it made its list.
+// Whole lists and versions follow, and B's own changes are kept.
+TEST_F(StandInServerTest, RegisteredPhonesBecomeContactsOfEachOther) {
+    m_server.assignIds(1001);
+    m_server.introduce(true);
+    std::vector<std::string> contactsOfB;
+    Script script = opened();
+    send(script, m_a, {registration(1), change(1, im::ActionId::Add)}, 2, 0);
+    send(script, m_b, {registration(2)}, 3, 1);
+    send(script, m_b, {change(1, im::ActionId::Add)}, 3, 3);
+    send(script, m_b,
+         {request(im::ContactListUpdateRequestType::GetContactList),
+          request(im::ContactListUpdateRequestType::GetContactListVersion), change(3, im::ActionId::Add, "2a0000c3")},
+         3, 6);
+    script.step("B's list", [&] { contactsOfB = m_server.contactsOf(pinB); });
+    send(script, m_b,
+         {change(4, im::ActionId::Remove, "2a0000c3"), request(im::ContactListUpdateRequestType::GetContactList)}, 3,
+         8);
+    run(script, 3, 8);
+
+    EXPECT_EQ(1u, read<im::ContactListUpdateResponse>(m_a.inbound[1].payload).contactListVersion());
+    auto const toA = read<im::ContactListUpdate>(m_a.inbound[2].payload);
+    EXPECT_EQ(2u, *toA.lastModifiedVersion());
+    EXPECT_EQ(im::ContactListUpdateRequestType::DeltaUpdate, *toA.requestType());
+    EXPECT_EQ(im::ActionId::Add, *toA.action());
+    EXPECT_EQ(std::vector<std::string>{pinB}, pinsOf(toA));
+    EXPECT_EQ(1002, *toA.categories()[0]->contacts()[0]->registrationId());
+    EXPECT_EQ(pinB, *toA.categories()[0]->contacts()[0]->displayName());
+
+    EXPECT_EQ(1u, read<im::ContactListUpdateResponse>(m_b.inbound[1].payload).contactListVersion());
+    auto const toB = read<im::ContactListUpdate>(m_b.inbound[2].payload);
+    EXPECT_EQ(2u, *toB.lastModifiedVersion());
+    EXPECT_EQ(std::vector<std::string>{pinA}, pinsOf(toB));
+    EXPECT_EQ(1001, *toB.categories()[0]->contacts()[0]->registrationId());
+
+    auto const whole = read<im::ContactListUpdate>(m_b.inbound[3].payload);
+    EXPECT_EQ(77u, whole.requestId());
+    EXPECT_EQ(im::ContactListUpdateRequestType::GetContactList, *whole.requestType());
+    EXPECT_EQ(2u, *whole.lastModifiedVersion());
+    EXPECT_EQ(1, *whole.serialId());
+    EXPECT_EQ(1, *whole.serialTotal());
+    EXPECT_EQ(std::vector<std::string>{pinA}, pinsOf(whole));
+    auto const version = read<im::ContactListUpdate>(m_b.inbound[4].payload);
+    EXPECT_EQ(im::ContactListUpdateRequestType::GetContactListVersion, *version.requestType());
+    EXPECT_EQ(2u, *version.lastModifiedVersion());
+    EXPECT_TRUE(version.categories().empty());
+    EXPECT_EQ(3u, read<im::ContactListUpdateResponse>(m_b.inbound[5].payload).contactListVersion());
+    EXPECT_EQ((std::vector<std::string>{pinA, "2a0000c3"}), contactsOfB);
+
+    EXPECT_EQ(std::vector<std::string>{pinA}, m_server.contactsOf(pinB));
+    auto const after = read<im::ContactListUpdate>(m_b.inbound[7].payload);
+    EXPECT_EQ(4u, *after.lastModifiedVersion());
+    EXPECT_EQ(std::vector<std::string>{pinA}, pinsOf(after));
+    EXPECT_EQ(std::vector<std::string>{pinB}, m_server.contactsOf(pinA));
+}
+
+// Told otherwise, the server leaves the lists to the phones: the whole list of a phone that made
+// none is empty, at the first version.
+TEST_F(StandInServerTest, WithoutIntroductionsTheListsAreThePhonesOwn) {
+    m_server.assignIds(1001);
+    Script script = opened();
+    send(script, m_a, {registration(1), change(1, im::ActionId::Add)}, 2, 0);
+    send(script, m_b, {registration(2), request(im::ContactListUpdateRequestType::GetContactList)}, 2, 2);
+    run(script, 2, 2);
+    auto const whole = read<im::ContactListUpdate>(m_b.inbound[1].payload);
+    EXPECT_EQ(1u, *whole.lastModifiedVersion());
+    EXPECT_TRUE(pinsOf(whole).empty());
+    EXPECT_TRUE(m_server.contactsOf(pinA).empty());
+}
