@@ -11,10 +11,18 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> LIBS <lib>...): one GoogleTest program from tests/*.cpp of this folder.
+# pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
+# of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
+# below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
 function(pav_add_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR tests)
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS ${PAV_TEST_SHARDS})
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT files)
     return()
   endif()
@@ -25,11 +33,11 @@ function(pav_add_tests name)
   # compiled-in paths would defeat ccache across checkouts.
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
   # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
-  math(EXPR last "${PAV_TEST_SHARDS} - 1")
+  math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
-      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${PAV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
 

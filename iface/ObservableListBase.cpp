@@ -61,6 +61,13 @@ QList<int> IndexMapper::invert(const QList<int>& newByOld, int n) {
     return result;
 }
 
+QList<int> IndexMapper::validIndices(const QList<int>& indices) {
+    QList<int> result;
+    for (int index : indices)
+        if (index >= 0) result.append(index);
+    return result;
+}
+
 QList<int> IndexMapper::table(ObservableListBase::IndexMapper& mapper, int oldCount) {
     QList<int> result;
     result.reserve(oldCount);

@@ -64,6 +64,8 @@ struct IndexMapper {
     // From a table of new positions by old position to the n old positions by new position (-1
     // where no old index lands).
     static QList<int> invert(const QList<int>& newByOld, int n);
+    // The entries of the table that name a position (0 or more), in order.
+    static QList<int> validIndices(const QList<int>& indices);
     // The new position of every old index under a mapper, -1 for an item that did not survive.
     static QList<int> table(ObservableListBase::IndexMapper& mapper, int oldCount);
 };

@@ -52,7 +52,37 @@ TEST(Mappers, Tables) {
     EXPECT_GE(out, 0);
 }
 
-TEST(Mappers, Invert) { EXPECT_EQ(IndexMapper::invert({2, -1, 0, 7}, 3), QList<int>({2, -1, 0})); }
+TEST(Mappers, Invert) {
+    struct Case {
+        QList<int> newByOld;
+        int n;
+        QList<int> expected;
+    } const cases[] = {
+        {{2, -1, 0}, 3, {2, -1, 0}},
+        {{2, -1, 0, 7}, 3, {2, -1, 0}},
+        // A later old index with the same target wins.
+        {{1, 1, 0}, 2, {2, 1}},
+        // Grown list: new positions nobody moved to stay -1.
+        {{0, 3}, 5, {0, -1, -1, 1, -1}},
+        {{}, 2, {-1, -1}},
+        {{0, 1}, 0, {}},
+        {{-5, 0}, 1, {1}},
+    };
+    for (auto const& c : cases) EXPECT_EQ(IndexMapper::invert(c.newByOld, c.n), c.expected) << c.n;
+}
+
+TEST(Mappers, ValidIndices) {
+    struct Case {
+        QList<int> indices;
+        QList<int> expected;
+    } const cases[] = {
+        {{}, {}},
+        {{-1, -1}, {}},
+        {{3, -1, 0, -2, 3}, {3, 0, 3}},
+        {{0}, {0}},
+    };
+    for (auto const& c : cases) EXPECT_EQ(IndexMapper::validIndices(c.indices), c.expected);
+}
 
 TEST(NumberList, FollowsItsRange) {
     auto range = WritableObservableValue<NumberList::Range>::create({10, 13});

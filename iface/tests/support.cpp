@@ -66,4 +66,10 @@ LogCapture::~LogCapture() {
     g_capture = nullptr;
 }
 
+int LogCapture::count(const QString& piece) const {
+    int n = 0;
+    for (const QString& line : lines) n += line.contains(piece) ? 1 : 0;
+    return n;
+}
+
 }  // namespace iface::testing

@@ -23,6 +23,9 @@ class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
+    // How many lines hold the piece.
+    int count(const QString& piece) const;
+    bool has(const QString& piece) const { return count(piece) > 0; }
     QStringList lines;
 };
 

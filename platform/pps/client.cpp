@@ -62,9 +62,9 @@ std::string objectPath(std::string const& path) {
     return resolved + options;
 }
 
-int open(char const* path, int flags, unsigned mode, bool* reached) {
+int openIn(std::string const& folder, char const* path, int flags, unsigned mode, bool* reached) {
     if (reached) *reached = false;
-    std::string const socket = socketPath();
+    std::string const socket = folder + "/" + socketName;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socket.size() >= sizeof address.sun_path) {
@@ -115,6 +115,10 @@ int open(char const* path, int flags, unsigned mode, bool* reached) {
     int const code = std::atoi(answer);
     if (code != 0) return fail(code);
     return fd;
+}
+
+int open(char const* path, int flags, unsigned mode, bool* reached) {
+    return openIn(runtimeDir(), path, flags, mode, reached);
 }
 
 }  // namespace pps

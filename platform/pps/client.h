@@ -37,6 +37,9 @@ std::string objectPath(std::string const& path);
 // listens, ...). reached, when given, tells whether the daemon was reached at all: a refusal of the socket itself (its
 // mode, no daemon) is no refusal of the object.
 int open(char const* path, int flags, unsigned mode = 0, bool* reached = nullptr);
+// The same, through the daemon of the runtime folder given (a process that talks to several phones'
+// daemons keeps each folder instead of reading the variable at each open).
+int openIn(std::string const& folder, char const* path, int flags, unsigned mode = 0, bool* reached = nullptr);
 
 // A write is one frame and is not answered. A frame the daemon refuses (empty, holding a NUL byte,
 // over maxFrameSize, making the object pass maxFrameSize, written on a read-only connection) is not

@@ -86,10 +86,11 @@ TEST(AsyncLoopTest, LatePeriodicTaskIsRebasedOnTurnTime) {
     int runs = 0;
     TimePoint past = TimePoint::now();
     past = TimePoint(past.seconds() - 10, past.nanoseconds());
-    loop.schedule(task([&] { ++runs; }, "late", pt::milliseconds(100), true, past));
+    // The interval outlasts the turn even on a loaded machine: one run, not a catch-up burst.
+    loop.schedule(task([&] { ++runs; }, "late", pt::seconds(5), true, past));
     loop.run(pt::milliseconds(50));
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(capture.contains("has already passed. Re-scheduling to run in 100 ms"));
+    EXPECT_TRUE(capture.contains("has already passed. Re-scheduling to run in 5000 ms"));
 }
 
 TEST(AsyncLoopTest, ZeroDelayTaskFromHandlerRunsAfterIt) {

@@ -1,0 +1,42 @@
+// The UI's message pipe to one service: handlers subscribe to incoming message names, messages go
+// out as writers, and the connection state is observable. UI thread only.
+#ifndef PAV_JSONPIPE_H
+#define PAV_JSONPIPE_H
+
+#include "iface/JsonReaderAttribute.h"
+#include "iface/WritableObservableValue.h"
+
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+#include <boost/function.hpp>
+
+class QObject;
+
+namespace pav {
+
+class JsonWriter;
+
+// The local message of a resynchronisation: every mirror of service data asks for it again.
+constexpr char resynchMessage[] = "__RESYNCH__";
+
+class JsonPipe {
+public:
+    // Called with the receiver as subscribed and the message's member inside "dat"; both the
+    // attribute and what it reads live only for the call.
+    using Handler = boost::function<void(QObject*, iface::JsonReaderAttribute)>;
+    using Connected = iface::WritableObservableValue<bool>::Handle;
+
+    virtual ~JsonPipe() = default;
+    // "" subscribes to every message; subscribing twice registers two handlers.
+    virtual void subscribe(QObject* receiver, const QString& name, const Handler& handler) = 0;
+    // Every handler of the receiver goes.
+    virtual void unsubscribe(QObject* receiver) = 0;
+    virtual Connected connected() = 0;
+    // Finishes the writer and writes its JSON at once; nothing is queued while the pipe is closed.
+    virtual void send(QSharedPointer<JsonWriter> message) = 0;
+};
+
+}  // namespace pav
+
+#endif

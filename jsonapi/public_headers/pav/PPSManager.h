@@ -1,0 +1,78 @@
+// The pipe to one service over its PPS server object: reads each change the service writes for this
+// client and dispatches it by message name, writes each message as one PPS write, reopens the object
+// with a growing delay when it goes away, and after every reopen dispatches "__RESYNCH__".
+#ifndef PAV_PPSMANAGER_H
+#define PAV_PPSMANAGER_H
+
+#include "pav/HandlerRegistry.h"
+#include "pav/JsonPipe.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+
+#include <string>
+#include <vector>
+
+namespace pav {
+
+class PPSManager : public QObject, public JsonPipe {
+    Q_OBJECT
+public:
+    // path "/pps/services/pavcore/pav", name "pav" (its last component), pipe name (the "msg" of each
+    // write), suffix "?backlog=2048". The zeld of $ZEL_RUNTIME_DIR now serves every later reopen.
+    // Connects at once; a failed open only schedules a retry.
+    PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix);
+    ~PPSManager() override;
+
+    void send(QSharedPointer<JsonWriter> message) override;
+    // Encodes and writes one message.
+    virtual void write(const QString& json);
+    Connected connected() override { return m_connected; }
+    void subscribe(QObject* receiver, const QString& name, const Handler& handler) override;
+    void unsubscribe(QObject* receiver) override;
+
+    // "clearSystemNotifications" with a null value.
+    void clearSystemNotifications();
+
+    // Tests: retry timers run this many times faster than the delays the log names.
+    static void setRetrySpeedUp(int factor);
+
+public slots:
+    // A message the UI makes itself, decoded and dispatched as if the service had written it.
+    void dispatchLocalMessage(QString json);
+    // Reads and handles one change.
+    void fileHasChanged();
+    void reconnect();
+
+private:
+    void prv_connect();
+    void prv_scheduleRetry();
+    void prv_close();
+    // The object went away: closed, and a reopen scheduled.
+    void prv_gone();
+    void prv_decode(const char* text, int size, const QString& prefix);
+    void prv_broadcastResynch(const QString& objectKey);
+
+    HandlerRegistry m_registry;
+    int m_fd = -1;
+    QString m_name;
+    QString m_path;
+    QString m_suffix;
+    QString m_pipeName;
+    // One byte more than the largest change, for the decoder's terminating NUL.
+    std::vector<char> m_buffer;
+    Connected m_connected;
+    int m_retryDelay = 200;
+    // A child: one dropped while it reports goes later, with the pipe at the latest.
+    QPointer<QSocketNotifier> m_notifier;
+    QTimer m_retryTimer;
+    // The runtime folder of the zeld this pipe talks to.
+    std::string m_folder;
+};
+
+}  // namespace pav
+
+#endif

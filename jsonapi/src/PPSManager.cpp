@@ -1,0 +1,293 @@
+#include "pav/PPSManager.h"
+
+#include "pav/EmptyJsonSource.h"
+#include "pav/JsonWriter.h"
+#include "pav/Log.h"
+#include "pav/PpsJsonSource.h"
+#include "platform/pps/client.h"
+#include "platform/pps/encoder.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace pav {
+
+namespace {
+
+constexpr int st_bufferSize = 65536;
+constexpr int st_firstRetryDelay = 200;
+constexpr int st_longestRetryDelay = 10000;
+int st_retrySpeedUp = 1;
+
+QString errorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QString decoderErrorText(int code) {
+    static const char* const texts[] = {"OK",          "No memory", "Bad type",          "Not found",
+                                        "Parse error", "Deleted",   "Conversion failed", "Pop at root"};
+    if (code >= 0 && code < int(sizeof texts / sizeof *texts)) return QString::fromLatin1(texts[code]);
+    return QStringLiteral("Unknown error %1").arg(code);
+}
+
+QString encoderErrorText(int code) {
+    static const char* const texts[] = {
+        nullptr, "No memory", "Bad nesting", "Invalid value", "Missing attribute name", "Not found"};
+    if (code >= 1 && code < int(sizeof texts / sizeof *texts)) return QString::fromLatin1(texts[code]);
+    return QStringLiteral("Unknown error %1").arg(code);
+}
+
+// A change as the log shows it: its first line and its size, never its content (chat texts,
+// contact data).
+QString described(const char* text, int size) {
+    QByteArray header(text, std::min<int>(size, 64));
+    header = header.left(header.indexOf('\n') < 0 ? header.size() : header.indexOf('\n'));
+    for (char& c : header)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    return QStringLiteral("%1 (%2 bytes)").arg(QString::fromLatin1(header)).arg(size);
+}
+
+bool startsWith(const char* text, int size, const QByteArray& prefix) {
+    return size >= prefix.size() && std::memcmp(text, prefix.constData(), std::size_t(prefix.size())) == 0;
+}
+
+}  // namespace
+
+PPSManager::PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix)
+    : m_fd(-1),
+      m_name(name),
+      m_path(path),
+      m_suffix(suffix),
+      m_pipeName(pipeName),
+      m_buffer(st_bufferSize + 1),
+      m_connected(iface::WritableObservableValue<bool>::create(false)),
+      m_retryDelay(st_firstRetryDelay),
+      m_folder(zel::runtimeDir()) {
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &PPSManager::reconnect);
+    prv_connect();
+}
+
+PPSManager::~PPSManager() { prv_close(); }
+
+void PPSManager::setRetrySpeedUp(int factor) { st_retrySpeedUp = std::max(1, factor); }
+
+void PPSManager::subscribe(QObject* receiver, const QString& name, const Handler& handler) {
+    m_registry.subscribe(receiver, name, handler);
+}
+
+void PPSManager::unsubscribe(QObject* receiver) { m_registry.unsubscribe(receiver); }
+
+void PPSManager::prv_connect() {
+    const QString channel = m_path + m_suffix;
+    PAV_LOG(1) << m_name << ": Attempting to connect to PPS channel: " << channel;
+    const QByteArray path = channel.toUtf8();
+    int fd;
+    do {
+        fd = zel::pps::openIn(m_folder, path.constData(), O_RDWR);
+    } while (fd < 0 && errno == EINTR);
+    const int error = errno;
+    m_fd = fd;
+    if (fd < 0) {
+        PAV_LOG(2) << m_name << ": Failed to open PPS channel. Error: " << errorText(error);
+        prv_scheduleRetry();
+        return;
+    }
+    PAV_LOG(1) << m_name << ": Connected ....";
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier.data(), SIGNAL(activated(int)), this, SLOT(fileHasChanged()));
+    m_connected->set(true);
+    m_retryDelay = st_firstRetryDelay;
+}
+
+void PPSManager::prv_scheduleRetry() {
+    m_connected->set(false);
+    PAV_LOG(1) << m_name << ": Will retry PPS connection in " << m_retryDelay / 1000 << " sec.";
+    m_retryTimer.start(std::max(1, m_retryDelay / st_retrySpeedUp));
+    m_retryDelay = std::min(m_retryDelay * 2, st_longestRetryDelay);
+}
+
+void PPSManager::reconnect() {
+    prv_close();
+    prv_connect();
+    if (m_connected->get()) prv_broadcastResynch(QStringLiteral("|@") + m_name);
+}
+
+void PPSManager::prv_close() {
+    if (m_fd == -1) return;
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    PAV_LOG(1) << m_name << ": closing PPS file descriptor";
+    // Not again on EINTR: the descriptor is released either way, and its number may be another's.
+    if (::close(m_fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        PAV_LOG(2) << m_name << ": Error closing pps file: " << errorText(error);
+    }
+    m_fd = -1;
+}
+
+void PPSManager::prv_gone() {
+    prv_close();
+    prv_scheduleRetry();
+}
+
+void PPSManager::fileHasChanged() {
+    if (m_fd < 0) return;
+    iovec part{m_buffer.data(), st_bufferSize};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    ssize_t n;
+    do {
+        n = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) return;
+        PAV_LOG(2) << m_name << ": Error reading from PPS channel. Error: " << errorText(error);
+        prv_gone();
+        return;
+    }
+    if (n == 0) {
+        PAV_LOG(2) << m_name << ": Read 0 bytes from PPS";
+        prv_gone();
+        return;
+    }
+    if (message.msg_flags & MSG_TRUNC) {
+        PAV_LOG(2) << m_name << ": Dropped a PPS change longer than " << st_bufferSize << " bytes";
+        return;
+    }
+    m_buffer[std::size_t(n)] = '\0';
+    const char* const text = m_buffer.data();
+    const int size = int(n);
+    const QByteArray name = m_name.toUtf8();
+    if (startsWith(text, size, "-@" + name) || startsWith(text, size, "*@" + name)) {
+        PAV_LOG(2) << m_name
+                   << ": PPS Object has been deleted: pavcore probably disconnected: " << described(text, size);
+        prv_gone();
+    } else if (startsWith(text, size, "|@" + name)) {
+        PAV_LOG(2) << m_name << ": PPS Object was purged. Too many pending messages and buffer had to be cleared.";
+        prv_decode(text, size, QStringLiteral("|@"));
+    } else if (startsWith(text, size, "+@" + name)) {
+        // The service attached to the object again: what was asked while it was away reached nobody.
+        PAV_LOG(2) << m_name << ": PPS Object is served again";
+        prv_broadcastResynch(QStringLiteral("+@") + m_name);
+    } else if (const int refused = zel::pps::refusalCode(text, std::size_t(size))) {
+        PAV_LOG(2) << m_name << ": A message written to PPS was refused. Error code: " << errorText(refused);
+    } else {
+        prv_decode(text, size, QStringLiteral("@"));
+    }
+}
+
+void PPSManager::prv_decode(const char* text, int size, const QString& prefix) {
+    pps_decoder_t decoder;
+    const pps_decoder_error_t initialized = pps_decoder_initialize(&decoder, text);
+    struct Release {
+        pps_decoder_t* decoder;
+        ~Release() { pps_decoder_cleanup(decoder); }
+    } const release{&decoder};
+
+    const QString objectKey = prefix + m_name;
+    const bool purged = prefix == QLatin1String("|@");
+    if (purged) prv_broadcastResynch(objectKey);
+    if (initialized != PPS_DECODER_OK) {
+        PAV_LOG(2) << m_name << ": Unable to parse invalid PPS object: " << described(text, size)
+                   << ". Error code: " << decoderErrorText(initialized);
+        return;
+    }
+    if (pps_decoder_length(&decoder) == 0) {
+        PAV_LOG(2) << m_name << ": Unable to parse empty PPS object: " << described(text, size);
+        return;
+    }
+    const QByteArray key = objectKey.toUtf8();
+    if (const pps_decoder_error_t error = pps_decoder_push(&decoder, key.constData())) {
+        PAV_LOG(2) << m_name << ": Error occurred decoding root of PPS buffer. Error code: " << decoderErrorText(error);
+        return;
+    }
+    // The daemon's purge notice comes alone.
+    if (purged && pps_decoder_length(&decoder) == 0) return;
+    if (const pps_decoder_error_t error = pps_decoder_push(&decoder, "dat")) {
+        PAV_LOG(2) << m_name << ": Error occurred decoding PPS buffer (parsing dat attribute). Error code: "
+                   << decoderErrorText(error);
+        return;
+    }
+    const char* const messageName = pps_decoder_name(&decoder);
+    if (!messageName || !*messageName) {
+        PAV_LOG(2) << m_name << ": No message in the dat attribute of PPS buffer: " << described(text, size);
+        return;
+    }
+    PpsJsonSource source(&decoder);
+    const iface::JsonReaderNode root(&source);
+    const iface::JsonReaderAttribute attribute(root, messageName);
+    m_registry.dispatch(QString::fromUtf8(messageName), attribute);
+}
+
+void PPSManager::prv_broadcastResynch(const QString& objectKey) {
+    PAV_LOG(2) << m_name << ": Broadcasting RESYNCH message";
+    EmptyJsonSource source;
+    const iface::JsonReaderNode root(&source);
+    const QByteArray key = objectKey.toUtf8();
+    const iface::JsonReaderAttribute attribute(root, key.constData());
+    m_registry.dispatch(QString::fromLatin1(resynchMessage), attribute);
+}
+
+void PPSManager::write(const QString& json) {
+    pps_encoder_t encoder;
+    pps_encoder_initialize(&encoder, false);
+    pps_encoder_add_string(&encoder, "msg", m_pipeName.toUtf8().constData());
+    const pps_encoder_error_t added = pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
+    if (added != PPS_ENCODER_OK) {
+        PAV_LOG(2) << m_name << ": An error occurred during PPS encoding. The last message was not sent. Error code: "
+                   << encoderErrorText(added);
+        pps_encoder_cleanup(&encoder);
+        return;
+    }
+    const char* const buffer = pps_encoder_buffer(&encoder);
+    const int length = pps_encoder_length(&encoder);
+    ssize_t n;
+    do {
+        n = ::send(m_fd, buffer, std::size_t(length), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    const int error = errno;
+    pps_encoder_cleanup(&encoder);
+    if (n < 0) {
+        PAV_LOG(2) << m_name << ": An error occurred writing to PPS. Error code: " << errorText(error);
+        // The daemon or the object went: as when a read finds it gone.
+        if (m_fd >= 0 && (error == EPIPE || error == ECONNRESET)) prv_gone();
+    } else if (n != length) {
+        PAV_LOG(2) << m_name << ": Unexpected write size when writing to PPS.";
+    }
+}
+
+void PPSManager::send(QSharedPointer<JsonWriter> message) {
+    if (!message) return;
+    PAV_LOG_BARE(1) << "Outgoing JSON (" << m_name << "): " << message->name();
+    write(message->toString());
+}
+
+void PPSManager::clearSystemNotifications() {
+    send(QSharedPointer<JsonWriter>(
+        new JsonWriter(QStringLiteral("clearSystemNotifications"), JsonWriter::Null, m_pipeName)));
+}
+
+void PPSManager::dispatchLocalMessage(QString json) {
+    pps_encoder_t encoder;
+    pps_encoder_initialize(&encoder, false);
+    pps_encoder_start_object(&encoder, (QStringLiteral("@") + m_name).toUtf8().constData());
+    pps_encoder_add_string(&encoder, "msg", m_pipeName.toUtf8().constData());
+    pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
+    if (const char* const buffer = pps_encoder_buffer(&encoder)) {
+        prv_decode(buffer, pps_encoder_length(&encoder), QStringLiteral("@"));
+    } else {
+        PAV_LOG(2) << "Unexpected NULL buffer";
+    }
+    pps_encoder_cleanup(&encoder);
+}
+
+}  // namespace pav

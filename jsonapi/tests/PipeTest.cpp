@@ -1,0 +1,265 @@
+// The pipe against a daemon played by the test: the frames a service may send, the reopen with a
+// growing delay, and what the pipe writes.
+#include "QtPump.h"
+#include "Recorder.h"
+#include "ScriptedDaemon.h"
+#include "iface/tests/support.h"
+#include "pav/JsonWriter.h"
+#include "pav/PPSManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace pav {
+namespace {
+
+using test::pumpUntil;
+using test::Recorder;
+using test::ScriptedDaemon;
+
+const std::string sentinel = "@pav\nmsg::pav\ndat:json:{\"sentinel\":{}}\n";
+const QStringList heardNames = {"__RESYNCH__", "hello", "first", "second", "sentinel"};
+
+QSharedPointer<PPSManager> corePipe() {
+    return QSharedPointer<PPSManager>(new PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048"));
+}
+
+class PipeTest : public ::testing::Test {
+protected:
+    PipeTest() { PPSManager::setRetrySpeedUp(100); }
+    ~PipeTest() override { PPSManager::setRetrySpeedUp(1); }
+};
+
+TEST_F(PipeTest, FramesTheServiceWrites) {
+    struct Row {
+        const char* name;
+        std::string frame;  // empty: the stream ends
+        QStringList heard;
+        QString line;  // a level-2 line, or nothing logged at that level
+        bool reopens;
+    };
+    const QString resynch = "__RESYNCH__ |@pav";
+    const Row rows[] = {
+        {"ordinary change",
+         "@pav\nmsg::pav\ndat:json:{\"hello\":{\"a\":\"1\",\"b\":\"secret\"}}\n",
+         {"hello(1)"},
+         "",
+         false},
+        {"purged, with a change",
+         "|@pav\nmsg::pav\ndat:json:{\"hello\":{\"a\":\"2\"}}\n",
+         {resynch, "hello(2)"},
+         "pav: PPS Object was purged. Too many pending messages and buffer had to be cleared.",
+         false},
+        {"the daemon's purge notice",
+         "|@pav\n",
+         {resynch},
+         "pav: PPS Object was purged. Too many pending messages and buffer had to be cleared.",
+         false},
+        {"deleted",
+         "-@pav\n",
+         {resynch},
+         "pav: PPS Object has been deleted: pavcore probably disconnected: -@pav (6 bytes)",
+         true},
+        {"purged object",
+         "*@pav\nmsg::pav\ndat:json:{\"hello\":{\"b\":\"secret\"}}\n",
+         {resynch},
+         "pav: PPS Object has been deleted: pavcore probably disconnected: *@pav (49 bytes)",
+         true},
+        {"served again", "+@pav\n", {"__RESYNCH__ +@pav"}, "pav: PPS Object is served again", false},
+        {"two members in dat",
+         "@pav\nmsg::pav\ndat:json:{\"first\":{\"a\":\"1\"},\"second\":{}}\n",
+         {"first(1)"},
+         "",
+         false},
+        {"undecodable text",
+         "@pav\nsecret text without a colon\n",
+         {},
+         "pav: Unable to parse invalid PPS object: @pav (33 bytes). Error code: Parse error",
+         false},
+        {"dat that is no JSON",
+         "@pav\nmsg::pav\ndat::secret text\n",
+         {},
+         "pav: Error occurred decoding PPS buffer (parsing dat attribute). Error code: Bad type",
+         false},
+        {"another object",
+         "@other\nmsg::pav\ndat:json:{\"hello\":{}}\n",
+         {},
+         "pav: Error occurred decoding root of PPS buffer. Error code: Not found",
+         false},
+        {"empty dat",
+         "@pav\nmsg::pav\ndat:json:{}\n",
+         {},
+         "pav: No message in the dat attribute of PPS buffer: @pav",
+         false},
+        {"empty change", "\n", {}, "pav: Unable to parse empty PPS object:  (1 bytes)", false},
+        {"refused write",
+         "!@pav\nerrno::27\n",
+         {},
+         "pav: A message written to PPS was refused. Error code: File too large",
+         false},
+        {"longer than the buffer",
+         "@pav\nmsg::pav\ndat:json:{\"hello\":{\"b\":\"" + std::string(70000, 's') + "\"}}\n",
+         {},
+         "pav: Dropped a PPS change longer than 65536 bytes",
+         false},
+        {"end of stream", "", {resynch}, "pav: Read 0 bytes from PPS", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedDaemon daemon;
+        iface::testing::LogCapture log;
+        auto pipe = corePipe();
+        Recorder recorder(*pipe, heardNames);
+        const int first = daemon.connection(1);
+        ASSERT_GE(first, 0);
+        if (row.frame.empty())
+            daemon.close(first);
+        else
+            ASSERT_TRUE(daemon.write(first, row.frame));
+        const int next = row.reopens ? daemon.connection(2) : first;
+        ASSERT_GE(next, 0);
+        ASSERT_TRUE(daemon.write(next, sentinel));
+        ASSERT_TRUE(pumpUntil([&] { return recorder.heard.contains("sentinel"); }));
+        recorder.heard.removeAll("sentinel");
+        EXPECT_EQ(recorder.heard, row.heard);
+        EXPECT_TRUE(pipe->connected()->get());
+        if (row.reopens) {
+            EXPECT_TRUE(log.has("pav: Will retry PPS connection in 0 sec.")) << log.lines.join('\n').toStdString();
+            EXPECT_TRUE(log.has("pav: closing PPS file descriptor"));
+        }
+        if (row.line.isEmpty()) {
+            EXPECT_FALSE(log.has("Error") || log.has("Unable")) << log.lines.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(log.has(row.line)) << log.lines.join('\n').toStdString();
+        }
+        // Changes are logged by their header and size, never their content.
+        EXPECT_FALSE(log.has("secret")) << log.lines.join('\n').toStdString();
+    }
+}
+
+TEST_F(PipeTest, FirstOpenConnectsWithoutResynch) {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, {"__RESYNCH__"});
+    EXPECT_TRUE(pipe->connected()->get());
+    EXPECT_EQ(daemon.opens(), 1);
+    EXPECT_EQ(daemon.lastPath(), "/pps/services/pavcore/pav?backlog=2048");
+    ASSERT_GE(log.lines.size(), 2);
+    EXPECT_TRUE(
+        log.lines[0].endsWith("]: pav: Attempting to connect to PPS channel: /pps/services/pavcore/pav?backlog=2048"))
+        << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith("PPSManager.cpp[")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[1].endsWith("]: pav: Connected ....")) << log.lines[1].toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.heard.isEmpty());
+}
+
+TEST_F(PipeTest, AbsentObjectIsRetriedWithAGrowingDelayUntilItOpens) {
+    ScriptedDaemon daemon;
+    daemon.answer(ENOENT);
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, {"__RESYNCH__"});
+    auto retries = [&] {
+        QStringList seconds;
+        for (const QString& line : log.lines) {
+            const int at = line.indexOf("pav: Will retry PPS connection in ");
+            if (at >= 0) seconds << line.mid(at + 34).section(' ', 0, 0);
+        }
+        return seconds;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return retries().size() >= 9; }));
+    EXPECT_EQ(retries().mid(0, 9), QStringList({"0", "0", "0", "1", "3", "6", "10", "10", "10"}));
+    EXPECT_TRUE(log.has("pav: Failed to open PPS channel. Error: No such file or directory"));
+    EXPECT_FALSE(pipe->connected()->get());
+    EXPECT_TRUE(recorder.heard.isEmpty());
+
+    daemon.answer(0);
+    ASSERT_TRUE(pumpUntil([&] { return pipe->connected()->get(); }));
+    const int connection = daemon.connection(1);
+    EXPECT_EQ(recorder.heard, QStringList({"__RESYNCH__ |@pav"}));
+    // The delay starts again from 200 ms.
+    log.lines.clear();
+    ASSERT_TRUE(daemon.write(connection, "-@pav\n"));
+    ASSERT_TRUE(pumpUntil([&] { return daemon.connection(2) >= 0 && pipe->connected()->get(); }));
+    EXPECT_EQ(retries(), QStringList({"0"}));
+    EXPECT_EQ(recorder.heard, QStringList({"__RESYNCH__ |@pav", "__RESYNCH__ |@pav"}));
+}
+
+// Two phones in one process: each pipe keeps the daemon that $ZEL_RUNTIME_DIR named when it was made.
+TEST_F(PipeTest, ReopensThroughTheDaemonOfItsConstruction) {
+    ScriptedDaemon own;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, {"__RESYNCH__"});
+    ScriptedDaemon other;
+    auto otherPipe = corePipe();
+    ASSERT_TRUE(own.write(own.connection(1), "-@pav\n"));
+    ASSERT_TRUE(pumpUntil([&] { return own.connection(2) >= 0 && pipe->connected()->get(); }));
+    EXPECT_EQ(own.opens(), 2);
+    EXPECT_EQ(other.opens(), 1);
+    EXPECT_EQ(recorder.heard, QStringList({"__RESYNCH__ |@pav"}));
+}
+
+TEST_F(PipeTest, EachMessageIsOneWriteWithMsgAndDat) {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    const int connection = daemon.connection(1);
+    QSharedPointer<JsonWriter> message(new JsonWriter("textMessage", "ignored"));
+    message->addAttribute("text", QString("hi"));
+    pipe->send(message);
+    EXPECT_EQ(daemon.read(connection), "msg::pav\ndat:json:{\"textMessage\":{\"text\":\"hi\"}}\n");
+    EXPECT_TRUE(message->isReadOnly());
+    EXPECT_TRUE(log.lines.contains("Outgoing JSON (pav): textMessage")) << log.lines.join('\n').toStdString();
+    pipe->clearSystemNotifications();
+    EXPECT_EQ(daemon.read(connection), "msg::pav\ndat:json:{\"clearSystemNotifications\":null}\n");
+}
+
+TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    const int connection = daemon.connection(1);
+
+    pipe->write("{\"bad\":");
+    EXPECT_TRUE(log.has(
+        "pav: An error occurred during PPS encoding. The last message was not sent. Error code: Invalid value"));
+    // The object went: the write finds the pipe broken, never a signal, and the pipe opens again.
+    daemon.close(connection);
+    pipe->write("{\"lost\":{}}");
+    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Broken pipe"))
+        << log.lines.join('\n').toStdString();
+    EXPECT_FALSE(pipe->connected()->get());
+    // Sent while closed: not kept for later.
+    daemon.answer(ENOENT);
+    pipe->write("{\"lost\":{}}");
+    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Bad file descriptor"));
+    daemon.answer(0);
+    ASSERT_TRUE(pumpUntil([&] { return pipe->connected()->get(); }));
+    const int reopened = daemon.connection(2);
+    ASSERT_TRUE(daemon.write(reopened, sentinel));
+    Recorder recorder(*pipe, {"sentinel"});
+    ASSERT_TRUE(pumpUntil([&] { return !recorder.heard.isEmpty(); }));
+    char buffer[256];
+    EXPECT_EQ(-1, ::recv(reopened, buffer, sizeof buffer, MSG_DONTWAIT));
+}
+
+TEST_F(PipeTest, LocalMessagesAreDispatchedAsTheServiceWouldSendThem) {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, heardNames);
+    pipe->dispatchLocalMessage(R"({"hello":{"a":"9"}})");
+    EXPECT_EQ(recorder.heard, QStringList({"hello(9)"}));
+    pipe->dispatchLocalMessage(R"({"hello":)");
+    EXPECT_TRUE(log.has("]: Unexpected NULL buffer"));
+    EXPECT_EQ(recorder.heard.size(), 1);
+}
+
+}  // namespace
+}  // namespace pav
