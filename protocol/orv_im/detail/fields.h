@@ -1,10 +1,11 @@
 // Declaring a message or record class by its field table.
 //
-// A class lists its fields once, in writer order (pluginInfo first, then ascending tags):
+// A class lists its fields once, in writer order (pluginInfo first, then ascending tags), in a
+// macro whose lines but the last end in a backslash:
 //
-//   #define ORV_IM_CONVERSATION_STATUS_FIELDS(F)                          \
-//       F(Required, 1, status, kind::Uint32<ConversationState::type>)     \
-//       F(Required, 2, externalConvId, kind::String)                      \
+//   #define ORV_IM_CONVERSATION_STATUS_FIELDS(F)
+//       F(Required, 1, status, kind::Uint32<ConversationState::type>)
+//       F(Required, 2, externalConvId, kind::String)
 //       F(Optional, 4, externalChannelId, kind::String)
 //
 //   class ConversationStatus final : public MessageTle {
