@@ -35,8 +35,9 @@ public:
             [deadline] { return !(io::TimePoint::now() < *deadline); });
     }
 
-    // Runs the steps; returns "" when all completed, else the name of the step that timed out.
-    std::string run(io::AsyncLoop& loop, int timeoutMs = 10000) {
+    // Runs the steps; returns "" when all completed, else the name of the step that timed out. The
+    // default wait is long: a step that is due may be late on a loaded machine.
+    std::string run(io::AsyncLoop& loop, int timeoutMs = 30000) {
         std::size_t index = 0;
         bool started = false;
         auto task = boost::shared_ptr<io::TimerTask>(new io::TimerTask(

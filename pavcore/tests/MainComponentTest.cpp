@@ -149,6 +149,8 @@ TEST(MainComponentTest, TheProfileDecidesOnNowPlayingAndLogsABlock) {
 class MainTransportStateTest : public ::testing::Test {
 protected:
     static constexpr char const* pin = CorePhone::defaultPin;
+    // What an enabled profile's key negotiation logs on a phone given no server certificate.
+    static constexpr char const* st_noCertificate = "Can't start key negotiation: no server certificate";
 
     MainTransportStateTest() : m_peer(m_loop) {}
 
@@ -175,7 +177,7 @@ protected:
         script.step(
             "connected", [this] { m_peer.status(pin, "0x03 connected"); },
             [this] { return count("rcp_status of 0x03 connected") == 1; });
-        if (enabled) script.waitFor("key negotiation", [this] { return count("KeyNego Nego") == 1; });
+        if (enabled) script.waitFor("key negotiation", [this] { return count(st_noCertificate) == 1; });
         script.step(
             "reconnecting", [this] { m_peer.status(pin, "0x04 reconnecting"); },
             [this] { return count("rcp_status of 0x04 reconnecting") == 1; });
@@ -196,9 +198,9 @@ TEST_F(MainTransportStateTest, ConnectedFlushesTheQueueOnceThenLooksAtTheSetupAg
     prepare("UserInitiatedSetup = 1");
     run(true, [this] {
         EXPECT_EQ(1u, count("sendFromQueue() with empty queue"));
-        // Without the server's certificate the Nego is refused, which shows the setup was looked at.
+        // Without the server's certificate no Nego starts, which shows the setup was looked at.
         std::string const log = m_phone.log();
-        EXPECT_TRUE(inOrder(log, {"sendFromQueue() with empty queue", "Unable to send KeyNego Nego"})) << log;
+        EXPECT_TRUE(inOrder(log, {"sendFromQueue() with empty queue", st_noCertificate})) << log;
     });
 }
 
@@ -207,6 +209,7 @@ TEST_F(MainTransportStateTest, ADisabledProfileDoesNothing) {
     run(false, [this] {
         EXPECT_EQ(0u, count("sendFromQueue()"));
         EXPECT_EQ(0u, count("KeyNego Nego"));
+        EXPECT_EQ(0u, count(st_noCertificate));
     });
 }
 

@@ -49,6 +49,9 @@ ServerPeer::~ServerPeer() {
     }
 }
 
+// Phones started together attach at once: a hundred of them must not find the queue full.
+int const st_backlog = 256;
+
 void ServerPeer::listen() {
     if (m_listenFd >= 0) return;
     sockaddr_un address{};
@@ -57,7 +60,8 @@ void ServerPeer::listen() {
     std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
     ::unlink(m_path.c_str());
     int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, 16) < 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+        ::listen(fd, st_backlog) < 0) {
         std::string const error = std::strerror(errno);
         if (fd >= 0) ::close(fd);
         throw std::runtime_error("listen on " + m_path + ": " + error);

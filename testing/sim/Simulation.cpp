@@ -77,7 +77,8 @@ int Simulation::run() {
     double const timeout = m_options.timeoutSeconds ? m_options.timeoutSeconds : 120 + 2 * sending + n * 2.0;
 
     std::vector<Phase> phases;
-    phases.push_back({"cores start", [&, started = false]() mutable {
+    phases.push_back({"cores start",
+                      [&, started = false]() mutable {
                           if (!started) {
                               started = true;
                               for (auto& phone : m_phones) phone->start(Service::Core);
@@ -86,9 +87,16 @@ int Simulation::run() {
                               if (!phone->ready(Service::Core) || !m_server->peer().connected(phone->pin()))
                                   return false;
                           return true;
+                      },
+                      [&](SimPhone& phone) {
+                          if (!phone.ready(Service::Core)) return std::string("pavcore not ready");
+                          if (!m_server->peer().connected(phone.pin()))
+                              return std::string("not attached to the server");
+                          return std::string();
                       }});
     phases.push_back(
-        {"setup", [&, asked = false]() mutable {
+        {"setup",
+         [&, asked = false]() mutable {
              if (!asked) {
                  asked = true;
                  for (auto& phone : m_phones) {
@@ -106,9 +114,11 @@ int Simulation::run() {
              for (auto& phone : m_phones)
                  if (!phone->setUp()) return false;
              return true;
-         }});
+         },
+         [](SimPhone& phone) { return phone.setUp() ? std::string() : std::string("setup not Success"); }});
     if (groups) {
-        phases.push_back({"groups services start", [&, started = false]() mutable {
+        phases.push_back({"groups services start",
+                          [&, started = false]() mutable {
                               if (!started) {
                                   started = true;
                                   for (auto& phone : m_phones) phone->start(Service::Groups);
@@ -116,6 +126,9 @@ int Simulation::run() {
                               for (auto& phone : m_phones)
                                   if (!phone->ready(Service::Groups)) return false;
                               return true;
+                          },
+                          [](SimPhone& phone) {
+                              return phone.ready(Service::Groups) ? std::string() : std::string("wmgroups not ready");
                           }});
     }
     phases.push_back({"contacts", [&, made = false]() mutable {
@@ -187,7 +200,21 @@ void Simulation::prv_runPhases(std::vector<Phase>& phases, double seconds) {
     task->m_cancelled = true;
     if (current < phases.size())
         m_failures.push_back("phase \"" + phases[current].name + "\" did not complete within " +
-                             std::to_string(int(seconds)) + " s");
+                             std::to_string(int(seconds)) + " s" + prv_waitingFor(phases[current]));
+}
+
+std::string Simulation::prv_waitingFor(Phase const& phase) {
+    if (!phase.missing) return "";
+    std::size_t const shown = 10;
+    std::vector<std::string> waiting;
+    for (auto& phone : m_phones)
+        if (std::string const what = phase.missing(*phone); !what.empty())
+            waiting.push_back(phone->phone().name() + " (" + what + ")");
+    if (waiting.empty()) return "";
+    std::string text = "; waiting for " + std::to_string(waiting.size()) + " phones:";
+    for (std::size_t i = 0; i < waiting.size() && i < shown; ++i) text += " " + waiting[i];
+    if (waiting.size() > shown) text += " ...";
+    return text;
 }
 
 void Simulation::prv_makeContacts() {
@@ -462,7 +489,8 @@ void Simulation::prv_account() {
                                                     "order by Ordinal;"));
         for (std::string line; std::getline(core, line);) texts.push_back(line);
         m_ledger.stored(phone->index(), texts);
-        if (!phone->runsGroups()) continue;
+        // A groups service that never ran left no tables to read.
+        if (!phone->runsGroups() || phone->starts(Service::Groups) == 0) continue;
         texts.clear();
         std::istringstream groups(phone::Phone::query(
             phone->phone().groupsDatabase(),

@@ -51,11 +51,15 @@ private:
         unsigned to = 0;
     };
     // A phase of the run: its step runs every turn until it says the phase is done.
+    // A phase of the run: its step runs every turn until it says the phase is done; when it
+    // never is, the failure names the phones it waited for (missing: what one of them lacks, or "").
     struct Phase {
         std::string name;
         std::function<bool()> step;
+        std::function<std::string(SimPhone&)> missing = {};
     };
     void prv_runPhases(std::vector<Phase>& phases, double seconds);
+    std::string prv_waitingFor(Phase const& phase);
     void prv_makeContacts();
     bool prv_contactsKnown();
     void prv_makeGroups();

@@ -1,4 +1,5 @@
-// The packets between zeld and its network peer, and zeld's status object without a peer.
+// The packets between zeld and its network peer, zeld's status object without a peer, and a peer
+// that comes after zeld.
 #include "platform/wmio/peer.h"
 
 #include "platform/pps/client.h"
@@ -6,7 +7,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 using zel::wmio::peer::Packet;
 
@@ -41,4 +49,34 @@ TEST(WmioPeerTest, WithoutAPeerTheTransportIsDisconnected) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     ::close(fd);
     EXPECT_EQ("@status\nrcp_status::0x01 disconnected\n", std::string(buffer, n > 0 ? std::size_t(n) : 0));
+}
+
+// The daemon starts before its peer (or finds its queue full): it keeps trying, with no client asking.
+TEST(WmioPeerTest, APeerThatComesLaterIsReached) {
+    char folder[] = "/tmp/wmiopeer.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    std::string const path = std::string(folder) + "/peer.sock";
+    ::setenv(zel::wmio::peer::environmentName, path.c_str(), 1);
+    zel::testing::ZeldProcess zeld;
+    ::unsetenv(zel::wmio::peer::environmentName);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "zeld never tried again";
+    int connection = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(connection, 0);
+    char buffer[512];
+    ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+    Packet hello;
+    ASSERT_TRUE(zel::wmio::peer::decode(std::string(buffer, n > 0 ? std::size_t(n) : 0), hello));
+    EXPECT_EQ("hello", hello.verb);
+    ::close(connection);
+    ::close(listener);
+    ::unlink(path.c_str());
+    ::rmdir(folder);
 }

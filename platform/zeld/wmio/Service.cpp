@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
@@ -76,6 +77,16 @@ Service::Service(Poller& poller, pps::Service& pps, std::string const& folder)
     m_acceptor =
         std::make_unique<Acceptor>(m_listenFd, std::string(reinterpret_cast<char const*>(&refusal), sizeof refusal));
     m_poller.add(m_listenFd, POLLIN, [this](short) { prv_accept(); });
+    if (!m_peerPath.empty()) {
+        m_peerRetryFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+        if (m_peerRetryFd < 0) throw std::runtime_error(std::string("timerfd: ") + std::strerror(errno));
+        m_poller.add(m_peerRetryFd, POLLIN, [this](short) {
+            std::uint64_t expirations;
+            while (::read(m_peerRetryFd, &expirations, sizeof expirations) > 0) {
+            }
+            if (m_peerFd < 0) prv_connectPeer();
+        });
+    }
     if (!prv_connectPeer()) prv_status(peer::disconnectedText);
 }
 
@@ -86,6 +97,10 @@ Service::~Service() {
     if (m_peerFd >= 0) {
         m_poller.remove(m_peerFd);
         ::close(m_peerFd);
+    }
+    if (m_peerRetryFd >= 0) {
+        m_poller.remove(m_peerRetryFd);
+        ::close(m_peerRetryFd);
     }
     ::close(m_listenFd);
     ::unlink(m_socketPath.c_str());
@@ -275,11 +290,13 @@ bool Service::prv_connectPeer() {
     sockaddr_un address;
     if (!bindAddress(address, m_peerPath)) return false;
     int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
+    // A peer that is not there yet, or whose backlog is full (EAGAIN), is tried again later.
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
         ::close(fd);
-        return false;
+        fd = -1;
     }
+    prv_retryPeer(fd < 0);
+    if (fd < 0) return false;
     m_peerFd = fd;
     m_poller.add(fd, POLLIN, [this](short revents) {
         if (revents & POLLOUT) prv_flushPeer();
@@ -337,6 +354,13 @@ bool Service::prv_ended(int fd) const {
     return ::ioctl(fd, SIOCINQ, &queued) != 0 || queued == 0;
 }
 
+void Service::prv_retryPeer(bool armed) {
+    if (m_peerRetryFd < 0) return;
+    itimerspec every{};
+    if (armed) every.it_interval.tv_sec = every.it_value.tv_sec = 1;
+    ::timerfd_settime(m_peerRetryFd, 0, &every, nullptr);
+}
+
 void Service::prv_peerReadable() {
     static char buffer[65536 + 4096];
     ssize_t n = ::recv(m_peerFd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -362,6 +386,7 @@ void Service::prv_peerGone() {
     m_peerQueuedBytes = 0;
     m_sent.clear();
     prv_status(peer::disconnectedText);
+    prv_retryPeer(true);
     // Every socket is dropped so that its owner re-opens it.
     std::vector<int> controls;
     for (auto const& [fd, socket] : m_sockets) controls.push_back(fd);

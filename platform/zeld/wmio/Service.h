@@ -47,6 +47,8 @@ private:
     int prv_send(Socket& socket, std::string const& body);
     void prv_drop(int control);
     bool prv_connectPeer();
+    // While the peer cannot be reached, a connect is tried again every second.
+    void prv_retryPeer(bool armed);
     void prv_peerReadable();
     void prv_peerGone();
     void prv_fromPeer(zel::wmio::peer::Packet const& packet);
@@ -63,6 +65,7 @@ private:
     int m_listenFd = -1;
     std::unique_ptr<Acceptor> m_acceptor;
     int m_peerFd = -1;
+    int m_peerRetryFd = -1;
     std::deque<std::string> m_peerQueue;
     std::size_t m_peerQueuedBytes = 0;
     std::uint32_t m_nextRef = 1;
