@@ -21,6 +21,7 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,43 +52,49 @@ Bytes randomBytes(size_t n) {
     return b;
 }
 
-// Calls per second of f: calls doubled until a run lasts 100 ms, best of three runs.
-double rate(const std::function<void()>& f) {
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(const std::function<void()>& f, uint64_t calls) {
+    auto start = Clock::now();
+    for (uint64_t i = 0; i < calls; ++i) f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Calls of f that last at least 20 ms.
+uint64_t callsFor(const std::function<void()>& f) {
     uint64_t calls = 1;
-    double best = 0;
-    for (int run = 0; run < 3;) {
-        auto start = Clock::now();
-        for (uint64_t i = 0; i < calls; ++i) f();
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (seconds < 0.1) {
-            calls *= 2;
-            continue;
-        }
-        best = std::max(best, double(calls) / seconds);
-        ++run;
-    }
-    return best;
+    while (secondsOf(f, calls) < 0.02) calls *= 2;
+    return calls;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // A program argument keeps only the benchmarks whose names contain it.
 std::string st_only;
 
-// Times the pair side by side; bytes > 0 gives MB/s, else operations per second.
+// Times the pair side by side, in rounds that take turns (ours, then theirs), so that a change of
+// the machine's load hits both alike; each figure is the median of the rounds. bytes > 0 gives MB/s,
+// else operations per second.
 void report(const std::string& name, size_t bytes, const std::function<void()>& ours,
             const std::function<void()>& theirs) {
     if (name.find(st_only) == std::string::npos) return;
-    double a = 0, b = 0;
-    for (int round = 0; round < 2; ++round) {
-        a = std::max(a, rate(ours));
-        b = std::max(b, rate(theirs));
+    constexpr int rounds = 11;
+    const uint64_t oursCalls = callsFor(ours), theirCalls = callsFor(theirs);
+    std::vector<double> a, b;
+    for (int round = 0; round < rounds; ++round) {
+        a.push_back(double(oursCalls) / secondsOf(ours, oursCalls));
+        b.push_back(double(theirCalls) / secondsOf(theirs, theirCalls));
     }
+    double oursRate = median(a), theirRate = median(b);
     const char* unit = bytes ? "MB/s" : "ops/s";
     if (bytes) {
-        a *= double(bytes) / 1e6;
-        b *= double(bytes) / 1e6;
+        oursRate *= double(bytes) / 1e6;
+        theirRate *= double(bytes) / 1e6;
     }
-    std::printf("BENCH\t%s\t%.1f\t%.1f\t%s\t%.2f\n", name.c_str(), a, b, unit, a / b);
+    std::printf("BENCH\t%s\t%.1f\t%.1f\t%s\t%.2f\n", name.c_str(), oursRate, theirRate, unit, oursRate / theirRate);
     std::fflush(stdout);
 }
 
@@ -110,15 +117,14 @@ struct Provider {
     }
 };
 
-Bytes evpCipher(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv,
-                const Bytes& in) {
-    Bytes out(in.size() + 16);
+// out has room for the input and one block.
+void evpCipher(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv,
+               const Bytes& in, Bytes& out) {
     int n = 0;
     sslOk(EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(), encrypt), "init");
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     sslOk(EVP_CipherUpdate(ctx, out.data(), &n, in.data(), int(in.size())), "update");
-    out.resize(size_t(n));
-    return out;
+    if (size_t(n) != in.size()) fail("OpenSSL cipher kept bytes back");
 }
 
 void aesBenches(Provider& p, const std::string& suffix) {
@@ -129,18 +135,19 @@ void aesBenches(Provider& p, const std::string& suffix) {
         bool encrypt;
         size_t keyLen, size;
     };
-    const size_t unit = 4096;
+    const size_t unit = 4096, mib = 1 << 20;
     const Case cases[] = {
-        {"AES-128-CBC encrypt 16 KiB", AES_MODE_CBC, EVP_aes_128_cbc(), true, 16, 16384},
-        {"AES-128-CBC decrypt 16 KiB", AES_MODE_CBC, EVP_aes_128_cbc(), false, 16, 16384},
-        {"AES-128-CTR 16 KiB", AES_MODE_CTR, EVP_aes_128_ctr(), true, 16, 16384},
+        {"AES-128-CBC encrypt 1 MiB", AES_MODE_CBC, EVP_aes_128_cbc(), true, 16, mib},
+        {"AES-128-CBC decrypt 1 MiB", AES_MODE_CBC, EVP_aes_128_cbc(), false, 16, mib},
+        {"AES-128-CTR 1 MiB", AES_MODE_CTR, EVP_aes_128_ctr(), true, 16, mib},
         {"AES-128-XTS encrypt 4 KiB", AES_MODE_XTS | uint32_t(unit << 8), EVP_aes_128_xts(), true, 32, unit},
         {"AES-128-XTS decrypt 4 KiB", AES_MODE_XTS | uint32_t(unit << 8), EVP_aes_128_xts(), false, 32, unit},
         {"AES-256-CBC decrypt 16 KiB", AES_MODE_CBC, EVP_aes_256_cbc(), false, 32, 16384},
     };
     EVP_CIPHER_CTX* evp = EVP_CIPHER_CTX_new();
     for (const Case& c : cases) {
-        Bytes key = randomBytes(c.keyLen), iv = randomBytes(16), in = randomBytes(c.size), out(c.size);
+        Bytes key = randomBytes(c.keyLen), iv = randomBytes(16), in = randomBytes(c.size), out(c.size),
+              theirs(c.size + 16);
         _kc_Params params = nullptr;
         _kc_Key k = nullptr;
         ok(husw_AESParamsCreate(c.mode, 128, nullptr, nullptr, &params, p.g), "AES params");
@@ -152,9 +159,11 @@ void aesBenches(Provider& p, const std::string& suffix) {
                "AES");
             ok(husw_AESEnd(&ctx, p.g), "AES end");
         };
+        auto ref = [&] { evpCipher(evp, c.cipher, c.encrypt, key, iv, in, theirs); };
         ours();
-        same(out, evpCipher(evp, c.cipher, c.encrypt, key, iv, in), c.name);
-        report(c.name + suffix, c.size, ours, [&] { evpCipher(evp, c.cipher, c.encrypt, key, iv, in); });
+        ref();
+        same(out, Bytes(theirs.begin(), theirs.begin() + long(c.size)), c.name);
+        report(c.name + suffix, c.size, ours, ref);
         husw_AESKeyDestroy(params, &k, p.g);
         husw_AESParamsDestroy(&params, p.g);
     }

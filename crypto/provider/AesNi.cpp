@@ -25,45 +25,68 @@ AESNI inline __m128i one(const __m128i* k, uint32_t rounds, __m128i b) {
     return Decrypt ? _mm_aesdeclast_si128(b, k[rounds]) : _mm_aesenclast_si128(b, k[rounds]);
 }
 
-// n (at most kWide) blocks through the rounds side by side, so the instructions' latency overlaps.
-template <bool Decrypt, size_t N>
-AESNI inline void many(const __m128i* k, uint32_t rounds, __m128i* b) {
-    for (size_t i = 0; i < N; ++i) b[i] = _mm_xor_si128(b[i], k[0]);
-    for (uint32_t r = 1; r < rounds; ++r) {
-        const __m128i rk = k[r];
-        for (size_t i = 0; i < N; ++i) b[i] = Decrypt ? _mm_aesdec_si128(b[i], rk) : _mm_aesenc_si128(b[i], rk);
-    }
-    for (size_t i = 0; i < N; ++i)
-        b[i] = Decrypt ? _mm_aesdeclast_si128(b[i], k[rounds]) : _mm_aesenclast_si128(b[i], k[rounds]);
-}
-
-template <bool Decrypt>
-AESNI inline void upTo8(const __m128i* k, uint32_t rounds, __m128i* b, size_t n) {
-    if (n == kWide) {
-        many<Decrypt, kWide>(k, rounds, b);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) b[i] = one<Decrypt>(k, rounds, b[i]);
-}
-
 AESNI inline __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 AESNI inline void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// A batch of eight blocks, each a variable of its own: compilers keep named vectors in registers
+// through the rounds, where an array walked by loops may stay in memory (gcc -O2 does so).
+struct Eight {
+    __m128i b0, b1, b2, b3, b4, b5, b6, b7;
+};
+
+// X(member, index) for the eight blocks, in order.
+#define PAV_AESNI_EACH(X) X(b0, 0) X(b1, 1) X(b2, 2) X(b3, 3) X(b4, 4) X(b5, 5) X(b6, 6) X(b7, 7)
+
+#define PAV_AESNI_ALWAYS AESNI inline __attribute__((always_inline))
+
+PAV_AESNI_ALWAYS Eight load8(const uint8_t* p) {
+#define PAV_AESNI_LOAD(m, i) load(p + 16 * i),
+    return Eight{PAV_AESNI_EACH(PAV_AESNI_LOAD)};
+#undef PAV_AESNI_LOAD
+}
+
+PAV_AESNI_ALWAYS void store8(uint8_t* p, const Eight& e) {
+#define PAV_AESNI_STORE(m, i) store(p + 16 * i, e.m);
+    PAV_AESNI_EACH(PAV_AESNI_STORE)
+#undef PAV_AESNI_STORE
+}
+
+PAV_AESNI_ALWAYS void xorStore8(uint8_t* out, const Eight& e, const uint8_t* in) {
+#define PAV_AESNI_XOR_STORE(m, i) store(out + 16 * i, _mm_xor_si128(e.m, load(in + 16 * i)));
+    PAV_AESNI_EACH(PAV_AESNI_XOR_STORE)
+#undef PAV_AESNI_XOR_STORE
+}
+
+// The eight blocks through the rounds side by side, so the instructions' latency overlaps.
+template <bool Decrypt>
+PAV_AESNI_ALWAYS void rounds8(const __m128i* k, uint32_t rounds, Eight& e) {
+    const __m128i first = k[0];
+#define PAV_AESNI_FIRST(m, i) e.m = _mm_xor_si128(e.m, first);
+    PAV_AESNI_EACH(PAV_AESNI_FIRST)
+#undef PAV_AESNI_FIRST
+    for (uint32_t r = 1; r < rounds; ++r) {
+        const __m128i rk = k[r];
+#define PAV_AESNI_ROUND(m, i) e.m = Decrypt ? _mm_aesdec_si128(e.m, rk) : _mm_aesenc_si128(e.m, rk);
+        PAV_AESNI_EACH(PAV_AESNI_ROUND)
+#undef PAV_AESNI_ROUND
+    }
+    const __m128i last = k[rounds];
+#define PAV_AESNI_LAST(m, i) e.m = Decrypt ? _mm_aesdeclast_si128(e.m, last) : _mm_aesenclast_si128(e.m, last);
+    PAV_AESNI_EACH(PAV_AESNI_LAST)
+#undef PAV_AESNI_LAST
+}
 
 template <bool Decrypt>
 AESNI void ecb(const uint32_t* schedule, uint32_t rounds, const uint8_t* in, uint8_t* out, size_t blocks) {
     __m128i k[15];
     loadKeys(schedule, rounds, k);
-    while (blocks) {
-        size_t n = blocks < kWide ? blocks : kWide;
-        __m128i b[kWide];
-        for (size_t i = 0; i < n; ++i) b[i] = load(in + 16 * i);
-        upTo8<Decrypt>(k, rounds, b, n);
-        for (size_t i = 0; i < n; ++i) store(out + 16 * i, b[i]);
-        in += 16 * n;
-        out += 16 * n;
-        blocks -= n;
+    for (; blocks >= kWide; blocks -= kWide, in += 16 * kWide, out += 16 * kWide) {
+        Eight e = load8(in);
+        rounds8<Decrypt>(k, rounds, e);
+        store8(out, e);
     }
+    for (; blocks; --blocks, in += 16, out += 16) store(out, one<Decrypt>(k, rounds, load(in)));
 }
 
 // Adds one to the low `bits` bits of a big-endian counter block; the bits above stay.
@@ -126,18 +149,28 @@ AESNI void aesni_CbcDecrypt(const uint32_t* schedule, uint32_t rounds, uint8_t* 
     __m128i k[15];
     loadKeys(schedule, rounds, k);
     __m128i prev = load(iv);
-    while (blocks) {
-        size_t n = blocks < kWide ? blocks : kWide;
-        __m128i c[kWide], b[kWide];
-        for (size_t i = 0; i < n; ++i) b[i] = c[i] = load(in + 16 * i);  // kept: the output may overwrite the input
-        upTo8<true>(k, rounds, b, n);
-        for (size_t i = 0; i < n; ++i) {
-            store(out + 16 * i, _mm_xor_si128(b[i], prev));
-            prev = c[i];
-        }
-        in += 16 * n;
-        out += 16 * n;
-        blocks -= n;
+    for (; blocks >= kWide; blocks -= kWide, in += 16 * kWide, out += 16 * kWide) {
+        Eight e = load8(in);
+        const __m128i last = e.b7;
+        rounds8<true>(k, rounds, e);
+        // From the last block down: each output reads the ciphertext before it, which the output
+        // (when it is the input) overwrites only afterwards.
+#define PAV_AESNI_CHAIN(m, i) store(out + 16 * i, _mm_xor_si128(e.m, load(in + 16 * (i - 1))));
+        PAV_AESNI_CHAIN(b7, 7)
+        PAV_AESNI_CHAIN(b6, 6)
+        PAV_AESNI_CHAIN(b5, 5)
+        PAV_AESNI_CHAIN(b4, 4)
+        PAV_AESNI_CHAIN(b3, 3)
+        PAV_AESNI_CHAIN(b2, 2)
+        PAV_AESNI_CHAIN(b1, 1)
+#undef PAV_AESNI_CHAIN
+        store(out, _mm_xor_si128(e.b0, prev));
+        prev = last;
+    }
+    for (; blocks; --blocks, in += 16, out += 16) {
+        const __m128i c = load(in);  // kept: the output may overwrite the input
+        store(out, _mm_xor_si128(one<true>(k, rounds, c), prev));
+        prev = c;
     }
     store(iv, prev);
 }
@@ -148,28 +181,31 @@ AESNI void aesni_Ctr(const uint32_t* schedule, uint32_t rounds, uint8_t* counter
     loadKeys(schedule, rounds, k);
     // the counter with its bytes reversed, so the low word adds as a number
     const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    while (blocks) {
-        size_t n = blocks < kWide ? blocks : kWide;
-        __m128i b[kWide];
-        uint32_t low =
+    for (; blocks >= kWide; blocks -= kWide, in += 16 * kWide, out += 16 * kWide) {
+        Eight e;
+        const uint32_t low =
             uint32_t(counter[12]) << 24 | uint32_t(counter[13]) << 16 | uint32_t(counter[14]) << 8 | counter[15];
-        if ((bits == 0 || bits >= 32) && low <= 0xFFFFFFFFu - n) {
+        if ((bits == 0 || bits >= 32) && low <= 0xFFFFFFFFu - kWide) {
             // no carry out of the low word: the counters differ in it alone
-            __m128i c = _mm_shuffle_epi8(load(counter), reverse);
-            for (size_t i = 0; i < n; ++i)
-                b[i] = _mm_shuffle_epi8(_mm_add_epi32(c, _mm_set_epi32(0, 0, 0, int(i))), reverse);
-            store(counter, _mm_shuffle_epi8(_mm_add_epi32(c, _mm_set_epi32(0, 0, 0, int(n))), reverse));
+            const __m128i c = _mm_shuffle_epi8(load(counter), reverse);
+#define PAV_AESNI_COUNTER(m, i) e.m = _mm_shuffle_epi8(_mm_add_epi32(c, _mm_set_epi32(0, 0, 0, i)), reverse);
+            PAV_AESNI_EACH(PAV_AESNI_COUNTER)
+#undef PAV_AESNI_COUNTER
+            store(counter, _mm_shuffle_epi8(_mm_add_epi32(c, _mm_set_epi32(0, 0, 0, int(kWide))), reverse));
         } else {
-            for (size_t i = 0; i < n; ++i) {
-                b[i] = load(counter);
-                incrementCounter(counter, bits);
-            }
+#define PAV_AESNI_COUNTER(m, i) \
+    e.m = load(counter);        \
+    incrementCounter(counter, bits);
+            PAV_AESNI_EACH(PAV_AESNI_COUNTER)
+#undef PAV_AESNI_COUNTER
         }
-        upTo8<false>(k, rounds, b, n);
-        for (size_t i = 0; i < n; ++i) store(out + 16 * i, _mm_xor_si128(b[i], load(in + 16 * i)));
-        in += 16 * n;
-        out += 16 * n;
-        blocks -= n;
+        rounds8<false>(k, rounds, e);
+        xorStore8(out, e, in);
+    }
+    for (; blocks; --blocks, in += 16, out += 16) {
+        const __m128i b = load(counter);
+        incrementCounter(counter, bits);
+        store(out, _mm_xor_si128(one<false>(k, rounds, b), load(in)));
     }
 }
 
@@ -181,19 +217,23 @@ AESNI void xts(const uint32_t* schedule, uint32_t rounds, uint8_t* tweak, const 
     __m128i k[15];
     loadKeys(schedule, rounds, k);
     __m128i t = load(tweak);
-    while (blocks) {
-        size_t n = blocks < kWide ? blocks : kWide;
-        __m128i b[kWide], ts[kWide];
-        for (size_t i = 0; i < n; ++i) {
-            ts[i] = t;
-            b[i] = _mm_xor_si128(load(in + 16 * i), t);
-            t = xtsDouble(t);
-        }
-        upTo8<Decrypt>(k, rounds, b, n);
-        for (size_t i = 0; i < n; ++i) store(out + 16 * i, _mm_xor_si128(b[i], ts[i]));
-        in += 16 * n;
-        out += 16 * n;
-        blocks -= n;
+    for (; blocks >= kWide; blocks -= kWide, in += 16 * kWide, out += 16 * kWide) {
+        Eight e;
+        __m128i ts[kWide];
+#define PAV_AESNI_TWEAK_IN(m, i)               \
+    ts[i] = t;                                 \
+    e.m = _mm_xor_si128(load(in + 16 * i), t); \
+    t = xtsDouble(t);
+        PAV_AESNI_EACH(PAV_AESNI_TWEAK_IN)
+#undef PAV_AESNI_TWEAK_IN
+        rounds8<Decrypt>(k, rounds, e);
+#define PAV_AESNI_TWEAK_OUT(m, i) store(out + 16 * i, _mm_xor_si128(e.m, ts[i]));
+        PAV_AESNI_EACH(PAV_AESNI_TWEAK_OUT)
+#undef PAV_AESNI_TWEAK_OUT
+    }
+    for (; blocks; --blocks, in += 16, out += 16) {
+        store(out, _mm_xor_si128(one<Decrypt>(k, rounds, _mm_xor_si128(load(in), t)), t));
+        t = xtsDouble(t);
     }
     store(tweak, t);
 }
@@ -207,6 +247,9 @@ void aesni_Xts(bool decrypt, const uint32_t* schedule, uint32_t rounds, uint8_t*
     else
         xts<false>(schedule, rounds, tweak, in, out, blocks);
 }
+
+#undef PAV_AESNI_EACH
+#undef PAV_AESNI_ALWAYS
 
 #else
 

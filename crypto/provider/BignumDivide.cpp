@@ -83,20 +83,20 @@ uint32_t z_inverseMod2k(const uint32_t* a, uint32_t bits, uint32_t*, uint32_t* o
         z_setToZero(n, out);
         return RC_MODULUS_EVEN;
     }
-    uint32_t x0 = inverseWord(a[0]);
-    std::vector<uint32_t> x(n, 0), e(n + 1, 0), e2(n), onePlusE(n);
-    x[0] = x0;
-    if (bits > 32) {
-        // Hensel lifting: a x = 1 - e, so a x (1 + e) = 1 - e^2
-        z_multAddWord(n, a, x0, e.data());
-        z_negate(n, e.data());
-        z_increment(n, e.data());
-        while (!z_isZero(n, e.data())) {
-            z_copy(n, e.data(), onePlusE.data());
-            z_increment(n, onePlusE.data());
-            z_multPartial(n, x.data(), n, onePlusE.data(), n, x.data());
-            z_square(n, e.data(), n, e2.data());
-            z_copy(n, e2.data(), e.data());
+    // Word by word: r = 1 - a x, and each step picks the next word of x that clears the next word of
+    // r (n^2 / 2 word products, where lifting with whole-width products costs several n^2).
+    const uint32_t x0 = inverseWord(a[0]);
+    std::vector<uint32_t> r(n, 0), x(n);
+    r[0] = 1;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t q = r[i] * x0;
+        x[i] = q;
+        uint64_t borrow = 0;
+        for (uint32_t j = 0; i + j < n; ++j) {
+            const uint64_t p = uint64_t(q) * a[j] + borrow;
+            const uint32_t low = uint32_t(p);
+            borrow = (p >> 32) + (r[i + j] < low);
+            r[i + j] -= low;
         }
     }
     z_copy(n, x.data(), out);

@@ -29,6 +29,8 @@ inline uint32_t rsa_ModCtxWords(const rsa_ModCtx* ctx) { return ctx->ke; }
 uint32_t rsa_ModCtxCreate(uint32_t bits, const uint32_t* m, rsa_ModCtx** ctxOut, _kc_GlobalCtx globalCtx);
 uint32_t rsa_MontCtxCreate(uint32_t bits, const uint32_t* m, rsa_ModCtx** ctxOut, _kc_GlobalCtx globalCtx);
 uint32_t rsa_ModCtxDestroy(rsa_ModCtx** ctxInOut, _kc_GlobalCtx globalCtx);
+// out (ke words) = 2^(32 words) mod m.
+void rsa_PowerOfTwoMod(const rsa_ModCtx* ctx, uint32_t words, uint32_t* out);
 
 // x (n words) = x mod m in place; the residue is in the low words, the words above are zeroed.
 uint32_t rsa_ModReduce(const rsa_ModCtx* ctx, uint32_t n, uint32_t* x, uint32_t* scratch, _kc_GlobalCtx globalCtx);
@@ -48,6 +50,11 @@ void rsa_MontMult(const rsa_ModCtx* ctx, const uint32_t* a, const uint32_t* b, u
 void rsa_MontSquare(const rsa_ModCtx* ctx, const uint32_t* a, uint32_t* out, uint32_t* scratch);
 uint32_t rsa_MontMultDispatch(const rsa_ModCtx* ctx, const uint32_t* a, const uint32_t* b, uint32_t* out,
                               uint32_t* scratch, _kc_GlobalCtx globalCtx);
+
+// The secret-exponent windows: rsa_ExpWindow bits of e from bit low up (bits past e read as zero),
+// every bit read the same way.
+constexpr uint32_t rsa_ExpWindow = 5;
+uint32_t rsa_ExpWindowAt(const uint32_t* e, uint32_t eWords, uint32_t low);
 
 // out = a^e mod m; a has n words, e has eWords words. Needs a Montgomery context.
 uint32_t rsa_ModExp(const rsa_ModCtx* ctx, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,

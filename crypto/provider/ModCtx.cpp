@@ -73,14 +73,18 @@ void remainder(uint32_t n, const uint32_t* x, uint32_t k, const uint32_t* m, uin
     for (uint32_t i = 0; i < k; ++i) r[i] = (u[i] >> s) | (s ? uint32_t(uint64_t(u[i + 1]) << (32 - s)) : 0);
 }
 
-// out (ke words) = 2^(32 words) mod m, computed as (words of all ones mod m) + 1.
-void powerOfTwoMod(const rsa_ModCtx* c, uint32_t words, uint32_t* out) {
+}  // namespace
+
+// Computed as (words of all ones mod m) + 1.
+void rsa_PowerOfTwoMod(const rsa_ModCtx* c, uint32_t words, uint32_t* out) {
     std::vector<uint32_t> ones(words, 0xFFFFFFFF);
     z_setToZero(c->ke, out);
     remainder(words, ones.data(), c->k, c->m, out);
     z_increment(c->ke, out);
     if (z_compare(c->ke, out, c->m) == 0) z_setToZero(c->ke, out);
 }
+
+namespace {
 
 uint32_t build(uint32_t bits, const uint32_t* m, bool montgomery, rsa_ModCtx** ctxOut, _kc_GlobalCtx g) {
     if (!ctxOut) return RC_PARAMS_OUT_MISSING;
@@ -104,7 +108,7 @@ uint32_t build(uint32_t bits, const uint32_t* m, bool montgomery, rsa_ModCtx** c
     z_copy(k, m, c->m);
     c->mult = z_multSelect(ke);
     c->square = z_squareSelect(ke);
-    powerOfTwoMod(c, k + 1, c->w);
+    rsa_PowerOfTwoMod(c, k + 1, c->w);
     if (montgomery) {
         c->minv = words4 + 2 * ke;
         c->r2 = words4 + 3 * ke;
@@ -115,7 +119,7 @@ uint32_t build(uint32_t bits, const uint32_t* m, bool montgomery, rsa_ModCtx** c
             return rc;
         }
         z_negate(ke, c->minv);
-        powerOfTwoMod(c, 2 * ke, c->r2);
+        rsa_PowerOfTwoMod(c, 2 * ke, c->r2);
     }
     if (g && g->modArith.ctxCreated) {
         uint32_t rc = g->modArith.ctxCreated(c, g);

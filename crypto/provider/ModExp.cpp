@@ -1,6 +1,7 @@
 #include "crypto/provider/ModArith.h"
 
 #include "crypto/provider/CpuFeatures.h"
+#include "crypto/provider/MontIfma.h"
 
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
@@ -356,27 +357,31 @@ private:
     u64 m_m0inv = 0;
 };
 
-constexpr uint32_t kWindow = 5;
+}  // namespace
 
-uint32_t windowAt(const uint32_t* e, uint32_t eWords, uint32_t low) {
+uint32_t rsa_ExpWindowAt(const uint32_t* e, uint32_t eWords, uint32_t low) {
     uint32_t v = 0;
-    for (uint32_t b = kWindow; b-- > 0;) {
+    for (uint32_t b = rsa_ExpWindow; b-- > 0;) {
         uint32_t i = low + b;
         v = v << 1 | (i / 32 < eWords ? (e[i / 32] >> (i % 32)) & 1 : 0);
     }
     return v;
 }
 
-}  // namespace
-
 uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t eWords, const uint32_t* e,
                     uint32_t* out, _kc_YieldCtx yield, _kc_GlobalCtx g) {
     if (!c->minv) return RC_PARAMS_INVALID;
+    constexpr uint32_t kWindow = rsa_ExpWindow;
     uint32_t eBits = bitLength(eWords, e);
     if (eBits == 0) return rsa_ModExpWord(c, n, a, 0, out, g);
 
     Words x;
     if (uint32_t rc = reduceInto(c, n, a, x, g)) return rc;
+    if (cpu_UseIfma() && ifma_Takes(c->bits)) {
+        ifma_ModExp(c, x.data(), eWords, e, out, yield);
+        z_setToZero(c->ke, x.data());
+        return RC_SUCCESS;
+    }
     Mont64 mont(c);
     const size_t L = mont.limbs();
     std::vector<u64> xm(L), r(L), r2(L);
@@ -405,7 +410,7 @@ uint32_t rsa_ModExp(const rsa_ModCtx* c, uint32_t n, const uint32_t* a, uint32_t
         std::copy(table.begin(), table.begin() + long(L), r.begin());
         for (uint32_t w = windows; w-- > 0;) {
             for (uint32_t s = 0; s < kWindow; ++s) mont.square(r.data(), r.data());
-            const u64 bits = windowAt(e, eWords, w * kWindow);
+            const u64 bits = rsa_ExpWindowAt(e, eWords, w * kWindow);
             for (size_t j = 0; j < L; ++j) pick[j] = 0;
             for (size_t k = 0; k < entries; ++k) {
                 const u64 take = 0 - ((u64(k ^ bits) - 1) >> 63);

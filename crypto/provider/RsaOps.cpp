@@ -1,5 +1,7 @@
 // RSA arithmetic cores: the raw public and private operations, CRT completion and prime recovery.
+#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/ModArith.h"
+#include "crypto/provider/MontIfma.h"
 #include "crypto/provider/RsaWork.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/resultCodes.h"
@@ -27,13 +29,45 @@ uint32_t expMod(uint32_t bits, const uint32_t* m, uint32_t n, const uint32_t* a,
     return RC_SUCCESS;
 }
 
+// x^dP mod p into m1 and x^dQ mod q into m2 side by side, when the processor's IFMA instructions take
+// both moduli alike and no platform exponentiation is set; false, with nothing done, otherwise.
+bool expModPair(const RsaParams* params, const RsaPrivateKey* key, const WipedWords& x, WipedWords& m1, WipedWords& m2,
+                uint32_t& rc, _kc_GlobalCtx g) {
+    if ((g && g->modArith.modExp) || !cpu_UseIfma() || !ifma_Takes(key->pBits) || !ifma_Takes(key->qBits)) return false;
+    ModCtxHolder p(g), q(g);
+    if ((rc = rsa_MontCtxCreate(key->pBits, key->p, &p.ctx, g)) ||
+        (rc = rsa_MontCtxCreate(key->qBits, key->q, &q.ctx, g)))
+        return true;
+    // x reduced modulo each prime, as the exponentiation does
+    auto reduced = [&](const rsa_ModCtx* c, WipedWords& r) {
+        z_copy(key->nWords, x.data(), r.data());
+        return rsa_ModReduceLongDispatch(c, r.size(), r.data(), nullptr, g);
+    };
+    const uint32_t n = key->nWords;
+    WipedWords xp(n > p.ctx->ke ? n : p.ctx->ke), xq(n > q.ctx->ke ? n : q.ctx->ke), yp(p.ctx->ke), yq(q.ctx->ke);
+    if ((rc = reduced(p.ctx, xp)) || (rc = reduced(q.ctx, xq))) return true;
+    if (!ifma_ModExpPair(p.ctx, xp.data(), key->pWords, key->dP, yp.data(), q.ctx, xq.data(), key->qWords, key->dQ,
+                         yq.data(), params->yield))
+        return false;
+    z_copy(yp.size() < m1.size() ? yp.size() : m1.size(), yp.data(), m1.data());
+    z_copy(yq.size() < m2.size() ? yq.size() : m2.size(), yq.data(), m2.data());
+    return true;
+}
+
 uint32_t crtPrivate(const RsaParams* params, const RsaPrivateKey* key, const WipedWords& x, WipedWords& y,
                     _kc_GlobalCtx g) {
     const uint32_t pw = key->pWords, qw = key->qWords;
     const uint32_t w = (pw > qw ? pw : qw) + 1;
     WipedWords m1(w), m2(w), t(w);
-    if (uint32_t rc = expMod(key->pBits, key->p, key->nWords, x.data(), pw, key->dP, params->yield, m1, g)) return rc;
-    if (uint32_t rc = expMod(key->qBits, key->q, key->nWords, x.data(), qw, key->dQ, params->yield, m2, g)) return rc;
+    uint32_t pairRc = RC_SUCCESS;
+    if (expModPair(params, key, x, m1, m2, pairRc, g)) {
+        if (pairRc) return pairRc;
+    } else {
+        if (uint32_t rc = expMod(key->pBits, key->p, key->nWords, x.data(), pw, key->dP, params->yield, m1, g))
+            return rc;
+        if (uint32_t rc = expMod(key->qBits, key->q, key->nWords, x.data(), qw, key->dQ, params->yield, m2, g))
+            return rc;
+    }
     // t = (m1 - m2) mod p, lifting m1 by p until it is not below m2
     z_copy(w, m1.data(), t.data());
     while (z_compare(w, t.data(), m2.data()) < 0) z_addDiffSize(w, t.data(), pw, key->p, t.data());

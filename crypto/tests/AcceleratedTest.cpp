@@ -18,18 +18,19 @@ public:
 };
 const auto* const st_environment = ::testing::AddGlobalTestEnvironment(new PortableEnvironment);
 
-// Runs the input through one context in calls of the given sizes (the last takes the rest).
+// Runs the input through one context in calls of the given sizes (the last takes the rest); with
+// inPlace, each call's output overwrites its input.
 Bytes aesInCalls(_kc_Params params, _kc_Key key, uint32_t mode, const Bytes& iv, const Bytes& in, bool encrypt,
-                 const std::vector<size_t>& steps) {
+                 const std::vector<size_t>& steps, bool inPlace = false) {
     _kc_GlobalCtx g = testGlobalCtx();
     _kc_Context ctx = nullptr;
-    Bytes out(in.size());
+    Bytes out(inPlace ? in : Bytes(in.size()));
     EXPECT_EQ(RC_SUCCESS, husw_AESBeginV2(params, key, mode, iv.size(), iv.empty() ? nullptr : iv.data(), &ctx, g));
     auto crypt = encrypt ? husw_AESEncrypt : husw_AESDecrypt;
     size_t off = 0;
     for (size_t i = 0; off < in.size(); ++i) {
         size_t n = i < steps.size() ? std::min(steps[i], in.size() - off) : in.size() - off;
-        EXPECT_EQ(RC_SUCCESS, crypt(ctx, uint32_t(n), in.data() + off, out.data() + off, g));
+        EXPECT_EQ(RC_SUCCESS, crypt(ctx, uint32_t(n), (inPlace ? out : in).data() + off, out.data() + off, g));
         off += n;
     }
     EXPECT_EQ(RC_SUCCESS, husw_AESEnd(&ctx, g));
@@ -96,6 +97,20 @@ TEST(AcceleratedTest, AesModesGiveThePortableBytes) {
             EXPECT_EQ(toHex(plain), toHex(aesInCalls(params.p, k.k, c.mode, iv, fast, false, steps)));
             EXPECT_EQ(toHex(portable), toHex(aesInCalls(params.p, k.k, c.mode, iv, plain, true, {})));
         }
+    }
+}
+
+// The multi-block routines read each batch's input before writing over it.
+TEST(AcceleratedTest, AesModesWorkInPlace) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.name);
+        AesParamsHolder params(c.mode);
+        AesKeyHolder k(params.p, randomBytes(c.doubleKey ? 32 : 16));
+        Bytes iv = c.mode == AES_MODE_ECB ? Bytes() : randomBytes(16);
+        Bytes plain = randomBytes(16 * 37 + (c.wholeBlocks ? 0 : 9));
+        Bytes cipher = aesInCalls(params.p, k.k, c.mode, iv, plain, true, {});
+        EXPECT_EQ(toHex(cipher), toHex(aesInCalls(params.p, k.k, c.mode, iv, plain, true, {}, true)));
+        EXPECT_EQ(toHex(plain), toHex(aesInCalls(params.p, k.k, c.mode, iv, cipher, false, {}, true)));
     }
 }
 

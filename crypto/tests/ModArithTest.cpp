@@ -1,5 +1,7 @@
 // Modular arithmetic for RSA against OpenSSL's BN, with the listed edge cases.
+#include "crypto/provider/CpuFeatures.h"
 #include "crypto/provider/ModArith.h"
+#include "crypto/provider/MontIfma.h"
 #include "crypto/tests/BnOracle.h"
 #include "crypto/tests/PortableSwitch.h"
 #include "platform/sectk/GlobalCtx.h"
@@ -205,6 +207,83 @@ TEST(ModArith, ExponentiationBothPathsAgree) {
                 }
             }
         }
+    }
+}
+
+// The IFMA code (52-bit digits, from two to five vectors of them) and the mulx code with IFMA held
+// back give OpenSSL's result, at the sizes where the vector count changes, on all-ones moduli and
+// bases m - 1, with public and secret-length exponents.
+TEST(ModArith, IfmaExponentiationAgreesWithTheMulxCode) {
+    if (!cpu_HasIfma()) GTEST_SKIP() << "no AVX-512 IFMA";
+    if (portableRun()) GTEST_SKIP() << "a portable run";
+    std::mt19937 rng(59);
+    BnCtx bnCtx(BN_CTX_new());
+    Bn r = newBn();
+    const struct {
+        uint32_t bits;
+        bool taken;
+    } sizes[] = {{384, false}, {416, true},  {512, true},  {830, true},  {1024, true},
+                 {1248, true}, {1536, true}, {2048, true}, {2076, true}, {2080, false}};
+    for (const auto& size : sizes) {
+        EXPECT_EQ(size.taken, ifma_Takes(size.bits)) << size.bits;
+        for (int kind = 0; kind < 2; ++kind) {
+            Words m = kind == 0 ? Words((size.bits + 31) / 32, 0xFFFFFFFF) : randomModulus(rng, size.bits, true);
+            if (size.bits % 32) m.back() &= (1u << (size.bits % 32)) - 1;
+            ModCtx c = make(m, true);
+            Words a = kind == 0 ? m : randomWords(rng, c->ke);
+            if (kind == 0) a[0] -= 1;  // m - 1
+            for (uint32_t eWords : {1u, (size.bits + 31) / 32}) {
+                Words e = randomWords(rng, eWords, false);
+                e[eWords - 1] |= 0x80000000u;
+                BN_mod_exp(r.get(), toBn(a).get(), toBn(e).get(), toBn(m).get(), bnCtx.get());
+                for (bool withoutIfma : {false, true}) {
+                    cpu_ForceWithoutIfma(withoutIfma);
+                    Words out(c->ke);
+                    ASSERT_EQ(RC_SUCCESS, rsa_ModExp(c.get(), uint32_t(a.size()), a.data(), eWords, e.data(),
+                                                     out.data(), nullptr, nullptr));
+                    cpu_ForceWithoutIfma(false);
+                    ASSERT_EQ(hex(r.get()), hex(out)) << size.bits << " bits, kind " << kind << ", " << eWords
+                                                      << " exponent words, without IFMA " << withoutIfma;
+                }
+            }
+        }
+    }
+}
+
+// Two exponentiations side by side give each one's result; moduli of different digit or window
+// counts, and a public exponent, are refused with nothing written.
+TEST(ModArith, IfmaPairGivesBothExponentiations) {
+    if (!cpu_HasIfma()) GTEST_SKIP() << "no AVX-512 IFMA";
+    std::mt19937 rng(61);
+    BnCtx bnCtx(BN_CTX_new());
+    Bn r = newBn();
+    const struct {
+        uint32_t bits1, bits2, eWords2;
+        bool paired;
+    } cases[] = {{1024, 1024, 32, true}, {1024, 1022, 32, true},  {512, 512, 16, true},    {2048, 2048, 64, true},
+                 {1024, 1019, 32, true}, {1024, 1019, 30, false}, {1024, 1536, 32, false}, {1024, 1024, 1, false}};
+    for (const auto& pair : cases) {
+        Words m1 = randomModulus(rng, pair.bits1, true), m2 = randomModulus(rng, pair.bits2, true);
+        ModCtx c1 = make(m1, true), c2 = make(m2, true);
+        Bn M1 = toBn(m1), M2 = toBn(m2);
+        Words x1 = residue(rng, c1.get(), M1.get(), bnCtx.get()), x2 = residue(rng, c2.get(), M2.get(), bnCtx.get());
+        Words e1 = randomWords(rng, (pair.bits1 + 31) / 32, false), e2 = randomWords(rng, pair.eWords2, false);
+        e1.back() |= 0x80000000u;
+        e2.back() |= 0x80000000u;
+        Words out1(c1->ke, 7), out2(c2->ke, 7);
+        ASSERT_EQ(pair.paired,
+                  ifma_ModExpPair(c1.get(), x1.data(), uint32_t(e1.size()), e1.data(), out1.data(), c2.get(), x2.data(),
+                                  uint32_t(e2.size()), e2.data(), out2.data(), nullptr))
+            << pair.bits1 << " and " << pair.bits2 << " bits";
+        if (!pair.paired) {
+            EXPECT_EQ(Words(c1->ke, 7), out1);
+            EXPECT_EQ(Words(c2->ke, 7), out2);
+            continue;
+        }
+        BN_mod_exp(r.get(), toBn(x1).get(), toBn(e1).get(), M1.get(), bnCtx.get());
+        EXPECT_EQ(hex(r.get()), hex(out1)) << pair.bits1;
+        BN_mod_exp(r.get(), toBn(x2).get(), toBn(e2).get(), M2.get(), bnCtx.get());
+        EXPECT_EQ(hex(r.get()), hex(out2)) << pair.bits2;
     }
 }
 

@@ -1,5 +1,6 @@
 // A filtered and sorted view over 10,000 items: 1,000 single-item changes followed incrementally,
-// against building the view afresh after each change. Prints one BENCH line on stdout.
+// against building the view afresh after each change, in interleaved rounds with medians. Prints
+// one BENCH line on stdout.
 #include "iface/FilteredList.h"
 #include "iface/SortedList.h"
 #include "iface/WritableList.h"
@@ -7,8 +8,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,43 @@ int fail(const char* message) {
     return 1;
 }
 
+// One round of following every change incrementally; its nanoseconds, or -1 when the view's
+// signals or contents are wrong.
+qint64 incrementalRound(const QList<int>& items, const QList<Change>& changes) {
+    auto source = iface::WritableList<int>::create(items);
+    List view = buildView(source);
+    int signalCount = 0;
+    QObject::connect(view.data(), &iface::ObservableImpl::observableChanged, [&] { ++signalCount; });
+    QElapsedTimer timer;
+    timer.start();
+    for (const Change& c : changes) source->replace(c.index, c.value);
+    const qint64 ns = timer.nsecsElapsed();
+    if (signalCount != kChanges) return -1;
+    QList<int> plain = items;
+    for (const Change& c : changes) plain[c.index] = c.value;
+    if (contents(buildView(iface::WritableList<int>::create(plain))) != contents(view)) return -1;
+    return ns;
+}
+
+// One round of rebuilding the view after each of the first changes; its nanoseconds.
+qint64 rebuildRound(const QList<int>& items, const QList<Change>& changes) {
+    QList<int> plain = items;
+    qint64 ns = 0;
+    QElapsedTimer timer;
+    for (int k = 0; k < kRebuildSamples; ++k) {
+        plain[changes[k].index] = changes[k].value;
+        timer.restart();
+        List fresh = buildView(iface::WritableList<int>::create(plain));
+        ns += timer.nsecsElapsed();
+    }
+    return ns;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,34 +105,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kItems; ++i) items.append(static_cast<int>(rng() % 2000000));
     const QList<Change> changes = makeChanges(items, rng);
 
-    // Incremental: the view follows each change of the source.
-    auto source = iface::WritableList<int>::create(items);
-    List view = buildView(source);
-    int signalCount = 0;
-    QObject::connect(view.data(), &iface::ObservableImpl::observableChanged, [&] { ++signalCount; });
-    QElapsedTimer timer;
-    timer.start();
-    for (const Change& c : changes) source->replace(c.index, c.value);
-    const qint64 incrementalNs = timer.nsecsElapsed();
-    if (signalCount != kChanges) return fail("a change did not give exactly one signal");
-
-    // Rebuild each time: the same changes on a plain list, the view built afresh after each.
-    QList<int> plain = items;
-    qint64 rebuildNs = 0;
-    QList<int> rebuilt;
-    for (int k = 0; k < kChanges; ++k) {
-        plain[changes[k].index] = changes[k].value;
-        if (k < kRebuildSamples) {
-            timer.restart();
-            List fresh = buildView(iface::WritableList<int>::create(plain));
-            rebuildNs += timer.nsecsElapsed();
-        }
+    // Rounds take turns, so that a change of the machine's load hits both alike; medians of the rounds.
+    constexpr int kRounds = 7;
+    std::vector<double> incremental, rebuild;
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 incrementalNs = incrementalRound(items, changes);
+        if (incrementalNs < 0) return fail("the incremental view went wrong");
+        incremental.push_back(kChanges / (double(incrementalNs) / 1e9));
+        rebuild.push_back(kRebuildSamples / (double(rebuildRound(items, changes)) / 1e9));
     }
-    rebuilt = contents(buildView(iface::WritableList<int>::create(plain)));
-    if (rebuilt != contents(view)) return fail("the incremental view differs from the rebuilt one");
-
-    const double incrementalPerSecond = kChanges / (incrementalNs / 1e9);
-    const double rebuildPerSecond = kRebuildSamples / (rebuildNs / 1e9);
+    const double incrementalPerSecond = median(incremental);
+    const double rebuildPerSecond = median(rebuild);
     std::printf("BENCH\tfiltered+sorted view of %d items, %d single-item changes\t%.0f\t%.0f\tchanges/s\t%.1f\n",
                 kItems, kChanges, incrementalPerSecond, rebuildPerSecond, incrementalPerSecond / rebuildPerSecond);
     return 0;

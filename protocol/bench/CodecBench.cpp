@@ -5,6 +5,7 @@
 #include "reference.pb.h"
 #include "testing/bench/Pairs.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,22 +63,25 @@ pavbench::ContactListUpdateResponse referenceList() {
 }
 
 bool same(im::TextMessage const& ours, pavbench::TextMessage const& reference) {
-    return ours.messageId() == reference.message_id() && ours.message() == reference.message() && ours.convId() &&
-           *ours.convId() == reference.conv_id() && ours.displayName() == reference.display_name() &&
-           !ours.participants() && !reference.has_participants() && !ours.subject() && !reference.has_subject();
+    return static_cast<std::uint32_t>(ours.messageId()) == reference.message_id() &&
+           ours.message() == reference.message() && ours.convId() && *ours.convId() == reference.conv_id() &&
+           ours.displayName() == reference.display_name() && !ours.participants() && !reference.has_participants() &&
+           !ours.subject() && !reference.has_subject();
 }
 
 bool same(im::ContactListUpdateResponse const& ours, pavbench::ContactListUpdateResponse const& reference) {
     if (ours.resultCode() != static_cast<im::ResultCode::type>(reference.result_code()) ||
-        ours.contactListVersion() != reference.contact_list_version() || ours.requestId() != reference.request_id() ||
+        static_cast<std::uint32_t>(ours.contactListVersion()) != reference.contact_list_version() ||
+        static_cast<std::uint32_t>(ours.requestId()) != reference.request_id() ||
         ours.upgraded().size() != static_cast<std::size_t>(reference.upgraded_size()))
         return false;
     for (int n = 0; n < reference.upgraded_size(); ++n) {
         im::Contact const& a = *ours.upgraded()[static_cast<std::size_t>(n)];
         pavbench::Contact const& b = reference.upgraded(n);
         if (a.pins() != b.pins() || !a.displayName() || *a.displayName() != b.display_name() || !a.nickName() ||
-            *a.nickName() != b.nick_name() || !a.registrationId() || *a.registrationId() != b.registration_id() ||
-            !a.clientVersion() || *a.clientVersion() != b.client_version() || !a.encryptedEncryptionKey() ||
+            *a.nickName() != b.nick_name() || !a.registrationId() ||
+            static_cast<std::uint64_t>(*a.registrationId()) != b.registration_id() || !a.clientVersion() ||
+            *a.clientVersion() != b.client_version() || !a.encryptedEncryptionKey() ||
             *a.encryptedEncryptionKey() != b.encrypted_encryption_key() || a.registrationPassword() ||
             b.has_registration_password() || a.oldRegistrationId() || b.has_old_registration_id())
             return false;

@@ -7,7 +7,7 @@
 
 namespace orv::bits {
 
-LteReader::LteReader(char const*& position, char const* end) {
+void LteReader::prv_read(char const*& position, char const* end) {
     try {
         length = extractUint16(position, end, ByteOrder::BigEndian);
     } catch (exception const& e) {

@@ -2,6 +2,7 @@
 
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/StatementCache.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/retry.h"
@@ -24,6 +25,37 @@ char const st_createSchema[] =
 void closeHandle(sqlite3* handle) {
     int result = sqlite3_close(handle);
     if (result != SQLITE_OK) ORV_LOG(2) << "orv::db::detail::Database: Error closing database handle; code=" << result;
+}
+
+// Every statement the connection compiles passes here: one that changes the schema empties the
+// statement cache before its next use (SQLite re-prepares a kept statement, but one naming what is
+// gone would fail only when it runs).
+int watchSchema(void* cache, int action, char const*, char const*, char const*, char const*) {
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE: static_cast<StatementCache*>(cache)->schemaChanging(); break;
+    default: break;
+    }
+    return SQLITE_OK;
 }
 
 std::string hashOfVersion(char const* const* scripts, std::size_t version) {
@@ -59,13 +91,14 @@ bool isTransient(int resultCode) {
     }
 }
 
-Database::Database(Sqlite3&, std::string const& path, Options options) : m_path(path) {
+Database::Database(Sqlite3&, std::string const& path, Options options)
+    : m_path(path), m_statements(std::make_shared<StatementCache>()) {
     prv_open(options);
     prv_enableForeignKeys();
 }
 
 Database::Database(Sqlite3&, std::string const& path, char const* const* scripts, std::size_t count, Options options)
-    : m_path(path) {
+    : m_path(path), m_statements(std::make_shared<StatementCache>()) {
     if (!prv_openAndPatch(scripts, count, options)) {
         ORV_LOG(2) << "orv::db::Database: Couldn't successfully patch database to current version; truncating existing "
                       "database file="
@@ -98,6 +131,7 @@ void Database::prv_open(Options options) {
         throw db_error("Unable to open database file", result);
     }
 
+    sqlite3_set_authorizer(handle, &watchSchema, m_statements.get());
     result = sqlite3_extended_result_codes(handle, 1);
     if (result != SQLITE_OK)
         ORV_LOG(3) << "orv::db::Database: Can't enable extended error codes; result=" << result << ": "

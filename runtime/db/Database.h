@@ -12,6 +12,7 @@ struct sqlite3;
 namespace orv::db {
 
 class Sqlite3;
+class StatementCache;
 
 class Database {
 public:
@@ -35,6 +36,8 @@ public:
 
     sqlite3* handle() const { return m_handle.get(); }
     std::string const& path() const { return m_path; }
+    // The connection's prepared fixed statements (see CachedStatement).
+    StatementCache& statements() { return *m_statements; }
 
     static constexpr int st_busyTimeoutMs = 20;
     static char const* const st_schemaTable;
@@ -49,6 +52,9 @@ private:
 
     std::shared_ptr<sqlite3> m_handle;
     std::string m_path;
+    // Shared by copies, as the connection; after the handle, so that the last copy finalizes the
+    // statements before the connection closes.
+    std::shared_ptr<StatementCache> m_statements;
 };
 
 // Busy, locked, I/O, cannot open, out of memory or disk, read-only: says nothing about the file's content.

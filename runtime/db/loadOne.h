@@ -2,9 +2,9 @@
 #ifndef ORV_DB_LOADONE_H
 #define ORV_DB_LOADONE_H
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 
 #include <string>
 #include <type_traits>
@@ -16,7 +16,7 @@ namespace orv::db {
 template <typename Record, typename Key, typename NotFound>
 Record loadOne(Database& database, std::string const& sql, std::string const& parameter, Key const& key,
                NotFound const& notFound) {
-    Statement statement(database, sql);
+    CachedStatement statement(database, sql);
     Executor executor(statement);
     if constexpr (std::is_same_v<Key, std::string>) {
         executor.bindString(parameter, key);

@@ -11,11 +11,7 @@ Object::Object(Object& parent, std::string_view key) : Container(parent.output()
 
 Object::~Object() { m_output->push_back('}'); }
 
-void Object::writeKey(std::string_view key) {
-    separate();
-    writeString(*m_output, key);
-    m_output->push_back(':');
-}
+void Object::writeKey(std::string_view key) { writeMember(*m_output, separator(), key, nullptr, 0); }
 
 Array Object::beginArray(std::string_view key) { return Array(*this, key); }
 

@@ -27,8 +27,7 @@ public:
     Array beginArray(std::string_view key);
 
     void addString(std::string_view key, std::string_view value) {
-        writeKey(key);
-        writeString(*m_output, value);
+        writeMember(*m_output, separator(), key, value.data() ? value.data() : "", value.size());
     }
     void addBool(std::string_view key, bool value) {
         writeKey(key);

@@ -33,6 +33,23 @@ char const* findEscape(char const* p, char const* end) {
     return p;
 }
 
+// n bytes from src to dst with fixed-width copies (no library call for the short texts of a member).
+char* copyShort(char* dst, char const* src, std::size_t n) {
+    for (; n >= 8; n -= 8, dst += 8, src += 8) std::memcpy(dst, src, 8);
+    if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(dst, src, 2);
+        std::memcpy(dst + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+        *dst = *src;
+    }
+    return dst + n;
+}
+
+bool isPlain(char const* text, std::size_t size) { return findEscape(text, text + size) == text + size; }
+
 }  // namespace
 
 void escape(std::string& out, std::string_view text) {
@@ -40,10 +57,10 @@ void escape(std::string& out, std::string_view text) {
     char const* p = text.data();
     char const* const end = p + text.size();
     for (;;) {
-        // Plain bytes in one piece.
+        // Plain bytes in one piece (by pointer and count: an iterator range takes the general path).
         char const* run = p;
         p = findEscape(p, end);
-        out.append(run, p);
+        out.append(run, static_cast<std::size_t>(p - run));
         if (p == end) return;
         auto b = static_cast<unsigned char>(*p++);
         switch (b) {
@@ -66,6 +83,31 @@ void writeString(std::string& out, std::string_view text) {
     out.push_back('"');
     escape(out, text);
     out.push_back('"');
+}
+
+void writeMember(std::string& out, char separator, std::string_view key, char const* value, std::size_t size) {
+    // Keys and most values are short and plain: built aside and appended once.
+    constexpr std::size_t st_piece = 120;
+    if (key.size() + size <= st_piece && isPlain(key.data(), key.size()) && (!value || isPlain(value, size))) {
+        char piece[st_piece + 8];
+        char* p = piece;
+        if (separator) *p++ = separator;
+        *p++ = '"';
+        p = copyShort(p, key.data(), key.size());
+        *p++ = '"';
+        *p++ = ':';
+        if (value) {
+            *p++ = '"';
+            p = copyShort(p, value, size);
+            *p++ = '"';
+        }
+        out.append(piece, static_cast<std::size_t>(p - piece));
+        return;
+    }
+    if (separator) out.push_back(separator);
+    writeString(out, key);
+    out.push_back(':');
+    if (value) writeString(out, std::string_view(value, size));
 }
 
 void writeNull(std::string& out) { out += "null"; }

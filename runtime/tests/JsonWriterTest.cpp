@@ -1,5 +1,6 @@
 #include "runtime/json/Array.h"
 #include "runtime/json/Object.h"
+#include "runtime/json/escape.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace json = orv::json;
 
@@ -143,4 +145,29 @@ TEST(JsonWriterTest, ObjectOnExistingOutputWritesBraceOnly) {
         o.add("b", 3);
     }
     EXPECT_EQ("{\"a\":1,\"rec\":{\"x\":2},\"b\":3}", out);
+}
+
+// Members are written in one piece when short and plain: every length around that limit, with and
+// without an escape in the key or the value, gives the same text as writing each part escaped.
+TEST(JsonWriterTest, StringMembersOfEveryLengthAroundTheOnePieceLimit) {
+    for (std::size_t keySize : {0u, 1u, 7u, 60u, 119u, 121u}) {
+        for (std::size_t valueSize : {0u, 1u, 3u, 8u, 9u, 59u, 60u, 61u, 200u}) {
+            for (char const* odd : {"", "\"", "\n"}) {
+                std::string const key = std::string(keySize, 'k') + odd;
+                std::string const value = odd + std::string(valueSize, 'v');
+                std::string expected = "{\"a\":\"b\",";
+                json::writeString(expected, key);
+                expected += ':';
+                json::writeString(expected, value);
+                expected += '}';
+                std::string out;
+                {
+                    json::Object o(out);
+                    o.addString("a", "b");
+                    o.addString(key, value);
+                }
+                EXPECT_EQ(expected, out) << keySize << " " << valueSize << " " << odd;
+            }
+        }
+    }
 }

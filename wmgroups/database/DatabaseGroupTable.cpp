@@ -1,5 +1,6 @@
 #include "wmgroups/database/DatabaseGroupTable.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
@@ -25,7 +26,7 @@ std::string prefixOf(DatabaseGroupTable const& table) {
 
 void insertIndexRow(orv::db::Database& database, std::uint32_t groupId, std::uint32_t tableId,
                     std::string const& name) {
-    orv::db::Statement statement(
+    orv::db::CachedStatement statement(
         database, "insert into TUQTableIndex (GroupId, TableId, Name) values (@groupId, @tableId, @name);");
     orv::db::Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindString("@name", name);
@@ -48,8 +49,8 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
     if (name) {
         m_name = *name;
     } else {
-        orv::db::Statement statement(database,
-                                     "select Name from TUQTableIndex where GroupId=@groupId and TableId=@tableId;");
+        orv::db::CachedStatement statement(
+            database, "select Name from TUQTableIndex where GroupId=@groupId and TableId=@tableId;");
         orv::db::Executor executor(statement);
         executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
         if (!executor.nextRow()) {
@@ -59,7 +60,7 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
         m_name = executor.getString();
     }
     if (isUserTableName(m_name)) {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database, "select TableId from TUQTableIndex where GroupId=@groupId and Name=@metadataTableName;");
         orv::db::Executor executor(statement);
         executor.bindUInt("@groupId", groupId)
@@ -109,7 +110,7 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
 }
 
 void DatabaseGroupTable::prv_readRecords() {
-    orv::db::Statement statement(
+    orv::db::CachedStatement statement(
         m_store.database(),
         "select Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, Value from TUQRecords "
         "where GroupId=@groupId and TableId=@tableId;");

@@ -1,5 +1,6 @@
 #include "wmgroups/database/GeneralDatabase.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -22,6 +23,7 @@ char const st_restoreColumns[] =
     "select RestoreStatusId, GroupName, GroupUniqueName, RestoreState, PreviousState "
     "from RestoreTable where ";
 
+using orv::db::CachedStatement;
 using orv::db::Executor;
 using orv::db::Statement;
 using utils::escaped;
@@ -111,7 +113,7 @@ GeneralDatabase::GeneralDatabase(core::Profile& profile, orv::db::Database& data
 
 void GeneralDatabase::readSettings(Settings& cache) {
     ORV_LOG(5) << st_tag << ": Reading settings";
-    Statement statement(m_database, "select Key, Value from Settings;");
+    CachedStatement statement(m_database, "select Key, Value from Settings;");
     Executor executor(statement);
     while (executor.nextRow()) {
         std::int32_t const key = executor.getInt();
@@ -141,7 +143,7 @@ void GeneralDatabase::addGlobalSplat(std::string const& key, boost::optional<std
 }
 
 bool GeneralDatabase::hasGlobalSplat(std::string const& key) {
-    Statement statement(m_database, "select Key from GlobalNotifications where (Key = @key);");
+    CachedStatement statement(m_database, "select Key from GlobalNotifications where (Key = @key);");
     Executor executor(statement);
     executor.bindString("@key", key);
     bool const found = executor.nextRow();
@@ -150,7 +152,7 @@ bool GeneralDatabase::hasGlobalSplat(std::string const& key) {
 }
 
 std::int32_t GeneralDatabase::getGlobalSplatCount(std::string const& key) {
-    Statement statement(m_database, "select Value from GlobalNotifications where (Key = @key);");
+    CachedStatement statement(m_database, "select Value from GlobalNotifications where (Key = @key);");
     Executor executor(statement);
     executor.bindString("@key", key);
     if (!executor.nextRow()) {
@@ -166,17 +168,17 @@ void GeneralDatabase::removeGlobalSplat(std::string const& key) {
 }
 
 std::uint32_t GeneralDatabase::getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) {
-    Statement statement(m_database,
-                        "select coalesce(max(MessageId), 1) from UnsentMessages "
-                        "where MessageType = @messageType and MessageId <= @ceiling;");
+    CachedStatement statement(m_database,
+                              "select coalesce(max(MessageId), 1) from UnsentMessages "
+                              "where MessageType = @messageType and MessageId <= @ceiling;");
     Executor executor(statement);
     executor.bindString("@messageType", type).bindInt64("@ceiling", ceiling);
     return executor.requireRow().getUInt();
 }
 
 bool GeneralDatabase::isUnsentMessageIdUsed(std::string const& type, std::uint32_t id) {
-    Statement statement(m_database,
-                        "select 1 from UnsentMessages where MessageType = @messageType and MessageId = @id;");
+    CachedStatement statement(m_database,
+                              "select 1 from UnsentMessages where MessageType = @messageType and MessageId = @id;");
     Executor executor(statement);
     executor.bindString("@messageType", type).bindInt64("@id", id);
     bool const found = executor.nextRow();
@@ -253,9 +255,9 @@ void GeneralDatabase::getUnsentMessages(std::string const& type, PersistedInterf
 }
 
 std::unique_ptr<UnsentMessage> GeneralDatabase::getUnsentMessage(std::string const& type, std::uint32_t id) {
-    Statement statement(m_database, std::string("select ") + UnsentMessage::st_columns +
-                                        " from UnsentMessages where MessageType = @type and MessageId = @id "
-                                        "and State != @stateDeleted;");
+    CachedStatement statement(m_database, std::string("select ") + UnsentMessage::st_columns +
+                                              " from UnsentMessages where MessageType = @type and MessageId = @id "
+                                              "and State != @stateDeleted;");
     Executor executor(statement);
     executor.bindString("@type", type).bindInt64("@id", id).bindString("@stateDeleted", UnsentMessage::State_Deleted);
     if (!executor.nextRow()) {
@@ -345,7 +347,7 @@ data::GroupRestore GeneralDatabase::createGroupRestore(std::string const& restor
 }
 
 boost::optional<data::GroupRestore> GeneralDatabase::readGroupRestore(std::string const& restoreStatusId) {
-    Statement statement(m_database, std::string(st_restoreColumns) + "RestoreStatusId=@restoreStatusId;");
+    CachedStatement statement(m_database, std::string(st_restoreColumns) + "RestoreStatusId=@restoreStatusId;");
     Executor executor(statement);
     executor.bindString("@restoreStatusId", restoreStatusId);
     if (!executor.nextRow()) {
@@ -357,7 +359,7 @@ boost::optional<data::GroupRestore> GeneralDatabase::readGroupRestore(std::strin
 }
 
 boost::optional<data::GroupRestore> GeneralDatabase::getGroupRestoreFromUniqueName(std::string const& groupUniqueName) {
-    Statement statement(m_database, std::string(st_restoreColumns) + "GroupUniqueName=@groupName;");
+    CachedStatement statement(m_database, std::string(st_restoreColumns) + "GroupUniqueName=@groupName;");
     Executor executor(statement);
     executor.bindString("@groupName", groupUniqueName);
     if (!executor.nextRow()) {
@@ -402,7 +404,7 @@ void GeneralDatabase::resetStalledRestores(std::uint64_t interval, std::uint32_t
 }
 
 void GeneralDatabase::listRestorableGroups(std::vector<data::GroupRestore>& out) {
-    Statement statement(m_database, std::string(st_restoreColumns) + "RestoreState != @successful;");
+    CachedStatement statement(m_database, std::string(st_restoreColumns) + "RestoreState != @successful;");
     Executor executor(statement);
     executor.bindInt64("@successful", data::GroupRestore::RecoverySuccessful);
     while (executor.nextRow()) out.push_back(readRestore(executor));
@@ -425,7 +427,8 @@ void GeneralDatabase::clearGroupRestoreTable() {
 namespace tuq::database {
 
 bool GeneralDatabase::isGroupMemberQuestionable(std::uint32_t groupId, std::string const& pin) {
-    Statement statement(m_database, "select Pin from QuestionableGroupMembers where GroupId=@groupId and Pin=@pin;");
+    CachedStatement statement(m_database,
+                              "select Pin from QuestionableGroupMembers where GroupId=@groupId and Pin=@pin;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindString("@pin", pin);
     return executor.nextRow();
@@ -440,7 +443,7 @@ void GeneralDatabase::setGroupMemberQuestionable(std::uint32_t groupId, std::str
 }
 
 void GeneralDatabase::getQuestionableGroupMembers(std::uint32_t groupId, utils::PinSet& out) {
-    Statement statement(m_database, "select Pin from QuestionableGroupMembers where GroupId=@groupId;");
+    CachedStatement statement(m_database, "select Pin from QuestionableGroupMembers where GroupId=@groupId;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId);
     while (executor.nextRow()) out.add(executor.getString());
@@ -469,7 +472,7 @@ void GeneralDatabase::deleteContactOutOfCoverage(boost::optional<std::string> co
 }
 
 bool GeneralDatabase::getContactOutOfCoverage(std::string const& pin) {
-    Statement statement(m_database, "select OutofCoverage from OutofCoverage where Pin=@pin;");
+    CachedStatement statement(m_database, "select OutofCoverage from OutofCoverage where Pin=@pin;");
     Executor executor(statement);
     executor.bindString("@pin", pin);
     if (!executor.nextRow()) {
@@ -480,7 +483,7 @@ bool GeneralDatabase::getContactOutOfCoverage(std::string const& pin) {
 }
 
 void GeneralDatabase::listOutOfCoverage(utils::PinSet& out) {
-    Statement statement(m_database, "select Pin, OutofCoverage from OutofCoverage order by Pin;");
+    CachedStatement statement(m_database, "select Pin, OutofCoverage from OutofCoverage order by Pin;");
     Executor executor(statement);
     while (executor.nextRow()) {
         std::string const pin = executor.getString();

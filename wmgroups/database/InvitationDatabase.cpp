@@ -1,5 +1,6 @@
 #include "wmgroups/database/InvitationDatabase.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -21,6 +22,7 @@ char const st_columns[] =
     "RemotePasswordPublicKey, Nonce, Invitee, Timestamp, LocalSpekeKeys, LocalLegacySpekeKeys, LocalEncryptionKeys, "
     "LocalVerifyingKeys, IsUnread, Status, IsRejected, IsForRestore, IsLegacy, NumTries";
 
+using orv::db::CachedStatement;
 using orv::db::Executor;
 using orv::db::Statement;
 using Bytes = std::vector<std::uint8_t>;
@@ -105,7 +107,7 @@ InvitationDatabase::InvitationDatabase(std::string ownPin, orv::db::Database& da
       m_random(random ? std::move(random) : Random(&utils::randomUint32)) {}
 
 void InvitationDatabase::addGroupInvitation(data::GroupInvitationData const& invitation) {
-    Statement statement(
+    CachedStatement statement(
         m_database,
         std::string("insert into GroupInvitations (") + st_columns +
             ") values (@groupUri, @groupName, @groupDescription, @inviterPin, @invitationId, @inviterName, "
@@ -121,7 +123,7 @@ void InvitationDatabase::addGroupInvitation(data::GroupInvitationData const& inv
 
 void InvitationDatabase::updateGroupInvitation(data::GroupInvitationData const& invitation) {
     if (!getGroupByInvitationId(invitation.invitationId)) throw orv::db::db_error("Cannot find invitation");
-    Statement statement(
+    CachedStatement statement(
         m_database,
         "Update GroupInvitations Set GroupUri=@groupUri, GroupName=@groupName, GroupDescription=@groupDescription, "
         "InviterPin=@inviterPin, InviterName=@inviterName, SharedSecret=@sharedSecret, "
@@ -142,8 +144,8 @@ void InvitationDatabase::updateGroupInvitation(data::GroupInvitationData const& 
 }
 
 void InvitationDatabase::updateGroupInvitationNumberOfTries(data::GroupInvitationData const& invitation) {
-    Statement statement(m_database,
-                        "Update GroupInvitations Set NumTries = @numTries where InvitationId=@invitationId;");
+    CachedStatement statement(m_database,
+                              "Update GroupInvitations Set NumTries = @numTries where InvitationId=@invitationId;");
     Executor executor(statement);
     executor.bindUInt("@numTries", invitation.numTries).bindUInt("@invitationId", storedId(invitation), "uint16");
     ORV_LOG(7) << st_tag << " invId=" << storedId(invitation);
@@ -152,24 +154,24 @@ void InvitationDatabase::updateGroupInvitationNumberOfTries(data::GroupInvitatio
 
 void InvitationDatabase::deleteGroupInvitation(std::uint16_t invitationId) {
     ORV_LOG(6) << st_tag << "::deleteGroupInvitation invId=" << invitationId;
-    Statement statement(m_database, "delete from GroupInvitations where InvitationId=@invitationId;");
+    CachedStatement statement(m_database, "delete from GroupInvitations where InvitationId=@invitationId;");
     Executor executor(statement);
     executor.bindUInt("@invitationId", invitationId, "uint16");
     executor.run();
 }
 
 void InvitationDatabase::deleteGroupInvitations(std::string const& groupUri) {
-    Statement statement(m_database,
-                        "delete from GroupInvitations where (GroupUri=@groupUri and InviterPin=@inviterPin);");
+    CachedStatement statement(m_database,
+                              "delete from GroupInvitations where (GroupUri=@groupUri and InviterPin=@inviterPin);");
     Executor executor(statement);
     executor.bindString("@groupUri", groupUri).bindString("@inviterPin", m_ownPin);
     executor.run();
 }
 
 void InvitationDatabase::deleteExpiredInvitations(std::uint64_t now) {
-    Statement statement(m_database,
-                        "delete from GroupInvitations where (TimeToLive not NULL) and (TimeToLive + "
-                        "Timestamp < @currentTime);");
+    CachedStatement statement(m_database,
+                              "delete from GroupInvitations where (TimeToLive not NULL) and (TimeToLive + "
+                              "Timestamp < @currentTime);");
     Executor executor(statement);
     executor.bindUInt64("@currentTime", now);
     executor.run();

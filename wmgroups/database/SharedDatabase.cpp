@@ -1,5 +1,6 @@
 #include "wmgroups/database/SharedDatabase.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -33,6 +34,7 @@ std::uint32_t constexpr st_adminId = 3;
 std::uint32_t constexpr st_groupMembersId = 4;
 std::uint32_t constexpr st_splatId = 5;
 
+using orv::db::CachedStatement;
 using orv::db::Executor;
 using orv::db::Statement;
 using utils::escaped;
@@ -120,8 +122,8 @@ void SharedDatabase::prv_removeTableIdFromCache(std::uint32_t groupId, std::uint
 std::uint32_t SharedDatabase::findTableId(std::uint32_t groupId, std::string const& name, bool noThrow) {
     if (std::uint32_t const cached = prv_getCachedTableId(groupId, name)) return cached;
     if (auto fixed = fixedTableId(name)) return *fixed;
-    Statement statement(m_database,
-                        "select TableId from TUQTableIndex where GroupId = @groupId and Name = @tableName;");
+    CachedStatement statement(m_database,
+                              "select TableId from TUQTableIndex where GroupId = @groupId and Name = @tableName;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindString("@tableName", name);
     if (executor.nextRow()) {
@@ -136,7 +138,8 @@ std::uint32_t SharedDatabase::findTableId(std::uint32_t groupId, std::string con
 }
 
 std::uint32_t SharedDatabase::getTableId(std::uint32_t groupId, std::string const& name) {
-    Statement statement(m_database, "select TableId from TUQTableIndex where (GroupId = @groupId and Name = @name);");
+    CachedStatement statement(m_database,
+                              "select TableId from TUQTableIndex where (GroupId = @groupId and Name = @name);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindString("@name", name);
     return executor.nextRow() ? executor.getUInt() : utils::Const::InvalidTableId;
@@ -150,7 +153,8 @@ std::string SharedDatabase::findTableName(std::uint32_t groupId, std::uint32_t t
     case st_splatId: return GroupTableName::InternalSplat;
     default: break;
     }
-    Statement statement(m_database, "select Name from TUQTableIndex where GroupId = @groupId and TableId = @tableId;");
+    CachedStatement statement(m_database,
+                              "select Name from TUQTableIndex where GroupId = @groupId and TableId = @tableId;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {
@@ -163,7 +167,8 @@ std::string SharedDatabase::findTableName(std::uint32_t groupId, std::uint32_t t
 
 bool SharedDatabase::tableExists(std::uint32_t groupId, std::string const& name) {
     if (prv_getCachedTableId(groupId, name) != 0) return true;
-    Statement statement(m_database, "select GroupId from TUQTableIndex where (GroupId = @groupId) and (Name = @name);");
+    CachedStatement statement(m_database,
+                              "select GroupId from TUQTableIndex where (GroupId = @groupId) and (Name = @name);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindString("@name", name);
     return executor.nextRow();
@@ -191,8 +196,8 @@ std::unique_ptr<DatabaseGroupTable> SharedDatabase::readTable(std::uint32_t grou
     ORV_LOG(6) << st_tag << "::readTable(groupId=" << groupId << ", table=" << escaped(name) << ")";
     std::uint32_t tableId = 0;
     {
-        Statement statement(m_database,
-                            "select TableId from TUQTableIndex where (GroupId = @groupId and Name = @name);");
+        CachedStatement statement(m_database,
+                                  "select TableId from TUQTableIndex where (GroupId = @groupId and Name = @name);");
         Executor executor(statement);
         executor.bindUInt("@groupId", groupId).bindString("@name", name);
         if (!executor.nextRow()) return nullptr;
@@ -202,9 +207,10 @@ std::unique_ptr<DatabaseGroupTable> SharedDatabase::readTable(std::uint32_t grou
 }
 
 void SharedDatabase::findTablesLike(std::uint32_t groupId, std::string const& pattern, TableList& out) {
-    Statement statement(m_database,
-                        "select Name, TableId from TUQTableIndex where (GroupId = @groupId and Name like @name escape "
-                        "'\\');");
+    CachedStatement statement(
+        m_database,
+        "select Name, TableId from TUQTableIndex where (GroupId = @groupId and Name like @name escape "
+        "'\\');");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindString("@name", pattern);
     while (executor.nextRow()) {
@@ -214,14 +220,15 @@ void SharedDatabase::findTablesLike(std::uint32_t groupId, std::string const& pa
 }
 
 void SharedDatabase::getTableIdsByName(std::string const& name, std::vector<std::uint32_t>& out) {
-    Statement statement(m_database, "select TableId from TUQTableIndex where Name = @tableName;");
+    CachedStatement statement(m_database, "select TableId from TUQTableIndex where Name = @tableName;");
     Executor executor(statement);
     executor.bindString("@tableName", name);
     while (executor.nextRow()) out.push_back(executor.getUInt());
 }
 
 void SharedDatabase::deleteGroupTable(std::uint32_t groupId, std::uint32_t tableId) {
-    Statement statement(m_database, "delete from TUQTableIndex where (GroupId = @groupId and TableId = @tableId);");
+    CachedStatement statement(m_database,
+                              "delete from TUQTableIndex where (GroupId = @groupId and TableId = @tableId);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     executor.run();
@@ -229,7 +236,7 @@ void SharedDatabase::deleteGroupTable(std::uint32_t groupId, std::uint32_t table
 }
 
 void SharedDatabase::deleteGroupTables(std::uint32_t groupId) {
-    Statement statement(m_database, "delete from TUQTableIndex where (GroupId = @groupId);");
+    CachedStatement statement(m_database, "delete from TUQTableIndex where (GroupId = @groupId);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId);
     executor.run();
@@ -270,8 +277,8 @@ void SharedDatabase::updateRecord(std::uint32_t groupId, std::string const& name
 
 SharedDatabase::RecordPtr SharedDatabase::getRecord(std::uint32_t groupId, std::uint32_t tableId,
                                                     std::string const& key) {
-    Statement statement(m_database,
-                        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId and Key=@key;");
+    CachedStatement statement(
+        m_database, std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId and Key=@key;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindString("@key", key);
     if (!executor.nextRow()) {
@@ -289,15 +296,17 @@ SharedDatabase::RecordPtr SharedDatabase::getRecord(std::uint32_t groupId, std::
 
 void SharedDatabase::getRecords(std::uint32_t groupId, std::string const& name, std::vector<RecordPtr>& out) {
     std::uint32_t const tableId = findTableId(groupId, name, false);
-    Statement statement(m_database, std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId;");
+    CachedStatement statement(m_database,
+                              std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     while (executor.nextRow()) out.push_back(std::make_unique<Record>(executor, true));
 }
 
 SharedDatabase::RecordPtr SharedDatabase::getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId) {
-    Statement statement(m_database, std::string(st_recordColumns) +
-                                        "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
+    CachedStatement statement(
+        m_database,
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {
@@ -310,8 +319,8 @@ SharedDatabase::RecordPtr SharedDatabase::getLatestMsgRecord(std::uint32_t group
 
 orv::pin::Pin SharedDatabase::findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId,
                                                    std::string const& key) {
-    Statement statement(m_database,
-                        "select PinCreator from TUQRecords where GroupId=@id and TableId=@tableid and Key=@key;");
+    CachedStatement statement(m_database,
+                              "select PinCreator from TUQRecords where GroupId=@id and TableId=@tableid and Key=@key;");
     Executor executor(statement);
     executor.bindUInt("@id", groupId).bindUInt("@tableid", tableId).bindString("@key", key);
     if (!executor.nextRow()) {
@@ -324,7 +333,8 @@ orv::pin::Pin SharedDatabase::findRecordCreatorPin(std::uint32_t groupId, std::u
 
 std::uint32_t SharedDatabase::getTableSize(std::uint32_t groupId, std::uint32_t tableId) {
     ORV_LOG(7) << st_tag << "::getTableSize gid=" << groupId << " tid=" << tableId;
-    Statement statement(m_database, "select count(*) from TuqRecords where groupId=@groupId and tableId=@tableId;");
+    CachedStatement statement(m_database,
+                              "select count(*) from TuqRecords where groupId=@groupId and tableId=@tableId;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) throw orv::db::db_error("Cannot find size of table");
@@ -335,7 +345,7 @@ void SharedDatabase::findTablesWithRecordValue(std::string const& key, std::stri
                                                std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     {
-        Statement statement(m_database, "select GroupId, TableId from TUQRecords where Key=@key;");
+        CachedStatement statement(m_database, "select GroupId, TableId from TUQRecords where Key=@key;");
         Executor executor(statement);
         executor.bindString("@key", key);
         while (executor.nextRow()) {
@@ -371,14 +381,15 @@ void SharedDatabase::deleteRecord(std::uint32_t groupId, std::string const& name
 }
 
 void SharedDatabase::clearGroupTable(std::uint32_t groupId, std::uint32_t tableId) {
-    Statement statement(m_database, "delete from TUQRecords where (GroupId = @groupId) and (TableId = @tableId);");
+    CachedStatement statement(m_database,
+                              "delete from TUQRecords where (GroupId = @groupId) and (TableId = @tableId);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     executor.run();
 }
 
 void SharedDatabase::deleteGroupRecords(std::uint32_t groupId) {
-    Statement statement(m_database, "delete from TUQRecords where (GroupId = @groupId);");
+    CachedStatement statement(m_database, "delete from TUQRecords where (GroupId = @groupId);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId);
     executor.run();
@@ -386,7 +397,7 @@ void SharedDatabase::deleteGroupRecords(std::uint32_t groupId) {
 
 void SharedDatabase::deleteOlderRecords(std::uint32_t groupId, std::string const& name, std::uint64_t time) {
     std::uint32_t const tableId = getTableId(groupId, name);
-    Statement statement(
+    CachedStatement statement(
         m_database, "delete from TUQRecords where (GroupId = @groupId) and (TableId = @tableId) and (Time < @time);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindUInt64("@time", time);
@@ -394,8 +405,8 @@ void SharedDatabase::deleteOlderRecords(std::uint32_t groupId, std::string const
 }
 
 void SharedDatabase::deleteExpiredMessages(std::uint32_t groupId, std::uint32_t tableId, std::uint64_t time) {
-    Statement statement(m_database,
-                        "delete from TUQRecords where GroupId=@groupId and TableId=@tableId and Time<@time;");
+    CachedStatement statement(m_database,
+                              "delete from TUQRecords where GroupId=@groupId and TableId=@tableId and Time<@time;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindUInt64("@time", time);
     executor.run();
@@ -435,7 +446,7 @@ bool SharedDatabase::hasNotifications(std::string const& pattern, boost::optiona
 }
 
 std::uint64_t SharedDatabase::getSelfJoinTimeForGroup(std::uint32_t groupId) {
-    Statement statement(
+    CachedStatement statement(
         m_database,
         "select Time from TUQRecords where (GroupId = @groupId) and (Key = @key) and tableId in (select "
         "tableId from TUQTableIndex where Name = @tableName and groupId = @groupId);");
@@ -490,7 +501,7 @@ std::uint64_t SharedDatabase::getLatestGroupUpdateTimestamp(std::uint32_t groupI
 
 void SharedDatabase::listAllPictureTimestamps(std::uint32_t groupId, KeyTimes& out) {
     std::uint32_t const tableId = findTableId(groupId, GroupTableName::Photos_P, false);
-    Statement statement(m_database, "select Key from TUQRecords where GroupId=@groupId and TableId=@tableId;");
+    CachedStatement statement(m_database, "select Key from TUQRecords where GroupId=@groupId and TableId=@tableId;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     while (executor.nextRow()) {
@@ -504,7 +515,8 @@ void SharedDatabase::getOldPicturesIfAtLimit(std::uint32_t groupId, KeyTimes& ou
     std::uint32_t const tableId = findTableId(groupId, GroupTableName::Photos_P, false);
     std::int64_t count = 0;
     {
-        Statement statement(m_database, "select COUNT(*) from TUQRecords where GroupId=@groupId and TableId=@tableId;");
+        CachedStatement statement(m_database,
+                                  "select COUNT(*) from TUQRecords where GroupId=@groupId and TableId=@tableId;");
         Executor executor(statement);
         executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
         if (!executor.nextRow()) {
@@ -523,9 +535,9 @@ void SharedDatabase::getOldPicturesIfAtLimit(std::uint32_t groupId, KeyTimes& ou
                << "will delete " << excess << " old pics" << tail;
     std::size_t const before = out.size();
     {
-        Statement statement(m_database,
-                            "select Key from TUQRecords where GroupId=@groupId and TableId=@tableId order "
-                            "by Time ASC limit @limitNum;");
+        CachedStatement statement(m_database,
+                                  "select Key from TUQRecords where GroupId=@groupId and TableId=@tableId order "
+                                  "by Time ASC limit @limitNum;");
         Executor executor(statement);
         executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindInt64("@limitNum", excess);
         while (executor.nextRow()) {
@@ -549,8 +561,9 @@ bool SharedDatabase::findLastCommentTimestamp(std::uint32_t groupId, std::uint64
     std::string const name = GroupTableName::Photos_K + ":" + std::to_string(pictureTime);
     std::uint32_t const tableId = findTableId(groupId, name, true);
     if (tableId == 0) return false;
-    Statement statement(m_database, std::string(st_recordColumns) +
-                                        "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
+    CachedStatement statement(
+        m_database,
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {
@@ -566,9 +579,9 @@ bool SharedDatabase::findLastCommentTimestamp(std::uint32_t groupId, std::uint64
 
 std::unique_ptr<data::Group> SharedDatabase::createGroup(std::string const& uniqueName, std::string const& displayName,
                                                          std::string const& description, std::int64_t availability) {
-    Statement statement(m_database,
-                        "insert into Groups (UniqueName, DisplayName, Description, Availability) values "
-                        "(@uniqueName, @displayName, @description, @availability);");
+    CachedStatement statement(m_database,
+                              "insert into Groups (UniqueName, DisplayName, Description, Availability) values "
+                              "(@uniqueName, @displayName, @description, @availability);");
     Executor executor(statement);
     executor.bindString("@uniqueName", uniqueName)
         .bindString("@displayName", displayName)
@@ -582,7 +595,7 @@ std::unique_ptr<data::Group> SharedDatabase::createGroup(std::string const& uniq
 }
 
 std::unique_ptr<data::Group> SharedDatabase::readGroup(std::string const& uniqueName) {
-    Statement statement(m_database, std::string(st_groupColumns) + "where UniqueName=@uniqueName;");
+    CachedStatement statement(m_database, std::string(st_groupColumns) + "where UniqueName=@uniqueName;");
     Executor executor(statement);
     executor.bindString("@uniqueName", uniqueName);
     if (!executor.nextRow()) {
@@ -594,7 +607,7 @@ std::unique_ptr<data::Group> SharedDatabase::readGroup(std::string const& unique
 }
 
 std::unique_ptr<data::Group> SharedDatabase::readGroup(std::uint32_t id) {
-    Statement statement(m_database, std::string(st_groupColumns) + "where Id=@id;");
+    CachedStatement statement(m_database, std::string(st_groupColumns) + "where Id=@id;");
     Executor executor(statement);
     executor.bindUInt("@id", id);
     if (!executor.nextRow()) {
@@ -609,7 +622,7 @@ void SharedDatabase::readGroups(std::vector<std::unique_ptr<data::Group>>& out) 
     ORV_LOG(7) << st_tag << "::readGroups";
     out.clear();
     out.reserve(10);
-    Statement statement(m_database, std::string(st_groupColumns) + ";");
+    CachedStatement statement(m_database, std::string(st_groupColumns) + ";");
     Executor executor(statement);
     while (executor.nextRow()) out.push_back(readGroupRow(m_owner, m_profile, executor));
     ORV_LOG(6) << st_tag << "::readGroups Found " << out.size() << " Groups";
@@ -633,14 +646,14 @@ void SharedDatabase::updateGroup(std::uint32_t groupId, boost::optional<std::str
 
 void SharedDatabase::deleteGroup(std::uint32_t groupId) {
     ORV_LOG(6) << st_tag << "::deleteGroup groupId=" << groupId;
-    Statement statement(m_database, "delete from Groups where (Id = @id);");
+    CachedStatement statement(m_database, "delete from Groups where (Id = @id);");
     Executor executor(statement);
     executor.bindUInt("@id", groupId);
     executor.run();
 }
 
 boost::optional<std::string> SharedDatabase::getGroupName(std::uint32_t groupId) {
-    Statement statement(m_database, "select DisplayName from Groups where Id=@id;");
+    CachedStatement statement(m_database, "select DisplayName from Groups where Id=@id;");
     Executor executor(statement);
     executor.bindUInt("@id", groupId);
     if (!executor.nextRow()) {
@@ -651,13 +664,13 @@ boost::optional<std::string> SharedDatabase::getGroupName(std::uint32_t groupId)
 }
 
 void SharedDatabase::getGroupIds(std::vector<std::uint32_t>& out) {
-    Statement statement(m_database, "select Id from Groups;");
+    CachedStatement statement(m_database, "select Id from Groups;");
     Executor executor(statement);
     while (executor.nextRow()) out.push_back(executor.getUInt());
 }
 
 std::uint32_t SharedDatabase::getNumberOfGroups() {
-    Statement statement(m_database, "select count(*) from Groups;");
+    CachedStatement statement(m_database, "select count(*) from Groups;");
     Executor executor(statement);
     if (!executor.nextRow()) {
         ORV_LOG(6) << st_tag << "::getNumberOfGroups:"
@@ -670,10 +683,10 @@ std::uint32_t SharedDatabase::getNumberOfGroups() {
 }
 
 std::string SharedDatabase::generateUniqueDisplayName(std::string const& name) {
-    Statement statement(m_database,
-                        "select DisplayName from Groups where DisplayName = @name1 or DisplayName like "
-                        "@name2 escape '\\' or DisplayName like @name3 escape '\\' order by DisplayName "
-                        "asc;");
+    CachedStatement statement(m_database,
+                              "select DisplayName from Groups where DisplayName = @name1 or DisplayName like "
+                              "@name2 escape '\\' or DisplayName like @name3 escape '\\' order by DisplayName "
+                              "asc;");
     Executor executor(statement);
     std::string const escapedName = likeEscaped(name);
     executor.bindString("@name1", name)
@@ -691,7 +704,7 @@ std::string SharedDatabase::generateUniqueDisplayName(std::string const& name) {
 
 bool SharedDatabase::isMemberInGroup(std::uint32_t groupId, std::string const& pin, bool requireR) {
     {
-        Statement statement(
+        CachedStatement statement(
             m_database,
             "select GroupId from TUQRecords where (TableId = @tableId) and (GroupId = @groupId) and (Key = @pin);");
         Executor executor(statement);
@@ -699,7 +712,7 @@ bool SharedDatabase::isMemberInGroup(std::uint32_t groupId, std::string const& p
         if (!executor.nextRow()) return false;
     }
     if (!requireR) return true;
-    Statement statement(
+    CachedStatement statement(
         m_database,
         "select GroupId from TUQRecords where (TableId = @tableId) and (GroupId = @groupId) and (Key = @key);");
     Executor executor(statement);
@@ -708,9 +721,9 @@ bool SharedDatabase::isMemberInGroup(std::uint32_t groupId, std::string const& p
 }
 
 bool SharedDatabase::isMemberAdmin(std::uint32_t groupId, std::string const& pin) {
-    Statement statement(m_database,
-                        "select Value from TUQRecords where (TableId = @AdminTableId) and (GroupId = "
-                        "@groupId) and (Key = @key);");
+    CachedStatement statement(m_database,
+                              "select Value from TUQRecords where (TableId = @AdminTableId) and (GroupId = "
+                              "@groupId) and (Key = @key);");
     Executor executor(statement);
     executor.bindUInt("@AdminTableId", st_adminId)
         .bindUInt("@groupId", groupId)
@@ -719,9 +732,9 @@ bool SharedDatabase::isMemberAdmin(std::uint32_t groupId, std::string const& pin
 }
 
 std::uint32_t SharedDatabase::getNumAdmins(std::uint32_t groupId) {
-    Statement statement(m_database,
-                        "select Key from TUQRecords where (TableId = @tableId) and (GroupId = @groupId) "
-                        "and (Key LIKE '.Admin-%');");
+    CachedStatement statement(m_database,
+                              "select Key from TUQRecords where (TableId = @tableId) and (GroupId = @groupId) "
+                              "and (Key LIKE '.Admin-%');");
     Executor executor(statement);
     executor.bindUInt("@tableId", st_adminId).bindUInt("@groupId", groupId);
     std::uint32_t count = 0;
@@ -730,8 +743,8 @@ std::uint32_t SharedDatabase::getNumAdmins(std::uint32_t groupId) {
 }
 
 void SharedDatabase::listGroupMembers(std::uint32_t groupId, std::vector<data::GroupMember>& out) {
-    Statement statement(m_database,
-                        std::string(st_recordColumns) + "where (TableId = @tableId) and (GroupId = @groupId);");
+    CachedStatement statement(m_database,
+                              std::string(st_recordColumns) + "where (TableId = @tableId) and (GroupId = @groupId);");
     ORV_LOG(7) << st_tag << "::listGroupMembers load Admin table";
     auto const admins = readTable(groupId, st_adminId, GroupTableName::Admin);
     Executor executor(statement);
@@ -748,9 +761,10 @@ void SharedDatabase::listGroupMembers(std::uint32_t groupId, std::vector<data::G
 }
 
 void SharedDatabase::getAvatarByPin(std::string const& pin, Bytes& out) {
-    Statement statement(m_database, std::string(st_recordColumns) +
-                                        "where (TableId=@tableId) and (Key like @key escape '\\') group by Key having "
-                                        "Time=max(Time);");
+    CachedStatement statement(m_database,
+                              std::string(st_recordColumns) +
+                                  "where (TableId=@tableId) and (Key like @key escape '\\') group by Key having "
+                                  "Time=max(Time);");
     Executor executor(statement);
     executor.bindUInt("@tableId", st_memberInfoId).bindString("@key", likeEscaped(pin + "/A"));
     if (!executor.nextRow()) return;
@@ -836,8 +850,8 @@ std::unique_ptr<MemberKey> SharedDatabase::getMemberKey(std::uint32_t groupId, s
 }
 
 void SharedDatabase::getMemberKeys(std::uint32_t groupId, std::map<orv::pin::Pin, std::shared_ptr<MemberKey>>& out) {
-    Statement statement(m_database,
-                        std::string(st_recordColumns) + "where (TableId = @tableId) and (GroupId = @groupId);");
+    CachedStatement statement(m_database,
+                              std::string(st_recordColumns) + "where (TableId = @tableId) and (GroupId = @groupId);");
     Executor executor(statement);
     executor.bindUInt("@tableId", st_groupMembersId).bindUInt("@groupId", groupId);
     while (executor.nextRow()) {

@@ -3,6 +3,7 @@
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/TextMessage.h"
+#include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Executor.h"
@@ -34,6 +35,8 @@ using pav::data::User;
 
 constexpr int messageCount = 10000;
 constexpr std::uint32_t pageSize = 50;
+// Messages looked up one by one by their ordinals, from this one on.
+constexpr std::uint64_t firstLookedUp = 5000;
 
 std::string contentOf(int n) { return "message number " + std::to_string(n) + ", a line of a chat"; }
 
@@ -93,6 +96,11 @@ public:
     // Rows of the query for the bound values, in the query's order.
     void load(std::vector<Row>& rows) {
         rows.clear();
+        append(rows);
+    }
+
+    // The same, after the rows already there.
+    void append(std::vector<Row>& rows) {
         sqlite3_stmt* s = m_statement;
         while (sqlite3_step(s) == SQLITE_ROW) {
             rows.emplace_back();
@@ -324,6 +332,8 @@ int main(int argc, char** argv) {
         store.handle(),
         std::string(rawColumns) + "where C.UriId = ?1 and TM.Ordinal < ?2 order by TM.Ordinal desc limit ?3");
     auto rawWriter = std::make_shared<RawWriter>(store);
+    auto rawByOrdinal =
+        std::make_shared<RawQuery>(store.handle(), std::string(rawColumns) + "where C.UriId = ?1 and TM.Ordinal = ?2");
 
     // Each load, both ways; before selects the page (none: the newest).
     auto oursPage = [&store, uri](boost::optional<std::uint64_t> before, TextMessage::List& messages) {
@@ -350,6 +360,22 @@ int main(int argc, char** argv) {
         sqlite3_bind_text(raw->get(), 1, uriId.data(), static_cast<int>(uriId.size()), SQLITE_STATIC);
         raw->load(rows);
     };
+    // A page's worth of messages, each looked up by its ordinal.
+    auto const conversationUri = pav::data::Uri::parse(uri);
+    auto oursByOrdinal = [&store, conversationUri](TextMessage::List& messages) {
+        messages.clear();
+        for (std::uint64_t ordinal = firstLookedUp; ordinal < firstLookedUp + pageSize; ++ordinal)
+            messages.emplace_back(new TextMessage(TextMessage::lookupByOrdinal(store.db(), conversationUri, ordinal)));
+    };
+    auto rawByOrdinalLoad = [rawByOrdinal, uriId](std::vector<Row>& rows) {
+        rows.clear();
+        sqlite3_stmt* s = rawByOrdinal->get();
+        for (std::uint64_t ordinal = firstLookedUp; ordinal < firstLookedUp + pageSize; ++ordinal) {
+            sqlite3_bind_text(s, 1, uriId.data(), static_cast<int>(uriId.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(ordinal));
+            rawByOrdinal->append(rows);
+        }
+    };
     std::int64_t const newest = INT64_MAX;
     std::int64_t const oldest = pageSize + 1;
 
@@ -366,6 +392,9 @@ int main(int argc, char** argv) {
         oursAll(messages);
         rawAll(rows);
         require(rows.size() == messageCount && same(messages, rows), "all messages");
+        oursByOrdinal(messages);
+        rawByOrdinalLoad(rows);
+        require(rows.size() == pageSize && same(messages, rows), "messages by ordinal");
 
         store.insertOurs();
         auto ours = store.written();
@@ -396,6 +425,16 @@ int main(int argc, char** argv) {
         [&](benchmark::State& state) {
             std::vector<Row> rows;
             for (auto _ : state) rawPageLoad(oldest, rows);
+        });
+    pairs.add(
+        "store: 50 messages by ordinal", pageSize, "rows/s",
+        [&](benchmark::State& state) {
+            TextMessage::List messages;
+            for (auto _ : state) oursByOrdinal(messages);
+        },
+        [&](benchmark::State& state) {
+            std::vector<Row> rows;
+            for (auto _ : state) rawByOrdinalLoad(rows);
         });
     pairs.add(
         "store: all 10,000 messages", messageCount, "rows/s",

@@ -3,8 +3,8 @@
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -42,7 +42,7 @@ char const removeUnusedSql[] =
 std::string applicationUri(std::int64_t pcid) { return Uri(Uri::Type::Application, pcid).text(); }
 
 bool selectsRow(db::MasterDb& database, char const* sql, std::int64_t pcid) {
-    orv::db::Statement select(database.m_database, sql);
+    orv::db::CachedStatement select(database.m_database, sql);
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid);
     return executor.nextRow();
@@ -53,7 +53,7 @@ bool loadList(db::MasterDb& database, std::string const& sql, std::vector<std::u
               char const* what) {
     apps.clear();
     try {
-        orv::db::Statement select(database.m_database, sql);
+        orv::db::CachedStatement select(database.m_database, sql);
         orv::db::Executor executor(select);
         while (executor.nextRow()) apps.emplace_back(new App(App::fromRow(database, executor, Tag())));
         executor.requireDone();
@@ -74,10 +74,11 @@ App::App(db::MasterDb& database, std::int64_t pcid, std::string const& name, std
       vendor(vendor),
       bazaarlyId(bazaarlyId),
       isDownloadInvitationIgnored(isDownloadInvitationIgnored) {
-    orv::db::Statement insert(database.m_database,
-                              "insert into Apps  (Pcid,  Name,   Vendor,  BazaarlyId,  IsDownloadInvitationIgnored) "
-                              "values  (@pcid,   @appName,   @appVendor,   @bazaarlyId,   "
-                              "@isDownloadInvitationIgnored)");
+    orv::db::CachedStatement insert(
+        database.m_database,
+        "insert into Apps  (Pcid,  Name,   Vendor,  BazaarlyId,  IsDownloadInvitationIgnored) "
+        "values  (@pcid,   @appName,   @appVendor,   @bazaarlyId,   "
+        "@isDownloadInvitationIgnored)");
     orv::db::Executor executor(insert);
     executor.bindInt64("@pcid", pcid).bindString("@appName", name).bindString("@appVendor", vendor);
     orv::db::bindOptional(executor, "@bazaarlyId", bazaarlyId);
@@ -86,7 +87,7 @@ App::App(db::MasterDb& database, std::int64_t pcid, std::string const& name, std
 }
 
 App::App(db::MasterDb& database, std::int64_t pcid) : database(&database) {
-    orv::db::Statement select(database.m_database, plainQuery + " where Pcid = @pcid");
+    orv::db::CachedStatement select(database.m_database, plainQuery + " where Pcid = @pcid");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid);
     if (!executor.nextRow()) throw not_found("Can't load App for pcid=" + std::to_string(pcid));
@@ -119,7 +120,7 @@ App App::fromRow(db::MasterDb& database, orv::db::Executor& row, Joined) {
 }
 
 App App::loadJoined(db::MasterDb& database, std::int64_t pcid) {
-    orv::db::Statement select(database.m_database, joinedQuery + " where Pcid = @pcid");
+    orv::db::CachedStatement select(database.m_database, joinedQuery + " where Pcid = @pcid");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid);
     if (!executor.nextRow()) throw not_found("Can't load App for pcid=" + std::to_string(pcid));
@@ -127,7 +128,7 @@ App App::loadJoined(db::MasterDb& database, std::int64_t pcid) {
 }
 
 App App::loadById(db::MasterDb& database, std::int64_t appId) {
-    orv::db::Statement select(database.m_database, plainQuery + " where AppId = @id");
+    orv::db::CachedStatement select(database.m_database, plainQuery + " where AppId = @id");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", appId);
     if (!executor.nextRow()) throw not_found("Can't load App for AppId=" + std::to_string(appId));
@@ -156,7 +157,7 @@ bool App::ignoredForDownloadInvitations(db::MasterDb& database, std::int64_t pci
 
 bool App::update(db::MasterDb& database, Update const& update) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "update   Apps set  Name = coalesce(@name, Name),  Vendor = coalesce(@vendor, Vendor),  BazaarlyId = "
             "coalesce(@bazaarlyId, BazaarlyId),  IsDownloadInvitationIgnored = coalesce(@isDownloadInvitationIgnored, "
@@ -199,7 +200,7 @@ bool App::loadAllPlain(db::MasterDb& database, std::vector<std::unique_ptr<App>>
 
 void App::removeUnusedApps(db::MasterDb& database) {
     try {
-        orv::db::Statement statement(database.m_database, removeUnusedSql);
+        orv::db::CachedStatement statement(database.m_database, removeUnusedSql);
         orv::db::Executor(statement).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << "::removeUnusedApps(): Error deleting any unused apps: " << e.what();

@@ -5,8 +5,8 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -76,9 +76,9 @@ void AppBox::prv_loadByUri(Uri const& boxUri, std::string const& notFound) {
     if (!local && boxUri.type() != Uri::Type::ContactAppBox)
         throw invalid_uri(boxUri.text(), "Invalid URI type for boxId=" + boxUri.text());
     std::int64_t const id = boxUri.intValue();
-    orv::db::Statement select(database->m_database,
-                              (local ? localForm : contactWithUserForm) + "where   P.AppBoxVersion is not null " +
-                                  (local ? "and P.ProfileAppId = @id" : "and P.ContactAppId = @id"));
+    orv::db::CachedStatement select(database->m_database,
+                                    (local ? localForm : contactWithUserForm) + "where   P.AppBoxVersion is not null " +
+                                        (local ? "and P.ProfileAppId = @id" : "and P.ContactAppId = @id"));
     orv::db::Executor executor(select);
     executor.bindInt64("@id", id);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -102,7 +102,7 @@ AppBox::AppBox(db::MasterDb& database, std::int64_t pcid, Uri const& userUri) : 
         throw invalid_uri(userUri.text(), "Invalid type=" + orv::db::print(userUri.type()));
     std::int64_t const user = userUri.intValue();
     bool const local = user == Profile::userId;
-    orv::db::Statement select(
+    orv::db::CachedStatement select(
         database.m_database,
         local ? localForm + "where   A.Pcid = @pcid " : contactForm + "where   A.Pcid = @pcid and  C.UserId = @userId");
     orv::db::Executor executor(select);
@@ -117,7 +117,7 @@ namespace {
 // The local user's shown boxes of registered applications that the filter accepts.
 void appendLocal(db::MasterDb& database, AppBox::Filter const& filter, AppBox::List& boxes,
                  std::function<AppBox*(orv::db::Executor&)> const& make) {
-    orv::db::Statement select(database.m_database, localShownRegistered());
+    orv::db::CachedStatement select(database.m_database, localShownRegistered());
     orv::db::Executor executor(select);
     executor.bindInt64("@now", detail::nowSeconds());
     while (executor.nextRow()) {
@@ -137,8 +137,8 @@ bool AppBox::loadAll(db::MasterDb& database, Filter const& filter, List& boxes, 
                 return new AppBox(database, row, Profile::userId, Row());
             });
         } else {
-            orv::db::Statement select(database.m_database,
-                                      contactForm + "where   P.AppBoxVersion is not null   and C.UserId = @userId");
+            orv::db::CachedStatement select(
+                database.m_database, contactForm + "where   P.AppBoxVersion is not null   and C.UserId = @userId");
             orv::db::Executor executor(select);
             executor.bindInt64("@userId", userId);
             while (executor.nextRow()) boxes.emplace_back(new AppBox(database, executor, userId, Row()));
@@ -158,7 +158,8 @@ bool AppBox::loadAll(ListContext const& context, Filter const& filter, List& box
     try {
         appendLocal(database, filter, boxes,
                     [&database](orv::db::Executor& row) { return new AppBox(database, row, Profile::userId, Row()); });
-        orv::db::Statement select(database.m_database, contactWithUserForm + " where P.AppBoxVersion is not null ");
+        orv::db::CachedStatement select(database.m_database,
+                                        contactWithUserForm + " where P.AppBoxVersion is not null ");
         orv::db::Executor executor(select);
         while (executor.nextRow()) boxes.emplace_back(new AppBox(database, executor, boost::none, Row()));
         executor.requireDone();
@@ -175,7 +176,7 @@ bool AppBox::apply(Update const& update) {
         bool const local = update.uri.type() == Uri::Type::ProfileAppBox;
         if (!local && update.uri.type() != Uri::Type::ContactAppBox)
             throw invalid_uri(update.uri.text(), "Invalid URI type for boxId=" + update.uri.text());
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database->m_database,
             local ? "update   ProfileApps set   AppBoxVersion = coalesce(@appBoxVersion, AppBoxVersion),   Read = "
                     "coalesce(@isRead, Read) where   ProfileAppId = @id"
@@ -224,7 +225,7 @@ bool AppBox::setVersion(db::MasterDb& database, std::int64_t pcid, Uri const& us
     }
     try {
         bool const local = user == Profile::userId;
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             local ? "update   ProfileApps set   AppBoxVersion = @appBoxVersion where   AppId in     (select A.AppId "
                     "from Apps A where A.Pcid = @pcid)"

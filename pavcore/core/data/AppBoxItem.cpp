@@ -10,9 +10,9 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -67,7 +67,7 @@ bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0
 // Appends every row of the statement.
 template <typename Bind>
 void appendRows(db::MasterDb& database, std::string const& sql, bool local, Bind bind, AppBoxItem::List& items) {
-    orv::db::Statement select(database.m_database, sql);
+    orv::db::CachedStatement select(database.m_database, sql);
     orv::db::Executor executor(select);
     bind(executor);
     while (executor.nextRow()) items.emplace_back(new AppBoxItem(AppBoxItem::fromRow(database, executor, local)));
@@ -180,7 +180,7 @@ void AppBoxItem::prv_store(boost::optional<std::int32_t> const& iconExternalId) 
     sql +=
         "  ExternalId,  Timestamp,  Text,  Cookie,  AppBoxItemIconId,  Read) values  (@userAppId,   @externalId,   "
         "@timestamp,   @text,   @cookie,   @iconId,   @isRead)";
-    orv::db::Statement insert(database->m_database, sql);
+    orv::db::CachedStatement insert(database->m_database, sql);
     orv::db::Executor executor(insert);
     executor.bindInt64("@userAppId", boxId).bindInt("@externalId", externalId).bindUInt64("@timestamp", timestamp);
     executor.bindString("@text", text);
@@ -196,8 +196,8 @@ void AppBoxItem::prv_store(boost::optional<std::int32_t> const& iconExternalId) 
 void AppBoxItem::prv_trimLocalBox() {
     std::int64_t count = 0;
     {
-        orv::db::Statement select(database->m_database,
-                                  "select count(*) from ProfileAppBoxItems where ProfileAppId = @userAppId;");
+        orv::db::CachedStatement select(database->m_database,
+                                        "select count(*) from ProfileAppBoxItems where ProfileAppId = @userAppId;");
         orv::db::Executor executor(select);
         executor.bindInt64("@userAppId", boxId);
         count = executor.requireRow().getInt64();
@@ -213,9 +213,10 @@ void AppBoxItem::prv_trimLocalBox() {
         },
         trimmed);
     if (trimmed.empty()) return;
-    orv::db::Statement remove(database->m_database,
-                              "delete from ProfileAppBoxItems where   ProfileAppBoxItemId <= @id   and ProfileAppId = "
-                              "@userAppId;");
+    orv::db::CachedStatement remove(
+        database->m_database,
+        "delete from ProfileAppBoxItems where   ProfileAppBoxItemId <= @id   and ProfileAppId = "
+        "@userAppId;");
     orv::db::Executor executor(remove);
     executor.bindInt64("@id", trimmed.back()->itemId).bindInt64("@userAppId", boxId).run();
 }
@@ -229,8 +230,9 @@ void AppBoxItem::prv_loadByUri(Uri const& itemUri, std::string const& notFound) 
     if (!local && itemUri.type() != Uri::Type::ContactAppBoxItem)
         throw invalid_uri(itemUri.text(), "Unexpected type " + orv::db::print(itemUri.type()));
     std::int64_t const id = itemUri.intValue();
-    orv::db::Statement select(database->m_database, local ? localReading + "where I.ProfileAppBoxItemId = @itemId"
-                                                          : contactReading + "where I.ContactAppBoxItemId = @itemId");
+    orv::db::CachedStatement select(database->m_database,
+                                    local ? localReading + "where I.ProfileAppBoxItemId = @itemId"
+                                          : contactReading + "where I.ContactAppBoxItemId = @itemId");
     orv::db::Executor executor(select);
     executor.bindInt64("@itemId", id);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -252,11 +254,11 @@ AppBoxItem::AppBoxItem(ListContext const& context, orv::json::parser::Object con
 
 AppBoxItem AppBoxItem::load(db::MasterDb& database, std::int64_t pcid, std::int64_t userId, std::int32_t externalId) {
     bool const local = isLocal(userId);
-    orv::db::Statement select(database.m_database,
-                              local ? localReading + "where   A.Pcid = @pcid   and I.externalId = @externalId "
-                                    : contactReading +
-                                          "where   A.Pcid = @pcid   and I.externalId = @externalId "
-                                          "  and C.UserId = @userId");
+    orv::db::CachedStatement select(database.m_database,
+                                    local ? localReading + "where   A.Pcid = @pcid   and I.externalId = @externalId "
+                                          : contactReading +
+                                                "where   A.Pcid = @pcid   and I.externalId = @externalId "
+                                                "  and C.UserId = @userId");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid).bindInt("@externalId", externalId);
     if (!local) executor.bindInt64("@userId", userId);
@@ -318,9 +320,9 @@ bool AppBoxItem::remove(db::MasterDb& database, Uri const& itemUri) {
     try {
         AppBoxItem const item(database, itemUri);
         bool const local = itemUri.type() == Uri::Type::ProfileAppBoxItem;
-        orv::db::Statement statement(database.m_database,
-                                     local ? "delete from ProfileAppBoxItems where ProfileAppBoxItemId = @id"
-                                           : "delete from ContactAppBoxItems where ContactAppBoxItemId = @id");
+        orv::db::CachedStatement statement(database.m_database,
+                                           local ? "delete from ProfileAppBoxItems where ProfileAppBoxItemId = @id"
+                                                 : "delete from ContactAppBoxItems where ContactAppBoxItemId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", itemUri.intValue()).run();
     } catch (orv::db::db_error const& e) {
@@ -354,7 +356,7 @@ bool AppBoxItem::remove(db::MasterDb& database, std::int64_t pcid, std::int64_t 
             }
             boxId = ContactApp(database, *user.contactId(), pcid).contactAppId;
         }
-        orv::db::Statement statement(database.m_database, "delete from " + table);
+        orv::db::CachedStatement statement(database.m_database, "delete from " + table);
         orv::db::Executor executor(statement);
         executor.bindInt64("@userAppId", boxId).run();
     } catch (orv::db::db_error const& e) {
@@ -377,11 +379,11 @@ void AppBoxItem::remove(db::MasterDb& database, List const& items, std::vector<R
 
 bool AppBoxItem::apply(Update const& update) {
     try {
-        orv::db::Statement statement(database->m_database,
-                                     isLocal(userId) ? "update  ProfileAppBoxItems set  Read = coalesce(@isRead,Read) "
-                                                       "where  ProfileAppBoxItemId = @id"
-                                                     : "update  ContactAppBoxItems set  Read = coalesce(@isRead,Read) "
-                                                       "where  ContactAppBoxItemId = @id");
+        orv::db::CachedStatement statement(
+            database->m_database, isLocal(userId) ? "update  ProfileAppBoxItems set  Read = coalesce(@isRead,Read) "
+                                                    "where  ProfileAppBoxItemId = @id"
+                                                  : "update  ContactAppBoxItems set  Read = coalesce(@isRead,Read) "
+                                                    "where  ContactAppBoxItemId = @id");
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@isRead", update.read);
         executor.bindInt64("@id", update.uri.intValue()).run();

@@ -2,9 +2,9 @@
 
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -26,9 +26,10 @@ AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t appId, std::
                                boost::optional<std::string> const& data, boost::optional<std::string> const& hash)
     : database(&database), appId(appId), externalId(externalId), data(data), hash(hash) {
     orv::db::OwnTransaction transaction(database.m_database);
-    orv::db::Statement insert(database.m_database,
-                              "insert into  AppBoxItemIcons  (ExternalId,   AppId,   IconHash,   IconData) values  "
-                              "(@externalId,   @appId,   @iconHash,   @iconData)");
+    orv::db::CachedStatement insert(
+        database.m_database,
+        "insert into  AppBoxItemIcons  (ExternalId,   AppId,   IconHash,   IconData) values  "
+        "(@externalId,   @appId,   @iconHash,   @iconData)");
     orv::db::Executor executor(insert);
     executor.bindInt("@externalId", externalId).bindInt64("@appId", appId);
     orv::db::bindOptional(executor, "@iconHash", hash);
@@ -39,9 +40,9 @@ AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t appId, std::
 }
 
 AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t id) : database(&database), iconId(id) {
-    orv::db::Statement select(database.m_database,
-                              "select  ExternalId,  AppId,  IconHash,  IconData from   AppBoxItemIcons where   "
-                              "AppBoxItemIconId = @appBoxItemIconId");
+    orv::db::CachedStatement select(database.m_database,
+                                    "select  ExternalId,  AppId,  IconHash,  IconData from   AppBoxItemIcons where   "
+                                    "AppBoxItemIconId = @appBoxItemIconId");
     orv::db::Executor executor(select);
     executor.bindInt64("@appBoxItemIconId", id);
     if (!executor.nextRow()) throw not_found("AppBoxItemIcon id=" + std::to_string(id));
@@ -52,9 +53,10 @@ AppBoxItemIcon::AppBoxItemIcon(db::MasterDb& database, std::int64_t id) : databa
 }
 
 AppBoxItemIcon AppBoxItemIcon::load(db::MasterDb& database, std::int64_t pcid, std::int32_t externalId) {
-    orv::db::Statement select(database.m_database,
-                              "select  I.AppBoxItemIconId,  I.IconHash,  I.IconData,  I.AppId from  AppBoxItemIcons I "
-                              "join Apps A on I.AppId = A.AppId where  A.Pcid = @pcid and  I.ExternalId = @externalId");
+    orv::db::CachedStatement select(
+        database.m_database,
+        "select  I.AppBoxItemIconId,  I.IconHash,  I.IconData,  I.AppId from  AppBoxItemIcons I "
+        "join Apps A on I.AppId = A.AppId where  A.Pcid = @pcid and  I.ExternalId = @externalId");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid).bindInt("@externalId", externalId);
     if (!executor.nextRow())
@@ -69,9 +71,10 @@ AppBoxItemIcon AppBoxItemIcon::load(db::MasterDb& database, std::int64_t pcid, s
 }
 
 bool AppBoxItemIcon::exists(db::MasterDb& database, std::int64_t pcid, std::int32_t externalId) {
-    orv::db::Statement select(database.m_database,
-                              "select 1 from  AppBoxItemIcons I join Apps A     on I.AppId = A.AppId where  A.Pcid = "
-                              "@pcid and   I.ExternalId = @externalId");
+    orv::db::CachedStatement select(
+        database.m_database,
+        "select 1 from  AppBoxItemIcons I join Apps A     on I.AppId = A.AppId where  A.Pcid = "
+        "@pcid and   I.ExternalId = @externalId");
     orv::db::Executor executor(select);
     executor.bindInt64("@pcid", pcid).bindInt("@externalId", externalId);
     return executor.nextRow();
@@ -80,9 +83,9 @@ bool AppBoxItemIcon::exists(db::MasterDb& database, std::int64_t pcid, std::int3
 bool AppBoxItemIcon::loadAll(db::MasterDb& database, std::int64_t appId, List& icons) {
     icons.clear();
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select  AppBoxItemIconId,  ExternalId,  AppId,  IconHash,  IconData from  "
-                                  "AppBoxItemIcons where  AppId = @appId");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select  AppBoxItemIconId,  ExternalId,  AppId,  IconHash,  IconData from  "
+                                        "AppBoxItemIcons where  AppId = @appId");
         orv::db::Executor executor(select);
         executor.bindInt64("@appId", appId);
         while (executor.nextRow()) {
@@ -107,9 +110,10 @@ bool AppBoxItemIcon::update(boost::optional<std::string> const& newData, boost::
     std::string const printedHash = newHash.value_or("");
     try {
         orv::db::OwnTransaction transaction(database->m_database);
-        orv::db::Statement statement(database->m_database,
-                                     "update  AppBoxItemIcons set  IconHash = @iconHash,  IconData = @iconData where  "
-                                     "AppId = @appId and  ExternalId = @externalId");
+        orv::db::CachedStatement statement(
+            database->m_database,
+            "update  AppBoxItemIcons set  IconHash = @iconHash,  IconData = @iconData where  "
+            "AppId = @appId and  ExternalId = @externalId");
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@iconHash", newHash);
         orv::db::bindOptional(executor, "@iconData", newData);

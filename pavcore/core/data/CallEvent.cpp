@@ -5,8 +5,8 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -79,10 +79,10 @@ CallEvent CallEvent::create(db::MasterDb& database, Participant const& participa
     event.message = message;
     event.duration = duration;
     event.timestamp = timestamp;
-    orv::db::Statement statement(database.m_database,
-                                 "insert into CallEvents (EventType, CallType, Incoming, ParticipantId, Message, "
-                                 "Duration, Timestamp) values (@eventType, @callType, @incoming, @participantId, "
-                                 "@message, @duration, @timestamp);");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "insert into CallEvents (EventType, CallType, Incoming, ParticipantId, Message, "
+                                       "Duration, Timestamp) values (@eventType, @callType, @incoming, @participantId, "
+                                       "@message, @duration, @timestamp);");
     orv::db::Executor executor(statement);
     executor.bindInt64("@eventType", eventType).bindInt64("@callType", callType).bindBool("@incoming", incoming);
     executor.bindInt64("@participantId", participant.id).bindString("@message", message);
@@ -95,7 +95,7 @@ CallEvent CallEvent::create(db::MasterDb& database, Participant const& participa
 CallEvent::CallEvent(ListContext const& context, orv::json::parser::Object const& request) {
     db::MasterDb& database = context.database;
     std::int64_t const wanted = request.get("id").asScalar().asInt64FromString();
-    orv::db::Statement statement(database.m_database, baseQuery + " where CallEventId = @id");
+    orv::db::CachedStatement statement(database.m_database, baseQuery + " where CallEventId = @id");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", wanted);
     if (!executor.nextRow()) throw not_found("No CallEvent with id=" + std::to_string(wanted));
@@ -106,7 +106,7 @@ bool CallEvent::loadAll(ListContext const& context, List& events) {
     db::MasterDb& database = context.database;
     events.clear();
     try {
-        orv::db::Statement statement(database.m_database, baseQuery);
+        orv::db::CachedStatement statement(database.m_database, baseQuery);
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             std::unique_ptr<CallEvent> event(new CallEvent);
@@ -124,7 +124,7 @@ bool CallEvent::loadAll(ListContext const& context, List& events) {
 bool CallEvent::loadIdsForConversation(db::MasterDb& database, std::int64_t conversationId,
                                        std::vector<std::int64_t>& ids) {
     try {
-        orv::db::Statement statement(database.m_database, baseQuery + " where P.ConversationId = @id");
+        orv::db::CachedStatement statement(database.m_database, baseQuery + " where P.ConversationId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", conversationId);
         while (executor.nextRow()) ids.push_back(executor.getInt64());
@@ -142,9 +142,10 @@ bool CallEvent::removeAllForConversation(db::MasterDb& database, std::int64_t co
     if (!loadIdsForConversation(database, conversationId, ids)) return false;
     if (ids.empty()) return true;
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from CallEvents where ParticipantId       in (select P.ParticipantId     "
-                                     "      from Participants P           where P.ConversationId = @id)");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "delete from CallEvents where ParticipantId       in (select P.ParticipantId     "
+            "      from Participants P           where P.ConversationId = @id)");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", conversationId).run();
     } catch (orv::db::db_error const& e) {

@@ -4,9 +4,9 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -45,7 +45,7 @@ Category::Category(std::int64_t id, std::string const& name, bool isDefault)
 
 Category Category::prv_loadWhere(db::MasterDb& database, std::string const& where, std::int64_t const* id,
                                  std::string const& notFound) {
-    orv::db::Statement select(database.m_database, baseQuery + where);
+    orv::db::CachedStatement select(database.m_database, baseQuery + where);
     orv::db::Executor executor(select);
     if (id) executor.bindInt64("@id", *id);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -65,7 +65,7 @@ Category Category::ensure(db::MasterDb& database, std::int64_t id, std::string c
     orv::db::Database& connection = database.m_database;
     boost::optional<std::pair<std::string, bool>> stored;
     {
-        orv::db::Statement select(connection, "select Name, IsDefault from Categories where CategoryId = @id");
+        orv::db::CachedStatement select(connection, "select Name, IsDefault from Categories where CategoryId = @id");
         orv::db::Executor executor(select);
         executor.bindInt64("@id", id);
         if (executor.nextRow()) {
@@ -77,8 +77,8 @@ Category Category::ensure(db::MasterDb& database, std::int64_t id, std::string c
         ORV_LOG(6) << category << " found but not updated.";
     } else if (stored) {
         ORV_LOG(6) << category << " found. Updating.";
-        orv::db::Statement update(connection,
-                                  "update Categories set Name = @name, IsDefault = @isDefault where CategoryId = @id;");
+        orv::db::CachedStatement update(
+            connection, "update Categories set Name = @name, IsDefault = @isDefault where CategoryId = @id;");
         orv::db::Executor executor(update);
         executor.bindString("@name", category.name).bindBool("@isDefault", isDefault).bindInt64("@id", id);
         executor.run();
@@ -88,7 +88,7 @@ Category Category::ensure(db::MasterDb& database, std::int64_t id, std::string c
         category.updated = true;
     } else {
         ORV_LOG(6) << category << " not found. Inserting.";
-        orv::db::Statement insert(
+        orv::db::CachedStatement insert(
             connection, "insert into Categories (CategoryId, Name, IsDefault) values (@id, @name, @isDefault);");
         orv::db::Executor executor(insert);
         executor.bindInt64("@id", id).bindString("@name", category.name).bindBool("@isDefault", isDefault);
@@ -105,8 +105,8 @@ Category Category::create(ListContext const& context, orv::json::parser::Object 
     category.inserted = true;
     orv::db::OwnTransaction transaction(database.m_database);
     {
-        orv::db::Statement insert(database.m_database,
-                                  "insert into Categories (CategoryId, Name, IsDefault) values (@Id, @name, 0)");
+        orv::db::CachedStatement insert(database.m_database,
+                                        "insert into Categories (CategoryId, Name, IsDefault) values (@Id, @name, 0)");
         orv::db::Executor executor(insert);
         executor.bindInt64("@Id", requestedId).bindString("@name", category.name);
         executor.run();
@@ -118,7 +118,7 @@ Category Category::create(ListContext const& context, orv::json::parser::Object 
 }
 
 bool Category::defaultExists(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, "select 1 from Categories where IsDefault = 1;");
+    orv::db::CachedStatement select(database.m_database, "select 1 from Categories where IsDefault = 1;");
     orv::db::Executor executor(select);
     return executor.nextRow();
 }
@@ -127,7 +127,7 @@ bool Category::loadAll(ListContext const& context, std::vector<std::unique_ptr<C
     db::MasterDb& database = context.database;
     categories.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + ";");
+        orv::db::CachedStatement select(database.m_database, baseQuery + ";");
         orv::db::Executor executor(select);
         while (executor.nextRow()) categories.emplace_back(new Category(readRow(executor)));
         executor.requireDone();
@@ -146,8 +146,8 @@ bool Category::rename(ListContext const& context, orv::json::parser::Object cons
     if (member != request.end()) name = detail::cut(member->value->asString(), maxNameCharacters);
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::Statement update(database.m_database,
-                                  "update Categories set Name = coalesce(@name, Name) where CategoryId = @id;");
+        orv::db::CachedStatement update(database.m_database,
+                                        "update Categories set Name = coalesce(@name, Name) where CategoryId = @id;");
         orv::db::Executor executor(update);
         orv::db::bindOptional(executor, "@name", name);
         executor.bindInt64("@id", id);
@@ -164,7 +164,7 @@ bool Category::rename(ListContext const& context, orv::json::parser::Object cons
 
 bool Category::remove(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement remove(database.m_database, "delete from Categories where CategoryId = @id");
+        orv::db::CachedStatement remove(database.m_database, "delete from Categories where CategoryId = @id");
         orv::db::Executor(remove).bindInt64("@id", id).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error removing Category with Id[" << id << "]: " << e.what();
@@ -181,7 +181,7 @@ bool Category::remove(db::MasterDb& database, orv::json::parser::Object const& r
             ORV_LOG(4) << className << ": Not deleting category Id=" << id << " because it is the default";
             return false;
         }
-        orv::db::Statement remove(database.m_database, "delete from Categories where CategoryId = @id");
+        orv::db::CachedStatement remove(database.m_database, "delete from Categories where CategoryId = @id");
         orv::db::Executor executor(remove);
         executor.bindInt64("@id", id).run();
         if (executor.changes() > 0) {
@@ -206,7 +206,7 @@ bool Category::CategoryContent::loadAll(db::MasterDb& database, std::int64_t cat
     contents.clear();
     ORV_LOG(6) << className << ": Loading all contacts for category " << categoryId;
     try {
-        orv::db::Statement select(database.m_database, "select UserId from Contacts where CategoryId = @id");
+        orv::db::CachedStatement select(database.m_database, "select UserId from Contacts where CategoryId = @id");
         orv::db::Executor executor(select);
         executor.bindInt64("@id", categoryId);
         while (executor.nextRow()) {

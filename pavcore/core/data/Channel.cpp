@@ -6,8 +6,8 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
@@ -261,7 +261,7 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
     try {
         auto transaction = beginIfNone(database);
         {
-            orv::db::Statement insert(database.m_database, st_insert);
+            orv::db::CachedStatement insert(database.m_database, st_insert);
             orv::db::Executor executor(insert);
 #define PAV_CHANNEL_BIND(bit, Column, name, Type, Update) bindValue(executor, "@" #name, m_values.m_##name);
             PAV_CHANNEL_COLUMNS(PAV_CHANNEL_BIND)
@@ -277,8 +277,8 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
             m_ownerId = channelOwnerUser(database, *m_id, ownerUser ? &made : nullptr);
         }
         {
-            orv::db::Statement update(database.m_database,
-                                      "update Channels set   OwnerId = @ownerId where   ChannelId = @id");
+            orv::db::CachedStatement update(database.m_database,
+                                            "update Channels set   OwnerId = @ownerId where   ChannelId = @id");
             orv::db::Executor executor(update);
             executor.bindInt64("@ownerId", *m_ownerId);
             executor.bindInt64("@id", *m_id);
@@ -304,7 +304,7 @@ Channel::Channel(db::MasterDb& database, Fields const& fields, std::unique_ptr<U
 bool Channel::loadAll(db::MasterDb& database, std::vector<Channel>& channels) {
     channels.clear();
     try {
-        orv::db::Statement statement(database.m_database, st_select);
+        orv::db::CachedStatement statement(database.m_database, st_select);
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             channels.emplace_back(executor);
@@ -347,7 +347,7 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
             }
         }
 
-        orv::db::Statement update(database.m_database, st_apply);
+        orv::db::CachedStatement update(database.m_database, st_apply);
         orv::db::Executor executor(update);
         executor.bindBool("@changeOwnerId", static_cast<bool>(newOwnerId));
         orv::db::bindOptional(executor, "@ownerId", newOwnerId);
@@ -380,7 +380,7 @@ bool Channel::apply(db::MasterDb& database, Fields const& fields, std::unique_pt
 }
 
 bool Channel::existsByExternalId(db::MasterDb& database, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database, "select 1 from Channels where ExternalId = @externalId");
+    orv::db::CachedStatement statement(database.m_database, "select 1 from Channels where ExternalId = @externalId");
     orv::db::Executor executor(statement);
     executor.bindString("@externalId", externalId);
     return executor.nextRow();
@@ -388,7 +388,7 @@ bool Channel::existsByExternalId(db::MasterDb& database, std::string const& exte
 
 bool Channel::isOwnedByLocalUser(db::MasterDb& database, std::string const& externalId) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database, "select 1 from Channels where   ExternalId = @externalId and   OwnerId = @profileId");
         orv::db::Executor executor(statement);
         executor.bindString("@externalId", externalId);
@@ -400,7 +400,8 @@ bool Channel::isOwnedByLocalUser(db::MasterDb& database, std::string const& exte
 }
 
 std::int64_t Channel::idForExternalId(db::MasterDb& database, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database, "select ChannelId from Channels where ExternalId = @externalId");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select ChannelId from Channels where ExternalId = @externalId");
     orv::db::Executor executor(statement);
     executor.bindString("@externalId", externalId);
     if (!executor.nextRow()) {
@@ -410,7 +411,7 @@ std::int64_t Channel::idForExternalId(db::MasterDb& database, std::string const&
 }
 
 std::string Channel::externalIdForId(db::MasterDb& database, std::int64_t id) {
-    orv::db::Statement statement(database.m_database, "select ExternalId from Channels where ChannelId = @id");
+    orv::db::CachedStatement statement(database.m_database, "select ExternalId from Channels where ChannelId = @id");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", id);
     if (!executor.nextRow()) {
@@ -425,7 +426,7 @@ std::string Channel::externalIdForId(db::MasterDb& database, std::int64_t id) {
 
 bool Channel::remove(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database, "delete from Channels where ChannelId = @id");
+        orv::db::CachedStatement statement(database.m_database, "delete from Channels where ChannelId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id);
         executor.run();
@@ -476,7 +477,7 @@ bool Channel::removeIfFailed(db::MasterDb& database, std::int64_t id) {
 
 namespace {
 std::uint64_t eventCounter(db::MasterDb& database, char const* sql) {
-    orv::db::Statement statement(database.m_database, sql);
+    orv::db::CachedStatement statement(database.m_database, sql);
     orv::db::Executor executor(statement);
     return executor.requireRow().getUInt64();
 }

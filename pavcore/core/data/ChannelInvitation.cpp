@@ -8,8 +8,8 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
@@ -47,7 +47,7 @@ std::string const st_select =
     " ChannelInvitations ";
 
 ChannelInvitation loadById(db::MasterDb& database, std::int64_t id) {
-    orv::db::Statement statement(database.m_database, st_select + "where ChannelInvitationId = @id");
+    orv::db::CachedStatement statement(database.m_database, st_select + "where ChannelInvitationId = @id");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", id);
     if (!executor.nextRow()) {
@@ -70,10 +70,11 @@ ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::string const& 
       m_timestamp(static_cast<std::uint64_t>(detail::nowSeconds())),
       m_isRead(false),
       m_status(Status::Pending) {
-    orv::db::Statement statement(database.m_database,
-                                 "insert into ChannelInvitations   (ExternalChannelId,    ExternalId,    Caption,    "
-                                 "Timestamp,    Incoming,    IsRead,    Status)values(   @externalChannelId,   "
-                                 "@externalId,   @caption,   @timestamp,   @incoming,   @isRead,   @status)");
+    orv::db::CachedStatement statement(
+        database.m_database,
+        "insert into ChannelInvitations   (ExternalChannelId,    ExternalId,    Caption,    "
+        "Timestamp,    Incoming,    IsRead,    Status)values(   @externalChannelId,   "
+        "@externalId,   @caption,   @timestamp,   @incoming,   @isRead,   @status)");
     orv::db::Executor executor(statement);
     executor.bindString("@externalChannelId", m_externalChannelId);
     executor.bindInt("@externalId", externalId);
@@ -108,7 +109,7 @@ namespace {
 bool loadList(db::MasterDb& database, std::string const& sql, std::string const* externalChannelId,
               std::vector<ChannelInvitation>& invitations) {
     invitations.clear();
-    orv::db::Statement statement(database.m_database, sql);
+    orv::db::CachedStatement statement(database.m_database, sql);
     orv::db::Executor executor(statement);
     if (externalChannelId) {
         executor.bindString("@externalChannelId", *externalChannelId);
@@ -156,7 +157,7 @@ bool ChannelInvitation::loadIncomingWithSenders(db::MasterDb& database, std::str
                                                 std::vector<WithSender>& invitations) {
     invitations.clear();
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "select  CI.ChannelInvitationId, CI.ExternalId, CI.ExternalChannelId, CI.Caption, CI.Timestamp, "
             "CI.Incoming,  CI.IsRead,  CI.Status, P.ParticipantId from  ChannelInvitations CI  join TextMessages T on "
@@ -179,7 +180,7 @@ bool ChannelInvitation::loadIncomingWithSenders(db::MasterDb& database, std::str
 
 bool ChannelInvitation::update(db::MasterDb& database, Update const& update) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database, "update   ChannelInvitations set  Status = @status where  ChannelInvitationId = @id");
         orv::db::Executor executor(statement);
         char const* name = statusName(update.status);
@@ -200,8 +201,8 @@ bool ChannelInvitation::update(db::MasterDb& database, Update const& update) {
 
 bool ChannelInvitation::remove(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   ChannelInvitations where   ChannelInvitationId = @id");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from   ChannelInvitations where   ChannelInvitationId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id);
         executor.run();

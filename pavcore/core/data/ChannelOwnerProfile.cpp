@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
@@ -61,7 +61,7 @@ std::string const st_update = buildUpdate();
 }  // namespace
 
 ChannelOwnerProfile::ChannelOwnerProfile(db::MasterDb& database) {
-    orv::db::Statement statement(database.m_database, st_select);
+    orv::db::CachedStatement statement(database.m_database, st_select);
     orv::db::Executor executor(statement);
     if (!executor.nextRow()) {
         throw not_found("No ChannelOwnerProfile exists");
@@ -74,7 +74,7 @@ ChannelOwnerProfile::ChannelOwnerProfile(db::MasterDb& database) {
 
 bool ChannelOwnerProfile::isCreatedOnServer(db::MasterDb& database) {
     try {
-        orv::db::Statement statement(database.m_database, "select  CreatedOnServer from  ChannelOwnerProfile");
+        orv::db::CachedStatement statement(database.m_database, "select  CreatedOnServer from  ChannelOwnerProfile");
         orv::db::Executor executor(statement);
         if (!executor.nextRow()) {
             ORV_LOG(2) << "pav::data::ChannelOwnerProfile: No Channel Owner Profile exists";
@@ -89,7 +89,7 @@ bool ChannelOwnerProfile::isCreatedOnServer(db::MasterDb& database) {
 
 bool ChannelOwnerProfile::update(db::MasterDb& database, ChannelOwnerProfile const& profile) {
     try {
-        orv::db::Statement statement(database.m_database, st_update);
+        orv::db::CachedStatement statement(database.m_database, st_update);
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@createdOnServer", profile.createdOnServer);
         for (auto const& text : st_texts) {

@@ -7,8 +7,8 @@
 #include "pavcore/core/data/detail/imageList.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/columns.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/db/loadOne.h"
@@ -225,7 +225,7 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExter
     std::int64_t const channelId = Channel::idForExternalId(database, channelExternalId);
     m_fields.m_channelId = channelId;
     {
-        orv::db::Statement insert(database.m_database, st_insert);
+        orv::db::CachedStatement insert(database.m_database, st_insert);
         orv::db::Executor executor(insert);
         executor.bindString("@externalId", m_fields.m_externalId);
         executor.bindInt64("@channelId", channelId);
@@ -235,10 +235,11 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExter
     }
     m_id = database.m_database.lastInsertRowId();
     try {
-        orv::db::Statement trim(database.m_database,
-                                "delete from ChannelPosts where   ChannelId = @channelId and  ChannelPostId not in (  "
-                                "select ChannelPostId from ChannelPosts    where (ChannelId = @channelId)       order "
-                                "by TimePosted desc, ExternalId desc       limit @maxCount);");
+        orv::db::CachedStatement trim(
+            database.m_database,
+            "delete from ChannelPosts where   ChannelId = @channelId and  ChannelPostId not in (  "
+            "select ChannelPostId from ChannelPosts    where (ChannelId = @channelId)       order "
+            "by TimePosted desc, ExternalId desc       limit @maxCount);");
         orv::db::Executor executor(trim);
         executor.bindInt64("@channelId", channelId);
         executor.bindUInt("@maxCount", maxCount);
@@ -250,16 +251,16 @@ ChannelPost::ChannelPost(db::MasterDb& database, std::string const& channelExter
 }
 
 bool ChannelPost::existsByExternalId(db::MasterDb& database, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database,
-                                 "select ChannelPostId from ChannelPosts where   ExternalId = @externalId");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select ChannelPostId from ChannelPosts where   ExternalId = @externalId");
     orv::db::Executor executor(statement);
     executor.bindString("@externalId", externalId);
     return executor.nextRow();
 }
 
 std::int64_t ChannelPost::idForExternalId(db::MasterDb& database, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database,
-                                 "select ChannelPostId from ChannelPosts where   ExternalId = @externalId");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select ChannelPostId from ChannelPosts where   ExternalId = @externalId");
     orv::db::Executor executor(statement);
     executor.bindString("@externalId", externalId);
     if (!executor.nextRow()) {
@@ -274,7 +275,7 @@ bool ChannelPost::update(db::MasterDb& database, Fields const& fields) {
         if (fields.isSet(Fields::ImageUrlChange)) {
             checked.m_imageUrl = checkedImageList(fields.m_imageUrl, fields.m_externalId);
         }
-        orv::db::Statement statement(database.m_database, st_update);
+        orv::db::CachedStatement statement(database.m_database, st_update);
         orv::db::Executor executor(statement);
         bindColumns(executor, checked, true);
         executor.bindString("@externalId", fields.m_externalId);
@@ -293,7 +294,8 @@ bool ChannelPost::update(db::MasterDb& database, Fields const& fields) {
 
 bool ChannelPost::remove(db::MasterDb& database, std::string const& externalId) {
     try {
-        orv::db::Statement statement(database.m_database, "delete from ChannelPosts where ExternalId = @externalId");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from ChannelPosts where ExternalId = @externalId");
         orv::db::Executor executor(statement);
         executor.bindString("@externalId", externalId);
         executor.run();
@@ -306,7 +308,8 @@ bool ChannelPost::remove(db::MasterDb& database, std::string const& externalId) 
 
 bool ChannelPost::removeAllForChannel(db::MasterDb& database, std::int64_t channelId) {
     try {
-        orv::db::Statement statement(database.m_database, "delete from ChannelPosts where ChannelId = @channelId");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from ChannelPosts where ChannelId = @channelId");
         orv::db::Executor executor(statement);
         executor.bindInt64("@channelId", channelId);
         executor.run();
@@ -319,10 +322,10 @@ bool ChannelPost::removeAllForChannel(db::MasterDb& database, std::int64_t chann
 
 boost::optional<std::string> ChannelPost::latestSequence(db::MasterDb& database, std::string const& channelExternalId) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "select P.TimePosted, P.ExternalId from ChannelPosts P join Channels C on "
-                                     "(C.ChannelId = P.ChannelId) where  (C.ExternalId = @externalId) order by  "
-                                     "P.TimePosted desc, P.ExternalId desc limit 1");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "select P.TimePosted, P.ExternalId from ChannelPosts P join Channels C on "
+                                           "(C.ChannelId = P.ChannelId) where  (C.ExternalId = @externalId) order by  "
+                                           "P.TimePosted desc, P.ExternalId desc limit 1");
         orv::db::Executor executor(statement);
         executor.bindString("@externalId", channelExternalId);
         if (!executor.nextRow()) {
@@ -342,7 +345,7 @@ bool ChannelPost::loadRecent(ListContext const& context, std::vector<ChannelPost
     db::MasterDb& database = context.database;
     posts.clear();
     try {
-        orv::db::Statement statement(database.m_database, st_select + " order by P.TimePosted desc limit @limit");
+        orv::db::CachedStatement statement(database.m_database, st_select + " order by P.TimePosted desc limit @limit");
         orv::db::Executor executor(statement);
         executor.bindUInt("@limit", limit);
         while (executor.nextRow()) {
@@ -371,7 +374,7 @@ bool ChannelPost::loadPage(db::MasterDb& database, std::string const& channelExt
     char const* const direction = towardsNewer ? "asc" : "desc";
     sql += std::string(" order by P.TimePosted ") + direction + ", P.ExternalId " + direction + " limit @limit";
     try {
-        orv::db::Statement statement(database.m_database, sql);
+        orv::db::CachedStatement statement(database.m_database, sql);
         orv::db::Executor executor(statement);
         executor.bindString("@channelExternalId", channelExternalId);
         executor.bindUInt64("@limit", limit);

@@ -6,9 +6,9 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -31,7 +31,8 @@ std::string const baseQuery =
 char const* nameOf(std::int64_t state) { return state >= 0 && state < 3 ? stateNames[state] : nullptr; }
 
 Uri conferenceUriOf(db::MasterDb& database, std::int64_t conversationId) {
-    orv::db::Statement statement(database.m_database, "select UriId from Conversations where ConversationId = @id;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select UriId from Conversations where ConversationId = @id;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", conversationId);
     return Uri(Uri::Type::Conversation, executor.requireRow().getString());
@@ -66,9 +67,9 @@ ConfInviteRequest ConfInviteRequest::create(db::MasterDb& database, Participant 
     request.invitee = std::move(invitee);
     request.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
     ORV_LOG(6) << className << ": Creating new request from " << *request.invitor->user << " for " << *request.invitee;
-    orv::db::Statement statement(database.m_database,
-                                 "insert into ConfInviteRequests (ConfInviteRequestId, InvitorId, InvitedUserId, "
-                                 "State, Timestamp) values (null, @invitorId, @invitedUserId, 0, @timestamp);");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "insert into ConfInviteRequests (ConfInviteRequestId, InvitorId, InvitedUserId, "
+                                       "State, Timestamp) values (null, @invitorId, @invitedUserId, 0, @timestamp);");
     orv::db::Executor executor(statement);
     executor.bindInt64("@invitorId", invitor.id).bindInt64("@invitedUserId", request.invitee->id());
     executor.bindUInt("@timestamp", request.timestamp).run();
@@ -79,7 +80,7 @@ ConfInviteRequest ConfInviteRequest::create(db::MasterDb& database, Participant 
 
 ConfInviteRequest ConfInviteRequest::loadById(db::MasterDb& database, std::int64_t wanted) {
     ORV_LOG(6) << className << ": Looking up existing request by id=" << wanted;
-    orv::db::Statement statement(database.m_database, baseQuery + " where C.ConfInviteRequestId = @id");
+    orv::db::CachedStatement statement(database.m_database, baseQuery + " where C.ConfInviteRequestId = @id");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", wanted);
     if (!executor.nextRow()) throw not_found("ConfInviteRequest not found by id=" + std::to_string(wanted));
@@ -89,8 +90,8 @@ ConfInviteRequest ConfInviteRequest::loadById(db::MasterDb& database, std::int64
 ConfInviteRequest ConfInviteRequest::setState(db::MasterDb& database, std::int64_t wanted, bool accepted) {
     ConfInviteRequest request = loadById(database, wanted);
     request.state = accepted ? State::Accepted : State::Denied;
-    orv::db::Statement statement(database.m_database,
-                                 "update ConfInviteRequests set State = @state where ConfInviteRequestId = @id;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "update ConfInviteRequests set State = @state where ConfInviteRequestId = @id;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@state", request.state).bindInt64("@id", wanted).run();
     return request;
@@ -99,7 +100,7 @@ ConfInviteRequest ConfInviteRequest::setState(db::MasterDb& database, std::int64
 bool ConfInviteRequest::loadAll(ListContext const& context, List& requests) {
     db::MasterDb& database = context.database;
     try {
-        orv::db::Statement statement(database.m_database, baseQuery + " order by C.ConfInviteRequestId asc");
+        orv::db::CachedStatement statement(database.m_database, baseQuery + " order by C.ConfInviteRequestId asc");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) requests.push_back(prv_fromRow(database, executor));
         executor.requireDone();
@@ -113,7 +114,7 @@ bool ConfInviteRequest::collectForConversation(db::MasterDb& database, std::int6
                                                std::vector<std::int64_t>& requestIds,
                                                std::vector<std::int64_t>* invitedUserIds) {
     try {
-        orv::db::Statement statement(database.m_database, baseQuery + " where P.ConversationId = @id");
+        orv::db::CachedStatement statement(database.m_database, baseQuery + " where P.ConversationId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", conversationId);
         while (executor.nextRow()) {
@@ -133,15 +134,15 @@ bool ConfInviteRequest::remove(db::MasterDb& database, std::int64_t wanted, boos
         orv::db::OwnTransaction transaction(database.m_database);
         std::int64_t userId = 0;
         {
-            orv::db::Statement statement(
+            orv::db::CachedStatement statement(
                 database.m_database, "select InvitedUserId from ConfInviteRequests where ConfInviteRequestId = @id;");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", wanted);
             if (!executor.nextRow()) return true;
             userId = executor.getInt64();
         }
-        orv::db::Statement statement(database.m_database,
-                                     "delete from ConfInviteRequests where ConfInviteRequestId = @id;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from ConfInviteRequests where ConfInviteRequestId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", wanted).run();
         bool const userRemoved = User::removeIfUnreferenced(database, userId);
@@ -161,9 +162,10 @@ bool ConfInviteRequest::removeAllForConversation(db::MasterDb& database, std::in
     if (ids.empty()) return true;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::Statement statement(database.m_database,
-                                     "delete from ConfInviteRequests where InvitorId in (select P.ParticipantId from "
-                                     "Participants P where P.ConversationId = @id);");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "delete from ConfInviteRequests where InvitorId in (select P.ParticipantId from "
+            "Participants P where P.ConversationId = @id);");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", conversationId).run();
         for (std::int64_t userId : userIds)

@@ -5,8 +5,8 @@
 #include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -34,7 +34,7 @@ std::string const& baseQuery = detail::contact::select();
 // True when the query returns a row.
 template <typename Bind>
 bool exists(db::MasterDb& database, std::string const& sql, Bind bind) {
-    orv::db::Statement select(database.m_database, sql);
+    orv::db::CachedStatement select(database.m_database, sql);
     orv::db::Executor executor(select);
     bind(executor);
     return executor.nextRow();
@@ -84,7 +84,7 @@ Contact Contact::byRegId(db::MasterDb& database, std::int64_t regId) {
 
 Contact Contact::loadById(db::MasterDb& database, std::int64_t contactId) {
     Contact contact(database);
-    orv::db::Statement select(database.m_database, baseQuery + "where   ContactId = @id;");
+    orv::db::CachedStatement select(database.m_database, baseQuery + "where   ContactId = @id;");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", contactId);
     if (!executor.nextRow()) throw not_found("Contact not found by id=" + std::to_string(contactId));
@@ -94,7 +94,7 @@ Contact Contact::loadById(db::MasterDb& database, std::int64_t contactId) {
 }
 
 void Contact::prv_loadByUserId(std::int64_t userId) {
-    orv::db::Statement select(m_database->m_database, baseQuery + " where C.UserId = @id");
+    orv::db::CachedStatement select(m_database->m_database, baseQuery + " where C.UserId = @id");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", userId);
     if (!executor.nextRow()) throw not_found("No contact found with UserId=" + std::to_string(userId));
@@ -149,8 +149,8 @@ bool Contact::hasNoPendingRequests(db::MasterDb& database, std::int64_t contactI
 bool Contact::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Contact>>& contacts, bool dirtyAvatarsOnly) {
     contacts.clear();
     try {
-        orv::db::Statement select(database.m_database,
-                                  baseQuery + (dirtyAvatarsOnly ? " where C.IsAvatarDirty = 1" : ""));
+        orv::db::CachedStatement select(database.m_database,
+                                        baseQuery + (dirtyAvatarsOnly ? " where C.IsAvatarDirty = 1" : ""));
         orv::db::Executor executor(select);
         while (executor.nextRow()) {
             std::unique_ptr<Contact> contact(new Contact(database));
@@ -168,7 +168,7 @@ bool Contact::loadAll(db::MasterDb& database, std::vector<std::unique_ptr<Contac
 bool Contact::loadAllIds(db::MasterDb& database, std::set<std::int64_t>& ids) {
     ids.clear();
     try {
-        orv::db::Statement select(database.m_database, "select ContactId from Contacts");
+        orv::db::CachedStatement select(database.m_database, "select ContactId from Contacts");
         orv::db::Executor executor(select);
         while (executor.nextRow()) ids.insert(executor.getInt64());
         executor.requireDone();
@@ -181,8 +181,8 @@ bool Contact::loadAllIds(db::MasterDb& database, std::set<std::int64_t>& ids) {
 
 bool Contact::loadAllPins(db::MasterDb& database, std::set<orv::pin::Pin>& pins) {
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select UP.Pin from Contacts C join UserPins UP on C.UserId = UP.UserId");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select UP.Pin from Contacts C join UserPins UP on C.UserId = UP.UserId");
         orv::db::Executor executor(select);
         while (executor.nextRow()) pins.insert(executor.getPin());
         executor.requireDone();
@@ -196,7 +196,7 @@ bool Contact::loadAllPins(db::MasterDb& database, std::set<orv::pin::Pin>& pins)
 bool Contact::loadAllAddresses(db::MasterDb& database, std::vector<orv::orv_im::Address>& addresses) {
     addresses.clear();
     try {
-        orv::db::Statement select(database.m_database, "select   UserId from   Contacts;");
+        orv::db::CachedStatement select(database.m_database, "select   UserId from   Contacts;");
         orv::db::Executor executor(select);
         while (executor.nextRow()) addresses.push_back(User(database, executor.getInt64()).address());
         executor.requireDone();
@@ -211,7 +211,7 @@ bool Contact::ContactUri::loadAll(ListContext const& context, std::vector<std::u
     db::MasterDb& database = context.database;
     uris.clear();
     try {
-        orv::db::Statement select(database.m_database, "select UserId from Contacts");
+        orv::db::CachedStatement select(database.m_database, "select UserId from Contacts");
         orv::db::Executor executor(select);
         while (executor.nextRow()) {
             uris.emplace_back(new ContactUri{Uri(Uri::Type::User, executor.getInt64())});

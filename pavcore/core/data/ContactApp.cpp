@@ -4,8 +4,8 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -30,16 +30,16 @@ ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int6
     : database(&database), contactId(contactId), appVersion(appVersion), ppid(ppid), pcid(pcid), handle(handle) {
     appId = App(database, pcid).appId;
     {
-        orv::db::Statement select(database.m_database, "select UserId from Contacts where ContactId = @id;");
+        orv::db::CachedStatement select(database.m_database, "select UserId from Contacts where ContactId = @id;");
         orv::db::Executor executor(select);
         executor.bindInt64("@id", contactId);
         userId = executor.requireRow().getInt64();
     }
     boost::optional<std::int64_t> existing;
     {
-        orv::db::Statement select(database.m_database,
-                                  " select    ContactAppId,    Read  from    ContactApps  where    ContactId = "
-                                  "@contactId    and AppId = @appId");
+        orv::db::CachedStatement select(database.m_database,
+                                        " select    ContactAppId,    Read  from    ContactApps  where    ContactId = "
+                                        "@contactId    and AppId = @appId");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId).bindInt64("@appId", appId);
         if (executor.nextRow()) {
@@ -49,19 +49,19 @@ ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int6
     }
     if (existing) {
         contactAppId = *existing;
-        orv::db::Statement update(database.m_database,
-                                  "update   ContactApps set   Ppid = @ppid,  AppId = @appId,  Handle = @handle,  "
-                                  "AppVersion = @appVersion where   ContactAppId = @id ");
+        orv::db::CachedStatement update(database.m_database,
+                                        "update   ContactApps set   Ppid = @ppid,  AppId = @appId,  Handle = @handle,  "
+                                        "AppVersion = @appVersion where   ContactAppId = @id ");
         orv::db::Executor executor(update);
         executor.bindString("@ppid", ppid).bindInt64("@appId", appId).bindString("@handle", handle);
         executor.bindString("@appVersion", appVersion).bindInt64("@id", contactAppId).run();
         return;
     }
     read = false;
-    orv::db::Statement insert(database.m_database,
-                              "insert into ContactApps (ContactId,  AppId,  AppVersion,  Ppid,  Handle,  "
-                              "AppBoxVersion,  Read) values  (@contactId,   @appId,   @appVersion,   @ppid,   "
-                              "@handle,   null,   @isRead)");
+    orv::db::CachedStatement insert(database.m_database,
+                                    "insert into ContactApps (ContactId,  AppId,  AppVersion,  Ppid,  Handle,  "
+                                    "AppBoxVersion,  Read) values  (@contactId,   @appId,   @appVersion,   @ppid,   "
+                                    "@handle,   null,   @isRead)");
     orv::db::Executor executor(insert);
     executor.bindInt64("@contactId", contactId).bindInt64("@appId", appId).bindString("@appVersion", appVersion);
     executor.bindString("@ppid", ppid).bindString("@handle", handle).bindBool("@isRead", read).run();
@@ -69,7 +69,8 @@ ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int6
 }
 
 ContactApp::ContactApp(db::MasterDb& database, std::int64_t contactId, std::int64_t pcid) : database(&database) {
-    orv::db::Statement select(database.m_database, baseQuery + " where   C.ContactId = @contactId and A.Pcid = @pcid");
+    orv::db::CachedStatement select(database.m_database,
+                                    baseQuery + " where   C.ContactId = @contactId and A.Pcid = @pcid");
     orv::db::Executor executor(select);
     executor.bindInt64("@contactId", contactId).bindInt64("@pcid", pcid);
     if (!executor.nextRow())
@@ -89,7 +90,7 @@ ContactApp ContactApp::loadByUser(db::MasterDb& database, std::int64_t userId, s
 }
 
 ContactApp ContactApp::loadById(db::MasterDb& database, std::int64_t contactAppId) {
-    orv::db::Statement select(database.m_database, baseQuery + " where   CA.ContactAppId = @id");
+    orv::db::CachedStatement select(database.m_database, baseQuery + " where   CA.ContactAppId = @id");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", contactAppId);
     if (!executor.nextRow()) throw not_found("Can't load ContactApp for id=" + std::to_string(contactAppId));
@@ -114,10 +115,10 @@ bool ContactApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
                         boost::optional<std::int64_t> const& pcid) {
     if (!contactId && !pcid) return false;
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select   1 from   ContactApps where   (@contactId is null or   ContactId = "
-                                  "@contactId)   and (@pcid is null or AppId =   (select A.AppId from Apps A     "
-                                  "where A.Pcid = @pcid))");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select   1 from   ContactApps where   (@contactId is null or   ContactId = "
+                                        "@contactId)   and (@pcid is null or AppId =   (select A.AppId from Apps A     "
+                                        "where A.Pcid = @pcid))");
         orv::db::Executor executor(select);
         orv::db::bindOptional(executor, "@contactId", contactId);
         orv::db::bindOptional(executor, "@pcid", pcid);
@@ -131,10 +132,10 @@ bool ContactApp::loadAll(db::MasterDb& database, List& apps, boost::optional<std
                          boost::optional<std::int64_t> const& pcid) {
     apps.clear();
     try {
-        orv::db::Statement select(database.m_database,
-                                  baseQuery +
-                                      " where  (@contactId is null or C.ContactId = @contactId) and (@pcid "
-                                      "is null or A.Pcid = @pcid)");
+        orv::db::CachedStatement select(database.m_database,
+                                        baseQuery +
+                                            " where  (@contactId is null or C.ContactId = @contactId) and (@pcid "
+                                            "is null or A.Pcid = @pcid)");
         orv::db::Executor executor(select);
         orv::db::bindOptional(executor, "@contactId", contactId);
         orv::db::bindOptional(executor, "@pcid", pcid);
@@ -156,10 +157,10 @@ bool ContactApp::remove(db::MasterDb& database, std::int64_t contactId, std::vec
     try {
         std::vector<std::int64_t> contactAppIds;
         {
-            orv::db::Statement select(database.m_database,
-                                      "select   A.Pcid,   C.ContactAppId,   C.AppBoxVersion from   ContactApps C "
-                                      "join Apps A on (C.AppId = A.AppId) where  C.ContactId = @contactId  and "
-                                      "(@pcid is null or A.Pcid = @pcid)");
+            orv::db::CachedStatement select(database.m_database,
+                                            "select   A.Pcid,   C.ContactAppId,   C.AppBoxVersion from   ContactApps C "
+                                            "join Apps A on (C.AppId = A.AppId) where  C.ContactId = @contactId  and "
+                                            "(@pcid is null or A.Pcid = @pcid)");
             orv::db::Executor executor(select);
             executor.bindInt64("@contactId", contactId);
             orv::db::bindOptional(executor, "@pcid", pcid);
@@ -172,9 +173,10 @@ bool ContactApp::remove(db::MasterDb& database, std::int64_t contactId, std::vec
             }
             executor.requireDone();
         }
-        orv::db::Statement items(database.m_database,
-                                 " select   I.ContactAppBoxItemId from  ContactAppBoxItems I  where I.ContactAppId = "
-                                 "@contactAppId");
+        orv::db::CachedStatement items(
+            database.m_database,
+            " select   I.ContactAppBoxItemId from  ContactAppBoxItems I  where I.ContactAppId = "
+            "@contactAppId");
         for (std::int64_t const contactAppId : contactAppIds) {
             orv::db::Executor executor(items);
             executor.bindInt64("@contactAppId", contactAppId);
@@ -182,9 +184,10 @@ bool ContactApp::remove(db::MasterDb& database, std::int64_t contactId, std::vec
                 removedItems.emplace_back("itemId", Uri(Uri::Type::ContactAppBoxItem, executor.getInt64()));
             executor.requireDone();
         }
-        orv::db::Statement remove(database.m_database,
-                                  "delete from  ContactApps where   ContactId = @contactId   and (@pcid is null or "
-                                  "AppId =   (select A.AppId from Apps A   where A.Pcid = @pcid))");
+        orv::db::CachedStatement remove(
+            database.m_database,
+            "delete from  ContactApps where   ContactId = @contactId   and (@pcid is null or "
+            "AppId =   (select A.AppId from Apps A   where A.Pcid = @pcid))");
         orv::db::Executor executor(remove);
         executor.bindInt64("@contactId", contactId);
         orv::db::bindOptional(executor, "@pcid", pcid);

@@ -4,9 +4,9 @@
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -21,7 +21,7 @@ char const className[] = "pav::data::Contact";
 
 template <typename Bind>
 std::int64_t change(db::MasterDb& database, std::string const& sql, Bind bind) {
-    orv::db::Statement statement(database.m_database, sql);
+    orv::db::CachedStatement statement(database.m_database, sql);
     orv::db::Executor executor(statement);
     bind(executor);
     executor.run();
@@ -36,7 +36,7 @@ std::string const whereRegId = "UserId = (select UserId from Users where RegIdId
 bool Contact::deviceProfileRequest(db::MasterDb& database, std::int64_t regId,
                                    boost::optional<DeviceProfileRequest>& request) {
     try {
-        orv::db::Statement select(
+        orv::db::CachedStatement select(
             database.m_database,
             "select DeviceProfileRequestId, DeviceProfileRequestPin from Contacts where " + whereRegId + ";");
         orv::db::Executor executor(select);
@@ -57,9 +57,9 @@ bool Contact::deviceProfileRequest(db::MasterDb& database, std::int64_t regId,
 bool Contact::keyExchangeRequest(db::MasterDb& database, std::int64_t contactId,
                                  boost::optional<KeyExchangeRequest>& request) {
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select KeyExchangeRequestId, KeyExchangeRequestPrivateKey from Contacts "
-                                  "where ContactId = @contactId;");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select KeyExchangeRequestId, KeyExchangeRequestPrivateKey from Contacts "
+                                        "where ContactId = @contactId;");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId);
         executor.requireRow();

@@ -1,9 +1,9 @@
 #include "pavcore/core/data/ContactListRequest.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -42,7 +42,7 @@ orv::db::Database& connection(db::MasterDb& database) { return database.m_databa
 // Runs a statement that returns no rows; the number of rows it changed.
 template <typename Bind>
 std::int64_t change(db::MasterDb& database, std::string const& sql, Bind bind) {
-    orv::db::Statement statement(connection(database), sql);
+    orv::db::CachedStatement statement(connection(database), sql);
     orv::db::Executor executor(statement);
     bind(executor);
     executor.run();
@@ -92,9 +92,9 @@ void ContactListRequest::addUpdate(db::MasterDb& database, std::int64_t contactI
     boost::optional<std::int64_t> existing;
     boost::optional<std::int64_t> existingOld;
     {
-        orv::db::Statement select(connection(database),
-                                  "select Id, OldRegistrationId from ContactListRequests "
-                                  "where ContactId = @contactId and Type = @type order by Id limit 1;");
+        orv::db::CachedStatement select(connection(database),
+                                        "select Id, OldRegistrationId from ContactListRequests "
+                                        "where ContactId = @contactId and Type = @type order by Id limit 1;");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId).bindInt64("@type", Type::Update);
         if (executor.nextRow()) {
@@ -121,9 +121,9 @@ void ContactListRequest::addRemove(db::MasterDb& database, std::int64_t contactI
     bool unsentAdd = false;
     bool sentAdd = false;
     {
-        orv::db::Statement select(connection(database),
-                                  "select RequestId is null from ContactListRequests "
-                                  "where ContactId = @contactId and Type = @type;");
+        orv::db::CachedStatement select(connection(database),
+                                        "select RequestId is null from ContactListRequests "
+                                        "where ContactId = @contactId and Type = @type;");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId).bindInt64("@type", Type::Add);
         while (executor.nextRow()) (executor.getBool() ? unsentAdd : sentAdd) = true;
@@ -208,8 +208,8 @@ bool ContactListRequest::addTransactionLog(db::MasterDb& database, std::int32_t 
 }
 
 boost::optional<ContactListRequest> ContactListRequest::prv_loadHead(db::MasterDb& database, bool inFlight) {
-    orv::db::Statement select(connection(database),
-                              baseQuery + "where Id = (select min(Id) from ContactListRequests) and RequestId is " +
+    orv::db::CachedStatement select(
+        connection(database), baseQuery + "where Id = (select min(Id) from ContactListRequests) and RequestId is " +
                                   (inFlight ? "not null;" : "null;"));
     orv::db::Executor executor(select);
     if (!executor.nextRow()) return boost::none;
@@ -246,7 +246,7 @@ bool ContactListRequest::sendNext(db::MasterDb& database, Sender& sender) {
 
 bool ContactListRequest::isEmpty(db::MasterDb& database) {
     try {
-        orv::db::Statement select(connection(database), "select 1 from ContactListRequests limit 1;");
+        orv::db::CachedStatement select(connection(database), "select 1 from ContactListRequests limit 1;");
         orv::db::Executor executor(select);
         if (executor.nextRow()) return false;
         executor.requireDone();

@@ -10,9 +10,9 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -244,8 +244,8 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
 
         bool stored = false;
         {
-            orv::db::Statement select(m_database->m_database,
-                                      detail::contact::select() + "where   C.UserId = @userId;");
+            orv::db::CachedStatement select(m_database->m_database,
+                                            detail::contact::select() + "where   C.UserId = @userId;");
             orv::db::Executor executor(select);
             executor.bindInt64("@userId", m_user->id());
             if (executor.nextRow()) {
@@ -277,7 +277,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                 changes.updatedContacts.emplace_back(new CollateralChanges::UpdatedContact{
                     m_user->uri(), id, m_user->displayName(), previousDisplayName});
             }
-            orv::db::Statement update(m_database->m_database, st_update);
+            orv::db::CachedStatement update(m_database->m_database, st_update);
             orv::db::Executor executor(update);
             bindStored(executor, false);
             executor.bindInt64("@id", id);
@@ -289,7 +289,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
             ORV_LOG(6) << *this << ": Adding new contact.";
             created = true;
             {
-                orv::db::Statement insert(m_database->m_database, st_insert);
+                orv::db::CachedStatement insert(m_database->m_database, st_insert);
                 orv::db::Executor executor(insert);
                 executor.bindInt64("@userId", m_user->id());
                 bindStored(executor, true);
@@ -310,13 +310,13 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
 void Contact::prv_removeInvitations(CollateralChanges& changes) {
     orv::db::Database& database = m_database->m_database;
     {
-        orv::db::Statement select(database, "select   InvitationId from   Invitations where  UserId = @userId;");
+        orv::db::CachedStatement select(database, "select   InvitationId from   Invitations where  UserId = @userId;");
         orv::db::Executor executor(select);
         executor.bindInt64("@userId", m_user->id());
         while (executor.nextRow()) changes.removedInvitations.emplace_back(executor.getInt64(), false);
         executor.requireDone();
     }
-    orv::db::Statement remove(database, "delete from Invitations where   UserId = @userId;");
+    orv::db::CachedStatement remove(database, "delete from Invitations where   UserId = @userId;");
     orv::db::Executor(remove).bindInt64("@userId", m_user->id()).run();
 }
 

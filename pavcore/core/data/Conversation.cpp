@@ -7,6 +7,7 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
@@ -234,7 +235,8 @@ Conversation Conversation::lookupByJson(ListContext const& context, orv::json::p
 }
 
 bool Conversation::existsByExternalId(db::MasterDb& database, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database, "select 1 from Conversations where ExternalId = @externalId;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select 1 from Conversations where ExternalId = @externalId;");
     orv::db::Executor executor(statement);
     executor.bindString("@externalId", externalId);
     return executor.nextRow();
@@ -242,8 +244,8 @@ bool Conversation::existsByExternalId(db::MasterDb& database, std::string const&
 
 bool Conversation::isConferenceUri(db::MasterDb& database, Uri const& uri) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "select 1 from Conversations where UriId = @uriId and IsConference = 1;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "select 1 from Conversations where UriId = @uriId and IsConference = 1;");
         orv::db::Executor executor(statement);
         executor.bindString("@uriId", uri.value());
         return executor.nextRow();
@@ -277,16 +279,16 @@ bool Conversation::clearAllHistory(db::MasterDb& database, List& conversations) 
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         {
-            orv::db::Statement statement(database.m_database, "delete from TextMessages;");
+            orv::db::CachedStatement statement(database.m_database, "delete from TextMessages;");
             orv::db::Executor(statement).run();
         }
         {
-            orv::db::Statement statement(database.m_database,
-                                         "update Conversations set MessageCount = 0, MessageTimestamp = 0;");
+            orv::db::CachedStatement statement(database.m_database,
+                                               "update Conversations set MessageCount = 0, MessageTimestamp = 0;");
             orv::db::Executor(statement).run();
         }
-        orv::db::Statement select(database.m_database,
-                                  selectColumns + "where C.UriId is not null order by C.ConversationId;");
+        orv::db::CachedStatement select(database.m_database,
+                                        selectColumns + "where C.UriId is not null order by C.ConversationId;");
         orv::db::Executor executor(select);
         while (executor.nextRow()) {
             std::unique_ptr<Conversation> conversation(new Conversation(database));
@@ -310,14 +312,15 @@ bool Conversation::remove(db::MasterDb& database, std::int64_t id, std::vector<R
         orv::db::OwnTransaction transaction(database.m_database);
         std::vector<std::int64_t> userIds;
         {
-            orv::db::Statement statement(
+            orv::db::CachedStatement statement(
                 database.m_database, "select UserId from Participants where ConversationId = @convId and UserId != 0;");
             orv::db::Executor executor(statement);
             executor.bindInt64("@convId", id);
             while (executor.nextRow()) userIds.push_back(executor.getInt64());
         }
         {
-            orv::db::Statement statement(database.m_database, "delete from Conversations where ConversationId = @id;");
+            orv::db::CachedStatement statement(database.m_database,
+                                               "delete from Conversations where ConversationId = @id;");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", id).run();
         }
@@ -334,7 +337,7 @@ bool Conversation::remove(db::MasterDb& database, std::int64_t id, std::vector<R
 
 bool Conversation::hide(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "update Conversations set UriId = null, ExternalId = null where ConversationId = @id;");
         orv::db::Executor executor(statement);
@@ -348,8 +351,8 @@ bool Conversation::hide(db::MasterDb& database, std::int64_t id) {
 
 void Conversation::removeHidden(db::MasterDb& database) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from Conversations where UriId is null and ExternalId is null;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from Conversations where UriId is null and ExternalId is null;");
         orv::db::Executor(statement).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": While removing all hidden conversations; reason: " << e.what();
@@ -425,12 +428,13 @@ bool Conversation::clearHistory() {
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         {
-            orv::db::Statement statement(database.m_database, "delete from TextMessages where ConversationId = @id;");
+            orv::db::CachedStatement statement(database.m_database,
+                                               "delete from TextMessages where ConversationId = @id;");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", id).run();
         }
         {
-            orv::db::Statement statement(
+            orv::db::CachedStatement statement(
                 database.m_database,
                 "update Conversations set MessageCount = 0, MessageTimestamp = 0 where ConversationId = @id;");
             orv::db::Executor executor(statement);
@@ -483,7 +487,7 @@ void Conversation::prv_insert() {
     ORV_LOG(7) << *this << ": Adding new conversation to the database.";
     messageCount = 0;
     messageOrdinal = 0;
-    orv::db::Statement statement(
+    orv::db::CachedStatement statement(
         database.m_database,
         "insert into Conversations (ConversationId, UriId, ExternalId, OwnerId, IsPrivate, InvitorId, ChannelId,\n"
         "  Subject, IsSubjectDirty, IsConference, MessageCount, MessageOrdinal, MessageTimestamp, Timestamp)\n"
@@ -544,7 +548,8 @@ void Conversation::writeJson(orv::json::Object& element) const {
         element.addString("ownerUri", text);
     }
     if (channelId) {
-        orv::db::Statement statement(database.m_database, "select ExternalId from Channels where ChannelId = @id;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "select ExternalId from Channels where ChannelId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", *channelId);
         if (!executor.nextRow()) throw not_found("No Channel with id=" + std::to_string(*channelId));

@@ -8,6 +8,7 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
@@ -378,7 +379,7 @@ Conversation Conversation::constructInboundChannelChat(db::MasterDb& database, U
                << " user=" << sender;
     bool found = false;
     {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "select C.ConversationId, C.UriId, C.ExternalId, C.OwnerId, C.IsPrivate, C.InvitorId, C.ChannelId,\n"
             "  C.Subject, C.IsSubjectDirty, C.IsConference, C.MessageCount, C.MessageOrdinal, C.Timestamp\n"

@@ -3,8 +3,8 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -51,7 +51,8 @@ DownloadInvitation DownloadInvitation::create(db::MasterDb& database, std::int64
     invitation.read = !incoming;
     invitation.timestamp = static_cast<std::uint64_t>(detail::nowSeconds());
     {
-        orv::db::Statement select(database.m_database, "select UserId from Contacts where ContactId = @contactId");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select UserId from Contacts where ContactId = @contactId");
         orv::db::Executor executor(select);
         executor.bindInt64("@contactId", contactId);
         if (!executor.nextRow())
@@ -59,10 +60,11 @@ DownloadInvitation DownloadInvitation::create(db::MasterDb& database, std::int64
         invitation.userId = executor.getInt64();
         invitation.userUri = Uri(Uri::Type::User, invitation.userId);
     }
-    orv::db::Statement insert(database.m_database,
-                              "insert into DownloadInvitations   (ContactId, AppId, Timestamp, Incoming, IsRead) "
-                              "select   @contactId, A.AppId, @timestamp, @incoming, @isRead from   Apps A where   "
-                              "A.Pcid = @pcid");
+    orv::db::CachedStatement insert(
+        database.m_database,
+        "insert into DownloadInvitations   (ContactId, AppId, Timestamp, Incoming, IsRead) "
+        "select   @contactId, A.AppId, @timestamp, @incoming, @isRead from   Apps A where   "
+        "A.Pcid = @pcid");
     orv::db::Executor executor(insert);
     executor.bindInt64("@contactId", contactId).bindUInt64("@timestamp", invitation.timestamp);
     executor.bindBool("@incoming", incoming).bindBool("@isRead", invitation.read).bindInt64("@pcid", pcid).run();
@@ -74,7 +76,7 @@ DownloadInvitation DownloadInvitation::create(db::MasterDb& database, std::int64
 }
 
 DownloadInvitation DownloadInvitation::load(db::MasterDb& database, std::int64_t id) {
-    orv::db::Statement select(database.m_database, baseQuery + "where   DI.DownloadInvitationId = @id");
+    orv::db::CachedStatement select(database.m_database, baseQuery + "where   DI.DownloadInvitationId = @id");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", id);
     if (!executor.nextRow()) throw orv::db::db_error("Error loading DownloadInvitation with id=" + std::to_string(id));
@@ -97,7 +99,7 @@ bool DownloadInvitation::loadAll(ListContext const& context, List& invitations) 
     db::MasterDb& database = context.database;
     invitations.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + "where   DI.Incoming = 1");
+        orv::db::CachedStatement select(database.m_database, baseQuery + "where   DI.Incoming = 1");
         orv::db::Executor executor(select);
         while (executor.nextRow()) invitations.emplace_back(new DownloadInvitation(prv_fromRow(database, executor)));
         executor.requireDone();
@@ -113,9 +115,10 @@ bool DownloadInvitation::applyListChange(ListContext const& context, orv::json::
     bool const read = element.get("read").asScalar().asBool();
     try {
         std::int64_t const id = Uri(element, uriKey, Uri::Type::DownloadInvitation).intValue();
-        orv::db::Statement update(database.m_database,
-                                  "update   DownloadInvitations set   IsRead = @isRead where   DownloadInvitationId = "
-                                  "@id");
+        orv::db::CachedStatement update(
+            database.m_database,
+            "update   DownloadInvitations set   IsRead = @isRead where   DownloadInvitationId = "
+            "@id");
         orv::db::Executor executor(update);
         executor.bindBool("@isRead", read).bindInt64("@id", id).run();
         return executor.changes() > 0;
@@ -129,8 +132,8 @@ bool DownloadInvitation::applyListChange(ListContext const& context, orv::json::
 
 bool DownloadInvitation::remove(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   DownloadInvitations where   DownloadInvitationId = @id");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from   DownloadInvitations where   DownloadInvitationId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id).run();
     } catch (orv::db::db_error const& e) {
@@ -144,7 +147,7 @@ bool DownloadInvitation::remove(db::MasterDb& database, std::int64_t pcid, std::
     try {
         std::vector<RemovedUri> found;
         {
-            orv::db::Statement select(
+            orv::db::CachedStatement select(
                 database.m_database,
                 "select   DI.DownloadInvitationId from   DownloadInvitations DI   join Apps A     "
                 "on (DI.AppId = A.AppId) where   DI.Incoming = 1   and A.Pcid = @pcid");
@@ -154,9 +157,9 @@ bool DownloadInvitation::remove(db::MasterDb& database, std::int64_t pcid, std::
                 found.emplace_back(uriKey, Uri(Uri::Type::DownloadInvitation, executor.getInt64()));
             executor.requireDone();
         }
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   DownloadInvitations where   Incoming = 1   and AppId in     "
-                                     "(select AppId from Apps where Pcid = @pcid)");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from   DownloadInvitations where   Incoming = 1   and AppId in     "
+                                           "(select AppId from Apps where Pcid = @pcid)");
         orv::db::Executor executor(statement);
         executor.bindInt64("@pcid", pcid).run();
         removed.insert(removed.end(), found.begin(), found.end());
@@ -172,17 +175,18 @@ bool DownloadInvitation::remove(db::MasterDb& database, std::int64_t contactId, 
     pcids.clear();
     try {
         {
-            orv::db::Statement select(database.m_database,
-                                      "select   A.Pcid from   DownloadInvitations DI   join Apps A     on (DI.AppId = "
-                                      "A.AppId) where   DI.Incoming = 0   and DI.ContactId = @contactId");
+            orv::db::CachedStatement select(
+                database.m_database,
+                "select   A.Pcid from   DownloadInvitations DI   join Apps A     on (DI.AppId = "
+                "A.AppId) where   DI.Incoming = 0   and DI.ContactId = @contactId");
             orv::db::Executor executor(select);
             executor.bindInt64("@contactId", contactId);
             while (executor.nextRow()) pcids.push_back(executor.getInt64());
             executor.requireDone();
         }
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   DownloadInvitations where   Incoming = 0   and ContactId = "
-                                     "@contactId");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from   DownloadInvitations where   Incoming = 0   and ContactId = "
+                                           "@contactId");
         orv::db::Executor executor(statement);
         executor.bindInt64("@contactId", contactId).run();
     } catch (orv::db::db_error const& e) {

@@ -7,9 +7,9 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -110,7 +110,7 @@ void unlinkFiles(std::vector<std::string> const& paths, char const* tag, char co
 
 void deleteFileTransferRows(db::MasterDb& database, std::vector<std::int64_t> const& ids) {
     for (std::int64_t id : ids) {
-        orv::db::Statement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
+        orv::db::CachedStatement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id).run();
     }
@@ -151,7 +151,7 @@ FileTransfer::FileTransfer(ListContext const& context, orv::json::parser::Object
 }
 
 FileTransfer::FileTransfer(db::MasterDb& database, PictureTransfer const& picture) : database(database) {
-    orv::db::Statement statement(
+    orv::db::CachedStatement statement(
         database.m_database,
         "insert into FileTransfers (ConversationId, RemotePin, UserId, ParticipantId, ContactId, Incoming, State,\n"
         "  AbortReason, Path, ContentType, Description, SuggestedFilename, TotalSize, BytesTransferred)\n"
@@ -185,7 +185,7 @@ void FileTransfer::prv_readRow(orv::db::Executor& row) {
 }
 
 void FileTransfer::prv_load(std::int64_t transferId) {
-    orv::db::Statement statement(database.m_database, loadColumns + " where FT.FileTransferId = @id;");
+    orv::db::CachedStatement statement(database.m_database, loadColumns + " where FT.FileTransferId = @id;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", transferId);
     if (!executor.nextRow()) throw not_found("No FileTransfer with id=" + std::to_string(transferId));
@@ -212,9 +212,10 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
     transfer.bytesTransferred = bytesTransferred;
     std::int64_t participantId = 0, userId = 0;
     if (remoteParticipantId) {
-        orv::db::Statement statement(database.m_database,
-                                     "select ParticipantId, UserId from Participants where ParticipantId = @id and "
-                                     "ConversationId = @convId;");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "select ParticipantId, UserId from Participants where ParticipantId = @id and "
+            "ConversationId = @convId;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", *remoteParticipantId).bindInt64("@convId", conversationId);
         if (!executor.nextRow())
@@ -222,7 +223,7 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
         participantId = executor.getInt64();
         userId = executor.getInt64();
     } else {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "select   P.ParticipantId,   P.UserId from   Participants P   join UserPins UP     "
             "on (P.UserId = UP.UserId) where   P.ConversationId = @convId   and UP.Pin = "
@@ -235,7 +236,7 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
         userId = executor.getInt64();
     }
     transfer.userUri = Uri(Uri::Type::User, static_cast<long long>(userId));
-    orv::db::Statement insert(
+    orv::db::CachedStatement insert(
         database.m_database,
         "insert into FileTransfers (ConversationId, RemotePin, UserId, ParticipantId, ContactId, Incoming, State,\n"
         "  AbortReason, Path, ContentType, Description, SuggestedFilename, TotalSize, BytesTransferred)\n"
@@ -262,7 +263,7 @@ FileTransfer FileTransfer::create(db::MasterDb& database, std::int64_t conversat
 bool FileTransfer::update(db::MasterDb& database, Update const& update) {
     try {
         // Without a new state the stored reason stays: a progress update must not erase why a transfer ended.
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "update FileTransfers set   State = coalesce(@state, State),   AbortReason =    case      when @state is "
             "not null        then @abortReason      else AbortReason    end,   Path = coalesce(@path, Path),   "
@@ -318,8 +319,8 @@ bool FileTransfer::loadAll(ListContext const& context, List& transfers) {
     db::MasterDb& database = context.database;
     transfers.clear();
     try {
-        orv::db::Statement statement(database.m_database,
-                                     loadColumns + notInPicture + " where PT.PictureTransferId is null;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           loadColumns + notInPicture + " where PT.PictureTransferId is null;");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             std::unique_ptr<FileTransfer> transfer(new FileTransfer(database));
@@ -336,9 +337,10 @@ bool FileTransfer::loadAll(ListContext const& context, List& transfers) {
 
 bool FileTransfer::abortUnfinished(db::MasterDb& database, AbortReason::type reason) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "update FileTransfers set  State = 2,  AbortReason = @abortReason where  State "
-                                     "!= 2 and State != 3");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "update FileTransfers set  State = 2,  AbortReason = @abortReason where  State "
+            "!= 2 and State != 3");
         orv::db::Executor executor(statement);
         executor.bindInt64("@abortReason", reason).run();
     } catch (orv::db::db_error const& e) {
@@ -351,8 +353,8 @@ bool FileTransfer::abortUnfinished(db::MasterDb& database, AbortReason::type rea
 
 bool FileTransfer::loadData(db::MasterDb& database, std::int64_t transferId, std::string& data) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "select   Data from   FileTransferData where   FileTransferId = @id");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "select   Data from   FileTransferData where   FileTransferId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", transferId);
         data = executor.requireRow().getBlob();
@@ -365,7 +367,7 @@ bool FileTransfer::loadData(db::MasterDb& database, std::int64_t transferId, std
 
 bool FileTransfer::writeData(db::MasterDb& database, std::int64_t transferId, std::string const& data) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "insert or replace into FileTransferData  (FileTransferId,   Data) values  (@id,   @data)");
         orv::db::Executor executor(statement);
@@ -380,8 +382,8 @@ bool FileTransfer::writeData(db::MasterDb& database, std::int64_t transferId, st
 
 bool FileTransfer::removeData(db::MasterDb& database, boost::optional<std::int64_t> const& transferId) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   FileTransferData where   @id is null or FileTransferId = @id");
+        orv::db::CachedStatement statement(
+            database.m_database, "delete from   FileTransferData where   @id is null or FileTransferId = @id");
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@id", transferId);
         executor.run();
@@ -407,7 +409,7 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
         orv::db::OwnTransaction transaction(database.m_database);
         std::set<std::int64_t> userIds;
         {
-            orv::db::Statement statement(
+            orv::db::CachedStatement statement(
                 database.m_database,
                 "select FT.FileTransferId, FT.UserId from FileTransfers FT\n"
                 "  left join TextMessages T on FT.FileTransferId = T.FileTransferId\n" +

@@ -1,6 +1,7 @@
 #include "pavcore/core/data/IdGenerator.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -15,7 +16,7 @@ std::uint32_t const blockMask = 0xffu;
 IdGenerator::IdGenerator(db::MasterDb& database)
     : m_database(database), m_recordStatement(database.m_database, "update IdGenerator set Id = @id"), m_next(0) {
     {
-        orv::db::Statement select(database.m_database, "select Id from IdGenerator");
+        orv::db::CachedStatement select(database.m_database, "select Id from IdGenerator");
         orv::db::Executor executor(select);
         if (!executor.nextRow()) {
             throw orv::db::db_error("IdGenerator can't get previous id from database");

@@ -5,9 +5,9 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -47,7 +47,7 @@ std::ostream& printName(std::ostream& out, Enum value, std::initializer_list<std
 }
 
 std::int64_t change(db::MasterDb& database, std::string const& sql, Bind const& bind) {
-    orv::db::Statement statement(database.m_database, sql);
+    orv::db::CachedStatement statement(database.m_database, sql);
     orv::db::Executor executor(statement);
     bind(executor);
     executor.run();
@@ -112,7 +112,7 @@ void Invitation::prv_readRow(orv::db::Executor& row) {
 Invitation Invitation::prv_loadWhere(db::MasterDb& database, std::string const& where, Bind const& bind,
                                      std::string const& notFound) {
     Invitation invitation(database);
-    orv::db::Statement select(database.m_database, baseQuery + where);
+    orv::db::CachedStatement select(database.m_database, baseQuery + where);
     orv::db::Executor executor(select);
     bind(executor);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -181,7 +181,7 @@ bool Invitation::prv_loadAll(db::MasterDb& database, std::string const& where, B
                              std::vector<std::unique_ptr<Invitation>>& invitations) {
     invitations.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + where);
+        orv::db::CachedStatement select(database.m_database, baseQuery + where);
         orv::db::Executor executor(select);
         bind(executor);
         while (executor.nextRow()) {
@@ -225,9 +225,9 @@ bool Invitation::loadAllByPin(db::MasterDb& database, orv::pin::Pin const& pin, 
 }
 
 bool Invitation::hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin const& pin) {
-    orv::db::Statement select(database.m_database,
-                              "select 1 from Invitations where Pin = @pin and InviteMethod = 4 and Direction = 1 "
-                              "and Status = 1;");
+    orv::db::CachedStatement select(database.m_database,
+                                    "select 1 from Invitations where Pin = @pin and InviteMethod = 4 and Direction = 1 "
+                                    "and Status = 1;");
     orv::db::Executor executor(select);
     orv::db::bindPin(executor, "@pin", pin);
     return executor.nextRow();
@@ -235,14 +235,14 @@ bool Invitation::hasAcceptedInboundNfcFrom(db::MasterDb& database, orv::pin::Pin
 
 bool Invitation::existsForWmidEcoId(db::MasterDb& database, std::string const& ecoId) {
     if (ecoId.empty()) return false;
-    orv::db::Statement select(database.m_database, "select 1 from Invitations where WmidEcoId = @ecoId;");
+    orv::db::CachedStatement select(database.m_database, "select 1 from Invitations where WmidEcoId = @ecoId;");
     orv::db::Executor executor(select);
     executor.bindString("@ecoId", ecoId);
     return executor.nextRow();
 }
 
 bool Invitation::maxContactsReached(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, "select count(*) from Contacts;");
+    orv::db::CachedStatement select(database.m_database, "select count(*) from Contacts;");
     orv::db::Executor executor(select);
     return executor.requireRow().getInt64() >= static_cast<std::int64_t>(database.m_maxContacts);
 }
@@ -549,7 +549,8 @@ bool Invitation::remove(db::MasterDb& database, std::int64_t id, boost::optional
         orv::db::OwnTransaction transaction(database.m_database);
         boost::optional<std::int64_t> userId;
         {
-            orv::db::Statement select(database.m_database, "select UserId from Invitations where InvitationId = @id;");
+            orv::db::CachedStatement select(database.m_database,
+                                            "select UserId from Invitations where InvitationId = @id;");
             orv::db::Executor executor(select);
             executor.bindInt64("@id", id);
             if (executor.nextRow()) userId = executor.getInt64();

@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/log/SlogHelper.h"
@@ -26,7 +26,7 @@ bool LocalChannel::loadAll(ListContext const& context, std::vector<LocalChannel>
     db::MasterDb& database = context.database;
     channels.clear();
     try {
-        orv::db::Statement statement(database.m_database, "select ChannelId, ExternalId from Channels");
+        orv::db::CachedStatement statement(database.m_database, "select ChannelId, ExternalId from Channels");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             long long const id = executor.getInt64();

@@ -1,8 +1,8 @@
 #include "pavcore/core/data/Location.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -59,7 +59,7 @@ bool silently(Run run) {
 
 bool collect(db::MasterDb& database, std::string const& sql, std::int64_t conversationId,
              std::vector<std::int64_t>& ids) {
-    orv::db::Statement statement(database.m_database, sql);
+    orv::db::CachedStatement statement(database.m_database, sql);
     orv::db::Executor executor(statement);
     if (conversationId) executor.bindInt64("@id", conversationId);
     while (executor.nextRow()) ids.push_back(executor.getInt64());
@@ -87,10 +87,11 @@ std::string Location::normalise(std::string const& text, bool format) {
 }
 
 void Location::prv_insert() {
-    orv::db::Statement statement(database.m_database,
-                                 "insert into Locations (UiId, Latitude, Longitude, Altitude, Accuracy, Name, Street, "
-                                 "City, State, Country, PostalCode) values (@uiId, @latitude, @longitude, @altitude, "
-                                 "@accuracy, @name, @street, @city, @state, @country, @postalCode);");
+    orv::db::CachedStatement statement(
+        database.m_database,
+        "insert into Locations (UiId, Latitude, Longitude, Altitude, Accuracy, Name, Street, "
+        "City, State, Country, PostalCode) values (@uiId, @latitude, @longitude, @altitude, "
+        "@accuracy, @name, @street, @city, @state, @country, @postalCode);");
     orv::db::Executor executor(statement);
     orv::db::bindOptional(executor, "@uiId", uiId);
     executor.bindString("@latitude", latitude).bindString("@longitude", longitude);
@@ -152,7 +153,7 @@ void Location::prv_readRow(orv::db::Executor& row) {
 
 Location Location::prv_load(db::MasterDb& database, std::string const& where, std::string const& failure,
                             void (*bind)(orv::db::Executor&, void const*), void const* key) {
-    orv::db::Statement statement(database.m_database, baseQuery + " where " + where + ";");
+    orv::db::CachedStatement statement(database.m_database, baseQuery + " where " + where + ";");
     orv::db::Executor executor(statement);
     bind(executor, key);
     if (!executor.nextRow()) throw orv::db::db_error(failure);
@@ -179,7 +180,7 @@ bool Location::loadAll(ListContext const& context, List& locations) {
     db::MasterDb& database = context.database;
     locations.clear();
     try {
-        orv::db::Statement statement(database.m_database, baseQuery + ";");
+        orv::db::CachedStatement statement(database.m_database, baseQuery + ";");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             std::unique_ptr<Location> location(new Location(database));
@@ -196,7 +197,7 @@ bool Location::loadAll(ListContext const& context, List& locations) {
 
 bool Location::remove(db::MasterDb& database, std::int64_t wanted) {
     return silently([&] {
-        orv::db::Statement statement(database.m_database, "delete from Locations where LocationId = @id;");
+        orv::db::CachedStatement statement(database.m_database, "delete from Locations where LocationId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", wanted).run();
     });
@@ -215,7 +216,7 @@ bool Location::removeForConversation(db::MasterDb& database, std::int64_t conver
     bool const done = silently([&] {
         collect(database, "select LocationId from Locations where " + ofConversation + ";", conversationId, ids);
         if (ids.empty()) return;
-        orv::db::Statement statement(database.m_database, "delete from Locations where " + ofConversation + ";");
+        orv::db::CachedStatement statement(database.m_database, "delete from Locations where " + ofConversation + ";");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", conversationId).run();
     });
@@ -228,7 +229,7 @@ bool Location::removeAll(db::MasterDb& database, std::vector<std::int64_t>& remo
     bool const done = silently([&] {
         collect(database, "select LocationId from Locations;", 0, ids);
         if (ids.empty()) return;
-        orv::db::Statement statement(database.m_database, "delete from Locations;");
+        orv::db::CachedStatement statement(database.m_database, "delete from Locations;");
         orv::db::Executor(statement).run();
     });
     if (done) removedIds.insert(removedIds.end(), ids.begin(), ids.end());

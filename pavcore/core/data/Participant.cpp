@@ -5,8 +5,8 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/Pin.h"
@@ -71,8 +71,8 @@ void Participant::prv_readRow(orv::db::Executor& row) {
 }
 
 void Participant::prv_setActive(bool active) {
-    orv::db::Statement statement(database.m_database,
-                                 "update Participants set IsActive = @isActive where ParticipantId = @id;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "update Participants set IsActive = @isActive where ParticipantId = @id;");
     orv::db::Executor executor(statement);
     executor.bindBool("@isActive", active).bindInt64("@id", id).run();
     isActive = active;
@@ -106,9 +106,10 @@ void Participant::prv_addOrUpdate(bool active, bool updatesPermitted) {
     }
     if (count >= database.m_maxParticipants) throw orv::db::db_error("Max participants limit reached");
     ORV_LOG(6) << className << ": Creating new participant for conversationId=" << conversationId << " and " << *user;
-    orv::db::Statement insert(database.m_database,
-                              "insert into Participants (ConversationId, UserId, IsActive, IsInitial, Timestamp)\n"
-                              "select @convId, @userId, @isActive, @isInitial, @timestamp;");
+    orv::db::CachedStatement insert(
+        database.m_database,
+        "insert into Participants (ConversationId, UserId, IsActive, IsInitial, Timestamp)\n"
+        "select @convId, @userId, @isActive, @isInitial, @timestamp;");
     orv::db::Executor executor(insert);
     executor.bindInt64("@convId", conversationId).bindInt64("@userId", user->id());
     executor.bindBool("@isActive", isActive).bindBool("@isInitial", isInitial).bindUInt("@timestamp", timestamp);

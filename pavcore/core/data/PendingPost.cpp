@@ -3,8 +3,8 @@
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
@@ -52,9 +52,10 @@ PendingPost::PendingPost(db::MasterDb& database, std::string const& channelId, s
       m_title(title),
       m_imagePath(imagePath),
       m_timeCreated(static_cast<std::uint64_t>(orv::os::timeOfDayMs())) {
-    orv::db::Statement statement(database.m_database,
-                                 "insert into PendingPosts  (ChannelId,  Title,  Content,  ImagePath,  TimeCreated ) "
-                                 "values (@channelId,  @title,  @content,  @imagePath,  @timeCreated)");
+    orv::db::CachedStatement statement(
+        database.m_database,
+        "insert into PendingPosts  (ChannelId,  Title,  Content,  ImagePath,  TimeCreated ) "
+        "values (@channelId,  @title,  @content,  @imagePath,  @timeCreated)");
     orv::db::Executor executor(statement);
     executor.bindString("@channelId", m_channelId);
     orv::db::bindOptional(executor, "@title", m_title);
@@ -78,7 +79,7 @@ PendingPost::PendingPost(orv::db::Executor& row) : m_id(row.getInt64()) {
 }
 
 PendingPost PendingPost::load(db::MasterDb& database, std::int64_t id) {
-    orv::db::Statement statement(database.m_database, st_select + " where P.PendingPostId = @id");
+    orv::db::CachedStatement statement(database.m_database, st_select + " where P.PendingPostId = @id");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", id);
     if (!executor.nextRow()) {
@@ -91,7 +92,7 @@ bool PendingPost::loadAll(ListContext const& context, std::vector<PendingPost>& 
     db::MasterDb& database = context.database;
     posts.clear();
     try {
-        orv::db::Statement statement(database.m_database, st_select);
+        orv::db::CachedStatement statement(database.m_database, st_select);
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             posts.emplace_back(executor);
@@ -105,7 +106,7 @@ bool PendingPost::loadAll(ListContext const& context, std::vector<PendingPost>& 
 
 bool PendingPost::remove(db::MasterDb& database, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database, "delete from PendingPosts where  PendingPostId = @id");
+        orv::db::CachedStatement statement(database.m_database, "delete from PendingPosts where  PendingPostId = @id");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id);
         executor.run();
@@ -123,8 +124,8 @@ bool PendingPost::update(db::MasterDb& database, Update const& update) {
         return false;
     }
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "update  PendingPosts set  Error = @error where  PendingPostId = @id");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "update  PendingPosts set  Error = @error where  PendingPostId = @id");
         orv::db::Executor executor(statement);
         char const* name = errorName(*update.error);
         executor.bindInt64("@error", *update.error, orv::log::detail::enabled(7) && name ? name : "");

@@ -5,9 +5,9 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
@@ -63,7 +63,7 @@ void PictureTransfer::prv_readRow(orv::db::Executor& row) {
 
 void PictureTransfer::prv_loadWhere(std::string const& where, std::string const& notFound,
                                     void (*bind)(orv::db::Executor&, void const*), void const* key) {
-    orv::db::Statement statement(database.m_database, loadColumns + " where " + where + ";");
+    orv::db::CachedStatement statement(database.m_database, loadColumns + " where " + where + ";");
     orv::db::Executor executor(statement);
     bind(executor, key);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -92,7 +92,7 @@ PictureTransfer PictureTransfer::create(db::MasterDb& database, std::int64_t sma
     if (largeId) picture.large.reset(new FileTransfer(database, *largeId));
     picture.largeUri = largeUri;
     picture.largeAdvertisedSize = largeAdvertisedSize;
-    orv::db::Statement statement(
+    orv::db::CachedStatement statement(
         database.m_database,
         "insert into PictureTransfers (SmallFileTransferId, LargeFileTransferId, LargeUri, LargeAdvertisedSize,\n"
         "  LargeUriOutKey) values (@smallId, @largeId, @largeUri, @largeSize, @outKey);");
@@ -111,7 +111,7 @@ bool PictureTransfer::loadAll(ListContext const& context, List& pictures) {
     db::MasterDb& database = context.database;
     pictures.clear();
     try {
-        orv::db::Statement statement(database.m_database, loadColumns + ";");
+        orv::db::CachedStatement statement(database.m_database, loadColumns + ";");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             std::unique_ptr<PictureTransfer> picture(new PictureTransfer(database));
@@ -128,7 +128,7 @@ bool PictureTransfer::loadAll(ListContext const& context, List& pictures) {
 
 std::int64_t PictureTransfer::conversationId(db::MasterDb& database, std::int64_t pictureId) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "select   T.ConversationId from   TextMessages T where   T.PictureTransferId = @id limit 1");
         orv::db::Executor executor(statement);
@@ -153,7 +153,7 @@ FileTransfer* PictureTransfer::setLargeTransfer() {
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         std::unique_ptr<FileTransfer> created(new FileTransfer(database, *this));
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "update PictureTransfers set   LargeFileTransferId = @largeFileTransferId where   PictureTransferId = @id");
         orv::db::Executor executor(statement);
@@ -179,7 +179,7 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
         orv::db::OwnTransaction transaction(database.m_database);
         std::set<std::int64_t> userIds;
         {
-            orv::db::Statement statement(
+            orv::db::CachedStatement statement(
                 database.m_database,
                 "select PT.PictureTransferId, PT.SmallFileTransferId, PT.LargeFileTransferId, S.UserId\n"
                 "from PictureTransfers PT\n"
@@ -205,8 +205,8 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
             }
         }
         for (std::int64_t id : pictures) {
-            orv::db::Statement statement(database.m_database,
-                                         "delete from PictureTransfers where PictureTransferId = @id");
+            orv::db::CachedStatement statement(database.m_database,
+                                               "delete from PictureTransfers where PictureTransferId = @id");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", id).run();
         }

@@ -2,8 +2,8 @@
 
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
@@ -45,7 +45,7 @@ bool PinToUser::loadAll(ListContext const& context, std::vector<std::unique_ptr<
     db::MasterDb& database = context.database;
     entries.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery);
+        orv::db::CachedStatement select(database.m_database, baseQuery);
         orv::db::Executor executor(select);
         while (executor.nextRow()) {
             orv::pin::Pin pin = executor.getPin();

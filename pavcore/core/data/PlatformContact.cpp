@@ -3,8 +3,8 @@
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
@@ -17,9 +17,9 @@ std::string const PlatformContact::userId = "userId";
 
 PlatformContact::PlatformContact(db::MasterDb& database, Uri const& uri, std::int64_t pcid) : userUri(uri) {
     Contact contact(database, uri);
-    orv::db::Statement select(database.m_database,
-                              "select CA.Ppid, CA.AppVersion, CA.Handle from ContactApps CA join Apps A on "
-                              "CA.AppId = A.AppId where CA.ContactId = @contactId and A.Pcid = @pcid;");
+    orv::db::CachedStatement select(database.m_database,
+                                    "select CA.Ppid, CA.AppVersion, CA.Handle from ContactApps CA join Apps A on "
+                                    "CA.AppId = A.AppId where CA.ContactId = @contactId and A.Pcid = @pcid;");
     orv::db::Executor executor(select);
     executor.bindInt64("@contactId", contact.id).bindInt64("@pcid", pcid);
     if (!executor.nextRow()) {
@@ -43,9 +43,10 @@ bool PlatformContact::loadAll(db::MasterDb& database, std::int64_t pcid,
                               std::vector<std::unique_ptr<PlatformUser>>& users) {
     users.clear();
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select C.UserId from Contacts C join ContactApps CA on C.ContactId = CA.ContactId "
-                                  "join Apps A on CA.AppId = A.AppId where A.Pcid = @pcid;");
+        orv::db::CachedStatement select(
+            database.m_database,
+            "select C.UserId from Contacts C join ContactApps CA on C.ContactId = CA.ContactId "
+            "join Apps A on CA.AppId = A.AppId where A.Pcid = @pcid;");
         orv::db::Executor executor(select);
         executor.bindInt64("@pcid", pcid);
         while (executor.nextRow()) {

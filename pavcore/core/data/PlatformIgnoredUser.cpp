@@ -1,6 +1,7 @@
 #include "pavcore/core/data/PlatformIgnoredUser.h"
 
 #include "pavcore/core/data/detail/loadUserIds.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/json/Object.h"
 
 namespace pav::data {
@@ -9,7 +10,8 @@ std::string const PlatformIgnoredUser::listType = "platformIgnoredUsers";
 std::string const PlatformIgnoredUser::uriKey = "uri";
 
 PlatformIgnoredUser::PlatformIgnoredUser(db::MasterDb& database, std::int64_t userId) : uri(Uri::Type::User, userId) {
-    orv::db::Statement update(database.m_database, "update Contacts set IsBlockedByUser = 1 where UserId = @userId;");
+    orv::db::CachedStatement update(database.m_database,
+                                    "update Contacts set IsBlockedByUser = 1 where UserId = @userId;");
     orv::db::Executor(update).bindInt64("@userId", userId).run();
 }
 

@@ -6,10 +6,10 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Savepoint.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -183,13 +183,13 @@ void Profile::reload() {
 void Profile::prv_load() {
     orv::db::OwnTransaction transaction(database.m_database);
     {
-        orv::db::Statement select(database.m_database, "select Pin from Profile");
+        orv::db::CachedStatement select(database.m_database, "select Pin from Profile");
         orv::db::Executor executor(select);
         std::string const stored = executor.requireRow().getString();
         if (!stored.empty() && stored != pin.text())
             throw orv::db::db_error("Device PIN " + pin.text() + " does not match db Pin " + stored);
         if (stored.empty()) {
-            orv::db::Statement update(database.m_database, "update Profile set Pin = @pin");
+            orv::db::CachedStatement update(database.m_database, "update Profile set Pin = @pin");
             orv::db::Executor write(update);
             orv::db::bindPin(write, "@pin", pin);
             write.run();
@@ -198,7 +198,7 @@ void Profile::prv_load() {
     boost::optional<std::int64_t> personalMessageAppId;
     boost::optional<std::int64_t> registrationId;
     {
-        orv::db::Statement select(database.m_database, profileQuery);
+        orv::db::CachedStatement select(database.m_database, profileQuery);
         orv::db::Executor row(select);
         if (!row.nextRow()) throw orv::db::db_error("Error retrieving Profile: no rows returned");
         displayName = row.getString();
@@ -258,14 +258,15 @@ void Profile::prv_load() {
     if (displayName.empty()) {
         displayName = pin.text();
         ORV_LOG(5) << className << ": No display name; using PIN=" << pin;
-        orv::db::Statement update(database.m_database, "update Users set DisplayName = @displayName  where UserId = 0");
+        orv::db::CachedStatement update(database.m_database,
+                                        "update Users set DisplayName = @displayName  where UserId = 0");
         orv::db::Executor write(update);
         write.bindString("@displayName", displayName).run();
     }
     std::set<orv::pin::Pin> pins{pin};
     address = orv::orv_im::Address(registrationId, pins);
     {
-        orv::db::Statement select(database.m_database, "select Pin from UserPins where UserId = 0");
+        orv::db::CachedStatement select(database.m_database, "select Pin from UserPins where UserId = 0");
         orv::db::Executor executor(select);
         while (executor.nextRow()) {
             orv::pin::Pin const stored = executor.getPin();
@@ -319,13 +320,13 @@ bool Profile::save(Update const& update) {
         step(": Can't write changes to Profile: ", [&] { transaction.emplace(database.m_database, "profileSave"); });
         if (update.pins) {
             step(": Can't write changes to Profile: ", [&] {
-                orv::db::Statement remove(database.m_database, "delete from UserPins where UserId = 0");
+                orv::db::CachedStatement remove(database.m_database, "delete from UserPins where UserId = 0");
                 orv::db::Executor(remove).run();
             });
             newDevicePinRegistered = false;
             step(": Can't write Profile pins: ", [&] {
-                orv::db::Statement insert(database.m_database,
-                                          "insert into UserPins   (UserId, Pin) values   (0, @pin)");
+                orv::db::CachedStatement insert(database.m_database,
+                                                "insert into UserPins   (UserId, Pin) values   (0, @pin)");
                 for (orv::pin::Pin const& each : *update.pins) {
                     orv::db::Executor executor(insert);
                     orv::db::bindPin(executor, "@pin", each);
@@ -348,16 +349,16 @@ bool Profile::save(Update const& update) {
             }
         }
         step(": Can't write changes to Profile: ", [&] {
-            orv::db::Statement statement(database.m_database, saveProfileSql);
+            orv::db::CachedStatement statement(database.m_database, saveProfileSql);
             orv::db::Executor executor(statement);
             bindProfile(executor, update, *this, writeGuid, writeSuid, appId);
             executor.run();
         });
         step(": Can't write changes to Profile: ", [&] {
-            orv::db::Statement statement(database.m_database,
-                                         "update Users set RegIdIdent = @regId,"
-                                         " WmidEcoIdIdent = coalesce(@wmidEcoId, WmidEcoIdIdent),"
-                                         " DisplayName = coalesce(@displayName, DisplayName) where UserId = 0");
+            orv::db::CachedStatement statement(database.m_database,
+                                               "update Users set RegIdIdent = @regId,"
+                                               " WmidEcoIdIdent = coalesce(@wmidEcoId, WmidEcoIdIdent),"
+                                               " DisplayName = coalesce(@displayName, DisplayName) where UserId = 0");
             orv::db::Executor executor(statement);
             orv::db::bindOptional(executor, "@regId", registrationId);
             orv::db::bindOptional(executor, "@wmidEcoId", update.wmidEcoId);
@@ -438,7 +439,7 @@ void Profile::prv_apply(Update const& u, std::string const& newDisplayName, bool
 
 bool Profile::loadAvatarData(std::string& data) const {
     try {
-        orv::db::Statement select(database.m_database, "select AvatarData from Profile");
+        orv::db::CachedStatement select(database.m_database, "select AvatarData from Profile");
         orv::db::Executor executor(select);
         data = executor.requireRow().getBlob();
     } catch (orv::db::db_error const& e) {
@@ -449,7 +450,7 @@ bool Profile::loadAvatarData(std::string& data) const {
 }
 
 orv::pin::Pin Profile::loadPin(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, "select Pin from Profile");
+    orv::db::CachedStatement select(database.m_database, "select Pin from Profile");
     orv::db::Executor executor(select);
     return executor.requireRow().getPin();
 }

@@ -3,9 +3,9 @@
 #include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -34,7 +34,7 @@ void bindNow(orv::db::Executor& executor) { executor.bindInt64("@now", detail::n
 
 template <typename Bind>
 ProfileApp loadOne(db::MasterDb& database, std::string const& condition, Bind bind, std::string const& notFound) {
-    orv::db::Statement select(database.m_database, baseQuery + condition);
+    orv::db::CachedStatement select(database.m_database, baseQuery + condition);
     orv::db::Executor executor(select);
     bind(executor);
     if (!executor.nextRow()) throw not_found(notFound);
@@ -55,7 +55,7 @@ ProfileApp::ProfileApp(db::MasterDb& database, std::int64_t appId, std::int32_t 
       dname(dname),
       isInternal(isInternal) {
     if (count(database) >= database.m_maxRegisteredApps) throw orv::db::db_error("Max registered apps limit reached");
-    orv::db::Statement insert(
+    orv::db::CachedStatement insert(
         database.m_database,
         "insert into ProfileApps   (AppId,   Uuid,   AppVersion,   AppInstanceId,   PackageId,   Ppid,   Handle,   "
         "Gid,   Dname,   AppBoxVersion,   LastAppBoxItemExternalId,   IsOrvInternalApp,   ApiType,   Read) values   "
@@ -119,7 +119,7 @@ ProfileApp ProfileApp::loadByPpid(db::MasterDb& database, std::string const& ppi
 }
 
 std::int64_t ProfileApp::count(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, "select count(*) from ProfileApps");
+    orv::db::CachedStatement select(database.m_database, "select count(*) from ProfileApps");
     orv::db::Executor executor(select);
     return executor.requireRow().getInt64();
 }
@@ -128,7 +128,7 @@ bool ProfileApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
                         boost::optional<std::int32_t> const& gid) {
     if (!pcid && !gid) return false;
     try {
-        orv::db::Statement select(
+        orv::db::CachedStatement select(
             database.m_database,
             "select   1 from  ProfileApps P  left outer join Apps A on (P.AppId = A.AppId) where  "
             "(@pcid is null or A.Pcid = @pcid) and  (@gid is null or P.Gid = @gid)");
@@ -143,10 +143,10 @@ bool ProfileApp::exists(db::MasterDb& database, boost::optional<std::int64_t> co
 
 bool ProfileApp::isRegistered(db::MasterDb& database, std::string const& dname) {
     try {
-        orv::db::Statement select(database.m_database,
-                                  "select 1 from ProfileApps P join Apps A   on (P.AppId = "
-                                  "A.AppId) " +
-                                      registeredCondition + "  and P.Dname = @dname");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select 1 from ProfileApps P join Apps A   on (P.AppId = "
+                                        "A.AppId) " +
+                                            registeredCondition + "  and P.Dname = @dname");
         orv::db::Executor executor(select);
         bindNow(executor);
         executor.bindString("@dname", dname);
@@ -162,10 +162,10 @@ bool ProfileApp::isAccessAllowed(db::MasterDb& database, Filter const& filter, s
     try {
         ProfileApp const app(database, pcid);
         if (!filter(app.dname)) return false;
-        orv::db::Statement select(database.m_database,
-                                  "select  1 from   ProfileApps P join Apps A on (P.AppId = "
-                                  "A.AppId) " +
-                                      registeredCondition + "  and A.Pcid = @pcid");
+        orv::db::CachedStatement select(database.m_database,
+                                        "select  1 from   ProfileApps P join Apps A on (P.AppId = "
+                                        "A.AppId) " +
+                                            registeredCondition + "  and A.Pcid = @pcid");
         orv::db::Executor executor(select);
         bindNow(executor);
         executor.bindInt64("@pcid", pcid);
@@ -179,7 +179,7 @@ bool ProfileApp::isAccessAllowed(db::MasterDb& database, Filter const& filter, s
 bool ProfileApp::loadAll(db::MasterDb& database, Filter const& filter, List& apps) {
     apps.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + registeredCondition);
+        orv::db::CachedStatement select(database.m_database, baseQuery + registeredCondition);
         orv::db::Executor executor(select);
         bindNow(executor);
         while (executor.nextRow()) {
@@ -198,10 +198,10 @@ bool ProfileApp::loadAllConfirmedOrRejected(db::MasterDb& database, List& apps) 
     apps.clear();
     try {
         // Either verdict, and in both cases only rows that name an application.
-        orv::db::Statement select(database.m_database,
-                                  baseQuery +
-                                      "where (P.PavServerRegStatus = 0  or P.PavServerRegStatus = 1)  and "
-                                      "P.AppId is not null   and A.Pcid != 0 ");
+        orv::db::CachedStatement select(database.m_database,
+                                        baseQuery +
+                                            "where (P.PavServerRegStatus = 0  or P.PavServerRegStatus = 1)  and "
+                                            "P.AppId is not null   and A.Pcid != 0 ");
         orv::db::Executor executor(select);
         while (executor.nextRow()) apps.emplace_back(new ProfileApp(fromRow(database, executor)));
         executor.requireDone();
@@ -215,7 +215,7 @@ bool ProfileApp::loadAllConfirmedOrRejected(db::MasterDb& database, List& apps) 
 bool ProfileApp::loadAllFromGids(db::MasterDb& database, std::set<std::int32_t> const& gids, List& apps) {
     apps.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + " where P.Gid = @gid");
+        orv::db::CachedStatement select(database.m_database, baseQuery + " where P.Gid = @gid");
         for (std::int32_t const gid : gids) {
             orv::db::Executor executor(select);
             executor.bindInt("@gid", gid);
@@ -246,7 +246,7 @@ bool ProfileApp::loadAllFromGids(db::MasterDb& database, std::set<std::int32_t> 
 bool ProfileApp::loadAllGids(db::MasterDb& database, std::set<std::int32_t>& gids) {
     gids.clear();
     try {
-        orv::db::Statement select(database.m_database, "select  P.Gid from   ProfileApps P");
+        orv::db::CachedStatement select(database.m_database, "select  P.Gid from   ProfileApps P");
         orv::db::Executor executor(select);
         while (executor.nextRow()) gids.insert(executor.getInt());
         executor.requireDone();
@@ -259,7 +259,7 @@ bool ProfileApp::loadAllGids(db::MasterDb& database, std::set<std::int32_t>& gid
 
 bool ProfileApp::update(db::MasterDb& database, Update const& update) {
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "update ProfileApps set   AppVersion =     coalesce(@appVersion, AppVersion),  AppInstanceId =     "
             "coalesce(@appInstanceId, AppInstanceId),  PlatformAccessExpiry =     coalesce(@platformAccessExpiry, "
@@ -298,7 +298,8 @@ bool ProfileApp::update(db::MasterDb& database, Update const& update) {
 void ProfileApp::remove(db::MasterDb& database, List const& apps) {
     if (apps.empty()) return;
     orv::db::OwnTransaction transaction(database.m_database);
-    orv::db::Statement statement(database.m_database, "delete from ProfileApps where ProfileAppId = @profileAppId");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "delete from ProfileApps where ProfileAppId = @profileAppId");
     for (auto const& app : apps) {
         orv::db::Executor executor(statement);
         executor.bindInt64("@profileAppId", app->profileAppId).run();
@@ -308,8 +309,8 @@ void ProfileApp::remove(db::MasterDb& database, List const& apps) {
 
 bool ProfileApp::remove(db::MasterDb& database, std::int64_t profileAppId) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from  ProfileApps where   ProfileAppId = @profileAppId");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from  ProfileApps where   ProfileAppId = @profileAppId");
         orv::db::Executor executor(statement);
         executor.bindInt64("@profileAppId", profileAppId).run();
     } catch (orv::db::db_error const& e) {

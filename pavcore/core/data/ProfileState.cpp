@@ -2,8 +2,8 @@
 #include "pavcore/core/data/Profile.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -57,13 +57,14 @@ bool Profile::updateEventFlags(EventFlags const& flags) {
         !flags.hasNewPushedChannel)
         return true;
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "update ProfileEventFlags set"
-                                     " HasNewInvite = coalesce(@hasNewInvite, HasNewInvite),"
-                                     " HasNewMessage = coalesce(@hasNewMessage, HasNewMessage),"
-                                     " HasNewUpdate = coalesce(@hasNewUpdate, HasNewUpdate),"
-                                     " HasNewChannelPost = coalesce(@hasNewChannelPost, HasNewChannelPost),"
-                                     " HasNewPushedChannel = coalesce(@hasNewPushedChannel, HasNewPushedChannel)");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "update ProfileEventFlags set"
+            " HasNewInvite = coalesce(@hasNewInvite, HasNewInvite),"
+            " HasNewMessage = coalesce(@hasNewMessage, HasNewMessage),"
+            " HasNewUpdate = coalesce(@hasNewUpdate, HasNewUpdate),"
+            " HasNewChannelPost = coalesce(@hasNewChannelPost, HasNewChannelPost),"
+            " HasNewPushedChannel = coalesce(@hasNewPushedChannel, HasNewPushedChannel)");
         orv::db::Executor executor(statement);
         orv::db::bindOptional(executor, "@hasNewInvite", flags.hasNewInvite);
         orv::db::bindOptional(executor, "@hasNewMessage", flags.hasNewMessage);
@@ -120,7 +121,7 @@ bool Profile::changePin(orv::pin::Pin const& newPin) {
     if (newPin == pin) return false;
     if (pin == orv::pin::Pin::m_zero && !address.registrationId()) {
         try {
-            orv::db::Statement statement(database.m_database, "update Profile set Pin = @pin");
+            orv::db::CachedStatement statement(database.m_database, "update Profile set Pin = @pin");
             orv::db::Executor executor(statement);
             orv::db::bindPin(executor, "@pin", newPin);
             executor.run();
@@ -152,7 +153,7 @@ void Profile::wipeData() {
     ORV_LOG(4) << className << ": Starting PAV data wipe";
     reset();
     try {
-        orv::db::Statement statement(database.m_database, "pragma user_version=-1");
+        orv::db::CachedStatement statement(database.m_database, "pragma user_version=-1");
         orv::db::Executor(statement).run();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error setting master database version to -1 for PAV data wipe: " << e.what()

@@ -2,9 +2,9 @@
 
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
@@ -37,7 +37,8 @@ RecentUpdate::RecentUpdate(db::MasterDb& database) : database(database) {}
 void RecentUpdate::prv_setUserUri() {
     std::int64_t userId = localUserId;
     if (contactId) {
-        orv::db::Statement statement(database.m_database, "select C.UserId from Contacts C where C.ContactId = @id;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "select C.UserId from Contacts C where C.ContactId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", *contactId);
         userId = executor.requireRow().getInt64();
@@ -72,14 +73,14 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
     update.prv_setUserUri();
     boost::optional<std::int64_t> appId;
     if (pcid) {
-        orv::db::Statement statement(database.m_database, "select AppId from Apps where Pcid = @pcid;");
+        orv::db::CachedStatement statement(database.m_database, "select AppId from Apps where Pcid = @pcid;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@pcid", *pcid);
         if (!executor.nextRow()) throw not_found("Can't load App for pcid=" + std::to_string(*pcid));
         appId = executor.getInt64();
     }
     {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             "insert into RecentUpdates (ContactId, Type, OldData, NewData, AppId, IsRead, "
             "Timestamp) values (@contactId, @type, @oldData, @newData, @appId, 0, @timestamp);");
@@ -93,9 +94,10 @@ RecentUpdate RecentUpdate::create(db::MasterDb& database, boost::optional<std::i
         update.id = database.m_database.lastInsertRowId();
     }
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from RecentUpdates where RecentUpdateId not in (select RecentUpdateId "
-                                     "from RecentUpdates order by RecentUpdateId desc limit @max);");
+        orv::db::CachedStatement statement(
+            database.m_database,
+            "delete from RecentUpdates where RecentUpdateId not in (select RecentUpdateId "
+            "from RecentUpdates order by RecentUpdateId desc limit @max);");
         orv::db::Executor executor(statement);
         executor.bindInt("@max", maxEntries).run();
     } catch (orv::db::db_error const& e) {
@@ -109,7 +111,7 @@ bool RecentUpdate::loadAll(ListContext const& context, List& updates, boost::opt
     db::MasterDb& database = context.database;
     updates.clear();
     try {
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             baseQuery + (contactId ? " where R.ContactId = @contactId" : "") + " order by R.RecentUpdateId asc;");
         orv::db::Executor executor(statement);
@@ -132,15 +134,16 @@ bool RecentUpdate::markRead(db::MasterDb& database, std::int64_t upToId, std::ve
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         {
-            orv::db::Statement statement(database.m_database,
-                                         "select RecentUpdateId from RecentUpdates where RecentUpdateId <= @id and "
-                                         "IsRead = 0 order by RecentUpdateId;");
+            orv::db::CachedStatement statement(
+                database.m_database,
+                "select RecentUpdateId from RecentUpdates where RecentUpdateId <= @id and "
+                "IsRead = 0 order by RecentUpdateId;");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", upToId);
             while (executor.nextRow()) ids.push_back(executor.getInt64());
         }
-        orv::db::Statement statement(database.m_database,
-                                     "update RecentUpdates set IsRead = 1 where RecentUpdateId <= @id and IsRead = 0;");
+        orv::db::CachedStatement statement(
+            database.m_database, "update RecentUpdates set IsRead = 1 where RecentUpdateId <= @id and IsRead = 0;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", upToId).run();
         transaction.commit();
@@ -154,7 +157,8 @@ bool RecentUpdate::markRead(db::MasterDb& database, std::int64_t upToId, std::ve
 
 bool RecentUpdate::removeUpTo(db::MasterDb& database, std::int64_t upToId) {
     try {
-        orv::db::Statement statement(database.m_database, "delete from RecentUpdates where RecentUpdateId <= @id;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from RecentUpdates where RecentUpdateId <= @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", upToId).run();
     } catch (orv::db::db_error const& e) {
@@ -165,7 +169,7 @@ bool RecentUpdate::removeUpTo(db::MasterDb& database, std::int64_t upToId) {
 }
 
 std::int64_t RecentUpdate::newUpdateCount(db::MasterDb& database) {
-    orv::db::Statement statement(database.m_database, "select NewUpdateCount from ProfileEventFlags;");
+    orv::db::CachedStatement statement(database.m_database, "select NewUpdateCount from ProfileEventFlags;");
     orv::db::Executor executor(statement);
     return executor.requireRow().getInt64();
 }

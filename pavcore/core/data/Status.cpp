@@ -3,8 +3,8 @@
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -32,9 +32,9 @@ Status readRow(orv::db::Executor& row) {
 }
 
 Status insert(db::MasterDb& database, std::string const& text, bool isBusy, bool setByApp) {
-    orv::db::Statement statement(database.m_database,
-                                 "insert into Statuses   (Status, IsBusy, ReadOnly, SetByApp, IsDefault) "
-                                 "values(@status, @isBusy, @readOnly, @setByApp, 0);");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "insert into Statuses   (Status, IsBusy, ReadOnly, SetByApp, IsDefault) "
+                                       "values(@status, @isBusy, @readOnly, @setByApp, 0);");
     orv::db::Executor executor(statement);
     executor.bindString("@status", text).bindBool("@isBusy", isBusy).bindBool("@readOnly", false);
     executor.bindBool("@setByApp", setByApp).run();
@@ -47,7 +47,7 @@ Status::Status(std::int64_t id, std::string const& status, bool isBusy, bool rea
     : id(id), status(status), isBusy(isBusy), readOnly(readOnly) {}
 
 Status::Status(db::MasterDb& database, std::int64_t statusId) {
-    orv::db::Statement select(database.m_database, baseQuery + " where StatusId = @id;");
+    orv::db::CachedStatement select(database.m_database, baseQuery + " where StatusId = @id;");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", statusId);
     if (!executor.nextRow()) throw not_found("No Status found with StatusId=" + std::to_string(statusId));
@@ -59,14 +59,14 @@ Status::Status(ListContext const& context, orv::json::parser::Object const& requ
                     request.get("showBusy").asScalar().asBool(), false)) {}
 
 Status Status::loadDefault(db::MasterDb& database) {
-    orv::db::Statement select(database.m_database, baseQuery + " where IsDefault = 1;");
+    orv::db::CachedStatement select(database.m_database, baseQuery + " where IsDefault = 1;");
     orv::db::Executor executor(select);
     if (!executor.nextRow()) throw not_found("No Status found with IsDefault=1");
     return readRow(executor);
 }
 
 Status Status::loadBuiltIn(db::MasterDb& database, bool isBusy) {
-    orv::db::Statement select(
+    orv::db::CachedStatement select(
         database.m_database,
         baseQuery + " where ReadOnly = 1 and IsBusy = @isBusy and SetByApp = 0 and Status = @status;");
     orv::db::Executor executor(select);
@@ -80,7 +80,7 @@ Status Status::setApplicationStatus(db::MasterDb& database, std::string const& t
     inserted = false;
     boost::optional<Status> stored;
     {
-        orv::db::Statement select(database.m_database, baseQuery + " where ReadOnly = 0 and SetByApp = 1;");
+        orv::db::CachedStatement select(database.m_database, baseQuery + " where ReadOnly = 0 and SetByApp = 1;");
         orv::db::Executor executor(select);
         if (executor.nextRow()) stored = readRow(executor);
     }
@@ -105,7 +105,7 @@ bool Status::loadAll(ListContext const& context, std::vector<std::unique_ptr<Sta
     db::MasterDb& database = context.database;
     statuses.clear();
     try {
-        orv::db::Statement select(database.m_database, baseQuery + ";");
+        orv::db::CachedStatement select(database.m_database, baseQuery + ";");
         orv::db::Executor executor(select);
         while (executor.nextRow()) statuses.emplace_back(new Status(readRow(executor)));
         executor.requireDone();
@@ -118,9 +118,9 @@ bool Status::loadAll(ListContext const& context, std::vector<std::unique_ptr<Sta
 
 void Status::update(db::MasterDb& database, std::int64_t id, boost::optional<std::string> const& status,
                     boost::optional<bool> const& isBusy) {
-    orv::db::Statement statement(database.m_database,
-                                 "update Statuses    set Status = coalesce(@status, Status),        IsBusy = "
-                                 "coalesce(@isBusy, IsBusy)  where StatusId = @statusId   and ReadOnly = 0;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "update Statuses    set Status = coalesce(@status, Status),        IsBusy = "
+                                       "coalesce(@isBusy, IsBusy)  where StatusId = @statusId   and ReadOnly = 0;");
     orv::db::Executor executor(statement);
     orv::db::bindOptional(executor, "@status", status);
     orv::db::bindOptional(executor, "@isBusy", isBusy);
@@ -152,12 +152,12 @@ bool Status::update(db::MasterDb& database, orv::json::parser::Object const& req
 bool Status::remove(db::MasterDb& database, orv::json::parser::Object const& request) {
     std::int64_t const id = idFromJson(request);
     try {
-        orv::db::Statement statement(database.m_database,
-                                     "delete from   Statuses where   StatusId = @id   and ReadOnly = 0;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "delete from   Statuses where   StatusId = @id   and ReadOnly = 0;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id).run();
         if (executor.changes() > 0) return true;
-        orv::db::Statement select(database.m_database, baseQuery + " where StatusId = @id;");
+        orv::db::CachedStatement select(database.m_database, baseQuery + " where StatusId = @id;");
         orv::db::Executor exists(select);
         exists.bindInt64("@id", id);
         // A remaining row is a read-only one.

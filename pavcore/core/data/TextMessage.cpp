@@ -8,6 +8,7 @@
 #include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Statement.h"
@@ -32,7 +33,7 @@ namespace pav::data {
 std::string const TextMessage::listType = "message";
 
 std::string const TextMessage::sqlLookupByPacketId =
-    detail::textMessage::query() + "where @packetId != 0 and TM.PacketId = @packetId;";
+    detail::textMessage::referenceQuery() + "where @packetId != 0 and TM.PacketId = @packetId;";
 
 std::string const TextMessage::sqlInsert = detail::textMessage::insert();
 
@@ -69,8 +70,12 @@ namespace {
 
 char const className[] = "pav::data::TextMessage";
 
-std::string const& recordColumns = detail::textMessage::columns();
 std::string const& recordQuery = detail::textMessage::query();
+std::string const& referenceQuery = detail::textMessage::referenceQuery();
+
+// A conversation's message by its ordinal, with the conversation's reference.
+std::string const byOrdinalQuery =
+    detail::textMessage::listQuery() + "where C.UriId = @convUriId and TM.Ordinal = @ordinal;";
 
 char const* const typeNames[] = {"Text",
                                  "Ping",
@@ -208,21 +213,21 @@ void TextMessage::prv_insert() {
     } else {
         std::uint64_t const drop = count - database.m_maxMessages + 1;
         {
-            orv::db::Statement select(database.m_database, recordQuery +
-                                                               "where TM.ConversationId = @id\n"
-                                                               "order by TM.TextMessageId asc limit @delCount;");
+            orv::db::CachedStatement select(database.m_database, referenceQuery +
+                                                                     "where TM.ConversationId = @id\n"
+                                                                     "order by TM.TextMessageId asc limit @delCount;");
             orv::db::Executor executor(select);
             executor.bindInt64("@id", conversationId).bindUInt64("@delCount", drop);
             while (executor.nextRow()) removedMessages.push_back(prv_fromRow(database, executor));
         }
         if (!removedMessages.empty()) {
-            orv::db::Statement remove(
+            orv::db::CachedStatement remove(
                 database.m_database,
                 "delete from TextMessages where ConversationId = @id and TextMessageId <= @lastId;");
             orv::db::Executor executor(remove);
             executor.bindInt64("@id", conversationId).bindInt64("@lastId", removedMessages.back()->id).run();
         }
-        orv::db::Statement update(
+        orv::db::CachedStatement update(
             database.m_database,
             "update Conversations set\n"
             "  MessageCount = case when @deleted > MessageCount then 1 else MessageCount - @deleted + 1 end,\n"
@@ -272,10 +277,10 @@ void TextMessage::prv_readRow(orv::db::Executor& row) {
 }
 
 void TextMessage::prv_loadConversationReference(std::int64_t id, std::string const& externalId) {
-    orv::db::Statement statement(database.m_database,
-                                 "select ConversationId, UriId, ExternalId from Conversations\n"
-                                 "where (@id = 0 or ConversationId = @id)\n"
-                                 "  and (length(@externalId) = 0 or ExternalId = @externalId);");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select ConversationId, UriId, ExternalId from Conversations\n"
+                                       "where (@id = 0 or ConversationId = @id)\n"
+                                       "  and (length(@externalId) = 0 or ExternalId = @externalId);");
     orv::db::Executor executor(statement);
     executor.bindInt64("@id", id).bindString("@externalId", externalId);
     if (!executor.nextRow())
@@ -290,29 +295,36 @@ void TextMessage::prv_loadConversationReference(std::int64_t id, std::string con
 std::unique_ptr<TextMessage> TextMessage::prv_fromListRow(db::MasterDb& database, orv::db::Executor& row) {
     std::unique_ptr<TextMessage> message(new TextMessage(database));
     message->prv_readRow(row);
-    auto uriId = row.getOptionalString();
-    if (uriId) message->conversationUri = Uri(Uri::Type::Conversation, *uriId);
-    message->conversationExternalId = row.getOptionalString();
+    message->prv_readConversationReference(row);
     return message;
+}
+
+void TextMessage::prv_readConversationReference(orv::db::Executor& row) {
+    auto uriId = row.getOptionalString();
+    if (uriId) conversationUri = Uri(Uri::Type::Conversation, *uriId);
+    conversationExternalId = row.getOptionalString();
 }
 
 std::unique_ptr<TextMessage> TextMessage::prv_fromRow(db::MasterDb& database, orv::db::Executor& row) {
     std::unique_ptr<TextMessage> message(new TextMessage(database));
     message->prv_readRow(row);
-    message->prv_loadConversationReference(message->conversationId, std::string());
+    if (!row.getOptionalInt64())
+        throw not_found("Conversation not found by id=" + std::to_string(message->conversationId) + " or externalId=");
+    message->prv_readConversationReference(row);
     return message;
 }
 
 namespace {
 
-// Runs a prepared record query whose first row is the message; not_found with the text otherwise.
-template <typename Bind>
+// Runs a prepared record query whose first row is the message; not_found with the text of
+// notFound() otherwise.
+template <typename Bind, typename NotFound>
 std::unique_ptr<TextMessage> loadOne(db::MasterDb& database, orv::db::Statement& statement, Bind bind,
-                                     std::string const& notFound,
+                                     NotFound notFound,
                                      std::unique_ptr<TextMessage> (*fromRow)(db::MasterDb&, orv::db::Executor&)) {
     orv::db::Executor executor(statement);
     bind(executor);
-    if (!executor.nextRow()) throw not_found(notFound);
+    if (!executor.nextRow()) throw not_found(notFound());
     return fromRow(database, executor);
 }
 
@@ -320,10 +332,10 @@ std::unique_ptr<TextMessage> loadOne(db::MasterDb& database, orv::db::Statement&
 
 TextMessage TextMessage::lookupById(db::MasterDb& database, std::int64_t id) {
     ORV_LOG(6) << className << ": Looking up message (id=" << id << ")";
-    orv::db::Statement statement(database.m_database, recordQuery + "where TM.TextMessageId = @id;");
+    orv::db::CachedStatement statement(database.m_database, referenceQuery + "where TM.TextMessageId = @id;");
     return std::move(*loadOne(
         database, statement, [&](orv::db::Executor& e) { e.bindInt64("@id", id); },
-        "Text message not found by id=" + std::to_string(id), &prv_fromRow));
+        [&] { return "Text message not found by id=" + std::to_string(id); }, &prv_fromRow));
 }
 
 TextMessage TextMessage::lookupByPacketId(db::MasterDb& database, std::uint32_t packetId) {
@@ -331,22 +343,22 @@ TextMessage TextMessage::lookupByPacketId(db::MasterDb& database, std::uint32_t 
     return std::move(*loadOne(
         database, database.m_textMessageLookupByPacketId,
         [&](orv::db::Executor& e) { e.bindUInt("@packetId", packetId); },
-        "Text message not found by packetId=" + std::to_string(packetId), &prv_fromRow));
+        [&] { return "Text message not found by packetId=" + std::to_string(packetId); }, &prv_fromRow));
 }
 
 TextMessage TextMessage::lookupByExternalId(db::MasterDb& database, User const& user, std::int32_t externalId) {
     ORV_LOG(6) << className << ": Looking up message (externalId=" << externalId << ") from user=" << user << ")";
-    orv::db::Statement statement(database.m_database,
-                                 recordColumns +
-                                     "from TextMessages TM\n"
-                                     "  join Conversations C on TM.ConversationId = C.ConversationId\n"
-                                     "  join Participants P on C.ConversationId = P.ConversationId\n"
-                                     "  join Users U on P.UserId = U.UserId\n"
-                                     "where P.UserId = @userId and TM.ExternalId = @externalId;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       detail::textMessage::referenceColumns() +
+                                           "from TextMessages TM\n"
+                                           "  join Conversations C on TM.ConversationId = C.ConversationId\n"
+                                           "  join Participants P on C.ConversationId = P.ConversationId\n"
+                                           "  join Users U on P.UserId = U.UserId\n"
+                                           "where P.UserId = @userId and TM.ExternalId = @externalId;");
     return std::move(*loadOne(
         database, statement,
         [&](orv::db::Executor& e) { e.bindInt64("@userId", user.id()).bindInt("@externalId", externalId); },
-        "Text message not found by externalId=" + std::to_string(externalId), &prv_fromRow));
+        [&] { return "Text message not found by externalId=" + std::to_string(externalId); }, &prv_fromRow));
 }
 
 TextMessage TextMessage::lookupByConversationAndExternalId(db::MasterDb& database, std::int64_t conversationId,
@@ -355,8 +367,8 @@ TextMessage TextMessage::lookupByConversationAndExternalId(db::MasterDb& databas
                << ") for conversation (id=" << conversationId << ")";
     TextMessage reference(database);
     reference.prv_loadConversationReference(conversationId, std::string());
-    orv::db::Statement statement(database.m_database,
-                                 recordQuery + "where TM.ConversationId = @convId and TM.ExternalId = @externalId;");
+    orv::db::CachedStatement statement(
+        database.m_database, recordQuery + "where TM.ConversationId = @convId and TM.ExternalId = @externalId;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@convId", conversationId).bindInt("@externalId", externalId);
     if (!executor.nextRow())
@@ -373,8 +385,8 @@ TextMessage TextMessage::lookupByConversationExternalId(db::MasterDb& database,
                << ") for conversation (externalId=" << conversationExternalId << ")";
     TextMessage reference(database);
     reference.prv_loadConversationReference(0, conversationExternalId);
-    orv::db::Statement statement(database.m_database,
-                                 recordQuery + "where TM.ConversationId = @convId and TM.ExternalId = @externalId;");
+    orv::db::CachedStatement statement(
+        database.m_database, recordQuery + "where TM.ConversationId = @convId and TM.ExternalId = @externalId;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@convId", reference.conversationId).bindInt("@externalId", externalId);
     if (!executor.nextRow())
@@ -387,18 +399,17 @@ TextMessage TextMessage::lookupByConversationExternalId(db::MasterDb& database,
 TextMessage TextMessage::lookupByOrdinal(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal) {
     ORV_LOG(6) << className << ": Looking up existing message by conversation URI=" << conversationUri
                << " and ordinal=" << ordinal;
-    orv::db::Statement statement(database.m_database,
-                                 recordQuery +
-                                     "  join Conversations C on TM.ConversationId = C.ConversationId\n"
-                                     "where C.UriId = @convUriId and TM.Ordinal = @ordinal;");
+    orv::db::CachedStatement statement(database.m_database, byOrdinalQuery);
     auto message = loadOne(
         database, statement,
         [&](orv::db::Executor& e) {
             e.bindString("@convUriId", conversationUri.value()).bindUInt64("@ordinal", ordinal);
         },
-        "No existing message found for conversation URI id=" + conversationUri.value() +
-            " ordinal=" + std::to_string(ordinal),
-        &prv_fromRow);
+        [&] {
+            return "No existing message found for conversation URI id=" + conversationUri.value() +
+                   " ordinal=" + std::to_string(ordinal);
+        },
+        &prv_fromListRow);
     ORV_LOG(6) << className << ": Found existing message with conversation URI=" << conversationUri
                << " and ordinal=" << ordinal;
     return std::move(*message);
@@ -426,15 +437,14 @@ TextMessage TextMessage::lookupByJson(db::MasterDb& database, boost::optional<st
             throw orv::json::parser::exception("Invalid listId field [" + uri.text() + "]; not a Conversation URI");
         conversation = uri.value();
     }
-    orv::db::Statement statement(database.m_database,
-                                 recordQuery +
-                                     "  join Conversations C on TM.ConversationId = C.ConversationId\n"
-                                     "where C.UriId = @convUriId and TM.Ordinal = @ordinal;");
+    orv::db::CachedStatement statement(database.m_database, byOrdinalQuery);
     auto message = loadOne(
         database, statement,
         [&](orv::db::Executor& e) { e.bindString("@convUriId", conversation).bindUInt64("@ordinal", ordinal); },
-        "No existing message found for conversation=" + conversation + " ordinal=" + std::to_string(ordinal),
-        &prv_fromRow);
+        [&] {
+            return "No existing message found for conversation=" + conversation + " ordinal=" + std::to_string(ordinal);
+        },
+        &prv_fromListRow);
     ORV_LOG(6) << *message << ": Found existing message with conversation=" << conversation << " ordinal=" << ordinal;
     return std::move(*message);
 }
@@ -516,9 +526,9 @@ bool TextMessage::loadPage(db::MasterDb& database, boost::optional<std::string> 
 
 bool TextMessage::existsByExternalId(db::MasterDb& database, std::int64_t externalId, std::int64_t conversationId,
                                      std::int64_t participantId) {
-    orv::db::Statement statement(database.m_database,
-                                 "select 1 from TextMessages where ExternalId = @externalId and ConversationId = "
-                                 "@conversationId and ParticipantId = @participantId;");
+    orv::db::CachedStatement statement(database.m_database,
+                                       "select 1 from TextMessages where ExternalId = @externalId and ConversationId = "
+                                       "@conversationId and ParticipantId = @participantId;");
     orv::db::Executor executor(statement);
     executor.bindInt64("@externalId", externalId).bindInt64("@conversationId", conversationId);
     executor.bindInt64("@participantId", participantId);
@@ -529,8 +539,8 @@ namespace {
 
 bool isReferenced(db::MasterDb& database, char const* column, char const* what, std::int64_t id) {
     try {
-        orv::db::Statement statement(database.m_database,
-                                     std::string("select 1 from TextMessages where ") + column + " = @id;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           std::string("select 1 from TextMessages where ") + column + " = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", id);
         return executor.nextRow();

@@ -161,10 +161,13 @@ private:
     explicit TextMessage(db::MasterDb& database);
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
                 bool isInbound, Type::type type);
+    // A row of the reference queries: the record's columns, then its conversation's ConversationId
+    // (not_found when null), UriId and ExternalId.
     static std::unique_ptr<TextMessage> prv_fromRow(db::MasterDb& database, orv::db::Executor& row);
     void prv_readRow(orv::db::Executor& row);
     // A row of the list queries: the record's columns, then its conversation's UriId and ExternalId.
     static std::unique_ptr<TextMessage> prv_fromListRow(db::MasterDb& database, orv::db::Executor& row);
+    void prv_readConversationReference(orv::db::Executor& row);
     void prv_loadConversationReference(std::int64_t id, std::string const& externalId);
     void prv_insert();
     // Counts the message in its conversation and takes the next ordinal; false when it is full.

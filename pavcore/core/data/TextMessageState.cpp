@@ -3,9 +3,9 @@
 
 #include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -107,8 +107,8 @@ bool TextMessage::setPacketId(std::uint32_t newPacketId) {
     std::uint32_t const previous = packetId;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::Statement statement(database.m_database,
-                                     "update TextMessages set PacketId = 0 where PacketId = @packetId;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           "update TextMessages set PacketId = 0 where PacketId = @packetId;");
         orv::db::Executor executor(statement);
         executor.bindUInt("@packetId", newPacketId).run();
         packetId = newPacketId;
@@ -138,7 +138,8 @@ bool countsForIndex(TextMessage::Type::type type) {
            type == TextMessage::Type::ChannelInvitation;
 }
 
-std::string const& recordColumns = detail::textMessage::query();
+// Rows read with prv_fromRow: the record and its conversation's reference.
+std::string const& recordColumns = detail::textMessage::referenceQuery();
 
 }  // namespace
 
@@ -150,10 +151,9 @@ void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversatio
     lastIndex = boost::none;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::Statement statement(
+        orv::db::CachedStatement statement(
             database.m_database,
             recordColumns +
-                "  join Conversations C on TM.ConversationId = C.ConversationId\n"
                 "  join TextMessages CHK on CHK.ConversationId = TM.ConversationId\n"
                 "where C.UriId is not null and C.UriId = @uriId and CHK.Ordinal = @ordinal and CHK.IsInbound = 1\n"
                 "  and TM.IsInbound = 1 and TM.State not in (1, 5) and TM.Ordinal <= @ordinal\n"
@@ -182,11 +182,11 @@ void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversa
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         TextMessage target = lookupByConversationAndExternalId(database, conversationId, externalId);
-        orv::db::Statement statement(database.m_database,
-                                     recordColumns +
-                                         "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
-                                         "  and TM.TextMessageId < @targetId\n"
-                                         "order by TM.TextMessageId asc;");
+        orv::db::CachedStatement statement(
+            database.m_database, recordColumns +
+                                     "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
+                                     "  and TM.TextMessageId < @targetId\n"
+                                     "order by TM.TextMessageId asc;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@convId", conversationId).bindInt64("@targetId", target.id);
         while (executor.nextRow()) {
@@ -206,11 +206,11 @@ void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversa
 bool TextMessage::loadPendingOutbound(db::MasterDb& database, List& messages) {
     messages.clear();
     try {
-        orv::db::Statement statement(database.m_database,
-                                     recordColumns +
-                                         "where TM.IsInbound = 0 and TM.PacketId != 0 and TM.Type in (0, 1)\n"
-                                         "  and TM.State = 0\n"
-                                         "order by TM.TextMessageId asc;");
+        orv::db::CachedStatement statement(database.m_database,
+                                           recordColumns +
+                                               "where TM.IsInbound = 0 and TM.PacketId != 0 and TM.Type in (0, 1)\n"
+                                               "  and TM.State = 0\n"
+                                               "order by TM.TextMessageId asc;");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));
         executor.requireDone();
@@ -223,10 +223,10 @@ bool TextMessage::loadPendingOutbound(db::MasterDb& database, List& messages) {
 bool TextMessage::loadUndeliveredOutbound(db::MasterDb& database, List& messages) {
     messages.clear();
     try {
-        orv::db::Statement statement(database.m_database, recordColumns +
-                                                              "where TM.IsInbound = 0 and TM.Type in (0, 1)\n"
-                                                              "  and TM.State in (0, 2, 3)\n"
-                                                              "order by TM.TextMessageId asc;");
+        orv::db::CachedStatement statement(database.m_database, recordColumns +
+                                                                    "where TM.IsInbound = 0 and TM.Type in (0, 1)\n"
+                                                                    "  and TM.State in (0, 2, 3)\n"
+                                                                    "order by TM.TextMessageId asc;");
         orv::db::Executor executor(statement);
         while (executor.nextRow()) messages.push_back(prv_fromRow(database, executor));
         executor.requireDone();
@@ -237,7 +237,7 @@ bool TextMessage::loadUndeliveredOutbound(db::MasterDb& database, List& messages
 }
 
 std::uint64_t TextMessage::newMessageCount(db::MasterDb& database) {
-    orv::db::Statement statement(database.m_database, "select NewMessageCount from ProfileEventFlags;");
+    orv::db::CachedStatement statement(database.m_database, "select NewMessageCount from ProfileEventFlags;");
     orv::db::Executor executor(statement);
     return executor.requireRow().getUInt64();
 }

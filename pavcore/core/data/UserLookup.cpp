@@ -5,9 +5,9 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/exceptions.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
@@ -262,7 +262,7 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
     // Read before the insert: the foreign key would refuse a missing channel less clearly.
     boost::optional<std::string> channelName;
     if (m_channelId) {
-        orv::db::Statement select(database, "select DisplayName from Channels where ChannelId = @channelId;");
+        orv::db::CachedStatement select(database, "select DisplayName from Channels where ChannelId = @channelId;");
         orv::db::Executor executor(select);
         executor.bindInt64("@channelId", *m_channelId);
         if (!executor.nextRow()) {
@@ -271,7 +271,7 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
         channelName = executor.getOptionalString().value_or(std::string());
     }
     {
-        orv::db::Statement insert(
+        orv::db::CachedStatement insert(
             database,
             "insert into Users (RegIdIdent, WmidEcoIdIdent, EmailIdent, NfcCookieIdent, ChannelIdIdent, "
             "ClientVersion, DisplayName, Nickname, EmailAddress, Jid, IsIgnored) values (@regId, @wmidEcoId, "
@@ -298,7 +298,7 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
     if (channelName) m_displayName = *channelName;
 
     if (takeIdentities) {
-        orv::db::Statement insert(database, "insert into UserPins (UserId, Pin) values (@userId, @pin);");
+        orv::db::CachedStatement insert(database, "insert into UserPins (UserId, Pin) values (@userId, @pin);");
         for (auto const& pin : fields.pins) {
             orv::db::Executor executor(insert);
             executor.bindInt64("@userId", m_id);
@@ -312,7 +312,7 @@ void User::prv_create(Fields const& fields, bool takeIdentities) {
 }
 
 void User::prv_readContactId() {
-    orv::db::Statement select(m_database->m_database, "select ContactId from Contacts where UserId = @id;");
+    orv::db::CachedStatement select(m_database->m_database, "select ContactId from Contacts where UserId = @id;");
     orv::db::Executor executor(select);
     executor.bindInt64("@id", m_id);
     m_contactId.reset();
@@ -362,7 +362,7 @@ void User::prv_updateAddress() {
             m_address = defaultAddress;
             return;
         }
-        orv::db::Statement select(m_database->m_database, "select Pin from Profile;");
+        orv::db::CachedStatement select(m_database->m_database, "select Pin from Profile;");
         orv::db::Executor executor(select);
         if (executor.nextRow()) {
             boost::optional<std::string> pin = executor.getOptionalString();
@@ -393,7 +393,7 @@ void User::prv_loadPresentation() {
 void User::prv_loadLocalPresentation() {
     orv::db::Database& database = m_database->m_database;
     {
-        orv::db::Statement select(
+        orv::db::CachedStatement select(
             database,
             "select P.PersonalMessage, A.Pcid, P.PersonalMessageTimestamp, P.AvatarHash, P.AvatarState, S.Status,\n"
             "  S.IsBusy, P.ShowLocationTimezone, P.Location, P.Timezone\n"
@@ -419,7 +419,7 @@ void User::prv_loadLocalPresentation() {
             m_timezone = timezone;
         }
     }
-    orv::db::Statement apps(database, "select A.Pcid from ProfileApps PA join Apps A on PA.AppId = A.AppId;");
+    orv::db::CachedStatement apps(database, "select A.Pcid from ProfileApps PA join Apps A on PA.AppId = A.AppId;");
     orv::db::Executor executor(apps);
     while (executor.nextRow()) m_installedApps.emplace_back(Uri::Type::Application, executor.getInt64());
     executor.requireDone();
@@ -445,7 +445,7 @@ void User::prv_readContactPresentation(orv::db::Executor& row) {
 void User::prv_loadContactPresentation() {
     orv::db::Database& database = m_database->m_database;
     {
-        orv::db::Statement select(
+        orv::db::CachedStatement select(
             database,
             "select C.PersonalMessage, C.PersonalMessagePcid, C.PersonalMessageTimestamp, C.NowPlayingMessage,\n"
             "  C.AvatarHash, C.IsAvatarDirty, C.CurrentStatus, C.IsStatusBusy, C.BlockRecentUpdates, C.Location,\n"
@@ -456,9 +456,9 @@ void User::prv_loadContactPresentation() {
         executor.requireRow();
         prv_readContactPresentation(executor);
     }
-    orv::db::Statement apps(database,
-                            "select A.Pcid from ContactApps CA join Apps A on CA.AppId = A.AppId "
-                            "where CA.ContactId = @contactId;");
+    orv::db::CachedStatement apps(database,
+                                  "select A.Pcid from ContactApps CA join Apps A on CA.AppId = A.AppId "
+                                  "where CA.ContactId = @contactId;");
     orv::db::Executor executor(apps);
     executor.bindInt64("@contactId", *m_contactId);
     while (executor.nextRow()) m_installedApps.emplace_back(Uri::Type::Application, executor.getInt64());

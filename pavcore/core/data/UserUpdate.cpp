@@ -10,9 +10,9 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
@@ -40,7 +40,7 @@ std::string const platformIgnoredUserUriKey = "uri";
 
 template <typename Bind>
 std::int64_t change(orv::db::Database& database, std::string const& sql, Bind bind) {
-    orv::db::Statement statement(database, sql);
+    orv::db::CachedStatement statement(database, sql);
     orv::db::Executor executor(statement);
     bind(executor);
     executor.run();
@@ -49,7 +49,7 @@ std::int64_t change(orv::db::Database& database, std::string const& sql, Bind bi
 
 std::vector<std::int64_t> selectIds(orv::db::Database& database, std::string const& sql,
                                     std::function<void(orv::db::Executor&)> const& bind) {
-    orv::db::Statement statement(database, sql);
+    orv::db::CachedStatement statement(database, sql);
     orv::db::Executor executor(statement);
     bind(executor);
     std::vector<std::int64_t> ids;
@@ -59,7 +59,7 @@ std::vector<std::int64_t> selectIds(orv::db::Database& database, std::string con
 }
 
 boost::optional<orv::pin::Pin> profilePin(orv::db::Database& database) {
-    orv::db::Statement select(database, "select Pin from Profile;");
+    orv::db::CachedStatement select(database, "select Pin from Profile;");
     orv::db::Executor executor(select);
     if (!executor.nextRow()) return boost::none;
     boost::optional<std::string> pin = executor.getOptionalString();
@@ -151,7 +151,7 @@ void User::prv_assignIdentities(Fields const& fields) {
                executor.bindInt64("@id", m_id);
            });
     if (!fields.pins.empty()) {
-        orv::db::Statement insert(database, "insert into UserPins (UserId, Pin) values (@userId, @pin);");
+        orv::db::CachedStatement insert(database, "insert into UserPins (UserId, Pin) values (@userId, @pin);");
         for (auto const& pin : fields.pins) {
             if (m_pins.count(pin)) continue;
             orv::db::Executor executor(insert);
@@ -483,10 +483,10 @@ void User::deleteContact(Contact const& contact, bool ignore, CollateralChanges&
     }
     if (contact.isBlockedByUser) changes.removedPlatformIgnoredUsers.emplace_back(platformIgnoredUserUriKey, m_uri);
     {
-        orv::db::Statement select(database,
-                                  "select C.UriId from Conversations C join Participants P on "
-                                  "P.ConversationId = C.ConversationId where P.UserId = @userId and "
-                                  "C.IsConference = 0 and C.UriId is not null;");
+        orv::db::CachedStatement select(database,
+                                        "select C.UriId from Conversations C join Participants P on "
+                                        "P.ConversationId = C.ConversationId where P.UserId = @userId and "
+                                        "C.IsConference = 0 and C.UriId is not null;");
         orv::db::Executor executor(select);
         bindUser(executor);
         while (executor.nextRow()) {

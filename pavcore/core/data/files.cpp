@@ -1,8 +1,8 @@
 #include "pavcore/core/data/files.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/Permissions.h"
@@ -155,7 +155,7 @@ void removeOrphans(db::MasterDb& database, std::string const& table, std::string
     }
     std::set<long long> ids;
     try {
-        orv::db::Statement statement(database.m_database, "select " + idColumn + " from " + table);
+        orv::db::CachedStatement statement(database.m_database, "select " + idColumn + " from " + table);
         orv::db::Executor executor(statement);
         while (executor.nextRow()) {
             ids.insert(executor.getInt64());

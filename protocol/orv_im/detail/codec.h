@@ -117,6 +117,37 @@ struct FieldOps {
     }
 
     template <class M>
+    static std::size_t size(M const& member, bool& fits) {
+        if (!present(member)) {
+            return 0;
+        }
+        if constexpr (shape == kind::Shape::Repeated) {
+            std::size_t total = 0;
+            for (auto const& element : member) {
+                total += C::size(element, fits);
+            }
+            return total;
+        } else {
+            return C::size(value(member), fits);
+        }
+    }
+
+    template <class M>
+    static char* put(F const& f, M const& member, char* out) {
+        if (!present(member)) {
+            return out;
+        }
+        if constexpr (shape == kind::Shape::Repeated) {
+            for (auto const& element : member) {
+                out = C::put(f.tag, element, out);
+            }
+            return out;
+        } else {
+            return C::put(f.tag, value(member), out);
+        }
+    }
+
+    template <class M>
     static void print(std::ostream& out, F const& f, M const& member, int level) {
         if (!present(member)) {
             return;
@@ -251,8 +282,9 @@ void readObject(Self& self, Fields const& fields, char const*& position, char co
     position = payloadEnd;
 }
 
+// Writes by appending, each length filled in when its payload is known.
 template <class Self, class Fields>
-void writeObject(Self const& self, Fields const& fields, std::string& buffer) {
+void appendObject(Self const& self, Fields const& fields, std::string& buffer) {
     auto writeFields = [&] {
         std::apply(
             [&](auto const&... f) { (FieldOps<std::decay_t<decltype(f)>>::write(f, self.*f.member, buffer), ...); },
@@ -273,6 +305,74 @@ void writeObject(Self const& self, Fields const& fields, std::string& buffer) {
     } catch (bits::protocol::exception const& e) {
         throw invalid_message(std::string("Could not write ") + Self::st_className + ": " + e.what());
     }
+}
+
+// A message's TLE head: the type (one byte, or four for a wide form), then the payload's length.
+template <class Self>
+constexpr std::size_t typeWidth() {
+    return formOf<Self>() == bits::TleForm::Wide ? 4 : 1;
+}
+
+// What goes inside: a record's fields, or a message's fields and end marker. Clears fits when an
+// LTE would pass its limit.
+template <class Self, class Fields>
+std::size_t payloadSize(Self const& self, Fields const& fields, bool& fits) {
+    std::size_t const size = std::apply(
+        [&](auto const&... f) {
+            return (std::size_t{0} + ... + FieldOps<std::decay_t<decltype(f)>>::size(self.*f.member, fits));
+        },
+        fields);
+    return isRecord<Self> ? size : size + 3;
+}
+
+template <class Self>
+std::size_t wholeSize(std::size_t payload) {
+    if constexpr (isRecord<Self>) {
+        return payload;
+    } else {
+        return typeWidth<Self>() + bits::varLengthSize(payload) + payload;
+    }
+}
+
+// Writes the object whose payloadSize() is payload at out; its end.
+template <class Self, class Fields>
+char* putObject(Self const& self, Fields const& fields, std::size_t payload, char* out) {
+    if constexpr (!isRecord<Self>) {
+        out = putBigEndian<typeWidth<Self>()>(out, Self::st_typeCode);
+        out += bits::encodeVarLength64(payload, out);
+    }
+    std::apply(
+        [&](auto const&... f) { ((out = FieldOps<std::decay_t<decltype(f)>>::put(f, self.*f.member, out)), ...); },
+        fields);
+    if constexpr (!isRecord<Self>) {
+        out = putHead(out, 0, 0);
+    }
+    return out;
+}
+
+template <class Self, class Fields>
+char* putWhole(Self const& self, Fields const& fields, char* out) {
+    std::size_t payload = 0;
+    if constexpr (!isRecord<Self>) {
+        bool fits = true;
+        payload = payloadSize(self, fields, fits);
+    }
+    return putObject(self, fields, payload, out);
+}
+
+// The writer of every class: its size first, then every byte in its place once. When an LTE would
+// pass its limit, the appending writer runs instead and reports it.
+template <class Self, class Fields>
+void writeObject(Self const& self, Fields const& fields, std::string& buffer) {
+    bool fits = true;
+    std::size_t const payload = payloadSize(self, fields, fits);
+    if (!fits) {
+        appendObject(self, fields, buffer);
+        return;
+    }
+    std::size_t const start = buffer.size();
+    buffer.resize(start + wholeSize<Self>(payload));
+    putObject(self, fields, payload, &buffer[start]);
 }
 
 template <class Self, class Fields>
@@ -299,18 +399,24 @@ void checkObject(Self const& self, Fields const& fields) {
 }  // namespace orv::orv_im::detail
 
 // The out-of-line members of a class declared with ORV_IM_MESSAGE, ORV_IM_RECORD and the like.
-#define ORV_IM_DEFINE(Name, FIELDS)                                                           \
-    auto Name::prv_fields() {                                                                 \
-        using Self = Name;                                                                    \
-        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_FIELD)));       \
-    }                                                                                         \
-    Name::Name(char const*& position, char const* end) {                                      \
-        ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                \
-    }                                                                                         \
-    void Name::prv_check() const { ::orv::orv_im::detail::checkObject(*this, prv_fields()); } \
-    std::ostream& Name::print(std::ostream& out, int level) const {                           \
-        return ::orv::orv_im::detail::printObject(*this, prv_fields(), out, level);           \
-    }                                                                                         \
-    void Name::serialize(std::string& buffer) const { ::orv::orv_im::detail::writeObject(*this, prv_fields(), buffer); }
+#define ORV_IM_DEFINE(Name, FIELDS)                                                                                   \
+    auto Name::prv_fields() {                                                                                         \
+        using Self = Name;                                                                                            \
+        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_FIELD)));                               \
+    }                                                                                                                 \
+    Name::Name(char const*& position, char const* end) {                                                              \
+        ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                                        \
+    }                                                                                                                 \
+    void Name::prv_check() const { ::orv::orv_im::detail::checkObject(*this, prv_fields()); }                         \
+    std::ostream& Name::print(std::ostream& out, int level) const {                                                   \
+        return ::orv::orv_im::detail::printObject(*this, prv_fields(), out, level);                                   \
+    }                                                                                                                 \
+    void Name::serialize(std::string& buffer) const {                                                                 \
+        ::orv::orv_im::detail::writeObject(*this, prv_fields(), buffer);                                              \
+    }                                                                                                                 \
+    std::size_t Name::serializedSize(bool& fits) const {                                                              \
+        return ::orv::orv_im::detail::wholeSize<Name>(::orv::orv_im::detail::payloadSize(*this, prv_fields(), fits)); \
+    }                                                                                                                 \
+    char* Name::serializeTo(char* out) const { return ::orv::orv_im::detail::putWhole(*this, prv_fields(), out); }
 
 #endif

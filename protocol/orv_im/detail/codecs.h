@@ -3,7 +3,9 @@
 #ifndef ORV_ORV_IM_DETAIL_CODECS_H
 #define ORV_ORV_IM_DETAIL_CODECS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -52,15 +54,53 @@ void printNumber(std::ostream& out, T value) {
     }
 }
 
+// Size-first writing: size() counts a field's whole LTE and clears fits when its payload passes
+// the LTE limit (the caller then writes by appending, which reports it); put() writes the LTE at
+// out, into room the caller has made, and returns its end.
+inline std::size_t lteSize(std::size_t payload, bool& fits) {
+    if (payload > bits::LteWriter::st_maxPayload) fits = false;
+    return 3 + payload;
+}
+
+inline char* putHead(char* out, std::size_t length, std::uint8_t type) {
+    out[0] = static_cast<char>(length >> 8);
+    out[1] = static_cast<char>(length & 0xFF);
+    out[2] = static_cast<char>(type);
+    return out + 3;
+}
+
+// The value's low bytes, most significant first.
+template <std::size_t N>
+char* putBigEndian(char* out, std::uint64_t value) {
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<char>(value >> (8 * (N - 1 - i)));
+    return out + N;
+}
+
+inline char* putBytes(char* out, std::string const& value) {
+    if (!value.empty()) std::memcpy(out, value.data(), value.size());
+    return out + value.size();
+}
+
 // Value codecs: read from the start of the LTE's payload, write the whole LTE, print the value.
 template <class Kind>
 struct Codec;
+
+// The N bytes at position, most significant first, when they are there; else the checking reader
+// reports the shortage.
+template <class W, std::size_t N = sizeof(W)>
+W readBigEndian(char const*& position, char const* end, W (*extract)(char const*&, char const*, bits::ByteOrder)) {
+    if (end - position < static_cast<std::ptrdiff_t>(N)) return extract(position, end, BE);
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < N; ++i) value = value << 8 | static_cast<unsigned char>(position[i]);
+    position += N;
+    return static_cast<W>(value);
+}
 
 template <class T, class W, W (*extract)(char const*&, char const*, bits::ByteOrder),
           void (*append)(W, std::string&, bits::ByteOrder)>
 struct FixedCodec {
     static T read(bits::LteReader const& lte, char const*& position) {
-        return fromWire<T>(extract(position, lte.payloadEnd, BE));
+        return fromWire<T>(readBigEndian<W>(position, lte.payloadEnd, extract));
     }
     static void write(std::uint8_t tag, T value, std::string& buffer) {
         // Length, type and value in one piece: the length is known.
@@ -70,6 +110,11 @@ struct FixedCodec {
             bytes[3 + i] = static_cast<char>(wire >> (8 * (sizeof(W) - 1 - i)));
         }
         buffer.append(bytes, sizeof bytes);
+    }
+    static std::size_t size(T, bool&) { return 3 + sizeof(W); }
+    static char* put(std::uint8_t tag, T value, char* out) {
+        out = putHead(out, sizeof(W), tag);
+        return putBigEndian<sizeof(W)>(out, static_cast<std::uint64_t>(toWire<W>(value)));
     }
     static void print(std::ostream& out, T value, int) { printNumber(out, value); }
 };
@@ -84,12 +129,19 @@ struct Codec<kind::Uint32<T>> : FixedCodec<T, std::uint32_t, bits::extractUint32
 template <>
 struct Codec<kind::Uint8> {
     static std::uint8_t read(bits::LteReader const& lte, char const*& position) {
-        return bits::extractUint8(position, lte.payloadEnd);
+        if (position == lte.payloadEnd) return bits::extractUint8(position, lte.payloadEnd);
+        return static_cast<std::uint8_t>(*position++);
     }
     static void write(std::uint8_t tag, std::uint8_t value, std::string& buffer) {
         bits::LteWriter lte(tag, buffer);
         buffer += static_cast<char>(value);
         lte.finish();
+    }
+    static std::size_t size(std::uint8_t, bool&) { return 4; }
+    static char* put(std::uint8_t tag, std::uint8_t value, char* out) {
+        out = putHead(out, 1, tag);
+        *out = static_cast<char>(value);
+        return out + 1;
     }
     static void print(std::ostream& out, std::uint8_t value, int) { out << static_cast<unsigned>(value); }
 };
@@ -97,12 +149,18 @@ struct Codec<kind::Uint8> {
 template <>
 struct Codec<kind::Bool> {
     static bool read(bits::LteReader const& lte, char const*& position) {
-        return bits::extractUint8(position, lte.payloadEnd) != 0;
+        return Codec<kind::Uint8>::read(lte, position) != 0;
     }
     static void write(std::uint8_t tag, bool value, std::string& buffer) {
         bits::LteWriter lte(tag, buffer);
         buffer += value ? '\x01' : '\x00';
         lte.finish();
+    }
+    static std::size_t size(bool, bool&) { return 4; }
+    static char* put(std::uint8_t tag, bool value, char* out) {
+        out = putHead(out, 1, tag);
+        *out = value ? '\x01' : '\x00';
+        return out + 1;
     }
     static void print(std::ostream& out, bool value, int) { out << (value ? "true" : "false"); }
 };
@@ -116,6 +174,12 @@ struct Codec<kind::Float> {
         bits::LteWriter lte(tag, buffer);
         bits::appendFloat(value, buffer, BE);
         lte.finish();
+    }
+    static std::size_t size(float, bool&) { return 7; }
+    static char* put(std::uint8_t tag, float value, char* out) {
+        std::uint32_t wire;
+        std::memcpy(&wire, &value, sizeof wire);
+        return putBigEndian<4>(putHead(out, 4, tag), wire);
     }
     static void print(std::ostream& out, float value, int) { out << static_cast<double>(value); }
 };
@@ -133,6 +197,14 @@ struct VarCodec {
         bytes[1] = static_cast<char>(count);
         bytes[2] = static_cast<char>(tag);
         buffer.append(bytes, 3 + count);
+    }
+    static std::size_t sizeOne(T value) { return bits::varLengthSize(toWire<W>(value)); }
+    static char* putOne(T value, char* out) { return out + bits::encodeVarLength64(toWire<W>(value), out); }
+    static std::size_t size(T value, bool&) { return 3 + sizeOne(value); }
+    static char* put(std::uint8_t tag, T value, char* out) {
+        std::size_t const count = bits::encodeVarLength64(toWire<W>(value), out + 3);
+        putHead(out, count, tag);
+        return out + 3 + count;
     }
     static void print(std::ostream& out, T value, int) { printNumber(out, value); }
 };
@@ -168,6 +240,13 @@ struct Codec<kind::String> {
         buffer.append(head, sizeof head);
         buffer += value;
     }
+    static std::size_t size(std::string const& value, bool& fits) { return lteSize(value.size() + 1, fits); }
+    static char* put(std::uint8_t tag, std::string const& value, char* out) {
+        auto const type = value.empty() ? tag : static_cast<std::uint8_t>(tag | 0x80);
+        out = putHead(out, value.size() + 1, type);
+        *out++ = '\0';
+        return putBytes(out, value);
+    }
     static void print(std::ostream& out, std::string const& value, int) { out << '"' << value << '"'; }
 };
 
@@ -182,6 +261,10 @@ struct Codec<kind::Bytes> {
         bits::LteWriter lte(tag, buffer);
         buffer += value;
         lte.finish();
+    }
+    static std::size_t size(std::string const& value, bool& fits) { return lteSize(value.size(), fits); }
+    static char* put(std::uint8_t tag, std::string const& value, char* out) {
+        return putBytes(putHead(out, value.size(), tag), value);
     }
     static void print(std::ostream& out, std::string const& value, int) { printBytes(out, value); }
 };
@@ -198,6 +281,16 @@ struct Codec<kind::Record<R>> {
         bits::LteWriter lte(tag, buffer);
         value->serialize(buffer);
         lte.finish();
+    }
+    static std::size_t size(std::unique_ptr<R> const& value, bool& fits) {
+        return lteSize(value->serializedSize(fits), fits);
+    }
+    // The record's length is known before its fields go in.
+    static char* put(std::uint8_t tag, std::unique_ptr<R> const& value, char* out) {
+        char* fields = out + 3;
+        char* end = value->serializeTo(fields);
+        putHead(out, static_cast<std::size_t>(end - fields), tag);
+        return end;
     }
     static void print(std::ostream& out, std::unique_ptr<R> const& value, int level) { value->print(out, level); }
 };
@@ -224,6 +317,18 @@ struct PackedCodec {
             element::writeOne(value, buffer);
         }
         lte.finish();
+    }
+    static std::size_t size(std::vector<T> const& values, bool& fits) {
+        std::size_t payload = 2;
+        for (T const& value : values) payload += element::sizeOne(value);
+        return lteSize(payload, fits);
+    }
+    static char* put(std::uint8_t tag, std::vector<T> const& values, char* out) {
+        char* payload = out + 3;
+        char* end = putBigEndian<2>(payload, values.size());
+        for (T const& value : values) end = element::putOne(value, end);
+        putHead(out, static_cast<std::size_t>(end - payload), tag);
+        return end;
     }
     static void print(std::ostream& out, T value, int level) { element::print(out, value, level); }
 };

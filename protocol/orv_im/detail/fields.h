@@ -1,10 +1,11 @@
 // Declaring a message or record class by its field table.
 //
-// A class lists its fields once, in writer order (pluginInfo first, then ascending tags):
+// A class lists its fields once, in writer order (pluginInfo first, then ascending tags), in a
+// macro whose lines but the last end in a backslash:
 //
-//   #define ORV_IM_CONVERSATION_STATUS_FIELDS(F)                          \
-//       F(Required, 1, status, kind::Uint32<ConversationState::type>)     \
-//       F(Required, 2, externalConvId, kind::String)                      \
+//   #define ORV_IM_CONVERSATION_STATUS_FIELDS(F)
+//       F(Required, 1, status, kind::Uint32<ConversationState::type>)
+//       F(Required, 2, externalConvId, kind::String)
 //       F(Optional, 4, externalChannelId, kind::String)
 //
 //   class ConversationStatus final : public MessageTle {
@@ -14,7 +15,10 @@
 // and its .cpp says ORV_IM_DEFINE(ConversationStatus, ORV_IM_CONVERSATION_STATUS_FIELDS) inside the
 // namespace. That gives the members, read-only accessors named after the fields, the field
 // constructor, the reading constructor (position by reference, end), print and serialize, and for
-// messages name and typeCode. Presence is one of:
+// messages name and typeCode. serialize() writes size first: serializedSize(fits) counts the bytes
+// it appends (fits cleared when an LTE would pass its limit) and serializeTo(out) writes them at
+// out, which has room for them, returning their end; an object that is a field of another is
+// written with these. Presence is one of:
 //   Required  always written; missing ones fail the reader; a list needs at least one element
 //   Optional  a boost::optional (records: a null pointer) written only when present
 //   Repeated  a list that may be empty; written only when it has elements
@@ -28,6 +32,7 @@
 #define ORV_ORV_IM_DETAIL_FIELDS_H
 
 #include <boost/optional/optional.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -121,6 +126,8 @@ public:                                                                         
     FIELDS(ORV_IM_DETAIL_ACCESSOR)                                                                      \
     std::ostream& print(std::ostream& out, int level) const;                                            \
     void serialize(std::string& buffer) const;                                                          \
+    std::size_t serializedSize(bool& fits) const;                                                       \
+    char* serializeTo(char* out) const;                                                                 \
                                                                                                         \
 private:                                                                                                \
     static auto prv_fields();                                                                           \

@@ -2,6 +2,7 @@
 #ifndef ORV_JSON_DETAIL_CONTAINER_H
 #define ORV_JSON_DETAIL_CONTAINER_H
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,14 @@ protected:
     explicit Container(std::string& output) : m_output(&output), m_first(false) {}
     ~Container() = default;
 
+    // The separator due before the next member or element: none ('\0') before the first, ","
+    // before every later one.
+    char separator() {
+        char const due = m_first ? ',' : '\0';
+        m_first = true;
+        return due;
+    }
+
     // Nothing before the first member or element, "," before every later one.
     void separate() {
         if (!m_first) {
@@ -43,7 +52,9 @@ void writeNumber(std::string& out, T value) {
     if constexpr (std::is_same_v<T, bool>) {
         out += value ? Container::true_ : Container::false_;
     } else if constexpr (std::is_integral_v<T>) {
-        out += std::to_string(value);
+        char text[24];
+        auto const end = std::to_chars(text, text + sizeof text, value).ptr;
+        out.append(text, static_cast<std::size_t>(end - text));
     } else {
         static_assert(std::is_floating_point_v<T>, "a number");
         if (!std::isfinite(value)) {

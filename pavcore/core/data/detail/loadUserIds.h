@@ -4,8 +4,8 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -21,7 +21,7 @@ bool loadUserIds(db::MasterDb& database, std::string const& sql, std::vector<std
                  std::string const& logText) {
     elements.clear();
     try {
-        orv::db::Statement select(database.m_database, sql);
+        orv::db::CachedStatement select(database.m_database, sql);
         orv::db::Executor executor(select);
         while (executor.nextRow()) elements.emplace_back(new Element(Uri(Uri::Type::User, executor.getInt64())));
         executor.requireDone();

@@ -59,6 +59,23 @@ inline std::string const& listQuery() {
     return sql;
 }
 
+// The columns, then the conversation's ConversationId (null when it is missing), UriId and
+// ExternalId, from the messages joined with their senders; further joins or a condition follow.
+inline std::string const& referenceColumns() {
+    static std::string const sql =
+        columns().substr(0, columns().size() - 1) + ", C.ConversationId, C.UriId, C.ExternalId\n";
+    return sql;
+}
+
+inline std::string const& referenceQuery() {
+    static std::string const sql = referenceColumns() +
+                                   "from TextMessages TM\n"
+                                   "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
+                                   "  join Users U on P.UserId = U.UserId\n"
+                                   "  left join Conversations C on TM.ConversationId = C.ConversationId\n";
+    return sql;
+}
+
 // "insert into TextMessages (TextMessageId, <each column>) values (null, @<each member>);".
 inline std::string insert() {
     std::string columns = "TextMessageId";
