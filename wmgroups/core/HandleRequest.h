@@ -33,8 +33,6 @@ public:
 
     // requestListAll, requestListAdd, requestListChange, requestListRemove, requestListElements.
     bool requestList();
-    // The row of a request whose handler is not part of this build.
-    bool prv_notBuilt();
 
     // Group and membership requests.
     bool groupCreateNew();
