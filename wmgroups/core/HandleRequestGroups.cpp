@@ -111,20 +111,27 @@ bool HandleRequest::groupCreateNew() {
     return true;
 }
 
+std::unique_ptr<data::Group> HandleRequest::prv_adminGroup(std::string const& uri, std::string const& missing,
+                                                           std::string const& notAdmin) {
+    auto group = m_core.getGroupManager().getGroupByUri(uri);
+    if (!group) {
+        ORV_LOG(2) << missing;
+        return nullptr;
+    }
+    if (!group->isAdmin()) {
+        ORV_LOG(2) << notAdmin;
+        return nullptr;
+    }
+    return group;
+}
+
 bool HandleRequest::groupDelete() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     prv_clearCalendarData(uri);
-    GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << st_tag << " Failed to find group by groupUri for groupDelete";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << st_tag << " Only admins can call groupDelete";
-        return false;
-    }
-    if (!groups.deleteGroup(*group, true)) {
+    auto const group = prv_adminGroup(uri, std::string(st_tag) + " Failed to find group by groupUri for groupDelete",
+                                      std::string(st_tag) + " Only admins can call groupDelete");
+    if (!group) return false;
+    if (!m_core.getGroupManager().deleteGroup(*group, true)) {
         ORV_LOG(2) << st_tag << " Could not successfully delete group and notify UI";
         return false;
     }
@@ -168,16 +175,11 @@ bool HandleRequest::groupLeave() {
 bool HandleRequest::groupMemberRemove() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     std::string const contactUri = prv_uriField(utils::str::contactUri);
+    std::string const prefix = std::string(st_tag) + "::groupMemberRemove: ";
+    auto const group = prv_adminGroup(uri, prefix + "Failed to find group by groupUri " + uri,
+                                      prefix + "Only admins can call groupMemberRemove");
+    if (!group) return false;
     GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find group by groupUri " << uri;
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << st_tag << "::groupMemberRemove: Only admins can call groupMemberRemove";
-        return false;
-    }
     utils::PinSet others;
     if (!groups.getMemberPins(group->id, others, false)) {
         ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find any pins for group " << group->id
@@ -239,15 +241,8 @@ bool HandleRequest::groupMemberAdmin() {
         ORV_LOG(2) << prefix << ": Unable to modify own admin privileges.";
         return false;
     }
-    auto const group = m_core.getGroupManager().getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << prefix << ": Failed to getGroupByUri";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << prefix << ": Only admins can call";
-        return false;
-    }
+    auto const group = prv_adminGroup(uri, prefix + ": Failed to getGroupByUri", prefix + ": Only admins can call");
+    if (!group) return false;
     std::vector<data::GroupMember> members;
     m_core.getDatabaseManager().listGroupMembers(group->id, members);
     sync::GroupSyncSender::Names names;
@@ -270,16 +265,10 @@ bool HandleRequest::groupAdminSetPassword() {
     std::string const password = requiredText(m_parameters, utils::str::setAdministratorPassword);
     std::string const uri = prv_uriField(utils::str::groupUri);
     std::string const prefix = std::string(st_tag) + "::groupAdminSetPassword: ";
+    auto const group = prv_adminGroup(uri, prefix + "Failed to getGroupByUri for groupAdminSetPassword",
+                                      prefix + "Only admins can call groupAdminSetPassword");
+    if (!group) return false;
     GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << prefix << "Failed to getGroupByUri for groupAdminSetPassword";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << prefix << "Only admins can call groupAdminSetPassword";
-        return false;
-    }
     std::vector<std::uint8_t> value;
     if (!crypto::randomBytes(st_saltSize, value) || value.size() < st_saltSize) {
         ORV_LOG(2) << prefix << "Cannot generate random values";
