@@ -65,6 +65,17 @@ bool hashAdminPassword(std::string const& password, std::string const& uniqueNam
     return crypto::adminPasswordDigest(password, uniqueName, value.data(), value.data() + st_saltSize);
 }
 
+// The PIN of a group contact URI; none for a text that is no URI or holds no PIN.
+boost::optional<orv::pin::Pin> contactPin(std::string const& contactUri) {
+    try {
+        utils::Uri parsed;
+        parsed.parse(contactUri);
+        return orv::pin::Pin(parsed.getValue());
+    } catch (std::exception const&) {
+        return boost::none;
+    }
+}
+
 }  // namespace
 
 std::string HandleRequest::prv_uriField(std::string const& key) const {
@@ -186,13 +197,8 @@ bool HandleRequest::groupMemberRemove() {
                    << " for groupMemberRemove";
         return false;
     }
-    orv::pin::Pin target;
-    try {
-        utils::Uri parsed;
-        parsed.parse(contactUri);
-        target = orv::pin::Pin(parsed.getValue());
-    } catch (std::exception const&) {
-    }
+    // A text that is no contact URI names no member.
+    orv::pin::Pin const target = contactPin(contactUri).value_or(orv::pin::Pin());
     if (others.count(target) == 0) {
         ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find contact " << contactUri
                    << " for groupMemberRemove";
@@ -228,14 +234,9 @@ bool HandleRequest::groupMemberAdmin() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     bool const add = m_name == "groupMemberAdminAdd";
     std::string const prefix = std::string(st_tag) + "::" + m_name;
-    orv::pin::Pin target;
-    try {
-        utils::Uri parsed;
-        parsed.parse(contactUri);
-        target = orv::pin::Pin(parsed.getValue());
-    } catch (std::exception const&) {
-        throw orv::json::parser::wrong_type("groupContact URI", utils::str::contactUri);
-    }
+    boost::optional<orv::pin::Pin> const parsed = contactPin(contactUri);
+    if (!parsed) throw orv::json::parser::wrong_type("groupContact URI", utils::str::contactUri);
+    orv::pin::Pin const target = *parsed;
     orv::pin::Pin const own(m_profile.m_pin);
     if (target == own) {
         ORV_LOG(2) << prefix << ": Unable to modify own admin privileges.";
