@@ -100,7 +100,7 @@ ClassName const st_classNames[] = {{ProxyServer::MessageClass::Cmime, "Cmime"},
 
 std::uint32_t ProxyServer::classOf(unsigned char type) {
     orv::qmt_proxy::GroupRelayRow const* const row = orv::qmt_proxy::groupRelayRow(type);
-    return row ? row->messageClass : 0;
+    return row ? std::uint32_t(row->messageClass) : 0u;
 }
 
 ProxyServer::ProxyServer(orv::io::AsyncLoop& loop, core::QmtVazozizur& link, core::CmimeVazozizur& cmime,

@@ -467,7 +467,7 @@ void FileTransferManager::prv_receiveChunk(Blob const& message, orv::pin::Pin co
     }
     boost::shared_ptr<detail::IncomingFile> const file = entry->second;
     auto const& slice = message.fileSlice();
-    if (!slice || slice->startIndex() != 0 || slice->length() != slice->data().size()) {
+    if (!slice || slice->startIndex() != 0 || static_cast<std::uint64_t>(slice->length()) != slice->data().size()) {
         if (!slice)
             ORV_LOG(4) << className << ": Received " << message.type() << " without fileSlice field from " << pin
                        << " fileId=" << message.fileId() << "; failing";
