@@ -80,7 +80,9 @@ TEST(AesCcmTest, Rfc3610PacketVectors) {
         Bytes aad(packet.begin(), packet.begin() + packets[i].header);
         Bytes plain(packet.begin() + packets[i].header, packet.end());
         Bytes sealed = ccm.seal(nonce, aad, plain, packets[i].tag);
-        if (i == 0) EXPECT_EQ("588c979a61c663d2f066d0c2c0f989806d5f6b61dac38417e8d12cfdf926e0", toHex(sealed));
+        if (i == 0) {
+            EXPECT_EQ("588c979a61c663d2f066d0c2c0f989806d5f6b61dac38417e8d12cfdf926e0", toHex(sealed));
+        }
         EXPECT_EQ(toHex(evpCcm(key, nonce, aad, plain, packets[i].tag)), toHex(sealed));
         Bytes back;
         EXPECT_EQ(RC_SUCCESS, ccm.open(nonce, aad, sealed, packets[i].tag, back));

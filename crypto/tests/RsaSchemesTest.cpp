@@ -146,7 +146,9 @@ TEST_F(RsaSchemesTest, SignatureFromOpenSslCommandVerifies) {
         sPlusN[i] = uint8_t(v);
         carry = v >> 8;
     }
-    if (!carry) EXPECT_EQ(0u, verify(HU_HASH_SHA256, digest, sPlusN));
+    if (!carry) {
+        EXPECT_EQ(0u, verify(HU_HASH_SHA256, digest, sPlusN));
+    }
 }
 
 TEST_F(RsaSchemesTest, OurSignaturesVerifyUnderOpenSsl) {

@@ -46,7 +46,9 @@ TEST(IndexedHeap, RandomOperationsAgreeWithMultiset) {
                 live.erase(id);
             }
             ASSERT_EQ(heap.size(), static_cast<int>(keys.size()));
-            if (!keys.empty()) ASSERT_EQ(heap.key(heap.top()), *keys.begin());
+            if (!keys.empty()) {
+                ASSERT_EQ(heap.key(heap.top()), *keys.begin());
+            }
             // Ids not in the heap are ignored.
             heap.remove(-1);
             heap.update(100000, 0);

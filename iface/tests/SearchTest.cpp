@@ -92,8 +92,9 @@ TEST(SearchTest, TypedTextIsLiteralAtAWordStartAsPythonReSays) {
     const QList<bool> expected = pythonMatches(cases);
     ASSERT_EQ(expected.size(), cases.size()) << "python3";
     for (int i = 0; i < cases.size(); ++i) {
-        if (i < int(std::size(table)))
+        if (i < int(std::size(table))) {
             EXPECT_EQ(expected[i], table[i].match) << table[i].typed << " / " << table[i].name;
+        }
         EXPECT_EQ(algorithm.matches(cases[i].second, cases[i].first), expected[i])
             << cases[i].first.toStdString() << " / " << cases[i].second.toStdString();
     }

@@ -11,6 +11,7 @@
 #include "protocol/qmt_proxy/Headers.h"
 #include "protocol/qmt_proxy/Serializer.h"
 #include "protocol/qmt_proxy/exceptions.h"
+#include "protocol/qmt_proxy/groupRelay.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
 #include "runtime/json/parser/Value.h"
@@ -88,20 +89,6 @@ boost::optional<std::uint64_t> readableId(std::string const& header) {
     }
 }
 
-struct ClassRow {
-    unsigned char type;
-    ProxyServer::MessageClass::type messageClass;
-};
-// The shared-group messages of the server protocol.
-ClassRow const st_classes[] = {
-    {55, ProxyServer::MessageClass::Groups},  {56, ProxyServer::MessageClass::Groups},
-    {96, ProxyServer::MessageClass::Groups},  {101, ProxyServer::MessageClass::Groups},
-    {102, ProxyServer::MessageClass::Groups}, {103, ProxyServer::MessageClass::Groups},
-    {104, ProxyServer::MessageClass::Groups}, {105, ProxyServer::MessageClass::Groups},
-    {106, ProxyServer::MessageClass::Groups}, {107, ProxyServer::MessageClass::Groups},
-    {108, ProxyServer::MessageClass::Groups}, {109, ProxyServer::MessageClass::Groups},
-};
-
 struct ClassName {
     ProxyServer::MessageClass::type messageClass;
     char const* name;
@@ -112,9 +99,8 @@ ClassName const st_classNames[] = {{ProxyServer::MessageClass::Cmime, "Cmime"},
 }  // namespace
 
 std::uint32_t ProxyServer::classOf(unsigned char type) {
-    for (ClassRow const& row : st_classes)
-        if (row.type == type) return row.messageClass;
-    return 0;
+    orv::qmt_proxy::GroupRelayRow const* const row = orv::qmt_proxy::groupRelayRow(type);
+    return row ? std::uint32_t(row->messageClass) : 0u;
 }
 
 ProxyServer::ProxyServer(orv::io::AsyncLoop& loop, core::QmtVazozizur& link, core::CmimeVazozizur& cmime,

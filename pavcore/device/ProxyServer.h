@@ -7,6 +7,7 @@
 
 #include "protocol/qmt_proxy/Deserializer.h"
 #include "protocol/qmt_proxy/Message.h"
+#include "protocol/qmt_proxy/MessageClass.h"
 #include "runtime/pps/ServerConnection.h"
 
 #include <cstddef>
@@ -29,9 +30,7 @@ namespace pav::device {
 
 class ProxyServer : private orv::pps::ServerConnection {
 public:
-    struct MessageClass {
-        enum type : std::uint32_t { Cmime = 1, Groups = 2 };
-    };
+    using MessageClass = orv::qmt_proxy::MessageClass;
     // The classes print as "Zero", or "Cmime|Groups" and any other bits as "0x..".
     struct Classes {
         std::uint32_t bits = 0;

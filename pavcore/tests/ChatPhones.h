@@ -45,7 +45,9 @@ protected:
             "contacts",
             [this, withB] {
                 ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin()));
-                if (withB) ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin()));
+                if (withB) {
+                    ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin()));
+                }
             },
             [this, withB] { return m_a.saw("\"type\":\"contact\"") && (!withB || m_b.saw("\"type\":\"contact\"")); });
     }

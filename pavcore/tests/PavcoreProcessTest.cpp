@@ -85,7 +85,9 @@ TEST(PavcoreProcessTest, ConfigurationTable) {
         EXPECT_EQ(phone.runAndStop(c.args), c.status) << c.file;
         std::string const log = phone.log();
         for (auto const& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << c.file << ": " << text;
-        if (c.databaseMode) EXPECT_EQ(fileMode(phone.database()), c.databaseMode) << c.file;
+        if (c.databaseMode) {
+            EXPECT_EQ(fileMode(phone.database()), c.databaseMode) << c.file;
+        }
     }
     // Help is on standard output; the configuration keys are file-only.
     EXPECT_EQ(phone.run({"-h"}), 1);

@@ -138,7 +138,9 @@ TEST_F(WmidClientTest, PinsWithTheFallbackToAllDevices) {
             EXPECT_EQ(c.attributes, requests("attribute")) << c.result;
             // The fallback goes out under the same request id.
             auto const& sent = zel::wmid::script().requests;
-            if (sent.size() == 2) EXPECT_EQ(sent[0].user, sent[1].user);
+            if (sent.size() == 2) {
+                EXPECT_EQ(sent[0].user, sent[1].user);
+            }
         });
     }
     ASSERT_EQ("", script.run(m_loop));

@@ -141,7 +141,9 @@ TEST(AsyncLoopTest, UnmonitorDuringDispatchSkipsNothingAndRepeatsNothing) {
         for (int i = 0; i < 4; ++i) EXPECT_LE(calls[i], 1) << "victim " << victim << " fd " << i;
         // Descriptors that were not removed were dispatched exactly once.
         for (int i = 0; i < 4; ++i)
-            if (i != victim && i != 1) EXPECT_EQ(calls[i], 1) << "victim " << victim << " fd " << i;
+            if (i != victim && i != 1) {
+                EXPECT_EQ(calls[i], 1) << "victim " << victim << " fd " << i;
+            }
         for (auto& p : pipes) {
             close(p[0]);
             close(p[1]);

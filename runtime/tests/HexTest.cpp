@@ -46,6 +46,8 @@ TEST(HexTest, ParsesFourDigitUnits) {
     for (auto const& c : cases) {
         std::uint16_t value = 0x5555;
         EXPECT_EQ(c.ok, hex::parseUnit(c.text, value)) << c.text;
-        if (c.ok) EXPECT_EQ(c.value, value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.value, value) << c.text;
+        }
     }
 }

@@ -50,8 +50,9 @@ TEST_F(HttpTransferTest, MethodsSendTheirBodies) {
         std::size_t blank = out.body.find("\n\n");
         ASSERT_NE(std::string::npos, blank);
         EXPECT_TRUE(out.body.substr(blank + 2) == c.echoedBody);
-        if (c.method == Method::POST || c.method == Method::PUT || !c.entity.empty())
+        if (c.method == Method::POST || c.method == Method::PUT || !c.entity.empty()) {
             EXPECT_EQ(std::to_string(c.entity.size()), echoedHeader(out.body, "Content-Length").value_or("none"));
+        }
         EXPECT_EQ(Method::GET == c.method ? "GET" : out.headers["X-Method"], out.headers["X-Method"]);
     }
 }
@@ -216,7 +217,9 @@ TEST_F(HttpTransferTest, RedirectLimits) {
         Outcome out = fetch(m_server.url("/redirect?to=/echo"), options);
         EXPECT_EQ(c.status, out.status);
         EXPECT_EQ(c.result, *out.result);
-        if (c.status == 302) EXPECT_EQ("/echo", out.headers["Location"]);
+        if (c.status == 302) {
+            EXPECT_EQ("/echo", out.headers["Location"]);
+        }
     }
     RequestOptions options;
     options.m_maxRedirects = 1;
@@ -238,8 +241,12 @@ TEST_F(HttpTransferTest, ResponseSizeLimit) {
         options.m_maxResponseSize = c.limit;
         Outcome out = fetch(m_server.url(c.path), options);
         EXPECT_EQ(c.status, out.status);
-        if (c.status == 0) EXPECT_NE(CURLE_OK, *out.result);
-        if (c.status == 200) EXPECT_EQ(c.limit, out.body.size());
+        if (c.status == 0) {
+            EXPECT_NE(CURLE_OK, *out.result);
+        }
+        if (c.status == 200) {
+            EXPECT_EQ(c.limit, out.body.size());
+        }
     }
 }
 

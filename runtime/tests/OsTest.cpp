@@ -169,7 +169,9 @@ TEST(LocaleTest, CheckDefaultLocale) {
         else
             unsetenv("LANG");
         EXPECT_EQ(orv::os::checkDefaultLocale(), c.ok) << (c.lang ? c.lang : "unset");
-        if (!c.lang) EXPECT_STREQ(std::getenv("LANG"), "C");
+        if (!c.lang) {
+            EXPECT_STREQ(std::getenv("LANG"), "C");
+        }
     }
     if (original) setenv("LANG", keep.c_str(), 1);
 }

@@ -78,7 +78,9 @@ void makeContacts(orv::test::Script& script, Server& server, std::vector<Phone*>
         [phones, &server] {
             for (std::size_t i = 0; i < phones.size(); ++i)
                 for (std::size_t j = 0; j < phones.size(); ++j)
-                    if (i != j) ASSERT_TRUE(server.addContact(*phones[i], *phones[j], phones[j]->name()));
+                    if (i != j) {
+                        ASSERT_TRUE(server.addContact(*phones[i], *phones[j], phones[j]->name()));
+                    }
         },
         [phones] {
             for (std::size_t i = 0; i < phones.size(); ++i) {

@@ -6,6 +6,7 @@
 #define TUQ_CORE_GROUPCALENDARMANAGER_H
 
 #include "wmgroups/core/ListMessage.h"
+#include "wmgroups/data/AppointmentStore.h"
 #include "wmgroups/data/GroupCalendar.h"
 #include "wmgroups/data/GroupEventUpcoming.h"
 #include "wmgroups/sync/RecordOperation.h"
@@ -44,7 +45,7 @@ namespace tuq::core {
 class Core;
 struct Profile;
 
-class GroupCalendarManager {
+class GroupCalendarManager final : public data::AppointmentStore {
 public:
     // Milliseconds since 1970.
     using Clock = std::function<std::uint64_t()>;
@@ -70,17 +71,18 @@ public:
     GroupCalendarManager& operator=(GroupCalendarManager const&) = delete;
 
     // For the appointments.
-    std::string prv_generateAppointmentUri(std::string const& groupUri);
-    void addParentChildUri(std::string const& parent, std::string const& child);
-    boost::optional<std::string> popParentChildUri(std::string const& parent);
+    std::string prv_generateAppointmentUri(std::string const& groupUri) override;
+    void addParentChildUri(std::string const& parent, std::string const& child) override;
+    boost::optional<std::string> popParentChildUri(std::string const& parent) override;
     AppointmentPtr addAppointmentToDatabase(std::string const& groupUri, std::string const& uri,
-                                            std::string const& syncVersion, data::GroupCalendar::VCalendarPtr calendar);
+                                            std::string const& syncVersion,
+                                            data::GroupCalendar::VCalendarPtr calendar) override;
     bool changeAppointment(std::string const& groupUri, std::string const& uri, std::string const& syncVersion,
-                           data::GroupCalendar::VCalendarPtr calendar);
-    bool removeGroupCalendarAppointment(std::string const& groupUri, std::string const& uri);
+                           data::GroupCalendar::VCalendarPtr calendar) override;
+    bool removeGroupCalendarAppointment(std::string const& groupUri, std::string const& uri) override;
     AppointmentPtr getGroupCalendarAppointment(std::string const& groupUri, std::string const& uri,
-                                               bool upcomingOnly = false);
-    bool getGroupCalendarAppointments(std::string const& groupUri, Appointments& out);
+                                               bool upcomingOnly = false) override;
+    bool getGroupCalendarAppointments(std::string const& groupUri, Appointments& out) override;
 
     // From the group sync receiver, after it stored the record.
     bool handleIncomingCalendarAddMessage(database::Record const& record, std::string const& tableName,

@@ -62,11 +62,6 @@ boost::optional<bool> HandleRequest::optionalBool(orv::json::parser::Object cons
     return member->value->asScalar().asBool();
 }
 
-bool HandleRequest::prv_notBuilt() {
-    ORV_LOG(2) << st_tag << ": " << m_name << " is not handled by this build";
-    return false;
-}
-
 template <typename Action>
 bool HandleRequest::prv_guarded(Action const& action) {
     try {

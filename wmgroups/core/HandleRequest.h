@@ -8,10 +8,14 @@
 
 #include <boost/optional/optional.hpp>
 
+#include <memory>
 #include <string>
 
 namespace orv::json::parser {
 class Object;
+}
+namespace tuq::data {
+class Group;
 }
 
 namespace tuq::core {
@@ -33,8 +37,6 @@ public:
 
     // requestListAll, requestListAdd, requestListChange, requestListRemove, requestListElements.
     bool requestList();
-    // The row of a request whose handler is not part of this build.
-    bool prv_notBuilt();
 
     // Group and membership requests.
     bool groupCreateNew();
@@ -124,6 +126,9 @@ private:
     std::string prv_uriField(std::string const& key) const;
     void prv_sendMember(std::string const& groupUri, orv::pin::Pin const& pin, bool isAdmin, int kind,
                         bool withContext);
+    // The group the URI names when this user administers it; none after logging the line that says why not.
+    std::unique_ptr<data::Group> prv_adminGroup(std::string const& uri, std::string const& missing,
+                                                std::string const& notAdmin);
     // 0 the list, 1 its comments, 2 one item.
     bool prv_clearListSplat(int which);
     bool prv_clearPictureSplat(bool comments);

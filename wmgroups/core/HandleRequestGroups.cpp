@@ -65,6 +65,17 @@ bool hashAdminPassword(std::string const& password, std::string const& uniqueNam
     return crypto::adminPasswordDigest(password, uniqueName, value.data(), value.data() + st_saltSize);
 }
 
+// The PIN of a group contact URI; none for a text that is no URI or holds no PIN.
+boost::optional<orv::pin::Pin> contactPin(std::string const& contactUri) {
+    try {
+        utils::Uri parsed;
+        parsed.parse(contactUri);
+        return orv::pin::Pin(parsed.getValue());
+    } catch (std::exception const&) {
+        return boost::none;
+    }
+}
+
 }  // namespace
 
 std::string HandleRequest::prv_uriField(std::string const& key) const {
@@ -111,20 +122,27 @@ bool HandleRequest::groupCreateNew() {
     return true;
 }
 
+std::unique_ptr<data::Group> HandleRequest::prv_adminGroup(std::string const& uri, std::string const& missing,
+                                                           std::string const& notAdmin) {
+    auto group = m_core.getGroupManager().getGroupByUri(uri);
+    if (!group) {
+        ORV_LOG(2) << missing;
+        return nullptr;
+    }
+    if (!group->isAdmin()) {
+        ORV_LOG(2) << notAdmin;
+        return nullptr;
+    }
+    return group;
+}
+
 bool HandleRequest::groupDelete() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     prv_clearCalendarData(uri);
-    GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << st_tag << " Failed to find group by groupUri for groupDelete";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << st_tag << " Only admins can call groupDelete";
-        return false;
-    }
-    if (!groups.deleteGroup(*group, true)) {
+    auto const group = prv_adminGroup(uri, std::string(st_tag) + " Failed to find group by groupUri for groupDelete",
+                                      std::string(st_tag) + " Only admins can call groupDelete");
+    if (!group) return false;
+    if (!m_core.getGroupManager().deleteGroup(*group, true)) {
         ORV_LOG(2) << st_tag << " Could not successfully delete group and notify UI";
         return false;
     }
@@ -168,29 +186,19 @@ bool HandleRequest::groupLeave() {
 bool HandleRequest::groupMemberRemove() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     std::string const contactUri = prv_uriField(utils::str::contactUri);
+    std::string const prefix = std::string(st_tag) + "::groupMemberRemove: ";
+    auto const group = prv_adminGroup(uri, prefix + "Failed to find group by groupUri " + uri,
+                                      prefix + "Only admins can call groupMemberRemove");
+    if (!group) return false;
     GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find group by groupUri " << uri;
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << st_tag << "::groupMemberRemove: Only admins can call groupMemberRemove";
-        return false;
-    }
     utils::PinSet others;
     if (!groups.getMemberPins(group->id, others, false)) {
         ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find any pins for group " << group->id
                    << " for groupMemberRemove";
         return false;
     }
-    orv::pin::Pin target;
-    try {
-        utils::Uri parsed;
-        parsed.parse(contactUri);
-        target = orv::pin::Pin(parsed.getValue());
-    } catch (std::exception const&) {
-    }
+    // A text that is no contact URI names no member.
+    orv::pin::Pin const target = contactPin(contactUri).value_or(orv::pin::Pin());
     if (others.count(target) == 0) {
         ORV_LOG(2) << st_tag << "::groupMemberRemove: Failed to find contact " << contactUri
                    << " for groupMemberRemove";
@@ -226,28 +234,16 @@ bool HandleRequest::groupMemberAdmin() {
     std::string const uri = prv_uriField(utils::str::groupUri);
     bool const add = m_name == "groupMemberAdminAdd";
     std::string const prefix = std::string(st_tag) + "::" + m_name;
-    orv::pin::Pin target;
-    try {
-        utils::Uri parsed;
-        parsed.parse(contactUri);
-        target = orv::pin::Pin(parsed.getValue());
-    } catch (std::exception const&) {
-        throw orv::json::parser::wrong_type("groupContact URI", utils::str::contactUri);
-    }
+    boost::optional<orv::pin::Pin> const parsed = contactPin(contactUri);
+    if (!parsed) throw orv::json::parser::wrong_type("groupContact URI", utils::str::contactUri);
+    orv::pin::Pin const target = *parsed;
     orv::pin::Pin const own(m_profile.m_pin);
     if (target == own) {
         ORV_LOG(2) << prefix << ": Unable to modify own admin privileges.";
         return false;
     }
-    auto const group = m_core.getGroupManager().getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << prefix << ": Failed to getGroupByUri";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << prefix << ": Only admins can call";
-        return false;
-    }
+    auto const group = prv_adminGroup(uri, prefix + ": Failed to getGroupByUri", prefix + ": Only admins can call");
+    if (!group) return false;
     std::vector<data::GroupMember> members;
     m_core.getDatabaseManager().listGroupMembers(group->id, members);
     sync::GroupSyncSender::Names names;
@@ -270,16 +266,10 @@ bool HandleRequest::groupAdminSetPassword() {
     std::string const password = requiredText(m_parameters, utils::str::setAdministratorPassword);
     std::string const uri = prv_uriField(utils::str::groupUri);
     std::string const prefix = std::string(st_tag) + "::groupAdminSetPassword: ";
+    auto const group = prv_adminGroup(uri, prefix + "Failed to getGroupByUri for groupAdminSetPassword",
+                                      prefix + "Only admins can call groupAdminSetPassword");
+    if (!group) return false;
     GroupManager& groups = m_core.getGroupManager();
-    auto const group = groups.getGroupByUri(uri);
-    if (!group) {
-        ORV_LOG(2) << prefix << "Failed to getGroupByUri for groupAdminSetPassword";
-        return false;
-    }
-    if (!group->isAdmin()) {
-        ORV_LOG(2) << prefix << "Only admins can call groupAdminSetPassword";
-        return false;
-    }
     std::vector<std::uint8_t> value;
     if (!crypto::randomBytes(st_saltSize, value) || value.size() < st_saltSize) {
         ORV_LOG(2) << prefix << "Cannot generate random values";

@@ -1,5 +1,7 @@
 #include "wmgroups/data/GroupCalendar.h"
 
+#include "wmgroups/data/AppointmentStore.h"
+
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -13,7 +15,6 @@
 #include "wmgroups/calendar/vcalendar/VCalendar.h"
 #include "wmgroups/calendar/vcalendar/VCalendarReader.h"
 #include "wmgroups/calendar/vcalendar/VCalendarWriter.h"
-#include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/Record.h"
@@ -105,7 +106,7 @@ std::string GroupCalendar::splatKey() const {
 
 // ---- The phone calendar's list requests ----
 
-bool GroupCalendar::loadAll(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+bool GroupCalendar::loadAll(AppointmentStore& manager, boost::optional<std::string> const& listId,
                             std::vector<Ptr>& out) {
     ORV_LOG(6) << st_tag << "::loadAll()";
     std::string const groupUri = listId.value_or(std::string());
@@ -149,7 +150,7 @@ GroupCalendar::VCalendarPtr GroupCalendar::prv_buildVCalendar(char const* operat
     return calendar;
 }
 
-GroupCalendar::Ptr GroupCalendar::add(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+GroupCalendar::Ptr GroupCalendar::add(AppointmentStore& manager, boost::optional<std::string> const& listId,
                                       JsonObject const& json) {
     std::string input;
     json.write(input);
@@ -176,7 +177,7 @@ GroupCalendar::Ptr GroupCalendar::add(core::GroupCalendarManager& manager, boost
     return manager.addAppointmentToDatabase(groupUri, uri, syncVersion, calendar);
 }
 
-bool GroupCalendar::change(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+bool GroupCalendar::change(AppointmentStore& manager, boost::optional<std::string> const& listId,
                            JsonObject const& json) {
     ORV_LOG(6) << st_tag << "::change()";
     std::string const groupUri = listId.value_or(std::string());
@@ -200,7 +201,7 @@ bool GroupCalendar::change(core::GroupCalendarManager& manager, boost::optional<
     return manager.changeAppointment(groupUri, uri, syncVersion, calendar);
 }
 
-bool GroupCalendar::remove(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+bool GroupCalendar::remove(AppointmentStore& manager, boost::optional<std::string> const& listId,
                            JsonObject const& json) {
     ORV_LOG(6) << st_tag << "::remove()";
     std::string const groupUri = listId.value_or(std::string());
@@ -218,9 +219,9 @@ bool GroupCalendar::remove(core::GroupCalendarManager& manager, boost::optional<
     return manager.removeGroupCalendarAppointment(groupUri, uri);
 }
 
-bool GroupCalendar::prv_getChildEvents(std::string const& uri, core::GroupCalendarManager& manager,
-                                       JsonObject const& json, std::string const& groupUri,
-                                       std::vector<DateTime>& coveredDates, std::vector<std::string>& childJsons) {
+bool GroupCalendar::prv_getChildEvents(std::string const& uri, AppointmentStore& manager, JsonObject const& json,
+                                       std::string const& groupUri, std::vector<DateTime>& coveredDates,
+                                       std::vector<std::string>& childJsons) {
     auto const recurrence = json.find("recurrence");
     if (recurrence == json.end() || !recurrence->value->isObject()) {
         ORV_LOG(6) << st_tag << "::prv_getChildEvents(): This event has no recurrence: "

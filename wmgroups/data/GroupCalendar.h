@@ -23,9 +23,6 @@ namespace tuq::calendar::vcalendar {
 class VCalendar;
 struct VEvent;
 }  // namespace tuq::calendar::vcalendar
-namespace tuq::core {
-class GroupCalendarManager;
-}
 namespace tuq::database {
 class DatabaseManager;
 class Record;
@@ -37,6 +34,8 @@ extern std::string const CancelledPrefix;
 }  // namespace tuq::calendar
 
 namespace tuq::data {
+
+class AppointmentStore;
 
 class GroupCalendar {
 public:
@@ -60,13 +59,12 @@ public:
     virtual ~GroupCalendar() = default;
 
     // The phone calendar's list requests; listId is the group URI.
-    static bool loadAll(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<Ptr>& out);
-    static Ptr add(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+    static bool loadAll(AppointmentStore& manager, boost::optional<std::string> const& listId, std::vector<Ptr>& out);
+    static Ptr add(AppointmentStore& manager, boost::optional<std::string> const& listId,
                    orv::json::parser::Object const& json);
-    static bool change(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+    static bool change(AppointmentStore& manager, boost::optional<std::string> const& listId,
                        orv::json::parser::Object const& json);
-    static bool remove(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+    static bool remove(AppointmentStore& manager, boost::optional<std::string> const& listId,
                        orv::json::parser::Object const& json);
 
     // Loaded from the "Cal:" record on first use; may stay empty.
@@ -98,7 +96,7 @@ private:
     bool prv_getCalendarAsJsonString(std::string& out);
     // Collects the changed occurrences the manager holds for this identifier: their calendar JSON
     // texts and the occurrence dates they replace.
-    static bool prv_getChildEvents(std::string const& uri, core::GroupCalendarManager& manager,
+    static bool prv_getChildEvents(std::string const& uri, AppointmentStore& manager,
                                    orv::json::parser::Object const& json, std::string const& groupUri,
                                    std::vector<DateTime>& coveredDates, std::vector<std::string>& childJsons);
     // Reads the appointment and its children into a new vCalendar; the sync version it carried.

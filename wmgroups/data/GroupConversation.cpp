@@ -4,8 +4,6 @@
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/uri.h"
-#include "wmgroups/core/ChatManager.h"
-#include "wmgroups/core/GroupManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/utils/Const.h"
@@ -77,28 +75,24 @@ unsigned GroupConversation::lifetimeIndexFromName(std::string const& name) {
     return 7;
 }
 
-bool GroupConversation::loadAll(core::ChatManager& chats, boost::optional<std::string> const& listId,
-                                std::vector<std::unique_ptr<GroupConversation>>& out) {
-    core::GroupManager& groups = chats.getGroupManager();
-    std::vector<std::unique_ptr<Group>> selected;
-    if (!listId) {
-        groups.readGroups(selected);
-    } else {
-        if (!boost::starts_with(*listId, "tuqpim://group/")) return false;
-        std::unique_ptr<Group> group = groups.getGroupByUri(*listId);
-        if (!group) {
-            ORV_LOG(2) << st_tag << "::loadAll() Problem finding groupByUri";
-            return false;
-        }
-        ORV_LOG(6) << st_tag << "::loadAll() groupId=" << group->id;
-        selected.push_back(std::move(group));
+bool GroupConversation::prv_isGroupUri(std::string const& listId) {
+    return boost::starts_with(listId, "tuqpim://group/");
+}
+
+bool GroupConversation::prv_select(std::unique_ptr<Group> group, std::vector<std::unique_ptr<Group>>& selected) {
+    if (!group) {
+        ORV_LOG(2) << st_tag << "::loadAll() Problem finding groupByUri";
+        return false;
     }
-    for (auto const& group : selected) {
-        if (!chats.listConversations(group->id, out))
-            ORV_LOG(3) << st_tag << "::loadAll() "
-                       << "Problem loading conversations for groupId=" << group->id;
-    }
+    ORV_LOG(6) << st_tag << "::loadAll() groupId=" << group->id;
+    selected.push_back(std::move(group));
     return true;
+}
+
+void GroupConversation::prv_listed(std::uint32_t groupId, bool loaded) {
+    if (!loaded)
+        ORV_LOG(3) << st_tag << "::loadAll() "
+                   << "Problem loading conversations for groupId=" << groupId;
 }
 
 void GroupConversation::setLatestMessage(std::string const& text, std::uint64_t time) {

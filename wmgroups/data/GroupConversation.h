@@ -3,6 +3,8 @@
 #ifndef TUQ_DATA_GROUPCONVERSATION_H
 #define TUQ_DATA_GROUPCONVERSATION_H
 
+#include "wmgroups/data/Group.h"
+
 #include <boost/optional/optional.hpp>
 
 #include <cstdint>
@@ -11,9 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class ChatManager;
-}
 namespace tuq::database {
 class DatabaseManager;
 }
@@ -43,8 +42,18 @@ public:
     static unsigned lifetimeIndexFromName(std::string const& name);
 
     // Without a list id the conversations of every group, else those of the group it names.
-    static bool loadAll(core::ChatManager& chats, boost::optional<std::string> const& listId,
-                        std::vector<std::unique_ptr<GroupConversation>>& out);
+    template <typename ChatManager>
+    static bool loadAll(ChatManager& chats, boost::optional<std::string> const& listId,
+                        std::vector<std::unique_ptr<GroupConversation>>& out) {
+        auto& groups = chats.getGroupManager();
+        std::vector<std::unique_ptr<Group>> selected;
+        if (!listId)
+            groups.readGroups(selected);
+        else if (!prv_isGroupUri(*listId) || !prv_select(groups.getGroupByUri(*listId), selected))
+            return false;
+        for (auto const& group : selected) prv_listed(group->id, chats.listConversations(group->id, out));
+        return true;
+    }
 
     void setLatestMessage(std::string const& text, std::uint64_t time);
     bool isGeneralDiscussion() const;
@@ -62,6 +71,12 @@ public:
     boost::optional<std::uint64_t> latestTimestamp;
 
 private:
+    static bool prv_isGroupUri(std::string const& listId);
+    // Appends the group the list id names; false, logged, for none.
+    static bool prv_select(std::unique_ptr<Group> group, std::vector<std::unique_ptr<Group>>& selected);
+    // Logs a group whose conversations did not load.
+    static void prv_listed(std::uint32_t groupId, bool loaded);
+
     database::DatabaseManager* m_database;
     Typers m_typers;
     mutable boost::optional<bool> m_isUpdated;

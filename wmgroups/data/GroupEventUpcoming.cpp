@@ -1,7 +1,6 @@
 #include "wmgroups/data/GroupEventUpcoming.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/data/Group.h"
 
 namespace tuq::data {
@@ -24,8 +23,7 @@ bool GroupEventUpcoming::getUpcomingEventTimes(DateTime& start, DateTime& end) {
     return GroupCalendar::getUpcomingEventTimes(start, end);
 }
 
-bool GroupEventUpcoming::loadAll(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
-                                 std::vector<std::unique_ptr<GroupEventUpcoming>>& out) {
+bool GroupEventUpcoming::prv_isLoadAllGroup(boost::optional<std::string> const& listId) {
     ORV_LOG(6) << st_tag << "::loadAll()";
     std::string const groupUri = listId.value_or(std::string());
     if (groupUri.empty()) {
@@ -38,7 +36,7 @@ bool GroupEventUpcoming::loadAll(core::GroupCalendarManager& manager, boost::opt
         return false;
     }
     ORV_LOG(6) << st_tag << "::loadAll() groupId=" << groupId;
-    return manager.getUpcomingEvents(groupUri, out);
+    return true;
 }
 
 }  // namespace tuq::data

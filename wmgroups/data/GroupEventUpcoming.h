@@ -18,8 +18,15 @@ public:
     bool getUpcomingEventTimes(DateTime& start, DateTime& end);
 
     // requestListAll of "groupEventsUpcoming"; listId is the group URI.
-    static bool loadAll(core::GroupCalendarManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<std::unique_ptr<GroupEventUpcoming>>& out);
+    template <typename GroupCalendarManager>
+    static bool loadAll(GroupCalendarManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<std::unique_ptr<GroupEventUpcoming>>& out) {
+        return prv_isLoadAllGroup(listId) && manager.getUpcomingEvents(*listId, out);
+    }
+
+private:
+    // True for a list id naming a group; logs why not otherwise.
+    static bool prv_isLoadAllGroup(boost::optional<std::string> const& listId);
 };
 
 }  // namespace tuq::data

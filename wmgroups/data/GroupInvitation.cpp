@@ -51,8 +51,8 @@ bool GroupInvitation::loadAll(database::DatabaseManager& database, std::vector<G
     return true;
 }
 
-void GroupInvitation::getSerializedInvite(invite::InvitationManager& manager, std::string& out) const {
-    appendSerializedInvite(manager, invitation, st_tag, out);
+void GroupInvitation::prv_appendSerialized(bool encoded, GroupInvitationData::Bytes const& bytes, std::string& out) {
+    appendSerializedInvite(encoded, bytes, st_tag, out);
 }
 
 void GroupInvitation::writeJson(std::string& out) const {

@@ -32,10 +32,18 @@ public:
     // The received invitations, without those made for a restore.
     static bool loadAll(database::DatabaseManager& database, std::vector<GroupInvitation>& out);
     // Appends the invitation as it is sent; nothing when it cannot be encoded.
-    void getSerializedInvite(invite::InvitationManager& manager, std::string& out) const;
+    template <typename InvitationManager>
+    void getSerializedInvite(InvitationManager& manager, std::string& out) const {
+        GroupInvitationData::Bytes bytes;
+        bool const encoded = manager.createOutgoingInvitationData(invitation, bytes);
+        prv_appendSerialized(encoded, bytes, out);
+    }
     void writeJson(std::string& out) const;
 
     GroupInvitationData invitation;
+
+private:
+    static void prv_appendSerialized(bool encoded, GroupInvitationData::Bytes const& bytes, std::string& out);
 };
 
 std::ostream& operator<<(std::ostream& out, GroupInvitation const& received);

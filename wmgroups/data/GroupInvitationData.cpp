@@ -1,7 +1,6 @@
 #include "wmgroups/data/GroupInvitationData.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/invite/InvitationManager.h"
 #include "wmgroups/utils/print.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
@@ -68,10 +67,8 @@ GroupInvitationData::GroupInvitationData(std::string groupName_, std::string gro
       numTries(numTries_),
       inviterUri(userPinUri(inviterPin)) {}
 
-void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
-                            std::string& out) {
-    std::vector<std::uint8_t> bytes;
-    if (!manager.createOutgoingInvitationData(invitation, bytes)) {
+void appendSerializedInvite(bool encoded, GroupInvitationData::Bytes const& bytes, char const* tag, std::string& out) {
+    if (!encoded) {
         ORV_LOG(2) << tag << "::getSerializedInvite() problem creating invitation Data";
         return;
     }

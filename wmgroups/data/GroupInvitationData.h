@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::invite {
-class InvitationManager;
-}
-
 namespace tuq::data {
 
 namespace InvitationStatus {
@@ -78,10 +74,9 @@ public:
     std::uint16_t variantId = 0;
 };
 
-// Appends the invitation as the manager encodes it for sending; when it cannot be encoded, logs
-// under the tag and appends nothing.
-void appendSerializedInvite(invite::InvitationManager& manager, GroupInvitationData const& invitation, char const* tag,
-                            std::string& out);
+// Appends the invitation as the invitation manager encoded it for sending; when it could not be
+// encoded, logs under the tag and appends nothing.
+void appendSerializedInvite(bool encoded, GroupInvitationData::Bytes const& bytes, char const* tag, std::string& out);
 
 // Ids, names and state only: secrets and keys never reach a log line.
 std::ostream& operator<<(std::ostream& out, GroupInvitationData const& invitation);

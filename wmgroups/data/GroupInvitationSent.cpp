@@ -38,8 +38,9 @@ bool GroupInvitationSent::loadAll(database::DatabaseManager& database, std::vect
     return true;
 }
 
-void GroupInvitationSent::getSerializedInvite(invite::InvitationManager& manager, std::string& out) const {
-    appendSerializedInvite(manager, invitation, st_tag, out);
+void GroupInvitationSent::prv_appendSerialized(bool encoded, GroupInvitationData::Bytes const& bytes,
+                                               std::string& out) {
+    appendSerializedInvite(encoded, bytes, st_tag, out);
 }
 
 void GroupInvitationSent::writeJson(std::string& out) const {

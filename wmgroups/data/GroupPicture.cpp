@@ -2,7 +2,6 @@
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/core/PictureManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -99,8 +98,7 @@ void GroupPicture::writeJson(std::string& out) const {
     if (picturePathFullsize) object.addString(utils::str::picturePathFullsize, *picturePathFullsize);
 }
 
-bool GroupPicture::loadAll(core::PictureManager& manager, boost::optional<std::string> const& listId,
-                           std::vector<GroupPicture>& out) {
+bool GroupPicture::prv_isLoadAllGroup(boost::optional<std::string> const& listId) {
     if (!listId) {
         ORV_LOG(2) << st_tag << "::loadAll(): No listId found in listContext; cannot load group pictures";
         return false;
@@ -115,7 +113,7 @@ bool GroupPicture::loadAll(core::PictureManager& manager, boost::optional<std::s
         return false;
     }
     ORV_LOG(6) << st_tag << "::loadAll() groupId=" << groupId;
-    return manager.findAllPictures(*listId, out);
+    return true;
 }
 
 std::ostream& operator<<(std::ostream& out, GroupPicture const& picture) {

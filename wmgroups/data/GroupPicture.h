@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class PictureManager;
-}
 namespace tuq::database {
 class DatabaseManager;
 }
@@ -38,8 +35,11 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupPicture"; listId is the group URI.
-    static bool loadAll(core::PictureManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<GroupPicture>& out);
+    template <typename PictureManager>
+    static bool loadAll(PictureManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<GroupPicture>& out) {
+        return prv_isLoadAllGroup(listId) && manager.findAllPictures(*listId, out);
+    }
 
     std::string picturePathThumbnail;
     std::string groupContactUri;
@@ -51,6 +51,9 @@ public:
     boost::optional<std::string> picturePathFullsize;
 
 private:
+    // True for a list id naming a group; logs why not otherwise.
+    static bool prv_isLoadAllGroup(boost::optional<std::string> const& listId);
+
     database::DatabaseManager* m_database;
     mutable boost::optional<bool> m_isUpdated;
     mutable boost::optional<bool> m_isCommentsUpdated;

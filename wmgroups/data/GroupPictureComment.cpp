@@ -2,14 +2,12 @@
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/core/PictureManager.h"
+#include "wmgroups/data/commentKey.h"
 #include "wmgroups/database/Record.h"
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
-#include "wmgroups/utils/pin.h"
 #include "wmgroups/utils/str.h"
 
-#include <cstdio>
 #include <ostream>
 
 namespace tuq::data {
@@ -17,20 +15,6 @@ namespace tuq::data {
 namespace {
 
 char const st_tag[] = "TUQ::data::GroupPictureComment";
-
-// Hexadecimal digits as a number; the digits before the first other character count.
-std::uint64_t hexTime(std::string const& text) {
-    std::uint64_t value = 0;
-    for (char c : text) {
-        int const digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) break;
-        value = value * 16 + std::uint64_t(digit);
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -43,9 +27,7 @@ GroupPictureComment::GroupPictureComment(std::uint64_t timestamp_, orv::pin::Pin
       message(std::move(message_)) {}
 
 std::string GroupPictureComment::makeMessageId(std::uint64_t timestamp, orv::pin::Pin const& author) {
-    char hex[20];
-    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(timestamp));
-    return hex + ("/" + author.text());
+    return makeCommentKey(timestamp, author);
 }
 
 std::unique_ptr<GroupPictureComment> GroupPictureComment::fromRecord(database::Record const& record) {
@@ -53,20 +35,18 @@ std::unique_ptr<GroupPictureComment> GroupPictureComment::fromRecord(database::R
         ORV_LOG(2) << st_tag << "::fromRecord: bad record type";
         return nullptr;
     }
-    std::string::size_type const slash = record.key.find('/');
-    if (slash == std::string::npos) {
-        ORV_LOG(2) << st_tag << "::fromRecord: bad record key: " << record.key;
-        return nullptr;
-    }
-    orv::pin::Pin author;
+    boost::optional<CommentKey> key;
     try {
-        author = utils::pin::fromString(record.key.substr(slash + 1));
+        key = readCommentKey(record.key);
     } catch (std::exception const&) {
+        // A key whose PIN does not read is as bad as one without "/": logged below.
+    }
+    if (!key) {
         ORV_LOG(2) << st_tag << "::fromRecord: bad record key: " << record.key;
         return nullptr;
     }
-    auto comment = std::make_unique<GroupPictureComment>(hexTime(record.key.substr(0, slash)), author,
-                                                         record.m_string.value_or(std::string()));
+    auto comment =
+        std::make_unique<GroupPictureComment>(key->timestamp, key->author, record.m_string.value_or(std::string()));
     // The stored key stays the element's identity, as its author wrote it.
     comment->messageId = record.key;
     return comment;
@@ -82,13 +62,12 @@ void GroupPictureComment::writeJson(std::string& out) const {
     object.addString(utils::str::message, message);
 }
 
-bool GroupPictureComment::loadAll(core::PictureManager& manager, boost::optional<std::string> const& listId,
-                                  std::vector<GroupPictureComment>& out) {
+bool GroupPictureComment::prv_hasLoadAllListId(boost::optional<std::string> const& listId) {
     if (!listId) {
         ORV_LOG(2) << st_tag << "::loadAll(): No listId; cannot load group picture comments";
         return false;
     }
-    return manager.findAllPictureComments(*listId, out);
+    return true;
 }
 
 std::ostream& operator<<(std::ostream& out, GroupPictureComment const& comment) {

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class PictureManager;
-}
 namespace tuq::database {
 class Record;
 }
@@ -37,13 +34,20 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupPictureComment"; listId is the picture URI.
-    static bool loadAll(core::PictureManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<GroupPictureComment>& out);
+    template <typename PictureManager>
+    static bool loadAll(PictureManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<GroupPictureComment>& out) {
+        return prv_hasLoadAllListId(listId) && manager.findAllPictureComments(*listId, out);
+    }
 
     std::uint64_t timestamp;
     std::string senderUri;
     std::string messageId;
     std::string message;
+
+private:
+    // False, logged, without a list id.
+    static bool prv_hasLoadAllListId(boost::optional<std::string> const& listId);
 };
 
 std::ostream& operator<<(std::ostream& out, GroupPictureComment const& comment);

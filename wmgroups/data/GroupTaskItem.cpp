@@ -3,7 +3,6 @@
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/uri.h"
-#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/data/GroupTaskList.h"
 #include "wmgroups/data/vocabulary.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -246,8 +245,8 @@ void GroupTaskItem::writeJson(std::string& out) const {
     object.addBool(utils::str::isDeleted, isDeleted);
 }
 
-bool GroupTaskItem::loadAll(core::TaskManager& manager, boost::optional<std::string> const& listId,
-                            std::vector<GroupTaskItem>& out) {
+bool GroupTaskItem::prv_loadAllList(boost::optional<std::string> const& listId, std::uint32_t& groupId,
+                                    std::string& name) {
     if (!listId) {
         ORV_LOG(2) << st_tag << "::loadAll(): No listId found in listContext; cannot load group task items";
         return false;
@@ -263,11 +262,10 @@ bool GroupTaskItem::loadAll(core::TaskManager& manager, boost::optional<std::str
         ORV_LOG(2) << st_tag << "::loadAll(): No '-' in listId: " << rest;
         return false;
     }
-    std::uint32_t const groupId = GroupTaskList::groupIdFromText(rest.substr(0, dash));
+    groupId = GroupTaskList::groupIdFromText(rest.substr(0, dash));
     ORV_LOG(6) << st_tag << "::loadAll() groupId=" << groupId;
-    std::string name;
     orv::string::uri::decode(name, rest, dash + 1);
-    return manager.listGroupTaskItemsByName(groupId, name, out);
+    return true;
 }
 
 }  // namespace tuq::data

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class TaskManager;
-}
 namespace tuq::database {
 class DatabaseManager;
 class Record;
@@ -59,8 +56,13 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupListItem"; listId is the list URI.
-    static bool loadAll(core::TaskManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<GroupTaskItem>& out);
+    template <typename TaskManager>
+    static bool loadAll(TaskManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<GroupTaskItem>& out) {
+        std::uint32_t groupId = 0;
+        std::string name;
+        return prv_loadAllList(listId, groupId, name) && manager.listGroupTaskItemsByName(groupId, name, out);
+    }
 
     std::uint32_t groupId;
     std::string listUri;
@@ -71,6 +73,9 @@ public:
     bool incoming = false;
 
 private:
+    // The group and list name the list id names; false, logged, for none.
+    static bool prv_loadAllList(boost::optional<std::string> const& listId, std::uint32_t& groupId, std::string& name);
+
     database::DatabaseManager* m_database;
     mutable boost::optional<bool> m_isUpdated;
 };

@@ -3,7 +3,6 @@
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/uri.h"
-#include "wmgroups/core/TaskManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/vocabulary.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -56,19 +55,18 @@ void GroupTaskList::writeJson(std::string& out) const {
     object.addBool(utils::str::isListUpdated, isUpdated());
 }
 
-bool GroupTaskList::loadAll(core::TaskManager& manager, boost::optional<std::string> const& listId,
-                            std::vector<GroupTaskList>& out) {
+std::uint32_t GroupTaskList::prv_loadAllGroupId(boost::optional<std::string> const& listId) {
     if (!listId) {
         ORV_LOG(2) << st_tag << "::loadAll(): No listId found in listContext; cannot load group tasks ";
-        return false;
+        return 0;
     }
     std::uint32_t const groupId = Group::getIdFromUri(*listId);
     if (groupId == 0) {
         ORV_LOG(3) << st_tag << "::loadAll() no groupId with groupUri=" << *listId;
-        return false;
+        return 0;
     }
     ORV_LOG(6) << st_tag << "::loadAll() groupId=" << groupId;
-    return manager.listGroupTaskLists(groupId, out);
+    return groupId;
 }
 
 }  // namespace tuq::data

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class TaskManager;
-}
 namespace tuq::database {
 class DatabaseManager;
 }
@@ -34,13 +31,20 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupList"; listId is the group URI.
-    static bool loadAll(core::TaskManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<GroupTaskList>& out);
+    template <typename TaskManager>
+    static bool loadAll(TaskManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<GroupTaskList>& out) {
+        std::uint32_t const groupId = prv_loadAllGroupId(listId);
+        return groupId != 0 && manager.listGroupTaskLists(groupId, out);
+    }
 
     std::uint32_t groupId;
     std::string name;
 
 private:
+    // The group the list id names; 0, logged, for none.
+    static std::uint32_t prv_loadAllGroupId(boost::optional<std::string> const& listId);
+
     database::DatabaseManager* m_database;
     mutable boost::optional<bool> m_isUpdated;
     mutable boost::optional<bool> m_isCommentsUpdated;

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class TaskManager;
-}
 namespace tuq::database {
 class Record;
 }
 
 namespace tuq::data {
+
+class GroupTaskList;
 
 class GroupTaskListComment {
 public:
@@ -34,14 +33,25 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupListComment"; listId is the list URI.
-    static bool loadAll(core::TaskManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<GroupTaskListComment>& out);
+    template <typename TaskManager>
+    static bool loadAll(TaskManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<GroupTaskListComment>& out) {
+        if (!prv_hasLoadAllListId(listId)) return false;
+        auto const list = manager.getGroupTaskListByUri(*listId);
+        return prv_isLoadAllList(*listId, list.get()) && manager.listGroupTaskListComments(*list, out);
+    }
 
     std::uint64_t timestamp;
     std::string message;
     orv::pin::Pin author;
     std::string senderUri;
     std::string messageId;
+
+private:
+    // False, logged, without a list id.
+    static bool prv_hasLoadAllListId(boost::optional<std::string> const& listId);
+    // False, logged, when the list id names no list.
+    static bool prv_isLoadAllList(std::string const& listId, GroupTaskList const* list);
 };
 
 }  // namespace tuq::data

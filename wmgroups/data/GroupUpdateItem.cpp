@@ -2,7 +2,6 @@
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/vocabulary.h"
 #include "wmgroups/utils/DataBuffer.h"
@@ -185,15 +184,14 @@ void GroupUpdateItem::writeJson(std::string& out) const {
     object.addOptional(utils::str::itemName, itemName);
 }
 
-bool GroupUpdateItem::loadAll(core::GroupUpdateManager& manager, boost::optional<std::string> const& listId,
-                              std::vector<std::unique_ptr<GroupUpdateItem>>& out) {
+bool GroupUpdateItem::prv_loadAllGroupId(boost::optional<std::string> const& listId, std::uint32_t& groupId) {
     if (!listId) {
         ORV_LOG(2) << st_tag << "::loadAll(): No listId; cannot load group updates";
         return false;
     }
-    std::uint32_t const groupId = Group::getIdFromUri(*listId);
+    groupId = Group::getIdFromUri(*listId);
     ORV_LOG(6) << st_tag << "::loadAll() groupId=" << groupId;
-    return manager.getUpdates(groupId, out);
+    return true;
 }
 
 }  // namespace tuq::data

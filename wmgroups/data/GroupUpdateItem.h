@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace tuq::core {
-class GroupUpdateManager;
-}
-
 namespace tuq::data {
 
 class GroupUpdateItem {
@@ -58,8 +54,12 @@ public:
     void writeJson(std::string& out) const;
 
     // requestListAll of "groupUpdates"; listId is the group URI.
-    static bool loadAll(core::GroupUpdateManager& manager, boost::optional<std::string> const& listId,
-                        std::vector<std::unique_ptr<GroupUpdateItem>>& out);
+    template <typename GroupUpdateManager>
+    static bool loadAll(GroupUpdateManager& manager, boost::optional<std::string> const& listId,
+                        std::vector<std::unique_ptr<GroupUpdateItem>>& out) {
+        std::uint32_t groupId = 0;
+        return prv_loadAllGroupId(listId, groupId) && manager.getUpdates(groupId, out);
+    }
 
     std::uint64_t timestamp;
     std::string updateId;
@@ -76,6 +76,9 @@ public:
     Text itemName;
 
 private:
+    // The group id the list id names; false, logged, without a list id.
+    static bool prv_loadAllGroupId(boost::optional<std::string> const& listId, std::uint32_t& groupId);
+
     NameResolver m_resolver;
 };
 

@@ -3,6 +3,7 @@
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/exceptions.h"
 #include "protocol/orv_im/Message.h"
+#include "protocol/qmt_proxy/groupRelay.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
@@ -42,6 +43,40 @@ bool fromMember(std::string const& addr) {
     }
 }
 
+// Who may send what: a message is taken only from the origin its relay row names.
+struct OriginCheck {
+    orv::qmt_proxy::RelayOrigin::type origin;
+    bool (*accepts)(std::string const& addr, std::string const& qual);
+    char const* refused;
+};
+OriginCheck const st_originChecks[] = {
+    {orv::qmt_proxy::RelayOrigin::Server,
+     [](std::string const& addr, std::string const& qual) { return fromServer(addr, qual); }, "from a peer address"},
+    {orv::qmt_proxy::RelayOrigin::Member, [](std::string const& addr, std::string const&) { return fromMember(addr); },
+     "from an address that is no member PIN"},
+};
+
+// The relayed messages this service reads, each to its receiver.
+struct Handler {
+    orv::orv_im::Message::type type;
+    void (*handle)(MessageReceiver& receiver, std::string const& addr, std::string const& payload);
+};
+using M = orv::orv_im::Message;
+Handler const st_handlers[] = {
+    {M::SharedGroupAccessResponse,
+     [](MessageReceiver& r, std::string const&, std::string const& p) { r.handleSharedGroupAccessResponse(p); }},
+    {M::SharedGroupUpdateResponse,
+     [](MessageReceiver& r, std::string const&, std::string const& p) { r.handleSharedGroupUpdateResponse(p); }},
+    {M::SharedGroupRecoveryResponse,
+     [](MessageReceiver& r, std::string const&, std::string const& p) { r.handleSharedGroupRecoveryResponse(p); }},
+    {M::SharedGroupPinUpdateRequest,
+     [](MessageReceiver& r, std::string const&, std::string const& p) { r.handleSharedGroupPinUpdateRequest(p); }},
+    {M::SharedGroupMembershipResponse,
+     [](MessageReceiver& r, std::string const&, std::string const& p) { r.handleSharedGroupMembershipResponse(p); }},
+    {M::SharedGroupRecoveryPeerHandshake, [](MessageReceiver& r, std::string const& a,
+                                             std::string const& p) { r.handleSharedGroupRecoveryPeerHandshake(a, p); }},
+};
+
 }  // namespace
 
 Proxy::Proxy(Connection& connection, ProxyCallbacks& callbacks) : QmtProxy(connection), m_receiver(*this, callbacks) {}
@@ -63,35 +98,29 @@ void Proxy::pro_handleInboundMessage(std::string const& cid, std::string const& 
         orv::bits::TleReader header(position, payload.data() + payload.size());
         std::string const name = typeName(header.type);
         ORV_LOG(5) << st_tag << " <" << name << ">";
-        switch (header.type) {
-        case 56:
-        case 102:
-        case 104:
-        case 105:
-        case 108:
-            if (!fromServer(addr, qual)) {
-                ORV_LOG(2) << st_tag << " dropped " << name << " from a peer address";
-                break;
-            }
-            if (header.type == 56) m_receiver.handleSharedGroupAccessResponse(payload);
-            if (header.type == 102) m_receiver.handleSharedGroupUpdateResponse(payload);
-            if (header.type == 104) m_receiver.handleSharedGroupRecoveryResponse(payload);
-            if (header.type == 105) m_receiver.handleSharedGroupPinUpdateRequest(payload);
-            if (header.type == 108) m_receiver.handleSharedGroupMembershipResponse(payload);
-            break;
-        case 109:
-            if (!fromMember(addr)) {
-                ORV_LOG(2) << st_tag << " dropped " << name << " from an address that is no member PIN";
-                break;
-            }
-            m_receiver.handleSharedGroupRecoveryPeerHandshake(addr, payload);
-            break;
-        default: ORV_LOG(3) << st_tag << " received ORV_IM message with unsupported type: type=" << name; break;
-        }
+        prv_dispatch(header.type, name, addr, qual, payload);
         ORV_LOG(5) << st_tag << " </" << name << ">";
     } catch (orv::bits::invalid_tle const& e) {
         ORV_LOG(2) << st_tag << " received invalid TLE package: " << e.what();
     }
+}
+
+void Proxy::prv_dispatch(std::uint32_t type, std::string const& name, std::string const& addr, std::string const& qual,
+                         std::string const& payload) {
+    orv::qmt_proxy::GroupRelayRow const* const relay = orv::qmt_proxy::groupRelayRow(type);
+    for (Handler const& handler : st_handlers) {
+        if (static_cast<std::uint32_t>(handler.type) != type) continue;
+        for (OriginCheck const& check : st_originChecks) {
+            if (!relay || check.origin != relay->origin) continue;
+            if (!check.accepts(addr, qual)) {
+                ORV_LOG(2) << st_tag << " dropped " << name << " " << check.refused;
+                return;
+            }
+            handler.handle(m_receiver, addr, payload);
+            return;
+        }
+    }
+    ORV_LOG(3) << st_tag << " received ORV_IM message with unsupported type: type=" << name;
 }
 
 }  // namespace tuq::proxy

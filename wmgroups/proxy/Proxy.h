@@ -6,6 +6,9 @@
 #include "wmgroups/proxy/MessageReceiver.h"
 #include "wmgroups/proxy/QmtProxy.h"
 
+#include <cstdint>
+#include <string>
+
 namespace tuq::proxy {
 
 class ProxyCallbacks;
@@ -19,6 +22,11 @@ public:
 
 protected:
     MessageReceiver m_receiver;
+
+private:
+    // One relayed message to its receiver, when it came from the origin its row names.
+    void prv_dispatch(std::uint32_t type, std::string const& name, std::string const& addr, std::string const& qual,
+                      std::string const& payload);
 };
 
 }  // namespace tuq::proxy

@@ -77,7 +77,9 @@ TEST(CalendarJsonReader, MembersAsTable) {
     for (auto const& c : cases) {
         std::string const calls = eventCalls(c.json);
         EXPECT_TRUE(contains(calls, c.present)) << c.json << "\n" << calls;
-        if (c.absent) EXPECT_FALSE(contains(calls, c.absent)) << c.json << "\n" << calls;
+        if (c.absent) {
+            EXPECT_FALSE(contains(calls, c.absent)) << c.json << "\n" << calls;
+        }
     }
 }
 

@@ -202,7 +202,9 @@ TEST_F(DatabaseManagerTest, OutsideTextsAreLoggedEscaped) {
     open();
     EXPECT_TRUE(log.contains("evil\\nline"));
     for (auto const& line : log.lines()) {
-        if (line.find("GeneralDatabase") != std::string::npos) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        if (line.find("GeneralDatabase") != std::string::npos) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
     }
 }
 

@@ -159,7 +159,9 @@ TEST_F(GroupCalendarTest, ThePhoneCalendarAddsListsChangesAndRemovesAnAppointmen
         a.m_ui.clear();
         listRequest(a, "requestListChange", m_uriA, c.element);
         EXPECT_EQ(c.applied ? 1u : 0u, count(a, "listChange", "groupCalendarAppointment"));
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
     }
     EXPECT_EQ("[" + changes[2].element + "]", elementsOf(a.m_ui, "listChange", "groupCalendarAppointment"));
     EXPECT_EQ("[" + upcoming(uri, "Moved", st_start + D, st_end + D, false) + "]",

@@ -353,6 +353,42 @@ TEST_F(GroupSyncTest, AlteredOrForeignSignedDatagramsAreRefused) {
 namespace tuq::test {
 namespace {
 
+// Each administrator's request, from a member who is none and for a group that is not there: refused
+// with its own line, nothing sent.
+TEST_F(GroupSyncTest, AdminRequestsNeedTheGroupAndItsAdministrator) {
+    struct Case {
+        char const* request;
+        std::string missing;
+        std::string notAdmin;
+    };
+    joinedGroup();
+    std::string const contact = R"("contactUri":"tuqpim://groupContact/)" + a.pin() + R"(",)";
+    Case const cases[] = {
+        {"groupDelete", " Failed to find group by groupUri for groupDelete", " Only admins can call groupDelete"},
+        {"groupMemberRemove", "::groupMemberRemove: Failed to find group by groupUri ",
+         "::groupMemberRemove: Only admins can call groupMemberRemove"},
+        {"groupMemberAdminAdd", "::groupMemberAdminAdd: Failed to getGroupByUri",
+         "::groupMemberAdminAdd: Only admins can call"},
+        {"groupMemberAdminRemove", "::groupMemberAdminRemove: Failed to getGroupByUri",
+         "::groupMemberAdminRemove: Only admins can call"},
+        {"groupAdminSetPassword", "::groupAdminSetPassword: Failed to getGroupByUri for groupAdminSetPassword",
+         "::groupAdminSetPassword: Only admins can call groupAdminSetPassword"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.request);
+        for (std::string const& groupUri : {std::string("tuqpim://group/99"), uri(m_groupB)}) {
+            LogCapture log;
+            std::size_t const sent = m_air.sent;
+            b.m_ui.clear();
+            b.request(std::string("{\"") + c.request + "\":{" + contact +
+                      R"("setAdministratorPassword":"pw","groupUri":")" + groupUri + R"("}})");
+            EXPECT_TRUE(log.contains(groupUri == uri(m_groupB) ? c.notAdmin : c.missing)) << groupUri;
+            EXPECT_EQ(sent, m_air.sent);
+            EXPECT_TRUE(b.m_ui.empty());
+        }
+    }
+}
+
 TEST_F(GroupSyncTest, RequestRefusalsAndDefaults) {
     struct Case {
         char const* name;

@@ -294,7 +294,9 @@ TEST_F(GroupsStoreTest, EdgeCasesGiveTheirFailureValueAndLogLine) {
         made = db().getGroup(id);
         test::LogCapture log;
         EXPECT_TRUE(c.failed()) << c.what;
-        if (*c.line) EXPECT_TRUE(log.contains(c.line)) << c.what;
+        if (*c.line) {
+            EXPECT_TRUE(log.contains(c.line)) << c.what;
+        }
         close();
         EXPECT_EQ(tool("select count(*) from Groups; select count(*) from TUQTableIndex; select count(*), sum(Time) "
                        "from TUQRecords; select count(*) from GroupInvitations;"),

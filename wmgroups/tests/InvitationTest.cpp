@@ -341,11 +341,15 @@ TEST_F(InvitationTest, InviterRefusesExpiredAndFullAndUsedUpInvitations) {
         b.m_ui.clear();
         answer(b, id, "Accept");
         settle();
-        if (test.joinerState[0]) EXPECT_EQ(test.joinerState, state(b));
+        if (test.joinerState[0]) {
+            EXPECT_EQ(test.joinerState, state(b));
+        }
         EXPECT_EQ(test.sentRowRemains, !sent(a).empty());
         EXPECT_FALSE(a.m_database->getMemberKey(m_group, orv::pin::Pin(b.pin())));
         // The placeholder of a refused join is gone.
-        if (test.joinerState[0]) EXPECT_EQ(0u, groupOf(b, uniqueName()));
+        if (test.joinerState[0]) {
+            EXPECT_EQ(0u, groupOf(b, uniqueName()));
+        }
         b.m_invitations->ignoreInvitation(id);
         for (auto const& row : sent(a)) a.m_database->removeGroupInvitation(row->invitationId);
         a.m_now = b.m_now;
@@ -552,7 +556,9 @@ TEST_F(InvitationTest, RequestsRefuseBadIdsAndUnknownResponses) {
         a.m_ui.clear();
         a.request(test.request);
         EXPECT_TRUE(log.contains("failed")) << "the request reports failure";
-        if (!test.logged.empty()) EXPECT_TRUE(log.contains(test.logged));
+        if (!test.logged.empty()) {
+            EXPECT_TRUE(log.contains(test.logged));
+        }
         EXPECT_TRUE(m_air.cmime.empty());
         EXPECT_TRUE(a.m_emails.empty());
     }

@@ -425,7 +425,9 @@ TEST_F(PictureTransferTest, TransitionTable) {
         EXPECT_EQ(requests, m_log);
         EXPECT_EQ(peers, m_peers.calls);
         EXPECT_EQ(c.state, stateOf(*m_manager, c.checkId));
-        if (auto const* request = m_manager->getRequest(c.checkId)) EXPECT_EQ(c.status, request->status);
+        if (auto const* request = m_manager->getRequest(c.checkId)) {
+            EXPECT_EQ(c.status, request->status);
+        }
         EXPECT_EQ(c.ui, m_ui);
     }
 }

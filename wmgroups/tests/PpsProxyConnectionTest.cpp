@@ -142,7 +142,9 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
             .pause(50)
             .step("check", [&] {
                 EXPECT_EQ(c.ready, m_link.helloDone()) << c.name;
-                if (!c.ready) EXPECT_TRUE(sendThrows()) << c.name;
+                if (!c.ready) {
+                    EXPECT_TRUE(sendThrows()) << c.name;
+                }
             });
     }
     script

@@ -239,7 +239,7 @@ TEST_F(TaskManagerTest, ListsItemsAndCommentsReplicateAndBothDatabasesEndEqual) 
     b.request(R"({"requestListAll":{"type":"groupListComment","id":")" + uriB("Shop") + R"("}})");
     EXPECT_EQ(1u, b.uiMessages("listAll", "groupListComment").size());
 
-    for (std::string const& table : {"Lists:Shop", "Lists:Home", "ListC:Shop"}) {
+    for (char const* table : {"Lists:Shop", "Lists:Home", "ListC:Shop"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(rows(a, m_groupA, table), rows(b, m_groupB, table));
         EXPECT_FALSE(rows(a, m_groupA, table).empty());

@@ -172,7 +172,9 @@ TEST(Utf8, AgreesWithPythonCodecs) {
             utf8::appendCodePoint(reencoded, codePoint);
         }
         EXPECT_EQ(bad ? "bad" : ours, expected);
-        if (!bad) EXPECT_EQ(reencoded, input);
+        if (!bad) {
+            EXPECT_EQ(reencoded, input);
+        }
     }
 }
 

@@ -195,7 +195,9 @@ TEST_F(VeridiaConnectionTest, SixRequestsAgainstTheCloud) {
         EXPECT_EQ(e.service ? boost::optional<std::string>("tuq") : boost::none, r.header("X-Veridia-Svc"));
         EXPECT_EQ(e.authorised ? boost::optional<std::string>("grouptoken42") : boost::none,
                   r.header("X-Veridia-Auth"));
-        if (e.contentType) EXPECT_EQ(boost::optional<std::string>(e.contentType), r.header("Content-Type"));
+        if (e.contentType) {
+            EXPECT_EQ(boost::optional<std::string>(e.contentType), r.header("Content-Type"));
+        }
     }
     // Tokens and answer bodies stay out of the log.
     for (auto const& line : tuq::test::LogCapture::lines()) {

@@ -210,8 +210,9 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
                          << a.syncLines() << a.pictureLines() << "B:\n"
                          << b.syncLines() << b.pictureLines();
     for (std::string const& reply : calendarB->replies())
-        if (reply.find("listChunk") != std::string::npos)
+        if (reply.find("listChunk") != std::string::npos) {
             EXPECT_EQ(std::string::npos, reply.find(R"("uri":")" + standup + "\"")) << reply;
+        }
     EXPECT_EQ(1, m_cloud.calls("/arbor/FlashPutFile"));
     stopWithSoundDatabases({&a, &b, &c});
     expectRefusedAppointmentsOnlyAtTheirSenders(a, b, c);

@@ -129,7 +129,9 @@ TEST_F(CmimeVazozizurTest, SortsReceivedBodies) {
         EXPECT_EQ(row.result, receive(row.bytes, row.from));
         EXPECT_EQ(row.goes == Manager ? 1u : 0u, m_invitations.size());
         EXPECT_EQ(row.goes == Proxy ? 1u : 0u, m_proxied.size());
-        if (row.goes == Proxy) EXPECT_EQ(row.bytes, m_proxied[0]);
+        if (row.goes == Proxy) {
+            EXPECT_EQ(row.bytes, m_proxied[0]);
+        }
         if (row.goes == Manager) {
             EXPECT_EQ("000000aa", m_invitations[0].pin());
             EXPECT_EQ(row.withData, bool(m_invitations[0].data()));

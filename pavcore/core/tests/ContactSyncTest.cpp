@@ -219,7 +219,9 @@ TEST_F(ContactSyncTest, removingAContactWhoseAddIsWithTheServerTellsTheServer) {
         bool created = false;
         Contact contact = fromAddress(sent ? "501/00000051" : "500/00000050", 1, changes, created);
         ASSERT_TRUE(created);
-        if (sent) ASSERT_TRUE(data::ContactListRequest::sendNext(database(), sender));
+        if (sent) {
+            ASSERT_TRUE(data::ContactListRequest::sendNext(database(), sender));
+        }
         CollateralChanges removal;
         contact.remove(removal, false, true, true);
         EXPECT_EQ(count("Contacts"), 0);

@@ -68,7 +68,9 @@ TEST(ParticipantListTest, parsesOneTable) {
             for (auto const& entry : parsed) got[entry.first.text()] = entry.second;
             EXPECT_EQ(c.parsed, got);
         }
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
     }
 }
 

@@ -216,7 +216,9 @@ TEST_F(ConversationManagerTest, sendAnswersSetTheState) {
         EXPECT_EQ(c.keepsPacketId ? m_sent.back().out.id : 0u, stored.packetId);
         std::vector<std::string> const texts = uiTexts();
         ASSERT_EQ(c.changeSent ? 3u : 2u, texts.size());
-        if (c.changeSent) EXPECT_EQ(0u, texts[2].find("{\"listChange\":{\"type\":\"message\""));
+        if (c.changeSent) {
+            EXPECT_EQ(0u, texts[2].find("{\"listChange\":{\"type\":\"message\""));
+        }
     }
 }
 

@@ -38,7 +38,9 @@ protected:
         if (!m_processor.fitPicture("label", in, rules, out, mimeType, converted)) return false;
         std::string written = pav::testing::readBytes(m_dir.file("out"));
         if (size) *size = written.size();
-        if (converted) EXPECT_TRUE(pav::testing::decodeJpeg(written, decoded));
+        if (converted) {
+            EXPECT_TRUE(pav::testing::decodeJpeg(written, decoded));
+        }
         return true;
     }
 
@@ -124,7 +126,9 @@ TEST_F(ImageProcessorTest, ScalesIntoTheBoxByOneDimension) {
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         std::string jpeg = encodeAny(makePicture(c.width, c.height, c.noisy), "jpeg", 95);
-        if (c.noisy) ASSERT_GT(jpeg.size(), wideRules.maxBytes);
+        if (c.noisy) {
+            ASSERT_GT(jpeg.size(), wideRules.maxBytes);
+        }
         Decoded decoded;
         bool converted = false;
         std::string mimeType;

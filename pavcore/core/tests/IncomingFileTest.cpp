@@ -215,7 +215,9 @@ TEST_F(IncomingFileMove, CopiesAcrossFileSystems) {
     EXPECT_EQ(1u, entries);
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_TRUE(file->stagingPath().empty());
-    if (fs::path(m_staging.str()).string().rfind("/dev/shm", 0) == 0) EXPECT_TRUE(copied);
+    if (fs::path(m_staging.str()).string().rfind("/dev/shm", 0) == 0) {
+        EXPECT_TRUE(copied);
+    }
 }
 
 TEST_F(IncomingFileMove, FollowsOnlyTheAllowedLink) {

@@ -185,7 +185,9 @@ TEST(InvitationDataTest, answersFromOldClientsLoseTheirDisplayName) {
     for (auto const& c : cases) {
         InvitationData const data = parse(version + c.type + cookie7 + name + c.clientVersion + endMarker);
         EXPECT_EQ(c.kept, bool(data.displayName())) << c.clientVersion.size();
-        if (c.kept) EXPECT_EQ("Bob", *data.displayName());
+        if (c.kept) {
+            EXPECT_EQ("Bob", *data.displayName());
+        }
     }
     // The old tag is read into the same field.
     EXPECT_EQ("Al", *parse(version + typeNew + cookie7 + bytes({2, 0, 0xAA, 'A', 'l'}) + endMarker).displayName());

@@ -19,13 +19,14 @@ std::string const clearTimer = "Clear NowPlaying message";
 
 struct Blob {
     Code::type code;
-    boost::optional<std::string> personalMessage;
-    boost::optional<std::string> status;
-    boost::optional<std::int64_t> duration;
+    // Defaults, so that a table row names only what it sets.
+    boost::optional<std::string> personalMessage = boost::none;
+    boost::optional<std::string> status = boost::none;
+    boost::optional<std::int64_t> duration = boost::none;
     im::NotificationType::type type = im::NotificationType::User;
-    boost::optional<std::string> country;
-    boost::optional<std::string> timeZone;
-    boost::optional<std::string> location;
+    boost::optional<std::string> country = boost::none;
+    boost::optional<std::string> timeZone = boost::none;
+    boost::optional<std::string> location = boost::none;
 
     im::NotificationDataBlob make() const {
         return im::NotificationDataBlob(code, personalMessage, boost::none, boost::none, nullptr, boost::none,

@@ -238,7 +238,9 @@ TEST_F(ServerLinkAccountTest, uploadSendsTheFieldsNotYetSynced) {
         EXPECT_EQ(bool(c.fields & 1), bool(request.profile()->displayName()));
         EXPECT_EQ(bool(c.fields & 2), bool(request.profile()->personalMessage()));
         EXPECT_EQ(bool(c.fields & 4), bool(request.profile()->registrationPassword()));
-        if (c.fields & 4) EXPECT_EQ("pw-1", *request.profile()->registrationPassword());
+        if (c.fields & 4) {
+            EXPECT_EQ("pw-1", *request.profile()->registrationPassword());
+        }
     }
 }
 

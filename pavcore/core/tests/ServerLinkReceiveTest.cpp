@@ -188,7 +188,9 @@ TEST_F(ServerLinkReceiveTest, framesAndTheirAnswers) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ("delivered", answer);
             EXPECT_EQ(c.calls, m_conversations.calls);
-            if (c.logged) EXPECT_TRUE(m_log.contains(c.logged));
+            if (c.logged) {
+                EXPECT_TRUE(m_log.contains(c.logged));
+            }
         };
         deliveries.push_back(d);
     }
@@ -213,7 +215,9 @@ TEST_F(ServerLinkReceiveTest, onlyTransientRefusalsAreRedelivered) {
         d.before = [this, &c] { m_conversations.refuseNext = c.refuse; };
         d.after = [this, &c](std::string const& answer) {
             EXPECT_EQ(c.answer, answer) << c.refuse;
-            if (c.logged) EXPECT_TRUE(m_log.contains(c.logged)) << c.refuse;
+            if (c.logged) {
+                EXPECT_TRUE(m_log.contains(c.logged)) << c.refuse;
+            }
         };
         deliveries.push_back(d);
     }
@@ -337,7 +341,9 @@ TEST_F(ServerLinkReceiveTest, contactReceivers) {
         d.after = [&](std::string const& answer) {
             EXPECT_EQ("delivered", answer);
             EXPECT_EQ(c.calls, m_channels.calls) << c.pin;
-            if (c.logged) EXPECT_TRUE(m_log.contains(c.logged)) << c.pin;
+            if (c.logged) {
+                EXPECT_TRUE(m_log.contains(c.logged)) << c.pin;
+            }
             EXPECT_EQ(users, userCount()) << c.pin;
         };
         deliveries.push_back(d);

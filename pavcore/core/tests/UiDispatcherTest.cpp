@@ -249,7 +249,9 @@ protected:
         m_sent.clear();
         m_ui->receive("c1", "{\"requestListAll\":{\"type\":\"profileBox\",\"id\":\"b\"}}");
         EXPECT_FALSE(m_sent.empty());
-        if (!m_sent.empty()) EXPECT_EQ("c1|{\"listAll\":{\"type\":\"profileBox\",\"id\":\"b\"}}", m_sent[0]);
+        if (!m_sent.empty()) {
+            EXPECT_EQ("c1|{\"listAll\":{\"type\":\"profileBox\",\"id\":\"b\"}}", m_sent[0]);
+        }
         return joinedElements(m_sent);
     }
     std::unique_ptr<data::Profile> m_profile;

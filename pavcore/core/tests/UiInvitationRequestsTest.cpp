@@ -151,7 +151,9 @@ TEST_F(UiInvitationRequestsTest, InvitationRequestMembers) {
         EXPECT_EQ(before + row.outbound, m_a->number("select count(*) from Invitations where Direction = 0"));
         EXPECT_EQ(requests + row.pinRequests, m_a->pinRequests.size());
         EXPECT_EQ(emails + row.emails, m_a->emails.size());
-        if (row.logged) EXPECT_TRUE(m_log.contains(row.logged));
+        if (row.logged) {
+            EXPECT_TRUE(m_log.contains(row.logged));
+        }
     }
     // The PIN won over the account id; the e-mail went to the address with the question.
     EXPECT_EQ(1, m_b->invitationCount());

@@ -169,7 +169,9 @@ TEST_F(PlatformMessagesTest, WhatAContactsApplicationsNoticeChanges) {
             EXPECT_EQ(c.after, contact("IsPlatformEnabled, IsUserBlocked, PlatformVersion")) << c.what;
             EXPECT_EQ(c.apps, contactApps()) << c.what;
             EXPECT_EQ(c.sent, sentTypes()) << c.what;
-            if (!c.log.empty()) EXPECT_TRUE(m_log.contains(c.log)) << c.what;
+            if (!c.log.empty()) {
+                EXPECT_TRUE(m_log.contains(c.log)) << c.what;
+            }
         });
         exchange(*m_client, "", [&c](Texts const& got) { EXPECT_EQ(c.application, got) << c.what; });
     }

@@ -66,7 +66,9 @@ protected:
         then([this] { m_log.clear(); });
         ask(client, request, [this, request, expected, log](Texts const& answer) {
             EXPECT_EQ(expected, answer) << request;
-            if (!log.empty()) EXPECT_TRUE(m_log.contains(log)) << request << "\n" << log;
+            if (!log.empty()) {
+                EXPECT_TRUE(m_log.contains(log)) << request << "\n" << log;
+            }
         });
     }
 };
@@ -302,7 +304,9 @@ TEST_F(PlatformObjectTest, PicturesGoOutInPiecesThatFitOneMessage) {
                 std::string bytes;
                 ASSERT_TRUE(orv::string::base64::decode(
                     bytes, texts[i].substr(head.size(), texts[i].size() - head.size() - tail.size())));
-                if (!last) EXPECT_EQ(piece, bytes.size());
+                if (!last) {
+                    EXPECT_EQ(piece, bytes.size());
+                }
                 joined += bytes;
             }
             EXPECT_TRUE(picture == joined);

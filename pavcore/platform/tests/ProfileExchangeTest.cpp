@@ -284,7 +284,9 @@ TEST_F(ProfileExchangeTest, WhatAChangeRequestAsksFor) {
         closeWith(*client, [&](Texts const& got) {
             EXPECT_EQ(Texts{}, got) << c.value;
             EXPECT_EQ(m_shown, m_service->m_received.size()) << c.value;
-            if (!c.log.empty()) EXPECT_TRUE(m_log.contains(c.log)) << c.value;
+            if (!c.log.empty()) {
+                EXPECT_TRUE(m_log.contains(c.log)) << c.value;
+            }
         });
     }
     ASSERT_EQ("", run());

@@ -42,7 +42,9 @@ TEST(OpenRequestTest, TakesOnlyPathsInTheNamespace) {
         OpenRequest out;
         std::string const error = parseOpenRequest(request(c.path), out);
         EXPECT_EQ(c.accepted, error.empty()) << c.path << ": " << error;
-        if (c.accepted) EXPECT_EQ(c.path, out.path);
+        if (c.accepted) {
+            EXPECT_EQ(c.path, out.path);
+        }
     }
 }
 

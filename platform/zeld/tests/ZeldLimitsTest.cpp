@@ -176,7 +176,9 @@ TEST_F(ZeldLimitsTest, BurstWithAnEmptyFrameThenCloseIsAppliedWhole) {
     int const frames = 40;
     for (int i = 0; i < frames; ++i) {
         ASSERT_TRUE(writer.write("n::" + std::to_string(i) + "\n"));
-        if (i == 20) ASSERT_TRUE(writer.write(""));
+        if (i == 20) {
+            ASSERT_TRUE(writer.write(""));
+        }
     }
     ASSERT_TRUE(writer.write(""));  // the last frame empty, then the end
     writer.close();
