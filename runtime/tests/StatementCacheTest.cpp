@@ -56,16 +56,17 @@ TEST_F(StatementCacheTest, ANestedUseOfTheSameTextGetsAStatementOfItsOwn) {
     EXPECT_EQ(1u, m_db->statements().size());
 }
 
-// A table replaced with other columns: the text prepares afresh against the new schema, and a
-// text naming what is gone fails where a new Statement fails.
+// A table replaced with other columns: the text prepares afresh against the new schema (a kept
+// statement would still count two columns before its first step), and a text naming what is gone
+// fails where a new Statement fails. Handles are not compared: a freed one's address may come back.
 TEST_F(StatementCacheTest, AChangeOfTheSchemaEmptiesTheCache) {
-    sqlite3_stmt* before = handleOf("select * from t;");
+    EXPECT_EQ(2, sqlite3_column_count(handleOf("select * from t;")));
     exec(*m_db, "drop table t;");
     EXPECT_THROW(CachedStatement(*m_db, "select * from t;"), orv::db::db_error);
     exec(*m_db, "create table t (x, y, z);");
     CachedStatement after(*m_db, "select * from t;");
-    EXPECT_NE(before, after.statement().handle());
     EXPECT_EQ(3, sqlite3_column_count(after.statement().handle()));
+    EXPECT_EQ(1u, m_db->statements().size());
 }
 
 // The schema changing while a statement is in use: that one is finalized when it comes back.
