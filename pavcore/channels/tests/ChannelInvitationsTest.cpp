@@ -22,7 +22,7 @@ namespace {
 
 using orv::json::parser::Value;
 
-class FakeCarrier : public channels::InvitationCarrier {
+class FakeCarrier final : public channels::InvitationCarrier {
 public:
     explicit FakeCarrier(db::MasterDb& database) : m_database(database) {}
     void sendChannelInvitation(data::Uri const& invitee, std::string const& channelId,
