@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 namespace tuq::test {
@@ -135,6 +136,17 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
                 return count("TUQ::main::Main: profile validated") == 1 &&
                        count("TUQ::main::Main::prv_setTransportConnected: disconnected") == 1;
             })
+        // Datagrams handed to zeld before the switch may reach the network late: the count below
+        // starts once it has been still for a second.
+        .waitFor("the network is still",
+                 [&, last = std::size_t(0), since = std::chrono::steady_clock::time_point()]() mutable {
+                     auto const now = std::chrono::steady_clock::now();
+                     if (std::size_t const n = sentToB(); n != last || since == decltype(since)()) {
+                         last = n;
+                         since = now;
+                     }
+                     return now - since >= std::chrono::seconds(1);
+                 })
         .step(
             "a change is held",
             [&] {
