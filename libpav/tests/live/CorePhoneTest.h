@@ -30,7 +30,7 @@ protected:
     std::string run(orv::test::Script& script) {
         const std::string stuck = script.run(m_loop, 60000);
         if (!stuck.empty())
-            std::cerr << m_phone.log().substr(m_phone.log().size() > 6000 ? m_phone.log().size() - 6000 : 0) << "\n"
+            std::cerr << pav::testing::phone::logTails({&m_phone}, 6000) << "\n"
                       << m_log.lines.join('\n').toStdString() << "\n";
         return stuck;
     }
