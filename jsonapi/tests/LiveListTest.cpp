@@ -274,6 +274,23 @@ TEST_F(LiveListTest, ReplaceAllAndRequestRemove) {
     EXPECT_EQ(list->size(), 2);
 }
 
+// Filling a list that is still waiting for its first reply with what it holds already changes no
+// element but ends the wait, so that readers of containsKey look again.
+TEST_F(LiveListTest, ReplaceAllWithTheSameContentStillEndsTheWait) {
+    List::Handle list = makeList();
+    test::Replayer<Post> replayer(list.data());
+    EXPECT_EQ(list->containsKey("a"), 2);
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "O");
+    EXPECT_EQ(list->containsKey("a"), 1);
+    list->resynchronize();
+    replayer.takeSignals();
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "O");
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "");
+}
+
 // An observer that drops the last handle from within a notification does not pull the list away
 // from under the message being applied.
 TEST_F(LiveListTest, AnObserverMayDropTheLastHandleDuringANotification) {
