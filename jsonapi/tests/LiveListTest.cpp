@@ -274,6 +274,52 @@ TEST_F(LiveListTest, ReplaceAllAndRequestRemove) {
     EXPECT_EQ(list->size(), 2);
 }
 
+// A record keyed by a number.
+struct Numbered {
+    int id = 0;
+    bool operator==(const Numbered& o) const { return id == o.id; }
+};
+void fromJson(Numbered& record, const iface::JsonReaderAttribute& element) {
+    const iface::JsonReaderNode object = element.toNode();
+    iface::JsonReaderAttribute(object, "id").read(record.id);
+}
+void toJson(const Numbered& record, const QSharedPointer<JsonWriter>& object) {
+    object->addAttribute(QStringLiteral("id"), record.id);
+}
+int recordKey(const Numbered& record) { return record.id; }
+
+// Listeners of a list with number keys hear them as text.
+TEST_F(LiveListTest, CookieListenersHearNumberKeysAsText) {
+    auto list =
+        LiveList<Numbered, int>::create(m_pipe.lists, StructJsonAdapter<Numbered, int>::create("id"), "num", "", false);
+    QList<QStringList> heard;
+    list->addCookieListener(
+        "k1", [&](const QStringList& keys) { heard << keys; }, 0);
+    list->addCookieListener(
+        "k2", [&](const QStringList& keys) { heard << keys; }, 0);
+    m_pipe.deliver(R"({"listAdd":{"type":"num","cookie":"k1","elements":[{"id":3},{"id":12}]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"num","cookie":"k2","elements":[{"id":7},{"id":3}]}})");
+    EXPECT_EQ(heard, QList<QStringList>({{"3", "12"}, {"7", "3"}}));
+    EXPECT_EQ(list->size(), 1);
+}
+
+// Filling a list that is still waiting for its first reply with what it holds already changes no
+// element but ends the wait, so that readers of containsKey look again.
+TEST_F(LiveListTest, ReplaceAllWithTheSameContentStillEndsTheWait) {
+    List::Handle list = makeList();
+    test::Replayer<Post> replayer(list.data());
+    EXPECT_EQ(list->containsKey("a"), 2);
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "O");
+    EXPECT_EQ(list->containsKey("a"), 1);
+    list->resynchronize();
+    replayer.takeSignals();
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "O");
+    EXPECT_FALSE(list->replaceAll({}));
+    EXPECT_EQ(replayer.takeSignals(), "");
+}
+
 // An observer that drops the last handle from within a notification does not pull the list away
 // from under the message being applied.
 TEST_F(LiveListTest, AnObserverMayDropTheLastHandleDuringANotification) {

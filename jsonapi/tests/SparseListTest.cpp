@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pav {
@@ -90,6 +91,58 @@ TEST_F(SparseListTest, Windows) {
         EXPECT_EQ(replayer.takeSignals(), "") << c.name;
         for (int i = 0; i < list->size(); ++i)
             EXPECT_EQ(list->indexOfKey(list->iface::BaseListImpl<Post>::at(i).id), i) << c.name;
+        m_pipe.takeSent();
+    }
+}
+
+// The merge as plain set arithmetic on ids: a window with bounds takes the place of every held id
+// inside them (ids as text), then all is sorted, larger first. No bounds or reversed bounds: no
+// change.
+QStringList mergedById(QStringList content, const Window& window) {
+    const QString minId = window.minId;
+    const QString maxId = window.maxId;
+    if ((minId.isEmpty() && maxId.isEmpty()) || maxId < minId) return content;
+    content.erase(
+        std::remove_if(content.begin(), content.end(),
+                       [&](const QString& id) { return (minId <= id && id <= maxId) || window.ids.contains(id); }),
+        content.end());
+    content += window.ids;
+    std::sort(content.begin(), content.end(), [](const QString& a, const QString& b) { return b < a; });
+    return content;
+}
+
+// Window kinds by where their bounds fall among the held ids; ids whose text order is not their
+// number order ("9" before "10").
+const struct {
+    const char* name;
+    QStringList content;
+    Window window;
+} byIdCases[] = {
+    {"one id below everything is appended", {"9", "30", "10"}, {"1", "1", {"1"}}},
+    {"one id between two", {"9", "10"}, {"50", "50", {"50"}}},
+    {"one id not held, without record", {"9", "10"}, {"50", "50", {}}},
+    {"a range below everything", {"9", "80"}, {"10", "20", {"20", "10"}}},
+    {"a range between two", {"9", "10"}, {"50", "60", {"60", "50"}}},
+    {"a range above everything", {"30", "20"}, {"6", "9", {"9", "6"}}},
+    {"a range inside drops the held ids it does not bring", {"9", "70", "50", "30", "10"}, {"30", "70", {"70", "40"}}},
+    {"a range over everything", {"30", "20"}, {"10", "90", {"90", "50"}}},
+    {"an empty range inside drops what it covers", {"9", "50", "30", "10"}, {"20", "60", {}}},
+    {"reversed bounds", {"9", "10"}, {"9", "10", {"95"}}},
+};
+
+TEST_F(SparseListTest, WindowsMergeById) {
+    for (const auto& c : byIdCases) {
+        iface::testing::LogCapture log;
+        List::Handle list = makeList();
+        window({qPrintable(c.content.last()), qPrintable(c.content.first()), c.content}, {});
+        ASSERT_EQ(test::describe(*list), c.content.join(' ')) << c.name;
+        test::Replayer<Post> replayer(list.data());
+        window(c.window, {});
+        EXPECT_EQ(test::describe(*list), mergedById(c.content, c.window).join(' ')) << c.name;
+        EXPECT_TRUE(replayer.matches()) << c.name;
+        EXPECT_EQ(log.count("SparseList post/ch: ignored malformed sparseChunk: minId above maxId"),
+                  QString(c.window.maxId) < QString(c.window.minId) ? 1 : 0)
+            << c.name;
         m_pipe.takeSent();
     }
 }

@@ -20,18 +20,19 @@
 #include <QtCore/QMultiMap>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
 #include <boost/function.hpp>
 
 namespace pav {
 
-// A one-shot wait for the listAdd or listRemove that carries a request's cookie.
-template <class K>
+// A one-shot wait for the listAdd or listRemove that carries a request's cookie; it hears the
+// message's keys as text.
 struct CookieListener {
     // Null without a time-out.
     QSharedPointer<QTimer> timer;
-    boost::function<void(QList<K>)> callback;
+    boost::function<void(QStringList)> callback;
 };
 
 template <class T, class K>
@@ -95,8 +96,8 @@ public:
 
     // Called once with the keys of the listAdd or listRemove carrying the cookie; with a time-out
     // (ms) above 0 it is dropped unheard when the time passes, without one at a resynchronisation.
-    void addCookieListener(const QString& cookie, const boost::function<void(QList<K>)>& callback, int timeoutMs) {
-        CookieListener<K> listener;
+    void addCookieListener(const QString& cookie, const boost::function<void(QStringList)>& callback, int timeoutMs) {
+        CookieListener listener;
         listener.callback = callback;
         if (timeoutMs > 0) {
             listener.timer.reset(new QTimer);
@@ -172,12 +173,12 @@ private:
     void listAdd(iface::JsonReaderNode value) override {
         const Handle hold(this);
         if (!prv_wellFormed(value, "listAdd", detail::Cookie)) return;
-        QList<K> keys;
+        QStringList keys;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
             const iface::JsonReaderAttribute element(elements, i);
             const K key = m_adapter->keyFromJson(element);
-            keys.append(key);
+            keys.append(detail::keyText(key));
             const int index = indexOfKey(key);
             const T record = m_adapter->fromJson(element, T());
             if (index < 0) {
@@ -210,11 +211,11 @@ private:
     void listRemove(iface::JsonReaderNode value) override {
         const Handle hold(this);
         if (!prv_wellFormed(value, "listRemove", detail::Cookie)) return;
-        QList<K> keys;
+        QStringList keys;
         const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
         for (int i = 0, n = elements.length(); i < n; ++i) {
             const K key = m_adapter->keyFromJson(iface::JsonReaderAttribute(elements, i));
-            keys.append(key);
+            keys.append(detail::keyText(key));
             const int index = indexOfKey(key);
             if (index < 0 || index >= this->m_items.size()) continue;
             m_keyIndex.removing(key, index, this->m_items.size());
@@ -271,11 +272,11 @@ private:
         return this->replace(index, record);
     }
 
-    void prv_runCookieListeners(const iface::JsonReaderNode& value, const QList<K>& keys) {
+    void prv_runCookieListeners(const iface::JsonReaderNode& value, const QStringList& keys) {
         QString cookie;
         iface::JsonReaderAttribute(value, "cookie").read(cookie);
         if (cookie.isEmpty()) return;
-        const QList<CookieListener<K>> listeners = m_cookieListeners.values(cookie);
+        const QList<CookieListener> listeners = m_cookieListeners.values(cookie);
         m_cookieListeners.remove(cookie);
         // values() answers the latest first: call them in the order they were added.
         for (int i = listeners.size() - 1; i >= 0; --i)
@@ -300,7 +301,7 @@ private:
     QString m_id;
     Adapter m_adapter;
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
-    QMultiMap<QString, CookieListener<K>> m_cookieListeners;
+    QMultiMap<QString, CookieListener> m_cookieListeners;
     int m_assemblyMode = Elements;
     QList<T> m_pendingElements;
     detail::KeyIndex<K> m_keyIndex;

@@ -32,6 +32,10 @@ bool wellFormed(const iface::JsonReaderNode& value, int members, const char* col
 void logMalformed(const char* collection, const QString& type, const QString& id, const char* message,
                   const QString& problem);
 
+// A key as the cookie listeners hear it.
+inline QString keyText(const QString& key) { return key; }
+inline QString keyText(int key) { return QString::number(key); }
+
 // A new request cookie of the process: the decimal text of a counter.
 QString nextCookie();
 

@@ -1,0 +1,292 @@
+// The user map, the contact list and the avatar streams against a core with a seeded master
+// database: batches of lookups, the core's loss and return, the all-contacts fill, and streamed
+// avatars with their errors, interruptions and cancellations.
+#include "CorePhoneTest.h"
+#include "QtSteps.h"
+#include "iface/JsonReaderAttribute.h"
+#include "jsonapi/tests/Recorder.h"
+#include "pav/JsonStream.h"
+#include "pav/JsonWriter.h"
+#include "pav/ListApiMultiplexer.h"
+#include "pav/LiveList.h"
+#include "pav/LiveMap.h"
+#include "testing/LoopRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+
+#include <csignal>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+// The part of a "user" record the tests read.
+struct User {
+    QString uri;
+    QString displayName;
+
+    bool operator==(const User& o) const { return uri == o.uri && displayName == o.displayName; }
+};
+
+void fromJson(User& user, const iface::JsonReaderAttribute& element) {
+    const iface::JsonReaderNode object = element.toNode();
+    iface::JsonReaderAttribute(object, "uri").read(user.uri);
+    iface::JsonReaderAttribute(object, "displayName").read(user.displayName);
+}
+void toJson(const User& user, const QSharedPointer<JsonWriter>& object) {
+    object->addAttribute(QStringLiteral("uri"), user.uri);
+    object->addAttribute(QStringLiteral("displayName"), user.displayName);
+}
+QString recordKey(const User& user) { return user.uri; }
+
+using Users = LiveMap<QString, User>;
+using Contacts = LiveList<QString, QString>;
+
+QString userUri(int id) { return QStringLiteral("pavpim://user/id/%1").arg(id); }
+
+// The core's pipe, keeping what it writes.
+class CapturePipe : public PPSManager {
+public:
+    CapturePipe() : PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048") {}
+    void write(const QString& json) override {
+        sent << json;
+        PPSManager::write(json);
+    }
+    // The number of elements of each request of that name, in order.
+    QList<int> elementCounts(const QString& name) const {
+        QList<int> counts;
+        for (const QString& text : sent)
+            if (text.startsWith("{\"" + name + "\"")) counts << text.count("{\"uri\":");
+        return counts;
+    }
+    QStringList sent;
+};
+
+// The keys of the "user" reply that carries the cookie.
+class ReplyKeys : public ListApiHandler {
+public:
+    explicit ReplyKeys(QString cookie) : m_cookie(std::move(cookie)) {}
+    void listElements(iface::JsonReaderNode value) override {
+        QString cookie;
+        iface::JsonReaderAttribute(value, "cookie").read(cookie);
+        m_mine = cookie == m_cookie;
+    }
+    void listChunk(iface::JsonReaderNode value) override {
+        if (!m_mine) return;
+        const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
+        for (int i = 0; i < elements.length(); ++i) {
+            QString uri;
+            const iface::JsonReaderNode element = iface::JsonReaderAttribute(elements, i).toNode();
+            iface::JsonReaderAttribute(element, "uri").read(uri);
+            keys << uri;
+        }
+        bool last = false;
+        iface::JsonReaderAttribute(value, "last").read(last);
+        done = done || last;
+    }
+    QStringList keys;
+    bool done = false;
+
+private:
+    QString m_cookie;
+    bool m_mine = false;
+};
+
+class LiveDataProcessTest : public CorePhoneTest {
+protected:
+    // Users 101 .. 100 + count, each a contact; user 101's avatar is the file.
+    void seed(orv::test::Script& script, int count, const std::string& avatarFile) {
+        startCore(script);
+        script.step("the core stops and its database gets the contacts", [this, count, avatarFile] {
+            EXPECT_EQ(m_phone.stop(), 0);
+            const std::string last = std::to_string(100 + count);
+            const std::string ids =
+                "with recursive n(i) as (select 101 union all select i + 1 from n where i < " + last + ") ";
+            EXPECT_EQ(m_phone.query(
+                          ids +
+                          "insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, "
+                          "EmailAddress, Jid, IsIgnored) select i, i + 1000, 0, 'User ' || i, '', '', '', 0 from n;" +
+                          ids + "insert into UserPins (UserId, Pin) select i, '2a3b4' || i from n;" + ids +
+                          "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, "
+                          "NowPlayingMessage, CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, "
+                          "EncryptedEncryptionKey, RegistrationPassword, AvatarImage, AvatarHash, AvatarType, "
+                          "IsAvatarDirty, CategoryId, IsBlockedByUser, IsUserBlocked, BlockRecentUpdates, "
+                          "DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) select i, null, '', 0, '', '', "
+                          "0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0 from n;"
+                          "update Contacts set AvatarImage = readfile('" +
+                          avatarFile + "') where UserId = 101;"),
+                      "");
+        });
+    }
+
+    // The core is killed, the pipe resynchronises, the core comes back and it resynchronises again.
+    void restartCore(orv::test::Script& script, const std::function<void()>& whileGone) {
+        script.step(
+            "the core is killed", [this] { m_phone.stop(SIGKILL); },
+            afterUiEvents([this] { return m_resynchs->heard.size() == 1; }));
+        script.step("the core is gone", whileGone);
+        startCore(script);
+        script.waitFor("the core is back", afterUiEvents([this] { return m_resynchs->heard.size() == 2; }));
+    }
+
+    void openPipe() {
+        m_pipe.reset(new CapturePipe);
+        m_lists.reset(new ListApiMultiplexer(m_pipe));
+        m_resynchs = std::make_unique<Recorder>(*m_pipe, QStringList({"__RESYNCH__"}));
+    }
+
+    QSharedPointer<CapturePipe> m_pipe;
+    QSharedPointer<ListApiMultiplexer> m_lists;
+    std::unique_ptr<Recorder> m_resynchs;
+};
+
+TEST_F(LiveDataProcessTest, TheUserMapAndTheContactList) {
+    Users::Handle users;
+    QList<Users::Loader::Value> values;
+    Contacts::Handle contacts;
+    ReplyKeys reply("all-1");
+    const auto allIn = [&](int state) {
+        for (const Users::Loader::Value& value : values)
+            if (value->currentState() != state) return false;
+        return true;
+    };
+    orv::test::Script script;
+    seed(script, 25, "/dev/null");
+    startCore(script);
+    script
+        .step(
+            "25 users looked up in one turn, in batches of 10",
+            [&] {
+                openPipe();
+                users = Users::create(m_lists, StructJsonAdapter<User, QString>::create("uri"), "user", "");
+                users->setBatchSize(10);
+                for (int id = 101; id <= 125; ++id) values << users->loaderValue(userUri(id));
+            },
+            afterUiEvents([&] { return allIn(0); }))
+        .step("the batches went one after the other, and every user came", [&] {
+            EXPECT_EQ(m_pipe->elementCounts("requestListElements"), QList<int>({10, 10, 5}));
+            EXPECT_EQ(values.at(0).get(), (User{userUri(101), "User 101"}));
+            EXPECT_EQ(values.at(24).get(), (User{userUri(125), "User 125"}));
+        });
+    restartCore(script, [&] {
+        EXPECT_TRUE(allIn(2));
+        EXPECT_EQ(values.at(3).get().displayName, "User 104");
+    });
+    script.waitFor("every user is asked for again", afterUiEvents([&] { return allIn(0); }))
+        .step(
+            "a contact list waits until the all-contacts reply fills it",
+            [&] {
+                EXPECT_EQ(values.at(3).get().displayName, "User 104");
+                contacts = Contacts::create(m_lists, BasicJsonAdapter<QString>::create(), "contact", "", false);
+                EXPECT_EQ(contacts->containsKey(userUri(101)), 2);
+                m_lists->registerHandler("user", "", &reply);
+                QSharedPointer<JsonWriter> request(new JsonWriter("requestAllContacts", "pav"));
+                request->addAttribute("cookie", QString("all-1"));
+                m_pipe->send(request);
+            },
+            afterUiEvents([&] { return reply.done; }))
+        .step("the contact list holds the contacts", [&] {
+            m_lists->unregisterHandler(&reply);
+            EXPECT_EQ(reply.keys.size(), 25);
+            EXPECT_TRUE(contacts->replaceAll(reply.keys));
+            EXPECT_EQ(contacts->containsKey(userUri(101)), 0);
+            EXPECT_EQ(contacts->containsKey(userUri(125)), 0);
+            EXPECT_EQ(contacts->containsKey(userUri(126)), 1);
+        });
+    ASSERT_EQ(run(script), "");
+    contacts.reset();
+    values.clear();
+    users.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+TEST_F(LiveDataProcessTest, AvatarStreams) {
+    const std::string avatarFile = m_phone.root() + "/avatar.jpg";
+    QByteArray avatar(60000, '\0');
+    std::mt19937 random(42);
+    for (char& byte : avatar) byte = static_cast<char>(random());
+    std::unique_ptr<JsonStream> streams;
+    QObject receiver;
+    QStringList calls;
+    QByteArray joined;
+    int owner = 0;
+    const auto callback = [&](QString id, QByteArray data, int status) {
+        calls << QString("%1 %2").arg(id).arg(status);
+        if (status == JsonStream::Complete) joined = data;
+    };
+    const auto requestAvatar = [&](const QString& uri, const QString& streamId) {
+        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar", "pav"));
+        request->addAttribute("userUri", uri);
+        request->addAttribute("streamId", streamId);
+        m_pipe->send(request);
+    };
+    QStringList ids;
+    orv::test::Script script;
+    script.step("the avatar file is written", [&] {
+        QFile file(QString::fromStdString(avatarFile));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(avatar), avatar.size());
+    });
+    seed(script, 2, avatarFile);
+    startCore(script);
+    script
+        .step(
+            "the avatar of a contact, of an unknown user, and three cancelled on the way",
+            [&] {
+                openPipe();
+                streams = std::make_unique<JsonStream>(m_pipe);
+                for (int i = 0; i < 5; ++i) {
+                    ids << streams->newStreamId();
+                    streams->expect(ids.last(), {&receiver, callback}, i >= 3 ? &owner : nullptr);
+                }
+                for (const QString& id : ids.mid(2)) requestAvatar(userUri(101), id);
+                requestAvatar(userUri(101), ids[0]);
+                requestAvatar(userUri(999), ids[1]);
+                streams->cancel(ids[2]);
+                streams->cancelOwner(&owner);
+            },
+            afterUiEvents([&] { return calls.size() == 2; }))
+        .step("the contact's avatar is the file; the unknown user's ended with an error", [&] {
+            EXPECT_EQ(calls, QStringList({ids[0] + " 0", ids[1] + " 1"}));
+            EXPECT_EQ(QCryptographicHash::hash(joined, QCryptographicHash::Sha1).toHex(),
+                      QCryptographicHash::hash(avatar, QCryptographicHash::Sha1).toHex());
+            EXPECT_TRUE(streams->pendingIds().isEmpty());
+            calls.clear();
+            ids.clear();
+            for (int i = 0; i < 2; ++i) ids << streams->newStreamId();
+            // Asked for after the core went: they are waiting when the pipe resynchronises.
+            streams->expect(ids[1], {&receiver, callback}, nullptr);
+            streams->expect(ids[0], {&receiver, callback}, nullptr);
+        });
+    restartCore(script, [&] {
+        ids.sort();
+        EXPECT_EQ(calls, QStringList({ids[0] + " 2", ids[1] + " 2"}));
+        EXPECT_TRUE(streams->pendingIds().isEmpty());
+        calls.clear();
+    });
+    script
+        .step(
+            "streams work again",
+            [&] {
+                joined.clear();
+                ids = QStringList({streams->newStreamId()});
+                streams->expect(ids[0], {&receiver, callback}, nullptr);
+                requestAvatar(userUri(101), ids[0]);
+            },
+            afterUiEvents([&] { return calls.size() == 1; }))
+        .step("the avatar came whole", [&] {
+            EXPECT_EQ(calls, QStringList({ids[0] + " 0"}));
+            EXPECT_EQ(joined, avatar);
+        });
+    ASSERT_EQ(run(script), "");
+    streams.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+}  // namespace
+}  // namespace pav::test
