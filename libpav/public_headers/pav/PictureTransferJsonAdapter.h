@@ -1,0 +1,20 @@
+// The adapter of the core's list "picture", keyed by "id".
+#ifndef PAV_PICTURETRANSFERJSONADAPTER_H
+#define PAV_PICTURETRANSFERJSONADAPTER_H
+
+#include "pav/PictureTransfer.h"
+#include "pav/detail/TextKeyAdapter.h"
+
+namespace pav {
+
+class PictureTransferJsonAdapter : public detail::TextKeyAdapter<PictureTransfer> {
+public:
+    PictureTransferJsonAdapter() : TextKeyAdapter("id", AsSent, &PictureTransfer::id, &PictureTransfer::writeJson) {}
+    static QSharedPointer<JsonAdapter<PictureTransfer, QString>> create() {
+        return QSharedPointer<JsonAdapter<PictureTransfer, QString>>(new PictureTransferJsonAdapter);
+    }
+};
+
+}  // namespace pav
+
+#endif
