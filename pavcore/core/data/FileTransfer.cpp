@@ -380,7 +380,6 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
                                    boost::optional<orv::pin::Pin> const& pin,
                                    boost::optional<std::int64_t> const& conversationId) {
     detail::CompletedRemoval removal;
-    removal.tag = className;
     removal.select =
         "select FT.FileTransferId, FT.UserId from FileTransfers FT\n"
         "  left join TextMessages T on FT.FileTransferId = T.FileTransferId\n" +
@@ -393,10 +392,9 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
         found.fileTransfers.insert(found.records.back());
         found.users.insert(row.getInt64());
     };
-    removal.failing = ": Can't remove completed FileTransfers; leaving them as is: ";
-    removal.deleting = ": Deleting auto-accepted file=";
-    removal.unlinkFailing = ": Can't unlink received auto-accepted file=";
-    removal.leaving = " auto-accepted file(s)";
+    removal.texts = {className,
+                     ": Can't remove completed FileTransfers; leaving them as is: ", ": Deleting auto-accepted file=",
+                     ": Can't unlink received auto-accepted file=", " auto-accepted file(s)"};
     return detail::removeCompletedTransfers(database, removal, removedIds, removedUsers, directory, transferId, pin,
                                             conversationId);
 }

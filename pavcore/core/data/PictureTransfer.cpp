@@ -173,7 +173,6 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
                                       boost::optional<orv::pin::Pin> const& pin,
                                       boost::optional<std::int64_t> const& conversationId) {
     detail::CompletedRemoval removal;
-    removal.tag = className;
     removal.select =
         "select PT.PictureTransferId, PT.SmallFileTransferId, PT.LargeFileTransferId, S.UserId\n"
         "from PictureTransfers PT\n"
@@ -198,10 +197,9 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
             executor.bindInt64("@id", id).run();
         }
     };
-    removal.failing = ": Can't remove completed PictureTransfer(s); leaving them as is: ";
-    removal.deleting = ": Deleting associated picture file=";
-    removal.unlinkFailing = ": Can't unlink received picture file=";
-    removal.leaving = " picture file(s)";
+    removal.texts = {
+        className, ": Can't remove completed PictureTransfer(s); leaving them as is: ",
+        ": Deleting associated picture file=", ": Can't unlink received picture file=", " picture file(s)"};
     return detail::removeCompletedTransfers(database, removal, removedIds, removedUsers, directory, pictureId, pin,
                                             conversationId);
 }

@@ -23,12 +23,12 @@ namespace pav::data::detail {
 namespace {
 
 // Unlinks each file; a missing one is no error.
-void unlinkFiles(std::vector<std::string> const& paths, CompletedRemoval const& removal) {
+void unlinkFiles(std::vector<std::string> const& paths, CompletedRemoval::Texts const& texts) {
     for (std::string const& path : paths) {
-        ORV_LOG(6) << removal.tag << removal.deleting << quotedPath(path) << " if it exists";
+        ORV_LOG(6) << texts.tag << texts.deleting << quotedPath(path) << " if it exists";
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             int const error = errno;
-            ORV_LOG(2) << removal.tag << removal.unlinkFailing << quotedPath(path)
+            ORV_LOG(2) << texts.tag << texts.unlinkFailing << quotedPath(path)
                        << "; will try on next restart: " << std::strerror(error);
         }
     }
@@ -71,16 +71,16 @@ bool removeCompletedTransfers(db::MasterDb& database, CompletedRemoval const& re
             if (User::removeIfUnreferenced(database, userId)) removedUserIds.push_back(userId);
         transaction.commit();
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << removal.tag << removal.failing << e.what();
+        ORV_LOG(2) << removal.texts.tag << removal.texts.failing << e.what();
         return false;
     }
     std::vector<std::string> paths;
     for (std::int64_t transfer : found.fileTransfers)
         paths.push_back((boost::filesystem::path(directory) / std::to_string(transfer)).string());
     if (ownTransaction)
-        unlinkFiles(paths, removal);
+        unlinkFiles(paths, removal.texts);
     else if (!paths.empty())
-        ORV_LOG(5) << removal.tag << ": Leaving " << paths.size() << removal.leaving
+        ORV_LOG(5) << removal.texts.tag << ": Leaving " << paths.size() << removal.texts.leaving
                    << " to the next start; caller's transaction not yet committed";
     for (std::int64_t record : found.records) removedIds.emplace_back(record, false);
     for (std::int64_t userId : removedUserIds) removedUsers.emplace_back(User::uriKey, Uri(Uri::Type::User, userId));

@@ -36,18 +36,22 @@ struct CompletedTransfers {
 
 // The kind's part of the clean-up.
 struct CompletedRemoval {
-    char const* tag;
+    // The log's class name and texts.
+    struct Texts {
+        char const* tag;
+        char const* failing;
+        char const* deleting;
+        char const* unlinkFailing;
+        char const* leaving;
+    };
+
+    Texts texts;
     // Selects the completed rows, narrowed by @id, @pin and @convId when they are not null.
     std::string select;
     // Adds one selected row to what goes.
     std::function<void(orv::db::Executor& row, CompletedTransfers& found)> read;
     // Deletes the records' own rows before their file transfers; may be empty.
     std::function<void(db::MasterDb& database, std::vector<std::int64_t> const& records)> deleteRecords;
-    // Log texts.
-    char const* failing;
-    char const* deleting;
-    char const* unlinkFailing;
-    char const* leaving;
 };
 
 // Removes in one transaction, then the files; inside a caller's transaction the files stay for the
