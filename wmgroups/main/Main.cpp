@@ -62,12 +62,13 @@ char const st_tag[] = "TUQ::main::Main";
 
 Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const&)
     : m_loop(loop),
+      m_clock(),
       m_profiler("Main", false),
       m_setup(std::make_unique<Setup>(config)),
       m_profile(device::readDeviceProfile()),
-      m_metrics(
-          std::make_unique<device::CclClient>("wmgroups", m_setup->m_packageVersion, m_profile,
-                                              [this](std::uint32_t groupId) { return prv_getGroupName(groupId); })) {
+      m_metrics(std::make_unique<device::CclClient>(
+          "wmgroups", m_setup->m_packageVersion, [this](std::uint32_t groupId) { return prv_getGroupName(groupId); },
+          m_clock)) {
     m_deviceState = std::make_unique<device::DeviceStateManager>(
         m_loop, orv::pps::Path(config.get<std::string>("pps.navigatorstate.path", 6)),
         orv::os::Permissions(0640, ::getuid(), ::getgid()));
