@@ -12,13 +12,13 @@ using F = detail::Field<D>;
 // The location's members and fields.
 struct Place {
     const char* member;
-    QString Location::*field;
+    QString LocationFields::*field;
 };
-const Place st_places[] = {{"address", &Location::street},
-                           {"city", &Location::city},
-                           {"country", &Location::country},
-                           {"latitude", &Location::latitude},
-                           {"longitude", &Location::longitude}};
+const Place st_places[] = {{"address", &LocationFields::street},
+                           {"city", &LocationFields::city},
+                           {"country", &LocationFields::country},
+                           {"latitude", &LocationFields::latitude},
+                           {"longitude", &LocationFields::longitude}};
 
 // A location object replaces the whole location: what it does not carry becomes empty.
 void readLocation(D& data, const iface::JsonReaderAttribute& member) {
@@ -28,7 +28,7 @@ void readLocation(D& data, const iface::JsonReaderAttribute& member) {
     for (const Place& place : st_places) {
         QString text;
         if (iface::JsonReaderAttribute(object, place.member).read(text) && !text.isEmpty())
-            location.*place.field = text;
+            location.editFields().*place.field = text;
     }
     data.location = location;
 }
@@ -36,13 +36,13 @@ void readLocation(D& data, const iface::JsonReaderAttribute& member) {
 // Written only with a street, city or country, or with both coordinates; the coordinates only
 // together.
 void writeLocation(const D& data, JsonWriter& object) {
-    const Location& l = data.location;
+    const LocationFields& l = data.location.fields();
     const bool coordinates = !l.latitude.isEmpty() && !l.longitude.isEmpty();
     if (l.street.isEmpty() && l.city.isEmpty() && l.country.isEmpty() && !coordinates) return;
     const QSharedPointer<JsonWriter> location = object.addChild(QStringLiteral("location"), JsonWriter::Object);
     if (!location) return;
     for (const Place& place : st_places) {
-        const bool coordinate = place.field == &Location::latitude || place.field == &Location::longitude;
+        const bool coordinate = place.field == &LocationFields::latitude || place.field == &LocationFields::longitude;
         const QString& text = l.*place.field;
         if (coordinate ? coordinates : !text.isEmpty()) location->addAttribute(QString::fromLatin1(place.member), text);
     }

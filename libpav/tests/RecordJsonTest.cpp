@@ -132,7 +132,9 @@ TEST(RecordJsonTest, ChannelsHoldSecondsAndReplaceTheirLocation) {
     fromJson(channel, JsonText(place).element());
     fromJson(channel, JsonText(R"({"creationTime":"1999999","location":{"city":"Bonn"}})").element());
     EXPECT_EQ(channel.fields().creationTime, 1999);
-    EXPECT_EQ(channel.fields().location, (Location{"", "Bonn", "", "", ""}));
+    Location bonn;
+    bonn.setCity("Bonn");
+    EXPECT_EQ(channel.fields().location, bonn);
     // Written back as milliseconds: the core never sees its times shrink.
     Channel again;
     fromJson(again,

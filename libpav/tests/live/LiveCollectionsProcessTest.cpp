@@ -191,7 +191,7 @@ TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
                 const Channel channel = known->get();
                 EXPECT_EQ(channel.uri(), uri);
                 EXPECT_EQ(channel.fields().displayName, "Chan");
-                EXPECT_EQ(channel.fields().location.city, "Bonn");
+                EXPECT_EQ(channel.fields().location.city(), "Bonn");
                 EXPECT_EQ(channel.fields().creationTime, 1700000000);
                 EXPECT_EQ((*unknown)->state(), 1);
                 EXPECT_EQ(unknown->get(), Channel());
