@@ -106,5 +106,37 @@ TEST(AdapterKeysTest, StatusesAreKeyedByNumber) {
     EXPECT_EQ(writtenObject([&](const QSharedPointer<JsonWriter>& w) { adapter.writeKey(7, w); }), R"({"id":7})");
 }
 
+// Each adapter appends one unnamed object to the array; locations go out without their id, status
+// changes never carry the read-only flag.
+TEST(AdapterKeysTest, AdaptersAppendOneObject) {
+    const auto appended = [](auto write) {
+        return writtenObject([&](const QSharedPointer<JsonWriter>& w) { write(w->addChild("e", JsonWriter::Array)); });
+    };
+    Location place;
+    place.readJson(JsonText(R"({"id":"9","uiId":"u","latitude":"1","city":"Bonn"})").element());
+    EXPECT_EQ(
+        appended([&](const auto& a) { LocationJsonAdapter().toJson(place, a); }),
+        R"({"e":[{"uiId":"u","latitude":"1","longitude":"","altitude":"","horizontalAccuracy":"","name":"","country":"","state":"","city":"Bonn","street":"","postalCode":""}]})");
+    const StatusJsonAdapter statuses;
+    const StatusType busy(4, true, false, "Busy");
+    EXPECT_EQ(appended([&](const auto& a) { statuses.toJson(busy, a); }),
+              R"({"e":[{"id":4,"status":"Busy","showBusy":true,"readOnly":false}]})");
+    EXPECT_EQ(appended([&](const auto& a) { statuses.changesToJson(busy, StatusType(4, true, true, "Busy"), a); }),
+              R"({"e":[{"id":4}]})");
+    EXPECT_EQ(appended([&](const auto& a) { statuses.changesToJson(busy, StatusType(4, false, false, "Out"), a); }),
+              R"({"e":[{"id":4,"status":"Out","showBusy":false}]})");
+    const CallEventJsonAdapter calls;
+    EXPECT_EQ(
+        appended([&](const auto& a) {
+            calls.toJson(calls.fromJson(JsonText(R"({"id":"c","callType":"Voice"})").element(), CallEvent()), a);
+        }),
+        R"({"e":[{"callType":"Voice","duration":0,"eventType":"Unknown","id":"c","incoming":false,"message":"","userUri":""}]})");
+    // The contact invitations' key goes out as the record holds it.
+    EXPECT_EQ(writtenObject([&](const QSharedPointer<JsonWriter>& w) {
+                  PendingContactJsonAdapter().writeKey("pavpim://invitationid/4", w);
+              }),
+              R"({"id":"pavpim://invitationid/4"})");
+}
+
 }  // namespace
 }  // namespace pav
