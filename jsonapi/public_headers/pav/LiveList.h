@@ -121,6 +121,25 @@ public:
     // true when the content changed.
     bool replaceAll(const QList<T>& records) { return prv_applyWholeList(records); }
 
+    // Asks the service to add the records; the list changes with the service's listAdd.
+    void requestAdd(const QList<T>& records) {
+        QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListAdd"), QStringLiteral("pav")));
+        if (const QSharedPointer<JsonWriter> elements =
+                request->addChild(QStringLiteral("elements"), JsonWriter::Array))
+            for (const T& record : records) m_adapter->toJson(record, elements);
+        detail::sendListRequest(*m_multiplexer->pipe(), request, m_type, m_id);
+    }
+    // Asks the service to change the records: each element holds what the adapter finds changed
+    // against the listed record of the key (a default record when none is listed). The list
+    // changes with the service's listChange.
+    void requestChange(const QList<T>& records) {
+        QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+        if (const QSharedPointer<JsonWriter> elements =
+                request->addChild(QStringLiteral("elements"), JsonWriter::Array))
+            for (const T& record : records)
+                m_adapter->changesToJson(valueForKey(m_adapter->key(record)), record, elements);
+        detail::sendListRequest(*m_multiplexer->pipe(), request, m_type, m_id);
+    }
     // Asks the service to remove the element; the list changes with the service's listRemove.
     void requestRemove(const K& key) {
         QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListRemove"), QStringLiteral("pav")));

@@ -9,15 +9,10 @@ namespace pav {
 
 class LocationJsonAdapter : public detail::TextKeyAdapter<Location> {
 public:
-    LocationJsonAdapter() : TextKeyAdapter("id", AsSent) {}
+    LocationJsonAdapter() : TextKeyAdapter("id", AsSent, &Location::id, &Location::writeSharedPlace) {}
     static QSharedPointer<JsonAdapter<Location, QString>> create() {
         return QSharedPointer<JsonAdapter<Location, QString>>(new LocationJsonAdapter);
     }
-
-    void toJson(const Location& record, const Writer& array) const override {
-        if (const Writer object = addElement(array)) record.writeSharedPlace(*object);
-    }
-    QString key(const Location& record) const override { return record.id(); }
 };
 
 }  // namespace pav

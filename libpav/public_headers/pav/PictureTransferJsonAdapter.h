@@ -9,15 +9,10 @@ namespace pav {
 
 class PictureTransferJsonAdapter : public detail::TextKeyAdapter<PictureTransfer> {
 public:
-    PictureTransferJsonAdapter() : TextKeyAdapter("id", AsSent) {}
+    PictureTransferJsonAdapter() : TextKeyAdapter("id", AsSent, &PictureTransfer::id, &PictureTransfer::writeJson) {}
     static QSharedPointer<JsonAdapter<PictureTransfer, QString>> create() {
         return QSharedPointer<JsonAdapter<PictureTransfer, QString>>(new PictureTransferJsonAdapter);
     }
-
-    void toJson(const PictureTransfer& record, const Writer& array) const override {
-        if (const Writer object = addElement(array)) record.writeJson(*object);
-    }
-    QString key(const PictureTransfer& record) const override { return record.id(); }
 };
 
 }  // namespace pav

@@ -132,9 +132,12 @@ Location Location::createFromElement(ListContext const& context, orv::json::pars
     location.uiId = element.get("uiId").asString();
     location.latitude = normalise(element.get("latitude").asString(), true);
     location.longitude = normalise(element.get("longitude").asString(), true);
+    // The UI sends an unknown altitude or accuracy as an empty text: none.
     location.altitude = optionalString(element, "altitude");
+    if (location.altitude && location.altitude->empty()) location.altitude = boost::none;
     if (location.altitude) location.altitude = normalise(*location.altitude, true);
     location.accuracy = optionalString(element, "horizontalAccuracy");
+    if (location.accuracy && location.accuracy->empty()) location.accuracy = boost::none;
     if (location.accuracy) location.accuracy = normalise(*location.accuracy, false);
     for (OptionalField const& field : addressFields) location.*field.member = optionalString(element, field.key);
     location.prv_insert();

@@ -56,6 +56,15 @@ TEST_F(LocationTest, ElementFromTheUi) {
     orv::json::parser::Value number("{\"uiId\":\"ui-3\",\"latitude\":\"1\",\"longitude\":\"1\",\"city\":null}");
     EXPECT_THROW(Location::createFromElement(database(), number.asObject()), orv::json::parser::exception);
     EXPECT_EQ(1, count("Locations"));
+    // The UI sends every member of a place it shares, unknown numbers as empty texts.
+    orv::json::parser::Value empty(
+        "{\"uiId\":\"ui-4\",\"latitude\":\"1\",\"longitude\":\"2\",\"altitude\":\"\","
+        "\"horizontalAccuracy\":\"\",\"city\":\"Bonn\"}");
+    Location const sparse = Location::createFromElement(database(), empty.asObject());
+    EXPECT_EQ("{\"id\":\"" + std::to_string(sparse.id) +
+                  "\",\"uiId\":\"ui-4\",\"latitude\":\"1.\",\"longitude\":\"2.\",\"city\":\"Bonn\"}",
+              json(Location::loadByUiId(database(), "ui-4")));
+    EXPECT_EQ(2, count("Locations"));
     try {
         Location::loadByUiId(database(), "ui-9");
         FAIL();
