@@ -171,6 +171,15 @@ TEST_F(ContactManagerTest, AResynchronisationOrNoReplyEndsTheCycleAndTheListsAsk
     }
 }
 
+TEST_F(ContactManagerTest, TheReplyTimerEndsTheCycle) {
+    test::ListPipe pipe;
+    ContactManager manager(pipe.lists, 0);
+    EXPECT_NE(manager.allContactsCookie(), QString());
+    EXPECT_EQ(pipe.takeSent().size(), 1);
+    iface::testing::turnLoop();
+    EXPECT_EQ(manager.allContactsCookie(), QString());
+}
+
 TEST_F(ContactManagerTest, ContactRequests) {
     reply(sentCookie(), {1}, {2});
     m_pipe.deliver(
