@@ -1,8 +1,8 @@
-// The group records as a real groups service writes them: on a whole phone (messaging core and
+// The group records as real groups services write them: on whole phones (messaging core and
 // groups service) a group with a second member, a chat message, a shared list with an item and a
-// comment, a picture with a comment and a calendar event; each list read on the groups pipe through
-// its adapter and written back. Every member the service sent must come back with its value and
-// its JSON type, or be one of the known differences.
+// comment, a picture with a comment, a calendar event and an open invitation; each list read on a
+// groups pipe through its adapter and written back. Every member the service sent must come back
+// with its value and its JSON type, or be one of the known differences.
 #include "QtSteps.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/JsonText.h"
@@ -15,7 +15,9 @@
 #include "pav/GroupPictureJsonAdapter.h"
 #include "pav/LiveList.h"
 #include "pav/PPSManager.h"
+#include "pav/PendingGroupInvitationJsonAdapter.h"
 #include "pav/PictureCommentJsonAdapter.h"
+#include "pav/SentPendingGroupInvitationJsonAdapter.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
@@ -44,9 +46,10 @@ using test::afterUiEvents;
 
 const std::string groupUri = "tuqpim://group/1";
 
-// One list on the groups pipe: its type, its id and the check of its records against the
-// elements the service sent another client.
+// One list on a groups pipe: its type, its id, the phone's other client that asks for the same
+// list and the check of the list's records against the elements the service sent that client.
 struct Watched {
+    UiClient* client;
     const char* type;
     std::string id;
     std::function<bool()> loaded;
@@ -113,12 +116,13 @@ QStringList differences(const typename LiveList<T, QString>::Handle& list, const
 }
 
 template <class T, class A>
-Watched watch(const QSharedPointer<ListApiMultiplexer>& lists, const char* type, const std::string& id,
-              const char* keyName, typename LiveList<T, QString>::Handle* keep = nullptr) {
+Watched watch(const QSharedPointer<ListApiMultiplexer>& lists, UiClient& client, const char* type,
+              const std::string& id, const char* keyName, typename LiveList<T, QString>::Handle* keep = nullptr) {
     const auto adapter = QSharedPointer<A>::create();
     const auto list = LiveList<T, QString>::create(lists, adapter, type, QString::fromStdString(id), true);
     if (keep) *keep = list;
-    return {type, id, [list] { return !list->isLoading(); },
+    client.request(request("requestListAll", {{"type", type}, {"id", id}}));
+    return {&client, type, id, [list] { return !list->isLoading(); },
             [list, adapter, keyName](const QList<QJsonObject>& sent) {
                 return differences<T>(list, *adapter, keyName, sent);
             }};
@@ -175,8 +179,11 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
     std::string pictureUri;
     std::unique_ptr<UiClient> calendar;
     std::unique_ptr<UiClient> raw;
+    std::unique_ptr<UiClient> rawB;
     QSharedPointer<PPSManager> pipe;
+    QSharedPointer<PPSManager> pipeB;
     QSharedPointer<ListApiMultiplexer> lists;
+    QSharedPointer<ListApiMultiplexer> listsB;
     std::vector<Watched> watched;
     LiveList<GroupConversation, QString>::Handle conversations;
     LiveList<GroupListItem, QString>::Handle items;
@@ -245,30 +252,56 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
                            {R"("listAdd":{"type":"groupCalendarAppointment")", R"("subject":"Standup")"});
             })
         .step(
-            "the UI's lists on A's groups pipe and another client ask for them all",
+            "A makes a second group",
             [&] {
+                groupsUi(a).request(request("groupCreateNew", {{"name", "Club"}, {"cookie", "c2"}}));
+            },
+            [&] {
+                return groupsUi(a).replied({R"("listAdd":{"type":"group")", R"("cookie":"c2")"});
+            })
+        .step(
+            "A invites B to it; B leaves the invitation open",
+            [&] {
+                groupsUi(a).request(request(
+                    "groupMemberInvite",
+                    {{"groupUri", "tuqpim://group/2"}, {"invitee", "pavpim://user/pin/" + b.pin()}, {"cookie", "i2"}}));
+            },
+            [&] {
+                return groupsUi(a).replied({R"("listAdd":{"type":"groupInvitationSent")", R"("cookie":"i2")"}) &&
+                       groupsUi(b).count(R"("listAdd":{"type":"groupInvitation")") == 2;
+            })
+        .step(
+            "the UI's lists on A's and B's groups pipes and another client of each ask for them all",
+            [&] {
+                raw = a.newClient(Service::Groups);
+                rawB = b.newClient(Service::Groups);
                 a.useZeld();
                 pipe.reset(new PPSManager("/pps/services/wmgroups/tuq", "tuq", "tuq-pps", "?backlog=2048"));
                 lists.reset(new ListApiMultiplexer(pipe));
-                watched = {
-                    watch<GroupContact, GroupContactJsonAdapter>(lists, "groupContact", "", "uri"),
-                    watch<GroupConversation, GroupConversationJsonAdapter>(lists, "groupConversation", groupUri, "uri",
-                                                                           &conversations),
-                    watch<GroupList, GroupListJsonAdapter>(lists, "groupList", groupUri, "uri"),
-                    watch<GroupListItem, GroupListItemJsonAdapter>(lists, "groupListItem", listUri, "itemId", &items),
-                    watch<GroupListComment, GroupListCommentJsonAdapter>(lists, "groupListComment", listUri,
-                                                                         "messageId"),
-                    watch<GroupPicture, GroupPictureJsonAdapter>(lists, "groupPicture", groupUri, "uri"),
-                    watch<PictureComment, PictureCommentJsonAdapter>(lists, "groupPictureComment", pictureUri,
-                                                                     "messageId", &comments),
-                    watch<GroupEvent, GroupEventJsonAdapter>(lists, "groupEventsUpcoming", groupUri, "uri", &events)};
-                raw = a.newClient(Service::Groups);
-                for (const Watched& list : watched)
-                    raw->request(request("requestListAll", {{"type", list.type}, {"id", list.id}}));
+                watched = {watch<GroupContact, GroupContactJsonAdapter>(lists, *raw, "groupContact", "", "uri"),
+                           watch<GroupConversation, GroupConversationJsonAdapter>(lists, *raw, "groupConversation",
+                                                                                  groupUri, "uri", &conversations),
+                           watch<GroupList, GroupListJsonAdapter>(lists, *raw, "groupList", groupUri, "uri"),
+                           watch<GroupListItem, GroupListItemJsonAdapter>(lists, *raw, "groupListItem", listUri,
+                                                                          "itemId", &items),
+                           watch<GroupListComment, GroupListCommentJsonAdapter>(lists, *raw, "groupListComment",
+                                                                                listUri, "messageId"),
+                           watch<GroupPicture, GroupPictureJsonAdapter>(lists, *raw, "groupPicture", groupUri, "uri"),
+                           watch<PictureComment, PictureCommentJsonAdapter>(lists, *raw, "groupPictureComment",
+                                                                            pictureUri, "messageId", &comments),
+                           watch<GroupEvent, GroupEventJsonAdapter>(lists, *raw, "groupEventsUpcoming", groupUri, "uri",
+                                                                    &events),
+                           watch<SentPendingGroupInvitation, SentPendingGroupInvitationJsonAdapter>(
+                               lists, *raw, "groupInvitationSent", "", "invitationId")};
+                b.useZeld();
+                pipeB.reset(new PPSManager("/pps/services/wmgroups/tuq", "tuq", "tuq-pps", "?backlog=2048"));
+                listsB.reset(new ListApiMultiplexer(pipeB));
+                watched.push_back(watch<PendingGroupInvitation, PendingGroupInvitationJsonAdapter>(
+                    listsB, *rawB, "groupInvitation", "", "invitationId"));
             },
             afterUiEvents([&] {
                 for (const Watched& list : watched)
-                    if (!list.loaded() || sentElements(*raw, list.type).isEmpty()) return false;
+                    if (!list.loaded() || sentElements(*list.client, list.type).isEmpty()) return false;
                 return true;
             }))
         .step("every member the service sent comes back from its record", [&] {
@@ -280,7 +313,7 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
                   R"("tuqpim://conversation/1-%e2%80%8bgeneral%20discussion")"}},
                 {"groupPicture", {"contentType: not read", "lastCommentText: not read"}}};
             for (const Watched& list : watched) {
-                const QStringList found = list.differences(sentElements(*raw, list.type));
+                const QStringList found = list.differences(sentElements(*list.client, list.type));
                 const auto expected = known.find(list.type);
                 EXPECT_EQ(found, expected == known.end() ? QStringList() : expected->second)
                     << list.type << ":\n"
