@@ -78,6 +78,13 @@ public:
     bool operator!=(const Location& other) const { return !(*this == other); }
 };
 
+inline void fromJson(Location& record, const iface::JsonReaderAttribute& element) { record.readJson(element); }
+// As a list element: the shared place.
+inline void toJson(const Location& record, const QSharedPointer<JsonWriter>& object) {
+    record.writeSharedPlace(*object);
+}
+inline QString recordKey(const Location& record) { return record.id(); }
+
 }  // namespace pav
 
 #endif

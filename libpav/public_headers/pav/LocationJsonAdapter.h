@@ -3,13 +3,13 @@
 #define PAV_LOCATIONJSONADAPTER_H
 
 #include "pav/Location.h"
-#include "pav/detail/TextKeyAdapter.h"
+#include "pav/detail/RecordJsonAdapter.h"
 
 namespace pav {
 
-class LocationJsonAdapter : public detail::TextKeyAdapter<Location> {
+class LocationJsonAdapter : public detail::RecordJsonAdapter<Location> {
 public:
-    LocationJsonAdapter() : TextKeyAdapter("id", AsSent, &Location::id, &Location::writeSharedPlace) {}
+    LocationJsonAdapter() : RecordJsonAdapter("id") {}
     static QSharedPointer<JsonAdapter<Location, QString>> create() {
         return QSharedPointer<JsonAdapter<Location, QString>>(new LocationJsonAdapter);
     }

@@ -8,6 +8,7 @@
 #include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace pav {
@@ -63,6 +64,14 @@ public:
     bool operator==(const PendingGroupInvitation& other) const;
     bool operator!=(const PendingGroupInvitation& other) const { return !(*this == other); }
 };
+
+inline void fromJson(PendingGroupInvitation& record, const iface::JsonReaderAttribute& element) {
+    record.readJson(element);
+}
+inline void toJson(const PendingGroupInvitation& record, const QSharedPointer<JsonWriter>& object) {
+    record.writeJson(*object);
+}
+inline QString recordKey(const PendingGroupInvitation& record) { return record.invitationId(); }
 
 }  // namespace pav
 

@@ -4,15 +4,13 @@
 #define PAV_PENDINGGROUPINVITATIONJSONADAPTER_H
 
 #include "pav/PendingGroupInvitation.h"
-#include "pav/detail/TextKeyAdapter.h"
+#include "pav/detail/RecordJsonAdapter.h"
 
 namespace pav {
 
-class PendingGroupInvitationJsonAdapter : public detail::TextKeyAdapter<PendingGroupInvitation> {
+class PendingGroupInvitationJsonAdapter : public detail::RecordJsonAdapter<PendingGroupInvitation> {
 public:
-    PendingGroupInvitationJsonAdapter()
-        : TextKeyAdapter("invitationId", LowerCase, &PendingGroupInvitation::invitationId,
-                         &PendingGroupInvitation::writeJson) {}
+    PendingGroupInvitationJsonAdapter() : RecordJsonAdapter("invitationId", true) {}
     static QSharedPointer<JsonAdapter<PendingGroupInvitation, QString>> create() {
         return QSharedPointer<JsonAdapter<PendingGroupInvitation, QString>>(new PendingGroupInvitationJsonAdapter);
     }

@@ -8,6 +8,7 @@
 #include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace pav {
@@ -44,6 +45,12 @@ public:
     bool operator==(const PictureComment& other) const;
     bool operator!=(const PictureComment& other) const { return !(*this == other); }
 };
+
+inline void fromJson(PictureComment& record, const iface::JsonReaderAttribute& element) { record.readJson(element); }
+inline void toJson(const PictureComment& record, const QSharedPointer<JsonWriter>& object) {
+    record.writeJson(*object);
+}
+inline QString recordKey(const PictureComment& record) { return record.messageId(); }
 
 }  // namespace pav
 

@@ -3,14 +3,13 @@
 #define PAV_PICTURECOMMENTJSONADAPTER_H
 
 #include "pav/PictureComment.h"
-#include "pav/detail/TextKeyAdapter.h"
+#include "pav/detail/RecordJsonAdapter.h"
 
 namespace pav {
 
-class PictureCommentJsonAdapter : public detail::TextKeyAdapter<PictureComment> {
+class PictureCommentJsonAdapter : public detail::RecordJsonAdapter<PictureComment> {
 public:
-    PictureCommentJsonAdapter()
-        : TextKeyAdapter("messageId", LowerCase, &PictureComment::messageId, &PictureComment::writeJson) {}
+    PictureCommentJsonAdapter() : RecordJsonAdapter("messageId", true) {}
     static QSharedPointer<JsonAdapter<PictureComment, QString>> create() {
         return QSharedPointer<JsonAdapter<PictureComment, QString>>(new PictureCommentJsonAdapter);
     }

@@ -8,6 +8,7 @@
 #include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace pav {
@@ -84,6 +85,12 @@ public:
     bool operator==(const PictureTransfer& other) const;
     bool operator!=(const PictureTransfer& other) const { return !(*this == other); }
 };
+
+inline void fromJson(PictureTransfer& record, const iface::JsonReaderAttribute& element) { record.readJson(element); }
+inline void toJson(const PictureTransfer& record, const QSharedPointer<JsonWriter>& object) {
+    record.writeJson(*object);
+}
+inline QString recordKey(const PictureTransfer& record) { return record.id(); }
 
 }  // namespace pav
 

@@ -3,13 +3,13 @@
 #define PAV_PICTURETRANSFERJSONADAPTER_H
 
 #include "pav/PictureTransfer.h"
-#include "pav/detail/TextKeyAdapter.h"
+#include "pav/detail/RecordJsonAdapter.h"
 
 namespace pav {
 
-class PictureTransferJsonAdapter : public detail::TextKeyAdapter<PictureTransfer> {
+class PictureTransferJsonAdapter : public detail::RecordJsonAdapter<PictureTransfer> {
 public:
-    PictureTransferJsonAdapter() : TextKeyAdapter("id", AsSent, &PictureTransfer::id, &PictureTransfer::writeJson) {}
+    PictureTransferJsonAdapter() : RecordJsonAdapter("id") {}
     static QSharedPointer<JsonAdapter<PictureTransfer, QString>> create() {
         return QSharedPointer<JsonAdapter<PictureTransfer, QString>>(new PictureTransferJsonAdapter);
     }

@@ -8,6 +8,7 @@
 #include "pav/detail/SharedRecord.h"
 
 #include <QtCore/QSharedData>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 namespace pav {
@@ -50,6 +51,14 @@ public:
     bool operator==(const SentPendingGroupInvitation& other) const;
     bool operator!=(const SentPendingGroupInvitation& other) const { return !(*this == other); }
 };
+
+inline void fromJson(SentPendingGroupInvitation& record, const iface::JsonReaderAttribute& element) {
+    record.readJson(element);
+}
+inline void toJson(const SentPendingGroupInvitation& record, const QSharedPointer<JsonWriter>& object) {
+    record.writeJson(*object);
+}
+inline QString recordKey(const SentPendingGroupInvitation& record) { return record.invitationId(); }
 
 }  // namespace pav
 

@@ -4,15 +4,13 @@
 #define PAV_SENTPENDINGGROUPINVITATIONJSONADAPTER_H
 
 #include "pav/SentPendingGroupInvitation.h"
-#include "pav/detail/TextKeyAdapter.h"
+#include "pav/detail/RecordJsonAdapter.h"
 
 namespace pav {
 
-class SentPendingGroupInvitationJsonAdapter : public detail::TextKeyAdapter<SentPendingGroupInvitation> {
+class SentPendingGroupInvitationJsonAdapter : public detail::RecordJsonAdapter<SentPendingGroupInvitation> {
 public:
-    SentPendingGroupInvitationJsonAdapter()
-        : TextKeyAdapter("invitationId", LowerCase, &SentPendingGroupInvitation::invitationId,
-                         &SentPendingGroupInvitation::writeJson) {}
+    SentPendingGroupInvitationJsonAdapter() : RecordJsonAdapter("invitationId", true) {}
     static QSharedPointer<JsonAdapter<SentPendingGroupInvitation, QString>> create() {
         return QSharedPointer<JsonAdapter<SentPendingGroupInvitation, QString>>(
             new SentPendingGroupInvitationJsonAdapter);

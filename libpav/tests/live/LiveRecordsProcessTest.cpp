@@ -5,6 +5,7 @@
 #include "QtSteps.h"
 #include "UiPipe.h"
 #include "pav/CallEventJsonAdapter.h"
+#include "pav/Category.h"
 #include "pav/ConferenceInvitationJsonAdapter.h"
 #include "pav/Contact.h"
 #include "pav/Conversation.h"
@@ -13,7 +14,9 @@
 #include "pav/LiveMap.h"
 #include "pav/LocationJsonAdapter.h"
 #include "pav/PendingContactJsonAdapter.h"
+#include "pav/PictureTransferJsonAdapter.h"
 #include "pav/PinToUser.h"
+#include "pav/ProfileBoxItemJsonAdapter.h"
 #include "pav/ProfileBoxJsonAdapter.h"
 #include "pav/RecentUpdateJsonAdapter.h"
 #include "pav/StatusJsonAdapter.h"
@@ -73,6 +76,9 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
     LiveList<PendingContact, QString>::Handle pending;
     LiveList<PinToUser, QString>::Handle pins;
     LiveList<ProfileBox, QString>::Handle boxes;
+    LiveList<ProfileBoxItem, QString>::Handle boxItems;
+    LiveList<Category, int>::Handle categories;
+    LiveList<PictureTransfer, QString>::Handle pictures;
     orv::test::Script script;
     startCore(script);
     script.step("the core stops and its database is seeded", [this] {
@@ -102,12 +108,23 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
                       "ContentType, Description, SuggestedFilename, TotalSize, BytesTransferred",
                       "600, 200, '2a3b4c5d', 100, 300, 1, 1, '/tmp/in.txt', 'text/plain', 'notes', 'in.txt', 2048, "
                       "100") +
+            insertRow("FileTransfers",
+                      "FileTransferId, ConversationId, RemotePin, UserId, ParticipantId, Incoming, State, Path, "
+                      "ContentType, Description, SuggestedFilename, TotalSize, BytesTransferred",
+                      "610, 200, '2a3b4c5d', 100, 300, 1, 3, '/tmp/small.jpg', 'image/jpeg', 'Sunset', 'sunset.jpg', "
+                      "4096, 4096") +
+            insertRow("PictureTransfers", "PictureTransferId, SmallFileTransferId", "650, 610") +
+            "insert into Categories (CategoryId, Name, IsDefault) values (12, 'Golf', 0);\n" +
             insertRow("Statuses", "StatusId, Status, IsBusy, ReadOnly", "700, 'At the gym', 1, 0") +
             insertRow("Locations", "LocationId, UiId, Latitude, Longitude, Name, City, Country",
                       "800, 'ui-1', '52.5', '13.4', 'Home', 'Berlin', 'DE'") +
             insertRow("Apps", "AppId, Pcid, Name, Vendor", "50, 77, 'App', 'Vendor'") +
             insertRow("ContactApps", "ContactAppId, ContactId, AppId, AppVersion, Ppid, Handle, AppBoxVersion, Read",
                       "60, 150, 50, '1', 'pp', 'h', 1, 1") +
+            insertRow("AppBoxItemIcons", "AppBoxItemIconId, ExternalId, AppId, IconHash", "80, 5, 50, 'ih1'") +
+            insertRow("ContactAppBoxItems",
+                      "ContactAppBoxItemId, ContactAppId, ExternalId, Timestamp, Text, AppBoxItemIconId, Read",
+                      "70, 60, 1, 1700000600, 'Caught a pike', 80, 1") +
             insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, AppId, IsRead, Timestamp",
                       "900, 150, 1, 'Robert', 'Bob', 50, 0, 1700000400") +
             insertRow("Invitations",
@@ -141,12 +158,18 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
                                                         "pendingContact");
                 pins = list(PinToUser::jsonAdapter(), "pinToUser");
                 boxes = list<ProfileBox, QString>(QSharedPointer<ProfileBoxJsonAdapter>::create(), "profileBox");
+                boxItems = list<ProfileBoxItem, QString>(QSharedPointer<ProfileBoxItemJsonAdapter>::create(),
+                                                         "profileBoxItem");
+                categories = list(StructJsonAdapter<Category, int>::create("id"), "category");
+                pictures =
+                    list<PictureTransfer, QString>(QSharedPointer<PictureTransferJsonAdapter>::create(), "picture");
             },
             afterUiEvents([&] {
                 return (*user)->state() == 0 && !conversations->isLoading() && !calls->isLoading() &&
                        !invitations->isLoading() && !transfers->isLoading() && !statuses->isLoading() &&
                        !locations->isLoading() && !updates->isLoading() && !pending->isLoading() &&
-                       !pins->isLoading() && !boxes->isLoading();
+                       !pins->isLoading() && !boxes->isLoading() && !boxItems->isLoading() &&
+                       !categories->isLoading() && !pictures->isLoading();
             }))
         .step("every member holds the store's value", [&] {
             const Contact contact = user->get();
@@ -239,6 +262,34 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
             EXPECT_EQ(box.boxId(), "pavpim://contact/box/60");
             EXPECT_EQ(box.userUri(), bob);
             EXPECT_EQ(box.tpaUri(), "pavpim://app/pcid/77");
+
+            const ProfileBoxItem item = boxItems->valueForKey("pavpim://contact/item/70");
+            EXPECT_EQ(item.parentBoxId(), "pavpim://contact/box/60");
+            EXPECT_EQ(item.tpaUri(), "pavpim://app/pcid/77");
+            EXPECT_EQ(item.text(), "Caught a pike");
+            EXPECT_EQ(item.timestamp(), "1700000600");
+            EXPECT_EQ(item.icon(), "ih1");
+            EXPECT_TRUE(item.read());
+
+            const Category golf = categories->valueForKey(12);
+            EXPECT_EQ(golf.id(), 12);
+            EXPECT_EQ(golf.name(), "Golf");
+            EXPECT_TRUE(golf.canDelete());
+            EXPECT_FALSE(categories->valueForKey(1).canDelete());
+
+            const PictureTransfer picture = pictures->valueForKey("650");
+            EXPECT_TRUE(picture.incoming());
+            EXPECT_EQ(picture.userUri(), bob);
+            EXPECT_FALSE(picture.higherQualityAvailable());
+            EXPECT_FALSE(picture.higherQualityRequestReceived());
+            EXPECT_EQ(picture.suggestedFilename(), "sunset.jpg");
+            EXPECT_TRUE(picture.success());
+            EXPECT_EQ(picture.successfulSize(), 4096);
+            EXPECT_EQ(picture.contentType(), "image/jpeg");
+            EXPECT_EQ(picture.description(), "Sunset");
+            EXPECT_EQ(picture.status(), "Idle");
+            EXPECT_EQ(picture.smallestPicturePath(), "/tmp/small.jpg");
+            EXPECT_EQ(picture.largestPicturePath(), "/tmp/small.jpg");
         });
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_phone.stop(), 0);
