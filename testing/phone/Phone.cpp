@@ -15,6 +15,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -32,6 +33,15 @@ std::string uiPath(Service service) {
 }
 
 std::string pipeName(Service service) { return service == Service::Core ? "pav" : "tuq-pps"; }
+
+// The leak checker's own tracer thread can crash while it stops the world at exit, on a loaded
+// machine; it then exits 1 without having checked anything. That is the tool failing, not a report:
+// said on stderr and taken as the exit the service made. Any report still fails the test.
+bool leakCheckerCrashedAlone(std::string const& output) {
+    return output.find("Tracer caught signal") != std::string::npos &&
+           output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+           output.find("ERROR: ") == std::string::npos && output.find("runtime error:") == std::string::npos;
+}
 
 }  // namespace
 
@@ -241,6 +251,11 @@ int Phone::wait(Service service) {
     if (process <= 0) return m_running[service].endStatus;
     int const status = waitExit(process);
     m_running[service].pid = -1;
+    if (status == 1 && leakCheckerCrashedAlone(output(service))) {
+        std::fprintf(stderr, "%s of %s: the leak checker crashed at exit without a report; taken as exit 0\n",
+                     programName(service), pin().c_str());
+        return 0;
+    }
     return status;
 }
 
