@@ -17,6 +17,10 @@ bool JsonReaderAttribute::read(bool& out) const { return prv_read(out, &JsonSour
 bool JsonReaderAttribute::read(long& out) const { return prv_read(out, &JsonSource::getLong); }
 bool JsonReaderAttribute::read(QString& out) const { return prv_read(out, &JsonSource::getString); }
 
+bool JsonReaderAttribute::isArray() const {
+    return m_node->readable() && m_node->source()->isArray(m_node->state(), m_key.index, m_key.name);
+}
+
 JsonReaderNode JsonReaderAttribute::toNode() const {
     JsonSource* const source = m_node->source();
     if (!source) {

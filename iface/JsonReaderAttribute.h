@@ -27,6 +27,8 @@ public:
     bool read(QString& out) const;
     // The item as an object or array node; not found when it is neither or absent.
     JsonReaderNode toNode() const;
+    // True when the item exists and is an array.
+    bool isArray() const;
 
     const JsonKey& key() const { return m_key; }
     const JsonReaderNode& node() const { return *m_node; }

@@ -26,6 +26,13 @@ public:
     // The position inside the item; found tells whether it is an object or array that exists.
     virtual JsonState child(JsonState state, int index, const char* name, bool& found) = 0;
     virtual JsonState rootState() = 0;
+    // Whether the item is an array; sources that cannot tell answer false.
+    virtual bool isArray(JsonState state, int index, const char* name) {
+        Q_UNUSED(state);
+        Q_UNUSED(index);
+        Q_UNUSED(name);
+        return false;
+    }
     virtual ~JsonSource() = default;
 };
 

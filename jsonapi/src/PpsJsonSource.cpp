@@ -48,4 +48,8 @@ iface::JsonState PpsJsonSource::child(iface::JsonState state, int index, const c
     return found ? pps_decoder_get_state(m_decoder) : 0;
 }
 
+bool PpsJsonSource::isArray(iface::JsonState state, int index, const char* name) {
+    return prv_goTo(state, index, name) && pps_decoder_type(m_decoder, name) == PPS_TYPE_ARRAY;
+}
+
 }  // namespace pav

@@ -2,6 +2,8 @@
 
 #include <QtCore/QMetaEnum>
 
+#include <limits>
+
 namespace pav::detail {
 
 namespace {
@@ -28,10 +30,27 @@ QString enumName(const QMetaObject& holder, int value) {
     return key ? QString::fromLatin1(key) : QString();
 }
 
-qint64 decimalValue(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? value : 0;
+bool parseDecimal(const QString& text, qint64* value, bool isUnsigned) {
+    const bool negative = !isUnsigned && text.startsWith(QLatin1Char('-'));
+    const int start = negative ? 1 : 0;
+    if (text.size() == start) return false;
+    quint64 magnitude = 0;
+    const quint64 limit = isUnsigned ? std::numeric_limits<quint64>::max()
+                                     : quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    for (int i = start; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9') return false;
+        const unsigned digit = c - '0';
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    *value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+qint64 decimalValue(const QString& text, bool isUnsigned) {
+    qint64 value = 0;
+    return parseDecimal(text, &value, isUnsigned) ? value : 0;
 }
 
 }  // namespace pav::detail

@@ -2,6 +2,7 @@
 // reads an element over a base record and names pieces the record then writes, or must not write.
 #include "iface/tests/support.h"
 #include "jsonapi/tests/JsonText.h"
+#include "libpav/tests/RecordTable.h"
 #include "pav/CallEvent.h"
 #include "pav/Category.h"
 #include "pav/Channel.h"
@@ -16,24 +17,8 @@ namespace pav {
 namespace {
 
 using test::JsonText;
+using test::readOverBase;
 using test::writtenObject;
-
-// The record read from the element over the record read from the base, written again.
-template <class T>
-QString readOverBase(const QString& base, const QString& element) {
-    T record;
-    if (!base.isEmpty()) fromJson(record, JsonText(base).element());
-    const T before = record;
-    fromJson(record, JsonText(element).element());
-    // Copies keep their values: a reader detaches first.
-    EXPECT_EQ(writtenObject([&](const QSharedPointer<JsonWriter>& w) { toJson(before, w); }),
-              writtenObject([&](const QSharedPointer<JsonWriter>& w) {
-                  T again;
-                  if (!base.isEmpty()) fromJson(again, JsonText(base).element());
-                  toJson(again, w);
-              }));
-    return writtenObject([&](const QSharedPointer<JsonWriter>& w) { toJson(record, w); });
-}
 
 const std::map<QString, std::function<QString(const QString&, const QString&)>> readers = {
     {"category", readOverBase<Category>},

@@ -21,6 +21,7 @@ public:
     int length(iface::JsonState state) override;
     iface::JsonState child(iface::JsonState state, int index, const char* name, bool& found) override;
     iface::JsonState rootState() override { return m_rootState; }
+    bool isArray(iface::JsonState state, int index, const char* name) override;
 
 private:
     // At the state, and at the element when it is addressed by index; false when there is none.

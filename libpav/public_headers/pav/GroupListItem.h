@@ -1,0 +1,70 @@
+// An item of a shared list ("groupListItem"), implicitly shared. Its due date: an empty text sets 0,
+// an element without one keeps it.
+#ifndef PAV_GROUPLISTITEM_H
+#define PAV_GROUPLISTITEM_H
+
+#include "iface/JsonReaderAttribute.h"
+#include "pav/JsonWriter.h"
+#include "pav/detail/SharedRecord.h"
+
+#include <QtCore/QSharedData>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+namespace pav {
+
+struct GroupListItemFields : QSharedData {
+    QString itemId;
+    QString category;
+    QString creatorUri;
+    QString lastEditorUri;
+    QString completedByUri;
+    QString lastEditorString;
+    QString completedByString;
+    QString status;
+    QString creatorString;
+    QString priority;
+    QString assignedToContactUri;
+    QString makeHighPriority;
+    QString assignedToString;
+    QString itemName;
+    bool isUpdated = false;
+    bool isDeleted = false;
+    qint64 dueDate = 0;
+    qint64 lastUpdated = 0;
+};
+
+class GroupListItem : public detail::SharedRecord<GroupListItemFields> {
+public:
+    using Fields = GroupListItemFields;
+
+    const QString& itemId() const { return m_d->itemId; }
+    const QString& category() const { return m_d->category; }
+    const QString& creatorUri() const { return m_d->creatorUri; }
+    const QString& lastEditorUri() const { return m_d->lastEditorUri; }
+    const QString& completedByUri() const { return m_d->completedByUri; }
+    const QString& lastEditorString() const { return m_d->lastEditorString; }
+    const QString& completedByString() const { return m_d->completedByString; }
+    const QString& status() const { return m_d->status; }
+    const QString& creatorString() const { return m_d->creatorString; }
+    const QString& priority() const { return m_d->priority; }
+    const QString& assignedToContactUri() const { return m_d->assignedToContactUri; }
+    const QString& makeHighPriority() const { return m_d->makeHighPriority; }
+    const QString& assignedToString() const { return m_d->assignedToString; }
+    const QString& itemName() const { return m_d->itemName; }
+    bool isUpdated() const { return m_d->isUpdated; }
+    bool isDeleted() const { return m_d->isDeleted; }
+    qint64 dueDate() const { return m_d->dueDate; }
+    qint64 lastUpdated() const { return m_d->lastUpdated; }
+
+    bool operator==(const GroupListItem& other) const;
+    bool operator!=(const GroupListItem& other) const { return !(*this == other); }
+};
+
+void fromJson(GroupListItem& record, const iface::JsonReaderAttribute& element);
+void toJson(const GroupListItem& record, const QSharedPointer<JsonWriter>& object);
+inline QString recordKey(const GroupListItem& record) { return record.itemId(); }
+
+}  // namespace pav
+
+#endif

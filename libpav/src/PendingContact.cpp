@@ -1,0 +1,63 @@
+#include "pav/PendingContact.h"
+
+#include "pav/detail/RecordFields.h"
+
+namespace pav {
+
+namespace {
+
+using D = PendingContact::Fields;
+using F = detail::Field<D>;
+
+const QString st_idPrefix = QStringLiteral("pavpim://invitationid/");
+
+void readId(D& data, const iface::JsonReaderAttribute& member) {
+    QString id;
+    if (member.read(id)) data.id = st_idPrefix + id;
+}
+void writeId(const D& data, JsonWriter& object) {
+    object.addAttribute(QStringLiteral("id"),
+                        data.id.startsWith(st_idPrefix) ? data.id.mid(st_idPrefix.size()) : QStringLiteral("-1"));
+}
+bool sameId(const D& a, const D& b) { return a.id == b.id; }
+
+// Shorter texts are no status at all.
+void readStatus(D& data, const iface::JsonReaderAttribute& member) {
+    QString name;
+    if (member.read(name) && name.size() >= 3)
+        data.status = detail::enumValue(PendingContactStatus::staticMetaObject, name, PendingContactStatus::New);
+}
+void writeStatus(const D& data, JsonWriter& object) {
+    object.addAttribute(QStringLiteral("status"),
+                        detail::enumName(PendingContactStatus::staticMetaObject, data.status));
+}
+bool sameStatus(const D& a, const D& b) { return a.status == b.status; }
+
+F unsignedDecimal(const char* name, qint64 D::*member) {
+    F f = F::decimalField(name, member, F::DecimalText);
+    f.isUnsigned = true;
+    return f;
+}
+
+const F st_fields[] = {
+    F::textField("userUri", &D::userUri),        F::customField("id", readId, writeId, sameId),
+    F::flagField("incoming", &D::incoming),      F::flagField("read", &D::read),
+    F::textField("greeting", &D::greeting),      F::customField("status", readStatus, writeStatus, sameStatus),
+    unsignedDecimal("timestamp", &D::timestamp), F::textField("securityQuestion", &D::securityQuestion, F::NotEmpty),
+};
+
+}  // namespace
+
+bool PendingContact::operator==(const PendingContact& other) const {
+    return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
+}
+
+void fromJson(PendingContact& record, const iface::JsonReaderAttribute& element) {
+    detail::readFields(record.editFields(), element, st_fields);
+}
+
+void toJson(const PendingContact& record, const QSharedPointer<JsonWriter>& object) {
+    detail::writeFields(record.fields(), *object, st_fields);
+}
+
+}  // namespace pav

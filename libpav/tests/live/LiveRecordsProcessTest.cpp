@@ -1,0 +1,235 @@
+// The UI's records as a real messaging core writes them: a master database seeded with one row of
+// each kind, each list mirrored through its adapter, every member in its field with the store's
+// value.
+#include "CorePhoneTest.h"
+#include "QtSteps.h"
+#include "UiPipe.h"
+#include "pav/CallEventJsonAdapter.h"
+#include "pav/ConferenceInvitationJsonAdapter.h"
+#include "pav/Contact.h"
+#include "pav/Conversation.h"
+#include "pav/FileTransferJsonAdapter.h"
+#include "pav/LiveList.h"
+#include "pav/LiveMap.h"
+#include "pav/LocationJsonAdapter.h"
+#include "pav/PendingContactJsonAdapter.h"
+#include "pav/PinToUser.h"
+#include "pav/RecentUpdateJsonAdapter.h"
+#include "pav/StatusJsonAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace pav {
+namespace {
+
+using test::afterUiEvents;
+using test::UiPipe;
+
+class LiveRecordsProcessTest : public test::CorePhoneTest {
+protected:
+    // A row with the given columns; every other required column gets 0, '' or an empty blob.
+    std::string insertRow(const std::string& table, std::string columns, std::string values) {
+        std::istringstream info(
+            m_phone.query("select name, type, \"notnull\", pk from pragma_table_info('" + table + "');"));
+        const std::string given = ", " + columns + ",";
+        for (std::string line; std::getline(info, line);) {
+            std::istringstream fields(line);
+            std::string name, type, required, key;
+            std::getline(fields, name, '|');
+            std::getline(fields, type, '|');
+            std::getline(fields, required, '|');
+            std::getline(fields, key, '|');
+            if (required != "1" || key == "1" || given.find(", " + name + ",") != std::string::npos) continue;
+            columns += ", " + name;
+            values += type.find("int") != std::string::npos ? ", 0" : type == "blob" ? ", x''" : ", ''";
+        }
+        return "insert into " + table + " (" + columns + ") values (" + values + ");\n";
+    }
+
+    template <class T, class K>
+    typename LiveList<T, K>::Handle list(const QSharedPointer<JsonAdapter<T, K>>& adapter, const char* type) {
+        return LiveList<T, K>::create(m_lists, adapter, type, "", true);
+    }
+
+    std::unique_ptr<UiPipe> m_pipe;
+    QSharedPointer<ListApiMultiplexer> m_lists;
+};
+
+TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
+    const QString bob = "pavpim://user/id/100";
+    // Users come one by one, as the contact manager asks for them.
+    LiveMap<QString, Contact>::Handle users;
+    std::unique_ptr<LiveMap<QString, Contact>::Loader::Value> user;
+    LiveList<Conversation, QString>::Handle conversations;
+    LiveList<CallEvent, QString>::Handle calls;
+    LiveList<ConferenceInvitation, QString>::Handle invitations;
+    LiveList<FileTransfer, QString>::Handle transfers;
+    LiveList<StatusType, int>::Handle statuses;
+    LiveList<Location, QString>::Handle locations;
+    LiveList<RecentUpdate, QString>::Handle updates;
+    LiveList<PendingContact, QString>::Handle pending;
+    LiveList<PinToUser, QString>::Handle pins;
+    orv::test::Script script;
+    startCore(script);
+    script.step("the core stops and its database is seeded", [this] {
+        EXPECT_EQ(m_phone.stop(), 0);
+        const std::string sql =
+            insertRow("Users", "UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress",
+                      "100, 5001, 517, 'Bob', 'Bobby', 'bob@example.com'") +
+            "insert into UserPins (UserId, Pin) values (100, '2a3b4c5d');\n" +
+            insertRow("Contacts",
+                      "ContactId, UserId, PersonalMessage, PersonalMessageTimestamp, CurrentStatus, IsStatusBusy, "
+                      "AvatarHash, CategoryId, BlockRecentUpdates, Location, Timezone, IsPlatformEnabled",
+                      "150, 100, 'Out fishing', 1700000000, 'Away', 1, 'h1', 1, 1, 'Bonn', 'CET', 1") +
+            insertRow("Conversations",
+                      "ConversationId, UriId, ExternalId, Subject, IsConference, MessageCount, MessageOrdinal, "
+                      "MessageTimestamp",
+                      "200, 'abcdefgh', 'ext-1', 'Talk', 1, 3, 40, 1700000100") +
+            insertRow("Participants", "ParticipantId, ConversationId, UserId, IsActive, IsInitial",
+                      "300, 200, 100, 1, 1") +
+            "update Conversations set InvitorId = 300 where ConversationId = 200;\n" +
+            insertRow("CallEvents",
+                      "CallEventId, EventType, CallType, Incoming, ParticipantId, Message, Duration, Timestamp",
+                      "400, 2, 1, 1, 300, 'call', 42, 1700000200") +
+            insertRow("ConfInviteRequests", "ConfInviteRequestId, InvitorId, InvitedUserId, State, Timestamp",
+                      "500, 300, 100, 1, 1700000300") +
+            insertRow("FileTransfers",
+                      "FileTransferId, ConversationId, RemotePin, UserId, ParticipantId, Incoming, State, Path, "
+                      "ContentType, Description, SuggestedFilename, TotalSize, BytesTransferred",
+                      "600, 200, '2a3b4c5d', 100, 300, 1, 1, '/tmp/in.txt', 'text/plain', 'notes', 'in.txt', 2048, "
+                      "100") +
+            insertRow("Statuses", "StatusId, Status, IsBusy, ReadOnly", "700, 'At the gym', 1, 0") +
+            insertRow("Locations", "LocationId, UiId, Latitude, Longitude, Name, City, Country",
+                      "800, 'ui-1', '52.5', '13.4', 'Home', 'Berlin', 'DE'") +
+            insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, IsRead, Timestamp",
+                      "900, 150, 1, 'Robert', 'Bob', 0, 1700000400") +
+            insertRow("Invitations",
+                      "InvitationId, UserId, Pin, Cookie, Direction, Status, InviteMethod, Greeting, Timestamp, "
+                      "SecurityQuestion, IsRead",
+                      "1000, 100, '2a3b4c5d', 7, 1, 2, 1, 'Hi Bob', 1700000500, 'Pet?', 0");
+        EXPECT_EQ(m_phone.query(sql), "") << sql;
+    });
+    startCore(script);
+    script
+        .step(
+            "each list asks the core for all its records",
+            [&] {
+                m_pipe = std::make_unique<UiPipe>();
+                m_lists.reset(new ListApiMultiplexer(m_pipe->shared()));
+                users = LiveMap<QString, Contact>::create(m_lists, StructJsonAdapter<Contact, QString>::create("uri"),
+                                                          "user", "");
+                user = std::make_unique<LiveMap<QString, Contact>::Loader::Value>(users->loaderValue(bob));
+                conversations =
+                    list(StructJsonAdapter<Conversation, QString>::create("conversationUri"), "conversation");
+                calls = list<CallEvent, QString>(QSharedPointer<CallEventJsonAdapter>::create(), "callEvent");
+                invitations = list<ConferenceInvitation, QString>(
+                    QSharedPointer<ConferenceInvitationJsonAdapter>::create(), "conferenceInvitation");
+                transfers =
+                    list<FileTransfer, QString>(QSharedPointer<FileTransferJsonAdapter>::create(), "fileTransfer");
+                statuses = list(StatusJsonAdapter::create(), "status");
+                locations = list(LocationJsonAdapter::create(), "location");
+                updates =
+                    list<RecentUpdate, QString>(QSharedPointer<RecentUpdateJsonAdapter>::create(), "recentUpdate");
+                pending = list<PendingContact, QString>(QSharedPointer<PendingContactJsonAdapter>::create(),
+                                                        "pendingContact");
+                pins = list(PinToUser::jsonAdapter(), "pinToUser");
+            },
+            afterUiEvents([&] {
+                return (*user)->state() == 0 && !conversations->isLoading() && !calls->isLoading() &&
+                       !invitations->isLoading() && !transfers->isLoading() && !statuses->isLoading() &&
+                       !locations->isLoading() && !updates->isLoading() && !pending->isLoading() && !pins->isLoading();
+            }))
+        .step("every member holds the store's value", [&] {
+            const Contact contact = user->get();
+            EXPECT_EQ(contact.uri(), bob);
+            EXPECT_EQ(contact.displayName(), "Bob");
+            EXPECT_EQ(contact.nickname(), "Bobby");
+            EXPECT_EQ(contact.emailAddress(), "bob@example.com");
+            EXPECT_EQ(contact.pins(), QStringList{"2a3b4c5d"});
+            EXPECT_EQ(contact.personalMessage(), "Out fishing");
+            EXPECT_EQ(contact.personalMessageTimestamp(), 1700000000);
+            EXPECT_EQ(contact.currentStatus(), "Away");
+            EXPECT_TRUE(contact.showBusy());
+            EXPECT_EQ(contact.avatarHash(), "h1");
+            EXPECT_TRUE(contact.blockRecentUpdates());
+            EXPECT_EQ(contact.location(), "Bonn");
+            EXPECT_EQ(contact.timezone(), "CET");
+            EXPECT_GT(contact.maxVcardSize(), 0);
+            EXPECT_FALSE(contact.isPlaceholder());
+
+            const Conversation chat = conversations->valueForKey("pavpim://conversation/abcdefgh");
+            EXPECT_EQ(chat.subject(), "Talk");
+            EXPECT_TRUE(chat.isConference());
+            EXPECT_EQ(chat.invitor(), bob);
+            EXPECT_EQ(chat.participants(), QStringList{bob});
+            EXPECT_EQ(chat.initialParticipants(), QStringList{bob});
+            EXPECT_EQ(chat.numMessages(), 3);
+            EXPECT_EQ(chat.lastMessage(), 40);
+            EXPECT_EQ(chat.messageTimestamp(), 1700000100);
+
+            const CallEvent call = calls->valueForKey("400");
+            EXPECT_EQ(call.eventType(), CallEventType::Missed);
+            EXPECT_EQ(call.callType(), CallType::Video);
+            EXPECT_TRUE(call.incoming());
+            EXPECT_EQ(call.userUri(), bob);
+            EXPECT_EQ(call.message(), "call");
+            EXPECT_EQ(call.duration(), 42);
+
+            const ConferenceInvitation invitation = invitations->valueForKey("500");
+            EXPECT_EQ(invitation.conferenceUri(), "pavpim://conversation/abcdefgh");
+            EXPECT_EQ(invitation.invitee(), bob);
+            EXPECT_EQ(invitation.invitor(), bob);
+            EXPECT_EQ(invitation.timestamp(), 1700000300);
+            EXPECT_EQ(invitation.status(), "Accepted");
+
+            const FileTransfer transfer = transfers->valueForKey("600");
+            EXPECT_EQ(transfer.totalSize(), 2048);
+            EXPECT_EQ(transfer.currentSize(), 100);
+            EXPECT_TRUE(transfer.incoming());
+            EXPECT_EQ(transfer.path(), "/tmp/in.txt");
+            EXPECT_EQ(transfer.contentType(), "text/plain");
+            EXPECT_EQ(transfer.description(), "notes");
+            EXPECT_EQ(transfer.suggestedFilename(), "in.txt");
+            EXPECT_EQ(transfer.userUri(), bob);
+            EXPECT_FALSE(transfer.status().isEmpty());
+
+            const StatusType status = statuses->valueForKey(700);
+            EXPECT_EQ(status.status(), "At the gym");
+            EXPECT_TRUE(status.showBusy());
+            EXPECT_FALSE(status.readOnly());
+
+            const Location place = locations->valueForKey("800");
+            EXPECT_EQ(place.uiId(), "ui-1");
+            EXPECT_EQ(place.latitude(), "52.5");
+            EXPECT_EQ(place.longitude(), "13.4");
+            EXPECT_EQ(place.name(), "Home");
+            EXPECT_EQ(place.city(), "Berlin");
+            EXPECT_EQ(place.country(), "DE");
+
+            const RecentUpdate update = updates->valueForKey("900");
+            EXPECT_EQ(update.userUri(), bob);
+            EXPECT_EQ(update.type(), "DisplayName");
+            EXPECT_EQ(update.oldData(), "Robert");
+            EXPECT_EQ(update.newData(), "Bob");
+            EXPECT_FALSE(update.read());
+            EXPECT_EQ(update.timestamp(), 1700000400);
+
+            const PendingContact invite = pending->valueForKey("pavpim://invitationid/1000");
+            EXPECT_EQ(invite.userUri(), bob);
+            EXPECT_EQ(invite.greeting(), "Hi Bob");
+            EXPECT_EQ(invite.securityQuestion(), "Pet?");
+            EXPECT_EQ(invite.timestamp(), 1700000500u);
+            EXPECT_EQ(invite.status(), PendingContactStatus::BadPassword);
+            EXPECT_FALSE(invite.read());
+            EXPECT_TRUE(invite.incoming());
+
+            EXPECT_EQ(pins->valueForKey("2a3b4c5d").userUri(), bob);
+        });
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+}  // namespace
+}  // namespace pav
