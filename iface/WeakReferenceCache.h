@@ -4,6 +4,7 @@
 
 #include <QtCore/QExplicitlySharedDataPointer>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 
@@ -51,6 +52,8 @@ public:
     }
 
     int size() const { return m_impl->m_objects.size(); }
+    // The keys whose objects are alive now.
+    QList<K> keys() const { return m_impl->m_objects.keys(); }
 
 private:
     QSharedPointer<WeakReferenceCacheImpl<K, V>> m_impl;
