@@ -2,14 +2,13 @@
 // phone's pipe: a chat started from A's UI, texts both ways with their statuses, the message store's
 // batches, read marks, typing notices, and the chat's history, subject and end; and a conference
 // invitation seeded in A's store answered from A's UI.
+#include "CapturePipe.h"
 #include "QtSteps.h"
-#include "UiPipe.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/tests/support.h"
 #include "pav/ConversationManager.h"
 #include "pav/ListApiMultiplexer.h"
 #include "testing/LoopRunner.h"
-#include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/TwoCorePhones.h"
 
@@ -35,24 +34,16 @@ const QString peer = "pavpim://user/id/1";
 struct Ui {
     explicit Ui(CorePhone& phone) {
         phone.useZeld();
-        pipe = std::make_unique<test::UiPipe>();
-        manager = std::make_unique<ConversationManager>(
-            QSharedPointer<ListApiMultiplexer>(new ListApiMultiplexer(pipe->shared())));
+        pipe.reset(new test::CapturePipe);
+        manager =
+            std::make_unique<ConversationManager>(QSharedPointer<ListApiMultiplexer>(new ListApiMultiplexer(pipe)));
     }
-    // The number of elements of each "requestListElements" written, in order.
-    QList<int> batches() const {
-        QList<int> counts;
-        for (const QString& text : pipe->sent())
-            if (text.startsWith("{\"requestListElements\"")) counts << text.count("{\"id\":");
-        return counts;
-    }
-    int written(const QString& piece) const {
-        int n = 0;
-        for (const QString& text : pipe->sent()) n += text.contains(piece) ? 1 : 0;
-        return n;
-    }
+    // The number of keys of each "requestListElements" written, in order.
+    QList<int> batches() const { return pipe->elementCounts("requestListElements", "id"); }
+    // How many texts written hold the piece.
+    int written(const QString& piece) const { return pipe->sent.filter(piece).size(); }
 
-    std::unique_ptr<test::UiPipe> pipe;
+    QSharedPointer<test::CapturePipe> pipe;
     std::unique_ptr<ConversationManager> manager;
 };
 

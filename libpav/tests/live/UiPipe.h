@@ -11,20 +11,11 @@
 namespace pav::test {
 
 class UiPipe {
-    // Keeps what it writes.
-    class Writer : public PPSManager {
-    public:
-        Writer() : PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048") {}
-        void write(const QString& json) override {
-            sent << json;
-            PPSManager::write(json);
-        }
-        QStringList sent;
-    };
-
 public:
     // Opens at once, through the zeld that $ZEL_RUNTIME_DIR names now.
-    UiPipe() : m_pipe(new Writer), m_resynchs(*m_pipe, {"__RESYNCH__"}) {
+    UiPipe()
+        : m_pipe(new PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048")),
+          m_resynchs(*m_pipe, {"__RESYNCH__"}) {
         QObject::connect(m_pipe->connected().data(), &iface::ObservableImpl::observableChanged,
                          [this] { connections << (connected() ? "up" : "down"); });
     }
@@ -35,8 +26,6 @@ public:
     bool connected() const { return m_pipe->connected()->get(); }
     // "__RESYNCH__ |@pav" after a reopen, "__RESYNCH__ +@pav" when the service is back on the object.
     const QStringList& resynchs() const { return m_resynchs.heard; }
-    // The messages written, in order.
-    const QStringList& sent() const { return m_pipe->sent; }
 
     // The seconds of each "Will retry" line among the lines.
     static QStringList retries(const QStringList& lines) {
@@ -51,7 +40,7 @@ public:
     QStringList connections;
 
 private:
-    QSharedPointer<Writer> m_pipe;
+    QSharedPointer<PPSManager> m_pipe;
     Recorder m_resynchs;
 };
 
