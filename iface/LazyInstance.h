@@ -30,6 +30,9 @@ public:
         return made;
     }
 
+    // The object while some handle keeps it alive; null otherwise. Makes nothing.
+    T* peek() const { return m_object.data(); }
+
 private:
     Factory m_factory;
     QPointer<T> m_object;

@@ -16,9 +16,11 @@ template <class K, class V>
 class WeakReferenceCacheImpl {
 public:
     using Factory = boost::function<QExplicitlySharedDataPointer<V>(const K&)>;
+    using Release = boost::function<void(const K&)>;
     explicit WeakReferenceCacheImpl(Factory factory) : m_factory(std::move(factory)) {}
 
     Factory m_factory;
+    Release m_release;
     QHash<K, V*> m_objects;
 };
 
@@ -28,7 +30,10 @@ class WeakBackPointer : public QObject {
 public:
     WeakBackPointer(QObject* parent, QSharedPointer<WeakReferenceCacheImpl<K, V>> cache, const K& key)
         : QObject(parent), m_cache(std::move(cache)), m_key(key) {}
-    ~WeakBackPointer() override { m_cache->m_objects.remove(m_key); }
+    ~WeakBackPointer() override {
+        m_cache->m_objects.remove(m_key);
+        if (m_cache->m_release) m_cache->m_release(m_key);
+    }
 
 private:
     QSharedPointer<WeakReferenceCacheImpl<K, V>> m_cache;
@@ -52,8 +57,13 @@ public:
     }
 
     int size() const { return m_impl->m_objects.size(); }
-    // The keys whose objects are alive now.
     QList<K> keys() const { return m_impl->m_objects.keys(); }
+    // The live object of the key, without making one; null when there is none.
+    V* find(const K& key) const { return m_impl->m_objects.value(key, nullptr); }
+    // Called with the key once its object died and left the cache; an empty callback stops the calls.
+    void setReleaseCallback(typename WeakReferenceCacheImpl<K, V>::Release release) {
+        m_impl->m_release = std::move(release);
+    }
 
 private:
     QSharedPointer<WeakReferenceCacheImpl<K, V>> m_impl;

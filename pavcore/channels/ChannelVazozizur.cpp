@@ -71,7 +71,7 @@ ChannelVazozizur::ChannelVazozizur(db::MasterDb& database, data::Profile& profil
       m_tokenLifetime(tokenLifetime),
       m_channelsTokenExpiry(0, 0),
       m_hypeTokenExpiry(0, 0),
-      m_clock(&orv::io::TimePoint::now) {
+      m_clock(database.m_clock) {
     if (m_qmtVazozizur && m_conversationManager) {
         m_coreInvitations = std::make_unique<CoreInvitationCarrier>(*m_qmtVazozizur, *m_conversationManager);
         m_invitations = m_coreInvitations.get();

@@ -14,6 +14,7 @@
 #include "pavcore/core/protocol/ListMessage.h"
 #include "pavcore/core/protocol/SendArgs.h"
 #include "runtime/http/Method.h"
+#include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/os/Permissions.h"
 
@@ -87,7 +88,6 @@ public:
     // Opens a file the user may send images from: a descriptor, or -1 with errno set (EACCES for a
     // path outside the allowed directories).
     using OpenFile = std::function<int(std::string const& path)>;
-    using Clock = std::function<orv::io::TimePoint()>;
 
     // qmtVazozizur and conversationManager are not owned and may be null; when both are given they
     // carry the invitations (neither is used before the constructor returns, so they may still be
@@ -108,8 +108,6 @@ public:
     // The token check: renews each identity pair that has expired. True exactly when a fetch of the
     // channels pair was started by this call.
     bool refreshTokens() { return prv_refreshTokens(); }
-    // The monotonic clock the token lifetimes are measured on.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
     // The chat side of invitations in place of the messaging core's; not owned. Without either,
     // invitations are logged and dropped.
     void setInvitationCarrier(InvitationCarrier* carrier) { m_invitations = carrier; }
@@ -424,7 +422,8 @@ private:
     std::string m_channelsToken;
     std::string m_channelsSecret;
     orv::io::TimePoint m_hypeTokenExpiry;
-    Clock m_clock;
+    // The store's; the token lifetimes are measured on its monotonic time.
+    orv::io::Clock const& m_clock;
     std::unique_ptr<CoreInvitationCarrier> m_coreInvitations;
     InvitationCarrier* m_invitations = nullptr;
 };

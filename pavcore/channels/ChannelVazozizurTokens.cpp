@@ -11,7 +11,7 @@ namespace pav::channels {
 #define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 bool ChannelVazozizur::prv_refreshTokens() {
-    orv::io::TimePoint const now = m_clock();
+    orv::io::TimePoint const now = m_clock.monotonic();
     if (now < m_hypeTokenExpiry) {
         CHANNELS_LOG(6) << "Not refreshing hype token. Not yet expired";
     } else if (!m_getHypeToken || !m_getHypeToken(boost::bind(&ChannelVazozizur::prv_handleHypeToken, this,
@@ -34,7 +34,7 @@ void ChannelVazozizur::prv_handleChannelsToken(boost::optional<std::string> cons
     if (token && secret) {
         m_channelsToken = *token;
         m_channelsSecret = *secret;
-        m_channelsTokenExpiry = m_clock();
+        m_channelsTokenExpiry = m_clock.monotonic();
         m_channelsTokenExpiry.addMilliseconds(m_tokenLifetime);
         CHANNELS_LOG(5) << "Updated channels token. Expires at " << m_channelsTokenExpiry;
     } else if (!m_channelsToken.empty() && !m_channelsSecret.empty()) {
@@ -50,7 +50,7 @@ void ChannelVazozizur::prv_handleHypeToken(boost::optional<std::string> const& t
                                            boost::optional<std::string> const& secret) {
     if (token && secret) {
         m_hype.setToken(*token, *secret);
-        m_hypeTokenExpiry = m_clock();
+        m_hypeTokenExpiry = m_clock.monotonic();
         m_hypeTokenExpiry.addMilliseconds(m_tokenLifetime);
         CHANNELS_LOG(5) << "Updated hype token. Expires at " << m_hypeTokenExpiry;
     } else {

@@ -35,8 +35,8 @@ std::string contactKeySalt(orv::main::Config const& config) {
 char const* const Main::DbSetup::deviceInfoPath = "/pps/system/nvram/deviceinfo";
 char const* const Main::DbSetup::osVersionPath = "/etc/os.version";
 
-Main::DbSetup::DbSetup(Settings const& settings, orv::main::Config const& config, metrics::Emitter const& metrics,
-                       ExitFunction exitFunction)
+Main::DbSetup::DbSetup(Settings const& settings, orv::main::Config const& config, orv::io::Clock const& clock,
+                       metrics::Emitter const& metrics, ExitFunction exitFunction)
     : m_exitFunction(std::move(exitFunction)), m_masterDbPath(settings.m_masterDbPath) {
     db::MasterDb::Config dbConfig;
     dbConfig.maxConversations = config.get<unsigned>("database.master.config.maxConversations", 6);
@@ -55,7 +55,7 @@ Main::DbSetup::DbSetup(Settings const& settings, orv::main::Config const& config
     dbConfig.validate();
 
     try {
-        m_masterDb.reset(new db::MasterDb(settings.sqlite(), m_masterDbPath.string(), dbConfig));
+        m_masterDb.reset(new db::MasterDb(settings.sqlite(), m_masterDbPath.string(), dbConfig, clock));
         m_idGenerator.reset(new data::IdGenerator(*m_masterDb));
         orv::pin::Pin const devicePin = orv::device::readDeviceInfoPin(orv::pps::Path(deviceInfoPath));
         std::string const defaultGuid = config.get<std::string>("core.defaultGuid", 6);

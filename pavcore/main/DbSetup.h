@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace orv::io {
+class Clock;
+}
 namespace pav::data {
 class IdGenerator;
 }
@@ -36,8 +39,8 @@ public:
     // and the store stays as it is. A store that is definitely unusable (another device's PIN, no
     // profile row, not a database) is removed with its journal, the wipe is reported and
     // exitFunction(0) is called; should it return, the database error is thrown.
-    DbSetup(Settings const& settings, orv::main::Config const& config, metrics::Emitter const& metrics,
-            ExitFunction exitFunction);
+    DbSetup(Settings const& settings, orv::main::Config const& config, orv::io::Clock const& clock,
+            metrics::Emitter const& metrics, ExitFunction exitFunction);
     ~DbSetup();
     DbSetup(DbSetup const&) = delete;
     DbSetup& operator=(DbSetup const&) = delete;

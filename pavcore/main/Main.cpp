@@ -205,9 +205,10 @@ core::StatusUpdateSender statusSender(core::QmtVazozizur& link) {
 
 Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const&, ExitFunction exitFunction)
     : m_loop(loop),
+      m_clock(),
       m_settings(new Settings(config)),
       m_metrics(m_settings->m_packageVersion),
-      m_dbSetup(new DbSetup(*m_settings, config, m_metrics, std::move(exitFunction))),
+      m_dbSetup(new DbSetup(*m_settings, config, m_clock, m_metrics, std::move(exitFunction))),
       m_random(crypto::keystead::makeContext()),
       m_curl(),
       m_multi(m_curl, loop, multiOptions(config)),

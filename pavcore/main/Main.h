@@ -14,6 +14,7 @@
 #include "protocol/qmt/wmio/WmioState.h"
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
+#include "runtime/io/Clock.h"
 #include "runtime/main/Main.h"
 #include "runtime/pps/ConnectionOptions.h"
 
@@ -106,6 +107,8 @@ public:
 private:
     // Members in construction order; each comment names the later pieces that join at its place.
     orv::io::AsyncLoop& m_loop;
+    // The service's time; the store hands it to what it keeps and to the services over it.
+    orv::io::Clock const m_clock;
     std::unique_ptr<Settings> m_settings;
     device::CclClient m_metrics;
     std::unique_ptr<DbSetup> m_dbSetup;

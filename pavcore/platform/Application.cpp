@@ -14,7 +14,6 @@
 #include "runtime/json/RequestSummary.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <iterator>
 #include <ostream>
 #include <sstream>

@@ -33,7 +33,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -136,7 +135,7 @@ void Application::prv_removeProfileBoxItems(orv::json::parser::Array const& elem
     try {
         orv::db::Transaction transaction(m_db.m_database);
         data::ProfileApp::Update version(m_dname);
-        version.appBoxVersion = static_cast<std::uint64_t>(std::time(nullptr));
+        version.appBoxVersion = m_db.m_clock.seconds();
         if (!data::ProfileApp::update(m_db, version)) {
             ORV_LOG(2) << *this
                        << ": Unable to delete profileAppBoxItems. Failed to update AppBoxVersion in ProfileApp";

@@ -50,6 +50,8 @@ PlatformVazozizur::PlatformVazozizur(db::MasterDb& db, metrics::Emitter const& m
     m_appCatalog->connect();
 }
 
+std::uint32_t PlatformVazozizur::now() const { return m_db.m_clock.seconds(); }
+
 PlatformVazozizur::~PlatformVazozizur() {
     m_lastPausedApplication = boost::none;
     // The applications go first: they reach back into this object while they are destroyed.

@@ -12,7 +12,6 @@
 #include <boost/optional/optional.hpp>
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,10 +154,8 @@ public:
         std::string clientId;
         std::uint32_t sentAt;  // seconds since the epoch
     };
-    // Wall-clock seconds since the epoch; settable so that intervals and expiry can be driven.
-    using Clock = std::function<std::uint32_t()>;
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    std::uint32_t now() const { return m_clock(); }
+    // Wall-clock seconds since the epoch, from the store's clock.
+    std::uint32_t now() const;
     bool canSendRegistrationRequest(std::string const& dname, std::uint32_t now) const;
     bool sendPlatformRegistrationRequest(boost::optional<std::uint32_t>& requestId, std::string const& clientId,
                                          std::string const& uuid, std::string const& name, std::string const& version,
@@ -201,7 +198,6 @@ private:
     std::vector<PendingRegistration> m_pendingRegistrations;
     std::map<std::string, bool> m_showAppBoxCache;
     std::map<std::string, bool> m_connectedCache;
-    Clock m_clock = [] { return std::uint32_t(std::time(nullptr)); };
 };
 
 }  // namespace pav::platform

@@ -8,6 +8,7 @@
 #include "platform/ccl/CclRecorder.h"
 #include "platform/sysroot/sysroot.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/io/Clock.h"
 #include "runtime/main/Config.h"
 #include "testing/Process.h"
 #include "testing/phone/CorePhone.h"
@@ -58,7 +59,7 @@ protected:
         m_metrics = std::make_unique<pav::device::CclClient>(m_settings->m_packageVersion);
     }
     std::unique_ptr<Main::DbSetup> setUp() {
-        return std::make_unique<Main::DbSetup>(*m_settings, *m_config, *m_metrics,
+        return std::make_unique<Main::DbSetup>(*m_settings, *m_config, m_clock, *m_metrics,
                                                [this](int status) { m_exits.push_back(status); });
     }
     void release() {
@@ -67,6 +68,7 @@ protected:
         m_config.reset();
     }
 
+    orv::io::Clock const m_clock;
     std::unique_ptr<orv::main::Config> m_config;
     std::unique_ptr<Main::Settings> m_settings;
     std::unique_ptr<pav::device::CclClient> m_metrics;

@@ -138,7 +138,7 @@ protected:
             [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
                 m_proxy->sendOrvIm(type, source, bytes, size);
             },
-            m_createListener, m_mayAppConnect, m_config, [this] { return m_now; });
+            m_createListener, m_mayAppConnect, m_config);
         m_cmime = std::make_unique<core::CmimeVazozizur>(
             database(), *m_profile, *m_ids,
             [this](orv::qmt::MessageOut const& out) {

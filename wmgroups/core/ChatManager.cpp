@@ -21,7 +21,6 @@
 #include "wmgroups/utils/convert.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -55,12 +54,12 @@ std::uint64_t hexValue(database::Record const& record) {
 
 std::string const ChatManager::st_sortTimerName = "ChatManager_sortChats";
 
-ChatManager::ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics, Clock clock,
-                         Schedule schedule)
+ChatManager::ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics,
+                         orv::io::Clock clock, Schedule schedule)
     : m_core(core),
       m_profile(profile),
       m_metrics(metrics),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)),
+      m_clock(std::move(clock)),
       m_schedule(utils::scheduleOn(loop, std::move(schedule))) {}
 
 ChatManager::~ChatManager() {
@@ -161,7 +160,8 @@ void ChatManager::prv_loadLatestMsg(std::uint32_t groupId, std::uint32_t tableId
             data::GroupMessage::fromRecord(latest->creator != orv::pin::Pin(m_profile.m_pin), *latest);
         std::uint64_t const lifetime = data::GroupConversation::lifetimeMillis(conversation.keepMessagesFor);
         // "Forever" never expires, whatever the clock says.
-        if (lifetime == data::GroupConversation::ForeverTtl || expiryTime(message.timestamp, lifetime) >= m_clock())
+        if (lifetime == data::GroupConversation::ForeverTtl ||
+            expiryTime(message.timestamp, lifetime) >= std::uint64_t(m_clock.milliseconds()))
             conversation.setLatestMessage(message.message, message.timestamp);
         else
             prv_clearConversation(conversation);
@@ -196,7 +196,7 @@ bool ChatManager::listMessages(data::GroupConversation& conversation, Messages& 
     std::int64_t const before = database.getTableSize(groupId, tableId);
     std::uint64_t const lifetime = data::GroupConversation::lifetimeMillis(conversation.keepMessagesFor);
     if (lifetime != data::GroupConversation::ForeverTtl) {
-        std::uint64_t const now = m_clock();
+        std::uint64_t const now = m_clock.milliseconds();
         database.deleteExpiredMessages(groupId, tableId, now > lifetime ? now - lifetime : 0);
     }
     auto const loaded = database.getTable(groupId, tableId, table);
@@ -340,7 +340,7 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     }
     orv::pin::Pin const own(m_profile.m_pin);
     Messages messages;
-    messages.push_back(std::make_unique<data::GroupMessage>(m_clock(), text, false, own));
+    messages.push_back(std::make_unique<data::GroupMessage>(m_clock.milliseconds(), text, false, own));
     data::GroupMessage const& message = *messages.front();
     database::Record record = message.toRecord();
     record.time = message.timestamp;
@@ -484,7 +484,7 @@ bool ChatManager::prv_clearConversation(data::GroupConversation& conversation) {
 
 bool ChatManager::prv_finishClearingConversation(data::GroupConversation& conversation) {
     conversation.setLatestMessage(std::string(), 0);
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     database::Record epoch(MetaKey::Epoch, std::to_string(now));
     epoch.time = now;
     prv_storeRecord(conversation.groupId, localTable(conversation.name), epoch, Op::AddOrUpdate, false, {});
@@ -552,7 +552,7 @@ bool ChatManager::deleteConversation(data::GroupConversation& conversation, data
         }
     }
     if (writeEpoch) {
-        std::uint64_t const now = m_clock();
+        std::uint64_t const now = m_clock.milliseconds();
         database::Record epoch(MetaKey::Epoch, utils::toHexText(now));
         epoch.time = now;
         prv_storeRecord(groupId, metadataTable(id), epoch, Op::Add, true, {});

@@ -4,6 +4,7 @@
 #ifndef TUQ_CORE_CHATMANAGER_H
 #define TUQ_CORE_CHATMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/database/Record.h"
@@ -42,7 +43,6 @@ struct Profile;
 
 class ChatManager {
 public:
-    using Clock = std::function<std::uint64_t()>;
     // Puts a timer on the loop; tests fire the tasks themselves.
     using Schedule = utils::TaskSchedule;
     using ConversationPtr = std::unique_ptr<data::GroupConversation>;
@@ -51,9 +51,9 @@ public:
 
     static std::string const st_sortTimerName;
 
-    // metrics may be null; clock defaults to currentTimeMillis, schedule to the loop's.
-    ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics,
-                Clock clock = Clock(), Schedule schedule = Schedule());
+    // metrics may be null; schedule defaults to the loop's.
+    ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics, orv::io::Clock clock,
+                Schedule schedule = Schedule());
     ~ChatManager();
     ChatManager(ChatManager const&) = delete;
     ChatManager& operator=(ChatManager const&) = delete;
@@ -130,7 +130,7 @@ private:
     Core& m_core;
     Profile& m_profile;
     metrics::Emitter* m_metrics;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     Schedule m_schedule;
     boost::shared_ptr<orv::io::TimerTask> m_sortTimer;
     std::vector<StaleConversation> m_stale;

@@ -31,8 +31,8 @@ using Op = sync::RecordOperation;
 }  // namespace
 
 ContactManager::ContactManager(Core& core, Profile& profile, metrics::Emitter* metrics, std::string photoDirectory,
-                               orv::os::Permissions photoPermissions)
-    : m_profiler("ContactManager", false),
+                               orv::os::Permissions photoPermissions, orv::io::Clock const& clock)
+    : m_profiler("ContactManager", false, clock),
       m_core(core),
       m_profile(profile),
       m_metrics(metrics),

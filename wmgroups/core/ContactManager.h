@@ -4,6 +4,7 @@
 #ifndef TUQ_CORE_CONTACTMANAGER_H
 #define TUQ_CORE_CONTACTMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/ListMessage.h"
@@ -29,9 +30,9 @@ struct Profile;
 
 class ContactManager {
 public:
-    // metrics may be null.
+    // metrics may be null; the clock times the start-up.
     ContactManager(Core& core, Profile& profile, metrics::Emitter* metrics, std::string photoDirectory,
-                   orv::os::Permissions photoPermissions);
+                   orv::os::Permissions photoPermissions, orv::io::Clock const& clock);
 
     std::string getContactNameFromPin(orv::pin::Pin const& pin);
     std::unique_ptr<data::Contact> getSelfContact();

@@ -21,7 +21,6 @@
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/Uri.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/make_shared.hpp>
 
@@ -63,11 +62,12 @@ std::unique_ptr<utils::Mt19937> secureGenerator() {
 std::string const GroupCalendarManager::st_timerName = "GroupCalendarManager::updateNextEvent";
 
 GroupCalendarManager::GroupCalendarManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile,
-                                           metrics::Emitter* metrics, Clock clock, Schedule schedule, Random random)
+                                           metrics::Emitter* metrics, orv::io::Clock clock, Schedule schedule,
+                                           Random random)
     : m_core(core),
       m_profile(profile),
       m_metrics(metrics),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)),
+      m_clock(std::move(clock)),
       m_schedule(utils::scheduleOn(loop, std::move(schedule))),
       m_random(std::move(random)) {
     if (!m_random) {
@@ -270,7 +270,7 @@ bool GroupCalendarManager::prv_processSyncVersion(std::uint32_t groupId, std::st
 }
 
 std::string GroupCalendarManager::prv_renewSyncVersion(std::uint32_t groupId, std::string const& uri) {
-    std::string const version = std::to_string(m_clock() / 1000);
+    std::string const version = std::to_string(m_clock.milliseconds() / 1000);
     bool const exists = database().getRecord(groupId, Names::InternalCal, uri) != nullptr;
     prv_processSyncVersion(groupId, uri, version, exists ? Op::Update : Op::Add);
     return version;
@@ -400,7 +400,7 @@ void GroupCalendarManager::prv_updateGroupEventMapItem(std::uint32_t groupId, st
     ORV_LOG(6) << st_tag << "::prv_updateGroupEventMapItem() apptUri: " << uri;
     calendar::data::DateTime start, end;
     bool const found = appointment.getUpcomingEventTimes(start, end);
-    std::int64_t const now = std::int64_t(m_clock() / 1000);
+    std::int64_t const now = std::int64_t(m_clock.milliseconds() / 1000);
     std::int64_t const endSeconds = found ? seconds(end) : 0;
     if (found && endSeconds >= now && endSeconds <= std::numeric_limits<std::uint32_t>::max()) {
         m_groupEventMap[groupId][uri] = std::uint32_t(endSeconds);
@@ -432,7 +432,7 @@ void GroupCalendarManager::prv_armTimer() {
             if (!earliest || event.second < *earliest) earliest = event.second;
         }
     }
-    std::int64_t const now = std::int64_t(m_clock() / 1000);
+    std::int64_t const now = std::int64_t(m_clock.milliseconds() / 1000);
     // Due one second after the earliest end; an end already passed is taken at once.
     std::int64_t const delay = earliest ? std::max<std::int64_t>(std::int64_t(*earliest) + 1 - now, 0) : 0;
     if (m_timer && earliest && !m_timer->m_cancelled && m_timer->m_interval == boost::posix_time::seconds(delay))
@@ -451,7 +451,7 @@ void GroupCalendarManager::updateNextEvent() {
                << "Checking next events for update.";
     // This firing is the armed timer's; whatever follows arms the next one.
     m_timer.reset();
-    std::int64_t const now = std::int64_t(m_clock() / 1000);
+    std::int64_t const now = std::int64_t(m_clock.milliseconds() / 1000);
     std::vector<std::pair<std::uint32_t, std::string>> expired;
     for (auto const& group : m_groupEventMap) {
         ORV_LOG(5) << st_tag << "::updateNextEvent(): Checking group with id=" << group.first;

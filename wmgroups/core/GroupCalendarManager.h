@@ -5,6 +5,7 @@
 #ifndef TUQ_CORE_GROUPCALENDARMANAGER_H
 #define TUQ_CORE_GROUPCALENDARMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/core/ListMessage.h"
 #include "wmgroups/data/AppointmentStore.h"
 #include "wmgroups/data/GroupCalendar.h"
@@ -48,7 +49,6 @@ struct Profile;
 class GroupCalendarManager final : public data::AppointmentStore {
 public:
     // Milliseconds since 1970.
-    using Clock = std::function<std::uint64_t()>;
     // Puts the timer on the loop; tests fire it themselves.
     using Schedule = utils::TaskSchedule;
     // The source of new appointment identifiers.
@@ -61,10 +61,10 @@ public:
 
     static std::string const st_timerName;
 
-    // metrics may be null. clock defaults to currentTimeMillis, schedule to the loop's, random to a
+    // metrics may be null. schedule defaults to the loop's, random to a
     // Mersenne Twister seeded whole from the secure source.
     GroupCalendarManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile, metrics::Emitter* metrics,
-                         Clock clock = Clock(), Schedule schedule = Schedule(), Random random = Random());
+                         orv::io::Clock clock, Schedule schedule = Schedule(), Random random = Random());
     // Cancels the timer.
     ~GroupCalendarManager();
     GroupCalendarManager(GroupCalendarManager const&) = delete;
@@ -99,8 +99,7 @@ public:
 
     GroupEventMap const& groupEventMap() const { return m_groupEventMap; }
     database::DatabaseManager& database();
-    std::uint64_t nowMillis() const { return m_clock(); }
-    data::GroupCalendar::Clock const& clock() const { return m_clock; }
+    std::uint64_t nowMillis() const { return std::uint64_t(m_clock.milliseconds()); }
 
 private:
     bool prv_processSyncVersion(std::uint32_t groupId, std::string const& uri, std::string const& syncVersion,
@@ -128,7 +127,7 @@ private:
     Core& m_core;
     Profile& m_profile;
     metrics::Emitter* m_metrics;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     Schedule m_schedule;
     Random m_random;
     std::unique_ptr<utils::Mt19937> m_generator;

@@ -26,7 +26,6 @@
 #include "wmgroups/utils/print.h"
 #include "wmgroups/utils/random.h"
 #include "wmgroups/utils/str.h"
-#include "wmgroups/utils/time.h"
 #include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -53,8 +52,10 @@ bool resetList(ResponseManager& responses, std::string const& type, std::string 
 
 }  // namespace
 
-GroupManager::GroupManager(Core& core, Profile& profile, metrics::Emitter* metrics, Settings settings)
-    : m_profiler("GroupManager", false),
+GroupManager::GroupManager(Core& core, Profile& profile, metrics::Emitter* metrics, Settings settings,
+                           orv::io::Clock clock)
+    : m_profiler("GroupManager", false, clock),
+      m_clock(std::move(clock)),
       m_core(core),
       m_profile(profile),
       m_metrics(metrics),
@@ -193,7 +194,7 @@ GroupManager::GroupPtr GroupManager::createGroup(std::string const& name, std::s
     add(Names::StatusMessage, database::Record(ownPin));
     add(Names::Photos_S, database::Record(ownPin, std::to_string(m_profile.m_screenWidth) + "x" +
                                                       std::to_string(m_profile.m_screenHeight) + ",640"));
-    std::uint64_t const now = utils::currentTimeMillis();
+    std::uint64_t const now = m_clock.milliseconds();
     orv::pin::Pin const own(ownPin);
     for (auto& added : records) {
         added.record.time = now;

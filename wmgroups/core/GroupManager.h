@@ -4,6 +4,7 @@
 #ifndef TUQ_CORE_GROUPMANAGER_H
 #define TUQ_CORE_GROUPMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/ListMessage.h"
@@ -60,7 +61,8 @@ public:
     };
 
     // metrics may be null (no usage events).
-    GroupManager(Core& core, Profile& profile, metrics::Emitter* metrics, Settings settings);
+    // The clock stamps the records of a new group.
+    GroupManager(Core& core, Profile& profile, metrics::Emitter* metrics, Settings settings, orv::io::Clock clock);
 
     // Queries.
     GroupPtr getGroup(std::uint32_t groupId);
@@ -133,6 +135,7 @@ private:
                             std::string const& description, std::string const& iconFile);
 
     utils::ServiceProfiler m_profiler;
+    orv::io::Clock const m_clock;
     Core& m_core;
     Profile& m_profile;
     metrics::Emitter* m_metrics;

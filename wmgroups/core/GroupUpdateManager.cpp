@@ -9,7 +9,6 @@
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
-#include "wmgroups/utils/time.h"
 
 namespace tuq::core {
 
@@ -23,14 +22,11 @@ std::string const& st_updatesKey = database::GlobalNotificationKey::Updates;
 
 }  // namespace
 
-GroupUpdateManager::GroupUpdateManager(Core& core, UnreadMarks& marks, std::uint32_t limit, Clock clock)
-    : m_core(core),
-      m_marks(marks),
-      m_limit(limit),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+GroupUpdateManager::GroupUpdateManager(Core& core, UnreadMarks& marks, orv::io::Clock clock, std::uint32_t limit)
+    : m_core(core), m_marks(marks), m_limit(limit), m_clock(std::move(clock)) {}
 
 std::string GroupUpdateManager::newUpdateId() {
-    std::uint64_t now = m_clock();
+    std::uint64_t now = m_clock.milliseconds();
     if (now <= m_lastIdTime) now = m_lastIdTime + 1;
     m_lastIdTime = now;
     return "Update-" + std::to_string(now);

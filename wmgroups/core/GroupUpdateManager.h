@@ -4,6 +4,7 @@
 #ifndef TUQ_CORE_GROUPUPDATEMANAGER_H
 #define TUQ_CORE_GROUPUPDATEMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/data/GroupUpdateItem.h"
 
 #include <boost/optional/optional.hpp>
@@ -25,14 +26,12 @@ class UnreadMarks;
 
 class GroupUpdateManager {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using ItemPtr = std::unique_ptr<data::GroupUpdateItem>;
     using Items = std::vector<ItemPtr>;
 
     static constexpr std::uint32_t st_defaultLimit = 100;
 
-    // clock defaults to currentTimeMillis.
-    GroupUpdateManager(Core& core, UnreadMarks& marks, std::uint32_t limit = st_defaultLimit, Clock clock = Clock());
+    GroupUpdateManager(Core& core, UnreadMarks& marks, orv::io::Clock clock, std::uint32_t limit = st_defaultLimit);
 
     // "Update-" + the current milliseconds; never the same id twice, so that updates made within
     // one millisecond all keep their records.
@@ -53,7 +52,7 @@ private:
     Core& m_core;
     UnreadMarks& m_marks;
     std::uint32_t m_limit;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     std::uint64_t m_lastIdTime = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "wmgroups/core/HandleRequestGuard.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/GroupInvitation.h"
 #include "wmgroups/data/GroupInvitationSent.h"
@@ -23,7 +24,6 @@
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 
 namespace tuq::core {
 
@@ -113,7 +113,7 @@ bool HandleRequest::groupMemberInvite() {
             "", "");
     }
     std::uint16_t const icon = group->getGroupIconIndex();
-    std::uint64_t const now = utils::currentTimeMillis();
+    std::uint64_t const now = m_manager.clock().milliseconds();
     invite::InvitationManager& invitations = m_core.getInvitationManager();
     std::unique_ptr<data::GroupInvitationSent> sent;
     if (pin == orv::pin::Pin::m_zero) {

@@ -31,8 +31,8 @@ bool decimal(std::string const& text, std::uint64_t& out) {
 PersistedPictureTransferManager::PersistedPictureTransferManager(Core& core, Profile& profile, utils::MccInfo& mccInfo,
                                                                  Settings settings, PictureTransferPeers& peers,
                                                                  database::PersistedInterface& store, Queue queue,
-                                                                 Clock clock)
-    : PictureTransferManager(core, profile, mccInfo, std::move(settings), peers),
+                                                                 orv::io::Clock clock)
+    : PictureTransferManager(core, profile, mccInfo, std::move(settings), peers, clock),
       database::PersistedConnection(store, qmt::MessageType::CURL_REQUEST_TYPE, queue.unsentRetryTimeout,
                                     queue.sentRetryTimeout, queue.sentRetryTimeout, queue.maxRetries, queue.maxRetries,
                                     std::move(clock)),

@@ -23,7 +23,7 @@ public:
     // Marks the stored transfers for retry at once; they start at the next resumeSending.
     PersistedPictureTransferManager(Core& core, Profile& profile, utils::MccInfo& mccInfo, Settings settings,
                                     PictureTransferPeers& peers, database::PersistedInterface& store, Queue queue,
-                                    Clock clock = Clock());
+                                    orv::io::Clock clock);
     ~PersistedPictureTransferManager() override;
 
     using PictureTransferManager::downloadGroupPicture;

@@ -52,7 +52,7 @@ PictureManager::CommentPtr PictureManager::addPictureComment(std::string const& 
         ORV_LOG(2) << st_tag << "::addPictureComment:: Unable to find group id and timestamp from Uri: " << pictureUri;
         return nullptr;
     }
-    auto comment = std::make_unique<data::GroupPictureComment>(m_clock(), m_ownPin, message);
+    auto comment = std::make_unique<data::GroupPictureComment>(m_clock.milliseconds(), m_ownPin, message);
     database::Record record = comment->toRecord();
     if (!m_syncSender.processRecordForGroup(groupId, Names::Photos_K + ":" + std::to_string(timestamp), record, Op::Add,
                                             true))

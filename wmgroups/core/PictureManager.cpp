@@ -23,7 +23,6 @@
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/file.h"
 #include "wmgroups/utils/random.h"
-#include "wmgroups/utils/time.h"
 #include "wmgroups/veridia/ImageHelper.h"
 #include "wmgroups/veridia/exceptions.h"
 
@@ -76,14 +75,15 @@ char const* const PictureManager::CONTENT_TYPE = "image/jpeg";
 char const* const PictureManager::DEFAULT_FAVORITE_COMMENT = "Tagged this picture as a favorite.";
 
 PictureManager::PictureManager(Core& core, metrics::Emitter* metrics, orv::pin::Pin const& ownPin,
-                               std::string pictureDir, std::vector<std::string> allowedDirectories, Clock clock)
+                               std::string pictureDir, std::vector<std::string> allowedDirectories,
+                               orv::io::Clock clock)
     : m_core(core),
       m_metrics(metrics),
       m_ownPin(ownPin),
       m_pictureDir(std::move(pictureDir)),
       m_database(core.getDatabaseManager()),
       m_syncSender(core.getGroupSyncSender()),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {
+      m_clock(std::move(clock)) {
     // Canonical once: a UI path is compared with these after it is made canonical too.
     for (std::string const& directory : allowedDirectories) {
         boost::system::error_code error;
@@ -185,7 +185,7 @@ PictureManager::PicturePtr PictureManager::sharePicture(std::string const& path,
         if (thumbnail) m_temporaryFiles.erase(*thumbnail);
     }
     // Two shares within one millisecond must not share a key.
-    std::uint64_t timestamp = m_clock();
+    std::uint64_t timestamp = m_clock.milliseconds();
     while (m_database.getRecord(group->id, Names::Photos_P, key(timestamp))) ++timestamp;
     prv_deleteOldPicturesIfAtLimit(*group, false, st_maxPictures - 1);
     PersistedPictureTransferManager& transfers = m_core.getPictureTransferManager();

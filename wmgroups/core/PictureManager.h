@@ -5,6 +5,7 @@
 #ifndef TUQ_CORE_PICTUREMANAGER_H
 #define TUQ_CORE_PICTUREMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/PictureTransferPeers.h"
 #include "wmgroups/core/RequestContext.h"
@@ -41,7 +42,6 @@ class Core;
 
 class PictureManager final : public PictureTransferPeers {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using PicturePtr = std::unique_ptr<data::GroupPicture>;
     using CommentPtr = std::unique_ptr<data::GroupPictureComment>;
 
@@ -55,9 +55,9 @@ public:
     static constexpr unsigned st_defaultResolution = 640;
 
     // allowedDirectories: where the UI's picture paths may lie (the service's data and shared
-    // directories). metrics may be null; clock defaults to currentTimeMillis.
+    // directories). metrics may be null.
     PictureManager(Core& core, metrics::Emitter* metrics, orv::pin::Pin const& ownPin, std::string pictureDir,
-                   std::vector<std::string> allowedDirectories, Clock clock = Clock());
+                   std::vector<std::string> allowedDirectories, orv::io::Clock clock);
     ~PictureManager();
     PictureManager(PictureManager const&) = delete;
     PictureManager& operator=(PictureManager const&) = delete;
@@ -142,7 +142,7 @@ private:
     database::DatabaseManager& m_database;
     sync::GroupSyncSender& m_syncSender;
     std::vector<std::string> m_allowedDirectories;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     // The temporary thumbnails made for the UI, until shared or cancelled.
     std::set<std::string> m_temporaryFiles;
     PicturePtr m_stored;

@@ -35,8 +35,8 @@ using veridia::RequestType;
 }  // namespace
 
 PictureTransferManager::PictureTransferManager(Core& core, Profile& profile, utils::MccInfo& mccInfo, Settings settings,
-                                               PictureTransferPeers& peers)
-    : m_profiler("PictureTransferManager", false),
+                                               PictureTransferPeers& peers, orv::io::Clock const& clock)
+    : m_profiler("PictureTransferManager", false, clock),
       m_core(core),
       m_profile(profile),
       m_mccInfo(mccInfo),

@@ -4,6 +4,7 @@
 #ifndef TUQ_CORE_PICTURETRANSFERMANAGER_H
 #define TUQ_CORE_PICTURETRANSFERMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 #include "wmgroups/core/ListMessage.h"
 #include "wmgroups/core/PictureTransferPeers.h"
@@ -40,7 +41,7 @@ public:
     using RequestPtr = std::unique_ptr<image::PictureTransferRequest>;
 
     PictureTransferManager(Core& core, Profile& profile, utils::MccInfo& mccInfo, Settings settings,
-                           PictureTransferPeers& peers);
+                           PictureTransferPeers& peers, orv::io::Clock const& clock);
     virtual ~PictureTransferManager();
     PictureTransferManager(PictureTransferManager const&) = delete;
     PictureTransferManager& operator=(PictureTransferManager const&) = delete;

@@ -8,14 +8,19 @@
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/utils/str.h"
 
+#include <utility>
+
 namespace tuq::core {
 
 namespace {
 char const st_tag[] = "TUQ::core::RequestManager";
 }
 
-RequestManager::RequestManager(Core& core, Profile& profile, bool ignoreServiceReady)
-    : m_profile(profile), m_ignoreServiceReady(ignoreServiceReady), m_dispatcher(core, profile, *this) {}
+RequestManager::RequestManager(Core& core, Profile& profile, bool ignoreServiceReady, orv::io::Clock clock)
+    : m_profile(profile),
+      m_ignoreServiceReady(ignoreServiceReady),
+      m_clock(std::move(clock)),
+      m_dispatcher(core, profile, *this) {}
 
 bool RequestManager::isServiceReady() const { return m_ignoreServiceReady || m_profile.isSetupSuccess(); }
 

@@ -3,6 +3,7 @@
 #ifndef TUQ_CORE_REQUESTMANAGER_H
 #define TUQ_CORE_REQUESTMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/core/RequestDispatcher.h"
 #include "wmgroups/data/Global.h"
 
@@ -21,12 +22,14 @@ public:
     };
 
     // The service is ready when ignoreServiceReady is set or the profile's setup state is "Success".
-    RequestManager(Core& core, Profile& profile, bool ignoreServiceReady);
+    // The clock stamps what the requests make.
+    RequestManager(Core& core, Profile& profile, bool ignoreServiceReady, orv::io::Clock clock);
 
     void receive(orv::json::parser::Object const& request, std::string const& from);
 
     bool isServiceReady() const;
     RequestDispatcher const& dispatcher() const { return m_dispatcher; }
+    orv::io::Clock const& clock() const { return m_clock; }
 
     Globals m_globals;
 
@@ -35,6 +38,7 @@ private:
 
     Profile& m_profile;
     bool m_ignoreServiceReady;
+    orv::io::Clock const m_clock;
     RequestDispatcher m_dispatcher;
 };
 

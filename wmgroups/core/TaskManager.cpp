@@ -18,7 +18,6 @@
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/str.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -46,12 +45,9 @@ boost::optional<std::string> nonEmpty(std::string const& text) {
 
 }  // namespace
 
-TaskManager::TaskManager(Core& core, metrics::Emitter& metrics, Profile& profile, UnreadMarks& marks, Clock clock)
-    : m_core(core),
-      m_metrics(metrics),
-      m_profile(profile),
-      m_marks(marks),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+TaskManager::TaskManager(Core& core, metrics::Emitter& metrics, Profile& profile, UnreadMarks& marks,
+                         orv::io::Clock clock)
+    : m_core(core), m_metrics(metrics), m_profile(profile), m_marks(marks), m_clock(std::move(clock)) {}
 
 std::string TaskManager::prv_listNameFromTableName(std::string const& tableName) {
     for (std::string const& prefix :
@@ -175,7 +171,7 @@ bool TaskManager::handleDeleteTaskListRequest(std::string const& listUri, Reques
                    << "::handleDeleteTaskListRequest: Error - Unable to delete list comments for List: " << listUri;
     }
     char epoch[20];
-    std::snprintf(epoch, sizeof epoch, "%llx", static_cast<unsigned long long>(m_clock()));
+    std::snprintf(epoch, sizeof epoch, "%llx", static_cast<unsigned long long>(m_clock.milliseconds()));
     database::Record record(database::MetadataRecordKey::Epoch, std::string(epoch));
     if (!m_core.getGroupSyncSender().processRecordForGroup(list->groupId, metadataTable(list->name), record, Op::Add,
                                                            true) ||
@@ -252,7 +248,7 @@ TaskManager::ItemPtr TaskManager::prv_createTaskItem(std::string const& listUri,
         ORV_LOG(3) << "TaskManager::prv_createTaskItem - Cannot find task list with uri : " << listUri;
         return nullptr;
     }
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     orv::pin::Pin const own(m_profile.m_pin);
     auto item = std::make_unique<data::GroupTaskItem>(m_core.getDatabaseManager(), list->groupId, list->uri(),
                                                       std::to_string(now) + "/" + own.text());
@@ -287,7 +283,7 @@ bool TaskManager::prv_editTaskItem(data::GroupTaskList const& list, data::GroupT
     // Only what this edit changes counts; the stored changed flag tells of earlier edits too.
     if (!item.applyChanges(changes)) return true;
     orv::pin::Pin const own(m_profile.m_pin);
-    item.lastUpdated = m_clock();
+    item.lastUpdated = m_clock.milliseconds();
     item.lastEditor = own;
     database::Record record = item.toRecord();
     if (!m_core.getGroupSyncSender().processRecordForGroup(list.groupId, listsTable(list.name), record, Op::Update,
@@ -471,7 +467,7 @@ bool TaskManager::handleDiscussTaskListRequest(std::string const& listUri, std::
         return false;
     }
     orv::pin::Pin const own(m_profile.m_pin);
-    data::GroupTaskListComment const comment(m_clock(), own, text);
+    data::GroupTaskListComment const comment(m_clock.milliseconds(), own, text);
     database::Record record = comment.toRecord();
     record.time = comment.timestamp;
     if (!m_core.getGroupSyncSender().processRecordForGroup(list->groupId, commentsTable(list->name), record, Op::Add,

@@ -5,6 +5,7 @@
 #ifndef TUQ_CORE_TASKMANAGER_H
 #define TUQ_CORE_TASKMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/data/GroupTaskItem.h"
@@ -39,13 +40,11 @@ struct Profile;
 
 class TaskManager {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using ListPtr = std::unique_ptr<data::GroupTaskList>;
     using ItemPtr = std::unique_ptr<data::GroupTaskItem>;
     using Op = sync::RecordOperation;
 
-    // clock defaults to currentTimeMillis.
-    TaskManager(Core& core, metrics::Emitter& metrics, Profile& profile, UnreadMarks& marks, Clock clock = Clock());
+    TaskManager(Core& core, metrics::Emitter& metrics, Profile& profile, UnreadMarks& marks, orv::io::Clock clock);
 
     // UI requests.
     bool handleStartTaskList(std::string const& groupUri, std::string const& name, RequestContext const& context);
@@ -111,7 +110,7 @@ private:
     metrics::Emitter& m_metrics;
     Profile& m_profile;
     UnreadMarks& m_marks;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
 };
 
 }  // namespace tuq::core

@@ -20,7 +20,6 @@
 #include "wmgroups/database/Record.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/utils/Uri.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -54,14 +53,14 @@ std::string requiredUri(JsonObject const& json) { return json.get("uri").asStrin
 std::string const GroupCalendar::listType = "groupCalendarAppointment";
 
 GroupCalendar::GroupCalendar(database::DatabaseManager& database, std::uint32_t groupId, std::string uri,
-                             std::string syncVersion, database::Record const& record, Clock clock)
+                             std::string syncVersion, database::Record const& record, orv::io::Clock clock)
     : m_database(&database),
       m_nextStart(DateTime::Zero),
       m_nextEnd(DateTime::Zero),
       m_groupId(groupId),
       m_uri(std::move(uri)),
       m_syncVersion(std::move(syncVersion)),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {
+      m_clock(std::move(clock)) {
     if (!prv_createVCalendarFromRecord(record)) {
         ORV_LOG(2) << st_tag << "::GroupCalendar(): Could not create vCalendar properly.";
         m_vCalendar.reset();
@@ -69,7 +68,7 @@ GroupCalendar::GroupCalendar(database::DatabaseManager& database, std::uint32_t 
 }
 
 GroupCalendar::GroupCalendar(database::DatabaseManager& database, std::uint32_t groupId, std::string uri,
-                             std::string syncVersion, VCalendarPtr calendar, Clock clock)
+                             std::string syncVersion, VCalendarPtr calendar, orv::io::Clock clock)
     : m_database(&database),
       m_vCalendar(std::move(calendar)),
       m_nextStart(DateTime::Zero),
@@ -77,7 +76,7 @@ GroupCalendar::GroupCalendar(database::DatabaseManager& database, std::uint32_t 
       m_groupId(groupId),
       m_uri(std::move(uri)),
       m_syncVersion(std::move(syncVersion)),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+      m_clock(std::move(clock)) {}
 
 GroupCalendar::GroupCalendar(GroupCalendar const& other)
     : m_database(other.m_database),
@@ -392,7 +391,7 @@ void GroupCalendar::emitNextEvent(std::string& out) {
 
 bool GroupCalendar::getUpcomingEventTimes(DateTime& start, DateTime& end) {
     ORV_LOG(7) << st_tag << "::getUpcomingEventTimes";
-    std::int64_t const now = std::int64_t(m_clock() / 1000);
+    std::int64_t const now = std::int64_t(m_clock.milliseconds() / 1000);
     if (m_nextEnd.isZero() || now > seconds(m_nextEnd)) {
         VEvent* const parent = getParentEvent();
         if (!parent) {

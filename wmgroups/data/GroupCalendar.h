@@ -5,6 +5,7 @@
 #ifndef TUQ_DATA_GROUPCALENDAR_H
 #define TUQ_DATA_GROUPCALENDAR_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/calendar/data/DateTime.h"
 
 #include <boost/optional/optional.hpp>
@@ -41,17 +42,15 @@ class GroupCalendar {
 public:
     using DateTime = calendar::data::DateTime;
     using VCalendarPtr = std::shared_ptr<calendar::vcalendar::VCalendar>;
-    // Milliseconds since 1970.
-    using Clock = std::function<std::uint64_t()>;
     using Ptr = std::unique_ptr<GroupCalendar>;
 
     static std::string const listType;
 
     // From a stored "Cal:" record; an unreadable record leaves the vCalendar empty.
     GroupCalendar(database::DatabaseManager& database, std::uint32_t groupId, std::string uri, std::string syncVersion,
-                  database::Record const& record, Clock clock = Clock());
+                  database::Record const& record, orv::io::Clock clock);
     GroupCalendar(database::DatabaseManager& database, std::uint32_t groupId, std::string uri, std::string syncVersion,
-                  VCalendarPtr calendar, Clock clock = Clock());
+                  VCalendarPtr calendar, orv::io::Clock clock);
     // The unread cache is not copied.
     GroupCalendar(GroupCalendar const& other);
     // Group id, identifier, sync version and vCalendar only.
@@ -113,7 +112,7 @@ private:
     std::string m_uri;
     std::string m_syncVersion;
     boost::optional<bool> m_unread;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
 };
 
 std::ostream& operator<<(std::ostream& out, GroupCalendar const& appointment);

@@ -14,7 +14,6 @@
 #include "wmgroups/utils/file.h"
 #include "wmgroups/utils/pin.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -57,20 +56,21 @@ Result guarded(int severity, std::string const& text, Result failure, Call const
 }  // namespace
 
 DatabaseManager::DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
-                                 bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions, Clock clock)
-    : DatabaseManager(sqlite, profile, path, ignoreDatabaseMismatch, filePermissions, std::move(clock),
+                                 bool ignoreDatabaseMismatch, orv::io::Clock clock,
+                                 orv::os::Permissions const& filePermissions)
+    : DatabaseManager(sqlite, profile, path, ignoreDatabaseMismatch, std::move(clock), filePermissions,
                       Collaborators()) {}
 
 DatabaseManager::DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
-                                 bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions, Clock clock,
-                                 Collaborators collaborators)
-    : m_profiler("DatabaseManager", false),
+                                 bool ignoreDatabaseMismatch, orv::io::Clock clock,
+                                 orv::os::Permissions const& filePermissions, Collaborators collaborators)
+    : m_profiler("DatabaseManager", false, clock),
       m_profile(profile),
       m_path(path),
       m_sqlite(sqlite),
       m_ignoreDatabaseMismatch(ignoreDatabaseMismatch),
       m_filePermissions(filePermissions),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)),
+      m_clock(std::move(clock)),
       m_collaborators(std::move(collaborators)),
       m_updateDecoder([](Record const&) { return true; }) {
     if (!m_collaborators.randomBytes) m_collaborators.randomBytes = &crypto::randomBytes;

@@ -3,6 +3,7 @@
 #ifndef TUQ_DATABASE_DATABASEMANAGER_H
 #define TUQ_DATABASE_DATABASEMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/crypto/PublicPrivateKeyPair.h"
@@ -43,7 +44,6 @@ namespace tuq::database {
 
 class DatabaseManager final : public PersistedInterface {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using Bytes = std::vector<std::uint8_t>;
     using Table = std::shared_ptr<DatabaseGroupTable>;
     using RecordPtr = std::unique_ptr<Record>;
@@ -83,14 +83,13 @@ public:
 
     // Opens or creates the file (a failure throws and ends start-up), reads the settings and checks
     // that the file belongs to the profile's PIN. filePermissions is applied to the file at every
-    // open; clock defaults to currentTimeMillis.
+    // open; the clock stamps the records.
     DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
-                    bool ignoreDatabaseMismatch,
+                    bool ignoreDatabaseMismatch, orv::io::Clock clock,
                     orv::os::Permissions const& filePermissions = orv::os::Permissions(st_defaultFileMode, UINT32_MAX,
-                                                                                       UINT32_MAX),
-                    Clock clock = Clock());
+                                                                                       UINT32_MAX));
     DatabaseManager(orv::db::Sqlite3& sqlite, core::Profile& profile, std::string const& path,
-                    bool ignoreDatabaseMismatch, orv::os::Permissions const& filePermissions, Clock clock,
+                    bool ignoreDatabaseMismatch, orv::io::Clock clock, orv::os::Permissions const& filePermissions,
                     Collaborators collaborators);
     ~DatabaseManager();
     DatabaseManager(DatabaseManager const&) = delete;
@@ -302,7 +301,7 @@ private:
     orv::db::Sqlite3& m_sqlite;
     bool m_ignoreDatabaseMismatch;
     orv::os::Permissions m_filePermissions;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     std::unique_ptr<GeneralDatabase::Settings> m_settings;
     std::unique_ptr<orv::db::Database> m_database;
     Collaborators m_collaborators;

@@ -108,8 +108,8 @@ std::string likeEscaped(std::string const& text) {
 
 std::string likeContaining(std::string const& text) { return "%" + likeEscaped(text) + "%"; }
 
-GeneralDatabase::GeneralDatabase(core::Profile& profile, orv::db::Database& database, Clock clock)
-    : m_profile(profile), m_database(database), m_clock(std::move(clock)) {}
+GeneralDatabase::GeneralDatabase(core::Profile& profile, orv::db::Database& database, orv::io::Clock const& clock)
+    : m_profile(profile), m_database(database), m_clock(clock) {}
 
 void GeneralDatabase::readSettings(Settings& cache) {
     ORV_LOG(5) << st_tag << ": Reading settings";
@@ -321,7 +321,7 @@ void GeneralDatabase::resetUnsentMessageStates(std::string const& type, std::uin
         e.bindString("@stateLocalFail", UnsentMessage::State_LocalFail);
         e.bindString("@stateSent", UnsentMessage::State_Sent);
         e.bindString("@stateRemoteFail", UnsentMessage::State_RemoteFail);
-        if (scaleRemoteFailures) e.bindUInt64("@now", m_clock());
+        if (scaleRemoteFailures) e.bindUInt64("@now", m_clock.milliseconds());
         if (ackedBefore) {
             e.bindUInt64("@ackedBefore", *ackedBefore);
             e.bindString("@stateAcked", UnsentMessage::State_Acked);
@@ -341,7 +341,9 @@ data::GroupRestore GeneralDatabase::createGroupRestore(std::string const& restor
         [&](Executor& e) {
             e.bindString("@restoreStatusId", restoreStatusId).bindString("@groupName", groupName);
             e.bindString("@groupUniqueName", groupUniqueName);
-            e.bindInt64("@state", state).bindInt64("@previousState", state).bindUInt64("@timestamp", m_clock());
+            e.bindInt64("@state", state)
+                .bindInt64("@previousState", state)
+                .bindUInt64("@timestamp", m_clock.milliseconds());
         });
     return data::GroupRestore{restoreStatusId, groupName, groupUniqueName, state, state};
 }
@@ -385,13 +387,13 @@ void GeneralDatabase::updateGroupRestore(std::string const& restoreStatusId, std
         "where RestoreStatusId=@id;",
         [&](Executor& e) {
             e.bindInt64("@state", state).bindInt64("@previousState", previousState);
-            e.bindUInt64("@timestamp", m_clock()).bindString("@id", restoreStatusId);
+            e.bindUInt64("@timestamp", m_clock.milliseconds()).bindString("@id", restoreStatusId);
         });
 }
 
 void GeneralDatabase::resetStalledRestores(std::uint64_t interval, std::uint32_t state) {
     ORV_LOG(6) << st_tag << "::resetStalledRestores reset state to " << state;
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     // An interval longer than the clock's age stalls nothing rather than wrapping around.
     std::int64_t const threshold = now >= interval ? static_cast<std::int64_t>(now - interval) : -1;
     run(m_database,

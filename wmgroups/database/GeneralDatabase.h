@@ -3,6 +3,7 @@
 #ifndef TUQ_DATABASE_GENERALDATABASE_H
 #define TUQ_DATABASE_GENERALDATABASE_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/data/GroupRestore.h"
 #include "wmgroups/database/PersistedInterface.h"
 #include "wmgroups/utils/PinSet.h"
@@ -26,10 +27,10 @@ namespace tuq::database {
 
 class GeneralDatabase {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using Settings = std::map<std::int32_t, std::string>;
 
-    GeneralDatabase(core::Profile& profile, orv::db::Database& database, Clock clock);
+    // The clock outlives the database.
+    GeneralDatabase(core::Profile& profile, orv::db::Database& database, orv::io::Clock const& clock);
 
     void readSettings(Settings& cache);
     void setSetting(std::int32_t key, std::string const& value);
@@ -81,7 +82,7 @@ public:
 private:
     core::Profile& m_profile;
     orv::db::Database& m_database;
-    Clock m_clock;
+    orv::io::Clock const& m_clock;
 };
 
 // The text with "%", "_" and "\\" escaped for ESCAPE '\\': it matches only itself in a LIKE.

@@ -100,10 +100,11 @@ void bindRow(Executor& executor, data::GroupInvitationData const& invitation, bo
 
 }  // namespace
 
-InvitationDatabase::InvitationDatabase(std::string ownPin, orv::db::Database& database, Clock clock, Random random)
+InvitationDatabase::InvitationDatabase(std::string ownPin, orv::db::Database& database, orv::io::Clock const& clock,
+                                       Random random)
     : m_ownPin(std::move(ownPin)),
       m_database(database),
-      m_clock(std::move(clock)),
+      m_clock(clock),
       m_random(random ? std::move(random) : Random(&utils::randomUint32)) {}
 
 void InvitationDatabase::addGroupInvitation(data::GroupInvitationData const& invitation) {
@@ -244,7 +245,7 @@ void InvitationDatabase::prv_list(char const* operation, std::string const& sql,
                                   boost::optional<std::string> const& groupUri) {
     bool const received = std::string(operation) == "getReceivedGroupInvitations";
     std::string const prefix = std::string("::") + operation + (received ? " " : ": ");
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     bool anyExpired = false;
     std::size_t count = 0;
     {

@@ -3,6 +3,7 @@
 #ifndef TUQ_DATABASE_INVITATIONDATABASE_H
 #define TUQ_DATABASE_INVITATIONDATABASE_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/data/GroupInvitationData.h"
 
 #include <boost/optional/optional.hpp>
@@ -22,13 +23,13 @@ namespace tuq::database {
 
 class InvitationDatabase {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using Random = std::function<std::uint32_t()>;
     using Invitation = std::unique_ptr<data::GroupInvitationData>;
     using Invitations = std::vector<Invitation>;
 
-    // random defaults to the service's shared generator.
-    InvitationDatabase(std::string ownPin, orv::db::Database& database, Clock clock, Random random = Random());
+    // The clock outlives the database; random defaults to the service's shared generator.
+    InvitationDatabase(std::string ownPin, orv::db::Database& database, orv::io::Clock const& clock,
+                       Random random = Random());
 
     void addGroupInvitation(data::GroupInvitationData const& invitation);
     // Raises db_error "Cannot find invitation" when no row has the invitation's id.
@@ -55,7 +56,7 @@ private:
 
     std::string m_ownPin;
     orv::db::Database& m_database;
-    Clock m_clock;
+    orv::io::Clock const& m_clock;
     Random m_random;
 };
 

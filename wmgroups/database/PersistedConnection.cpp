@@ -1,14 +1,15 @@
 #include "wmgroups/database/PersistedConnection.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/utils/time.h"
+
+#include <utility>
 
 namespace tuq::database {
 
 PersistedConnection::PersistedConnection(PersistedInterface& db, std::string const& type,
                                          std::uint64_t unsentRetryTimeout, std::uint64_t sentRetryTimeout,
                                          std::uint64_t ackedRetryTimeout, std::uint32_t maxUnackedRetries,
-                                         std::uint32_t maxAckedRetries, Clock clock)
+                                         std::uint32_t maxAckedRetries, orv::io::Clock clock)
     : m_type(type),
       m_unsentRetryTimeout(unsentRetryTimeout),
       m_sentRetryTimeout(sentRetryTimeout),
@@ -17,7 +18,7 @@ PersistedConnection::PersistedConnection(PersistedInterface& db, std::string con
       m_maxAckedRetries(maxAckedRetries),
       m_db(db),
       m_lastMessageId(db.getLastUnsentMessageId(type, MAX_MESSAGE_ID)),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+      m_clock(std::move(clock)) {}
 
 std::uint32_t PersistedConnection::nextMessageId() {
     if (m_lastMessageId != MAX_MESSAGE_ID) return ++m_lastMessageId;

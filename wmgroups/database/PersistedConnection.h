@@ -3,6 +3,7 @@
 #ifndef TUQ_DATABASE_PERSISTEDCONNECTION_H
 #define TUQ_DATABASE_PERSISTEDCONNECTION_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/database/PersistedInterface.h"
 #include "wmgroups/database/UnsentMessage.h"
@@ -18,17 +19,15 @@ namespace tuq::database {
 
 class PersistedConnection {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using MessageFromPin = std::function<void(orv::pin::Pin const&)>;
     using RowPtr = std::unique_ptr<UnsentMessage>;
 
     static constexpr std::uint32_t MAX_MESSAGE_ID = 0x7FFFFFFF;
     static constexpr std::uint32_t st_wrapCeiling = 0x3FFFFFFF;
 
-    // clock defaults to utils::currentTimeMillis.
     PersistedConnection(PersistedInterface& db, std::string const& type, std::uint64_t unsentRetryTimeout,
                         std::uint64_t sentRetryTimeout, std::uint64_t ackedRetryTimeout,
-                        std::uint32_t maxUnackedRetries, std::uint32_t maxAckedRetries, Clock clock = Clock());
+                        std::uint32_t maxUnackedRetries, std::uint32_t maxAckedRetries, orv::io::Clock clock);
     virtual ~PersistedConnection() = default;
     PersistedConnection(PersistedConnection const&) = delete;
     PersistedConnection& operator=(PersistedConnection const&) = delete;
@@ -56,10 +55,10 @@ public:
     std::string const& type() const { return m_type; }
 
 protected:
-    std::uint64_t pro_now() const { return m_clock(); }
+    std::uint64_t pro_now() const { return std::uint64_t(m_clock.milliseconds()); }
     // now - timeout, or 0 while the clock is below the timeout.
     std::uint64_t pro_before(std::uint64_t timeout) const {
-        std::uint64_t const now = m_clock();
+        std::uint64_t const now = pro_now();
         return now > timeout ? now - timeout : 0;
     }
 
@@ -73,7 +72,7 @@ protected:
     MessageFromPin m_onMessageFromPin;
     PersistedInterface& m_db;
     std::uint32_t m_lastMessageId;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
 };
 
 }  // namespace tuq::database

@@ -67,15 +67,15 @@ std::unique_ptr<data::Group> readGroupRow(DatabaseManager& owner, core::Profile 
 
 SharedDatabase::SharedDatabase(DatabaseManager& owner, core::Profile const& profile, std::string avatarDirectory,
                                orv::os::Permissions const& permissions, orv::db::Database& database,
-                               GeneralDatabase& general, Clock clock)
-    : m_profiler("SharedDatabase", false),
+                               GeneralDatabase& general, orv::io::Clock const& clock)
+    : m_profiler("SharedDatabase", false, clock),
       m_owner(owner),
       m_profile(profile),
       m_avatarDirectory(std::move(avatarDirectory)),
       m_permissions(permissions),
       m_database(database),
       m_general(general),
-      m_clock(std::move(clock)) {
+      m_clock(clock) {
     m_profiler.report("ready");
 }
 
@@ -253,7 +253,7 @@ void SharedDatabase::prv_writeRecord(std::uint32_t groupId, std::uint32_t tableI
                  "Value) values (@groupId, @tableId, @time, @timeReceived, @deleted, @pinA, @pinC, @key, @value);");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
-    if (record.time == 0) record.time = m_clock();
+    if (record.time == 0) record.time = m_clock.milliseconds();
     ORV_LOG(6) << st_tag << "::prv_writeRecord: writing gid=" << groupId << " tid=" << tableId
                << " key=" << escaped(record.key) << " at " << record.time;
     record.bindAndRun(executor);

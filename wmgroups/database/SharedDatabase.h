@@ -5,6 +5,7 @@
 #ifndef TUQ_DATABASE_SHAREDDATABASE_H
 #define TUQ_DATABASE_SHAREDDATABASE_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/data/Contact.h"
@@ -41,7 +42,6 @@ class GeneralDatabase;
 
 class SharedDatabase final : public TableStore {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using Bytes = std::vector<std::uint8_t>;
     using RecordPtr = std::unique_ptr<Record>;
     using TableList = std::vector<std::pair<std::string, std::uint32_t>>;
@@ -49,9 +49,10 @@ public:
     // Decodes one "#UPDATES" record into the caller's list; false when it cannot be decoded.
     using UpdateDecoder = std::function<bool(Record const& record)>;
 
+    // The clock outlives the database.
     SharedDatabase(DatabaseManager& owner, core::Profile const& profile, std::string avatarDirectory,
                    orv::os::Permissions const& permissions, orv::db::Database& database, GeneralDatabase& general,
-                   Clock clock);
+                   orv::io::Clock const& clock);
     SharedDatabase(SharedDatabase const&) = delete;
     SharedDatabase& operator=(SharedDatabase const&) = delete;
 
@@ -160,7 +161,7 @@ private:
     orv::os::Permissions m_permissions;
     orv::db::Database& m_database;
     GeneralDatabase& m_general;
-    Clock m_clock;
+    orv::io::Clock const& m_clock;
     std::map<std::string, std::uint32_t> m_tableIds;
     std::vector<std::string> m_tentativeIds;
 };

@@ -22,12 +22,9 @@ std::size_t sizeOf(boost::optional<std::string> const& text) { return text ? tex
 
 }  // namespace
 
-CclClient::CclClient(std::string const& name, std::string const& version, core::Profile const& profile,
-                     GroupNameLookup lookup, Clock clock)
-    : m_client(name, version, true),
-      m_profile(profile),
-      m_lookup(std::move(lookup)),
-      m_clock(clock ? std::move(clock) : Clock([] { return std::time(nullptr); })) {}
+CclClient::CclClient(std::string const& name, std::string const& version, GroupNameLookup lookup,
+                     orv::io::Clock const& clock)
+    : m_client(name, version, true), m_lookup(std::move(lookup)), m_clock(clock) {}
 
 std::string CclClient::prv_groupName(char const* operation, std::uint32_t groupId) {
     std::string name = m_lookup ? m_lookup(groupId) : std::string();
@@ -51,7 +48,9 @@ void CclClient::prv_sendEvent(TuqEvent::type kind) {
         orv::ccl::Event event(m_client, "tuqEvent");
         event.add("Name.ID", "").add("Event Name", kindText.str()).add("Name", "").add("PIN", "").add("Sender", "");
         for (char const* key : st_emptyKeys) event.add(key, "");
-        event.addCorporateLiableTime("Send/Received", m_clock()).add("Server Log Date", "").add("Log Version", "1.0");
+        event.addCorporateLiableTime("Send/Received", m_clock.time())
+            .add("Server Log Date", "")
+            .add("Log Version", "1.0");
         event.emitCorporateLiable();
     } catch (orv::ccl::ccl_error const& e) {
         ORV_LOG(3) << st_tag << ": Can't emit CCL event: " << e.what();

@@ -4,17 +4,13 @@
 #define TUQ_DEVICE_CCLCLIENT_H
 
 #include "runtime/ccl/Client.h"
+#include "runtime/io/Clock.h"
 #include "wmgroups/metrics/Emitter.h"
 
-#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace tuq::core {
-struct Profile;
-}
 
 namespace tuq::device {
 
@@ -22,10 +18,9 @@ class CclClient final : public metrics::Emitter {
 public:
     // The display name of a group, empty when there is none.
     using GroupNameLookup = std::function<std::string(std::uint32_t groupId)>;
-    using Clock = std::function<std::time_t()>;
 
-    CclClient(std::string const& name, std::string const& version, core::Profile const& profile, GroupNameLookup lookup,
-              Clock clock = Clock());
+    // The clock stamps the events and outlives the client.
+    CclClient(std::string const& name, std::string const& version, GroupNameLookup lookup, orv::io::Clock const& clock);
 
     void emitWipeEvent(WipeReason::type reason) override;
     void emitCalendarEvent(TuqEvent::type kind, Pin const& sender, std::uint32_t groupId, std::string const& summary,
@@ -62,9 +57,8 @@ private:
     void prv_sendEvent(TuqEvent::type kind);
 
     orv::ccl::Client m_client;
-    core::Profile const& m_profile;
     GroupNameLookup m_lookup;
-    Clock m_clock;
+    orv::io::Clock const& m_clock;
 };
 
 namespace bugreport {

@@ -1,7 +1,9 @@
 #include "wmgroups/device/MccStatus.h"
 
-#include <chrono>
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+
 #include <ostream>
+#include <utility>
 
 namespace tuq::device {
 
@@ -9,20 +11,14 @@ std::ostream& operator<<(std::ostream& out, MccStatus const& status) {
     return out << "TUQ::device::MccStatus[" << status.m_mcc << "]";
 }
 
-MccStatus::MccStatus(std::string const& radioPath, std::string const& networkPath, Clock clock)
-    : m_radio(radioPath),
-      m_network(networkPath),
-      m_clock(clock ? std::move(clock) : Clock([] {
-          return static_cast<std::uint64_t>(
-              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count());
-      })),
-      m_nextCheck(m_clock()) {}
+MccStatus::MccStatus(std::string const& radioPath, std::string const& networkPath, orv::io::Clock clock)
+    : m_radio(radioPath), m_network(networkPath), m_clock(std::move(clock)), m_nextCheck(m_clock.monotonic()) {}
 
 utils::MccInfo::Status MccStatus::refresh() {
-    std::uint64_t const now = m_clock();
+    orv::io::TimePoint const now = m_clock.monotonic();
     if (now < m_nextCheck) return Unchanged;
-    m_nextCheck = now + st_throttleMs;
+    m_nextCheck = now;
+    m_nextCheck.addMilliseconds(boost::posix_time::milliseconds(st_throttleMs));
     m_radio.update();
     m_network.update();
     if (m_radio.m_mcc == 0) {

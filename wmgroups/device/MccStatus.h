@@ -3,6 +3,7 @@
 #ifndef TUQ_DEVICE_MCCSTATUS_H
 #define TUQ_DEVICE_MCCSTATUS_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/device/NetworkStatus.h"
 #include "wmgroups/device/RadioStatus.h"
 #include "wmgroups/utils/MccInfo.h"
@@ -17,10 +18,10 @@ namespace tuq::device {
 class MccStatus final : public utils::MccInfo {
 public:
     // Monotonic milliseconds.
-    using Clock = std::function<std::uint64_t()>;
     static constexpr std::uint64_t st_throttleMs = 5000;
 
-    MccStatus(std::string const& radioPath, std::string const& networkPath, Clock clock = Clock());
+    // The throttle runs on the clock's monotonic time.
+    MccStatus(std::string const& radioPath, std::string const& networkPath, orv::io::Clock clock);
 
     Status refresh() override;
 
@@ -28,9 +29,9 @@ public:
     NetworkStatus m_network;
 
 private:
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     std::string m_lastIpAddress;
-    std::uint64_t m_nextCheck;
+    orv::io::TimePoint m_nextCheck;
 };
 
 std::ostream& operator<<(std::ostream& out, MccStatus const& status);

@@ -15,7 +15,6 @@
 #include "wmgroups/utils/Uri.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/pin.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -96,9 +95,9 @@ NonStandardCommands::Command const NonStandardCommands::st_commands[] = {
 };
 
 NonStandardCommands::NonStandardCommands(core::Core& core, PpsServer::CommandHandler& commandHandler,
-                                         std::string ownPin, boost::filesystem::path dataDir,
+                                         std::string ownPin, boost::filesystem::path dataDir, orv::io::Clock clock,
                                          std::unique_ptr<DebugTargets> targets)
-    : m_clock(&utils::currentTimeMillis),
+    : m_clock(std::move(clock)),
       m_core(core),
       m_ownPin(std::move(ownPin)),
       m_dataDir(std::move(dataDir)),
@@ -230,7 +229,7 @@ void NonStandardCommands::prv_handleMsgAdd(Arguments const& arguments, orv::json
     message.sender = arguments.texts[3].empty() ? own : utils::pin::fromString(arguments.texts[3]);
     if (!m_targets->hasConversation(arguments.groupId, arguments.texts[1]))
         return result.addString("error", "conversation not found");
-    message.timestamp = m_clock();
+    message.timestamp = m_clock.milliseconds();
     message.text = arguments.texts[2];
     message.incoming = message.sender != own;
     result.addString("result",

@@ -4,6 +4,7 @@
 #ifndef TUQ_DEVICE_NONSTANDARDCOMMANDS_H
 #define TUQ_DEVICE_NONSTANDARDCOMMANDS_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/device/DebugTargets.h"
 #include "wmgroups/device/PpsServer.h"
 
@@ -31,9 +32,10 @@ class NonStandardCommands {
 public:
     // Installs itself as the server's command handler (PpsServer::m_commandHandler). Paths the
     // commands take must lie under dataDir once canonicalised. Without targets the core's managers
-    // are used.
+    // are used. The clock stamps the messages of msg-add.
     NonStandardCommands(core::Core& core, PpsServer::CommandHandler& commandHandler, std::string ownPin,
-                        boost::filesystem::path dataDir, std::unique_ptr<DebugTargets> targets = nullptr);
+                        boost::filesystem::path dataDir, orv::io::Clock clock,
+                        std::unique_ptr<DebugTargets> targets = nullptr);
     ~NonStandardCommands();
     NonStandardCommands(NonStandardCommands const&) = delete;
     NonStandardCommands& operator=(NonStandardCommands const&) = delete;
@@ -41,8 +43,7 @@ public:
     // True when the name is a command; the reply is then filled.
     bool prv_handleCommand(std::string const& name, orv::json::parser::Value const& arguments, std::string& reply);
 
-    // Stamps the messages of msg-add; defaults to utils::currentTimeMillis.
-    std::function<std::uint64_t()> m_clock;
+    orv::io::Clock const m_clock;
 
     // The texts of one command: its arguments, and the group id parsed from the first when it takes one.
     struct Arguments {

@@ -2,6 +2,7 @@
 // what the writer accepts must read back whole. The same bytes go through the appointment model as
 // the service takes them: into a vCalendar, its next occurrence, its JSON (which must read back)
 // and its CICAL bytes.
+#include "runtime/io/Clock.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/calendar/cical/CicalReader.h"
@@ -27,7 +28,7 @@ void throughTheModel(std::string const& input) {
     using namespace tuq::calendar;
     vcalendar::VCalendar calendar;
     vcalendar::VCalendarWriter writer(calendar);
-    cical::CicalReader([] { return std::uint64_t{1400000000000}; }).read(input, writer);
+    cical::CicalReader(orv::io::Clock([] { return std::uint64_t{1400000000000}; })).read(input, writer);
     if (calendar.events.empty()) return;
     data::DateTime search, start, end;
     data::DateTime::fromSeconds(1400000000, true, search);
@@ -52,7 +53,7 @@ void throughTheModel(std::string const& input) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     std::string const input(reinterpret_cast<char const*>(data), size);
     throughTheModel(input);
-    tuq::calendar::cical::CicalReader reader([] { return std::uint64_t{1400000000000}; });
+    tuq::calendar::cical::CicalReader reader(orv::io::Clock([] { return std::uint64_t{1400000000000}; }));
     std::string written;
     tuq::calendar::cical::CicalWriter writer(written, true);
     if (reader.read(input, writer) != 0) return 0;

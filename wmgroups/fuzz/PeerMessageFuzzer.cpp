@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     case 1: {
         tuq::utils::DataBuffer buffer(data[0] % 7 == 0 ? input : signedDatagram(input));
         tuq::msg::MessageContext context{"0a0b0c0d", buffer};
-        auto message = tuq::msg::tuqd::IncomingGroupSyncMessage::createInstance(context, &st_senderKey);
+        auto message = tuq::msg::tuqd::IncomingGroupSyncMessage::createInstance(context, &st_senderKey, 1400000000000);
         requirePosition(buffer, message != nullptr);
         break;
     }

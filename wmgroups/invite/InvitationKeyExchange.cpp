@@ -306,7 +306,7 @@ bool InvitationManager::prv_processInviterKeyConfirmation(orv::pin::Pin const& s
                    << "::prv_processInviterKeyConfirmation failed to add group member with remote pin=" << sender;
     prv_updateMemberKeys(group->id, sender, false, utils::PinSet(), received.verifyingPublicKey,
                          received.encryptionPublicKey);
-    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender), false, m_clock());
+    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender), false, m_clock.milliseconds());
     ORV_LOG(5) << st_tag << "::prv_processInviterKeyConfirmation Waiting for inviter pin=" << sender
                << " to confirm delivery of our joiner key "
                << "confirmation for group " << utils::escaped(row->groupName);
@@ -371,7 +371,8 @@ bool InvitationManager::prv_processJoinerKeyConfirmation(orv::pin::Pin const& se
     bool const isAdmin = prv_restoreAdminRights(group->id, sender);
     // The joiner's keys are stored before the group goes out: its tables are encrypted to them.
     prv_updateMemberKeys(group->id, sender, true, others, row->remoteSigningPublicKey, row->remoteEncryptionPublicKey);
-    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender, isAdmin), true, m_clock());
+    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender, isAdmin), true,
+                                                    m_clock.milliseconds());
     m_core.getGroupSyncSender().sendGroupTables(*group, 1, 2, 2, sender, true, true);
     prv_sendMemberDisplayInfo(group->id, sender, others);
     return true;

@@ -28,7 +28,6 @@
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 
 namespace tuq::invite {
 
@@ -58,14 +57,15 @@ std::string const InvitationManager::st_defaultBody =
     "download it from https://wintermoss.example/download and open this message again.\n\n";
 
 InvitationManager::InvitationManager(core::Core& core, qmt::PersistedQMTConnection& connection, core::Profile& profile,
-                                     metrics::Emitter* metrics, SendEmailFunction sendEmailFunction, Clock clock)
-    : m_profiler("InvitationManager", false),
+                                     metrics::Emitter* metrics, SendEmailFunction sendEmailFunction,
+                                     orv::io::Clock clock)
+    : m_profiler("InvitationManager", false, clock),
       m_core(core),
       m_connection(connection),
       m_profile(profile),
       m_metrics(metrics),
       m_sendEmailFunction(std::move(sendEmailFunction)),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {
+      m_clock(std::move(clock)) {
     m_connection.addDeliveryListener(
         [this](std::uint32_t id, Text const& subtype, boost::optional<utils::PinSet> const& pins, Text const& extra) {
             joinerKeyConfirmationDeliveryCallback(id, subtype, pins, extra);
@@ -118,7 +118,8 @@ std::unique_ptr<data::GroupInvitationSent> InvitationManager::sendInvitation(
         ORV_LOG(2) << st_tag << "::sendInvitation failed - cannot encode the invitation";
         return nullptr;
     }
-    if (!m_core.getMessageSender().sendCmimeInvitation(utils::PinSet{invitee}, payload, m_clock() + st_timeToLive))
+    if (!m_core.getMessageSender().sendCmimeInvitation(utils::PinSet{invitee}, payload,
+                                                       m_clock.milliseconds() + st_timeToLive))
         ORV_LOG(3) << st_tag << "::sendInvitation - the invitation to " << invitee << " was not handed on";
     if (m_metrics)
         m_metrics->emitInviteEvent(metrics::Emitter::TuqEvent::type(3), orv::pin::Pin(m_profile.m_pin), invitee.text(),
@@ -279,7 +280,7 @@ std::uint16_t InvitationManager::onInvitationReceived(Bytes const& bytes, bool n
         ORV_LOG(2) << st_tag << ":onInvitationReceived - Existing invite could not be removed.";
         return 0;
     }
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     IncomingInvitationMessage const& received = *message->invitation();
     if (received.expiry && *received.expiry <= now) {
         ORV_LOG(3) << st_tag << "::onInvitationReceived:"
@@ -543,7 +544,7 @@ bool InvitationManager::prv_processJoin(orv::pin::Pin const& sender, IncomingGro
         ORV_LOG(2) << st_tag << "::prv_processJoin unable to update GroupInvitationSent numTries";
         return false;
     }
-    bool const expired = row->timeToLive && row->timestamp + *row->timeToLive < m_clock();
+    bool const expired = row->timeToLive && row->timestamp + *row->timeToLive < std::uint64_t(m_clock.milliseconds());
     if (expired) {
         ORV_LOG(3) << st_tag << "::prv_processJoin invitation has expired - deleting invitation " << row->invitationId;
         prv_removeSentGroupInvitationAndInformUI(*row);

@@ -5,6 +5,7 @@
 #ifndef TUQ_INVITE_INVITATIONMANAGER_H
 #define TUQ_INVITE_INVITATIONMANAGER_H
 
+#include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/data/GroupInvitationData.h"
 #include "wmgroups/data/GroupQRCode.h"
@@ -55,7 +56,6 @@ public:
     using Bytes = std::vector<std::uint8_t>;
     using Row = std::unique_ptr<data::GroupInvitationData>;
     using SendEmailFunction = std::function<bool(OutgoingEmailInvitation const&)>;
-    using Clock = std::function<std::uint64_t()>;
     using Text = boost::optional<std::string>;
 
     // What the backup manager does for the invitations of a restore; each may stay empty.
@@ -77,9 +77,9 @@ public:
     static char const* const st_subject;
     static std::string const st_defaultBody;
 
-    // clock defaults to currentTimeMillis; metrics may be null.
+    // metrics may be null.
     InvitationManager(core::Core& core, qmt::PersistedQMTConnection& connection, core::Profile& profile,
-                      metrics::Emitter* metrics, SendEmailFunction sendEmailFunction, Clock clock = Clock());
+                      metrics::Emitter* metrics, SendEmailFunction sendEmailFunction, orv::io::Clock clock);
     InvitationManager(InvitationManager const&) = delete;
     InvitationManager& operator=(InvitationManager const&) = delete;
 
@@ -193,7 +193,7 @@ private:
     SendEmailFunction m_sendEmailFunction;
     bool m_personalQRCodeDisplayed = false;
     std::string m_personalQRCode;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     BackupHooks m_backup;
 };
 

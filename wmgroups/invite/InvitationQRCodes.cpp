@@ -58,7 +58,7 @@ boost::optional<data::GroupQRCode> InvitationManager::createGroupQRCode(data::Gr
             return boost::none;
         }
         row = prv_createInviteData(group, std::string(), std::string(), group.getGroupIconIndex(), false, utils::Uri(),
-                                   m_clock(), boost::none, secret, serialised, false);
+                                   m_clock.milliseconds(), boost::none, secret, serialised, false);
         if (!row) {
             ORV_LOG(2) << st_tag << "::createGroupQRCode failed to create invite data";
             return boost::none;
@@ -175,7 +175,7 @@ InvitationManager::Row InvitationManager::prv_getGroupInvitationSent(std::uint16
     row->variantId = variantId;
     row->invitee = joinerUri;
     if (qrCode) {
-        row->timestamp = m_clock();
+        row->timestamp = m_clock.milliseconds();
         row->timeToLive = st_timeToLive;
     }
     if (!database.addGroupInvitation(*row)) {
@@ -206,7 +206,7 @@ bool InvitationManager::createInvitationForRecovery(data::Group const& group, or
     std::shared_ptr<crypto::PublicPrivateKeyPair> speke = crypto::generateSpekeKeyPair(secret);
     if (!speke) return false;
     database::DatabaseManager& database = m_core.getDatabaseManager();
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     data::GroupInvitationData row(group.uniqueName, group.description, m_profile.m_pin, database.generateInvitationId(),
                                   m_profile.m_displayName, group.uri, st_timeToLive, group.getGroupIconIndex(), secret,
                                   std::string(), false, utils::Uri(joiner.text()), now, false,
@@ -253,7 +253,7 @@ std::shared_ptr<data::GroupInvitation> InvitationManager::decodeImplicitInvitati
         ORV_LOG(2) << st_tag << prefix << " Cannot extract IncomingInvitationMessage";
         return nullptr;
     }
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     if (message->invitation()->expiry && *message->invitation()->expiry <= now) {
         ORV_LOG(2) << st_tag << prefix << " Implicit encoded invitation has expired - aborting";
         return nullptr;

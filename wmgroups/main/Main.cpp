@@ -62,12 +62,13 @@ char const st_tag[] = "TUQ::main::Main";
 
 Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const&)
     : m_loop(loop),
-      m_profiler("Main", false),
+      m_clock(),
+      m_profiler("Main", false, m_clock),
       m_setup(std::make_unique<Setup>(config)),
       m_profile(device::readDeviceProfile()),
-      m_metrics(
-          std::make_unique<device::CclClient>("wmgroups", m_setup->m_packageVersion, m_profile,
-                                              [this](std::uint32_t groupId) { return prv_getGroupName(groupId); })) {
+      m_metrics(std::make_unique<device::CclClient>(
+          "wmgroups", m_setup->m_packageVersion, [this](std::uint32_t groupId) { return prv_getGroupName(groupId); },
+          m_clock)) {
     m_deviceState = std::make_unique<device::DeviceStateManager>(
         m_loop, orv::pps::Path(config.get<std::string>("pps.navigatorstate.path", 6)),
         orv::os::Permissions(0640, ::getuid(), ::getgid()));
@@ -93,12 +94,12 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         return m_groupUpdateManager && m_groupUpdateManager->clearSplatUpdates(groupUri, boost::none);
     };
     m_database = std::make_unique<database::DatabaseManager>(
-        m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, readPermissions(config, "database.mode"),
-        database::DatabaseManager::Clock(), std::move(collaborators));
+        m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, m_clock,
+        readPermissions(config, "database.mode"), std::move(collaborators));
     prv_buildImageHelper(config);
 
     m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
-                                                      config.get<std::string>("pps.network.path", 6));
+                                                      config.get<std::string>("pps.network.path", 6), m_clock);
     m_deviceNotifier = std::make_unique<device::DeviceNotifier>(m_loop);
 
     ServiceBook::Settings book;
@@ -148,9 +149,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     };
     m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile, std::move(recovery));
     m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>(*this);
-    m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks);
-    m_requestManager =
-        std::make_unique<core::RequestManager>(*this, m_profile, config.get<bool>("core.ignoreServiceReady", 6));
+    m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks, m_clock);
+    m_requestManager = std::make_unique<core::RequestManager>(*this, m_profile,
+                                                              config.get<bool>("core.ignoreServiceReady", 6), m_clock);
     m_ppsServer = std::make_unique<device::PpsServer>(
         m_loop, orv::pps::Path(config.get<std::string>("pps.tuq.path", 6)), readPermissions(config, "pps.tuq.mode"),
         [this](orv::json::parser::Object const& request, std::string const& from) {
@@ -164,21 +165,22 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.pictureDirMode = readPermissions(config, "photo.dirmode");
     groups.maxGroups = readUnsigned(config, "core.maxGroups");
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
-    m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups);
+    m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups, m_clock);
     prv_buildChats(config);
     m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database, m_notificationManager.get());
-    m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks);
+    m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks, m_clock);
     m_database->setUpdateDecoder([this](database::Record const& record) {
         return record.m_bytes &&
                data::GroupUpdateItem::fromByteVector(*record.m_bytes, m_groupUpdateManager->nameResolver());
     });
-    m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks);
-    m_calendarManager = std::make_unique<core::GroupCalendarManager>(m_loop, *this, m_profile, m_metrics.get());
+    m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks, m_clock);
+    m_calendarManager =
+        std::make_unique<core::GroupCalendarManager>(m_loop, *this, m_profile, m_metrics.get(), m_clock);
     prv_buildOwnTransport(config);
     prv_buildPictures(config);
     if (config.get<bool>("core.debugCommands", 6))
         m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
-                                                                        m_profile.m_pin, m_setup->m_dataDir);
+                                                                        m_profile.m_pin, m_setup->m_dataDir, m_clock);
     prv_buildQueueSwitch();
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
@@ -274,7 +276,7 @@ void Main::prv_buildPictures(orv::main::Config const& config) {
     std::vector<std::string> allowed{m_setup->m_dataDir};
     if (!m_setup->m_home.empty()) allowed.push_back(m_setup->m_home + "/shared");
     m_pictureManager = std::make_unique<core::PictureManager>(*this, m_metrics.get(), orv::pin::Pin(m_profile.m_pin),
-                                                              m_setup->m_photosDirectory, allowed);
+                                                              m_setup->m_photosDirectory, allowed, m_clock);
     core::PictureTransferManager::Settings transfers;
     transfers.quartoUrl = config.get<std::string>("veridia.quartoUrl", 6);
     transfers.pictureDir = m_setup->m_photosDirectory;
@@ -284,7 +286,7 @@ void Main::prv_buildPictures(orv::main::Config const& config) {
     queue.sentRetryTimeout = config.get<std::uint64_t>("connections.sentVeridiaRetryTimeout", 6);
     queue.maxRetries = readUnsigned(config, "connections.maxUnackedRetries");
     m_pictureTransfers = std::make_unique<core::PersistedPictureTransferManager>(
-        *this, m_profile, *m_mccStatus, transfers, *m_pictureManager, *m_database, queue);
+        *this, m_profile, *m_mccStatus, transfers, *m_pictureManager, *m_database, queue, m_clock);
     veridia::Connection::Settings cloud;
     cloud.verifyPeer = config.get<bool>("veridia.verifyPeer", 6);
     cloud.timeout = boost::posix_time::seconds(readUnsigned(config, "veridia.curlTimeout"));
@@ -303,8 +305,9 @@ void Main::prv_buildPictures(orv::main::Config const& config) {
 }
 
 void Main::prv_buildChats(orv::main::Config const& config) {
-    m_contactManager = std::make_unique<core::ContactManager>(
-        *this, m_profile, m_metrics.get(), m_setup->m_photosDirectory, readPermissions(config, "photo.dirmode"));
+    m_contactManager =
+        std::make_unique<core::ContactManager>(*this, m_profile, m_metrics.get(), m_setup->m_photosDirectory,
+                                               readPermissions(config, "photo.dirmode"), m_clock);
     core::GlobalsManager::Settings globals;
     globals.maxGroups = readUnsigned(config, "core.maxGroups");
     globals.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
@@ -313,7 +316,7 @@ void Main::prv_buildChats(orv::main::Config const& config) {
         m_profile, globals, [this](std::string const& key) { return m_notificationManager->hasGlobalSplat(key); },
         [this](std::string const& key) { return m_notificationManager->getGlobalSplatCount(key); });
     m_notificationManager = std::make_unique<core::NotificationManager>(*this, *m_deviceNotifier);
-    m_chatManager = std::make_unique<core::ChatManager>(m_loop, *this, m_profile, m_metrics.get());
+    m_chatManager = std::make_unique<core::ChatManager>(m_loop, *this, m_profile, m_metrics.get(), m_clock);
     m_typingManager = std::make_unique<core::TypingManager>(m_loop, *this, m_profile);
     m_requestManager->m_globals.getAllGlobals = [this](std::vector<data::Global>& out) {
         m_globalsManager->getAllGlobals(out);
@@ -364,7 +367,7 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         guid, serverKey, sendOn(*m_tuqkSocket),
         [this](msg::MessageContext const& context) { m_invitationManager->onMessageReceived(context); }, blocked,
         *m_database, qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, tuqk, [this] { m_tuqkSocket->sendFromQueue(); },
-        [](utils::PinSet const&, bool) {}, error);
+        [](utils::PinSet const&, bool) {}, error, m_clock);
     qmt::PersistedQMTConnection::Timeouts tuqd = timeouts;
     tuqd.ackedRetry = config.get<std::uint64_t>("connections.ackedTUQDRetryTimeout", 6);
     m_tuqdConnection = std::make_unique<qmt::PersistedQMTConnection>(
@@ -374,14 +377,14 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         [this](utils::PinSet const& pins, bool delivered) {
             m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
         },
-        error);
+        error, m_clock);
     m_emailVazozizur = std::make_unique<device::EmailInvitationVazozizur>(
         m_loop, orv::pps::Path(config.get<std::string>("pim.email", 6)),
         [this](invite::IncomingEmailInvitation const& email) { m_invitationManager->receiveEmailMessage(email); },
         blocked);
     m_invitationManager = std::make_unique<invite::InvitationManager>(
         *this, *m_tuqkConnection, m_profile, m_metrics.get(),
-        [this](invite::OutgoingEmailInvitation const& email) { return m_emailVazozizur->send(email); });
+        [this](invite::OutgoingEmailInvitation const& email) { return m_emailVazozizur->send(email); }, m_clock);
     m_invitationManager->listenToGroupTransport(*m_tuqdConnection);
     invite::InvitationManager::BackupHooks hooks;
     hooks.deleteGroupRestore = [this](std::string const& id, bool removeFromBackup) {
@@ -405,8 +408,8 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
     };
     m_vazozizur =
         std::make_unique<sync::GroupTransportVazozizur>(*m_groupManager, *m_database, invitations, *m_responseManager,
-                                                        *m_tuqdConnection, &device::bugreport::sendEvent);
-    m_syncSender = std::make_unique<sync::GroupSyncSender>(*this, m_profile);
+                                                        *m_tuqdConnection, &device::bugreport::sendEvent, m_clock);
+    m_syncSender = std::make_unique<sync::GroupSyncSender>(*this, m_profile, m_clock);
     m_syncReceiver = std::make_unique<sync::GroupSyncReceiver>(m_loop, *this, m_profile, m_setup->m_photosDirectory,
                                                                readPermissions(config, "photo.dirmode"));
 }

@@ -4,6 +4,7 @@
 #ifndef TUQ_MAIN_MAIN_H
 #define TUQ_MAIN_MAIN_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/core/ChatTextHook.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
@@ -130,6 +131,8 @@ private:
     void prv_buildPictures(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
+    // The service's time.
+    orv::io::Clock const m_clock;
     utils::ServiceProfiler m_profiler;
     std::unique_ptr<Setup> m_setup;
     core::Profile m_profile;

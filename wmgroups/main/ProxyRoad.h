@@ -13,7 +13,8 @@
 
 namespace orv::io {
 class AsyncLoop;
-}
+class Clock;
+}  // namespace orv::io
 namespace tuq::database {
 class PersistedInterface;
 }
@@ -37,8 +38,9 @@ public:
         std::uint32_t maxRetries = 5;
     };
 
+    // The clock times the endpoint's retries.
     ProxyRoad(orv::io::AsyncLoop& loop, Settings const& settings, database::PersistedInterface& store,
-              proxy::ProxyCallbacks& callbacks);
+              proxy::ProxyCallbacks& callbacks, orv::io::Clock const& clock);
     ~ProxyRoad();
     ProxyRoad(ProxyRoad const&) = delete;
     ProxyRoad& operator=(ProxyRoad const&) = delete;

@@ -34,7 +34,7 @@ bool isFailed(std::string const& state) {
 PersistedProxyConnection::PersistedProxyConnection(Connection& connection, ProxyCallbacks& callbacks,
                                                    database::PersistedInterface& store,
                                                    std::uint64_t unsentRetryTimeout, std::uint64_t sentRetryTimeout,
-                                                   std::uint32_t maxRetries, Clock clock)
+                                                   std::uint32_t maxRetries, orv::io::Clock clock)
     : Proxy(connection, callbacks),
       PersistedConnection(store, qmt::MessageType::PROXY_QMT_MESSAGE_TYPE, unsentRetryTimeout, sentRetryTimeout,
                           sentRetryTimeout, maxRetries, maxRetries, std::move(clock)) {

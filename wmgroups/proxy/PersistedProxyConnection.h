@@ -12,7 +12,7 @@ class PersistedProxyConnection : public Proxy, public database::PersistedConnect
 public:
     PersistedProxyConnection(Connection& connection, ProxyCallbacks& callbacks, database::PersistedInterface& store,
                              std::uint64_t unsentRetryTimeout, std::uint64_t sentRetryTimeout, std::uint32_t maxRetries,
-                             Clock clock = Clock());
+                             orv::io::Clock clock);
 
     void pro_handleInboundMessage(std::string const& cid, std::string const& addr, std::string const& qual,
                                   std::string const& payload) override;

@@ -30,7 +30,7 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
                                                database::PersistedInterface& db, std::string const& type,
                                                Timeouts const& timeouts, SendQueued sendQueued,
                                                DeliveryReport onDeliveryReport, PermanentError onPermanentError,
-                                               Clock clock)
+                                               orv::io::Clock clock)
     : QMTConnection(std::move(contentType), std::move(qualifier), std::move(send), std::move(receive),
                     std::move(isPinBlocked)),
       PersistedConnection(db, type, timeouts.unsentRetry, timeouts.sentRetry, timeouts.ackedRetry,

@@ -35,7 +35,7 @@ public:
     PersistedQMTConnection(std::string contentType, std::string qualifier, SendFunction send, ReceiveFunction receive,
                            PinBlocked isPinBlocked, database::PersistedInterface& db, std::string const& type,
                            Timeouts const& timeouts, SendQueued sendQueued, DeliveryReport onDeliveryReport,
-                           PermanentError onPermanentError, Clock clock = Clock());
+                           PermanentError onPermanentError, orv::io::Clock clock);
 
     orv::qmt::ReceiveResult::type receivedMessage(orv::qmt::MessageIn const& message) override;
     void receiveDeliveryNotification(orv::qmt::DeliveryInfo const& report) override;

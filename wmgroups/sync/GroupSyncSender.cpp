@@ -12,7 +12,6 @@
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
-#include "wmgroups/utils/time.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -41,11 +40,8 @@ std::unique_ptr<msg::tuqd::OutgoingGroupSyncMessage> newOuter(data::Group const&
 
 }  // namespace
 
-GroupSyncSender::GroupSyncSender(core::Core& core, core::Profile& profile, Clock clock)
-    : m_core(core),
-      m_profile(profile),
-      m_database(core.getDatabaseManager()),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+GroupSyncSender::GroupSyncSender(core::Core& core, core::Profile& profile, orv::io::Clock clock)
+    : m_core(core), m_profile(profile), m_database(core.getDatabaseManager()), m_clock(std::move(clock)) {}
 
 bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNames, Records& records,
                                      Names const& createTables, RecordOperation::Type opType, bool transmit,
@@ -74,7 +70,7 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
     if (opType != RecordOperation::SendOnly) {
         auto transaction = m_database.beginTransaction();
         ORV_LOG(6) << st_tag << "::processRecords: Starting transaction for adding records to database";
-        std::uint64_t const now = m_clock();
+        std::uint64_t const now = m_clock.milliseconds();
         for (std::string const& name : createTables) {
             if (m_database.tableExists(groupId, name)) continue;
             if (!m_database.createTable(groupId, name, false)) {
@@ -225,7 +221,7 @@ bool GroupSyncSender::prv_sendRecordMessages(data::Group const& group, Names con
         return false;
     }
     auto outer = newOuter(group, keys, signing);
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     std::uint32_t running = 0;
     if (withHello) {
         auto hello = std::make_unique<msg::tuqd::OutgoingHelloMessage>();
@@ -328,7 +324,7 @@ bool GroupSyncSender::prv_sendCreateDatabaseMessage(data::Group const& group, st
         ORV_LOG(5) << prefix << "0 destinations for TUQD message";
         return true;
     }
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     ORV_LOG(5) << prefix << "group=" << group.uniqueName << " table=" << tableName;
     std::vector<database::MemberKey> keys;
     std::vector<std::uint8_t> signing;
@@ -359,7 +355,7 @@ bool GroupSyncSender::sendImtRecord(std::string const& key, data::Group const& g
                                     std::string const& value) {
     Records records;
     records.push_back(std::make_unique<database::Record>(key, value));
-    records.back()->time = m_clock();
+    records.back()->time = m_clock.milliseconds();
     return prv_sendRecordMessages(group, Names{Tables::IMT}, records, to, Names(), false, boost::none, boost::none);
 }
 

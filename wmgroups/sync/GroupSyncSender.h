@@ -4,6 +4,7 @@
 #ifndef TUQ_SYNC_GROUPSYNCSENDER_H
 #define TUQ_SYNC_GROUPSYNCSENDER_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/database/MemberKey.h"
 #include "wmgroups/database/Record.h"
 #include "wmgroups/sync/RecordOperation.h"
@@ -36,7 +37,6 @@ namespace tuq::sync {
 
 class GroupSyncSender {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using Records = std::vector<std::unique_ptr<database::Record>>;
     using Names = std::vector<std::string>;
     using Text = boost::optional<std::string>;
@@ -44,8 +44,7 @@ public:
     // The outer message's estimated inner size never passes this, unless one inner message does.
     static constexpr std::uint32_t st_recordLimit = 35000;
 
-    // clock defaults to currentTimeMillis.
-    GroupSyncSender(core::Core& core, core::Profile& profile, Clock clock = Clock());
+    GroupSyncSender(core::Core& core, core::Profile& profile, orv::io::Clock clock);
 
     // Stores (unless SendOnly) and, with transmit, sends to `to`. False when nothing was stored, or
     // when the records were stored but could not be handed to the transport.
@@ -86,7 +85,7 @@ private:
     core::Core& m_core;
     core::Profile& m_profile;
     database::DatabaseManager& m_database;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
 };
 
 }  // namespace tuq::sync

@@ -11,7 +11,6 @@
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 
 namespace tuq::sync {
 
@@ -24,14 +23,14 @@ char const st_tag[] = "TUQ::sync::GroupTransportVazozizur";
 GroupTransportVazozizur::GroupTransportVazozizur(core::GroupManager& groupManager, database::DatabaseManager& database,
                                                  Invitations invitations, core::ResponseManager& responseManager,
                                                  qmt::PersistedQMTConnection& connection,
-                                                 std::function<void()> diagnosticCallback, Clock clock)
+                                                 std::function<void()> diagnosticCallback, orv::io::Clock clock)
     : m_groupManager(groupManager),
       m_database(database),
       m_invitations(std::move(invitations)),
       m_responseManager(responseManager),
       m_connection(connection),
       m_diagnosticCallback(std::move(diagnosticCallback)),
-      m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+      m_clock(std::move(clock)) {}
 
 bool GroupTransportVazozizur::sendGroupSyncMessage(std::uint32_t groupId, utils::PinSet const& to,
                                                    msg::tuqd::OutgoingGroupSyncMessage const& message, bool isPing,
@@ -90,7 +89,7 @@ void GroupTransportVazozizur::onMessageReceived(msg::MessageContext const& conte
     }
     msg::MessageContext parsing{pin.text(), buffer};
     std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const message =
-        msg::tuqd::IncomingGroupSyncMessage::createInstance(parsing, key.get());
+        msg::tuqd::IncomingGroupSyncMessage::createInstance(parsing, key.get(), m_clock.milliseconds());
     if (!message) {
         ORV_LOG(5) << prefix << "Invalid message from PIN=" << pin;
         ORV_LOG(6) << st_tag << prv_printInvalidPins();
@@ -119,7 +118,7 @@ void GroupTransportVazozizur::onDeliveryNotificationReceived(utils::PinSet const
 }
 
 void GroupTransportVazozizur::prv_conditionallySendNack(orv::pin::Pin const& pin, std::string const& groupName) {
-    std::uint64_t const now = m_clock();
+    std::uint64_t const now = m_clock.milliseconds();
     auto const key = std::make_pair(pin.text(), groupName);
     auto const found = m_nackTimes.find(key);
     if (found != m_nackTimes.end() && now - found->second < st_nackInterval && now >= found->second) {

@@ -4,6 +4,7 @@
 #ifndef TUQ_SYNC_GROUPTRANSPORTVAZOZIZUR_H
 #define TUQ_SYNC_GROUPTRANSPORTVAZOZIZUR_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/msg/Message.h"
 #include "wmgroups/utils/PinSet.h"
 
@@ -36,7 +37,6 @@ namespace tuq::sync {
 
 class GroupTransportVazozizur {
 public:
-    using Clock = std::function<std::uint64_t()>;
     using MessageHandler = std::function<void(std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const&)>;
     // What the invitation manager does for this class: marking a member (not) questionable and
     // sending the "no such group" rejection on the key queue.
@@ -51,7 +51,7 @@ public:
     GroupTransportVazozizur(core::GroupManager& groupManager, database::DatabaseManager& database,
                             Invitations invitations, core::ResponseManager& responseManager,
                             qmt::PersistedQMTConnection& connection, std::function<void()> diagnosticCallback,
-                            Clock clock = Clock());
+                            orv::io::Clock clock);
 
     void setMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
     // The persisted "TUQD" queue the datagrams go out on.
@@ -80,7 +80,7 @@ private:
     MessageHandler m_messageHandler;
     std::map<std::pair<std::string, std::string>, std::uint64_t> m_nackTimes;
     std::set<std::string> m_invalidPinMap;
-    Clock m_clock;
+    orv::io::Clock const m_clock;
 };
 
 }  // namespace tuq::sync

@@ -10,6 +10,7 @@
 #include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/Clock.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/SharedGroupServer.h"
 #include "wmgroups/core/BackupManager.h"
@@ -43,7 +44,8 @@ public:
 
     explicit Road(GroupPhone& phone)
         : m_callbacks(phone),
-          m_endpoint(*this, m_callbacks, *phone.m_database, 120000, 900000, 5, [&phone] { return phone.m_now; }),
+          m_endpoint(*this, m_callbacks, *phone.m_database, 120000, 900000, 5,
+                     orv::io::Clock([&phone] { return phone.m_now; })),
           m_sender(m_endpoint) {
         phone.m_messageSender = &m_sender;
     }

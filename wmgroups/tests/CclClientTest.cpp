@@ -4,7 +4,7 @@
 
 #include "platform/ccl/CclRecorder.h"
 #include "platform/forensics/ForensicsRecorder.h"
-#include "wmgroups/core/Profile.h"
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +24,15 @@ std::vector<std::string> const st_keys = {"Name.ID",       "Event Name",      "N
 
 class CclClientTest : public ::testing::Test {
 protected:
-    CclClientTest() {
-        zel::ccl::Recorder::reset();
-        m_profile.m_pin = "2a3b4c5d";
-        m_profile.m_displayName = "Me Myself";
-    }
+    CclClientTest() { zel::ccl::Recorder::reset(); }
     std::unique_ptr<CclClient> client() {
         return std::make_unique<CclClient>(
-            "wmgroups", "1.2.3.4", m_profile,
-            [](std::uint32_t id) { return id == 7 ? std::string("Team") : std::string(); }, [] { return 86400; });
+            "wmgroups", "1.2.3.4", [](std::uint32_t id) { return id == 7 ? std::string("Team") : std::string(); },
+            m_clock);
     }
     static std::vector<zel::ccl::Emitted> const& emitted() { return zel::ccl::Recorder::instance().emitted; }
 
-    core::Profile m_profile;
+    orv::io::Clock const m_clock{[] { return std::int64_t(86400) * 1000; }};
 };
 
 TEST_F(CclClientTest, EveryUsageEventHasTheTwentyThreeKeysAndNoFreeText) {

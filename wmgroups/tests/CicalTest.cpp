@@ -1,3 +1,4 @@
+#include "runtime/io/Clock.h"
 #include "wmgroups/calendar/cical/CicalReader.h"
 #include "wmgroups/calendar/cical/CicalWriter.h"
 #include "wmgroups/tests/RecordingWriter.h"
@@ -27,7 +28,7 @@ std::uint32_t const st_start = 1394096400;
 std::uint64_t const st_nowMillis = 1400000000000ull;
 
 cical::CicalReader reader() {
-    return cical::CicalReader([] { return st_nowMillis; });
+    return cical::CicalReader(orv::io::Clock([] { return st_nowMillis; }));
 }
 
 std::string readCalls(std::string const& bytes, unsigned& result) {

@@ -1,5 +1,6 @@
 // The UI's chat, typing and unread-mark requests through the request manager of two simulated
 // phones: what each request changes and what it leaves alone, and the failures it logs.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -19,8 +20,8 @@ class ContentRequestsTest : public ::testing::Test {
 protected:
     ContentRequestsTest() {
         for (GroupPhone* phone : {&a, &b})
-            phone->m_sender =
-                std::make_unique<sync::GroupSyncSender>(*phone, phone->m_profile, [this] { return ++m_recordTime; });
+            phone->m_sender = std::make_unique<sync::GroupSyncSender>(
+                *phone, phone->m_profile, orv::io::Clock([this] { return ++m_recordTime; }));
     }
     void settle() { EXPECT_EQ("", m_air.settle(m_loop)); }
     void joinedGroup() {
@@ -48,7 +49,7 @@ protected:
     Air m_air;
     GroupPhone a{m_air, m_library, m_loop, "0a0a0a0a", "Alice", 11};
     GroupPhone b{m_air, m_library, m_loop, "0b0b0b0b", "Bob", 22};
-    std::uint64_t m_recordTime = utils::currentTimeMillis() + 1000000000;
+    std::uint64_t m_recordTime = orv::io::Clock().milliseconds() + 1000000000;
     std::uint32_t m_groupA = 0;
     std::uint32_t m_groupB = 0;
 };
@@ -163,7 +164,7 @@ TEST_F(ContentRequestsTest, UnreadMarkRequestsClearWhatTheyNameOnly) {
 
     // Pictures: a text that is no picture URI ends as "can't load".
     a.m_pictures = std::make_unique<core::PictureManager>(a, nullptr, orv::pin::Pin(a.pin()), a.m_dir.file("pictures"),
-                                                          std::vector<std::string>{});
+                                                          std::vector<std::string>{}, orv::io::Clock());
     a.request(R"({"groupClearSplatPicture":{"pictureUri":"not a uri"}})");
     EXPECT_TRUE(log.contains("::groupClearSplatPicture - can't load picture not a uri"));
 }

@@ -1,5 +1,6 @@
 // The device clients against PPS objects the test writes on a real zeld: memory levels, the MCC from
 // the radio objects with its 5 s throttle on a scripted clock, and the default interface's address.
+#include "runtime/io/Clock.h"
 #include "wmgroups/device/DeviceStateManager.h"
 #include "wmgroups/device/MccStatus.h"
 
@@ -103,7 +104,9 @@ TEST_F(DeviceClientsTest, TheMccComesFromTheRadioAndTheAddressFromTheDefaultInte
     write(st_network, {{"default_interface", "wlan0"}});
     write("/pps/services/networking/interfaces/wlan0", {{"ip_addresses", "10.0.0.5"}});
     std::uint64_t now = 1000;
-    MccStatus status(st_radio, st_network, [&now] { return now; });
+    MccStatus status(st_radio, st_network, orv::io::Clock(orv::io::Clock::Wall(), [&now] {
+                         return orv::io::TimePoint(std::uint32_t(now / 1000), std::int32_t(now % 1000) * 1000000);
+                     }));
     EXPECT_EQ(status.refresh(), utils::MccInfo::Changed);
     EXPECT_EQ(status.m_mcc, 302u);
     EXPECT_EQ(status.m_network.m_ipAddress, "10.0.0.5");

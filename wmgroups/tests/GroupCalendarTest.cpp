@@ -1,6 +1,7 @@
 // Group calendars on simulated phones: the phone calendar's list requests on one phone, an
 // appointment added on A reaching B with its marks and an administrator's cancel removing it there,
 // the upcoming-events timer on an injected clock, and changed occurrences merged into their series.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -340,7 +341,7 @@ TEST_F(GroupCalendarTest, TheUpcomingTimerFiresOneSecondAfterEachOccurrenceEnds)
     // A restart knows no upcoming events until the UI lists them; deleting the group forgets them.
     boost::shared_ptr<orv::io::TimerTask> timer;
     auto fresh = std::make_unique<core::GroupCalendarManager>(
-        m_loop, b, b.m_profile, nullptr, [&] { return b.m_calendarNow; },
+        m_loop, b, b.m_profile, nullptr, orv::io::Clock([&] { return b.m_calendarNow; }),
         [&](boost::shared_ptr<orv::io::TimerTask> const& task) { timer = task; });
     EXPECT_TRUE(fresh->groupEventMap().empty());
     EXPECT_FALSE(fresh->clearCalendarDataForGroup(m_groupB));
@@ -430,13 +431,15 @@ TEST_F(GroupCalendarTest, TheUpcomingElementOfEachKindOfAppointment) {
             ASSERT_EQ(0u, reader.read(c.json, writer));
             ASSERT_EQ(0u, reader.finishWritingVEvent());
         }
-        data::GroupCalendar appointment(*a.m_database, 0, "77", "", calendar, [] { return std::uint64_t(now) * 1000; });
+        data::GroupCalendar appointment(*a.m_database, 0, "77", "", calendar,
+                                        orv::io::Clock([] { return std::uint64_t(now) * 1000; }));
         std::string out;
         data::GroupEventUpcoming(appointment).emit(out);
         EXPECT_EQ(c.expected, out);
     }
     // Cancelling twice keeps one mark.
-    data::GroupCalendar appointment(*a.m_database, 0, "77", "", std::make_shared<calendar::vcalendar::VCalendar>());
+    data::GroupCalendar appointment(*a.m_database, 0, "77", "", std::make_shared<calendar::vcalendar::VCalendar>(),
+                                    orv::io::Clock());
     appointment.getVCalendar()->events.emplace_back();
     appointment.getVCalendar()->events[0].subject = "Party";
     EXPECT_FALSE(appointment.isCancelled());

@@ -5,6 +5,7 @@
 #define TUQ_TESTS_GROUPPHONE_H
 
 #include "runtime/db/Sqlite3.h"
+#include "runtime/io/Clock.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -46,7 +47,6 @@
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/tests/RecordingEmitter.h"
 #include "wmgroups/tests/RecordingMarks.h"
-#include "wmgroups/utils/time.h"
 #include "wmgroups/veridia/ImageHelper.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +145,8 @@ public:
             m_sender->processRecord(groupId, table, copy, sync::RecordOperation::Delete, transmit, to);
         };
         m_database = std::make_unique<database::DatabaseManager>(
-            m_library, m_profile, m_dir.file("groups.db"), false, orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
-            [this] { return m_now; }, std::move(collaborators));
+            m_library, m_profile, m_dir.file("groups.db"), false, m_clock,
+            orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX), std::move(collaborators));
         m_responses = std::make_unique<core::ResponseManager>([this](std::string const& json, std::string const&) {
             m_ui.push_back(json);
             return true;
@@ -154,7 +154,7 @@ public:
         core::GroupManager::Settings settings;
         settings.clientVersion = 7;
         settings.pictureDir = m_dir.file("pictures");
-        m_groups = std::make_unique<core::GroupManager>(*this, m_profile, nullptr, settings);
+        m_groups = std::make_unique<core::GroupManager>(*this, m_profile, nullptr, settings, m_system);
         m_connection = std::make_unique<qmt::PersistedQMTConnection>(
             "TUQD", "key",
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
@@ -168,7 +168,7 @@ public:
             [this](utils::PinSet const& pins, bool delivered) {
                 m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
             },
-            [](orv::qmt::DeliveryInfo::Code) {}, [this] { return m_now; });
+            [](orv::qmt::DeliveryInfo::Code) {}, m_clock);
         sync::GroupTransportVazozizur::Invitations invitations;
         invitations.updateGroupMemberQuestionable = [this](std::string const& groupName, orv::pin::Pin const& pin,
                                                            bool questionable) {
@@ -180,16 +180,16 @@ public:
             if (m_air.keyRoad) m_invitations->sendNackDatum(groupName, pin);
         };
         m_vazozizur = std::make_unique<sync::GroupTransportVazozizur>(
-            *m_groups, *m_database, invitations, *m_responses, *m_connection, [this] { ++m_diagnostics; },
-            [this] { return m_now; });
-        m_sender = std::make_unique<sync::GroupSyncSender>(*this, m_profile);
+            *m_groups, *m_database, invitations, *m_responses, *m_connection, [this] { ++m_diagnostics; }, m_clock);
+        m_sender = std::make_unique<sync::GroupSyncSender>(*this, m_profile, m_system);
         m_receiver = std::make_unique<sync::GroupSyncReceiver>(loop, *this, m_profile, m_dir.file("avatars"),
                                                                orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
-        m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false);
+        m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false, m_system);
         // Chats, typing, contacts, globals and unread marks; their timers are kept for the test to fire.
         auto const keep = [this](boost::shared_ptr<orv::io::TimerTask> const& task) { m_timers.push_back(task); };
-        m_contacts = std::make_unique<core::ContactManager>(*this, m_profile, nullptr, m_dir.file("avatars"),
-                                                            orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
+        m_contacts =
+            std::make_unique<core::ContactManager>(*this, m_profile, nullptr, m_dir.file("avatars"),
+                                                   orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX), m_system);
         core::GlobalsManager::Settings globals;
         globals.maxGroups = 5;
         globals.maxMembersPerGroup = 9;
@@ -197,8 +197,7 @@ public:
             m_profile, globals, [this](std::string const& key) { return m_notifications->hasGlobalSplat(key); },
             [this](std::string const& key) { return m_notifications->getGlobalSplatCount(key); });
         m_notifications = std::make_unique<core::NotificationManager>(*this, m_notifier);
-        m_chats = std::make_unique<core::ChatManager>(
-            loop, *this, m_profile, nullptr, [this] { return m_now; }, keep);
+        m_chats = std::make_unique<core::ChatManager>(loop, *this, m_profile, nullptr, m_clock, keep);
         m_typing = std::make_unique<core::TypingManager>(loop, *this, m_profile, keep);
         m_globals->initialize();
         m_requests->m_globals.getAllGlobals = [this](std::vector<data::Global>& out) { m_globals->getAllGlobals(out); };
@@ -208,13 +207,16 @@ public:
         };
         // Shared lists and the activity feed; their clock is the lists' own, 0 meaning the real one.
         m_marks = std::make_unique<RecordingMarks>(*m_database);
-        auto const listClock = [this] { return m_listNow != 0 ? m_listNow : utils::currentTimeMillis(); };
-        m_updates = std::make_unique<core::GroupUpdateManager>(*this, *m_marks, 100, listClock);
+        orv::io::Clock const listClock(
+            [this] { return m_listNow != 0 ? std::int64_t(m_listNow) : m_system.milliseconds(); });
+        m_updates = std::make_unique<core::GroupUpdateManager>(*this, *m_marks, listClock, 100);
         m_tasks = std::make_unique<core::TaskManager>(*this, m_events, m_profile, *m_marks, listClock);
         // The calendars: their clock is the calendar's own, 0 meaning the real one; the timer is kept.
         m_calendars = std::make_unique<core::GroupCalendarManager>(
-            loop, *this, m_profile, &m_events,
-            [this] { return m_calendarNow != 0 ? m_calendarNow : utils::currentTimeMillis(); }, keep);
+            loop, *this, m_profile, &m_events, orv::io::Clock([this] {
+                return m_calendarNow != 0 ? std::int64_t(m_calendarNow) : m_system.milliseconds();
+            }),
+            keep);
         m_vazozizur->setMessageHandler([this](std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
             m_receiver->onMessageReceived(message);
         });
@@ -231,7 +233,7 @@ public:
             },
             [this](msg::MessageContext const& context) { m_invitations->onMessageReceived(context); },
             [] { return false; }, *m_database, "TUQK", qmt::PersistedQMTConnection::Timeouts(), [] {},
-            [](utils::PinSet const&, bool) {}, [](orv::qmt::DeliveryInfo::Code) {}, [this] { return m_now; });
+            [](utils::PinSet const&, bool) {}, [](orv::qmt::DeliveryInfo::Code) {}, m_clock);
         m_proxy = std::make_unique<AirProxy>(m_air, pin);
         m_ownSender = std::make_unique<proxy::MessageSender>(*m_proxy);
         m_invitations = std::make_unique<invite::InvitationManager>(
@@ -240,7 +242,7 @@ public:
                 m_emails.push_back(email);
                 return true;
             },
-            [this] { return m_now; });
+            m_clock);
         m_invitations->listenToGroupTransport(*m_connection);
         m_proxyCallbacks.m_cmimeInvitation = [this](std::vector<std::uint8_t> const& bytes, bool notify) {
             m_invitations->onInvitationReceived(bytes, notify);
@@ -379,6 +381,9 @@ public:
     orv::db::Sqlite3& m_library;
     core::Profile m_profile;
     std::uint64_t m_now = 1700000000000;
+    // The phone's clock reads m_now; what ran on the real time keeps the system's.
+    orv::io::Clock const m_clock{[this] { return std::int64_t(m_now); }};
+    orv::io::Clock const m_system;
     std::unique_ptr<database::DatabaseManager> m_database;
     std::unique_ptr<core::ResponseManager> m_responses;
     std::unique_ptr<core::GroupManager> m_groups;

@@ -1,5 +1,6 @@
 // Group sync messages: byte layout as written, read back with the sender's key, and refusal of what
 // the sender's member key did not sign.
+#include "runtime/io/Clock.h"
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
@@ -57,7 +58,7 @@ protected:
                                                    int* reports = nullptr) {
         utils::DataBuffer buffer(datagram);
         MessageContext context{"0a0b0c0d", buffer};
-        return IncomingGroupSyncMessage::createInstance(context, key, [reports] {
+        return IncomingGroupSyncMessage::createInstance(context, key, orv::io::Clock().milliseconds(), [reports] {
             if (reports) ++*reports;
         });
     }
@@ -270,7 +271,7 @@ TEST_F(GroupSyncMessageTest, MalformedDatagrams) {
     for (auto const& c : cases) {
         utils::DataBuffer buffer(c.datagram);
         MessageContext context{"0a0b0c0d", buffer};
-        EXPECT_FALSE(IncomingGroupSyncMessage::createInstance(context, &m_senderKey)) << c.name;
+        EXPECT_FALSE(IncomingGroupSyncMessage::createInstance(context, &m_senderKey, 0)) << c.name;
         EXPECT_EQ(buffer.getPosition(), 0u) << c.name;
     }
 }

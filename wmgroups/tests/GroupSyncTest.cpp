@@ -1,6 +1,7 @@
 // Two simulated phones of the groups core: group requests on A replicate to B through signed group
 // sync messages; the merge rules, the five-per-turn receive, the 35,000-byte cut, questionable
 // members, NACKs and the refusal of datagrams that fail their signature.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -241,7 +242,7 @@ TEST_F(GroupSyncTest, BatchesAreCutAt35000BytesEachStartingWithTheMarker) {
     for (auto const& datagram : m_air.flying) {
         utils::DataBuffer buffer(datagram.payload);
         msg::MessageContext context{a.pin(), buffer};
-        auto const message = msg::tuqd::IncomingGroupSyncMessage::createInstance(context, key.get());
+        auto const message = msg::tuqd::IncomingGroupSyncMessage::createInstance(context, key.get(), a.m_now);
         ASSERT_TRUE(message);
         records.push_back(message->messages.size());
         auto const first = std::dynamic_pointer_cast<msg::tuqd::IncomingRecordMessage>(message->messages.front());
@@ -469,7 +470,7 @@ TEST_F(GroupSyncTest, CreationFieldsLimitsAndLeaving) {
     // The group limit.
     core::GroupManager::Settings settings;
     settings.maxGroups = 2;
-    core::GroupManager limited(a, a.m_profile, nullptr, settings);
+    core::GroupManager limited(a, a.m_profile, nullptr, settings, orv::io::Clock());
     EXPECT_THROW(limited.createGroup("Three", "", true, "", 0, true, boost::none, core::RequestContext()),
                  utils::group_error);
     EXPECT_EQ(2u, a.m_database->getNumberOfGroups());
@@ -499,7 +500,7 @@ TEST(GroupRecordTest, GroupJsonIsExact) {
     orv::db::Sqlite3 library;
     core::Profile profile;
     profile.m_pin = "0a0a0a0a";
-    database::DatabaseManager db(library, profile, dir.file("g.db"), false);
+    database::DatabaseManager db(library, profile, dir.file("g.db"), false, orv::io::Clock());
     auto group = db.createGroup("Team \"A\"", "about", 0, database::DatabaseManager::ownerRecords(profile.m_pin));
     ASSERT_TRUE(group);
     std::uint32_t tableId = 0;
@@ -547,7 +548,7 @@ TEST(GroupRecordTest, ConversationLifetimesUriAndJson) {
     orv::db::Sqlite3 library;
     core::Profile profile;
     profile.m_pin = "0a0a0a0a";
-    database::DatabaseManager db(library, profile, dir.file("g.db"), false);
+    database::DatabaseManager db(library, profile, dir.file("g.db"), false, orv::io::Clock());
     data::GroupConversation general(
         db,
         [](std::uint32_t, std::string const&) {

@@ -3,6 +3,7 @@
 #define TUQ_TESTS_GROUPSDBFIXTURE_H
 
 #include "runtime/db/Sqlite3.h"
+#include "runtime/io/Clock.h"
 #include "testing/TempDir.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -22,8 +23,8 @@ protected:
     database::DatabaseManager& open(bool ignoreMismatch = false) {
         m_manager.reset();
         m_manager = std::make_unique<database::DatabaseManager>(m_library, m_profile, path(), ignoreMismatch,
-                                                                orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
-                                                                [this] { return m_now; });
+                                                                orv::io::Clock([this] { return m_now; }),
+                                                                orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX));
         return *m_manager;
     }
     database::DatabaseManager& db() { return *m_manager; }

@@ -4,6 +4,7 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/io/Clock.h"
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -67,8 +68,8 @@ protected:
             return true;
         };
         m_manager = std::make_unique<DatabaseManager>(
-            m_library, m_profile, path(), false, orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
-            [this] { return m_now; }, std::move(collaborators));
+            m_library, m_profile, path(), false, orv::io::Clock([this] { return m_now; }),
+            orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX), std::move(collaborators));
         return *m_manager;
     }
 

@@ -6,6 +6,7 @@
 // with a security question, by e-mail and by QR code.
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/Clock.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
@@ -48,8 +49,8 @@ protected:
         core::Profile profileA, profileB;
         profileA.m_pin = a.pin();
         profileB.m_pin = b.pin();
-        database::DatabaseManager dbA(library, profileA, a.database(), false);
-        database::DatabaseManager dbB(library, profileB, b.database(), false);
+        database::DatabaseManager dbA(library, profileA, a.database(), false, orv::io::Clock());
+        database::DatabaseManager dbB(library, profileB, b.database(), false, orv::io::Clock());
         std::vector<std::uint32_t> ids;
         ASSERT_TRUE(dbA.readGroupIds(ids));
         ASSERT_EQ(1u, ids.size());
@@ -251,7 +252,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
     orv::db::Sqlite3 library;
     core::Profile profileB;
     profileB.m_pin = b.pin();
-    database::DatabaseManager dbB(library, profileB, b.database(), false);
+    database::DatabaseManager dbB(library, profileB, b.database(), false, orv::io::Clock());
     auto const description = dbB.getRecord(m_groupB, Names::Admin, ".GroupDescription");
     ASSERT_TRUE(description && description->m_string);
     EXPECT_EQ("burst-199", *description->m_string);

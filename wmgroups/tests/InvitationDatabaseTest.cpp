@@ -1,5 +1,6 @@
 // Invitations on a real database file: the 28 columns both ways, variant rows, expiry and its purge,
 // and the choice of new ids. The sqlite3 shell reads the stored rows.
+#include "runtime/io/Clock.h"
 #include "wmgroups/database/InvitationDatabase.h"
 
 #include "wmgroups/crypto/PublicPrivateKeyPair.h"
@@ -36,8 +37,8 @@ protected:
             return id;
         };
         m_manager = std::make_unique<DatabaseManager>(
-            m_library, m_profile, path(), false, orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX),
-            [this] { return m_now; }, std::move(collaborators));
+            m_library, m_profile, path(), false, orv::io::Clock([this] { return m_now; }),
+            orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX), std::move(collaborators));
         return *m_manager;
     }
 

@@ -1,6 +1,7 @@
 // Invitations between simulated phones: by PIN through the server road, with a security question,
 // by QR code and by e-mail; the key exchange and its legacy fall-back, the refusals of the inviter
 // and the UI requests around them.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -322,11 +323,14 @@ TEST_F(InvitationTest, InviterRefusesExpiredAndFullAndUsedUpInvitations) {
          "", false},
         {"full",
          [&] {
-             a.m_groups = std::make_unique<core::GroupManager>(a, a.m_profile, nullptr, [] {
-                 core::GroupManager::Settings settings;
-                 settings.maxMembersPerGroup = 1;
-                 return settings;
-             }());
+             a.m_groups = std::make_unique<core::GroupManager>(
+                 a, a.m_profile, nullptr,
+                 [] {
+                     core::GroupManager::Settings settings;
+                     settings.maxMembersPerGroup = 1;
+                     return settings;
+                 }(),
+                 orv::io::Clock());
          },
          "FailedToJoinTooManyMembers", false},
     };

@@ -1,6 +1,7 @@
 // The message-from-PIN fan-out over the three send queues in one real groups database: a datagram
 // from a PIN on the key queue re-sends what the data and proxy queues hold for that PIN, even past
 // their retry limits, and nothing for other PINs or the zero PIN.
+#include "runtime/io/Clock.h"
 #include "wmgroups/database/MessageFromPinHandler.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
@@ -49,7 +50,7 @@ protected:
         m_tuqd = queue("TUQD", timeouts);
         m_tuqk = queue("TUQK", timeouts);
         m_proxy = std::make_unique<tuq::proxy::PersistedProxyConnection>(m_link, m_callbacks, db(), 120000, 900000, 1,
-                                                                         [this] { return m_now; });
+                                                                         orv::io::Clock([this] { return m_now; }));
         m_fanOut.addConnection(*m_tuqd);
         m_fanOut.addConnection(*m_tuqk);
         m_fanOut.addConnection(*m_proxy);
@@ -64,7 +65,7 @@ protected:
                 return orv::qmt::RateLimiter::SendResult::Sent;
             },
             [](tuq::msg::MessageContext const&) {}, [] { return false; }, db(), type, timeouts, [] {},
-            [](PinSet const&, bool) {}, [](orv::qmt::DeliveryInfo::Code) {}, [this] { return m_now; });
+            [](PinSet const&, bool) {}, [](orv::qmt::DeliveryInfo::Code) {}, orv::io::Clock([this] { return m_now; }));
     }
     static PinSet pins(std::initializer_list<char const*> texts) {
         PinSet set;

@@ -1,5 +1,6 @@
 // Debug text commands over a real groups database; the group, chat and picture managers behind a
 // recording fake, and once through the root component where those managers are not part of the service.
+#include "runtime/io/Clock.h"
 #include "runtime/json/escape.h"
 #include "runtime/json/parser/Value.h"
 #include "wmgroups/core/Core.h"
@@ -99,9 +100,9 @@ protected:
         boost::filesystem::create_directories(m_dir.file("data/photos"));
         auto fake = std::make_unique<FakeTargets>(m_core);
         m_targets = fake.get();
-        m_commands = std::make_unique<device::NonStandardCommands>(m_core, m_handler, m_profile.m_pin,
-                                                                   m_dir.file("data"), std::move(fake));
-        m_commands->m_clock = [] { return std::uint64_t(0x18c0ffee123); };
+        m_commands = std::make_unique<device::NonStandardCommands>(
+            m_core, m_handler, m_profile.m_pin, m_dir.file("data"),
+            orv::io::Clock([] { return std::int64_t(0x18c0ffee123); }), std::move(fake));
     }
 
     // The reply, or "<unknown>" when the name is no command.
@@ -291,7 +292,7 @@ TEST(NonStandardCommandsCoreTest, AbsentManagersAnswerWithAnError) {
     class NoManagers : public core::Core {
     } core;
     device::PpsServer::CommandHandler handler;
-    device::NonStandardCommands commands(core, handler, "2a3b4c5d", "/tmp");
+    device::NonStandardCommands commands(core, handler, "2a3b4c5d", "/tmp", orv::io::Clock());
     struct Case {
         char const* name;
         char const* arguments;

@@ -1,5 +1,6 @@
 // The own-transport queues: rows through their states in a real groups database, ids, retries and
 // back-off on an injected clock, and the rate limiter's answers.
+#include "runtime/io/Clock.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/utils/DataBuffer.h"
@@ -41,7 +42,7 @@ protected:
             [this](tuq::msg::MessageContext const& context) { m_received.push_back(context.sender); },
             [this] { return m_blocked; }, db(), "TUQD", timeouts, [this] { ++m_sendQueued; },
             [this](PinSet const& pins, bool delivered) { m_reports.emplace_back(pins.size(), delivered); },
-            [this](DeliveryInfo::Code code) { m_permanent.push_back(code); }, [this] { return m_now; });
+            [this](DeliveryInfo::Code code) { m_permanent.push_back(code); }, orv::io::Clock([this] { return m_now; }));
     }
     // "id:state:sendRetries" of every live row.
     std::string rows() {

@@ -3,6 +3,7 @@
 // administrator's rights, favourites stay local; the resize and cancel requests with their path
 // checks; the members' resolution wishes; the 80-picture limit; and the persisted transfer queue
 // ("CURL" rows) over a real groups database with a fake clock and a recording picture cloud.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -73,8 +74,8 @@ class PictureManagerTest : public ::testing::Test {
 protected:
     PictureManagerTest() {
         for (GroupPhone* phone : {&a, &b}) {
-            phone->m_sender =
-                std::make_unique<sync::GroupSyncSender>(*phone, phone->m_profile, [this] { return ++m_recordTime; });
+            phone->m_sender = std::make_unique<sync::GroupSyncSender>(
+                *phone, phone->m_profile, orv::io::Clock([this] { return ++m_recordTime; }));
             equip(*phone);
         }
     }
@@ -84,12 +85,13 @@ protected:
                                                                 veridia::ImageHelper::Limits());
         phone.m_pictures = std::make_unique<core::PictureManager>(
             phone, &phone.m_events, orv::pin::Pin(phone.pin()), phone.m_dir.file("pictures"),
-            std::vector<std::string>{phone.m_dir.file("share")}, [this] { return m_pictureTime += 1000; });
+            std::vector<std::string>{phone.m_dir.file("share")},
+            orv::io::Clock([this] { return m_pictureTime += 1000; }));
         core::PictureTransferManager::Settings settings;
         settings.pictureDir = phone.m_dir.file("pictures");
-        phone.m_transfers =
-            std::make_unique<RecordingTransfers>(phone, phone.m_profile, m_mcc, settings, *phone.m_pictures,
-                                                 *phone.m_database, queue, [&phone] { return phone.m_now; });
+        phone.m_transfers = std::make_unique<RecordingTransfers>(phone, phone.m_profile, m_mcc, settings,
+                                                                 *phone.m_pictures, *phone.m_database, queue,
+                                                                 orv::io::Clock([&phone] { return phone.m_now; }));
         fs::create_directories(phone.m_dir.file("share/tmp"));
     }
     static RecordingTransfers& transfers(GroupPhone& phone) {
@@ -150,7 +152,7 @@ protected:
     GroupPhone b{m_air, m_library, m_loop, "0b0b0b0b", "Bob", 22};
     SteadyMcc m_mcc;
     // Record times after the own joining (which takes the real clock), so that marks are made.
-    std::uint64_t m_recordTime = utils::currentTimeMillis() + 1000000000;
+    std::uint64_t m_recordTime = orv::io::Clock().milliseconds() + 1000000000;
     std::uint64_t m_pictureTime = 1760000000000;
     std::uint32_t m_groupA = 0;
     std::uint32_t m_groupB = 0;

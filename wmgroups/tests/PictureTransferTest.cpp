@@ -8,6 +8,7 @@
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/Clock.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
@@ -158,7 +159,7 @@ protected:
         PictureTransferManager::Settings settings;
         settings.quartoUrl = "https://quarto.test/attrs";
         settings.pictureDir = m_dir.file("photos");
-        m_manager = std::make_unique<RecordingManager>(m_core, m_profile, m_mcc, settings, m_peers);
+        m_manager = std::make_unique<RecordingManager>(m_core, m_profile, m_mcc, settings, m_peers, orv::io::Clock());
         m_manager->cloud.log = &m_log;
         m_manager->log = &m_log;
         m_manager->mcc = &m_mcc;
@@ -382,7 +383,7 @@ TEST_F(PictureTransferTest, TransitionTable) {
         PictureTransferManager::Settings settings;
         settings.quartoUrl = "https://quarto.test/attrs";
         settings.pictureDir = m_dir.file("photos");
-        m_manager = std::make_unique<RecordingManager>(m_core, m_profile, m_mcc, settings, m_peers);
+        m_manager = std::make_unique<RecordingManager>(m_core, m_profile, m_mcc, settings, m_peers, orv::io::Clock());
         m_manager->cloud.log = &m_log;
         m_manager->log = &m_log;
         m_manager->mcc = &m_mcc;
@@ -582,7 +583,7 @@ TEST_F(PictureTransferTest, UploadWithTheGroupTokenFromTheServerAndTheCloudStand
     TokenCallbacks callbacks;
     main::ProxyRoad::Settings roadSettings;
     roadSettings.path = proxyPath;
-    main::ProxyRoad road(loop, roadSettings, db(), callbacks);
+    main::ProxyRoad road(loop, roadSettings, db(), callbacks, orv::io::Clock());
 
     orv::http::Curl curl;
     orv::http::Multi multi(curl, loop, orv::http::Multi::Options());
@@ -593,7 +594,7 @@ TEST_F(PictureTransferTest, UploadWithTheGroupTokenFromTheServerAndTheCloudStand
     m_core.sender = &road.sender();
     PictureTransferManager::Settings settings;
     settings.pictureDir = m_dir.file("photos");
-    PictureTransferManager manager(m_core, m_profile, m_mcc, settings, m_peers);
+    PictureTransferManager manager(m_core, m_profile, m_mcc, settings, m_peers, orv::io::Clock());
     callbacks.manager = &manager;
     connection.setCompletion([&](unsigned id, RequestType kind, unsigned result, std::string const& value) {
         manager.groupPictureCloudCallCompleted(id, kind, result, value);

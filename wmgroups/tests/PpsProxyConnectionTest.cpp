@@ -1,5 +1,6 @@
 // The proxy link client against a proxy peer on a real zeld: the Hello exchange, the headers both
 // ways, refusals before the Hello, and the Hello again after the object was lost.
+#include "runtime/io/Clock.h"
 #include "wmgroups/device/PpsProxyConnection.h"
 
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -217,7 +218,7 @@ TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerCloses
     } forward;
     forward.link = &link;
     tuq::proxy::PersistedProxyConnection endpoint(forward, callbacks, db(), 120000, 900000, 5,
-                                                  [this] { return m_now; });
+                                                  orv::io::Clock([this] { return m_now; }));
     link = std::make_unique<PpsProxyConnection>(m_loop, orv::pps::Path(st_path),
                                                 orv::os::Permissions(0640, ::getuid(), ::getgid()), endpoint);
     link->setRetryDelay(boost::posix_time::milliseconds(10));

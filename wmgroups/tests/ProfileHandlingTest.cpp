@@ -1,6 +1,7 @@
 // The core's reaction to a changed registration id with a real groups database and proxy queue:
 // server requests that waited go out again once the phone has a registration id, not for other
 // profile changes and not when the registration is gone.
+#include "runtime/io/Clock.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
@@ -63,7 +64,8 @@ TEST_F(ProfileHandlingTest, ANewRegistrationIdReleasesTheWaitingServerRequests) 
         open();
         Link link;
         tuq::test::IgnoringProxyCallbacks callbacks;
-        tuq::proxy::PersistedProxyConnection proxy(link, callbacks, db(), 120000, 900000, 5, [this] { return m_now; });
+        tuq::proxy::PersistedProxyConnection proxy(link, callbacks, db(), 120000, 900000, 5,
+                                                   orv::io::Clock([this] { return m_now; }));
         ProxyCore core(db(), m_profile, proxy);
         // Before the Hello the request waits in the queue.
         ASSERT_TRUE(proxy.sendMessage(0, "ORV_IM", boost::none, "request", "RECOVERY", false, boost::none, boost::none,

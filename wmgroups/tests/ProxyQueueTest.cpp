@@ -4,6 +4,7 @@
 #include "protocol/orv_im/SharedGroupMembershipResponse.h"
 #include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
 #include "protocol/orv_im/SharedGroupUpdateResponse.h"
+#include "runtime/io/Clock.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
@@ -93,7 +94,7 @@ protected:
     ProxyQueueTest() {
         open();
         m_proxy = std::make_unique<PersistedProxyConnection>(m_link, m_callbacks, db(), 120000, 900000, 5,
-                                                             [this] { return m_now; });
+                                                             orv::io::Clock([this] { return m_now; }));
         m_sender = std::make_unique<MessageSender>(*m_proxy);
     }
     // "subtype:state:foreignKey" of every live row, by id. The sender takes one id for the request
@@ -279,7 +280,7 @@ TEST_F(ProxyQueueTest, RestartResendsWhatWasHandedOverAndKeepsWhatWaitsForAnAnsw
     m_proxy.reset();
     m_link.sent.clear();
     m_proxy = std::make_unique<PersistedProxyConnection>(m_link, m_callbacks, db(), 120000, 900000, 5,
-                                                         [this] { return m_now; });
+                                                         orv::io::Clock([this] { return m_now; }));
     EXPECT_EQ("MEMBERSHIP:Retry:2 HANDSHAKE:Sent:g", rows());
     EXPECT_TRUE(m_link.sent.empty());
     m_proxy->pro_connectionReady();

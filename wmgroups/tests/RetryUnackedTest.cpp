@@ -1,6 +1,7 @@
 // The periodic retry of the root component: the group datagram, key, proxy and picture transfer
 // queues all resume, forced, so that a remote failure comes back after a wait that grows with its
 // tries rather than after the queue's own sent time-out.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/db/Sqlite3.h"
@@ -39,17 +40,17 @@ TEST(RetryUnackedTest, EveryQueueRetriesARemoteFailureAfterItsGrowingWait) {
     Link link;
     // Sent time-outs of two hours and a quarter: past the six minutes of three tries.
     proxy::PersistedProxyConnection proxyQueue(link, phone.m_proxyCallbacks, *phone.m_database, 120000, 7200000, 5,
-                                               [&phone] { return phone.m_now; });
+                                               orv::io::Clock([&phone] { return phone.m_now; }));
     phone.m_proxyQueue = &proxyQueue;
     SteadyMcc mcc;
     phone.m_pictures = std::make_unique<core::PictureManager>(
         phone, &phone.m_events, orv::pin::Pin(phone.pin()), phone.m_dir.file("pictures"),
-        std::vector<std::string>{phone.m_dir.file("share")}, [&phone] { return phone.m_now; });
+        std::vector<std::string>{phone.m_dir.file("share")}, orv::io::Clock([&phone] { return phone.m_now; }));
     core::PictureTransferManager::Settings settings;
     settings.pictureDir = phone.m_dir.file("pictures");
     phone.m_transfers = std::make_unique<core::PersistedPictureTransferManager>(
         phone, phone.m_profile, mcc, settings, *phone.m_pictures, *phone.m_database,
-        core::PersistedPictureTransferManager::Queue(), [&phone] { return phone.m_now; });
+        core::PersistedPictureTransferManager::Queue(), orv::io::Clock([&phone] { return phone.m_now; }));
 
     // Each queue holds two remote failures of three tries: one seven minutes old, one five.
     std::uint32_t const due = 901;

@@ -3,6 +3,7 @@
 #define TUQ_TESTS_STOPPEDPHONEDATABASE_H
 
 #include "runtime/db/Sqlite3.h"
+#include "runtime/io/Clock.h"
 #include "testing/phone/Phone.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -20,7 +21,7 @@ inline bool withOnlyGroup(pav::testing::phone::Phone const& phone,
     orv::db::Sqlite3 library;
     core::Profile profile;
     profile.m_pin = phone.pin();
-    database::DatabaseManager db(library, profile, phone.groupsDatabase(), false);
+    database::DatabaseManager db(library, profile, phone.groupsDatabase(), false, orv::io::Clock());
     std::vector<std::uint32_t> ids;
     if (!db.readGroupIds(ids) || ids.size() != 1) return false;
     action(db, ids[0]);

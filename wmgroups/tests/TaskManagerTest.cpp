@@ -1,6 +1,7 @@
 // Shared lists on two simulated phones: the UI's list, item and comment requests on A replicate to
 // B through the real sync sender and receiver; both databases end equal. The activity feed: its
 // limit of 100 updates per group, the join time, the "UPDATES" mark. Failing steps change nothing.
+#include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
 #include "runtime/io/AsyncLoop.h"
@@ -33,8 +34,8 @@ protected:
         // Senders and list managers on one clock, so that both phones store the same times.
         for (GroupPhone* phone : {&a, &b}) {
             phone->m_listNow = m_start;
-            phone->m_sender =
-                std::make_unique<sync::GroupSyncSender>(*phone, phone->m_profile, [phone] { return phone->m_listNow; });
+            phone->m_sender = std::make_unique<sync::GroupSyncSender>(
+                *phone, phone->m_profile, orv::io::Clock([phone] { return phone->m_listNow; }));
         }
     }
     // The lists' clock by a second, the databases' own by a millisecond (the feed's order).

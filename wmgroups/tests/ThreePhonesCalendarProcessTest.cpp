@@ -5,6 +5,7 @@
 // adds reaches B's UI, and A's cancel as administrator removes it there. Every database is sound.
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/Clock.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/GroupsPhone.h"
@@ -80,9 +81,9 @@ protected:
         profileA.m_pin = a.pin();
         profileB.m_pin = b.pin();
         profileC.m_pin = c.pin();
-        database::DatabaseManager dbA(library, profileA, a.database(), false);
-        database::DatabaseManager dbB(library, profileB, b.database(), false);
-        database::DatabaseManager dbC(library, profileC, c.database(), false);
+        database::DatabaseManager dbA(library, profileA, a.database(), false, orv::io::Clock());
+        database::DatabaseManager dbB(library, profileB, b.database(), false, orv::io::Clock());
+        database::DatabaseManager dbC(library, profileC, c.database(), false, orv::io::Clock());
         std::vector<std::uint32_t> ids;
         ASSERT_TRUE(dbA.readGroupIds(ids));
         ASSERT_EQ(1u, ids.size());

@@ -5,6 +5,7 @@
 #include "platform/wmio/peer.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/Clock.h"
 #include "testing/LoopRunner.h"
 #include "testing/ScriptedService.h"
 #include "testing/phone/GroupScenes.h"
@@ -91,7 +92,7 @@ private:
         orv::db::Sqlite3 library;
         core::Profile profile;
         profile.m_pin = st_pinA;
-        database::DatabaseManager db(library, profile, m_phone.groupsDatabase(), false,
+        database::DatabaseManager db(library, profile, m_phone.groupsDatabase(), false, orv::io::Clock(),
                                      orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX));
         auto group = db.createGroup("Team", "first", 0, database::DatabaseManager::ownerRecords(st_pinA));
         ASSERT_TRUE(group);

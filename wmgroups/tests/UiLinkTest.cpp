@@ -1,5 +1,6 @@
 // The UI link of the groups service: records' exact JSON, list messages and their chunks, and the
 // request gate and dispatch over a real groups database.
+#include "runtime/io/Clock.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "wmgroups/core/Core.h"
@@ -226,7 +227,7 @@ protected:
         return true;
     }};
     TestCore m_core{m_manager, m_profile, m_responses};
-    core::RequestManager m_requests{m_core, m_profile, false};
+    core::RequestManager m_requests{m_core, m_profile, false, orv::io::Clock()};
 };
 
 TEST_F(RequestManagerTest, TableHoldsEveryRequestName) { EXPECT_EQ(m_requests.dispatcher().table().size(), 56u); }

@@ -1,3 +1,4 @@
+#include "runtime/io/Clock.h"
 #include "testing/TempDir.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/tests/Tools.h"
@@ -20,7 +21,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <random>
 #include <sstream>
 
@@ -65,15 +65,6 @@ TEST(Time, ConversionsAsTable) {
     } const cases[] = {
         {"12", 12000}, {"12a", 0}, {"", 0}, {"-3", -3000}, {"+4", 4000}, {" 5", 0}, {"99999999999999999999", 0}};
     for (auto const& c : cases) EXPECT_EQ(secondsTextToMillis(c.text), c.millis) << c.text;
-    auto const before =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::uint64_t const now = currentTimeMillis();
-    auto const after =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    EXPECT_GE(now, static_cast<std::uint64_t>(before));
-    EXPECT_LE(now, static_cast<std::uint64_t>(after));
 }
 
 TEST(Convert, PinsBytesAndHex) {
@@ -311,7 +302,7 @@ TEST(Paths, AvatarAndGroupDirectories) {
 
 TEST(ServiceProfiler, ReportsElapsedMilliseconds) {
     std::uint64_t now = 1000;
-    ServiceProfiler profiler("SharedDatabase", false, [&] { return now; });
+    ServiceProfiler profiler("SharedDatabase", false, orv::io::Clock([&] { return now; }));
     now = 1012;
     tuq::test::LogCapture log;
     profiler.report("ready");

@@ -1,5 +1,6 @@
 // Appointments through every form they take: the UI's JSON, the vCalendar, the stored CICAL bytes,
 // back to a vCalendar and to JSON.
+#include "runtime/io/Clock.h"
 #include "wmgroups/calendar/cical/CicalReader.h"
 #include "wmgroups/calendar/cical/CicalWriter.h"
 #include "wmgroups/calendar/json/JsonReader.h"
@@ -42,7 +43,7 @@ std::string toCical(VCalendar const& calendar) {
 VCalendar fromCical(std::string const& bytes, std::string const& syncVersion) {
     VCalendar calendar;
     vcalendar::VCalendarWriter writer(calendar);
-    EXPECT_EQ(0u, cical::CicalReader([] { return st_nowMillis; }).read(bytes, writer));
+    EXPECT_EQ(0u, cical::CicalReader(orv::io::Clock([] { return st_nowMillis; })).read(bytes, writer));
     calendar.syncVersion = syncVersion;
     return calendar;
 }

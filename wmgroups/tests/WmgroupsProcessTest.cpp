@@ -4,6 +4,7 @@
 #include "platform/pps/client.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/db/Sqlite3.h"
+#include "runtime/io/Clock.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
@@ -213,7 +214,7 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         orv::db::Sqlite3 library;
         core::Profile profile;
         profile.m_pin = "2a3b4c5d";
-        database::DatabaseManager db(library, profile, phone.home() + "/wmgroups.db", false,
+        database::DatabaseManager db(library, profile, phone.home() + "/wmgroups.db", false, orv::io::Clock(),
                                      orv::os::Permissions(0600, UINT32_MAX, UINT32_MAX));
         auto group = db.createGroup("Team", "about", 0, database::DatabaseManager::ownerRecords(profile.m_pin));
         ASSERT_TRUE(group);

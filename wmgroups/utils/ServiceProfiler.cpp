@@ -1,15 +1,16 @@
 #include "wmgroups/utils/ServiceProfiler.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/utils/time.h"
+
+#include <utility>
 
 namespace tuq::utils {
 
-ServiceProfiler::ServiceProfiler(std::string const& name, bool reportOnDestruction, Clock clock)
+ServiceProfiler::ServiceProfiler(std::string const& name, bool reportOnDestruction, orv::io::Clock clock)
     : m_name(name),
       m_reportOnDestruction(reportOnDestruction),
-      m_clock(clock ? std::move(clock) : Clock(&currentTimeMillis)),
-      m_start(m_clock()) {}
+      m_clock(std::move(clock)),
+      m_start(m_clock.milliseconds()) {}
 
 ServiceProfiler::~ServiceProfiler() {
     if (m_reportOnDestruction) report("destruction");
@@ -17,7 +18,7 @@ ServiceProfiler::~ServiceProfiler() {
 
 void ServiceProfiler::report(std::string const& step) const {
     ORV_LOG(4) << "TUQ::utils::ServiceProfiler: " << m_name << " - " << step
-               << " - ELAPSED TIME = " << (m_clock() - m_start) << " ms";
+               << " - ELAPSED TIME = " << (m_clock.milliseconds() - m_start) << " ms";
 }
 
 }  // namespace tuq::utils

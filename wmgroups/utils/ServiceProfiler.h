@@ -2,17 +2,16 @@
 #ifndef TUQ_UTILS_SERVICEPROFILER_H
 #define TUQ_UTILS_SERVICEPROFILER_H
 
+#include "runtime/io/Clock.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tuq::utils {
 
 class ServiceProfiler {
 public:
-    using Clock = std::function<std::uint64_t()>;
-    // The clock defaults to currentTimeMillis.
-    ServiceProfiler(std::string const& name, bool reportOnDestruction, Clock clock = Clock());
+    ServiceProfiler(std::string const& name, bool reportOnDestruction, orv::io::Clock clock);
     ~ServiceProfiler();
     ServiceProfiler(ServiceProfiler const&) = delete;
     ServiceProfiler& operator=(ServiceProfiler const&) = delete;
@@ -22,8 +21,8 @@ public:
 private:
     std::string m_name;
     bool m_reportOnDestruction;
-    Clock m_clock;
-    std::uint64_t m_start;
+    orv::io::Clock const m_clock;
+    std::int64_t m_start;
 };
 
 }  // namespace tuq::utils

@@ -1,16 +1,8 @@
 #include "wmgroups/utils/time.h"
 
-#include <chrono>
 #include <limits>
 
 namespace tuq::utils {
-
-std::uint64_t currentTimeMillis() {
-    auto const since = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count()) / 1000;
-}
-
-std::string currentTimeMillisText() { return std::to_string(currentTimeMillis()); }
 
 std::string millisToSecondsText(std::uint64_t millis) { return std::to_string(millis / 1000); }
 

@@ -7,8 +7,6 @@
 
 namespace tuq::utils {
 
-std::uint64_t currentTimeMillis();
-std::string currentTimeMillisText();
 // Whole seconds, the remainder dropped.
 std::string millisToSecondsText(std::uint64_t millis);
 // A signed decimal number of seconds times 1000; 0 when the text is not one.

@@ -86,6 +86,12 @@ public:
         return true;
     }
 
+    // Fills the records' values as a reply would, each value made when absent and retained.
+    void store(const QList<T>& records) {
+        const Handle hold(this);
+        prv_apply(records);
+    }
+
     // Each true adds a hold, each false removes one; without holds the queued keys go out.
     void setRequestsHeld(bool held) {
         m_requestHolds = held ? m_requestHolds + 1 : qMax(0, m_requestHolds - 1);

@@ -1,6 +1,7 @@
 // The user map, the contact list and the avatar streams against a core with a seeded master
 // database: batches of lookups, the core's loss and return, the all-contacts fill, and streamed
 // avatars with their errors, interruptions and cancellations.
+#include "CapturePipe.h"
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "iface/JsonReaderAttribute.h"
@@ -49,24 +50,6 @@ using Contacts = LiveList<QString, QString>;
 
 QString userUri(int id) { return QStringLiteral("pavpim://user/id/%1").arg(id); }
 
-// The core's pipe, keeping what it writes.
-class CapturePipe : public PPSManager {
-public:
-    CapturePipe() : PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048") {}
-    void write(const QString& json) override {
-        sent << json;
-        PPSManager::write(json);
-    }
-    // The number of elements of each request of that name, in order.
-    QList<int> elementCounts(const QString& name) const {
-        QList<int> counts;
-        for (const QString& text : sent)
-            if (text.startsWith("{\"" + name + "\"")) counts << text.count("{\"uri\":");
-        return counts;
-    }
-    QStringList sent;
-};
-
 // The keys of the "user" reply that carries the cookie.
 class ReplyKeys : public ListApiHandler {
 public:
@@ -104,22 +87,8 @@ protected:
         startCore(script);
         script.step("the core stops and its database gets the contacts", [this, count, avatarFile] {
             EXPECT_EQ(m_phone.stop(), 0);
-            const std::string last = std::to_string(100 + count);
-            const std::string ids =
-                "with recursive n(i) as (select 101 union all select i + 1 from n where i < " + last + ") ";
-            EXPECT_EQ(m_phone.query(
-                          ids +
-                          "insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, "
-                          "EmailAddress, Jid, IsIgnored) select i, i + 1000, 0, 'User ' || i, '', '', '', 0 from n;" +
-                          ids + "insert into UserPins (UserId, Pin) select i, '2a3b4' || i from n;" + ids +
-                          "insert into Contacts (UserId, ServerPin, PersonalMessage, PersonalMessageTimestamp, "
-                          "NowPlayingMessage, CurrentStatus, IsStatusBusy, PlatformVersion, IsPlatformEnabled, "
-                          "EncryptedEncryptionKey, RegistrationPassword, AvatarImage, AvatarHash, AvatarType, "
-                          "IsAvatarDirty, CategoryId, IsBlockedByUser, IsUserBlocked, BlockRecentUpdates, "
-                          "DeviceProfileRequestTimestamp, IsOutgoingTrafficBlocked) select i, null, '', 0, '', '', "
-                          "0, 0, 1, x'6b6579', 'secret', x'', '', '', 0, 1, 0, 0, 0, 0, 0 from n;"
-                          "update Contacts set AvatarImage = readfile('" +
-                          avatarFile + "') where UserId = 101;"),
+            EXPECT_EQ(m_phone.query(seededContactsSql(count) + "update Contacts set AvatarImage = readfile('" +
+                                    avatarFile + "') where UserId = 101;"),
                       "");
         });
     }

@@ -14,6 +14,7 @@
 #include "pav/LocationJsonAdapter.h"
 #include "pav/PendingContactJsonAdapter.h"
 #include "pav/PinToUser.h"
+#include "pav/ProfileBoxJsonAdapter.h"
 #include "pav/RecentUpdateJsonAdapter.h"
 #include "pav/StatusJsonAdapter.h"
 
@@ -71,6 +72,7 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
     LiveList<RecentUpdate, QString>::Handle updates;
     LiveList<PendingContact, QString>::Handle pending;
     LiveList<PinToUser, QString>::Handle pins;
+    LiveList<ProfileBox, QString>::Handle boxes;
     orv::test::Script script;
     startCore(script);
     script.step("the core stops and its database is seeded", [this] {
@@ -103,8 +105,11 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
             insertRow("Statuses", "StatusId, Status, IsBusy, ReadOnly", "700, 'At the gym', 1, 0") +
             insertRow("Locations", "LocationId, UiId, Latitude, Longitude, Name, City, Country",
                       "800, 'ui-1', '52.5', '13.4', 'Home', 'Berlin', 'DE'") +
-            insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, IsRead, Timestamp",
-                      "900, 150, 1, 'Robert', 'Bob', 0, 1700000400") +
+            insertRow("Apps", "AppId, Pcid, Name, Vendor", "50, 77, 'App', 'Vendor'") +
+            insertRow("ContactApps", "ContactAppId, ContactId, AppId, AppVersion, Ppid, Handle, AppBoxVersion, Read",
+                      "60, 150, 50, '1', 'pp', 'h', 1, 1") +
+            insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, AppId, IsRead, Timestamp",
+                      "900, 150, 1, 'Robert', 'Bob', 50, 0, 1700000400") +
             insertRow("Invitations",
                       "InvitationId, UserId, Pin, Cookie, Direction, Status, InviteMethod, Greeting, Timestamp, "
                       "SecurityQuestion, IsRead",
@@ -135,11 +140,13 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
                 pending = list<PendingContact, QString>(QSharedPointer<PendingContactJsonAdapter>::create(),
                                                         "pendingContact");
                 pins = list(PinToUser::jsonAdapter(), "pinToUser");
+                boxes = list<ProfileBox, QString>(QSharedPointer<ProfileBoxJsonAdapter>::create(), "profileBox");
             },
             afterUiEvents([&] {
                 return (*user)->state() == 0 && !conversations->isLoading() && !calls->isLoading() &&
                        !invitations->isLoading() && !transfers->isLoading() && !statuses->isLoading() &&
-                       !locations->isLoading() && !updates->isLoading() && !pending->isLoading() && !pins->isLoading();
+                       !locations->isLoading() && !updates->isLoading() && !pending->isLoading() &&
+                       !pins->isLoading() && !boxes->isLoading();
             }))
         .step("every member holds the store's value", [&] {
             const Contact contact = user->get();
@@ -215,6 +222,7 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
             EXPECT_EQ(update.newData(), "Bob");
             EXPECT_FALSE(update.read());
             EXPECT_EQ(update.timestamp(), 1700000400);
+            EXPECT_EQ(update.tpaUri(), "pavpim://app/pcid/77");
 
             const PendingContact invite = pending->valueForKey("pavpim://invitationid/1000");
             EXPECT_EQ(invite.userUri(), bob);
@@ -226,6 +234,11 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
             EXPECT_TRUE(invite.incoming());
 
             EXPECT_EQ(pins->valueForKey("2a3b4c5d").userUri(), bob);
+
+            const ProfileBox box = boxes->valueForKey("pavpim://contact/box/60");
+            EXPECT_EQ(box.boxId(), "pavpim://contact/box/60");
+            EXPECT_EQ(box.userUri(), bob);
+            EXPECT_EQ(box.tpaUri(), "pavpim://app/pcid/77");
         });
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_phone.stop(), 0);

@@ -71,7 +71,7 @@ struct ChannelPhone : PhoneStore {
         ui.setConversationManager(manager);
         ui.setFileTransferManager(fileTransfers);
         ui.setChannelReceiver(channels);
-        channels.setClock([] { return orv::io::TimePoint(1000, 0); });
+        clock = orv::io::Clock(orv::io::Clock::Wall(), [] { return orv::io::TimePoint(1000, 0); });
         channels.prv_handleChannelsToken(std::string("tok"), std::string("sec"));
         orv::qmt::wmio::Socket::Config socketConfig;
         socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {

@@ -34,7 +34,7 @@ protected:
             [this](ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getChannelsToken(c); },
             [this](ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getHypeToken(c); },
             boost::posix_time::minutes(5));
-        m_channels->setClock([this] { return m_now; });
+        m_clock = orv::io::Clock(orv::io::Clock::Wall(), [this] { return m_now; });
     }
     // Starts one GET; once answered, token holds the X-WMID-Token the stand-in saw. The loop runs
     // once per test: its end drops every watched descriptor, the identity client's among them.

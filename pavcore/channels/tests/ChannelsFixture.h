@@ -101,7 +101,7 @@ protected:
                 return m_startFetches;
             },
             boost::posix_time::minutes(5));
-        m_channels->setClock([this] { return m_now; });
+        m_clock = orv::io::Clock(orv::io::Clock::Wall(), [this] { return m_now; });
     }
 
     // Sends one GET or PUT through the client's options and waits for its answer.

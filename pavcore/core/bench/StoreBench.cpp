@@ -10,6 +10,7 @@
 #include "runtime/db/Sqlite3.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/io/Clock.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/TempDir.h"
 #include "testing/bench/Pairs.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -155,7 +155,7 @@ public:
         config.maxMessages = 2 * messageCount;
         config.autoReceiveDirectory = m_dir.file("received");
         config.channelsDataDirectory = m_dir.file("channels");
-        m_master = std::make_unique<pav::db::MasterDb>(m_library, m_path, config);
+        m_master = std::make_unique<pav::db::MasterDb>(m_library, m_path, config, m_clock);
         exec("update Profile set Pin = '0a0b0c0d'");
         exec("insert into UserPins (UserId, Pin) values (0, '0a0b0c0d')");
         exec("insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1)");
@@ -172,6 +172,7 @@ public:
 
     pav::db::MasterDb& db() { return *m_master; }
     sqlite3* handle() { return m_master->m_database.handle(); }
+    orv::io::Clock const& clock() const { return m_clock; }
     std::string readUri() const { return m_read->uri->text(); }
     std::string readUriId() const { return m_read->uri->value(); }
 
@@ -251,6 +252,7 @@ private:
     pav::testing::TempDir m_dir;
     orv::db::Sqlite3 m_library;
     std::string m_path;
+    orv::io::Clock m_clock;
     std::unique_ptr<pav::db::MasterDb> m_master;
     std::unique_ptr<User> m_reader, m_writer;
     std::unique_ptr<Conversation> m_read, m_written;
@@ -282,7 +284,7 @@ public:
         sqlite3_reset(read);
         for (int n = 0; n < messageCount; ++n) {
             bool const inbound = n % 2 == 0;
-            auto const timestamp = static_cast<std::int64_t>(std::time(nullptr));
+            auto const timestamp = static_cast<std::int64_t>(m_store.clock().time());
             std::string const content = contentOf(n);
             ++count;
             ++ordinal;

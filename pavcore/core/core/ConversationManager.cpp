@@ -20,7 +20,6 @@
 #include "runtime/json/parser/Value.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::core {
@@ -147,7 +146,7 @@ void ConversationManager::sendStoredMessage(data::Conversation& conversation, Pa
             receiver += pin.text();
         }
     }
-    if (m_metric) m_metric(m_profile.pin.text(), receiver, static_cast<int>(std::time(nullptr)));
+    if (m_metric) m_metric(m_profile.pin.text(), receiver, static_cast<int>(m_database.m_clock.time()));
     if (conversation.isSubjectDirty) conversation.markSubjectClean();
 }
 

@@ -11,7 +11,6 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::core {
@@ -38,7 +37,7 @@ void ConversationManager::addCallEvent(data::CallEvent::EventType::type eventTyp
             conversation.emplace(
                 data::Conversation::constructInbound(m_database, *user, boost::none, boost::none, &party));
             event.emplace(data::CallEvent::create(m_database, *party, eventType, callType, incoming, message, duration,
-                                                  static_cast<std::uint32_t>(std::time(nullptr))));
+                                                  m_database.m_clock.seconds()));
             entry = std::make_unique<data::TextMessage>(m_database, *conversation, *party, incoming,
                                                         data::TextMessage::Type::CallEvent, message, event->id,
                                                         data::TextMessage::State::Sent);

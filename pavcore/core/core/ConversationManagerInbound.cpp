@@ -19,7 +19,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
@@ -268,7 +267,7 @@ void ConversationManager::prv_announceTextMessage(InboundText& text) {
              text.pinRows.end(), protocol::SendArgs());
     if (text.type != data::TextMessage::Type::Ping) {
         ORV_LOG(6) << className << ": Emitting metrics for incoming text message for remotePIN=" << text.pin;
-        if (m_metric) m_metric(text.pin.text(), m_profile.pin.text(), static_cast<int>(std::time(nullptr)));
+        if (m_metric) m_metric(text.pin.text(), m_profile.pin.text(), static_cast<int>(m_database.m_clock.time()));
     }
 }
 

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <ostream>
 
 namespace pav::core {
@@ -190,7 +189,7 @@ std::string FileTransferManager::prv_autoReceivePath(std::int64_t recordId) cons
     return (boost::filesystem::path(m_config.autoReceiveDirectory) / std::to_string(recordId)).string();
 }
 
-std::uint32_t FileTransferManager::prv_now() const { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t FileTransferManager::prv_now() const { return m_database.m_clock.seconds(); }
 
 std::string FileTransferManager::contentTypeOf(std::string const& path) {
     static char const* const table[][2] = {

@@ -6,11 +6,11 @@
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/IdGenerator.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Serializer.h"
 
 #include <boost/lexical_cast.hpp>
 
-#include <ctime>
 #include <ostream>
 
 namespace pav::core {
@@ -22,7 +22,7 @@ QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::k
                            data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected,
                            SendOrvIm sendOrvIm, SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                            CreateEmailMigrationListener createEmailMigrationListener, MayAppConnect mayAppConnect,
-                           Config const& config, Clock clock)
+                           Config const& config)
     : m_loop(loop),
       m_db(db),
       m_crypto(crypto),
@@ -41,7 +41,7 @@ QmtVazozizur::QmtVazozizur(orv::io::AsyncLoop& loop, db::MasterDb& db, crypto::k
       m_createEmailMigrationListener(std::move(createEmailMigrationListener)),
       m_mayAppConnect([test = std::move(mayAppConnect)](std::string const& dname) { return test && test(dname); }),
       m_config(config),
-      m_clock(clock ? std::move(clock) : Clock([] { return static_cast<std::uint32_t>(std::time(nullptr)); })),
+      m_clock(db.m_clock),
       m_serializer(std::make_unique<orv::orv_im::Serializer>(profile.clientVersion, profile.address.registrationId())),
       m_lastSetupState(profile.setupState()),
       m_anyOutgoingTrafficBlocked(data::Contact::anyOutgoingTrafficBlocked(db)) {

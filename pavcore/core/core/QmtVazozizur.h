@@ -20,6 +20,7 @@
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/ReceiveResult.h"
 #include "protocol/qmt/SendResult.h"
+#include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/pin/Pin.h"
@@ -167,8 +168,6 @@ public:
     // Whether the application of a name may connect: the filter of the local user's applications
     // that contacts hear of.
     using MayAppConnect = std::function<bool(std::string const& dname)>;
-    // Seconds since the epoch.
-    using Clock = std::function<std::uint32_t()>;
     using Dequeue = orv::qmt::RateLimiter::DequeueFunction;
 
     // Sends nothing and schedules nothing. Reads the blocked-traffic flag from the store, whose
@@ -180,7 +179,7 @@ public:
                  data::IdGenerator& idGenerator, IsTransportConnected isTransportConnected, SendOrvIm sendOrvIm,
                  SendKeyNego sendKeyNego, ProxyOrvIm proxyOrvIm,
                  CreateEmailMigrationListener createEmailMigrationListener, MayAppConnect mayAppConnect,
-                 Config const& config, Clock clock = Clock());
+                 Config const& config);
     ~QmtVazozizur();
     QmtVazozizur(QmtVazozizur const&) = delete;
     QmtVazozizur& operator=(QmtVazozizur const&) = delete;
@@ -512,7 +511,8 @@ private:
     // Never empty: without a test given, no application passes.
     MayAppConnect const m_mayAppConnect;
     Config const m_config;
-    Clock m_clock;
+    // The store's.
+    orv::io::Clock const& m_clock;
 
     std::unique_ptr<orv::orv_im::Serializer> m_serializer;
     // By requestId (ascending iteration); lookups by type and by transport id walk it, as at most

@@ -70,7 +70,7 @@ boost::optional<SetupError::type> QmtVazozizur::sendEmailAuthenticationRequest()
 
 void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticationResponse const& message,
                                                           orv::qmt::Endpoint const&) {
-    std::uint32_t const now = m_clock();
+    std::uint32_t const now = m_clock.seconds();
     auto const action = message.action();
     if (message.resultCode() != im::ResultCode::Ok) {
         ORV_LOG(2) << st_className << ": Error resultCode=" << message.resultCode() << " received when processing "

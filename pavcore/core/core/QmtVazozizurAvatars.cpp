@@ -262,7 +262,7 @@ void QmtVazozizur::prv_removeContactAvatar(orv::orv_im::Address const& sender) {
         m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::Contact::AvatarUpdate::listType, &update,
                                &update + 1, protocol::SendArgs());
         m_uiVazozizur.sendRecentUpdate(*user.contactId(), data::RecentUpdate::Type::Avatar, boost::none, boost::none,
-                                       boost::none, m_clock());
+                                       boost::none, m_clock.seconds());
         try {
             data::Contact const contact(m_db, user);
             m_platformReceiver.contactAvatarChanged(contact.user(), std::string());
@@ -291,7 +291,7 @@ void QmtVazozizur::prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate 
     } else {
         ++m_displayImageUpdatesReceived;
         if (m_displayImageUpdatesReceived < static_cast<std::uint32_t>(message.totalPackets())) {
-            found->second.sentTime = m_clock();
+            found->second.sentTime = m_clock.seconds();
         } else {
             m_serverRequests.erase(found);
             last = true;
@@ -337,7 +337,7 @@ void QmtVazozizur::prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate 
             m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::Contact::AvatarUpdate::listType, &update,
                                    &update + 1, protocol::SendArgs());
             m_uiVazozizur.sendRecentUpdate(contact.id, data::RecentUpdate::Type::Avatar, boost::none, boost::none,
-                                           boost::none, m_clock());
+                                           boost::none, m_clock.seconds());
             m_platformReceiver.contactAvatarChanged(contact.user(), hash);
         }
     } catch (data::not_found const&) {

@@ -89,7 +89,7 @@ void QmtVazozizur::prv_checkPacketHeaderSource(orv::orv_im::Address const& sourc
 }
 
 bool QmtVazozizur::prv_deviceProfileRequestExpired(std::int64_t regId) {
-    std::uint32_t const now = m_clock();
+    std::uint32_t const now = m_clock.seconds();
     std::uint32_t const sent = data::Contact::loadDeviceProfileRequestTimestamp(m_db, regId);
     auto const timeout =
         static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(m_config.retryDelay).count());
@@ -117,7 +117,7 @@ void QmtVazozizur::prv_sendDeviceProfileRequest(orv::orv_im::Address const& addr
         return;
     }
     try {
-        std::uint32_t const now = m_clock();
+        std::uint32_t const now = m_clock.seconds();
         std::uint32_t const last = data::Contact::loadDeviceProfileRequestTimestamp(m_db, regId);
         if (last > now) {
             // A clock that went back must not keep the contact unchecked (or blocked) for ever:

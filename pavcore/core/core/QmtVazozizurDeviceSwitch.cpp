@@ -105,7 +105,7 @@ void QmtVazozizur::prv_receiveDeviceSwitchResponse(orv::orv_im::DeviceSwitchResp
     m_profile.save(update);
     checkSetupState();
     m_uiVazozizur.sendRecentUpdate(boost::none, data::RecentUpdate::Type::PersonalMessage, boost::none,
-                                   m_profile.migrationPersonalMessage, boost::none, m_clock());
+                                   m_profile.migrationPersonalMessage, boost::none, m_clock.seconds());
 }
 
 void QmtVazozizur::prv_receiveDeviceSwitched(orv::orv_im::DeviceSwitched const& message, orv::qmt::Endpoint const&) {

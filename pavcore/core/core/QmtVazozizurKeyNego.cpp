@@ -92,7 +92,7 @@ boost::optional<SetupError::type> QmtVazozizur::sendKeyNegoNego() {
         prv_sendKeyNegoMessage("Nego", orv::qmt::Endpoint(m_profile.guid, ""), bytes, printed);
     if (!id) return SetupError::PermanentServerError;
     m_keyNegoRequestId = *id;
-    m_keyNegoRequestTime = m_clock();
+    m_keyNegoRequestTime = m_clock.seconds();
     return boost::none;
 }
 
@@ -108,7 +108,7 @@ void QmtVazozizur::prv_receiveKeyNego(orv::qmt::MessageIn const& message) {
         try {
             char const* position = message.data;
             auto const tolerance = boost::posix_time::microseconds(m_config.publicKeyTolerance.count());
-            serx = key_nego::readSerx(position, message.data + message.size, tolerance, m_clock());
+            serx = key_nego::readSerx(position, message.data + message.size, tolerance, m_clock.seconds());
         } catch (key_nego::public_key_expired const& e) {
             ORV_LOG(2) << st_className << ": Received invalid KeyNego Serx: " << e.what();
             prv_clearKeyNegoRequest();

@@ -279,7 +279,7 @@ void QmtVazozizur::prv_updateContactFromNotification(orv::orv_im::NotificationDa
             ORV_LOG(5) << st_className << ": No updates required to " << *contact << " for NotificationDataBlob";
             return;
         }
-        std::uint32_t const now = m_clock();
+        std::uint32_t const now = m_clock.seconds();
         data::Contact::Update update(m_db, contact->user());
         if (personalMessageChanged) {
             update.personalMessage = cut(*personalMessage, st_maxPersonalMessageCharacters);

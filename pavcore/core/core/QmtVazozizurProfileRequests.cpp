@@ -110,7 +110,7 @@ void QmtVazozizur::prv_receiveUserProfileResponse(orv::orv_im::UserProfileRespon
     if (profile && profile->displayName()) update.displayName = *profile->displayName();
     if (profile && profile->personalMessage()) {
         update.setPersonalMessage(*profile->personalMessage(), boost::none);
-        update.personalMessageTimestamp = m_clock();
+        update.personalMessageTimestamp = m_clock.seconds();
     }
     if (profile && profile->registrationPassword()) update.registrationPassword = *profile->registrationPassword();
     update.isProfileSetup = true;

@@ -39,7 +39,7 @@ QmtVazozizur::SendResult::type QmtVazozizur::prv_sendRequest(std::string const& 
         result = prv_send(out, type, dequeue, true, force);
         if (result == SendResult::Sent || result == SendResult::Queued) {
             m_serverRequests[requestId] =
-                ServerRequest{requestId, id, type, result == SendResult::Sent ? m_clock() : 0u};
+                ServerRequest{requestId, id, type, result == SendResult::Sent ? m_clock.seconds() : 0u};
             return result;
         }
     }
@@ -53,7 +53,7 @@ void QmtVazozizur::prv_onRequestDequeued(orv::qmt::MessageOut const&, orv::qmt::
     auto const found = m_serverRequests.find(requestId);
     if (found == m_serverRequests.end()) return;
     if (reason == orv::qmt::RateLimiter::DequeueReason::Sent) {
-        found->second.sentTime = m_clock();
+        found->second.sentTime = m_clock.seconds();
         return;
     }
     prv_clearContactListRequestId(found->second);
@@ -79,7 +79,7 @@ void QmtVazozizur::prv_clearKeyNegoRequest() {
 }
 
 void QmtVazozizur::clearOutstandingRequests(bool force) {
-    std::uint32_t const now = m_clock();
+    std::uint32_t const now = m_clock.seconds();
     auto const retryDelay =
         static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(m_config.retryDelay).count());
     for (auto it = m_serverRequests.begin(); it != m_serverRequests.end();) {
@@ -148,7 +148,7 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
     if (found == m_serverRequests.end()) return;
     ServerRequest const request = found->second;
     if (info.code == orv::qmt::DeliveryInfo::QmtTimeout) {
-        std::uint32_t const now = m_clock();
+        std::uint32_t const now = m_clock.seconds();
         auto const reconnectDelay = static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::seconds>(m_config.reconnectDelay).count());
         // A clock that went back behind the last reset counts as a recent reset.
@@ -235,7 +235,7 @@ void QmtVazozizur::prv_updateServiceEnabled(orv::qmt::DeliveryInfo::Code code,
 }
 
 void QmtVazozizur::checkServiceStillDisabled() {
-    std::uint32_t const now = m_clock();
+    std::uint32_t const now = m_clock.seconds();
     if (m_lastServiceCheck > now) {
         ORV_LOG(4) << st_className
                    << ": Ignoring request to check if PAV Service is still disabled. The last request timestamp is "

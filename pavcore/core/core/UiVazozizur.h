@@ -109,8 +109,6 @@ public:
         std::function<void(std::string const& pin)> cancelTransfersOfPin;
         // The application platform drops the entries its applications kept for removed contacts.
         std::function<void(std::vector<std::shared_ptr<data::ContactApp>> const& apps)> removeContactApps;
-        // The time of recent updates; the system clock when unset.
-        std::function<std::uint32_t()> now;
         // The application platform learns the profile picture's new hash.
         std::function<void(std::string const& hash)> avatarChanged;
         // Profile changes and contact-list removals: the server link's sends and the application

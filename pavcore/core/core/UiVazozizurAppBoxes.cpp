@@ -25,7 +25,6 @@
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -268,7 +267,7 @@ void UiVazozizur::prv_removeAppBoxItems(data::ListContext const& context, Array 
             orv::db::Savepoint savepoint(context.database.m_database, "appBoxItem");
             data::ProfileApp const app(context.database, item.pcid);
             data::ProfileApp::Update update(app.dname);
-            update.appBoxVersion = static_cast<std::uint64_t>(std::time(nullptr));
+            update.appBoxVersion = context.database.m_clock.seconds();
             if (!data::ProfileApp::update(context.database, update)) {
                 ORV_LOG(2) << st_className
                            << ": Unable to delete profileAppBoxItems. Failed to update AppBoxVersion in ProfileApp";

@@ -23,7 +23,6 @@
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <ctime>
 #include <vector>
 
 namespace pav::core {
@@ -50,7 +49,7 @@ protocol::SendArgs categoryArgs(std::int64_t categoryId) {
 
 void UiVazozizur::sendCollateralChanges(data::CollateralChanges const& changes) {
     protocol::SendArgs const everyone;
-    auto const now = [this] { return m_links.now ? m_links.now() : static_cast<std::uint32_t>(std::time(nullptr)); };
+    auto const now = [this] { return m_database->m_clock.seconds(); };
     auto const contentChange = [this](ListMessage::type kind, std::int64_t categoryId, data::Uri const& uri) {
         std::string const element = categoryContent(uri);
         sendList(kind, data::Category::CategoryContent::listType, &element, &element + 1, categoryArgs(categoryId));

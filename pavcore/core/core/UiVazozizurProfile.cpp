@@ -13,6 +13,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/Status.h"
 #include "pavcore/core/data/files.h"
+#include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -26,7 +27,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <ostream>
 
 namespace pav::core {
@@ -112,7 +112,7 @@ void UiVazozizur::setProfileAvatarData(std::string const& data, std::string cons
     }
     if (m_links.sendDisplayImage) prv_afterCommit([this, pcid] { m_links.sendDisplayImage(pcid); });
     sendRecentUpdate(boost::none, data::RecentUpdate::Type::Avatar, boost::none, boost::none, boost::none,
-                     m_links.now ? m_links.now() : static_cast<std::uint32_t>(std::time(nullptr)));
+                     m_database->m_clock.seconds());
 }
 
 bool UiVazozizur::setProfileStatus(std::int64_t statusId, boost::optional<std::int64_t> const& pcid) {
@@ -167,7 +167,7 @@ bool UiVazozizur::updateProfile(boost::optional<std::string> const& displayName,
     if (messageChanged) {
         update.setPersonalMessage(*personalMessage, personalMessage->empty() ? boost::none : pcid);
         update.personalMessageSynced = false;
-        update.personalMessageTimestamp = m_links.now ? m_links.now() : static_cast<std::uint32_t>(std::time(nullptr));
+        update.personalMessageTimestamp = m_database->m_clock.seconds();
     }
     bool const sharingChanged = showLocationTimezone && *showLocationTimezone != profile.showLocationTimezone;
     if (sharingChanged) {
@@ -183,7 +183,7 @@ bool UiVazozizur::updateProfile(boost::optional<std::string> const& displayName,
         ORV_LOG(4) << st_className << ": Could not load contact addresses; unable to send profile updates for the user";
         addresses.clear();
     }
-    std::uint32_t const now = m_links.now ? m_links.now() : static_cast<std::uint32_t>(std::time(nullptr));
+    std::uint32_t const now = m_database->m_clock.seconds();
     if (nameChanged) {
         if (m_links.sendDisplayNameUpdate) {
             prv_afterCommit(

@@ -2,7 +2,6 @@
 
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/ProfileApp.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -119,7 +118,7 @@ void appendLocal(db::MasterDb& database, AppBox::Filter const& filter, AppBox::L
                  std::function<AppBox*(orv::db::Executor&)> const& make) {
     orv::db::CachedStatement select(database.m_database, localShownRegistered());
     orv::db::Executor executor(select);
-    executor.bindInt64("@now", detail::nowSeconds());
+    executor.bindInt64("@now", database.m_clock.seconds());
     while (executor.nextRow()) {
         std::unique_ptr<AppBox> box(make(executor));
         if (filter(ProfileApp(database, box->pcid).dname)) boxes.push_back(std::move(box));

@@ -6,7 +6,6 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -121,13 +120,16 @@ AppBoxItem AppBoxItem::fromRow(db::MasterDb& database, orv::db::Executor& row, b
 
 AppBoxItem::AppBoxItem(db::MasterDb& database, std::int64_t pcid, std::string const& text,
                        boost::optional<std::int32_t> const& iconExternalId, boost::optional<std::string> const& cookie)
-    : database(&database), pcid(pcid), userId(Profile::userId), timestamp(static_cast<std::uint64_t>(detail::nowMs())) {
+    : database(&database),
+      pcid(pcid),
+      userId(Profile::userId),
+      timestamp(static_cast<std::uint64_t>(database.m_clock.milliseconds())) {
     orv::db::OwnTransaction transaction(database.m_database);
     ProfileApp const app(database, pcid);
     externalId = static_cast<std::int32_t>(app.lastAppBoxItemExternalId + 1);
     ProfileApp::Update numbering(app.dname);
     numbering.lastAppBoxItemExternalId = static_cast<std::uint32_t>(externalId);
-    numbering.appBoxVersion = static_cast<std::uint64_t>(detail::nowSeconds());
+    numbering.appBoxVersion = database.m_clock.seconds();
     if (!ProfileApp::update(database, numbering)) {
         throw orv::db::db_error(std::string(className) +
                                 ": Unable to create because LastAppBoxItemExternalId, Version  could not be updated "

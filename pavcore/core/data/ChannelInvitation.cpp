@@ -4,7 +4,6 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
@@ -67,7 +66,7 @@ ChannelInvitation::ChannelInvitation(db::MasterDb& database, std::string const& 
       m_externalId(externalId),
       m_caption(caption),
       m_incoming(incoming),
-      m_timestamp(static_cast<std::uint64_t>(detail::nowSeconds())),
+      m_timestamp(database.m_clock.seconds()),
       m_isRead(false),
       m_status(Status::Pending) {
     orv::db::CachedStatement statement(

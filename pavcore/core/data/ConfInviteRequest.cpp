@@ -3,7 +3,6 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -65,7 +64,7 @@ ConfInviteRequest ConfInviteRequest::create(db::MasterDb& database, Participant 
     request.conferenceUri = conferenceUriOf(database, request.conversationId);
     request.invitor.reset(new Participant(Participant::lookupById(database, invitor.id)));
     request.invitee = std::move(invitee);
-    request.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
+    request.timestamp = database.m_clock.seconds();
     ORV_LOG(6) << className << ": Creating new request from " << *request.invitor->user << " for " << *request.invitee;
     orv::db::CachedStatement statement(database.m_database,
                                        "insert into ConfInviteRequests (ConfInviteRequestId, InvitorId, InvitedUserId, "

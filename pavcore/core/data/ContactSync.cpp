@@ -5,7 +5,6 @@
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/data/Invitation.h"
 #include "pavcore/core/data/Profile.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/contactColumns.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/sanitizeDisplayName.h"
@@ -59,7 +58,7 @@ std::string joinPins(std::set<orv::pin::Pin> const& pins) {
 }  // namespace
 
 void Contact::prv_initialValues(std::string const& encryptedKey, std::string const& password, std::int64_t category) {
-    personalMessageTimestamp = static_cast<std::uint32_t>(detail::nowSeconds());
+    personalMessageTimestamp = m_database->m_clock.seconds();
     encryptedEncryptionKey = encryptedKey;
     registrationPassword = password;
     categoryId = category;

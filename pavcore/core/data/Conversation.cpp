@@ -22,7 +22,6 @@
 #include "runtime/random/generator.h"
 #include "runtime/string/Print.h"
 
-#include <ctime>
 #include <ostream>
 #include <random>
 #include <sstream>

@@ -133,7 +133,13 @@ public:
     bool countsChanged = false;
 
 private:
+    struct InboundSteps;
+
+    static Conversation prv_constructInbound(db::MasterDb& database, User const& sender, InboundSteps const& steps,
+                                             std::unique_ptr<Participant>* senderParticipant);
     void prv_readRow(orv::db::Executor& row);
+    // Reads the executor's next row into this; false when there is none.
+    bool prv_readNext(orv::db::Executor& executor);
     void prv_requireIdentities() const;
     void prv_insert();
     void prv_writeParticipants(orv::json::Object& element) const;

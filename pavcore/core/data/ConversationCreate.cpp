@@ -4,7 +4,6 @@
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -15,6 +14,7 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -24,8 +24,6 @@ namespace {
 
 char const className[] = "pav::data::Conversation";
 std::int64_t const localUserId = 0;
-
-std::uint32_t now() { return static_cast<std::uint32_t>(detail::nowSeconds()); }
 
 std::string printed(Conversation::ChatType::type type) {
     std::ostringstream out;
@@ -41,6 +39,14 @@ std::int64_t addParticipants(db::MasterDb& database, Conversation const& convers
     std::int64_t const localId = Participant::addLocalUser(database, conversation).id;
     remoteParticipant.reset(new Participant(Participant::addOrUpdate(database, conversation, remote, true)));
     return localId;
+}
+
+// A new one-to-one chat belongs to the remote party, who also invited us to it.
+void ownedByRemote(Conversation& conversation, Participant const& remote, bool created) {
+    if (!created) return;
+    conversation.ownerId = remote.id;
+    conversation.invitorId = remote.id;
+    conversation.isPrivate = true;
 }
 
 void handOver(std::unique_ptr<Participant>& participant, std::unique_ptr<Participant>* holder) {
@@ -144,7 +150,7 @@ Conversation Conversation::openOneToOne(db::MasterDb& database, User const& remo
             conversation.isSubjectDirty = false;
             conversation.isNew = true;
             conversation.isConference = false;
-            conversation.timestamp = now();
+            conversation.timestamp = database.m_clock.seconds();
             conversation.prv_insert();
             ORV_LOG(6) << className << ": Created new 1:1 chat with URI=" << *conversation.uri;
         }
@@ -185,7 +191,7 @@ Conversation Conversation::createConference(db::MasterDb& database, Uri const& u
     conversation.externalId = randomId(true);
     conversation.isSubjectDirty = false;
     conversation.isConference = true;
-    conversation.timestamp = now();
+    conversation.timestamp = database.m_clock.seconds();
     conversation.prv_insert();
     ORV_LOG(6) << className << ": Created new conference with URI=" << uri;
     conversation.ownerId = Participant::addLocalUser(database, conversation).id;
@@ -196,109 +202,130 @@ Conversation Conversation::createConference(db::MasterDb& database, Uri const& u
     return conversation;
 }
 
+// What sets one kind of inbound conversation apart; prv_constructInbound walks the steps they share.
+struct Conversation::InboundSteps {
+    // Loads the existing conversation; false when there is none.
+    std::function<bool(Conversation&)> find;
+    // Brings a found one up to date; true when it must be saved.
+    std::function<bool(Conversation&)> update;
+    // Fills the kind's fields of a new one, which already has its uri and timestamp, and inserts it.
+    std::function<void(Conversation&)> create;
+    // With the participants in: the kind's last changes to a created or found one.
+    std::function<void(Conversation&, Participant const& remote, bool created)> finish;
+};
+
+Conversation Conversation::prv_constructInbound(db::MasterDb& database, User const& sender, InboundSteps const& steps,
+                                                std::unique_ptr<Participant>* senderParticipant) {
+    orv::db::OwnTransaction transaction(database.m_database);
+    Conversation conversation(database);
+    bool const found = steps.find(conversation);
+    bool mustSave = false;
+    if (found) {
+        mustSave = steps.update(conversation);
+    } else {
+        enforceMax(database);
+        conversation.isNew = true;
+        conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
+        conversation.timestamp = database.m_clock.seconds();
+        steps.create(conversation);
+    }
+    conversation.prv_requireIdentities();
+    std::unique_ptr<Participant> remote;
+    addParticipants(database, conversation, sender, remote);
+    steps.finish(conversation, *remote, !found);
+    if (!found || mustSave) conversation.save();
+    transaction.commit();
+    handOver(remote, senderParticipant);
+    return conversation;
+}
+
+bool Conversation::prv_readNext(orv::db::Executor& executor) {
+    if (!executor.nextRow()) return false;
+    prv_readRow(executor);
+    return true;
+}
+
 Conversation Conversation::constructInbound(db::MasterDb& database, User const& sender,
                                             boost::optional<std::string> const& externalId,
                                             boost::optional<std::string> const& newSubject,
                                             std::unique_ptr<Participant>* senderParticipant) {
     ORV_LOG(6) << className << ": Constructing inbound conversation.";
     if (sender.id() == localUserId) throw not_found("Cannot construct inbound conversation for local user");
-    orv::db::OwnTransaction transaction(database.m_database);
-    Conversation conversation(database);
-    bool found = false;
-    bool mustSave = false;
-    bool inserted = false;
-    if (externalId) {
-        ORV_LOG(6) << className << ": Looking for existing conversation by externalId=" << *externalId;
-        orv::db::Executor executor(database.m_conversationLookupByExternalId);
-        executor.bindString("@externalId", *externalId);
-        if (executor.nextRow()) {
-            conversation.prv_readRow(executor);
-            found = true;
-            ORV_LOG(6) << className << ": Found existing conversation by externalId=" << *externalId;
-        }
-    }
-    if (found) {
-        // Knowing a conversation's external id is not enough to join it.
-        if (!isActiveParticipant(database, conversation.id, sender.id())) {
-            ORV_LOG(3) << className << ": Refusing message from " << sender
-                       << " who is not a participant of conversation externalId=" << *externalId;
-            throw not_found("Sender not a participant of conversation externalId=" + *externalId);
-        }
-        if (newSubject) {
-            conversation.updateSubjectFromRemote(*newSubject);
-            mustSave = conversation.subjectChanged;
-        }
-    } else {
-        conversation.isConference = false;
-        ORV_LOG(6) << className << ": Looking for existing 1:1 chat with " << sender;
-        bool oneToOne = false;
-        {
-            orv::db::Executor executor(database.m_conversationLookupContactChatByUser);
-            executor.bindInt64("@userId", sender.id());
-            if (executor.nextRow()) {
-                conversation.prv_readRow(executor);
-                oneToOne = true;
+    bool byExternalId = false;
+    InboundSteps steps;
+    steps.find = [&](Conversation& conversation) {
+        if (externalId) {
+            ORV_LOG(6) << className << ": Looking for existing conversation by externalId=" << *externalId;
+            orv::db::Executor executor(database.m_conversationLookupByExternalId);
+            executor.bindString("@externalId", *externalId);
+            byExternalId = conversation.prv_readNext(executor);
+            if (byExternalId) {
+                ORV_LOG(6) << className << ": Found existing conversation by externalId=" << *externalId;
+                return true;
             }
         }
-        if (oneToOne) {
-            ORV_LOG(6) << className << ": Found existing 1:1 chat with " << sender;
-            if (externalId) {
-                ORV_LOG(6) << className << ": Remote party changed externalId; old="
-                           << (conversation.externalId ? *conversation.externalId : std::string("<null>"))
-                           << "; new=" << *externalId;
-                conversation.externalId = externalId;
-                mustSave = true;
+        conversation.isConference = false;
+        ORV_LOG(6) << className << ": Looking for existing 1:1 chat with " << sender;
+        orv::db::Executor executor(database.m_conversationLookupContactChatByUser);
+        executor.bindInt64("@userId", sender.id());
+        if (conversation.prv_readNext(executor)) return true;
+        ORV_LOG(6) << className << ": No existing 1:1 chat found with " << sender << "; creating new one.";
+        return false;
+    };
+    steps.update = [&](Conversation& conversation) {
+        bool mustSave = false;
+        if (byExternalId) {
+            // Knowing a conversation's external id is not enough to join it.
+            if (!isActiveParticipant(database, conversation.id, sender.id())) {
+                ORV_LOG(3) << className << ": Refusing message from " << sender
+                           << " who is not a participant of conversation externalId=" << *externalId;
+                throw not_found("Sender not a participant of conversation externalId=" + *externalId);
             }
             if (newSubject) {
                 conversation.updateSubjectFromRemote(*newSubject);
-                mustSave = mustSave || conversation.subjectChanged;
+                mustSave = conversation.subjectChanged;
             }
-            if (!conversation.externalId || !conversation.uri) {
-                enforceMax(database);
-                if (!conversation.externalId) conversation.externalId = randomId(true);
-                conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
-                ORV_LOG(6) << className
-                           << ": Un-hid existing 1:1 chat; assigned externalId=" << *conversation.externalId
-                           << ", uri=" << *conversation.uri;
-                conversation.isNew = true;
-                conversation.unhidden = true;
-                conversation.subjectChanged = false;
-                mustSave = true;
-            }
-        } else {
-            ORV_LOG(6) << className << ": No existing 1:1 chat found with " << sender << "; creating new one.";
-            enforceMax(database);
-            orv::db::Executor contact(database.m_conversationIsFromContact);
-            contact.bindInt64("@userId", sender.id());
-            if (!contact.nextRow()) {
-                ORV_LOG(3) << className << ": Refusing to create a new 1:1 chat for " << sender
-                           << " who is not a contact.";
-                throw not_found("From user not a contact while trying to create a new 1:1 chat");
-            }
-            conversation.isNew = true;
-            conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
-            conversation.externalId = externalId ? *externalId : randomId(true);
-            if (newSubject) conversation.subject = detail::cut(*newSubject, maxSubjectCharacters);
-            conversation.timestamp = now();
-            conversation.prv_insert();
-            inserted = true;
-            ORV_LOG(6) << className << ": Created new 1:1 chat with " << sender;
+            return mustSave;
         }
-    }
-    conversation.prv_requireIdentities();
-    std::unique_ptr<Participant> remote;
-    addParticipants(database, conversation, sender, remote);
-    if (inserted) {
-        conversation.ownerId = remote->id;
-        conversation.invitorId = remote->id;
-        conversation.isPrivate = true;
-        conversation.save();
-    } else if (mustSave) {
-        conversation.save();
-    }
-    transaction.commit();
-    handOver(remote, senderParticipant);
-    return conversation;
+        ORV_LOG(6) << className << ": Found existing 1:1 chat with " << sender;
+        if (externalId) {
+            ORV_LOG(6) << className << ": Remote party changed externalId; old="
+                       << (conversation.externalId ? *conversation.externalId : std::string("<null>"))
+                       << "; new=" << *externalId;
+            conversation.externalId = externalId;
+            mustSave = true;
+        }
+        if (newSubject) {
+            conversation.updateSubjectFromRemote(*newSubject);
+            mustSave = mustSave || conversation.subjectChanged;
+        }
+        if (!conversation.externalId || !conversation.uri) {
+            enforceMax(database);
+            if (!conversation.externalId) conversation.externalId = randomId(true);
+            conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
+            ORV_LOG(6) << className << ": Un-hid existing 1:1 chat; assigned externalId=" << *conversation.externalId
+                       << ", uri=" << *conversation.uri;
+            conversation.isNew = true;
+            conversation.unhidden = true;
+            conversation.subjectChanged = false;
+            mustSave = true;
+        }
+        return mustSave;
+    };
+    steps.create = [&](Conversation& conversation) {
+        orv::db::Executor contact(database.m_conversationIsFromContact);
+        contact.bindInt64("@userId", sender.id());
+        if (!contact.nextRow()) {
+            ORV_LOG(3) << className << ": Refusing to create a new 1:1 chat for " << sender << " who is not a contact.";
+            throw not_found("From user not a contact while trying to create a new 1:1 chat");
+        }
+        conversation.externalId = externalId ? *externalId : randomId(true);
+        if (newSubject) conversation.subject = detail::cut(*newSubject, maxSubjectCharacters);
+        conversation.prv_insert();
+        ORV_LOG(6) << className << ": Created new 1:1 chat with " << sender;
+    };
+    steps.finish = ownedByRemote;
+    return prv_constructInbound(database, sender, steps, senderParticipant);
 }
 
 Conversation Conversation::constructInboundConference(db::MasterDb& database, User const& sender,
@@ -306,79 +333,59 @@ Conversation Conversation::constructInboundConference(db::MasterDb& database, Us
                                                       std::unique_ptr<Participant>* senderParticipant) {
     ORV_LOG(6) << className << ": Constructing inbound conversation.";
     if (sender.id() == localUserId) throw orv::db::db_error("Cannot construct inbound conversation for local user");
-    orv::db::OwnTransaction transaction(database.m_database);
-    Conversation conversation(database);
-    ORV_LOG(6) << className << ": Looking for existing conversation by externalId=" << externalId;
-    bool found = false;
-    {
+    InboundSteps steps;
+    steps.find = [&](Conversation& conversation) {
+        ORV_LOG(6) << className << ": Looking for existing conversation by externalId=" << externalId;
         orv::db::Executor executor(database.m_conversationLookupByExternalId);
         executor.bindString("@externalId", externalId);
-        if (executor.nextRow()) {
-            conversation.prv_readRow(executor);
-            found = true;
-        }
-    }
-    bool promoted = false;
-    if (found) {
+        return conversation.prv_readNext(executor);
+    };
+    steps.update = [&](Conversation& conversation) {
         ORV_LOG(6) << className << ": Found existing conversation by externalId=" << externalId;
-        if (!conversation.isConference) {
-            ORV_LOG(6) << className << ": Loaded existing 1:1 chat by externalId=" << externalId
-                       << "; promoting to conference.";
-            conversation.isConference = true;
-            conversation.conferenceChanged = true;
-            promoted = true;
-        } else {
+        if (conversation.isConference) {
             ORV_LOG(6) << className << ": Loaded existing conference by externalId=" << externalId;
+            return false;
         }
-    } else {
-        enforceMax(database);
-        conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
-        conversation.externalId = externalId;
-        conversation.isNew = true;
+        ORV_LOG(6) << className << ": Loaded existing 1:1 chat by externalId=" << externalId
+                   << "; promoting to conference.";
         conversation.isConference = true;
-        conversation.timestamp = now();
+        conversation.conferenceChanged = true;
+        return true;
+    };
+    steps.create = [&](Conversation& conversation) {
+        conversation.externalId = externalId;
+        conversation.isConference = true;
         conversation.prv_insert();
         ORV_LOG(6) << className << ": Created new conference.";
-    }
-    conversation.prv_requireIdentities();
-    std::unique_ptr<Participant> remote;
-    addParticipants(database, conversation, sender, remote);
-    boost::optional<std::int64_t> ownerParticipant;
-    if (owner) {
-        ownerParticipant = owner->id() == localUserId
-                               ? Participant::addLocalUser(database, conversation).id
-                               : Participant::addOrUpdate(database, conversation, *owner, true).id;
-    }
-    if (!found) {
-        if (owner) {
-            conversation.ownerId = ownerParticipant;
-            if (owner->id() != localUserId) conversation.isPrivate = true;
+    };
+    steps.finish = [&](Conversation& conversation, Participant const& remote, bool created) {
+        if (!owner) {
+            if (created) conversation.invitorId = remote.id;
+            return;
         }
-        conversation.invitorId = remote->id;
-        conversation.save();
-    } else if (promoted) {
-        conversation.save();
-    }
-    transaction.commit();
-    handOver(remote, senderParticipant);
-    return conversation;
+        std::int64_t const ownerParticipant = owner->id() == localUserId
+                                                  ? Participant::addLocalUser(database, conversation).id
+                                                  : Participant::addOrUpdate(database, conversation, *owner, true).id;
+        if (!created) return;
+        conversation.ownerId = ownerParticipant;
+        if (owner->id() != localUserId) conversation.isPrivate = true;
+        conversation.invitorId = remote.id;
+    };
+    return prv_constructInbound(database, sender, steps, senderParticipant);
 }
 
 Conversation Conversation::constructInboundChannelChat(db::MasterDb& database, User const& sender,
                                                        std::string const& externalChannelId,
                                                        std::string const& externalId,
                                                        std::unique_ptr<Participant>* senderParticipant) {
-    Conversation conversation(database);
-    conversation.isPrivate = true;
     ORV_LOG(6) << className << ": Constructing inbound conversation";
     if (sender.id() == localUserId) throw not_found("Cannot construct inbound conversation for local user");
-    orv::db::OwnTransaction transaction(database.m_database);
-    if (!Channel::isOwnedByLocalUser(database, externalChannelId))
-        throw orv::db::db_error("Cannot construction inbound conversation when local user is not channel owner");
-    ORV_LOG(6) << className << ": Looking for existing conversation by channelId=" << externalChannelId
-               << " user=" << sender;
-    bool found = false;
-    {
+    InboundSteps steps;
+    steps.find = [&](Conversation& conversation) {
+        if (!Channel::isOwnedByLocalUser(database, externalChannelId))
+            throw orv::db::db_error("Cannot construction inbound conversation when local user is not channel owner");
+        ORV_LOG(6) << className << ": Looking for existing conversation by channelId=" << externalChannelId
+                   << " user=" << sender;
         orv::db::CachedStatement statement(
             database.m_database,
             "select C.ConversationId, C.UriId, C.ExternalId, C.OwnerId, C.IsPrivate, C.InvitorId, C.ChannelId,\n"
@@ -390,26 +397,15 @@ Conversation Conversation::constructInboundChannelChat(db::MasterDb& database, U
             "  and C.IsConference = 0;");
         orv::db::Executor executor(statement);
         executor.bindString("@externalChannelId", externalChannelId).bindInt64("@userId", sender.id());
-        if (executor.nextRow()) {
-            conversation.prv_readRow(executor);
-            found = true;
-        }
-    }
-    bool mustSave = false;
-    if (!found) {
+        if (conversation.prv_readNext(executor)) return true;
         ORV_LOG(6) << className << ": No existing 1:1 channel chat found with " << sender
                    << " for channelId=" << externalChannelId << "; creating new one";
-        enforceMax(database);
-        conversation.isNew = true;
-        conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
-        conversation.externalId = externalId;
-        conversation.channelId = Channel::idForExternalId(database, externalChannelId);
-        conversation.timestamp = now();
-        conversation.prv_insert();
-        ORV_LOG(6) << className << ": Created new 1:1 chat with " << sender << " for channelId=" << externalChannelId;
-    } else {
+        return false;
+    };
+    steps.update = [&](Conversation& conversation) {
         ORV_LOG(6) << className << ": Found existing conversation for channelId=" << externalChannelId
                    << " user=" << sender;
+        bool mustSave = false;
         if (hidden(conversation)) {
             enforceMax(database);
             conversation.uri = Uri(Uri::Type::Conversation, randomId(false));
@@ -426,19 +422,17 @@ Conversation Conversation::constructInboundChannelChat(db::MasterDb& database, U
             conversation.externalId = externalId;
             mustSave = true;
         }
-    }
-    std::unique_ptr<Participant> remote;
-    addParticipants(database, conversation, sender, remote);
-    if (!found) {
-        conversation.ownerId = remote->id;
-        conversation.invitorId = remote->id;
-        conversation.save();
-    } else if (mustSave) {
-        conversation.save();
-    }
-    transaction.commit();
-    handOver(remote, senderParticipant);
-    return conversation;
+        return mustSave;
+    };
+    steps.create = [&](Conversation& conversation) {
+        conversation.isPrivate = true;
+        conversation.externalId = externalId;
+        conversation.channelId = Channel::idForExternalId(database, externalChannelId);
+        conversation.prv_insert();
+        ORV_LOG(6) << className << ": Created new 1:1 chat with " << sender << " for channelId=" << externalChannelId;
+    };
+    steps.finish = ownedByRemote;
+    return prv_constructInbound(database, sender, steps, senderParticipant);
 }
 
 }  // namespace pav::data

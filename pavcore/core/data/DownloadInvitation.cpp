@@ -1,6 +1,5 @@
 #include "pavcore/core/data/DownloadInvitation.h"
 
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -49,7 +48,7 @@ DownloadInvitation DownloadInvitation::create(db::MasterDb& database, std::int64
     invitation.pcid = pcid;
     invitation.incoming = incoming;
     invitation.read = !incoming;
-    invitation.timestamp = static_cast<std::uint64_t>(detail::nowSeconds());
+    invitation.timestamp = database.m_clock.seconds();
     {
         orv::db::CachedStatement select(database.m_database,
                                         "select UserId from Contacts where ContactId = @contactId");

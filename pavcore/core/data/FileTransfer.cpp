@@ -4,6 +4,7 @@
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
+#include "pavcore/core/data/detail/removeCompletedTransfers.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/data/files.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -19,13 +20,7 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/Print.h"
 
-#include <boost/filesystem/path.hpp>
-
-#include <unistd.h>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
-#include <set>
 
 namespace pav::data {
 
@@ -96,24 +91,6 @@ boost::optional<std::string> lastComponent(boost::optional<std::string> const& n
     std::string last = slash == std::string::npos ? *name : name->substr(slash + 1);
     if (last.empty()) return boost::none;
     return last;
-}
-
-void unlinkFiles(std::vector<std::string> const& paths, char const* tag, char const* deleting, char const* failing) {
-    for (std::string const& path : paths) {
-        ORV_LOG(6) << tag << deleting << quotedPath(path) << " if it exists";
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            int const error = errno;
-            ORV_LOG(2) << tag << failing << quotedPath(path) << "; will try on next restart: " << std::strerror(error);
-        }
-    }
-}
-
-void deleteFileTransferRows(db::MasterDb& database, std::vector<std::int64_t> const& ids) {
-    for (std::int64_t id : ids) {
-        orv::db::CachedStatement statement(database.m_database, "delete from FileTransfers where FileTransferId = @id");
-        orv::db::Executor executor(statement);
-        executor.bindInt64("@id", id).run();
-    }
 }
 
 }  // namespace detail
@@ -402,54 +379,24 @@ bool FileTransfer::removeCompleted(db::MasterDb& database, std::vector<RemovedId
                                    boost::optional<std::int64_t> const& transferId,
                                    boost::optional<orv::pin::Pin> const& pin,
                                    boost::optional<std::int64_t> const& conversationId) {
-    std::vector<std::int64_t> ids;
-    std::vector<std::int64_t> removedUserIds;
-    bool const ownTransaction = database.m_database.isAutocommit();
-    try {
-        orv::db::OwnTransaction transaction(database.m_database);
-        std::set<std::int64_t> userIds;
-        {
-            orv::db::CachedStatement statement(
-                database.m_database,
-                "select FT.FileTransferId, FT.UserId from FileTransfers FT\n"
-                "  left join TextMessages T on FT.FileTransferId = T.FileTransferId\n" +
-                    notInPicture +
-                    "\nwhere T.FileTransferId is null and PT.PictureTransferId is null and FT.State in (2, 3)\n"
-                    "  and (@id is null or FT.FileTransferId = @id) and (@pin is null or FT.RemotePin = @pin)\n"
-                    "  and (@convId is null or FT.ConversationId = @convId);");
-            orv::db::Executor executor(statement);
-            orv::db::bindOptional(executor, "@id", transferId);
-            if (pin)
-                orv::db::bindPin(executor, "@pin", *pin);
-            else
-                executor.bindNull("@pin");
-            orv::db::bindOptional(executor, "@convId", conversationId);
-            while (executor.nextRow()) {
-                ids.push_back(executor.getInt64());
-                userIds.insert(executor.getInt64());
-            }
-        }
-        detail::deleteFileTransferRows(database, ids);
-        for (std::int64_t userId : userIds)
-            if (User::removeIfUnreferenced(database, userId)) removedUserIds.push_back(userId);
-        transaction.commit();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Can't remove completed FileTransfers; leaving them as is: " << e.what();
-        return false;
-    }
-    std::vector<std::string> paths;
-    for (std::int64_t id : ids) paths.push_back((boost::filesystem::path(directory) / std::to_string(id)).string());
-    // Files go only once their rows are gone for good; inside the caller's transaction that is not yet
-    // known, and the start-up's orphan sweep removes them instead.
-    if (ownTransaction)
-        detail::unlinkFiles(paths, className,
-                            ": Deleting auto-accepted file=", ": Can't unlink received auto-accepted file=");
-    else if (!paths.empty())
-        ORV_LOG(5) << className << ": Leaving " << paths.size()
-                   << " auto-accepted file(s) to the next start; caller's transaction not yet committed";
-    for (std::int64_t id : ids) removedIds.emplace_back(id, false);
-    for (std::int64_t userId : removedUserIds) removedUsers.emplace_back(User::uriKey, Uri(Uri::Type::User, userId));
-    return true;
+    detail::CompletedRemoval removal;
+    removal.select =
+        "select FT.FileTransferId, FT.UserId from FileTransfers FT\n"
+        "  left join TextMessages T on FT.FileTransferId = T.FileTransferId\n" +
+        notInPicture +
+        "\nwhere T.FileTransferId is null and PT.PictureTransferId is null and FT.State in (2, 3)\n"
+        "  and (@id is null or FT.FileTransferId = @id) and (@pin is null or FT.RemotePin = @pin)\n"
+        "  and (@convId is null or FT.ConversationId = @convId);";
+    removal.read = [](orv::db::Executor& row, detail::CompletedTransfers& found) {
+        found.records.push_back(row.getInt64());
+        found.fileTransfers.insert(found.records.back());
+        found.users.insert(row.getInt64());
+    };
+    removal.texts = {className,
+                     ": Can't remove completed FileTransfers; leaving them as is: ", ": Deleting auto-accepted file=",
+                     ": Can't unlink received auto-accepted file=", " auto-accepted file(s)"};
+    return detail::removeCompletedTransfers(database, removal, removedIds, removedUsers, directory, transferId, pin,
+                                            conversationId);
 }
 
 void FileTransfer::removeOrphanedFiles(db::MasterDb& database, std::string const& directory) {

@@ -142,10 +142,6 @@ namespace detail {
 std::string quotedPath(std::string const& path);
 // The last path component of a suggested file name, when it is not empty.
 boost::optional<std::string> lastComponent(boost::optional<std::string> const& name);
-// Unlinks each file; a missing one is no error, other failures are logged with the text given.
-void unlinkFiles(std::vector<std::string> const& paths, char const* tag, char const* deleting, char const* failing);
-// Deletes the FileTransfers rows of the ids. Throws orv::db::db_error.
-void deleteFileTransferRows(db::MasterDb& database, std::vector<std::int64_t> const& ids);
 }  // namespace detail
 
 }  // namespace pav::data

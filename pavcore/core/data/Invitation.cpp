@@ -1,7 +1,6 @@
 #include "pavcore/core/data/Invitation.h"
 
 #include "pavcore/core/data/Category.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -257,7 +256,7 @@ Invitation Invitation::prv_new(db::MasterDb& database, Direction::type direction
     invitation.cookie = cookie;
     invitation.greeting = detail::cut(greeting, maxGreetingCharacters);
     invitation.securityQuestion = detail::cut(securityQuestion, maxSecurityQuestionCharacters);
-    invitation.timestamp = static_cast<std::uint32_t>(detail::nowSeconds());
+    invitation.timestamp = database.m_clock.seconds();
     invitation.read = direction == Direction::Outbound;
     invitation.categoryId = existingCategory(database, categoryId);
     return invitation;

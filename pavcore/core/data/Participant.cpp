@@ -2,7 +2,6 @@
 
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -47,8 +46,6 @@ namespace {
 char const className[] = "pav::data::Participant";
 // The local user's row in Users.
 std::int64_t const localUserId = 0;
-
-std::uint32_t now() { return static_cast<std::uint32_t>(detail::nowSeconds()); }
 
 char const* boolText(bool value) { return value ? "true" : "false"; }
 
@@ -122,7 +119,7 @@ Participant Participant::addLocalUser(db::MasterDb& database, Conversation const
     Participant participant(database);
     participant.conversationId = conversation.id;
     participant.user.reset(new User(database, localUserId));
-    participant.timestamp = now();
+    participant.timestamp = database.m_clock.seconds();
     participant.isActive = true;
     participant.wasActive = true;
     ORV_LOG(6) << className << ": Adding/updating local user's participant for " << conversation;
@@ -135,7 +132,7 @@ Participant Participant::addOrUpdate(db::MasterDb& database, Conversation const&
     Participant participant(database);
     participant.conversationId = conversation.id;
     participant.user.reset(new User(database, user.id()));
-    participant.timestamp = now();
+    participant.timestamp = database.m_clock.seconds();
     participant.isInitial = conversation.isNew && !conversation.initialClosed;
     participant.isActive = isActive;
     ORV_LOG(6) << className << ": Adding/updating participant for " << *participant.user << " in " << conversation
@@ -174,7 +171,7 @@ Participant Participant::lookupById(db::MasterDb& database, std::int64_t id) {
 Participant Participant::fromUserUri(db::MasterDb& database, Conversation const& conversation, Uri const& uri) {
     Participant participant(database);
     participant.conversationId = conversation.id;
-    participant.timestamp = now();
+    participant.timestamp = database.m_clock.seconds();
     participant.isNew = true;
     participant.isActive = true;
     ORV_LOG(6) << className << ": Constructing participant by URI=" << uri;

@@ -3,6 +3,7 @@
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
+#include "pavcore/core/data/detail/removeCompletedTransfers.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -20,7 +21,6 @@
 #include <boost/filesystem/path.hpp>
 
 #include <ostream>
-#include <set>
 #include <sstream>
 
 namespace pav::data {
@@ -172,60 +172,36 @@ bool PictureTransfer::removeCompleted(db::MasterDb& database, std::vector<Remove
                                       boost::optional<std::int64_t> const& pictureId,
                                       boost::optional<orv::pin::Pin> const& pin,
                                       boost::optional<std::int64_t> const& conversationId) {
-    std::vector<std::int64_t> pictures;
-    std::set<std::int64_t> transfers;
-    std::vector<std::int64_t> removedUserIds;
-    try {
-        orv::db::OwnTransaction transaction(database.m_database);
-        std::set<std::int64_t> userIds;
-        {
-            orv::db::CachedStatement statement(
-                database.m_database,
-                "select PT.PictureTransferId, PT.SmallFileTransferId, PT.LargeFileTransferId, S.UserId\n"
-                "from PictureTransfers PT\n"
-                "  join FileTransfers S on S.FileTransferId = PT.SmallFileTransferId\n"
-                "  left join FileTransfers L on L.FileTransferId = PT.LargeFileTransferId\n"
-                "  left join TextMessages T on PT.PictureTransferId = T.PictureTransferId\n"
-                "where T.PictureTransferId is null and S.State in (2, 3)\n"
-                "  and (PT.LargeFileTransferId is null or L.State in (2, 3))\n"
-                "  and (@id is null or PT.PictureTransferId = @id) and (@pin is null or S.RemotePin = @pin)\n"
-                "  and (@convId is null or S.ConversationId = @convId);");
-            orv::db::Executor executor(statement);
-            orv::db::bindOptional(executor, "@id", pictureId);
-            if (pin)
-                orv::db::bindPin(executor, "@pin", *pin);
-            else
-                executor.bindNull("@pin");
-            orv::db::bindOptional(executor, "@convId", conversationId);
-            while (executor.nextRow()) {
-                pictures.push_back(executor.getInt64());
-                transfers.insert(executor.getInt64());
-                if (auto largeId = executor.getOptionalInt64()) transfers.insert(*largeId);
-                userIds.insert(executor.getInt64());
-            }
-        }
+    detail::CompletedRemoval removal;
+    removal.select =
+        "select PT.PictureTransferId, PT.SmallFileTransferId, PT.LargeFileTransferId, S.UserId\n"
+        "from PictureTransfers PT\n"
+        "  join FileTransfers S on S.FileTransferId = PT.SmallFileTransferId\n"
+        "  left join FileTransfers L on L.FileTransferId = PT.LargeFileTransferId\n"
+        "  left join TextMessages T on PT.PictureTransferId = T.PictureTransferId\n"
+        "where T.PictureTransferId is null and S.State in (2, 3)\n"
+        "  and (PT.LargeFileTransferId is null or L.State in (2, 3))\n"
+        "  and (@id is null or PT.PictureTransferId = @id) and (@pin is null or S.RemotePin = @pin)\n"
+        "  and (@convId is null or S.ConversationId = @convId);";
+    removal.read = [](orv::db::Executor& row, detail::CompletedTransfers& found) {
+        found.records.push_back(row.getInt64());
+        found.fileTransfers.insert(row.getInt64());
+        if (auto largeId = row.getOptionalInt64()) found.fileTransfers.insert(*largeId);
+        found.users.insert(row.getInt64());
+    };
+    removal.deleteRecords = [](db::MasterDb& database, std::vector<std::int64_t> const& pictures) {
         for (std::int64_t id : pictures) {
             orv::db::CachedStatement statement(database.m_database,
                                                "delete from PictureTransfers where PictureTransferId = @id");
             orv::db::Executor executor(statement);
             executor.bindInt64("@id", id).run();
         }
-        detail::deleteFileTransferRows(database, std::vector<std::int64_t>(transfers.begin(), transfers.end()));
-        for (std::int64_t userId : userIds)
-            if (User::removeIfUnreferenced(database, userId)) removedUserIds.push_back(userId);
-        transaction.commit();
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Can't remove completed PictureTransfer(s); leaving them as is: " << e.what();
-        return false;
-    }
-    // Unlinked only after the commit: a rolled-back deletion keeps its files.
-    std::vector<std::string> paths;
-    for (std::int64_t id : transfers) paths.push_back(path(directory, id));
-    detail::unlinkFiles(paths, className,
-                        ": Deleting associated picture file=", ": Can't unlink received picture file=");
-    for (std::int64_t id : pictures) removedIds.emplace_back(id, false);
-    for (std::int64_t userId : removedUserIds) removedUsers.emplace_back(User::uriKey, Uri(Uri::Type::User, userId));
-    return true;
+    };
+    removal.texts = {
+        className, ": Can't remove completed PictureTransfer(s); leaving them as is: ",
+        ": Deleting associated picture file=", ": Can't unlink received picture file=", " picture file(s)"};
+    return detail::removeCompletedTransfers(database, removal, removedIds, removedUsers, directory, pictureId, pin,
+                                            conversationId);
 }
 
 PictureTransfer::Update::Update(db::MasterDb& database, std::int64_t pictureId, FileTransfer::Update const& update) {

@@ -1,6 +1,5 @@
 #include "pavcore/core/data/ProfileApp.h"
 
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
@@ -30,7 +29,9 @@ std::string const baseQuery =
     "P.LastAppBoxItemExternalId,  P.IsOrvInternalApp,  P.ApiType,  P.Read,  A.Pcid,  A.BazaarlyId,  A.Name,  "
     "A.Vendor from   ProfileApps P left outer join Apps A on (P.AppId = A.AppId) ";
 
-void bindNow(orv::db::Executor& executor) { executor.bindInt64("@now", detail::nowSeconds()); }
+void bindNow(db::MasterDb& database, orv::db::Executor& executor) {
+    executor.bindInt64("@now", database.m_clock.seconds());
+}
 
 template <typename Bind>
 ProfileApp loadOne(db::MasterDb& database, std::string const& condition, Bind bind, std::string const& notFound) {
@@ -148,7 +149,7 @@ bool ProfileApp::isRegistered(db::MasterDb& database, std::string const& dname) 
                                         "A.AppId) " +
                                             registeredCondition + "  and P.Dname = @dname");
         orv::db::Executor executor(select);
-        bindNow(executor);
+        bindNow(database, executor);
         executor.bindString("@dname", dname);
         return executor.nextRow();
     } catch (orv::db::db_error const& e) {
@@ -167,7 +168,7 @@ bool ProfileApp::isAccessAllowed(db::MasterDb& database, Filter const& filter, s
                                         "A.AppId) " +
                                             registeredCondition + "  and A.Pcid = @pcid");
         orv::db::Executor executor(select);
-        bindNow(executor);
+        bindNow(database, executor);
         executor.bindInt64("@pcid", pcid);
         return executor.nextRow();
     } catch (orv::db::db_error const& e) {
@@ -181,7 +182,7 @@ bool ProfileApp::loadAll(db::MasterDb& database, Filter const& filter, List& app
     try {
         orv::db::CachedStatement select(database.m_database, baseQuery + registeredCondition);
         orv::db::Executor executor(select);
-        bindNow(executor);
+        bindNow(database, executor);
         while (executor.nextRow()) {
             std::unique_ptr<ProfileApp> app(new ProfileApp(fromRow(database, executor)));
             if (filter(app->dname)) apps.push_back(std::move(app));

@@ -3,7 +3,6 @@
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/User.h"
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/data/exceptions.h"
@@ -23,7 +22,6 @@
 #include "runtime/string/Print.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -127,7 +125,7 @@ TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversatio
       isInbound(isInbound),
       type(type),
       state(isInbound ? State::Delivered : State::Sending),
-      timestamp(static_cast<std::uint32_t>(detail::nowSeconds())) {}
+      timestamp(database.m_clock.seconds()) {}
 
 TextMessage::TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
                          bool isInbound, Type::type type, std::string const& text, std::int64_t foreignId,

@@ -63,8 +63,9 @@ void MasterDb::Config::validate() const {
     }
 }
 
-MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config const& config)
+MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config const& config, orv::io::Clock const& clock)
     : m_database(sqlite, path, masterSchema::scripts, masterSchema::count, openOptions(validated(config))),
+      m_clock(clock),
       m_maxConversations(config.maxConversations),
       m_maxMessages(config.maxMessages),
       m_maxParticipants(config.maxParticipants),

@@ -5,6 +5,7 @@
 
 #include "runtime/db/Database.h"
 #include "runtime/db/Statement.h"
+#include "runtime/io/Clock.h"
 #include "runtime/os/Permissions.h"
 
 #include <cstdint>
@@ -38,12 +39,14 @@ public:
         bool inMemoryTempStore;
     };
 
-    // Opens, creates or patches the file to the current schema; throws orv::db::db_error.
-    MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config const& config);
+    // Opens, creates or patches the file to the current schema; throws orv::db::db_error. The
+    // clock, which stamps the records, outlives the database.
+    MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config const& config, orv::io::Clock const& clock);
     MasterDb(MasterDb const&) = delete;
     MasterDb& operator=(MasterDb const&) = delete;
 
     orv::db::Database m_database;
+    orv::io::Clock const& m_clock;
 
     std::uint32_t const m_maxConversations;
     std::uint32_t const m_maxMessages;

@@ -3,7 +3,6 @@
 #ifndef PAV_CORE_TESTS_APPSTOREFIXTURE_H
 #define PAV_CORE_TESTS_APPSTOREFIXTURE_H
 
-#include "pavcore/core/data/detail/clock.h"
 #include "pavcore/core/tests/StoreFixture.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -20,9 +19,8 @@ protected:
     void SetUp() override {
         boost::filesystem::copy_file(templatePath(), m_path);
         open();
-        data::detail::setClock([] { return now * 1000 + 250; });
+        m_clock = orv::io::Clock([] { return now * 1000 + 250; });
     }
-    void TearDown() override { data::detail::setClock(nullptr); }
 
     // An application row; returns its AppId.
     long long addApp(long long pcid, std::string const& name = "App") {
@@ -64,7 +62,7 @@ private:
         static std::string const st_path = [this] {
             std::string const path = st_dir.file("template.db");
             {
-                db::MasterDb master(m_library, path, m_config);
+                db::MasterDb master(m_library, path, m_config, m_clock);
                 orv::db::Statement pin(master.m_database, std::string("update Profile set Pin = '") + localPin + "'");
                 orv::db::Executor(pin).run();
                 orv::db::Statement own(

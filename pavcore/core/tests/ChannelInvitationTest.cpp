@@ -7,21 +7,25 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/exceptions.h"
 
-#include <ctime>
 #include <sstream>
 
 namespace pav::data {
 namespace {
 
-class ChannelInvitationTest : public test::ChannelFixture {};
+class ChannelInvitationTest : public test::ChannelFixture {
+protected:
+    ChannelInvitationTest() {
+        m_clock = orv::io::Clock([] { return std::int64_t(1700000000) * 1000 + 500; });
+    }
+};
 
 TEST_F(ChannelInvitationTest, createdPendingAndUnread) {
-    auto const before = static_cast<std::uint64_t>(std::time(nullptr));
+    auto const before = static_cast<std::uint64_t>(m_clock.seconds());
     ChannelInvitation const invitation(database(), "Chan", 7, boost::none, true);
     EXPECT_EQ(invitation.status(), ChannelInvitation::Status::Pending);
     EXPECT_FALSE(invitation.isRead());
     EXPECT_GE(invitation.timestamp(), before);
-    EXPECT_LE(invitation.timestamp(), static_cast<std::uint64_t>(std::time(nullptr)));
+    EXPECT_LE(invitation.timestamp(), static_cast<std::uint64_t>(m_clock.seconds()));
 
     ChannelInvitation const loaded(database(), invitation.id());
     EXPECT_EQ(loaded.externalId(), 7);

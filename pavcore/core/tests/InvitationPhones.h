@@ -77,9 +77,9 @@ public:
 };
 
 inline std::unique_ptr<db::MasterDb> openStore(orv::db::Sqlite3& library, std::string const& path,
-                                               db::MasterDb::Config const& config, std::string const& pin,
-                                               std::string const& name) {
-    auto database = std::make_unique<db::MasterDb>(library, path, config);
+                                               db::MasterDb::Config const& config, orv::io::Clock const& clock,
+                                               std::string const& pin, std::string const& name) {
+    auto database = std::make_unique<db::MasterDb>(library, path, config, clock);
     for (std::string const& sql :
          {"update Profile set Pin = '" + pin + "', RegistrationPassword = 'pw-" + pin + "'",
           "update Users set DisplayName = '" + name + "', WmidEcoIdIdent = 'eco-" + pin + "' where UserId = 0",
@@ -106,7 +106,7 @@ struct Phone {
     Phone(Relay& relay, orv::db::Sqlite3& library, std::string const& path, db::MasterDb::Config const& config,
           std::string const& pinText, std::string const& name)
         : pin(pinText),
-          database(openStore(library, path, config, pinText, name)),
+          database(openStore(library, path, config, clock, pinText, name)),
           profile(loadProfile(*database, pinText)),
           ids(std::make_unique<data::IdGenerator>(*database)),
           ui(*database, *profile,
@@ -191,6 +191,7 @@ struct Phone {
     }
 
     std::string pin;
+    orv::io::Clock clock;
     std::unique_ptr<db::MasterDb> database;
     std::unique_ptr<data::Profile> profile;
     std::unique_ptr<data::IdGenerator> ids;

@@ -7,6 +7,7 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Sqlite3.h"
 #include "runtime/db/Statement.h"
+#include "runtime/io/Clock.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/TempDir.h"
 
@@ -37,7 +38,7 @@ protected:
 
     db::MasterDb& open() {
         m_master.reset();
-        m_master = std::make_unique<db::MasterDb>(m_library, m_path, m_config);
+        m_master = std::make_unique<db::MasterDb>(m_library, m_path, m_config, m_clock);
         return *m_master;
     }
     void close() { m_master.reset(); }
@@ -57,6 +58,8 @@ protected:
     orv::db::Sqlite3 m_library;
     std::string m_path;
     db::MasterDb::Config m_config;
+    // The store's clock: the system's unless a test puts its own in its place.
+    orv::io::Clock m_clock;
     std::unique_ptr<db::MasterDb> m_master;
     int m_threshold;
 };

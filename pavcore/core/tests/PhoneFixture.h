@@ -16,6 +16,7 @@
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
 
@@ -44,7 +45,7 @@ inline std::unique_ptr<zel::testing::ZeldProcess> startZeldOf(std::string const&
 struct PhoneStore {
     PhoneStore(orv::db::Sqlite3& library, std::string const& path, db::MasterDb::Config const& config,
                std::string const& pinText, boost::optional<long long> const& registrationId = boost::none)
-        : pin(pinText), database(std::make_unique<db::MasterDb>(library, path, config)) {
+        : pin(pinText), database(std::make_unique<db::MasterDb>(library, path, config, clock)) {
         exec("update Profile set Pin = '" + pin + "'");
         if (registrationId) {
             exec("update Profile set EncryptedRegistrationKey = 'regkey'");
@@ -115,6 +116,7 @@ struct PhoneStore {
     }
 
     std::string pin;
+    orv::io::Clock clock;
     std::unique_ptr<db::MasterDb> database;
     std::unique_ptr<data::Profile> profile;
     std::unique_ptr<data::IdGenerator> ids;

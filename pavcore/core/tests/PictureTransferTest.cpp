@@ -4,6 +4,7 @@
 #include "pavcore/core/data/RemovedId.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/exceptions.h"
+#include "runtime/db/Transaction.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Object.h"
@@ -123,6 +124,24 @@ TEST_F(PictureTransferTest, RemoveCompletedWaitsForTheLargeTransfer) {
     EXPECT_FALSE(boost::filesystem::exists(smallFile));
     EXPECT_EQ(0, count("FileTransfers"));
     EXPECT_EQ(0, count("PictureTransfers"));
+}
+
+// Inside the caller's transaction the rows go but the files wait: a rollback would keep the rows.
+TEST_F(PictureTransferTest, RemoveCompletedInTheCallersTransactionKeepsTheFiles) {
+    PictureTransfer picture =
+        PictureTransfer::create(database(), transfer(true, State::Done), boost::none, std::string("u"), 10u);
+    std::string const directory = m_config.autoReceiveDirectory;
+    std::string const smallFile = directory + "/" + std::to_string(picture.small->id);
+    std::ofstream(smallFile) << "jpeg";
+
+    std::vector<data::RemovedId> ids;
+    std::vector<data::RemovedUri> users;
+    {
+        orv::db::Transaction transaction(database().m_database);
+        ASSERT_TRUE(PictureTransfer::removeCompleted(database(), ids, users, directory));
+    }
+    EXPECT_TRUE(boost::filesystem::exists(smallFile));
+    EXPECT_EQ(1, count("PictureTransfers"));
 }
 
 TEST_F(PictureTransferTest, OutgoingPaths) {

@@ -206,6 +206,7 @@ protected:
 
     void SetUp() override {
         StoreFixture::SetUp();
+        m_clock = orv::io::Clock([this] { return std::int64_t(m_now) * 1000; });
         m_crypto = crypto::keystead::makeContext();
         buildLink();
     }
@@ -252,7 +253,7 @@ protected:
             [this](unsigned char type, orv::qmt::Endpoint const& source, char const* bytes, std::size_t size) {
                 m_proxied.push_back(std::to_string(type) + " " + source.addr + " " + std::string(bytes, size));
             },
-            m_createListener, m_mayAppConnect, m_config, [this] { return m_now; });
+            m_createListener, m_mayAppConnect, m_config);
     }
 
     void completeSetup() {

@@ -41,7 +41,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <fstream>
 
@@ -171,7 +170,7 @@ protected:
     // Runs the exchange of KEYNEGO datagrams between the link and the test key-negotiation server.
     void negotiate() {
         keyNegoServer();
-        m_now = static_cast<std::uint32_t>(std::time(nullptr));
+        m_now = orv::io::Clock().seconds();
         std::size_t handled = 0;
         for (int round = 0; round < 4 && handled < m_keyNegoFrames.size(); ++round) {
             std::string const datagram = m_keyNegoFrames[handled++];
@@ -212,7 +211,7 @@ TEST_F(ServerLinkSetupTest, negotiationStoresTheKeySentInTheDevy) {
 
 TEST_F(ServerLinkSetupTest, serverKeyOutsideTheDeviceClockAsksToVerifyDeviceTime) {
     ASSERT_FALSE(m_link->sendKeyNegoNego());
-    m_now = static_cast<std::uint32_t>(std::time(nullptr)) - 10 * 86400;
+    m_now = orv::io::Clock().seconds() - 10 * 86400;
     keyNego(keyNegoServer().serx());
     EXPECT_EQ(std::vector<std::string>{"VerifyDeviceTime"}, setupErrors());
     EXPECT_TRUE(logged("Received invalid KeyNego Serx: pav::key_nego::public_key_expired"));
@@ -260,7 +259,7 @@ TEST_F(ServerLinkSetupTest, adminBlockedSendsNoKeyNegoAndDevyFailureWithoutTrans
     ASSERT_FALSE(m_link->sendKeyNegoNego());
     m_keyNegoResult = orv::qmt::SendResult::TemporaryFailure;
     m_connected = false;
-    m_now = static_cast<std::uint32_t>(std::time(nullptr));
+    m_now = orv::io::Clock().seconds();
     keyNego(keyNegoServer().serx());
     EXPECT_EQ(std::vector<std::string>{"NoWintermossData"}, setupErrors());
 }
@@ -775,7 +774,7 @@ protected:
             return answers;
         });
         pav::testing::server::canned::registration(*m_peer, 8642);
-        m_now = static_cast<std::uint32_t>(std::time(nullptr));
+        m_now = orv::io::Clock().seconds();
         buildZeldLink(m_ui);
     }
     // The link over the zeld's sockets, reporting to the given UI service.
@@ -796,7 +795,7 @@ protected:
                 m_listener = listener.get();
                 return listener;
             },
-            m_mayAppConnect, m_config, [this] { return m_now; });
+            m_mayAppConnect, m_config);
         ui.setSetupLinks(*m_profile, *m_link, m_channels, *m_whitelist);
     }
     void TearDown() override {

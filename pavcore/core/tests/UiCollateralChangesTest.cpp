@@ -37,7 +37,7 @@ protected:
             EXPECT_TRUE(database().m_database.isAutocommit());
             m_sent.push_back("cancelTransfers " + pin);
         };
-        links.now = [] { return 1000u; };
+        m_clock = orv::io::Clock([] { return std::int64_t(1000) * 1000; });
         m_ui->setLinks(std::move(links));
     }
     // "kind type" of each list message, the collaborators' calls as they are.

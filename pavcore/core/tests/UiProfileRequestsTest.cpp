@@ -22,7 +22,7 @@ protected:
         m_whitelist = std::make_unique<core::DirectoryWhitelist>(std::vector<std::string>{m_allowed.str()});
         m_ui->setTransmitWhitelist(*m_whitelist);
         core::UiVazozizur::Links links;
-        links.now = [] { return 1000u; };
+        m_clock = orv::io::Clock([] { return std::int64_t(1000) * 1000; });
         links.sendDisplayImage = [this](boost::optional<std::int64_t> const& pcid) {
             m_effects.push_back("displayImage " + (pcid ? std::to_string(*pcid) : std::string("-")) + pending());
         };

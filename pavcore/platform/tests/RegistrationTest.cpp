@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 namespace pav::test {
 namespace {
@@ -320,19 +321,19 @@ TEST_F(RegistrationTest, ARequestIsNotRepeatedWithinTheRetryInterval) {
     EXPECT_EQ(6u, m_platform->pendingRegistrations()[0].requestId);
 
     // Through the settable clock: a request whose answer never came holds the next one back.
-    std::uint32_t now = t;
-    m_platform->setClock([&now] { return now; });
+    auto const now = std::make_shared<std::uint32_t>(t);
+    m_phone->clock = orv::io::Clock([now] { return std::int64_t(*now) * 1000; });
     platform::Application* app = join(2801, "clock.app");
     ASSERT_NE(nullptr, app);
     request(2801);
     ASSERT_EQ(1u, sent<im::PlatformRegistrationRequest>().size());
     m_platform->handleDismissRegistrationDialog(*app->progressDialogId(), 0);
-    now = t + 299;
+    *now = t + 299;
     request(2801);
     EXPECT_EQ(Progress::InProgress, app->progress());
     EXPECT_EQ(1u, sent<im::PlatformRegistrationRequest>().size());
     m_platform->handleDismissRegistrationDialog(*app->progressDialogId(), 0);
-    now = t + 300;
+    *now = t + 300;
     request(2801);
     EXPECT_EQ(2u, sent<im::PlatformRegistrationRequest>().size());
 }

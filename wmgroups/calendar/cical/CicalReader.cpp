@@ -3,7 +3,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/calendar/data/TimeZoneNumbers.h"
 #include "wmgroups/utils/print.h"
-#include "wmgroups/utils/time.h"
 #include "wmgroups/utils/utf8.h"
 
 #include <boost/optional/optional.hpp>
@@ -378,7 +377,7 @@ private:
 
 }  // namespace
 
-CicalReader::CicalReader(Clock clock) : m_clock(clock ? std::move(clock) : Clock(&utils::currentTimeMillis)) {}
+CicalReader::CicalReader(orv::io::Clock clock) : m_clock(std::move(clock)) {}
 
 unsigned CicalReader::read(std::string const& source, CalendarWriter& writer) {
     writer.BeginVCalendar();
@@ -400,7 +399,7 @@ unsigned CicalReader::read(std::string const& source, CalendarWriter& writer) {
     std::uint8_t header;
     input.byte(header);
     input.byte(header);
-    Run run(writer, m_clock());
+    Run run(writer, m_clock.milliseconds());
     // One record: false when the bytes run out or a length is malformed.
     auto const nextRecord = [&](std::uint8_t& tag, std::string& value) {
         if (!input.byte(tag)) return false;

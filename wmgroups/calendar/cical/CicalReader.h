@@ -3,24 +3,22 @@
 #ifndef TUQ_CALENDAR_CICAL_CICALREADER_H
 #define TUQ_CALENDAR_CICAL_CICALREADER_H
 
+#include "runtime/io/Clock.h"
 #include "wmgroups/calendar/CalendarWriter.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tuq::calendar::cical {
 
 class CicalReader : public CalendarReader {
 public:
-    using Clock = std::function<std::uint64_t()>;
-
     static constexpr std::uint8_t st_version = 16;
     static constexpr std::uint32_t st_maxValueLength = 0x10000;
     static constexpr std::size_t st_textLimit = 2047;
 
-    // The clock (milliseconds since 1970) stamps DTSTAMP; it defaults to currentTimeMillis.
-    explicit CicalReader(Clock clock = Clock());
+    // The clock stamps DTSTAMP.
+    explicit CicalReader(orv::io::Clock clock);
 
     // 0 when the calendar ends with its closing tag, 1 otherwise; EndVCalendar always comes last.
     unsigned read(std::string const& source, CalendarWriter& writer) override;
@@ -29,7 +27,7 @@ public:
     std::uint8_t characterSet() const { return m_characterSet; }
 
 private:
-    Clock m_clock;
+    orv::io::Clock const m_clock;
     std::uint8_t m_characterSet = 0;
 };
 

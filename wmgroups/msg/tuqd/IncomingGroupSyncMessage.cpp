@@ -6,7 +6,6 @@
 #include "wmgroups/msg/tuqd/tags.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/pin.h"
-#include "wmgroups/utils/time.h"
 
 #include <cstdio>
 #include <sstream>
@@ -38,7 +37,8 @@ std::uint32_t remaining(utils::DataBuffer const& buffer) {
 }  // namespace
 
 std::shared_ptr<IncomingGroupSyncMessage> IncomingGroupSyncMessage::createInstance(
-    MessageContext& context, database::MemberKey const* senderKey, std::function<void()> const& reportInvalid) {
+    MessageContext& context, database::MemberKey const* senderKey, std::uint64_t receivedAt,
+    std::function<void()> const& reportInvalid) {
     utils::DataBuffer& buffer = context.buffer;
     if (buffer.data().empty() || remaining(buffer) == 0) {
         ORV_LOG(5) << "IncomingGroupSyncMessage::createInstance: invalid position";
@@ -52,6 +52,7 @@ std::shared_ptr<IncomingGroupSyncMessage> IncomingGroupSyncMessage::createInstan
     }
     std::shared_ptr<IncomingGroupSyncMessage> message(new IncomingGroupSyncMessage);
     message->sender = context.sender;
+    message->m_receivedAt = receivedAt;
     try {
         message->prv_parse(buffer, senderKey);
         return message;
@@ -237,7 +238,7 @@ std::shared_ptr<IncomingMessage> IncomingGroupSyncMessage::prv_readRecordBody(ut
         record.time = time;
         record.author = author;
         record.creator = creator;
-        record.timeReceived = utils::currentTimeMillis();
+        record.timeReceived = m_receivedAt;
         ORV_LOG(6) << RECORD_TAG << "table=" << tableName << " " << record;
         return std::make_shared<IncomingRecordMessage>(tableName, record);
     } catch (utils::io_error const&) {

@@ -6,6 +6,7 @@
 #include "wmgroups/database/MemberKey.h"
 #include "wmgroups/msg/Message.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +17,11 @@ namespace tuq::msg::tuqd {
 class IncomingGroupSyncMessage : public IncomingMessage {
 public:
     // Empty for a malformed datagram, and for one that is not signed by the sender's member key
-    // (senderKey null: the sender has none); the latter also calls reportInvalid.
+    // (senderKey null: the sender has none); the latter also calls reportInvalid. The records are
+    // stamped received at receivedAt (milliseconds since 1970).
     static std::shared_ptr<IncomingGroupSyncMessage> createInstance(MessageContext& context,
                                                                     database::MemberKey const* senderKey,
+                                                                    std::uint64_t receivedAt,
                                                                     std::function<void()> const& reportInvalid = {});
 
     std::string groupName;
@@ -34,6 +37,7 @@ private:
     std::shared_ptr<IncomingMessage> prv_readRecordBody(utils::DataBuffer& buffer, std::uint32_t end);
 
     bool m_verified = false;
+    std::uint64_t m_receivedAt = 0;
 };
 
 }  // namespace tuq::msg::tuqd
