@@ -5,6 +5,10 @@
 #include "iface/ObservableTracker.h"
 #include "iface/ObservableValueImpl.h"
 
+#include <boost/functional/hash.hpp>
+
+#include <cstddef>
+
 namespace iface {
 
 template <class T, class Impl = ObservableValueImpl<T>>
@@ -30,6 +34,12 @@ public:
 private:
     QExplicitlySharedDataPointer<Impl> m_impl;
 };
+
+// Handles hash by identity, as they compare.
+template <class T, class Impl>
+std::size_t hash_value(const ObservableValue<T, Impl>& value) {
+    return boost::hash<const void*>()(value.data());
+}
 
 }  // namespace iface
 

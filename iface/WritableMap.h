@@ -4,6 +4,8 @@
 
 #include "iface/ObservableMapImpl.h"
 
+#include <QtCore/QList>
+
 #include <boost/unordered_map.hpp>
 
 namespace iface {
@@ -30,6 +32,13 @@ public:
     }
     void remove(const K& key) {
         if (m_values.erase(key) > 0) this->notifyMapChanged(MapChange::ofKey(key));
+    }
+
+    // The keys stored, in no particular order.
+    QList<K> keys() const {
+        QList<K> out;
+        for (const auto& entry : m_values) out.append(entry.first);
+        return out;
     }
 
     V value(const K& key) override {

@@ -3,11 +3,14 @@
 #define PAV_MESSAGEID_H
 
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+
+#include <cstddef>
 
 namespace pav {
 
@@ -39,6 +42,8 @@ private:
 inline uint qHash(const MessageId& key, uint seed = 0) {
     return ::qHash(key.conv(), seed) ^ (::qHash(key.id(), seed) * 31u);
 }
+// boost::hash, for the observable maps keyed by messages: the id text alone.
+inline std::size_t hash_value(const MessageId& key) { return ::hash_value(key.id()); }
 
 }  // namespace pav
 

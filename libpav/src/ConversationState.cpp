@@ -1,0 +1,9 @@
+#include "pav/ConversationState.h"
+
+namespace pav {
+
+ConversationState::ConversationState(const QString& unsentText) : m_unsentText(unsentText) {}
+
+bool ConversationState::operator==(const ConversationState& other) const { return m_unsentText == other.m_unsentText; }
+
+}  // namespace pav
