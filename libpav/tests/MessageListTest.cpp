@@ -265,7 +265,9 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
             answer(numbersAsked);
         }
         EXPECT_EQ(view.compare(), QString());
-        if (s.size > 0) EXPECT_EQ(list.at(s.size - 1).text(), QStringLiteral("m%1").arg(s.lastMessage));
+        if (s.size > 0) {
+            EXPECT_EQ(list.at(s.size - 1).text(), QStringLiteral("m%1").arg(s.lastMessage));
+        }
     }
 }
 
