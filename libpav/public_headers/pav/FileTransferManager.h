@@ -1,0 +1,62 @@
+// The user's file and picture transfers: the core's lists "fileTransfer" and "picture" mirrored while
+// someone holds them, lookups by id, and the transfer requests on the core's pipe. UI thread only.
+#ifndef PAV_FILETRANSFERMANAGER_H
+#define PAV_FILETRANSFERMANAGER_H
+
+#include "iface/LazyInstance.h"
+#include "pav/FileTransfer.h"
+#include "pav/ListApiMultiplexer.h"
+#include "pav/LiveList.h"
+#include "pav/PictureTransfer.h"
+
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace pav {
+
+class JsonWriter;
+
+class FileTransferManager {
+public:
+    using FileTransferList = LiveList<FileTransfer, QString>;
+    using PictureTransferList = LiveList<PictureTransfer, QString>;
+
+    explicit FileTransferManager(QSharedPointer<ListApiMultiplexer> multiplexer);
+
+    // The list while a handle keeps it; else a new one that asks for the whole list.
+    QExplicitlySharedDataPointer<iface::ObservableListImpl<FileTransfer>> fileTransfers();
+    QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>> pictureTransfers();
+    // The listed transfer of the id; else a default record. An empty id asks for nothing.
+    FileTransfer fileTransfer(const QString& id);
+    PictureTransfer pictureTransfer(const QString& id);
+
+    // Requests to the core; the lists change with its answers.
+    void sendFileTransfer(const QString& path, const QStringList& to, const QString& description);
+    void acceptFileTransfer(const QString& id, const QString& path);
+    void cancelFileTransfer(const QString& id);
+    void clearFileTransfer(const QString& id);
+    void clearAllFileTransfers();
+    void acceptPicture(const QString& id);
+    void cancelPicture(const QString& id);
+    void deletePicture(const QString& id);
+    void requestHigherQualityPicture(const QString& id);
+    void acceptHigherQualityPicture(const QString& id);
+
+    FileTransferList::Handle createFileTransferList();
+    PictureTransferList::Handle createPictureTransferList();
+
+private:
+    QSharedPointer<JsonWriter> prv_request(const char* name) const;
+    // The request with only "id".
+    void prv_sendId(const char* name, const QString& id) const;
+    void prv_send(const QSharedPointer<JsonWriter>& message) const;
+
+    QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    iface::LazyInstance<FileTransferList> m_fileTransfers;
+    iface::LazyInstance<PictureTransferList> m_pictureTransfers;
+};
+
+}  // namespace pav
+
+#endif

@@ -1,0 +1,92 @@
+#include "pav/FileTransferManager.h"
+
+#include "pav/FileTransferJsonAdapter.h"
+#include "pav/JsonHelpers.h"
+#include "pav/JsonWriter.h"
+#include "pav/PictureTransferJsonAdapter.h"
+
+namespace pav {
+
+FileTransferManager::FileTransferManager(QSharedPointer<ListApiMultiplexer> multiplexer)
+    : m_multiplexer(std::move(multiplexer)),
+      m_fileTransfers([this] { return createFileTransferList(); }),
+      m_pictureTransfers([this] { return createPictureTransferList(); }) {}
+
+FileTransferManager::FileTransferList::Handle FileTransferManager::createFileTransferList() {
+    return FileTransferList::create(m_multiplexer, FileTransferList::Adapter(new FileTransferJsonAdapter),
+                                    QStringLiteral("fileTransfer"), QString(), true);
+}
+
+FileTransferManager::PictureTransferList::Handle FileTransferManager::createPictureTransferList() {
+    return PictureTransferList::create(m_multiplexer, PictureTransferJsonAdapter::create(), QStringLiteral("picture"),
+                                       QString(), true);
+}
+
+QExplicitlySharedDataPointer<iface::ObservableListImpl<FileTransfer>> FileTransferManager::fileTransfers() {
+    return QExplicitlySharedDataPointer<iface::ObservableListImpl<FileTransfer>>(m_fileTransfers.get().data());
+}
+
+QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>> FileTransferManager::pictureTransfers() {
+    return QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>>(m_pictureTransfers.get().data());
+}
+
+FileTransfer FileTransferManager::fileTransfer(const QString& id) {
+    if (id.isEmpty()) return FileTransfer();
+    return m_fileTransfers.get()->valueForKey(id);
+}
+
+PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
+    if (id.isEmpty()) return PictureTransfer();
+    return m_pictureTransfers.get()->valueForKey(id);
+}
+
+QSharedPointer<JsonWriter> FileTransferManager::prv_request(const char* name) const {
+    return QSharedPointer<JsonWriter>(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
+}
+
+void FileTransferManager::prv_send(const QSharedPointer<JsonWriter>& message) const {
+    sendToPipe(*m_multiplexer, message);
+}
+
+void FileTransferManager::prv_sendId(const char* name, const QString& id) const {
+    const QSharedPointer<JsonWriter> message = prv_request(name);
+    message->addAttribute(QStringLiteral("id"), id);
+    prv_send(message);
+}
+
+void FileTransferManager::sendFileTransfer(const QString& path, const QStringList& to, const QString& description) {
+    const QSharedPointer<JsonWriter> message = prv_request("fileTransferSend");
+    message->addAttribute(QStringLiteral("path"), path);
+    writeJsonStringList(message, QStringLiteral("to"), to);
+    message->addAttribute(QStringLiteral("description"), description);
+    prv_send(message);
+}
+
+void FileTransferManager::acceptFileTransfer(const QString& id, const QString& path) {
+    const QSharedPointer<JsonWriter> message = prv_request("fileTransferAccept");
+    message->addAttribute(QStringLiteral("id"), id);
+    message->addAttribute(QStringLiteral("path"), path);
+    prv_send(message);
+}
+
+void FileTransferManager::cancelFileTransfer(const QString& id) { prv_sendId("fileTransferCancel", id); }
+
+void FileTransferManager::clearFileTransfer(const QString& id) { prv_sendId("fileTransferClear", id); }
+
+void FileTransferManager::clearAllFileTransfers() { prv_send(prv_request("fileTransferClearAll")); }
+
+void FileTransferManager::acceptPicture(const QString& id) { prv_sendId("pictureAcceptSend", id); }
+
+void FileTransferManager::cancelPicture(const QString& id) { prv_sendId("pictureCancel", id); }
+
+void FileTransferManager::deletePicture(const QString& id) { prv_sendId("pictureDelete", id); }
+
+void FileTransferManager::requestHigherQualityPicture(const QString& id) {
+    prv_sendId("pictureRequestHigherQuality", id);
+}
+
+void FileTransferManager::acceptHigherQualityPicture(const QString& id) {
+    prv_sendId("pictureAcceptHigherQuality", id);
+}
+
+}  // namespace pav
