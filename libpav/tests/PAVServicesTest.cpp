@@ -24,6 +24,7 @@
 #include <QtCore/QRegExp>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace pav {
@@ -41,6 +42,28 @@ public:
     }
     QStringList heard;
 };
+
+// The member the getter of that name returns.
+const void* member(PAVServices& services, const QString& getter) {
+    using Getter = std::function<const void*(PAVServices&)>;
+    static const std::map<QString, Getter> st_getters = {
+        {"pavPipe", [](PAVServices& s) { return s.pavPipe().data(); }},
+        {"tuqPipe", [](PAVServices& s) { return s.tuqPipe().data(); }},
+        {"listApiMultiplexer", [](PAVServices& s) { return s.listApiMultiplexer().data(); }},
+        {"tuqListApiMultiplexer", [](PAVServices& s) { return s.tuqListApiMultiplexer().data(); }},
+        {"sparseApiMultiplexer", [](PAVServices& s) { return s.sparseApiMultiplexer().data(); }},
+        {"appServices", [](PAVServices& s) { return s.appServices().data(); }},
+        {"contactManager", [](PAVServices& s) { return s.contactManager().data(); }},
+        {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }},
+        {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }},
+        {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
+        {"locationManager", [](PAVServices& s) { return s.locationManager().data(); }},
+        {"jsonStream", [](PAVServices& s) { return s.jsonStream().data(); }},
+        {"streamQueue", [](PAVServices& s) { return s.streamQueue().data(); }},
+        {"realm", [](PAVServices& s) { return s.realm().data(); }},
+    };
+    return st_getters.at(getter)(services);
+}
 
 // The log filter's pattern while it lives.
 class FilePattern {
@@ -83,39 +106,33 @@ protected:
 };
 
 TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
-    using Getter = std::function<const void*(PAVServices&)>;
     const struct Case {
         const char* getter;
-        Getter call;
         QStringList made;
     } cases[] = {
-        {"pavPipe", [](PAVServices& s) { return s.pavPipe().data(); }, {}},
-        {"tuqPipe", [](PAVServices& s) { return s.tuqPipe().data(); }, {"tuqPipe"}},
-        {"listApiMultiplexer", [](PAVServices& s) { return s.listApiMultiplexer().data(); }, {}},
-        {"tuqListApiMultiplexer",
-         [](PAVServices& s) { return s.tuqListApiMultiplexer().data(); },
-         {"tuqPipe", "tuqListApiMultiplexer"}},
-        {"sparseApiMultiplexer",
-         [](PAVServices& s) { return s.sparseApiMultiplexer().data(); },
-         {"sparseApiMultiplexer"}},
-        {"appServices", [](PAVServices& s) { return s.appServices().data(); }, {"appServices"}},
-        {"contactManager", [](PAVServices& s) { return s.contactManager().data(); }, {"contactManager"}},
-        {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }, {"conversationManager"}},
-        {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }, {}},
-        {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }, {"transferManager"}},
-        {"locationManager", [](PAVServices& s) { return s.locationManager().data(); }, {"locationManager"}},
-        {"jsonStream", [](PAVServices& s) { return s.jsonStream().data(); }, {"jsonStream"}},
-        {"streamQueue", [](PAVServices& s) { return s.streamQueue().data(); }, {"realm", "streamQueue"}},
-        {"realm", [](PAVServices& s) { return s.realm().data(); }, {"realm"}},
+        {"pavPipe", {}},
+        {"tuqPipe", {"tuqPipe"}},
+        {"listApiMultiplexer", {}},
+        {"tuqListApiMultiplexer", {"tuqPipe", "tuqListApiMultiplexer"}},
+        {"sparseApiMultiplexer", {"sparseApiMultiplexer"}},
+        {"appServices", {"appServices"}},
+        {"contactManager", {"contactManager"}},
+        {"conversationManager", {"conversationManager"}},
+        {"statusManager", {}},
+        {"transferManager", {"transferManager"}},
+        {"locationManager", {"locationManager"}},
+        {"jsonStream", {"jsonStream"}},
+        {"streamQueue", {"realm", "streamQueue"}},
+        {"realm", {"realm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.getter);
         const QSharedPointer<PAVServices> services = PAVServices::create();
         EXPECT_EQ(takeMade(), atCreate);
-        const void* const first = c.call(*services);
+        const void* const first = member(*services, c.getter);
         EXPECT_NE(first, nullptr);
         EXPECT_EQ(takeMade(), c.made);
-        EXPECT_EQ(c.call(*services), first);
+        EXPECT_EQ(member(*services, c.getter), first);
         EXPECT_EQ(takeMade(), QStringList());
     }
 }
@@ -212,36 +229,32 @@ TEST_F(PAVServicesTest, ASparseMessageBeforeTheSparseMultiplexerIsOnlyLogged) {
 }
 
 TEST_F(PAVServicesTest, AFailedConstructionLeavesTheSlotEmptyForTheNextCall) {
-    using Getter = std::function<const void*(PAVServices&)>;
     const struct Case {
         const char* failing;
-        Getter call;
+        const char* getter;
         QStringList failed;
         QStringList retried;
     } cases[] = {
-        {"contactManager",
-         [](PAVServices& s) { return s.contactManager().data(); },
-         {"contactManager"},
-         {"contactManager"}},
+        {"contactManager", "contactManager", {"contactManager"}, {"contactManager"}},
         // The dependency made before the failure stays.
         {"tuqListApiMultiplexer",
-         [](PAVServices& s) { return s.tuqListApiMultiplexer().data(); },
+         "tuqListApiMultiplexer",
          {"tuqPipe", "tuqListApiMultiplexer"},
          {"tuqListApiMultiplexer"}},
-        {"realm", [](PAVServices& s) { return s.streamQueue().data(); }, {"realm"}, {"realm", "streamQueue"}},
-        {"tuqPipe", [](PAVServices& s) { return s.tuqPipe().data(); }, {"tuqPipe"}, {"tuqPipe"}},
+        {"realm", "streamQueue", {"realm"}, {"realm", "streamQueue"}},
+        {"tuqPipe", "tuqPipe", {"tuqPipe"}, {"tuqPipe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         const QSharedPointer<PAVServices> services = PAVServices::create();
         takeMade();
         failAt = c.failing;
-        EXPECT_THROW(c.call(*services), std::runtime_error);
+        EXPECT_THROW(member(*services, c.getter), std::runtime_error);
         EXPECT_EQ(takeMade(), c.failed);
-        const void* const member = c.call(*services);
-        EXPECT_NE(member, nullptr);
+        const void* const made = member(*services, c.getter);
+        EXPECT_NE(made, nullptr);
         EXPECT_EQ(takeMade(), c.retried);
-        EXPECT_EQ(c.call(*services), member);
+        EXPECT_EQ(member(*services, c.getter), made);
     }
 }
 
