@@ -20,6 +20,9 @@ public:
 
     explicit IgnoreManager(QSharedPointer<ListApiMultiplexer> multiplexer);
     virtual ~IgnoreManager();
+    // Its list's factory is bound to this instance.
+    IgnoreManager(const IgnoreManager&) = delete;
+    IgnoreManager& operator=(const IgnoreManager&) = delete;
 
     // The list while a handle keeps it; else a new one that asks for the whole list.
     List::Handle ignoredUsers();
