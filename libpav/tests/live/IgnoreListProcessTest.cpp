@@ -105,6 +105,9 @@ TEST_F(IgnoreListProcessTest, AnIgnoredInviterIsListedUntilTakenOff) {
             EXPECT_EQ(list->size(), 0);
             EXPECT_FALSE(manager->isIgnored(inviter));
             EXPECT_EQ(test::listRequestsLogged(m_b.log(), "ignore"), 2);
+            // The UI's log tells of the requests and names no ignored user.
+            EXPECT_TRUE(m_log.has("requestListRemove"));
+            EXPECT_EQ(m_log.lines.filter(inviter), QStringList());
         });
     ASSERT_EQ(run(script), "");
     list.reset();
