@@ -5,10 +5,12 @@
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
+#include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LocationManager.h"
 #include "pav/Log.h"
+#include "pav/OptionsManager.h"
 #include "pav/PPSManager.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/StatusManager.h"
@@ -145,6 +147,14 @@ QExplicitlySharedDataPointer<AppServices> PAVServices::appServices() {
     return m_appServices;
 }
 
+QExplicitlySharedDataPointer<OptionsManager> PAVServices::optionsManager() {
+    if (!m_optionsManager) {
+        prv_constructing("optionsManager");
+        m_optionsManager = QExplicitlySharedDataPointer<OptionsManager>(new OptionsManager);
+    }
+    return m_optionsManager;
+}
+
 QSharedPointer<ContactManager> PAVServices::contactManager() {
     return prv_member(m_contactManager, "contactManager", &PAVServices::listApiMultiplexer);
 }
@@ -159,6 +169,10 @@ QSharedPointer<StatusManager> PAVServices::statusManager() {
 
 QSharedPointer<FileTransferManager> PAVServices::transferManager() {
     return prv_member(m_transferManager, "transferManager", &PAVServices::listApiMultiplexer);
+}
+
+QSharedPointer<IgnoreManager> PAVServices::ignoreManager() {
+    return prv_member(m_ignoreManager, "ignoreManager", &PAVServices::listApiMultiplexer);
 }
 
 QSharedPointer<LocationManager> PAVServices::locationManager() {

@@ -3,6 +3,7 @@
 // every write re-running what read an option, and a synced read seeing another process's write.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/OptionsManager.h"
 #include "testing/Process.h"
 
@@ -11,8 +12,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
 
 namespace pav {
 namespace {
@@ -21,27 +20,11 @@ using Handle = QExplicitlySharedDataPointer<OptionsManager>;
 
 class OptionsManagerTest : public ::testing::Test {
 protected:
-    // The store's location is taken from HOME once per process; every test points it at its own.
-    void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        m_oldHome = qgetenv("HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qunsetenv("XDG_CONFIG_HOME");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder());
-    }
-    void TearDown() override {
-        qputenv("HOME", m_oldHome);
-        if (!m_oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", m_oldConfig);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
 
-    QString configFolder() const { return QDir(m_home.path()).filePath(".config"); }
-    QString storeFile() const { return configFolder() + "/ORV/PAV.conf"; }
+    QString storeFile() const { return m_home.configFolder() + "/ORV/PAV.conf"; }
 
-    QTemporaryDir m_home;
-    QByteArray m_oldHome, m_oldConfig;
+    test::TemporaryHome m_home;
 };
 
 TEST_F(OptionsManagerTest, AFreshStoreGetsTheEightDefaultsInTableOrder) {

@@ -4,15 +4,18 @@
 #include "iface/Realm.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ScriptedDaemon.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/AppServices.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
+#include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LocationManager.h"
 #include "pav/LogFilter.h"
+#include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
 #include "pav/SparseApiMultiplexer.h"
@@ -53,10 +56,12 @@ const void* member(PAVServices& services, const QString& getter) {
         {"tuqListApiMultiplexer", [](PAVServices& s) { return s.tuqListApiMultiplexer().data(); }},
         {"sparseApiMultiplexer", [](PAVServices& s) { return s.sparseApiMultiplexer().data(); }},
         {"appServices", [](PAVServices& s) { return s.appServices().data(); }},
+        {"optionsManager", [](PAVServices& s) { return s.optionsManager().data(); }},
         {"contactManager", [](PAVServices& s) { return s.contactManager().data(); }},
         {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }},
         {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }},
         {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
+        {"ignoreManager", [](PAVServices& s) { return s.ignoreManager().data(); }},
         {"locationManager", [](PAVServices& s) { return s.locationManager().data(); }},
         {"jsonStream", [](PAVServices& s) { return s.jsonStream().data(); }},
         {"streamQueue", [](PAVServices& s) { return s.streamQueue().data(); }},
@@ -98,6 +103,8 @@ protected:
     // The incoming-message lines logged so far.
     QStringList incomingLines() const { return m_log.lines.filter(QRegExp("^Incoming JSON")); }
 
+    // The options manager's store.
+    test::TemporaryHome m_home;
     test::ScriptedDaemon m_daemon;
     iface::testing::LogCapture m_log;
     QStringList made;
@@ -116,10 +123,12 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"tuqListApiMultiplexer", {"tuqPipe", "tuqListApiMultiplexer"}},
         {"sparseApiMultiplexer", {"sparseApiMultiplexer"}},
         {"appServices", {"appServices"}},
+        {"optionsManager", {"optionsManager"}},
         {"contactManager", {"contactManager"}},
         {"conversationManager", {"conversationManager"}},
         {"statusManager", {}},
         {"transferManager", {"transferManager"}},
+        {"ignoreManager", {"ignoreManager"}},
         {"locationManager", {"locationManager"}},
         {"jsonStream", {"jsonStream"}},
         {"streamQueue", {"realm", "streamQueue"}},

@@ -6,8 +6,6 @@
 #ifndef PAV_PAVSERVICES_H
 #define PAV_PAVSERVICES_H
 
-#include "iface/ObservableImpl.h"
-
 #include <QtCore/QExplicitlySharedDataPointer>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
@@ -34,6 +32,7 @@ class JsonStream;
 class ListApiMultiplexer;
 class LocationManager;
 class NfcManager;
+class OptionsManager;
 class PPSManager;
 class RecentUpdateManager;
 class RequestManager;
@@ -61,10 +60,12 @@ public:
     QSharedPointer<ListApiMultiplexer> tuqListApiMultiplexer();
     QSharedPointer<SparseApiMultiplexer> sparseApiMultiplexer();
     QExplicitlySharedDataPointer<AppServices> appServices();
+    QExplicitlySharedDataPointer<OptionsManager> optionsManager();
     QSharedPointer<ContactManager> contactManager();
     QSharedPointer<ConversationManager> conversationManager();
     QSharedPointer<StatusManager> statusManager();
     QSharedPointer<FileTransferManager> transferManager();
+    QSharedPointer<IgnoreManager> ignoreManager();
     QSharedPointer<LocationManager> locationManager();
     // What the NFC slot holds; never makes one.
     QSharedPointer<NfcManager> nfcManager();
@@ -102,8 +103,7 @@ private:
     QSharedPointer<RecentUpdateManager> m_recentUpdateManager;
     QSharedPointer<GroupManager> m_groupManager;
     QSharedPointer<GlobalsManager> m_globalsManager;
-    // The options observable; typed once its getter is here.
-    QExplicitlySharedDataPointer<iface::ObservableImpl> m_optionsManager;
+    QExplicitlySharedDataPointer<OptionsManager> m_optionsManager;
     QSharedPointer<FileTransferManager> m_transferManager;
     QSharedPointer<SocialPlatformManager> m_socialPlatformManager;
     QSharedPointer<LocationManager> m_locationManager;
