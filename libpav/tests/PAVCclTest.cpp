@@ -180,7 +180,7 @@ TEST(PAVCclValuesTest, SizeCategoryBuckets) {
         {5242880, ">5MB"},
         {Q_INT64_C(10000000000), ">5MB"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PAVCcl::sizeCategory(c.bytes), c.bucket) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(PAVCcl::sizeCategory(c.bytes), QString(c.bucket)) << c.bytes;
 }
 
 TEST(PAVCclValuesTest, AnonymisedIdIsTheMd5OfTheLatin1Bytes) {
@@ -195,7 +195,7 @@ TEST(PAVCclValuesTest, AnonymisedIdIsTheMd5OfTheLatin1Bytes) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "70b06e3087350c8c4fc3f13e741879f3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PAVCcl::anonymisedId(c.text), c.digest) << c.text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(PAVCcl::anonymisedId(c.text), QString(c.digest)) << c.text.toStdString();
 }
 
 }  // namespace

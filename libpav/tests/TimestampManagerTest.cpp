@@ -2,7 +2,7 @@
 // oracle for instants and midnights: the mode tables, a daylight-saving day, the midnight roll-over
 // of a refreshing text, durations and the timer control.
 #include "iface/ObservableMonitor.h"
-#include "iface/Scheduler.h"
+#include "iface/tests/ManualClock.h"
 #include "iface/tests/support.h"
 #include "pavui/Timer.h"
 #include "pavui/TimestampManager.h"
@@ -20,25 +20,7 @@ namespace {
 
 using wm::system::LocaleHandler;
 
-class ManualClock : public iface::Scheduler {
-public:
-    void start(int delayMs) override { starts.append(delayMs); }
-    void stop() override {}
-    long long now() override { return time; }
-    bool connectTimeout(QObject* r, const char*) override {
-        receiver = r;
-        return true;
-    }
-    // The timer ran out: the clock is at the requested moment.
-    void fire() {
-        time += starts.last();
-        QMetaObject::invokeMethod(receiver, "timerCompleted");
-    }
-
-    long long time = 0;
-    QList<int> starts;
-    QObject* receiver = nullptr;
-};
+using iface::testing::ManualClock;
 
 // Every Berlin local time the tests name; Python's zoneinfo turns each into milliseconds since the
 // epoch and into the midnights that start the next day and the seventh day after its date.
@@ -77,8 +59,7 @@ const QMap<QString, BerlinTime>& prv_oracle() {
             ADD_FAILURE() << process.readAllStandardError().toStdString();
             return times;
         }
-        for (const QString& line :
-             QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             const QStringList fields = line.split('|');
             times.insert(fields.value(0),
                          {fields.value(1).toLongLong(), fields.value(2).toLongLong(), fields.value(3).toLongLong()});
@@ -157,7 +138,7 @@ TEST_F(TimestampManagerTest, TheModeTables) {
     };
     for (const Case& c : cases) {
         m_clock->time = berlin(c.now);
-        EXPECT_EQ(m_manager.formatRelativeTime(berlin(c.timestamp) / 1000, c.mode), c.text)
+        EXPECT_EQ(m_manager.formatRelativeTime(berlin(c.timestamp) / 1000, c.mode), QString(c.text))
             << c.now << " / " << c.timestamp << " mode " << c.mode;
     }
 }
@@ -181,7 +162,7 @@ TEST_F(TimestampManagerTest, Durations) {
         {59, "1 mins"},           {60, "1 mins"},           {150, "2 mins"},
         {3660, "1 hours 1 mins"}, {7200, "2 hours 1 mins"}, {36000 + 1800, "10 hours 30 mins"},
     };
-    for (const Case& c : cases) EXPECT_EQ(m_manager.formatRelativeTime(c.seconds, 0), c.text) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(m_manager.formatRelativeTime(c.seconds, 0), QString(c.text)) << c.seconds;
 }
 
 TEST_F(TimestampManagerTest, AMonitorReRunsWhenItsTextChanges) {
@@ -196,11 +177,11 @@ TEST_F(TimestampManagerTest, AMonitorReRunsWhenItsTextChanges) {
     // The next minute, which is midnight: from then on the weekday, until the seventh day.
     const qint64 midnight = nextMidnight("2026-12-16 23:59:00");
     EXPECT_EQ(m_clock->starts.last(), midnight - m_clock->time);
-    m_clock->fire();
+    m_clock->runOut();
     iface::testing::turnLoop();
     EXPECT_EQ(texts, (QStringList{"29 minutes ago", "Mi. 23:30"}));
     EXPECT_EQ(m_clock->starts.last(), seventhMidnight("2026-12-16 23:30:00") - midnight);
-    m_clock->fire();
+    m_clock->runOut();
     iface::testing::turnLoop();
     EXPECT_EQ(texts.last(), "16. Dez.");
     EXPECT_EQ(texts.size(), 3);
@@ -215,11 +196,11 @@ TEST_F(TimestampManagerTest, MinutesRefreshEachMinuteAndTheHourEndsThem) {
     iface::testing::turnLoop();
     ASSERT_EQ(texts, QStringList{"58 minutes ago"});
     EXPECT_EQ(m_clock->starts.last(), 40000);
-    m_clock->fire();
+    m_clock->runOut();
     iface::testing::turnLoop();
     EXPECT_EQ(texts.last(), "59 minutes ago");
     EXPECT_EQ(m_clock->starts.last(), 60000);
-    m_clock->fire();
+    m_clock->runOut();
     iface::testing::turnLoop();
     EXPECT_EQ(texts.last(), "11:02");
     // A time of day stays until the midnight that ends the short (23-hour) day.
@@ -237,7 +218,7 @@ TEST_F(TimestampManagerTest, LocalTimeInAZone) {
     };
     for (const Case& c : cases) {
         m_clock->time = berlin(c.berlinTime);
-        EXPECT_EQ(m_manager.formatLocalTimeInZone("America/New_York"), c.text) << c.berlinTime;
+        EXPECT_EQ(m_manager.formatLocalTimeInZone("America/New_York"), QString(c.text)) << c.berlinTime;
     }
 }
 
