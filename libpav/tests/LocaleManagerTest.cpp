@@ -83,7 +83,9 @@ TEST_F(LocaleManagerTest, ALanguageSwitchInstallsItsTranslationAndReRunsTrackers
         EXPECT_EQ(text, step.text);
         // The process's own manager, when another test made it, may log the same line.
         EXPECT_EQ(log.count("Unable to load locale file"), step.logged ? log.count(step.logged) : 0);
-        if (step.logged) EXPECT_GE(log.count(step.logged), 1);
+        if (step.logged) {
+            EXPECT_GE(log.count(step.logged), 1);
+        }
     }
     EXPECT_EQ(untracked, 1);
 }

@@ -109,7 +109,9 @@ TEST_F(ApplicationStateMonitorTest, WindowHooksDriveTheFiveFlags) {
         SCOPED_TRACE(step.logged ? step.logged : "swipeDown");
         EXPECT_EQ(flags, step.flags);
         EXPECT_EQ(log.lines.size(), step.logged ? 1 : 0);
-        if (step.logged) EXPECT_TRUE(log.lines[0].endsWith(QString("ApplicationStateMonitor::") + step.logged));
+        if (step.logged) {
+            EXPECT_TRUE(log.lines[0].endsWith(QString("ApplicationStateMonitor::") + step.logged));
+        }
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(PAVCclTest, ARepeatedErrorCodeIsLoggedEveryOtherTime) {
             PAVCcl("p").logEvent(PAVCcl::Foreground);
         }
         EXPECT_EQ(log.lines.size(), step.logged ? 1 : 0);
-        if (step.logged) EXPECT_TRUE(log.lines[0].endsWith(step.logged)) << log.lines[0].toStdString();
+        if (step.logged) {
+            EXPECT_TRUE(log.lines[0].endsWith(step.logged)) << log.lines[0].toStdString();
+        }
     }
 }
 
