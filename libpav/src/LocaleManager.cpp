@@ -17,8 +17,9 @@ const char st_translationDirectory[] = "app/native/translations/qm";
 }  // namespace
 
 LocaleManager::Handle LocaleManager::instance() {
-    static Handle st_instance(new LocaleManager);
-    return st_instance;
+    // Never released: the manager outlives every page, to the end of the process.
+    static Handle* const st_holder = new Handle(new LocaleManager);
+    return *st_holder;
 }
 
 void LocaleManager::trackLocale() { instance()->noteRead(); }
