@@ -7,6 +7,13 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 
+#ifdef IFACE_TESTS_RILLWORK_APPLICATION
+#include "platform/rillwork/Application.h"
+using TestApplication = wm::rillwork::Application;
+#else
+using TestApplication = QCoreApplication;
+#endif
+
 #include <cstdlib>
 #include <ctime>
 
@@ -33,7 +40,7 @@ public:
         static int argc = 1;
         static char name[] = "iface_tests";
         static char* argv[] = {name, nullptr};
-        m_app = new QCoreApplication(argc, argv);
+        m_app = new TestApplication(argc, argv);
         Realm::setDefault(QSharedPointer<Realm>(new QApplicationRealm));
     }
     void TearDown() override {
