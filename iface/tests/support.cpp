@@ -2,6 +2,9 @@
 
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
+#ifdef IFACE_TESTS_RILLWORK_APPLICATION
+#include "platform/rillwork/Application.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,8 @@ void captureHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         g_previous(type, context, text);
 }
 
-// The whole program runs under one application object, in Berlin time, with the realm installed.
+// The whole program runs under one application object, in Berlin time, with the realm installed. The
+// UI's programs get the UI framework's application (its scene and window states).
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -33,7 +37,11 @@ public:
         static int argc = 1;
         static char name[] = "iface_tests";
         static char* argv[] = {name, nullptr};
+#ifdef IFACE_TESTS_RILLWORK_APPLICATION
+        m_app = new wm::rillwork::Application(argc, argv);
+#else
         m_app = new QCoreApplication(argc, argv);
+#endif
         Realm::setDefault(QSharedPointer<Realm>(new QApplicationRealm));
     }
     void TearDown() override {
