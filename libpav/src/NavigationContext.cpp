@@ -64,6 +64,8 @@ void NavigationContext::replaceTop(Activity* activity, bool showBack) {
         PAV_LOG(pav::LogFilter::Warning) << "Attempt to replace top page when no pages have been pushed";
         return;
     }
+    // Dropped like any push during a push; remembered, the page would go without its replacement.
+    if (m_pushInProgress) return;
     m_pageToReplace = m_pane->top();
     push(activity, showBack, true);
 }

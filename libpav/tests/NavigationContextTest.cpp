@@ -182,6 +182,14 @@ TEST_F(NavigationContextTest, ReplaceTopSwapsTheTopOnceTheNewPageIsIn) {
     EXPECT_EQ(takeEvents(), (QStringList{"old covered", "new shown", "old finish", "new shown"}));
 }
 
+TEST_F(NavigationContextTest, AReplaceDuringAPushIsDroppedAndTheTopStays) {
+    pushed("root");
+    m_context->push(make("pushing"), true);
+    m_context->replaceTop(make("replacement"), true);
+    iface::testing::turnLoop();
+    EXPECT_EQ(stack(), (QStringList{"root", "pushing"}));
+}
+
 TEST_F(NavigationContextTest, FinishingNullLogsAndRestoresTheTop) {
     pushed("root");
     m_pane->setBackButtonsVisible(true);
