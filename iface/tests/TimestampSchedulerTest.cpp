@@ -1,3 +1,4 @@
+#include "ManualClock.h"
 #include "support.h"
 
 #include "iface/ObserverFunctorAdapter.h"
@@ -12,23 +13,7 @@
 namespace iface {
 namespace {
 
-class ManualClock : public Scheduler {
-public:
-    void start(int delayMs) override { starts.append(delayMs); }
-    void stop() override {}
-    long long now() override { return time; }
-    bool connectTimeout(QObject* r, const char* s) override {
-        receiver = r;
-        slot = s;
-        return true;
-    }
-    void fire() { QMetaObject::invokeMethod(receiver, "timerCompleted"); }
-
-    long long time = 0;
-    QList<int> starts;
-    QObject* receiver = nullptr;
-    QByteArray slot;
-};
+using testing::ManualClock;
 
 struct Fixture {
     Fixture() : clock(new ManualClock), scheduler(QSharedPointer<Scheduler>(clock)) {}

@@ -2,13 +2,17 @@
 
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
-#ifdef IFACE_TESTS_RILLWORK_APPLICATION
-#include "platform/rillwork/Application.h"
-#endif
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QAbstractEventDispatcher>
+
+#ifdef IFACE_TESTS_RILLWORK_APPLICATION
+#include "platform/rillwork/Application.h"
+using TestApplication = wm::rillwork::Application;
+#else
+using TestApplication = QCoreApplication;
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -27,8 +31,7 @@ void captureHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         g_previous(type, context, text);
 }
 
-// The whole program runs under one application object, in Berlin time, with the realm installed. The
-// UI's programs get the UI framework's application (its scene and window states).
+// The whole program runs under one application object, in Berlin time, with the realm installed.
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -37,11 +40,7 @@ public:
         static int argc = 1;
         static char name[] = "iface_tests";
         static char* argv[] = {name, nullptr};
-#ifdef IFACE_TESTS_RILLWORK_APPLICATION
-        m_app = new wm::rillwork::Application(argc, argv);
-#else
-        m_app = new QCoreApplication(argc, argv);
-#endif
+        m_app = new TestApplication(argc, argv);
         Realm::setDefault(QSharedPointer<Realm>(new QApplicationRealm));
     }
     void TearDown() override {

@@ -41,7 +41,7 @@ void ContactManager::requestAllContacts() {
     if (!m_allContactsHandler) m_allContactsHandler.reset(new RequestAllContactsHandler(this));
     QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestAllContacts"), QStringLiteral("pav")));
     request->addAttribute(QStringLiteral("cookie"), m_cookie);
-    m_multiplexer->pipe()->send(request);
+    sendToPipe(*m_multiplexer, request);
     m_multiplexer->registerHandler(QStringLiteral("user"), QString(), m_allContactsHandler.data());
     m_allContactsTimer.start();
 }
@@ -136,7 +136,7 @@ void ContactManager::removeContact(const QString& uri, bool ignore) {
     QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("contactRemove"), QStringLiteral("pav")));
     request->addAttribute(QStringLiteral("uri"), uri);
     if (ignore) request->addAttribute(QStringLiteral("ignore"), true);
-    m_multiplexer->pipe()->send(request);
+    sendToPipe(*m_multiplexer, request);
 }
 
 void ContactManager::blockRecentUpdates(const QString& uri) {
@@ -165,7 +165,7 @@ void ContactManager::prv_sendUserChange(const QString& uri, const std::function<
             element->addAttribute(QStringLiteral("uri"), uri);
             member(*element);
         }
-    m_multiplexer->pipe()->send(request);
+    sendToPipe(*m_multiplexer, request);
 }
 
 }  // namespace pav

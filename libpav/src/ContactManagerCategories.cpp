@@ -44,7 +44,7 @@ void ContactManager::moveContactsToCategory(int newCategoryId, const QStringList
     QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestChangeCategory"), QStringLiteral("pav")));
     request->addAttribute(QStringLiteral("newCategoryId"), newCategoryId);
     writeJsonStringList(request, QStringLiteral("contacts"), uris);
-    m_multiplexer->pipe()->send(request);
+    sendToPipe(*m_multiplexer, request);
 }
 
 namespace {
@@ -68,12 +68,12 @@ int ContactManager::addCategory(const QString& name) {
     // 0 is the id of an empty category and -1 means none: only positive ids are drawn.
     int id = 0;
     while (id == 0 || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32() & 0x7fffffffU);
-    m_multiplexer->pipe()->send(namedCategoryRequest("requestListAdd", id, name));
+    sendToPipe(*m_multiplexer, namedCategoryRequest("requestListAdd", id, name));
     return id;
 }
 
 void ContactManager::renameCategory(int id, const QString& name) {
-    m_multiplexer->pipe()->send(namedCategoryRequest("requestListChange", id, name));
+    sendToPipe(*m_multiplexer, namedCategoryRequest("requestListChange", id, name));
 }
 
 void ContactManager::removeCategory(int id) { categories()->requestRemove(id); }

@@ -15,9 +15,11 @@ struct Key {
 };
 
 struct Emitted {
-    std::string kind;   // "custom" or "corporateliable"
+    // "custom", "corporateliable", "contentview", or "start", "end", "foreground", "background",
+    // "error" for the application events
+    std::string kind;
     std::string appId;  // empty for a null client
-    std::string name;
+    std::string name;   // empty for the application events
     std::vector<Key> keys;
 };
 
@@ -33,6 +35,7 @@ struct Recorder {
     bool failKeysCreate = false;
     int addResult = 0;
     int emitResult = 0;
+    int shutdownResult = 0;
 
     // The one recorder of the process, reset to its defaults.
     static Recorder& instance();

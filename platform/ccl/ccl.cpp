@@ -2,7 +2,9 @@
 
 #include "platform/ccl/CclRecorder.h"
 
+#include <memory>
 #include <mutex>
+#include <set>
 
 struct ccl_client {
     std::string appId;
@@ -16,7 +18,12 @@ namespace zel::ccl {
 
 namespace {
 std::mutex st_mutex;
+// The library holds every client until its shutdown, as the platform's does.
+std::set<std::unique_ptr<ccl_client>>& prv_clients() {
+    static std::set<std::unique_ptr<ccl_client>> st_clients;
+    return st_clients;
 }
+}  // namespace
 
 Recorder& Recorder::instance() {
     static Recorder recorder;
@@ -35,6 +42,7 @@ using zel::ccl::Recorder;
 namespace {
 
 int emit(char const* kind, ccl_client_t* client, char const* name, ccl_event_keys_t* keys) {
+    if (!name) name = "";
     std::lock_guard<std::mutex> lock(zel::ccl::st_mutex);
     Recorder& r = Recorder::instance();
     if (r.emitResult != 0) return r.emitResult;
@@ -51,16 +59,21 @@ ccl_client_t* ccl_init(const char* app_id, const char* version) {
     Recorder& r = Recorder::instance();
     r.inits.push_back(std::string(app_id) + " " + version);
     if (r.failInit) return nullptr;
-    return new ccl_client{app_id};
+    return zel::ccl::prv_clients().insert(std::make_unique<ccl_client>(ccl_client{app_id})).first->get();
 }
 
-void ccl_shutdown(ccl_client_t* client) {
-    if (!client) return;
-    {
-        std::lock_guard<std::mutex> lock(zel::ccl::st_mutex);
-        Recorder::instance().shutdowns.push_back(client->appId);
-    }
-    delete client;
+int ccl_shutdown(ccl_client_t* client) {
+    if (!client) return -1;
+    std::lock_guard<std::mutex> lock(zel::ccl::st_mutex);
+    Recorder& r = Recorder::instance();
+    r.shutdowns.push_back(client->appId);
+    auto& clients = zel::ccl::prv_clients();
+    for (auto it = clients.begin(); it != clients.end(); ++it)
+        if (it->get() == client) {
+            clients.erase(it);
+            break;
+        }
+    return r.shutdownResult;
 }
 
 ccl_event_keys_t* ccl_event_keys_create(void) {
@@ -95,6 +108,28 @@ int ccl_oncustom_event(ccl_client_t* client, const char* name, ccl_event_keys_t*
 
 int ccl_oncorporateliable_event(ccl_client_t* client, const char* name, ccl_event_keys_t* keys) {
     return emit("corporateliable", client, name, keys);
+}
+
+int ccl_onapplication_start(ccl_client_t* client, ccl_event_keys_t* keys) {
+    return emit("start", client, nullptr, keys);
+}
+
+int ccl_onapplication_end(ccl_client_t* client, ccl_event_keys_t* keys) { return emit("end", client, nullptr, keys); }
+
+int ccl_onapplication_foreground(ccl_client_t* client, ccl_event_keys_t* keys) {
+    return emit("foreground", client, nullptr, keys);
+}
+
+int ccl_onapplication_background(ccl_client_t* client, ccl_event_keys_t* keys) {
+    return emit("background", client, nullptr, keys);
+}
+
+int ccl_onapplication_error(ccl_client_t* client, ccl_event_keys_t* keys) {
+    return emit("error", client, nullptr, keys);
+}
+
+int ccl_oncontent_view(ccl_client_t* client, const char* name, ccl_event_keys_t* keys) {
+    return emit("contentview", client, name, keys);
 }
 
 }  // extern "C"

@@ -42,6 +42,8 @@ public:
     void emitSwipeDown() { emit swipeDown(); }
     void emitAsleep() { emit asleep(); }
     void emitAwake() { emit awake(); }
+    // Qt's own signal, private to QCoreApplication: raised through the meta-object.
+    void emitAboutToQuit() { QMetaObject::invokeMethod(this, "aboutToQuit", Qt::DirectConnection); }
 
 signals:
     void thumbnail();

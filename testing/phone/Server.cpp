@@ -9,8 +9,9 @@ void Server::add(Phone& phone, std::int64_t registrationId) {
     registerPin(phone.pin(), registrationId);
 }
 
-bool Server::addContact(Phone const& phone, Phone const& other, std::string const& displayName) {
-    return StandInServer::addContact(phone.pin(), other.pin(), displayName);
+bool Server::addContact(Phone const& phone, Phone const& other, std::string const& displayName,
+                        boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
+    return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
 }
 
 }  // namespace pav::testing::phone

@@ -31,8 +31,10 @@ public:
 
     // The phone trusts the server and registers with this id.
     void add(Phone& phone, std::int64_t registrationId);
-    // The server's contact list of the phone gains the other phone.
-    bool addContact(Phone const& phone, Phone const& other, std::string const& displayName);
+    // The server's contact list of the phone gains the other phone, with the client version the
+    // server reports for it, if given.
+    bool addContact(Phone const& phone, Phone const& other, std::string const& displayName,
+                    boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
 };
 
 }  // namespace pav::testing::phone

@@ -62,9 +62,10 @@ std::vector<std::string> StandInServer::contactsOf(std::string const& pin) const
     return pins;
 }
 
-bool StandInServer::addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName) {
+bool StandInServer::addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
+                               boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
     ContactList& list = m_lists[pin];
-    list.contacts[contactPin] = Contact{displayName, registrationId(contactPin)};
+    list.contacts[contactPin] = Contact{displayName, registrationId(contactPin), clientVersion};
     list.untold.erase(contactPin);
     // The first change after the set-up's list (version 1) is version 2.
     list.version = std::max<std::uint32_t>(list.version, 1);
@@ -92,8 +93,8 @@ void StandInServer::prv_introduce(std::string const& pin) {
     for (std::string const& other : m_registered) {
         if (other == pin) continue;
         // Its name is its PIN until the phone says more.
-        prv_add(pin, other, Contact{other, registrationId(other)});
-        for (std::string const& frame : prv_add(other, pin, Contact{pin, registrationId(pin)})) {
+        prv_add(pin, other, Contact{other, registrationId(other), boost::none});
+        for (std::string const& frame : prv_add(other, pin, Contact{pin, registrationId(pin), boost::none})) {
             if (!m_peer.deliver(other, "ORV_IM", frame).empty()) continue;
             // Gone: it learns of the contact with its next change.
             ContactList& list = m_lists[other];
@@ -127,9 +128,7 @@ std::vector<std::string> StandInServer::prv_change(std::string const& pin,
     ContactList& list = m_lists[pin];
     std::vector<std::unique_ptr<im::Contact>> contacts;
     for (std::string const& contactPin : contactPins) {
-        Contact const& contact = list.contacts[contactPin];
-        contacts.push_back(std::make_unique<im::Contact>(contactPin, contact.displayName, boost::none, boost::none,
-                                                         contact.registrationId));
+        contacts.push_back(prv_entry(contactPin, list.contacts[contactPin]));
     }
     ++list.version;
     im::ContactListUpdate const change(listOf(std::move(contacts)), 0, boost::none, boost::none, boost::none, true,
@@ -165,10 +164,18 @@ void StandInServer::prv_keep(ContactList& list, im::ContactListUpdate const& cha
                     it = it->first == pin || (id != 0 && it->second.registrationId == id) ? list.contacts.erase(it)
                                                                                           : std::next(it);
             } else if ((action == im::ActionId::Add || action == im::ActionId::Update) && !pin.empty()) {
-                list.contacts[pin] = Contact{contact->displayName().value_or(pin), id};
+                // The version the server reports for the contact stays.
+                Contact& kept = list.contacts[pin];
+                kept.displayName = contact->displayName().value_or(pin);
+                kept.registrationId = id;
             }
         }
     }
+}
+
+std::unique_ptr<im::Contact> StandInServer::prv_entry(std::string const& pin, Contact const& contact) {
+    return std::make_unique<im::Contact>(pin, contact.displayName, boost::none, boost::none, contact.registrationId,
+                                         contact.clientVersion);
 }
 
 std::vector<std::string> StandInServer::prv_answerRequest(Entry const& entry) {
@@ -181,9 +188,7 @@ std::vector<std::string> StandInServer::prv_answerRequest(Entry const& entry) {
     boost::optional<int> part, parts;
     if (request.requestType() != im::ContactListUpdateRequestType::GetContactListVersion) {
         std::vector<std::unique_ptr<im::Contact>> contacts;
-        for (auto const& [pin, contact] : list.contacts)
-            contacts.push_back(std::make_unique<im::Contact>(pin, contact.displayName, boost::none, boost::none,
-                                                             contact.registrationId));
+        for (auto const& [pin, contact] : list.contacts) contacts.push_back(prv_entry(pin, contact));
         categories = listOf(std::move(contacts));
         part = parts = 1;
     }

@@ -9,19 +9,24 @@
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
+#include "protocol/orv_im/ClientVersion.h"
 #include "testing/server/KeyNegoServer.h"
 #include "testing/server/SharedGroupServer.h"
+
+#include <boost/optional.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace orv::orv_im {
+class Contact;
 class ContactListUpdate;
-}
+}  // namespace orv::orv_im
 
 namespace pav::testing::server {
 
@@ -51,9 +56,11 @@ public:
     // it (off by default): the server's lists change and reach the phones as deltas.
     void introduce(bool on) { m_introduce = on; }
     void onRegistration(RegistrationObserver observer) { m_registrationObserver = std::move(observer); }
-    // The server's contact list of the phone gains a contact: a change at the list's next version.
-    // False when the phone is not attached.
-    bool addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName);
+    // The server's contact list of the phone gains a contact: a change at the list's next version,
+    // with the client version the server reports for the contact, if given. False when the phone is
+    // not attached.
+    bool addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
+                    boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
     // The PINs on the server's contact list of the phone.
     std::vector<std::string> contactsOf(std::string const& pin) const;
     // Group tokens name the picture cloud at this host.
@@ -63,6 +70,7 @@ private:
     struct Contact {
         std::string displayName;
         std::int64_t registrationId = 0;
+        boost::optional<orv::orv_im::ClientVersion::type> clientVersion;
     };
     struct ContactList {
         // The version the phone holds, as far as the server knows; 0: it has no list yet.
@@ -81,6 +89,8 @@ private:
     std::vector<std::string> prv_change(std::string const& pin, std::vector<std::string> const& contactPins);
     std::vector<std::string> prv_takeChange(Entry const& entry);
     std::vector<std::string> prv_answerRequest(Entry const& entry);
+    // The list entry the phones get for the contact of the PIN.
+    static std::unique_ptr<orv::orv_im::Contact> prv_entry(std::string const& pin, Contact const& contact);
     void prv_keep(ContactList& list, orv::orv_im::ContactListUpdate const& change);
 
     ServerPeer& m_peer;

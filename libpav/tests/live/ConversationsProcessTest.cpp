@@ -4,19 +4,18 @@
 // invitation seeded in A's store answered from A's UI.
 #include "CapturePipe.h"
 #include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/tests/support.h"
 #include "pav/ConversationManager.h"
 #include "pav/ListApiMultiplexer.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
-#include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QMetaEnum>
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -71,21 +70,11 @@ QList<int> toldStatuses(CorePhone& phone, const QString& chat) {
 
 QString text(int n) { return QStringLiteral("b%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-class ConversationsProcessTest : public pav::testing::phone::TwoCorePhones {
+class ConversationsProcessTest : public test::TwoCorePhonesTest {
 protected:
-    ConversationsProcessTest() { PPSManager::setRetrySpeedUp(10); }
-    ~ConversationsProcessTest() override {
-        PPSManager::setRetrySpeedUp(1);
-        TypeNotificationHandler::setTestExpiry(0);
-    }
+    ConversationsProcessTest() { m_timeoutMs = 120000; }
+    ~ConversationsProcessTest() override { TypeNotificationHandler::setTestExpiry(0); }
 
-    std::string run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 120000);
-        if (!stuck.empty())
-            std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"
-                      << m_log.lines.join('\n').toStdString() << "\n";
-        return stuck;
-    }
     // The phones start, set up and become contacts; each gets a UI whose chat list has arrived.
     void start(orv::test::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
@@ -115,7 +104,6 @@ protected:
         return n;
     }
 
-    iface::testing::LogCapture m_log;
     std::unique_ptr<Ui> m_uiA;
     std::unique_ptr<Ui> m_uiB;
 };

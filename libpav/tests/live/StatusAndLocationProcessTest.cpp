@@ -2,8 +2,10 @@
 // addition, a change and a removal of a custom status, and asked again once every handle went;
 // a place shared from phone A to phone B, in A's list under its uiId and in B's store as a
 // received location message.
+#include "CoreLog.h"
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
 #include "UiPipe.h"
 #include "iface/tests/support.h"
 #include "pav/ListApiMultiplexer.h"
@@ -14,11 +16,8 @@
 #include "testing/LoopRunner.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
-#include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 namespace pav {
 namespace {
@@ -33,15 +32,6 @@ StatusType custom(StatusManager::List& list, const QString& text) {
     for (int i = 0; i < list.size(); ++i)
         if (!list.at(i).readOnly() && list.at(i).status() == text) return list.at(i);
     return StatusType();
-}
-
-// How often the core was asked for the whole status list.
-int statusListRequests(const std::string& log) {
-    int count = 0;
-    for (std::size_t at = log.find("\"requestListAll\" type=\"status\""); at != std::string::npos;
-         at = log.find("\"requestListAll\" type=\"status\"", at + 1))
-        ++count;
-    return count;
 }
 
 using StatusManagerProcessTest = test::CorePhoneTest;
@@ -95,7 +85,7 @@ TEST_F(StatusManagerProcessTest, TheUisStatusesFollowTheCoresList) {
             "every handle released, the list is asked for again",
             [&] {
                 EXPECT_EQ(statuses->size(), builtIn);
-                EXPECT_EQ(statusListRequests(m_phone.log()), 1);
+                EXPECT_EQ(test::listRequestsLogged(m_phone.log(), "status"), 1);
                 statuses.reset();
                 statuses = manager->statuses();
             },
@@ -103,7 +93,7 @@ TEST_F(StatusManagerProcessTest, TheUisStatusesFollowTheCoresList) {
         .step("the second list is the core's", [&] {
             EXPECT_EQ(statuses->size(), builtIn);
             EXPECT_EQ(statuses->indexOfKey(id), -1);
-            EXPECT_EQ(statusListRequests(m_phone.log()), 2);
+            EXPECT_EQ(test::listRequestsLogged(m_phone.log(), "status"), 2);
         });
     ASSERT_EQ(run(script), "");
     statuses.reset();
@@ -111,23 +101,9 @@ TEST_F(StatusManagerProcessTest, TheUisStatusesFollowTheCoresList) {
     EXPECT_EQ(m_phone.query("select count(*) from Statuses where Status = 'Lunch' or Status like 'At the%'"), "0\n");
 }
 
-class LocationShareProcessTest : public pav::testing::phone::TwoCorePhones {
+class LocationShareProcessTest : public test::TwoCorePhonesTest {
 protected:
-    LocationShareProcessTest() { PPSManager::setRetrySpeedUp(10); }
-    ~LocationShareProcessTest() override {
-        PPSManager::setRetrySpeedUp(1);
-        RandomUtil::setSource({});
-    }
-
-    std::string run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 90000);
-        if (!stuck.empty())
-            std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"
-                      << m_log.lines.join('\n').toStdString() << "\n";
-        return stuck;
-    }
-
-    iface::testing::LogCapture m_log;
+    ~LocationShareProcessTest() override { RandomUtil::setSource({}); }
 };
 
 // The place as A's list holds it, by its uiId.

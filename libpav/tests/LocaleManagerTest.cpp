@@ -1,0 +1,147 @@
+// The locale manager without a settings object: a language switch installs a translation made here
+// and re-runs what tracked the manager; a language without a file logs its name and tells nobody; a
+// clock event tells everybody.
+#include "TranslationFile.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/tests/support.h"
+#include "pavui/LocaleManager.h"
+#include "platform/sysroot/sysroot.h"
+#include "platform/system/LocaleHandler.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace pavui {
+namespace {
+
+using wm::system::LocaleHandler;
+
+class LocaleManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        setenv(zel::sysroot::environmentName, m_root.path().toUtf8().constData(), 1);
+        const QString folder = m_root.path() + "/app/native/translations/qm";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(
+            pav::test::writeTranslationFile(folder + "/pav_de_DE.qm", {{"QObject", "Today at %1", "Heute um %1"}}));
+        LocaleHandler::setSystemLocale(QLocale("en_US"));
+    }
+    void TearDown() override {
+        LocaleHandler::setSystemLocale(QLocale("en_US"));
+        unsetenv(zel::sysroot::environmentName);
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(LocaleManagerTest, ALanguageSwitchInstallsItsTranslationAndReRunsTrackers) {
+    iface::testing::LogCapture log;
+    LocaleManager::Handle manager(new LocaleManager);
+    EXPECT_EQ(log.count("Unable to load locale file: \"pav_en_US\""), 1);
+    EXPECT_EQ(log.count("Unable to open settings pps: "), 1);
+    EXPECT_FALSE(manager->is24HourClock());
+
+    int runs = 0;
+    QString text;
+    auto tracker = iface::ObservableMonitor::createShared(
+        [&] {
+            ++runs;
+            manager->noteRead();
+            text = QCoreApplication::translate("QObject", "Today at %1");
+        },
+        QString(), true);
+    int untracked = 0;
+    auto other = iface::ObservableMonitor::createShared([&] { ++untracked; }, QString(), true);
+    iface::testing::turnLoop();
+    ASSERT_EQ(runs, 1);
+    EXPECT_EQ(text, "Today at %1");
+
+    struct Step {
+        const char* locale;
+        int runs;
+        const char* text;
+        const char* logged;
+    } const steps[] = {
+        {"de_DE", 2, "Heute um %1", nullptr},
+        // No file: the last texts stay until something else re-runs them.
+        {"fr_FR", 2, "Heute um %1", "Unable to load locale file: \"pav_fr_FR\""},
+        {"de_DE", 3, "Heute um %1", nullptr},
+    };
+    for (const Step& step : steps) {
+        log.lines.clear();
+        LocaleHandler::setSystemLocale(QLocale(step.locale));
+        iface::testing::turnLoop();
+        SCOPED_TRACE(step.locale);
+        EXPECT_EQ(QLocale().name(), step.locale);
+        EXPECT_EQ(runs, step.runs);
+        EXPECT_EQ(text, step.text);
+        // The process's own manager, when another test made it, may log the same line.
+        EXPECT_EQ(log.count("Unable to load locale file"), step.logged ? log.count(step.logged) : 0);
+        if (step.logged) {
+            EXPECT_GE(log.count(step.logged), 1);
+        }
+    }
+    EXPECT_EQ(untracked, 1);
+}
+
+TEST_F(LocaleManagerTest, ClockEventsNotifyAndANullEventIsLogged) {
+    LocaleManager::Handle manager(new LocaleManager);
+    int runs = 0;
+    auto tracker = iface::ObservableMonitor::createShared(
+        [&] {
+            ++runs;
+            manager->noteRead();
+        },
+        QString(), true);
+    iface::testing::turnLoop();
+    ASSERT_EQ(runs, 1);
+
+    wm::AbstractNfxEventHandler::postEvent(clock_get_domain(), CLOCK_EVENT_TIME_CHANGED);
+    iface::testing::turnLoop();
+    EXPECT_EQ(runs, 2);
+
+    iface::testing::LogCapture log;
+    manager->event(static_cast<nfx_event_t*>(nullptr));
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_VISIBLE);
+    iface::testing::turnLoop();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(log.count("Received null event"), 1);
+}
+
+TEST_F(LocaleManagerTest, TheInstanceIsOneAndTrackLocaleReadsIt) {
+    LocaleManager::Handle first = LocaleManager::instance();
+    EXPECT_EQ(first, LocaleManager::instance());
+    EXPECT_EQ(first->localeHandler()->type(), 1);
+    int runs = 0;
+    auto tracker = iface::ObservableMonitor::createShared(
+        [&] {
+            ++runs;
+            LocaleManager::trackLocale();
+        },
+        QString(), true);
+    iface::testing::turnLoop();
+    wm::AbstractNfxEventHandler::postEvent(clock_get_domain(), CLOCK_EVENT_TIME_CHANGED);
+    iface::testing::turnLoop();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(LocaleCompareTest, CollatedAndCaseInsensitiveComparisons) {
+    LocaleHandler::setSystemLocale(QLocale("sv_SE"));
+    // Swedish sorts "ä" after "z"; German beside "a".
+    EXPECT_GT(LocaleManager::compareStrings(QString::fromUtf8("\xc3\xa4"), "z"), 0);
+    LocaleHandler::setSystemLocale(QLocale("de_DE"));
+    EXPECT_LT(LocaleManager::compareStrings(QString::fromUtf8("\xc3\xa4"), "z"), 0);
+    LocaleHandler::setSystemLocale(QLocale("en_US"));
+    EXPECT_EQ(LocaleManager::compareStrings("abc", "abc"), 0);
+    EXPECT_EQ(LocaleManager::compareStringsIgnoringCase("Abc", "aBC"), 0);
+    EXPECT_LT(LocaleManager::compareStringsIgnoringCase("abc", "ABD"), 0);
+}
+
+}  // namespace
+}  // namespace pavui

@@ -1,0 +1,38 @@
+// Test helper: the fixture of the live tests on two phones' messaging cores, the test server
+// between them; the pipe's retries run ten times faster than the delays the log names.
+#ifndef PAV_LIBPAV_TESTS_LIVE_TWOCOREPHONESTEST_H
+#define PAV_LIBPAV_TESTS_LIVE_TWOCOREPHONESTEST_H
+
+#include "iface/tests/support.h"
+#include "pav/PPSManager.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/Story.h"
+#include "testing/phone/TwoCorePhones.h"
+
+#include <iostream>
+#include <string>
+
+namespace pav::test {
+
+class TwoCorePhonesTest : public pav::testing::phone::TwoCorePhones {
+protected:
+    TwoCorePhonesTest() { PPSManager::setRetrySpeedUp(10); }
+    ~TwoCorePhonesTest() override { PPSManager::setRetrySpeedUp(1); }
+
+    // Runs the story; the step it stuck at, with the ends of the logs on stderr.
+    std::string run(orv::test::Script& script) {
+        const std::string stuck = script.run(m_loop, m_timeoutMs);
+        if (!stuck.empty())
+            std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"
+                      << m_log.lines.join('\n').toStdString() << "\n";
+        return stuck;
+    }
+
+    // How long a story may take before it counts as stuck.
+    int m_timeoutMs = 90000;
+    iface::testing::LogCapture m_log;
+};
+
+}  // namespace pav::test
+
+#endif
