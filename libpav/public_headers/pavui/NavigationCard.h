@@ -1,0 +1,48 @@
+// An invocation card: one navigation pane as the whole application scene once its first page is in,
+// and the card's end ("closed", "error:...") reported to the invoking application.
+#ifndef PAVUI_NAVIGATIONCARD_H
+#define PAVUI_NAVIGATIONCARD_H
+
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+#include "platform/system/InvokeManager.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+namespace pavui {
+
+class AllServices;
+
+class NavigationCard : public QObject {
+    Q_OBJECT
+public:
+    // The invocation manager is not owned.
+    NavigationCard(SpNavigationContext navigationContext, QSharedPointer<AllServices> services,
+                   SpActivityContext activityContext, wm::system::InvokeManager* invokeManager,
+                   QObject* parent = nullptr);
+
+    SpNavigationContext navigationContext() const { return m_navigationContext; }
+    SpActivityContext activityContext() const { return m_activityContext; }
+
+    void sendDone(const QString& reason);
+    // Done with the reason "error:" followed by the text.
+    void sendError(const QString& text);
+
+public slots:
+    void onFirstPagePushed();
+    // A card this card invoked has ended; logged only here.
+    virtual void handleCardClosed(const wm::system::CardDoneMessage& message);
+    virtual void onLastPagePopRequested();
+
+protected:
+    SpNavigationContext m_navigationContext;
+    QSharedPointer<AllServices> m_services;
+    SpActivityContext m_activityContext;
+    wm::system::InvokeManager* m_invokeManager;
+};
+
+}  // namespace pavui
+
+#endif

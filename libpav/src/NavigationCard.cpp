@@ -1,0 +1,59 @@
+#include "pavui/NavigationCard.h"
+
+#include "pav/Log.h"
+#include "platform/rillwork/Application.h"
+
+#include <utility>
+
+namespace pavui {
+
+using wm::system::CardDoneMessage;
+
+NavigationCard::NavigationCard(SpNavigationContext navigationContext, QSharedPointer<AllServices> services,
+                               SpActivityContext activityContext, wm::system::InvokeManager* invokeManager,
+                               QObject* parent)
+    : QObject(parent),
+      m_navigationContext(std::move(navigationContext)),
+      m_services(std::move(services)),
+      m_activityContext(std::move(activityContext)),
+      m_invokeManager(invokeManager) {
+    connect(m_invokeManager, &wm::system::InvokeManager::childCardDone, this, &NavigationCard::handleCardClosed);
+    connect(m_navigationContext.data(), &NavigationContext::firstPagePushed, this, &NavigationCard::onFirstPagePushed);
+    connect(m_navigationContext.data(), &NavigationContext::handleLastPagePop, this,
+            &NavigationCard::onLastPagePopRequested);
+}
+
+void NavigationCard::sendDone(const QString& reason) {
+    PAV_LOG(pav::LogFilter::Info) << "sending done message";
+    CardDoneMessage message;
+    message.setReason(reason);
+    m_invokeManager->sendCardDone(message);
+}
+
+void NavigationCard::sendError(const QString& text) {
+    PAV_LOG(pav::LogFilter::Info) << "sending error message";
+    CardDoneMessage message;
+    message.setReason(QStringLiteral("error:") + text);
+    m_invokeManager->sendCardDone(message);
+}
+
+void NavigationCard::onFirstPagePushed() {
+    if (auto* application = wm::rillwork::Application::instance())
+        application->setScene(m_navigationContext->navigationPane());
+    else
+        PAV_LOG(pav::LogFilter::Warning) << "no application to show the card in";
+    disconnect(m_navigationContext.data(), &NavigationContext::firstPagePushed, this,
+               &NavigationCard::onFirstPagePushed);
+}
+
+void NavigationCard::handleCardClosed(const CardDoneMessage& message) {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "PAV Card closing \"" << message.reason() << '"';
+}
+
+void NavigationCard::onLastPagePopRequested() {
+    PAV_LOG(pav::LogFilter::Info) << "all pages popped";
+    sendDone(QStringLiteral("closed"));
+}
+
+}  // namespace pavui

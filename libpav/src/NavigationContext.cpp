@@ -1,0 +1,117 @@
+#include "pavui/NavigationContext.h"
+
+#include "pav/Log.h"
+#include "pavui/Activity.h"
+
+namespace pavui {
+
+namespace {
+
+const char st_activityProperty[] = "PROP_ACT";
+const char st_showBackProperty[] = "PROP_SHOWBACK";
+
+}  // namespace
+
+using wm::rillwork::NavigationPane;
+using wm::rillwork::Page;
+
+NavigationContext::NavigationContext(NavigationPane* pane, QObject* parent) : QObject(parent), m_pane(pane) {
+    m_pane->setPeekEnabled(true);
+    connect(m_pane, &NavigationPane::popTransitionEnded, this, &NavigationContext::popTransitionEnded);
+    connect(m_pane, &NavigationPane::pushTransitionEnded, this, &NavigationContext::pushTransitionEnded);
+}
+
+int NavigationContext::activityMetaTypeId() {
+    static const int st_id = qRegisterMetaType<QPointer<Activity>>("QPointer<pavui::Activity>");
+    return st_id;
+}
+
+Activity* NavigationContext::prv_activityOf(const Page* page) {
+    if (!page) return nullptr;
+    QVariant value = page->property(st_activityProperty);
+    if (!value.canConvert(activityMetaTypeId())) return nullptr;
+    return value.value<QPointer<Activity>>();
+}
+
+void NavigationContext::push(Activity* activity, bool showBack, bool forcePush) {
+    if (m_pushInProgress) return;
+    Page* page = activity ? activity->page() : nullptr;
+    if (!page) {
+        PAV_LOG(pav::LogFilter::Warning) << "push without a page";
+        return;
+    }
+    m_pushInProgress = true;
+    if (Activity* covered = prv_activityOf(m_pane->top())) covered->onVisibilityChanged(false);
+
+    page->setProperty(st_activityProperty, QVariant::fromValue(QPointer<Activity>(activity)));
+    page->setProperty(st_showBackProperty, showBack);
+    activity->setParent(page);
+    m_pane->setBackButtonsVisible(showBack);
+
+    if (m_pane->count() == 0 && !forcePush) {
+        m_pane->insert(0, page);
+        m_pushInProgress = false;
+        emit firstPagePushed();
+    } else {
+        m_pane->push(page);
+    }
+    activity->onVisibilityChanged(true);
+    if (m_pane->count() == 2) emit topPageVisibilityChanged(false);
+}
+
+void NavigationContext::replaceTop(Activity* activity, bool showBack) {
+    if (m_pane->count() == 0) {
+        PAV_LOG(pav::LogFilter::Warning) << "Attempt to replace top page when no pages have been pushed";
+        return;
+    }
+    // Dropped like any push during a push; remembered, the page would go without its replacement.
+    if (m_pushInProgress) return;
+    m_pageToReplace = m_pane->top();
+    push(activity, showBack, true);
+}
+
+void NavigationContext::performPop(Activity* activity) {
+    m_pushInProgress = false;
+    Page* page = activity ? activity->page() : nullptr;
+    if (page && page == m_pane->top()) {
+        PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                      << "performPop";
+        m_pane->pop();
+        if (m_pane->count() == 1)
+            emit topPageVisibilityChanged(true);
+        else if (m_pane->count() == 0)
+            emit handleLastPagePop();
+        return;
+    }
+    PAV_LOG(pav::LogFilter::Info) << "Finishing non-top page, support for this will be deprecated! See '#replaceTop()'";
+    finish(page);
+}
+
+void NavigationContext::finish(Page* page) {
+    if (!page) {
+        PAV_LOG(pav::LogFilter::Warning) << "Page was NULL!";
+    } else {
+        if (Activity* activity = prv_activityOf(page)) activity->onFinish();
+        m_pane->remove(page);
+        page->setParent(nullptr);
+        delete page;
+    }
+    if (Page* top = m_pane->top()) {
+        if (Activity* activity = prv_activityOf(top)) activity->onVisibilityChanged(true);
+        QVariant showBack = top->property(st_showBackProperty);
+        m_pane->setBackButtonsVisible(!showBack.isValid() || showBack.toBool());
+    }
+}
+
+void NavigationContext::popTransitionEnded(Page* page) { finish(page); }
+
+void NavigationContext::pushTransitionEnded(Page* page) {
+    m_pushInProgress = false;
+    if (m_pageToReplace) {
+        Page* replaced = m_pageToReplace;
+        m_pageToReplace.clear();
+        finish(replaced);
+    }
+}
+
+}  // namespace pavui

@@ -1,0 +1,62 @@
+#include "pavui/UiServices.h"
+
+#include "pav/FileSystemManager.h"
+#include "pavui/ApplicationStateMonitor.h"
+#include "pavui/NetworkManager.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/UILayoutManager.h"
+#include "pavui/UIStyleManager.h"
+#include "pavui/VkbManager.h"
+
+namespace pavui {
+
+QSharedPointer<UiServices> UiServices::create() { return QSharedPointer<UiServices>(new UiServices); }
+
+UiServices::UiServices() : m_applicationStateMonitor(new ApplicationStateMonitor) {}
+
+UiServices::~UiServices() {
+    m_uiLayoutManager.reset();
+    m_uiStyleManager.reset();
+    m_timestampManager.reset();
+    m_vkbManager.reset();
+    m_networkManager.reset();
+    m_fileSystemManager.reset();
+    m_videoChatManager.reset();
+    m_applicationStateMonitor.reset();
+    m_wmidManager.reset();
+}
+
+template <class T, class Make>
+QSharedPointer<T> UiServices::prv_lazy(QSharedPointer<T>& field, Make make) {
+    if (!field) field = QSharedPointer<T>(make());
+    return field;
+}
+
+LocaleManager::Handle UiServices::localeManager() const { return LocaleManager::instance(); }
+
+QSharedPointer<pav::FileSystemManager> UiServices::fileSystemManager() {
+    return prv_lazy(m_fileSystemManager, [] { return new pav::FileSystemManager; });
+}
+
+QSharedPointer<NetworkManager> UiServices::networkManager() {
+    return prv_lazy(m_networkManager, [] { return new NetworkManager; });
+}
+
+QSharedPointer<VkbManager> UiServices::vkbManager() {
+    return prv_lazy(m_vkbManager, [] { return new VkbManager; });
+}
+
+QSharedPointer<TimestampManager> UiServices::timestampManager() {
+    return prv_lazy(m_timestampManager,
+                    [] { return new TimestampManager(LocaleManager::instance()->localeHandler()); });
+}
+
+QSharedPointer<UIStyleManager> UiServices::uiStyleManager() {
+    return prv_lazy(m_uiStyleManager, [] { return new UIStyleManager; });
+}
+
+QSharedPointer<UILayoutManager> UiServices::uiLayoutManager() {
+    return prv_lazy(m_uiLayoutManager, [] { return new UILayoutManager; });
+}
+
+}  // namespace pavui
