@@ -97,6 +97,12 @@ QSharedPointer<JsonWriter> ChannelManager::prv_request(const char* name) {
 
 void ChannelManager::prv_send(const QSharedPointer<JsonWriter>& request) { m_multiplexer->pipe()->send(request); }
 
+void ChannelManager::prv_sendForChannel(const char* name, const QString& channelUri) {
+    const QSharedPointer<JsonWriter> request = prv_request(name);
+    request->addAttribute(QStringLiteral("channelUri"), channelUri);
+    prv_send(request);
+}
+
 void ChannelManager::prv_sendListRequest(const char* name, const char* type,
                                          const boost::function<void(JsonWriter&)>& fillElement) {
     const QSharedPointer<JsonWriter> request = prv_request(name);
@@ -198,22 +204,14 @@ void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringLis
 }
 
 void ChannelManager::markChannelAcknowledged(const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelMarkAsAcknowledged");
-    request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    prv_send(request);
+    prv_sendForChannel("channelMarkAsAcknowledged", channelUri);
 }
 
 void ChannelManager::markChannelVisited(const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelMarkAsVisited");
-    request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    prv_send(request);
+    prv_sendForChannel("channelMarkAsVisited", channelUri);
 }
 
-void ChannelManager::markChannelRead(const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelMarkAsRead");
-    request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    prv_send(request);
-}
+void ChannelManager::markChannelRead(const QString& channelUri) { prv_sendForChannel("channelMarkAsRead", channelUri); }
 
 void ChannelManager::acceptChannelInvitation(const QString& invitationId) {
     const QSharedPointer<JsonWriter> request = prv_request("channelInvitationAccept");

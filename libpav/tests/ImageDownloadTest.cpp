@@ -89,10 +89,12 @@ protected:
             },
             url, true);
     }
-    void routePicture(const std::string& path, int width) {
+    // A picture that width wide, after a pause of the server's.
+    void routePicture(const std::string& path, int width, int stallMs = 0) {
         WebServices::Route r;
         r.path = path;
         r.bytes = testing::encodePicture(testing::makePicture(width, 8), "png");
+        r.stallMs = stallMs;
         m_web.route(r);
     }
     int gets(const std::string& path) {
@@ -134,11 +136,7 @@ TEST_F(ImageDownloadTest, PicturesComeScaledWithTheCloudHeaders) {
 }
 
 TEST_F(ImageDownloadTest, OneGetServesEveryHolderOfThePendingUrl) {
-    WebServices::Route r;
-    r.path = "/one.png";
-    r.bytes = testing::encodePicture(testing::makePicture(16, 8), "png");
-    r.stallMs = 200;
-    m_web.route(r);
+    routePicture("/one.png", 16, 200);
     const ImageDownloadRequest request(QUrl(url("/one.png")), 0, 10);
     const auto first = m_manager->observableFor(request);
     EXPECT_EQ(m_manager->observableFor(request), first);
@@ -171,11 +169,7 @@ TEST_F(ImageDownloadTest, FailuresKeepTheDefaultPictureAndAreNotRetried) {
 }
 
 TEST_F(ImageDownloadTest, TheLastHolderGoneAbortsTheDownload) {
-    WebServices::Route r;
-    r.path = "/slow.png";
-    r.bytes = testing::encodePicture(testing::makePicture(16, 8), "png");
-    r.stallMs = 300;
-    m_web.route(r);
+    routePicture("/slow.png", 16, 300);
     QList<int> seen;
     auto viewer = show(url("/slow.png"), 0, 0, &seen);
     iface::testing::turnLoop();
@@ -208,11 +202,7 @@ TEST_F(ImageDownloadTest, ARedirectedReplyFindsNoDownload) {
 
 TEST_F(ImageDownloadTest, AStalledServerRunsIntoTheTimeOut) {
     m_manager->downloader().setTimeout(300);
-    WebServices::Route r;
-    r.path = "/stall.png";
-    r.bytes = testing::encodePicture(testing::makePicture(16, 8), "png");
-    r.stallMs = 3000;
-    m_web.route(r);
+    routePicture("/stall.png", 16, 3000);
     QList<int> seen;
     auto viewer = show(url("/stall.png"), 0, 0, &seen);
     ASSERT_TRUE(waitFor([&] { return m_log.has("Download timed out: "); }));
