@@ -1,14 +1,19 @@
 // The channel manager against a core whose channels client talks to the web services' stand-in:
 // following by URI and by PIN, an owned channel refused before anything is sent, the core's refusals
-// with the request's cookie, a comment, statistics and leaving, the lists following the core.
+// with the request's cookie, a comment, statistics, a post with a picture taken back after it failed,
+// and leaving; the lists follow the core.
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "UiPipe.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/ChannelManager.h"
+#include "pav/FileSystemManager.h"
 #include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
 
 namespace pav {
 namespace {
@@ -51,6 +56,11 @@ protected:
         m_signals = m_signals.filter(QRegExp("^(?!subscribeError 4 )"));
         return m_signals.size() != before;
     }
+    // One pending post, failed.
+    bool pendingFailed() {
+        const ChannelManager::PendingPosts posts = m_manager->pendingPosts();
+        return posts.size() == 1 && posts.at(0).isFailed();
+    }
     // Requests with a body holding the piece.
     int requests(const std::string& method, const std::string& path, const std::string& piece) {
         int n = 0;
@@ -68,6 +78,7 @@ protected:
 
 TEST_F(ChannelsProcessTest, FollowingCommentingAndLeavingThroughTheCore) {
     QString cookie;
+    QString staged;
     orv::test::Script script;
     seed(script,
          "insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel, "
@@ -149,8 +160,28 @@ TEST_F(ChannelsProcessTest, FollowingCommentingAndLeavingThroughTheCore) {
             },
             afterUiEvents([&] { return m_signals.size() == 2; }))
         .step(
+            "a post with a picture to the owned channel goes with a staged copy, which the core cannot send",
+            [&] {
+                ASSERT_TRUE(QImage(20, 10, QImage::Format_RGB32).save(m_home.path() + "/photo.jpg"));
+                m_manager->addPendingPost(own, "text", "title", m_home.path() + "/photo.jpg");
+            },
+            afterUiEvents([&] { return pendingFailed(); }))
+        .step(
+            "the failed post is taken back and its staged picture goes with it",
+            [&] {
+                const PendingChannelPost post = m_manager->pendingPosts().at(0);
+                staged = post.imagePath();
+                EXPECT_TRUE(QFileInfo(staged).fileName().startsWith("pendingPost_"));
+                EXPECT_EQ(QFileInfo(staged).absolutePath(),
+                          QFileInfo(FileSystemManager::transferDirectory()).absoluteFilePath());
+                EXPECT_TRUE(QFileInfo::exists(staged));
+                m_manager->removeFailedPendingPosts({post});
+            },
+            afterUiEvents([&] { return m_manager->pendingPosts().size() == 0; }))
+        .step(
             "leaving a followed channel unsubscribes and the list drops it",
             [&] {
+                EXPECT_FALSE(QFileInfo::exists(staged));
                 // A phone not registered with the service cannot comment: the core's "GeneralFailure" is no
                 // name of the UI's.
                 EXPECT_EQ(m_signals, QStringList({"commentError 5 ", "stats stats-1 NFC=3 SEARCH=7"}));
