@@ -14,11 +14,23 @@ const F st_fields[] = {
     F::textField("channelUri", &D::channelUri),
     F::textField("inviteMessage", &D::inviteMessage),
     F::textField("userUri", &D::userUri),
-    F::decimalField("timestamp", &D::timestamp),
     F::nameField("status", &D::status, ChannelInvitationStatus::staticMetaObject, ChannelInvitationStatus::Unknown),
+    F::stampField("timestamp", &D::timestamp),
 };
 
 }  // namespace
+
+ChannelInvitation::ChannelInvitation(bool incoming, const QString& id, const QString& channelUri,
+                                     const QString& inviteMessage, const QString& userUri, qint64 timestamp,
+                                     ChannelInvitationStatus::Type status) {
+    m_d->incoming = incoming;
+    m_d->id = id;
+    m_d->channelUri = channelUri;
+    m_d->inviteMessage = inviteMessage;
+    m_d->userUri = userUri;
+    m_d->timestamp = timestamp;
+    m_d->status = status;
+}
 
 bool ChannelInvitation::operator==(const ChannelInvitation& other) const {
     return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);

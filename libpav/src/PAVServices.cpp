@@ -2,6 +2,7 @@
 
 #include "iface/Realm.h"
 #include "pav/AppServices.h"
+#include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
@@ -157,6 +158,11 @@ QExplicitlySharedDataPointer<OptionsManager> PAVServices::optionsManager() {
 
 QSharedPointer<ContactManager> PAVServices::contactManager() {
     return prv_member(m_contactManager, "contactManager", &PAVServices::listApiMultiplexer);
+}
+
+QSharedPointer<ChannelManager> PAVServices::channelManager() {
+    return prv_member(m_channelManager, "channelManager", &PAVServices::listApiMultiplexer,
+                      &PAVServices::sparseApiMultiplexer);
 }
 
 QSharedPointer<ConversationManager> PAVServices::conversationManager() {

@@ -6,6 +6,7 @@
 #include "jsonapi/tests/ScriptedDaemon.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/AppServices.h"
+#include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
@@ -58,6 +59,7 @@ const void* member(PAVServices& services, const QString& getter) {
         {"appServices", [](PAVServices& s) { return s.appServices().data(); }},
         {"optionsManager", [](PAVServices& s) { return s.optionsManager().data(); }},
         {"contactManager", [](PAVServices& s) { return s.contactManager().data(); }},
+        {"channelManager", [](PAVServices& s) { return s.channelManager().data(); }},
         {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }},
         {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }},
         {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
@@ -125,6 +127,7 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"appServices", {"appServices"}},
         {"optionsManager", {"optionsManager"}},
         {"contactManager", {"contactManager"}},
+        {"channelManager", {"sparseApiMultiplexer", "channelManager"}},
         {"conversationManager", {"conversationManager"}},
         {"statusManager", {}},
         {"transferManager", {"transferManager"}},
@@ -245,6 +248,7 @@ TEST_F(PAVServicesTest, AFailedConstructionLeavesTheSlotEmptyForTheNextCall) {
         QStringList retried;
     } cases[] = {
         {"contactManager", "contactManager", {"contactManager"}, {"contactManager"}},
+        {"channelManager", "channelManager", {"sparseApiMultiplexer", "channelManager"}, {"channelManager"}},
         // The dependency made before the failure stays.
         {"tuqListApiMultiplexer",
          "tuqListApiMultiplexer",

@@ -18,6 +18,9 @@ public:
     const QString& url() const { return m_url; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    void setUrl(const QString& url) { m_url = url; }
+    void setWidth(int width) { m_width = width; }
+    void setHeight(int height) { m_height = height; }
 
     bool operator==(const ChannelPostImage& other) const {
         return m_url == other.m_url && m_width == other.m_width && m_height == other.m_height;

@@ -62,6 +62,7 @@ public:
     QExplicitlySharedDataPointer<AppServices> appServices();
     QExplicitlySharedDataPointer<OptionsManager> optionsManager();
     QSharedPointer<ContactManager> contactManager();
+    QSharedPointer<ChannelManager> channelManager();
     QSharedPointer<ConversationManager> conversationManager();
     QSharedPointer<StatusManager> statusManager();
     QSharedPointer<FileTransferManager> transferManager();

@@ -38,6 +38,14 @@ protected:
     void startCore(orv::test::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_phone}, {pav::testing::phone::Service::Core});
     }
+    // The core runs once to make its database, which then gets the rows.
+    void seed(orv::test::Script& script, const std::string& sql) {
+        startCore(script);
+        script.step("the core stops and its database is seeded", [this, sql] {
+            EXPECT_EQ(m_phone.stop(), 0);
+            EXPECT_EQ(m_phone.query(sql), "");
+        });
+    }
 
     orv::io::AsyncLoop m_loop;
     pav::testing::phone::Server m_server{m_loop};

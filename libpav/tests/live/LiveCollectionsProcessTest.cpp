@@ -53,17 +53,7 @@ void requestList(UiPipe& pipe, const char* name, const char* type, const QString
     pipe->send(request);
 }
 
-class LiveCollectionsProcessTest : public test::CorePhoneTest {
-protected:
-    // The core runs once to make its database, which then gets the rows.
-    void seed(orv::test::Script& script, const std::string& sql) {
-        startCore(script);
-        script.step("the core stops and its database is seeded", [this, sql] {
-            EXPECT_EQ(m_phone.stop(), 0);
-            EXPECT_EQ(m_phone.query(sql), "");
-        });
-    }
-};
+using LiveCollectionsProcessTest = test::CorePhoneTest;
 
 TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
     std::unique_ptr<UiPipe> pipe;

@@ -1,22 +1,27 @@
 // The user map, the contact list and the avatar streams against a core with a seeded master
 // database: batches of lookups, the core's loss and return, the all-contacts fill, and streamed
-// avatars with their errors, interruptions and cancellations.
+// avatars with their errors, interruptions and cancellations, raw and through the image streamer.
 #include "CapturePipe.h"
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "iface/JsonReaderAttribute.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/Realm.h"
 #include "jsonapi/tests/Recorder.h"
+#include "pav/ImageStreamer.h"
 #include "pav/JsonStream.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/LiveMap.h"
+#include "pav/StreamQueue.h"
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 
 #include <csignal>
 #include <memory>
@@ -251,6 +256,114 @@ TEST_F(LiveDataProcessTest, AvatarStreams) {
         .step("the avatar came whole", [&] {
             EXPECT_EQ(calls, QStringList({ids[0] + " 0"}));
             EXPECT_EQ(joined, avatar);
+        });
+    ASSERT_EQ(run(script), "");
+    streams.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+TEST_F(LiveDataProcessTest, AvatarImagesThroughTheStreamer) {
+    const std::string avatarFile = m_phone.root() + "/avatar.png";
+    QSharedPointer<JsonStream> streams;
+    QSharedPointer<StreamQueue> queue;
+    std::unique_ptr<ImageStreamer> streamer;
+    // The version of each key; the request of one key's n-th fetch may change it.
+    QMap<QString, iface::testing::CellRef> versions;
+    QMap<QString, int> requests;
+    QMap<QString, std::function<void(int)>> onRequest;
+    QMap<QString, QList<int>> widths;
+    QMap<QString, QSharedPointer<iface::ObservableMonitor>> viewers;
+    const QString avatar = userUri(101), unknown = userUri(999), other = userUri(102);
+    const auto show = [&](const QString& key) {
+        viewers[key] = iface::ObservableMonitor::createShared(
+            [&, key] {
+                const ImageStreamer::ImagePtr image = streamer->image(key);
+                widths[key] << (image ? image->width() : 0);
+            },
+            key, true);
+    };
+    const auto lastWidth = [&](const QString& key) { return widths[key].value(widths[key].size() - 1, -1); };
+    const auto settled = [&] { return streams->pendingIds().isEmpty() && queue->size() == 0; };
+    int requestsWhileGone = 0;
+    int requestsBefore = 0;
+    QSharedPointer<iface::ReadSet> held;
+    orv::test::Script script;
+    script.step("the avatar file is a picture",
+                [&] { ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(avatarFile))); });
+    seed(script, 2, avatarFile);
+    startCore(script);
+    script
+        .step(
+            "a shown avatar fills its picture; an unknown user's stays the default",
+            [&] {
+                openPipe();
+                streams.reset(new JsonStream(m_pipe));
+                queue.reset(new StreamQueue(iface::Realm::getDefault()));
+                for (const QString& key : {avatar, unknown, other}) versions[key] = iface::testing::makeCell(1);
+                streamer = std::make_unique<ImageStreamer>(
+                    streams, queue,
+                    [&](const QString& key) {
+                        const QString id = streams->newStreamId();
+                        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar", "pav"));
+                        request->addAttribute("userUri", key);
+                        request->addAttribute("streamId", id);
+                        m_pipe->send(request);
+                        if (onRequest.contains(key))
+                            onRequest[key](++requests[key]);
+                        else
+                            ++requests[key];
+                        return id;
+                    },
+                    [&](const QString& key) { return QString::number(versions[key]->get()); });
+                show(avatar);
+                show(unknown);
+            },
+            afterUiEvents([&] { return lastWidth(avatar) == 40 && requests[unknown] == 1 && settled(); }))
+        .step(
+            "a version change while the avatar is on its way fetches it once more",
+            [&] {
+                EXPECT_EQ(lastWidth(unknown), 0);
+                EXPECT_EQ(requests[avatar], 1);
+                // The change comes exactly while the second fetch is in flight.
+                onRequest[avatar] = [&](int n) {
+                    if (n == 2) versions[avatar]->set(3);
+                };
+                versions[avatar]->set(2);
+            },
+            afterUiEvents([&] { return requests[avatar] == 3 && settled(); }))
+        .step("no further fetch follows", [&] {
+            EXPECT_EQ(requests[avatar], 3);
+            EXPECT_EQ(lastWidth(avatar), 40);
+            onRequest.clear();
+        });
+    restartCore(script, [&] {
+        // Asked for while the core is gone: asked again once the pipe is back.
+        versions[avatar]->set(4);
+        iface::testing::turnLoop();
+        requestsWhileGone = requests[avatar];
+    });
+    script
+        .step(
+            "the avatar is fetched again after the reconnection", [&] { EXPECT_EQ(requestsWhileGone, 4); },
+            afterUiEvents([&] { return requests[avatar] > requestsWhileGone && settled(); }))
+        .step(
+            "a key released while its fetch waits in the queue is never fetched",
+            [&] {
+                EXPECT_EQ(lastWidth(avatar), 40);
+                viewers.clear();
+                iface::testing::turnLoop();
+                requestsBefore = requests[avatar];
+                // Both wait for the queue's turn; the first is released before it comes.
+                auto first = iface::ObservableTracker::track([&] { streamer->image(other); });
+                held = iface::ObservableTracker::track([&] { streamer->image(unknown); });
+                first.reset();
+            },
+            afterUiEvents([&] { return settled() && requests[unknown] == 2; }))
+        .step("the released key sent nothing", [&] {
+            EXPECT_EQ(requests[other], 0);
+            EXPECT_EQ(requests[avatar], requestsBefore);
+            held.reset();
+            streamer.reset();
         });
     ASSERT_EQ(run(script), "");
     streams.reset();
