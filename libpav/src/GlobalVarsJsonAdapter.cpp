@@ -48,12 +48,17 @@ void writeOwnerProfile(const QVariant& value, JsonWriter& object) {
         toJson(value.value<ChannelOwnerProfile>(), child);
 }
 
-QVariant readNumber(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
-    int number = base.toInt();
-    value.read(number);
-    return number;
+// A number, a text or a flag in "value" over the value held.
+template <class T>
+QVariant readScalar(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
+    T scalar = base.value<T>();
+    value.read(scalar);
+    return scalar;
 }
-void writeNumber(const QVariant& value, JsonWriter& object) { object.addAttribute(st_value, value.toInt()); }
+template <class T>
+void writeScalar(const QVariant& value, JsonWriter& object) {
+    object.addAttribute(st_value, value.value<T>());
+}
 
 // A missing or non-numeric "id" keeps the id held.
 QVariant readId(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
@@ -63,20 +68,6 @@ void writeId(const QVariant& value, JsonWriter& object) {
     if (const QSharedPointer<JsonWriter> child = object.addChild(st_value, JsonWriter::Object))
         child->addAttribute(QStringLiteral("id"), value.toInt());
 }
-
-QVariant readText(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
-    QString text = base.toString();
-    value.read(text);
-    return text;
-}
-void writeText(const QVariant& value, JsonWriter& object) { object.addAttribute(st_value, value.toString()); }
-
-QVariant readFlag(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
-    bool flag = base.toBool();
-    value.read(flag);
-    return flag;
-}
-void writeFlag(const QVariant& value, JsonWriter& object) { object.addAttribute(st_value, value.toBool()); }
 
 QVariant readSetupState(const GlobalVarsJsonAdapter&, const Attribute& value, const QVariant& base) {
     SetupState state = base.value<SetupState>();
@@ -104,17 +95,17 @@ const struct Row {
 } st_rows[] = {
     {"profile", readProfile, writeProfile},
     {"channelOwnerProfile", readOwnerProfile, writeOwnerProfile},
-    {"defaultCategory", readNumber, writeNumber},
+    {"defaultCategory", readScalar<int>, writeScalar<int>},
     {"statusMessageId", readId, writeId},
-    {"localPin", readText, writeText},
-    {"keepChatHistory", readFlag, writeFlag},
-    {"hasNewMessage", readFlag, writeFlag},
-    {"hasNewUpdate", readFlag, writeFlag},
-    {"hasNewInvite", readFlag, writeFlag},
-    {"hasNewChannelUpdate", readFlag, writeFlag},
+    {"localPin", readScalar<QString>, writeScalar<QString>},
+    {"keepChatHistory", readScalar<bool>, writeScalar<bool>},
+    {"hasNewMessage", readScalar<bool>, writeScalar<bool>},
+    {"hasNewUpdate", readScalar<bool>, writeScalar<bool>},
+    {"hasNewInvite", readScalar<bool>, writeScalar<bool>},
+    {"hasNewChannelUpdate", readScalar<bool>, writeScalar<bool>},
     {"setupState", readSetupState, writeSetupState},
     {"wmidState", readCredentials, writeCredentials},
-    {"nowPlayingMessageEnabled", readFlag, writeFlag},
+    {"nowPlayingMessageEnabled", readScalar<bool>, writeScalar<bool>},
 };
 
 const Row* rowOf(const QString& name) {

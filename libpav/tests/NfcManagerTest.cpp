@@ -164,7 +164,10 @@ TEST_F(NfcManagerTest, TapsFailuresAndModeChangesFollowTheirSequences) {
          ""},
         {"auto mode turned off",
          true,
-         [](NfcManagerTest& t) { t.setOptions(true, false), nextTurn(); },
+         [](NfcManagerTest& t) {
+             t.setOptions(true, false);
+             nextTurn();
+         },
          {cancelledOf("5")},
          {},
          NfcShareMode::Disabled,
