@@ -214,7 +214,9 @@ TEST_F(NfcManagerTest, TapsFailuresAndModeChangesFollowTheirSequences) {
         QObject::connect(m_manager.get(), &NfcManager::nfcInvitationStatus, [this](bool ok) { m_statuses << ok; });
         setProfileName("Ann");
         NfcFake::setSetting(0, true);
-        if (!c.autoMode) EXPECT_TRUE(m_manager->startSharing(false));
+        if (!c.autoMode) {
+            EXPECT_TRUE(m_manager->startSharing(false));
+        }
         deliver(invite("5"));
         ASSERT_EQ(m_manager->invitationId(), "5");
         EXPECT_EQ(nfcSent(), QStringList({create}));
