@@ -6,13 +6,16 @@
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
+#include "pav/GlobalsManager.h"
 #include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LocationManager.h"
 #include "pav/Log.h"
+#include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/PPSManager.h"
+#include "pav/RequestManager.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/StatusManager.h"
 #include "pav/StreamQueue.h"
@@ -78,9 +81,7 @@ const char* const st_suffix = "?backlog=2048";
 
 QSharedPointer<PAVServices> PAVServices::create() {
     QSharedPointer<PAVServices> services(new PAVServices);
-    // The start of the NFC manager's chain, as far as its members exist.
-    services->listApiMultiplexer();
-    services->statusManager();
+    services->createNfcManager();
     return services;
 }
 
@@ -169,6 +170,10 @@ QSharedPointer<ConversationManager> PAVServices::conversationManager() {
     return prv_member(m_conversationManager, "conversationManager", &PAVServices::listApiMultiplexer);
 }
 
+QSharedPointer<RequestManager> PAVServices::requestManager() {
+    return prv_member(m_requestManager, "requestManager", &PAVServices::listApiMultiplexer);
+}
+
 QSharedPointer<StatusManager> PAVServices::statusManager() {
     return prv_member(m_statusManager, "statusManager", &PAVServices::listApiMultiplexer);
 }
@@ -181,11 +186,24 @@ QSharedPointer<IgnoreManager> PAVServices::ignoreManager() {
     return prv_member(m_ignoreManager, "ignoreManager", &PAVServices::listApiMultiplexer);
 }
 
+QSharedPointer<GlobalsManager> PAVServices::globalsManager() {
+    return prv_member(m_globalsManager, "globalsManager", &PAVServices::listApiMultiplexer,
+                      &PAVServices::statusManager);
+}
+
 QSharedPointer<LocationManager> PAVServices::locationManager() {
     return prv_member(m_locationManager, "locationManager", &PAVServices::listApiMultiplexer);
 }
 
 QSharedPointer<NfcManager> PAVServices::nfcManager() { return m_nfcManager; }
+
+void PAVServices::createNfcManager() {
+    // The slot keeps what it holds when the construction throws.
+    QSharedPointer<NfcManager> made;
+    prv_member(made, "nfcManager", &PAVServices::listApiMultiplexer, &PAVServices::globalsManager,
+               &PAVServices::optionsManager);
+    m_nfcManager = made;
+}
 
 QSharedPointer<JsonStream> PAVServices::jsonStream() {
     if (!m_jsonStream) {

@@ -48,6 +48,25 @@ const F st_fields[] = {
 
 }  // namespace
 
+PendingContact::PendingContact(const QString& id, const QString& userUri, const QString& greeting,
+                               PendingContactStatus::Type status, const QString& securityQuestion, bool incoming,
+                               quint64 timestamp, bool read) {
+    m_d->id = id;
+    m_d->userUri = userUri;
+    m_d->greeting = greeting;
+    m_d->status = status;
+    m_d->securityQuestion = securityQuestion;
+    m_d->incoming = incoming;
+    m_d->timestamp = qint64(timestamp);
+    m_d->read = read;
+}
+
+void PendingContact::readJson(const iface::JsonReaderAttribute& element) { fromJson(*this, element); }
+
+PendingContactStatus::Type PendingContact::statusFromString(const QString& name, PendingContactStatus::Type fallback) {
+    return PendingContactStatus::Type(detail::enumValue(PendingContactStatus::staticMetaObject, name, fallback));
+}
+
 bool PendingContact::operator==(const PendingContact& other) const {
     return sharesData(other) || detail::fieldsEqual(*m_d, *other.m_d, st_fields);
 }

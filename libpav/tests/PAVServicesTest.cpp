@@ -10,15 +10,18 @@
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
+#include "pav/GlobalsManager.h"
 #include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LocationManager.h"
 #include "pav/LogFilter.h"
+#include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
+#include "pav/RequestManager.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/StatusManager.h"
 #include "pav/StreamQueue.h"
@@ -34,7 +37,8 @@
 namespace pav {
 namespace {
 
-const QStringList atCreate = {"pavPipe", "listApiMultiplexer", "statusManager"};
+const QStringList atCreate = {"pavPipe",        "listApiMultiplexer", "statusManager",
+                              "globalsManager", "optionsManager",     "nfcManager"};
 
 // The list messages of one list type as a handler hears them.
 class ListProbe : public ListApiHandler {
@@ -61,6 +65,9 @@ const void* member(PAVServices& services, const QString& getter) {
         {"contactManager", [](PAVServices& s) { return s.contactManager().data(); }},
         {"channelManager", [](PAVServices& s) { return s.channelManager().data(); }},
         {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }},
+        {"requestManager", [](PAVServices& s) { return s.requestManager().data(); }},
+        {"globalsManager", [](PAVServices& s) { return s.globalsManager().data(); }},
+        {"nfcManager", [](PAVServices& s) { return s.nfcManager().data(); }},
         {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }},
         {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
         {"ignoreManager", [](PAVServices& s) { return s.ignoreManager().data(); }},
@@ -125,10 +132,13 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"tuqListApiMultiplexer", {"tuqPipe", "tuqListApiMultiplexer"}},
         {"sparseApiMultiplexer", {"sparseApiMultiplexer"}},
         {"appServices", {"appServices"}},
-        {"optionsManager", {"optionsManager"}},
+        {"optionsManager", {}},
         {"contactManager", {"contactManager"}},
         {"channelManager", {"sparseApiMultiplexer", "channelManager"}},
         {"conversationManager", {"conversationManager"}},
+        {"requestManager", {"requestManager"}},
+        {"globalsManager", {}},
+        {"nfcManager", {}},
         {"statusManager", {}},
         {"transferManager", {"transferManager"}},
         {"ignoreManager", {"ignoreManager"}},
@@ -149,12 +159,22 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
     }
 }
 
-TEST_F(PAVServicesTest, TheNfcSlotIsNeverFilledByItsGetter) {
+TEST_F(PAVServicesTest, TheNfcManagerIsMadeAtCreateAndReplacedOnlyByCreateNfcManager) {
     const QSharedPointer<PAVServices> services = PAVServices::create();
     takeMade();
-    EXPECT_TRUE(services->nfcManager().isNull());
-    EXPECT_TRUE(services->nfcManager().isNull());
+    const QSharedPointer<NfcManager> first = services->nfcManager();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(services->nfcManager(), first);
     EXPECT_EQ(takeMade(), QStringList());
+
+    services->createNfcManager();
+    EXPECT_EQ(takeMade(), QStringList({"nfcManager"}));
+    const QSharedPointer<NfcManager> second = services->nfcManager();
+    EXPECT_NE(second, first);
+    // A construction that throws keeps the manager held.
+    failAt = "nfcManager";
+    EXPECT_THROW(services->createNfcManager(), std::runtime_error);
+    EXPECT_EQ(services->nfcManager(), second);
 }
 
 TEST_F(PAVServicesTest, TheRealmIsTheThreadsDefault) {

@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -49,5 +50,8 @@ void fromJson(ChannelOwnerProfile& record, const iface::JsonReaderAttribute& ele
 void toJson(const ChannelOwnerProfile& record, const QSharedPointer<JsonWriter>& object);
 
 }  // namespace pav
+
+// A global's value can hold one.
+Q_DECLARE_METATYPE(pav::ChannelOwnerProfile)
 
 #endif

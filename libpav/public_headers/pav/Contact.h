@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -160,5 +161,8 @@ void toJson(const Contact& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const Contact& record) { return record.uri(); }
 
 }  // namespace pav
+
+// A global's value can hold one.
+Q_DECLARE_METATYPE(pav::Contact)
 
 #endif

@@ -48,7 +48,8 @@ public:
     // what it throws leaves the slot empty.
     using ConstructionHook = boost::function<void(const char* getter)>;
 
-    // A new registry whose core pipe, core list multiplexer and status manager exist at once.
+    // A new registry with its NFC manager, and so its core pipe, core list multiplexer and the
+    // status, globals and options managers.
     static QSharedPointer<PAVServices> create();
     ~PAVServices() override;
     PAVServices(const PAVServices&) = delete;
@@ -64,12 +65,16 @@ public:
     QSharedPointer<ContactManager> contactManager();
     QSharedPointer<ChannelManager> channelManager();
     QSharedPointer<ConversationManager> conversationManager();
+    QSharedPointer<RequestManager> requestManager();
     QSharedPointer<StatusManager> statusManager();
     QSharedPointer<FileTransferManager> transferManager();
     QSharedPointer<IgnoreManager> ignoreManager();
+    QSharedPointer<GlobalsManager> globalsManager();
     QSharedPointer<LocationManager> locationManager();
     // What the NFC slot holds; never makes one.
     QSharedPointer<NfcManager> nfcManager();
+    // A new NFC manager in the NFC slot, made after the members it needs.
+    void createNfcManager();
     QSharedPointer<JsonStream> jsonStream();
     QSharedPointer<StreamQueue> streamQueue();
     // The thread's default realm at first use.

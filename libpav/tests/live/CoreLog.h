@@ -6,12 +6,20 @@
 
 namespace pav::test {
 
+inline int occurrences(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+}
+
 // How often the core was asked for the whole list of the type.
 inline int listRequestsLogged(const std::string& log, const std::string& type) {
-    const std::string line = "\"requestListAll\" type=\"" + type + "\"";
-    int count = 0;
-    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-    return count;
+    return occurrences(log, "\"requestListAll\" type=\"" + type + "\"");
+}
+
+// How often the core received a request of the name.
+inline int requestsLogged(const std::string& log, const std::string& name) {
+    return occurrences(log, ": \"" + name + "\"");
 }
 
 }  // namespace pav::test

@@ -5,6 +5,7 @@
 #include "QtSteps.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/Recorder.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/PAVServices.h"
@@ -44,6 +45,8 @@ protected:
     }
     ~PAVServicesProcessTest() override { PAVServices::setConstructionHook({}); }
 
+    // The options manager's store.
+    test::TemporaryHome m_home;
     QStringList m_made;
 };
 
@@ -68,7 +71,8 @@ TEST_F(PAVServicesProcessTest, TheRegistryRoutesBothServicesAndFollowsTheCoresRe
         .step(
             "the groups service's object opens only now; its group list comes back",
             [&] {
-                EXPECT_EQ(m_made, QStringList({"pavPipe", "listApiMultiplexer", "statusManager"}));
+                EXPECT_EQ(m_made, QStringList({"pavPipe", "listApiMultiplexer", "statusManager", "globalsManager",
+                                               "optionsManager", "nfcManager"}));
                 EXPECT_TRUE(m_log.has("Incoming JSON (pav): listChunk type=category, "));
                 EXPECT_FALSE(m_log.has("tuq"));
                 m_made.clear();

@@ -3,6 +3,7 @@
 #include "platform/system/LocaleHandler.h"
 #include "platform/system/NfcShareManager.h"
 #include "platform/system/SystemToast.h"
+#include "platform/system/nfc.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -173,6 +174,27 @@ TEST_F(SystemServicesTest, NfcShareReportsTheTapNextTurn) {
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].value<NfcShareSuccess::Type>(), NfcShareSuccess::Data);
     EXPECT_EQ(nfc.shareData(), QByteArray("pin:2100000A"));
+}
+
+TEST_F(SystemServicesTest, NfcCallsAnswerTheValuesSetAndAreRecorded) {
+    NfcFake::reset();
+    bool enabled = true;
+    std::uint64_t status = 1;
+    EXPECT_EQ(nfc_get_setting(NFC_SETTING_ENABLED, &enabled), NFC_RESULT_SUCCESS);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(nfc_get_channel_status(NFC_CHANNEL_TYPE_DEVICE, &status), NFC_RESULT_SUCCESS);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(nfc_set_setting(NFC_SETTING_ENABLED, true), NFC_RESULT_SUCCESS);
+    EXPECT_EQ(nfc_get_setting(NFC_SETTING_ENABLED, &enabled), NFC_RESULT_SUCCESS);
+    EXPECT_TRUE(enabled);
+    NfcFake::setChannelStatus(NFC_CHANNEL_TYPE_DEVICE, 0x7);
+    EXPECT_EQ(nfc_get_channel_status(NFC_CHANNEL_TYPE_DEVICE, &status), NFC_RESULT_SUCCESS);
+    EXPECT_EQ(status, 0x7u);
+    EXPECT_EQ(nfc_get_setting(NFC_SETTING_ENABLED, nullptr), NFC_RESULT_INVALID_PARAMETER);
+    EXPECT_EQ(NfcFake::calls(), QStringList({"nfc_get_setting 0", "nfc_get_channel_status 0", "nfc_set_setting 0 true",
+                                             "nfc_get_setting 0", "nfc_get_channel_status 0", "nfc_get_setting 0"}));
+    NfcFake::reset();
+    EXPECT_EQ(NfcFake::calls(), QStringList());
 }
 
 }  // namespace
