@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace pav {
 namespace {
@@ -69,6 +70,15 @@ public:
             [this, lookup, userUri, runs] { *runs << describe((m_manager.*lookup)(userUri)); }, userUri, true);
         iface::testing::turnLoop();
         return *runs;
+    }
+    // The computations shown so far end.
+    void hideAll() {
+        m_monitors.clear();
+        iface::testing::turnLoop();
+    }
+    // A second manager on the same pipe and records.
+    std::unique_ptr<AvatarManager> makeManager() {
+        return std::make_unique<AvatarManager>(m_contacts, m_globals, m_stream, m_queue);
     }
     // "uri" of each avatar request sent since the last call; their stream ids go to ids.
     QStringList requests() {
@@ -208,6 +218,16 @@ TEST(AvatarManagerTest, EdgeCases) {
              phone.answer(png(6, 6));
              EXPECT_EQ(runs.last(), "6x6");
          }},
+        {"a picture nobody shows any more is released and asked for afresh",
+         [](Phone& phone, AvatarManager&) {
+             phone.show(&AvatarManager::getAvatar, uri(1));
+             EXPECT_EQ(phone.requests(), QStringList({uri(1)}));
+             phone.answer(png(5, 5));
+             phone.hideAll();
+             const QStringList& again = phone.show(&AvatarManager::getAvatar, uri(1));
+             EXPECT_EQ(again, QStringList({defaultAvatar}));
+             EXPECT_EQ(phone.requests(), QStringList({uri(1)}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +266,18 @@ TEST(AvatarManagerTest, RawBytesReachALivingReceiverOnce) {
     phone.answer("late");
     phone.m_manager.deliverAvatarData(uri(1), to, 0, "abc", 0);
     EXPECT_EQ(got.size(), 1);
+}
+
+TEST(AvatarManagerTest, APictureHeldBeyondItsManagerStillFollowsItsRecord) {
+    Phone phone;
+    std::unique_ptr<AvatarManager> manager = phone.makeManager();
+    const QSharedPointer<iface::ReadSet> held = iface::ObservableTracker::track([&] { manager->getAvatar(uri(1)); });
+    EXPECT_EQ(phone.requests(), QStringList({uri(1)}));
+    manager.reset();
+    // The held picture reads the record again and asks once its stream ended.
+    phone.changeHash(1, "h2");
+    phone.answer(png(5, 5));
+    EXPECT_EQ(phone.requests(), QStringList({uri(1)}));
 }
 
 }  // namespace
