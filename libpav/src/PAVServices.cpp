@@ -2,6 +2,8 @@
 
 #include "iface/Realm.h"
 #include "pav/AppServices.h"
+#include "pav/AvatarManager.h"
+#include "pav/ChannelImageManager.h"
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
@@ -217,6 +219,15 @@ QSharedPointer<JsonStream> PAVServices::jsonStream() {
 
 QSharedPointer<StreamQueue> PAVServices::streamQueue() {
     return prv_member(m_streamQueue, "streamQueue", &PAVServices::realm);
+}
+
+QSharedPointer<AvatarManager> PAVServices::avatarManager() {
+    return prv_member(m_avatarManager, "avatarManager", &PAVServices::contactManager, &PAVServices::globalsManager,
+                      &PAVServices::jsonStream, &PAVServices::streamQueue);
+}
+
+QSharedPointer<ChannelImageManager> PAVServices::channelImageManager() {
+    return prv_member(m_channelImageManager, "channelImageManager", &PAVServices::channelManager);
 }
 
 QSharedPointer<iface::Realm> PAVServices::realm() {

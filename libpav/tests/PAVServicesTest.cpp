@@ -6,6 +6,8 @@
 #include "jsonapi/tests/ScriptedDaemon.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/AppServices.h"
+#include "pav/AvatarManager.h"
+#include "pav/ChannelImageManager.h"
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
@@ -75,6 +77,8 @@ const void* member(PAVServices& services, const QString& getter) {
         {"jsonStream", [](PAVServices& s) { return s.jsonStream().data(); }},
         {"streamQueue", [](PAVServices& s) { return s.streamQueue().data(); }},
         {"realm", [](PAVServices& s) { return s.realm().data(); }},
+        {"avatarManager", [](PAVServices& s) { return s.avatarManager().data(); }},
+        {"channelImageManager", [](PAVServices& s) { return s.channelImageManager().data(); }},
     };
     return st_getters.at(getter)(services);
 }
@@ -146,6 +150,8 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"jsonStream", {"jsonStream"}},
         {"streamQueue", {"realm", "streamQueue"}},
         {"realm", {"realm"}},
+        {"avatarManager", {"contactManager", "jsonStream", "realm", "streamQueue", "avatarManager"}},
+        {"channelImageManager", {"sparseApiMultiplexer", "channelManager", "channelImageManager"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.getter);

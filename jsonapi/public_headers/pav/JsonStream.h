@@ -44,6 +44,8 @@ public:
     JsonStream(const JsonStream&) = delete;
     JsonStream& operator=(const JsonStream&) = delete;
 
+    // The pipe whose streams this reads; requests that name a stream id go out on it.
+    QSharedPointer<JsonPipe> pipe() const { return m_pipe; }
     // "<pid>:<rand()>", not used by a pending stream.
     QString newStreamId() const;
     // Waits for the stream; an entry with the same id is replaced. owner only groups streams for

@@ -77,6 +77,8 @@ public:
     void createNfcManager();
     QSharedPointer<JsonStream> jsonStream();
     QSharedPointer<StreamQueue> streamQueue();
+    QSharedPointer<AvatarManager> avatarManager();
+    QSharedPointer<ChannelImageManager> channelImageManager();
     // The thread's default realm at first use.
     QSharedPointer<iface::Realm> realm();
 

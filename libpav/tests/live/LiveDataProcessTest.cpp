@@ -8,12 +8,17 @@
 #include "iface/ObservableMonitor.h"
 #include "iface/Realm.h"
 #include "jsonapi/tests/Recorder.h"
+#include "libpav/tests/DefaultPictures.h"
+#include "pav/AvatarManager.h"
+#include "pav/ContactManager.h"
+#include "pav/GlobalsManager.h"
 #include "pav/ImageStreamer.h"
 #include "pav/JsonStream.h"
 #include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/LiveMap.h"
+#include "pav/StatusManager.h"
 #include "pav/StreamQueue.h"
 #include "testing/LoopRunner.h"
 
@@ -21,6 +26,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 
 #include <csignal>
@@ -367,6 +373,60 @@ TEST_F(LiveDataProcessTest, AvatarImagesThroughTheStreamer) {
         });
     ASSERT_EQ(run(script), "");
     streams.reset();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+TEST_F(LiveDataProcessTest, TheAvatarManagerShowsAContactsPictureOnceStreamed) {
+    const std::string avatarFile = m_phone.root() + "/avatar.png";
+    const QString avatar = userUri(101);
+    DefaultPictures assets;
+    QSharedPointer<StatusManager> statuses;
+    QSharedPointer<GlobalsManager> globals;
+    QSharedPointer<ContactManager> contacts;
+    std::unique_ptr<AvatarManager> avatars;
+    QSharedPointer<iface::ObservableMonitor> viewer;
+    QStringList shown;
+    orv::test::Script script;
+    script.step("the avatar file is a picture",
+                [&] { ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(avatarFile))); });
+    seed(script, 2, avatarFile);
+    script.step("user 101's picture has a hash", [this] {
+        EXPECT_EQ(m_phone.query("update Contacts set AvatarHash = 'hash101' where UserId = 101;"), "");
+    });
+    startCore(script);
+    script
+        .step(
+            "the contacts come",
+            [&] {
+                openPipe();
+                const QSharedPointer<JsonStream> streams(new JsonStream(m_pipe));
+                statuses.reset(new StatusManager(m_lists));
+                globals.reset(new GlobalsManager(m_lists, statuses));
+                contacts.reset(new ContactManager(m_lists));
+                avatars = std::make_unique<AvatarManager>(
+                    contacts, globals, streams,
+                    QSharedPointer<StreamQueue>(new StreamQueue(iface::Realm::getDefault())));
+            },
+            afterUiEvents([&] { return !contacts->contactsLoading(); }))
+        .step(
+            "a shown avatar is the default until its one request is answered",
+            [&] {
+                EXPECT_EQ(avatars->avatarState(avatar), AvatarManager::HasAvatar);
+                viewer = iface::ObservableMonitor::createShared([&] { shown << describe(avatars->getAvatar(avatar)); },
+                                                                avatar, true);
+            },
+            afterUiEvents([&] { return shown.value(shown.size() - 1) == "40x30"; }))
+        .step("the request named the user and a fresh stream", [&] {
+            EXPECT_EQ(shown.first(), "asset:///images/defaultAvatar.png");
+            const QStringList requests = m_pipe->named("requestAvatar");
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_TRUE(requests.first().contains(QString(R"("userUri":"%1")").arg(avatar)));
+            EXPECT_TRUE(QRegularExpression(R"("streamId":"\d+:\d+")").match(requests.first()).hasMatch());
+            EXPECT_FALSE(avatars->isAvatarLoading(avatar));
+            viewer.reset();
+            avatars.reset();
+        });
+    ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_phone.stop(), 0);
 }
 
