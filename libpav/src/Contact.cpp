@@ -84,4 +84,14 @@ void toJson(const Contact& record, const QSharedPointer<JsonWriter>& object) {
     detail::writeFields(record.fields(), *object, st_fields);
 }
 
+QDebug operator<<(QDebug debug, const Contact& contact) {
+    debug << "{ Contact: \n"
+          << "\t\turi:  " << contact.uri() << "\n"
+          << "\t\tname: " << contact.name() << "\n"
+          << "\t\tblockUpdates: " << (contact.blockRecentUpdates() ? "true" : "false") << "\n"
+          << "\t\tnickname: " << contact.nickname() << "\n"
+          << "\t\tinstalledApps: " << contact.installedApps() << "\n";
+    return debug;
+}
+
 }  // namespace pav

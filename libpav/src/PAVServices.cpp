@@ -17,7 +17,10 @@
 #include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/PPSManager.h"
+#include "pav/RecentUpdateManager.h"
 #include "pav/RequestManager.h"
+#include "pav/SocialPlatformManager.h"
+#include "pav/SpImageManager.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/StatusManager.h"
 #include "pav/StreamQueue.h"
@@ -180,6 +183,10 @@ QSharedPointer<StatusManager> PAVServices::statusManager() {
     return prv_member(m_statusManager, "statusManager", &PAVServices::listApiMultiplexer);
 }
 
+QSharedPointer<RecentUpdateManager> PAVServices::recentUpdateManager() {
+    return prv_member(m_recentUpdateManager, "recentUpdateManager", &PAVServices::listApiMultiplexer);
+}
+
 QSharedPointer<FileTransferManager> PAVServices::transferManager() {
     return prv_member(m_transferManager, "transferManager", &PAVServices::listApiMultiplexer);
 }
@@ -195,6 +202,16 @@ QSharedPointer<GlobalsManager> PAVServices::globalsManager() {
 
 QSharedPointer<LocationManager> PAVServices::locationManager() {
     return prv_member(m_locationManager, "locationManager", &PAVServices::listApiMultiplexer);
+}
+
+QSharedPointer<SocialPlatformManager> PAVServices::socialPlatformManager() {
+    return prv_member(m_socialPlatformManager, "socialPlatformManager", &PAVServices::listApiMultiplexer,
+                      &PAVServices::contactManager, &PAVServices::pavPipe);
+}
+
+QSharedPointer<SpImageManager> PAVServices::spImageManager() {
+    return prv_member(m_spImageManager, "spImageManager", &PAVServices::jsonStream, &PAVServices::streamQueue,
+                      &PAVServices::socialPlatformManager);
 }
 
 QSharedPointer<NfcManager> PAVServices::nfcManager() { return m_nfcManager; }

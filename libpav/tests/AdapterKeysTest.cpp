@@ -26,6 +26,9 @@
 #include "pav/ProfileBoxJsonAdapter.h"
 #include "pav/RecentUpdateJsonAdapter.h"
 #include "pav/StatusJsonAdapter.h"
+#include "pav/TPADownloadInvitationJsonAdapter.h"
+#include "pav/TpaJoinInvitationJsonAdapter.h"
+#include "pav/TpaJsonAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,9 @@ TEST(AdapterKeysTest, TheRecordsKeyIsTheElementsKey) {
     expectKeys(LocationJsonAdapter(), id);
     expectKeys(PictureTransferJsonAdapter(), id);
     expectKeys(RecentUpdateJsonAdapter(), id);
+    expectKeys(TpaJoinInvitationJsonAdapter(), id);
+    expectKeys(TPADownloadInvitationJsonAdapter(), id);
+    expectKeys(TpaJsonAdapter(), {"uri", R"({"uri":"K"})", "MiXed/Case", ""});
     expectKeys(*StructJsonAdapter<ChannelPost, QString>::create("id"), id);
     expectKeys(*StructJsonAdapter<ChannelPostComment, QString>::create("id"), id);
     expectKeys(PendingContactJsonAdapter(),

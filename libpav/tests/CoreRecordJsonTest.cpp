@@ -16,6 +16,9 @@
 #include "pav/ProfileBoxItem.h"
 #include "pav/RecentUpdate.h"
 #include "pav/RecentUpdateJsonAdapter.h"
+#include "pav/Tpa.h"
+#include "pav/TpaDownloadInvitation.h"
+#include "pav/TpaJoinInvitation.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,9 @@ const std::map<QString, std::function<QString(const QString&, const QString&)>> 
     {"profileBox", readOverBase<ProfileBox>},
     {"profileBoxItem", readOverBase<ProfileBoxItem>},
     {"recentUpdate", readOverBase<RecentUpdate>},
+    {"tpa", readOverBase<Tpa>},
+    {"tpaJoinInvitation", readOverBase<TpaJoinInvitation>},
+    {"tpaDownloadInvitation", readOverBase<TpaDownloadInvitation>},
     {"channelOwnerProfile", readOverBase<ChannelOwnerProfile>},
     {"channelOwnerProfileError", readOverBase<ChannelOwnerProfileError>},
     {"contact", readOverBase<Contact>},
@@ -124,6 +130,27 @@ const Row rows[] = {
      {R"({"userUri":"u","newData":"b","oldData":"a","tpaUri":"t","read":true,"type":"DisplayName","timestamp":"1700000000","id":"5"})"}},
     {"recentUpdate", update, R"({"type":null,"timestamp":""})", {R"("type":"DisplayName","timestamp":"1700000000")"}},
     {"recentUpdate", update, R"({"timestamp":"12x"})", {R"("timestamp":"0")"}},
+    // Applications and their invitations: a mistyped or absent member keeps the field; times are
+    // texts only; the download invitation's read flag is never written.
+    {"tpa",
+     "",
+     R"({"appName":"N","uri":"t","gid":"100","pcid":"p","appAuthor":"A","appIcon":"i","ignoreJoin":true,"ignoreDownload":true,"bazaarlyId":"z","isInternal":true})",
+     {R"({"uri":"t","pcid":"p","isInternal":true,"gid":"100","appAuthor":"A","appIcon":"i","appName":"N","ignoreJoin":true,"ignoreDownload":true,"bazaarlyId":"z"})"}},
+    {"tpa",
+     R"({"uri":"t","ignoreJoin":true,"ignoreDownload":true,"isInternal":true,"gid":"1"})",
+     R"({"gid":100,"isInternal":"no","appIcon":"j"})",
+     {R"({"uri":"t","pcid":"","isInternal":true,"gid":"1","appAuthor":"","appIcon":"j","appName":"","ignoreJoin":true,"ignoreDownload":true,"bazaarlyId":""})"}},
+    {"tpa", "", "{}", {R"("isInternal":false,)", R"("ignoreJoin":false,"ignoreDownload":false)"}},
+    {"tpaJoinInvitation",
+     "",
+     R"({"expiryTime":"99","id":"j","tpaUri":"t","status":"s","userUri":"u"})",
+     {R"({"tpaUri":"t","status":"s","id":"j","userUri":"u","expiryTime":"99"})"}},
+    {"tpaJoinInvitation", R"({"id":"j","expiryTime":"99"})", R"({"expiryTime":100})", {R"("expiryTime":"99")"}},
+    {"tpaDownloadInvitation",
+     "",
+     R"({"read":true,"timestamp":"5","id":"d","tpaUri":"t","status":"s","userUri":"u"})",
+     {R"({"tpaUri":"t","status":"s","id":"d","userUri":"u","timestamp":"5"})"}},
+    {"tpaDownloadInvitation", R"({"id":"d","timestamp":"5"})", R"({"timestamp":6})", {R"("timestamp":"5")", "!read"}},
     // The channel owner's profile keeps its address when the element has none.
     {"channelOwnerProfile", "", owner, {owner}},
     {"channelOwnerProfile",
@@ -215,6 +242,8 @@ TEST(CoreRecordJsonTest, WrittenAndReadBackIsEqual) {
     expectRoundTrip<RecentUpdate>(update);
     expectRoundTrip<ChannelOwnerProfile>(owner);
     expectRoundTrip<Conversation>(conversation);
+    expectRoundTrip<Tpa>(R"({"uri":"t","gid":"1","isInternal":true,"ignoreDownload":true})");
+    expectRoundTrip<TpaJoinInvitation>(R"({"id":"j","expiryTime":"9","status":"s"})");
     expectRoundTrip<ProfileBoxItem>(R"({"itemId":"i","read":true,"timestamp":"123","text":"x"})");
     expectRoundTrip<Contact>(R"({"uri":"u","pins":["a","b"],"personalMessageTimestamp":"-4","maxVcardSize":3})");
     expectRoundTrip<ConferenceInvitation>(R"({"id":"7","conferenceUri":"pavpim://conversation/abc","timestamp":"9"})");
@@ -310,6 +339,21 @@ TEST(CoreRecordJsonTest, EmailInvitationProperties) {
     EXPECT_TRUE(first.hasCategoryId());
     EXPECT_EQ(first.securityAnswer(), "a");
     EXPECT_EQ(first.remoteAddress(), "you@y");
+}
+
+TEST(CoreRecordJsonTest, ApplicationRecordsCompareEveryFieldAndCopyOnWrite) {
+    const Tpa tpa("t", "N", "p", "1", "A", "i", true, false, "z", true);
+    Tpa copy = tpa;
+    fromJson(copy, JsonText(R"({"ignoreDownload":true})").element());
+    EXPECT_FALSE(tpa.ignoreDownload());
+    EXPECT_TRUE(copy.ignoreJoin());
+    EXPECT_TRUE(copy.isInternal());
+    EXPECT_NE(copy, tpa);
+    EXPECT_EQ(Tpa("t", "N", "p", "1", "A", "i", true, false, "z", true), tpa);
+    const TpaDownloadInvitation unread("t", "s", "d", "u", "5", false);
+    EXPECT_NE(TpaDownloadInvitation("t", "s", "d", "u", "5", true), unread);
+    EXPECT_EQ(TpaJoinInvitation("t", "s", "j", "u", "9").expiryTime(), "9");
+    EXPECT_EQ(Tpa(), Tpa("", "", "", "", "", "", false, false, "", false));
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
+#include "pav/RecentUpdateManager.h"
 #include "pav/RequestManager.h"
+#include "pav/SocialPlatformManager.h"
+#include "pav/SpImageManager.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/StatusManager.h"
 #include "pav/StreamQueue.h"
@@ -74,6 +77,9 @@ const void* member(PAVServices& services, const QString& getter) {
         {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
         {"ignoreManager", [](PAVServices& s) { return s.ignoreManager().data(); }},
         {"locationManager", [](PAVServices& s) { return s.locationManager().data(); }},
+        {"recentUpdateManager", [](PAVServices& s) { return s.recentUpdateManager().data(); }},
+        {"socialPlatformManager", [](PAVServices& s) { return s.socialPlatformManager().data(); }},
+        {"spImageManager", [](PAVServices& s) { return s.spImageManager().data(); }},
         {"jsonStream", [](PAVServices& s) { return s.jsonStream().data(); }},
         {"streamQueue", [](PAVServices& s) { return s.streamQueue().data(); }},
         {"realm", [](PAVServices& s) { return s.realm().data(); }},
@@ -147,6 +153,10 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"transferManager", {"transferManager"}},
         {"ignoreManager", {"ignoreManager"}},
         {"locationManager", {"locationManager"}},
+        {"recentUpdateManager", {"recentUpdateManager"}},
+        {"socialPlatformManager", {"contactManager", "socialPlatformManager"}},
+        {"spImageManager",
+         {"jsonStream", "realm", "streamQueue", "contactManager", "socialPlatformManager", "spImageManager"}},
         {"jsonStream", {"jsonStream"}},
         {"streamQueue", {"realm", "streamQueue"}},
         {"realm", {"realm"}},

@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
@@ -159,6 +160,8 @@ public:
 void fromJson(Contact& record, const iface::JsonReaderAttribute& element);
 void toJson(const Contact& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const Contact& record) { return record.uri(); }
+// The debug form: uri, shown name, blockUpdates, nickname and installed applications, one a line.
+QDebug operator<<(QDebug debug, const Contact& contact);
 
 }  // namespace pav
 

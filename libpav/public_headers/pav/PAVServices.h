@@ -67,10 +67,13 @@ public:
     QSharedPointer<ConversationManager> conversationManager();
     QSharedPointer<RequestManager> requestManager();
     QSharedPointer<StatusManager> statusManager();
+    QSharedPointer<RecentUpdateManager> recentUpdateManager();
     QSharedPointer<FileTransferManager> transferManager();
+    QSharedPointer<SocialPlatformManager> socialPlatformManager();
     QSharedPointer<IgnoreManager> ignoreManager();
     QSharedPointer<GlobalsManager> globalsManager();
     QSharedPointer<LocationManager> locationManager();
+    QSharedPointer<SpImageManager> spImageManager();
     // What the NFC slot holds; never makes one.
     QSharedPointer<NfcManager> nfcManager();
     // A new NFC manager in the NFC slot, made after the members it needs.

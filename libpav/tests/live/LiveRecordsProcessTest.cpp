@@ -4,10 +4,12 @@
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "UiPipe.h"
+#include "iface/ObservableMonitor.h"
 #include "pav/CallEventJsonAdapter.h"
 #include "pav/Category.h"
 #include "pav/ConferenceInvitationJsonAdapter.h"
 #include "pav/Contact.h"
+#include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/FileTransferJsonAdapter.h"
 #include "pav/LiveList.h"
@@ -19,6 +21,8 @@
 #include "pav/ProfileBoxItemJsonAdapter.h"
 #include "pav/ProfileBoxJsonAdapter.h"
 #include "pav/RecentUpdateJsonAdapter.h"
+#include "pav/RecentUpdateManager.h"
+#include "pav/SocialPlatformManager.h"
 #include "pav/StatusJsonAdapter.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +295,89 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
             EXPECT_EQ(picture.smallestPicturePath(), "/tmp/small.jpg");
             EXPECT_EQ(picture.largestPicturePath(), "/tmp/small.jpg");
         });
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+// The feed's read mark against a real core: the unread rows up to the id become read in the store and
+// come back as list changes; with a read last update nothing is sent; after a restart of the core
+// the list loads again.
+TEST_F(LiveRecordsProcessTest, MarkingTheFeedReadReachesTheStoreAndComesBack) {
+    std::unique_ptr<RecentUpdateManager> manager;
+    RecentUpdateManager::List::Handle updates;
+    std::unique_ptr<SocialPlatformManager> platform;
+    SocialPlatformManager::ProfileBoxes::Handle boxes;
+    SocialPlatformManager::ProfileBoxItems::Handle items;
+    // Per run of the monitor: whether the feed and the applications list were loading.
+    QList<bool> feedLoading, tpaLoading;
+    QSharedPointer<iface::ObservableMonitor> monitor;
+    int beforeRestart = 0;
+    const auto platformLoading = [&] {
+        return platform->isTpaListLoading() || boxes->isLoading() || platform->isProfileBoxItemListLoading();
+    };
+    const auto readFlags = [this] {
+        return m_phone.query("select RecentUpdateId, IsRead from RecentUpdates order by 1;");
+    };
+    orv::test::Script script;
+    startCore(script);
+    script.step("the core stops and its database is seeded with two unread updates", [this] {
+        EXPECT_EQ(m_phone.stop(), 0);
+        const std::string sql =
+            insertRow("Users", "UserId, RegIdIdent, ClientVersion, DisplayName", "100, 5001, 517, 'Bob'") +
+            insertRow("Contacts", "ContactId, UserId", "150, 100") +
+            insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, IsRead, Timestamp",
+                      "900, 150, 1, 'Robert', 'Bob', 0, 1700000400") +
+            insertRow("RecentUpdates", "RecentUpdateId, ContactId, Type, OldData, NewData, IsRead, Timestamp",
+                      "901, 150, 1, 'Bob', 'Bobby', 0, 1700000500");
+        EXPECT_EQ(m_phone.query(sql), "") << sql;
+    });
+    startCore(script);
+    script
+        .step(
+            "the manager's list loads",
+            [&] {
+                m_pipe = std::make_unique<UiPipe>();
+                m_lists.reset(new ListApiMultiplexer(m_pipe->shared()));
+                manager = std::make_unique<RecentUpdateManager>(m_lists);
+                updates = manager->recentUpdates();
+                EXPECT_TRUE(manager->isLoading());
+                platform = std::make_unique<SocialPlatformManager>(
+                    m_lists, QSharedPointer<ContactManager>(new ContactManager(m_lists)), m_pipe->shared());
+                boxes = platform->profileBoxes();
+                items = platform->allProfileBoxItems();
+                monitor = iface::ObservableMonitor::createShared(
+                    [&] {
+                        feedLoading << manager->isLoading();
+                        tpaLoading << platform->isTpaListLoading();
+                    },
+                    "loading", true);
+            },
+            afterUiEvents([&] { return !manager->isLoading() && updates->size() == 2 && !platformLoading(); }))
+        .step(
+            "the last update is unread: the mark goes and both rows become read",
+            [&] {
+                EXPECT_FALSE(updates->at(1).read());
+                manager->markRecentUpdatesRead(updates->at(1).id());
+            },
+            afterUiEvents([&] { return updates->at(0).read() && updates->at(1).read(); }))
+        .step("the last update is read: a mark sends nothing",
+              [&] {
+                  const int sent = m_log.count("Outgoing JSON (pav): markRecentUpdatesRead");
+                  EXPECT_EQ(sent, 1);
+                  manager->markRecentUpdatesRead(updates->at(1).id());
+                  EXPECT_EQ(m_log.count("Outgoing JSON (pav): markRecentUpdatesRead"), sent);
+              })
+        .step("the core stops; its store holds the read flags", [&] {
+            beforeRestart = feedLoading.size();
+            EXPECT_EQ(m_phone.stop(), 0);
+            EXPECT_EQ(readFlags(), "900|1\n901|1\n");
+        });
+    startCore(script);
+    script.step(
+        "every list asks again and loads until its whole list is back", [&] {}, afterUiEvents([&] {
+            return feedLoading.mid(beforeRestart).contains(true) && tpaLoading.mid(beforeRestart).contains(true) &&
+                   !manager->isLoading() && updates->size() == 2 && !platformLoading();
+        }));
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(m_phone.stop(), 0);
 }

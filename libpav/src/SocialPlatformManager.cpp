@@ -1,0 +1,261 @@
+#include "pav/SocialPlatformManager.h"
+
+#include "iface/CachedObservableList.h"
+#include "iface/FilteredList.h"
+#include "iface/SortedList.h"
+#include "pav/ContactManager.h"
+#include "pav/JsonWriter.h"
+#include "pav/Log.h"
+#include "pav/PPSManager.h"
+#include "pav/ProfileBoxItemJsonAdapter.h"
+#include "pav/ProfileBoxJsonAdapter.h"
+#include "pav/TPADownloadInvitationJsonAdapter.h"
+#include "pav/TpaJoinInvitationJsonAdapter.h"
+#include "pav/TpaJsonAdapter.h"
+
+#include <QtCore/QDebug>
+
+#include <iterator>
+
+namespace pav {
+
+namespace {
+
+template <class List, class Adapter>
+typename List::Handle createList(const QSharedPointer<ListApiMultiplexer>& multiplexer, const char* type) {
+    return List::create(multiplexer, QSharedPointer<Adapter>::create(), QString::fromLatin1(type), QString(), true);
+}
+
+void logFilter(const char* name, const QString& uri, const Contact& contact, bool result) {
+    PAV_LOG_BARE(1) << name << uri << "[Contact]:" << contact << "\" FilterContains:" << result
+                    << " Apps:" << contact.installedApps();
+}
+
+// An answer to an invitation: its message and the flags written after "id".
+struct Answer {
+    const char* message;
+    bool ignoreApplication;
+    bool ignoreContact;
+};
+
+template <std::size_t N>
+const Answer* answerOf(int value, const Answer (&table)[N]) {
+    return value >= 0 && std::size_t(value) < N ? table + value : nullptr;
+}
+
+}  // namespace
+
+SocialPlatformManager::SocialPlatformManager(QSharedPointer<ListApiMultiplexer> listMultiplexer,
+                                             QSharedPointer<ContactManager> contactManager,
+                                             QSharedPointer<PPSManager> corePipe)
+    : m_contactManager(std::move(contactManager)),
+      m_downloadInvitations([listMultiplexer] {
+          return createList<DownloadInvitations, TPADownloadInvitationJsonAdapter>(listMultiplexer,
+                                                                                   "tpaDownloadInvitation");
+      }),
+      m_joinInvitations([listMultiplexer] {
+          return createList<JoinInvitations, TpaJoinInvitationJsonAdapter>(listMultiplexer, "tpaJoinInvitation");
+      }),
+      m_profileBoxes(
+          [listMultiplexer] { return createList<ProfileBoxes, ProfileBoxJsonAdapter>(listMultiplexer, "profileBox"); }),
+      m_profileBoxItems([listMultiplexer] {
+          return createList<ProfileBoxItems, ProfileBoxItemJsonAdapter>(listMultiplexer, "profileBoxItem");
+      }),
+      m_tpas([listMultiplexer] { return createList<Tpas, TpaJsonAdapter>(listMultiplexer, "tpa"); }),
+      m_gidToTpaMap(new GidToTpaMap(m_tpas.get())),
+      m_platformIgnoredUsers([listMultiplexer] {
+          return IgnoredUsers::create(listMultiplexer, BasicJsonAdapter<QString>::create(),
+                                      QStringLiteral("platformIgnoredUsers"), QString(), true);
+      }),
+      m_listMultiplexer(listMultiplexer),
+      m_corePipe(std::move(corePipe)) {
+    const struct {
+        const char* name;
+        Handler handler;
+    } handlers[] = {
+        {"requestPickerResponse", &SocialPlatformManager::requestPickerResponseHandler},
+        {"contactPicker", &SocialPlatformManager::handleInvokeContactPicker},
+        {"contactInvitation", &SocialPlatformManager::handleInvokeComposeSheet},
+        {"contactChat", &SocialPlatformManager::handleInvokeContactChat},
+    };
+    for (const auto& row : handlers) {
+        const Handler handler = row.handler;
+        m_listMultiplexer->pipe()->subscribe(
+            this, QString::fromLatin1(row.name),
+            [this, handler](QObject*, const iface::JsonReaderAttribute& value) { (this->*handler)(value); });
+    }
+}
+
+SocialPlatformManager::~SocialPlatformManager() = default;
+
+SocialPlatformManager::Tpas::Handle SocialPlatformManager::tpas() { return m_tpas.get(); }
+SocialPlatformManager::JoinInvitations::Handle SocialPlatformManager::tpaJoinInvitations() {
+    return m_joinInvitations.get();
+}
+SocialPlatformManager::DownloadInvitations::Handle SocialPlatformManager::tpaDownloadInvitations() {
+    return m_downloadInvitations.get();
+}
+SocialPlatformManager::ProfileBoxes::Handle SocialPlatformManager::profileBoxes() { return m_profileBoxes.get(); }
+SocialPlatformManager::ProfileBoxItems::Handle SocialPlatformManager::allProfileBoxItems() {
+    return m_profileBoxItems.get();
+}
+SocialPlatformManager::IgnoredUsers::Handle SocialPlatformManager::platformIgnoredUsers() {
+    return m_platformIgnoredUsers.get();
+}
+
+Tpa SocialPlatformManager::tpa(const QString& uri) {
+    if (uri.isEmpty()) return Tpa();
+    return tpas()->valueForKey(uri);
+}
+
+TpaJoinInvitation SocialPlatformManager::tpaJoinInvitation(const QString& id) {
+    if (id.isEmpty()) return TpaJoinInvitation();
+    return tpaJoinInvitations()->valueForKey(id);
+}
+
+ProfileBoxItem SocialPlatformManager::profileBoxItem(const QString& itemId) {
+    return allProfileBoxItems()->valueForKey(itemId);
+}
+
+QString SocialPlatformManager::tpaUriForGid(const QString& gid) {
+    const iface::ObservableList<Tpa> list(tpas().data());
+    const int size = list.size();
+    for (int i = 0; i < size; ++i) {
+        const Tpa tpa = list.at(i);
+        if (tpa.gid() == gid) return tpa.uri();
+    }
+    return QString();
+}
+
+bool SocialPlatformManager::isInternalTpa(const QString& gid) {
+    const Tpa tpa = m_gidToTpaMap.get(gid);
+    return !tpa.gid().isEmpty() && tpa.isInternal();
+}
+
+bool SocialPlatformManager::isTpaListLoading() { return tpas()->isLoading(); }
+
+bool SocialPlatformManager::isProfileBoxItemListLoading() { return allProfileBoxItems()->isLoading(); }
+
+bool SocialPlatformManager::isItemOfBox(const ProfileBoxItem& item, const QString& boxId) {
+    return item.parentBoxId() == boxId;
+}
+
+bool SocialPlatformManager::isNewerProfileBoxItem(const ProfileBoxItem& a, const ProfileBoxItem& b) {
+    return b.timestamp() < a.timestamp();
+}
+
+SocialPlatformManager::ItemView SocialPlatformManager::profileBoxItems(const QString& boxId) {
+    if (boxId.isEmpty()) return iface::ObservableListImpl<ProfileBoxItem>::create();
+    const ItemView cached = iface::CachedObservableList<ProfileBoxItem>::create(ItemView(allProfileBoxItems().data()));
+    const ItemView filtered = iface::FilteredList<ProfileBoxItem>::create(
+        cached, [boxId](const ProfileBoxItem& item) { return isItemOfBox(item, boxId); });
+    return iface::SortedList<ProfileBoxItem>::create(filtered, &SocialPlatformManager::isNewerProfileBoxItem);
+}
+
+bool SocialPlatformManager::filterContactsWithGid(const Contact& contact, const QString& uri) {
+    const bool result = contact.installedApps().contains(uri);
+    logFilter("filterContactsWithGid:", uri, contact, result);
+    return result;
+}
+
+bool SocialPlatformManager::filterContactsWithoutGid(const Contact& contact, const QString& uri) {
+    const bool result = !contact.installedApps().contains(uri);
+    logFilter("filterContactsWithoutGid:", uri, contact, result);
+    return result;
+}
+
+SocialPlatformManager::Contacts SocialPlatformManager::getContactsForGid(const QString& gid, bool withoutApp) {
+    PAV_LOG_BARE(1) << "getContactsForGid()";
+    const QString uri = m_gidToTpaMap.get(gid).uri();
+    const auto predicate =
+        withoutApp ? &SocialPlatformManager::filterContactsWithoutGid : &SocialPlatformManager::filterContactsWithGid;
+    return iface::FilteredList<Contact>::create(m_contactManager->contacts(),
+                                                [predicate, uri](const Contact& c) { return predicate(c, uri); });
+}
+
+void SocialPlatformManager::prv_send(const char* name, std::initializer_list<std::pair<const char*, QString>> texts) {
+    QSharedPointer<JsonWriter> request(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
+    for (const auto& text : texts) request->addAttribute(QString::fromLatin1(text.first), text.second);
+    sendToPipe(*m_listMultiplexer, request);
+}
+
+void SocialPlatformManager::tagClicked(const QString& tpaUri) { prv_send("tagClicked", {{"tpaUri", tpaUri}}); }
+
+void SocialPlatformManager::profileBoxClicked(const QString& boxId) {
+    prv_send("profileBoxClicked", {{"boxId", boxId}});
+}
+
+void SocialPlatformManager::profileBoxItemClicked(const QString& itemId) {
+    prv_send("profileBoxItemClicked", {{"itemId", itemId}});
+}
+
+void SocialPlatformManager::requestProfileBoxItems(const QString& userUri) {
+    prv_send("requestProfileBoxItems", {{"userUri", userUri}});
+}
+
+void SocialPlatformManager::requestTpaIcon(const QString& tpaUri, const QString& streamId) {
+    prv_send("requestTpaIcon", {{"tpaUri", tpaUri}, {"streamId", streamId}});
+}
+
+void SocialPlatformManager::requestProfileBoxImage(const QString& itemId, const QString& streamId) {
+    prv_send("requestProfileBoxImage", {{"itemId", itemId}, {"streamId", streamId}});
+}
+
+void SocialPlatformManager::profileBoxItemsRead(const QList<ProfileBoxItem>& items) {
+    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("profileBoxItemsRead"), QStringLiteral("pav")));
+    if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
+        for (const ProfileBoxItem& item : items) ids->addAttribute(QString(), item.itemId());
+    sendToPipe(*m_listMultiplexer, request);
+}
+
+void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
+    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+    request->addAttribute(QStringLiteral("type"), QStringLiteral("tpaDownloadInvitation"));
+    if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array)) {
+        if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
+            element->addAttribute(QStringLiteral("id"), id);
+            element->addAttribute(QStringLiteral("read"), true);
+        }
+    }
+    sendToPipe(*m_listMultiplexer, request);
+}
+
+void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact,
+                                           const QString& id) {
+    QSharedPointer<JsonWriter> request(new JsonWriter(QString::fromLatin1(message), QStringLiteral("pav")));
+    request->addAttribute(QStringLiteral("id"), id);
+    if (ignoreApplication) request->addAttribute(QStringLiteral("ignoreApplication"), true);
+    if (ignoreContact) request->addAttribute(QStringLiteral("ignoreContact"), true);
+    sendToPipe(*m_listMultiplexer, request);
+}
+
+void SocialPlatformManager::respondToJoinInvitation(const QString& id, JoinResponse response) {
+    static const Answer answers[] = {
+        {"tpaJoinAccept", false, false},
+        {"tpaJoinDecline", false, false},
+        {"tpaJoinDecline", false, true},
+        {"tpaJoinDecline", true, false},
+    };
+    if (const Answer* answer = answerOf(response, answers))
+        prv_sendAnswer(answer->message, answer->ignoreApplication, answer->ignoreContact, id);
+    else
+        PAV_LOG(2) << "respondToJoinInvitation: no answer for" << int(response);
+}
+
+void SocialPlatformManager::respondToDownloadInvitation(const TpaDownloadInvitation& invitation,
+                                                        DownloadResponse response) {
+    static const Answer answers[] = {
+        {"tpaDownloadAccept", false, false}, {"tpaDownloadDecline", false, false}, {"tpaDownloadDecline", false, true},
+        {"tpaDownloadDecline", true, false}, {"tpaDownloadDecline", true, true},
+    };
+    if (const Answer* answer = answerOf(response, answers))
+        prv_sendAnswer(answer->message, answer->ignoreApplication, answer->ignoreContact, invitation.id());
+    else
+        PAV_LOG(2) << "respondToDownloadInvitation: no answer for" << int(response);
+}
+
+void SocialPlatformManager::removeProfileBoxItem(const QString& itemId) { allProfileBoxItems()->requestRemove(itemId); }
+
+void SocialPlatformManager::unignorePlatformUser(const QString& uri) { platformIgnoredUsers()->requestRemove(uri); }
+
+}  // namespace pav
