@@ -12,11 +12,16 @@ GroupGlobalsManager::GroupGlobalsManager(QSharedPointer<ListApiMultiplexer> mult
 
 GroupGlobalsManager::~GroupGlobalsManager() {
     m_multiplexer->pipe()->unsubscribe(this);
+    m_held.clear();
     m_globals.reset();
 }
 
 QVariant GroupGlobalsManager::prv_value(const char* name) const {
-    return m_globals->value(QString::fromLatin1(name)).get().value();
+    const QString key = QString::fromLatin1(name);
+    auto held = m_held.constFind(key);
+    // Held for the manager's life, so that a read is answered and followed.
+    if (held == m_held.constEnd()) held = m_held.insert(key, m_globals->value(key));
+    return held.value().get().value();
 }
 
 bool GroupGlobalsManager::serviceReady() const { return prv_value("serviceReady").toBool(); }

@@ -8,6 +8,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveMap.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -47,6 +48,7 @@ private:
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     Map::Handle m_globals;
+    mutable QMap<QString, iface::ObservableValue<GlobalVar>> m_held;
 };
 
 }  // namespace pav

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+
 #include <functional>
 
 namespace pav {
@@ -66,7 +68,11 @@ protected:
         QStringList texts;
         for (std::size_t i = m_taken; i < m_service->m_received.size(); ++i) {
             EXPECT_EQ(m_service->m_received[i].msg, "tuq-pps");
-            texts << QString::fromStdString(m_service->m_received[i].dat);
+            QString text = QString::fromStdString(m_service->m_received[i].dat);
+            // The live map's cookies are its own.
+            if (text.startsWith(R"({"requestListElements")"))
+                text.replace(QRegularExpression(R"("cookie":"[^"]*")"), R"("cookie":"C")");
+            texts << text;
         }
         m_taken = m_service->m_received.size();
         test::noteRequestTexts(texts);
@@ -128,7 +134,12 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     const QString g1 = R"("groupUri":"tuqpim://group/1")";
     const QString member = "tuqpim://groupContact/0A0B0C0D";
     const std::vector<Row> rows = {
-        {"the group list asks for every group", [&] { groups = m_groups->groups(); }, {listAll("group")}},
+        {"the group list asks for every group",
+         [&] {
+             groups = m_groups->groups();
+             EXPECT_TRUE(m_groups->isLoading());
+         },
+         {listAll("group")}},
         {"createGroup",
          [&] { m_groups->createGroup("3", "", false, "General", "Ours", "Team", "c1"); },
          {R"({"groupCreateNew":{"description":"Ours","name":"Team","allowNonAdminToInvite":false,)"
@@ -187,9 +198,144 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
         {"the invitation manager asks for both lists", [&] { invitations = m_groups->groupInvitationManager(); },
          {listAll("groupInvitation"), listAll("groupInvitationSent")}},
     };
+    const QString invite = R"({"groupMemberInvite":{"groupUri":"tuqpim://group/1","invitee":")";
+    const std::vector<Row> listedRows = {
+        {"the chats are asked for per listed group", [&] { chats = m_groups->groupConversationManager(); },
+         {listAll("groupConversation", groupOne), listAll("groupConversation", "tuqpim://group/2")}},
+        {"sendMessage keeps the blanks", [&] { chats->sendMessage(chatOne, " hi \"you\" "); },
+         {R"({"groupMessageSend":{"conversationMessagesUri":")" + chatOne + R"(","message":" hi \"you\" "}})"}},
+        {"startTyping", [&] { chats->sendTypingStarted(chatOne); },
+         {R"({"groupConversationTypingStarted":{"conversationUri":")" + chatOne + "\"}}"}},
+        {"deleteConversation", [&] { chats->deleteConversation(chatOne); },
+         {R"({"groupConversationDelete":{"conversationUri":")" + chatOne + "\"}}"}},
+        {"clearConversation", [&] { chats->clearConversation(chatOne); },
+         {R"({"groupConversationClear":{"conversationUri":")" + chatOne + "\"}}"}},
+        {"clearSplat of a chat", [&] { chats->clearSplat(chatOne); },
+         {R"({"groupClearSplatConversation":{"conversationUri":")" + chatOne + "\"}}"}},
+        {"editConversationOptions", [&] { chats->editConversationOptions(chatOne, "1 week"); },
+         {R"({"groupConversationOptionsEdit":{"conversationUri":")" + chatOne + R"(","keepMessagesFor":"1 week"}})"}},
+        {"startConversation", [&] { chats->startConversation(groupOne, "Topic", "k1"); },
+         {R"({"groupConversationStart":{"groupUri":"tuqpim://group/1","name":"Topic","cookie":"k1"}})"}},
+        {"a chat's messages are asked for once while held",
+         [&] {
+             messages = chats->messages(chatOne);
+             EXPECT_EQ(chats->messages(chatOne), messages);
+         },
+         {listAll("groupMessage", chatOne)}},
+        {"requestMessages", [&] { chats->requestMessages(chatOne); }, {listAll("groupMessage", chatOne)}},
+        {"respondToInvitation without a security response",
+         [&] { invitations->respondToInvitation(PendingGroupInvitation("Team", "I1", "", "", "", 0, ""), "Accept", ""); },
+         {R"({"groupInvitationResponse":{"responseType":"Accept","invitationId":"I1"}})"}},
+        {"respondToInvitation with one",
+         [&] {
+             invitations->respondToInvitation(PendingGroupInvitation("Team", "I1", "", "", "", 0, "Colour?"), "Accept",
+                                              "blue");
+         },
+         {R"({"groupInvitationResponse":{"responseType":"Accept","invitationId":"I1","securityResponse":"blue"}})"}},
+        {"removeInvitation", [&] { invitations->removeInvitation("I1"); },
+         {R"({"groupInvitationRemove":{"invitationId":"I1"}})"}},
+        {"removeSentInvitation", [&] { invitations->removeSentInvitation("S1"); },
+         {R"({"groupInvitationSentRemove":{"invitationId":"S1"}})"}},
+        {"clearSplat of an invitation, by id and by record",
+         [&] {
+             invitations->clearSplatInvitation("I1");
+             invitations->clearSplat(PendingGroupInvitation("Team", "I2", "", "", "", 0, ""));
+         },
+         {R"({"groupClearSplatInvitation":{"invitationId":"I1"}})",
+          R"({"groupClearSplatInvitation":{"invitationId":"I2"}})"}},
+        {"invite by PIN with a question and its answer; a cookie without a hash stays home",
+         [&] {
+             invitations->inviteMember(InvitationProperties(0, "0a0b0c0d", "Join", "Colour?", "blue", "", -1),
+                                       groupOne, "", "", "k2");
+         },
+         {invite + R"(pavpim://user/pin/0a0b0c0d","message":"Join","securityQuestion":"Colour?",)"
+                   R"("securityAnswer":"blue"}})"}},
+        {"invite by barcode: the hash and the cookie",
+         [&] {
+             invitations->sendInvitation(InvitationProperties(0, "0a0b0c0d", "", -1), groupOne, "", "HASH", "k3");
+         },
+         {invite + R"(pavpim://user/pin/0a0b0c0d","message":"","autoAcceptHash":"HASH","cookie":"k3"}})"}},
+        {"a question without an answer is not sent",
+         [&] {
+             invitations->inviteMember(InvitationProperties(1, "77", "Hi", "Colour?", "", "", -1), groupOne, "", "",
+                                       "");
+             invitations->inviteMember(InvitationProperties(2, "5", "Hi", "", "blue", "", -1), groupOne, "", "", "");
+         },
+         {invite + R"(pavpim://user/wmid/77","message":"Hi"}})",
+          invite + R"(pavpim://user/contact/5","message":"Hi"}})"}},
+        {"an unknown kind invites nobody", [&] {
+             invitations->inviteMember(InvitationProperties(7, "x", "Hi", -1), groupOne, "", "", "");
+         },
+         {invite + R"(","message":"Hi"}})"}},
+        {"invite by e-mail: the account and the text, no message",
+         [&] {
+             GroupInvitationManager::setEmailSettings({"Vazozizur", "https://get.example"});
+             invitations->inviteMember(InvitationProperties(3, "bob@example.com", "Come %2", -1), groupOne, "4", "",
+                                       "");
+         },
+         {invite + R"(pavpim://user/email/bob@example.com","emailAccountId":"4","localizedEmailInvitationMessage":)"
+                   R"("Hi,\n\nCome %2\n\nThis invitation is intended for \"bob@example.com\". \n\nIf your device does )"
+                   R"(not have the Vazozizur® application, you can download it from here: )"
+                   R"(https://get.example/pavdownload1. \n\n"}})"}},
+        {"globals are asked for when first read",
+         [&] {
+             globals = m_groups->groupGlobalsManager();
+             EXPECT_EQ(globals->maxGroupsAllowed(), 0);
+             EXPECT_EQ(globals->selfUri(), "");
+             EXPECT_FALSE(globals->hasInvites());
+             globals->clearInvitesSplat();
+             globals->clearUpdatesSplat();
+             globals->clearChatsSplat();
+         },
+         {R"({"requestListElements":{"cookie":"C","elements":[{"name":"maxGroupsAllowed"},{"name":"selfUri"},)"
+          R"({"name":"unseenUpdates"}],"type":"global"}})"}},
+    };
+    // Group 1 as listed, changed by a page: its change element.
+    const Change changes[] = {
+        {"nothing changed, no custom icon: the icon goes along", [](Group&) {},
+         R"({"name":"Team","icon":"3","uri":"tuqpim://group/1"})"},
+        {"a new description", [](Group& g) { g.setDescription("New"); },
+         R"({"name":"Team","description":"New","icon":"3","uri":"tuqpim://group/1"})"},
+        {"a new icon", [](Group& g) { g.setIcon("5"); }, R"({"name":"Team","icon":"5","uri":"tuqpim://group/1"})"},
+        {"a custom icon", [](Group& g) { g.setCustomIcon("/accounts/1000/shared/team.jpg"); },
+         R"({"name":"Team","customIcon":"/accounts/1000/shared/team.jpg","uri":"tuqpim://group/1"})"},
+        {"the two switches",
+         [](Group& g) { g.setAllowNonAdminToInvite(false).setShowThisGroupsChatMessagesInTheMessageApp(false); },
+         R"({"name":"Team","icon":"3","allowNonAdminToInvite":false,)"
+         R"("showThisGroupsChatMessagesInTheMessageApp":false,"uri":"tuqpim://group/1"})"},
+    };
+    std::vector<Row> changeRows;
+    for (const Change& change : changes)
+        changeRows.push_back({change.what,
+                              [&, edit = change.edit] {
+                                  Group copy = m_groups->group(groupOne);
+                                  edit(copy);
+                                  m_groups->changeGroup(copy);
+                              },
+                              {R"({"requestListChange":{"elements":[)" + QString(change.element) +
+                               R"(],"type":"group"}})"}});
+    changeRows.push_back({"a group with a custom icon, unchanged: the name only",
+                          [&] { m_groups->updateGroup(m_groups->group("tuqpim://group/2")); },
+                          {R"({"requestListChange":{"elements":[{"name":"Club"}],"type":"group"}})"}});
     orv::test::Script script;
     script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     runRows(script, rows);
+    script.step(
+        "the service lists two groups",
+        [&] {
+            EXPECT_FALSE(m_groups->hasGroup(groupOne));
+            say(R"({"listAll":{"type":"group"}})");
+            say(groupsChunk);
+        },
+        afterUiEvents([&] { return m_groups->hasGroup(groupOne); }));
+    script.step("the listed group", [&] {
+        EXPECT_TRUE(m_groups->isAdmin(groupOne));
+        EXPECT_FALSE(m_groups->isAdmin("tuqpim://group/2"));
+        EXPECT_EQ(m_groups->group("TUQPIM://GROUP/1").uri(), "");
+        EXPECT_TRUE(m_groups->isLoading()) << "the timeline of group 1 waits";
+    });
+    runRows(script, listedRows);
+    runRows(script, changeRows);
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
 
