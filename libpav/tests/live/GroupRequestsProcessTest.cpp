@@ -22,6 +22,20 @@
 
 #include <functional>
 
+namespace pav::test {
+
+// Hears the deleted-group signal through a string-named slot, as pages connect it.
+class GroupDeletedWatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void onGroupDeleted(const QString& uri) { heard << uri; }
+
+public:
+    QStringList heard;
+};
+
+}  // namespace pav::test
+
 namespace pav {
 namespace {
 
@@ -339,5 +353,153 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
 
+QString elements(const char* message, const QString& type, const QString& id, const QString& items) {
+    return QString(R"({")") + message + R"(":{"type":")" + type + (id.isEmpty() ? QString() : R"(","id":")" + id) +
+           R"(",)" + (QString(message) == "listChunk" ? R"("last":true,)" : "") + R"("elements":[)" + items + "]}}";
+}
+
+TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
+    GroupManager::GroupList::Handle groups;
+    QSharedPointer<GroupConversationManager> chats;
+    QSharedPointer<GroupInvitationManager> invitations;
+    QSharedPointer<GroupGlobalsManager> globals;
+    GroupRestoreStatusManager::List::Handle restores;
+    GroupManager::TimelineList::Handle timeline;
+    GroupConversationManager::Conversations groupChats;
+    test::GroupDeletedWatcher watcher;
+    QStringList added;
+    QStringList replies;
+    QStringList started;
+    const QString chat = R"({"uri":"tuqpim://conversation/1-General","name":"General","groupUri":"tuqpim://group/1",)"
+                         R"("latestTimestamp":"1700000000","numMessages":"3","groupConversationStartedTyping":["Al"]})";
+    const auto groupElement = [](int n) {
+        return QString(R"({"uri":"tuqpim://group/%1","name":"G%1"})").arg(n);
+    };
+    const auto answerLists = [&] {
+        say(elements("listAll", "group", "", ""));
+        say(elements("listChunk", "group", "", groupElement(1) + "," + groupElement(2)));
+        say(elements("listAll", "groupRestoreStatus", "", ""));
+        say(elements("listChunk", "groupRestoreStatus", "",
+                     R"({"restoreStatusId":"R1","groupName":"Team","state":"RecoveryFailed"})"));
+    };
+    const auto answerChats = [&] {
+        say(elements("listAll", "groupConversation", groupOne, ""));
+        say(elements("listChunk", "groupConversation", groupOne, chat));
+        say(elements("listAll", "groupConversation", "tuqpim://group/2", ""));
+        say(elements("listChunk", "groupConversation", "tuqpim://group/2", ""));
+    };
+    orv::test::Script script;
+    script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    script.step(
+        "the pages take the lists and listen",
+        [&] {
+            groups = m_groups->groups();
+            chats = m_groups->groupConversationManager();
+            invitations = m_groups->groupInvitationManager();
+            restores = m_groups->groupRestoreStatusManager()->restoreStatuses();
+            globals = m_groups->groupGlobalsManager();
+            EXPECT_FALSE(globals->serviceReady());
+            EXPECT_EQ(globals->maxPictureShareSize(), 0);
+            EXPECT_EQ(globals->updatesCount(), 0);
+            QObject::connect(m_groups.data(), &GroupManager::groupAdded,
+                             [&](const Group& group) { added << group.uri(); });
+            QObject::connect(m_groups.data(), &GroupManager::qrCodeToDisplayResponded,
+                             [&](const QString& cookie, const QString& code) { replies << "show " + cookie + " " + code; });
+            QObject::connect(m_groups.data(), &GroupManager::qrCodeResponded,
+                             [&](const QString& cookie, const QString& status) {
+                                 replies << "groups " + cookie + " " + status;
+                             });
+            QObject::connect(invitations.data(), &GroupInvitationManager::qrCodeResponded,
+                             [&](const QString& cookie, const QString& status) {
+                                 replies << "invitations " + cookie + " " + status;
+                             });
+            QObject::connect(m_groups.data(), &GroupManager::groupAddAdminResponse,
+                             [&](const QString& cookie, bool accepted) {
+                                 replies << "admin " + cookie + (accepted ? " yes" : " no");
+                             });
+            m_groups->connectGroupDeleted(&watcher, SLOT(onGroupDeleted(QString)), "tuqpim://group/3");
+            answerLists();
+        },
+        afterUiEvents([&] { return m_groups->hasGroup(groupOne) && restores->size() == 1 && pending() >= 2; }));
+    script.step(
+        "each listed group's chats are asked for and joined",
+        [&] {
+            EXPECT_TRUE(added.isEmpty()) << "a whole list adds nothing one by one";
+            EXPECT_EQ(chats->conversationExistence("tuqpim://conversation/1-General"),
+                      GroupConversationManager::NotLoaded);
+            answerChats();
+        },
+        afterUiEvents([&] { return chats->conversations().size() == 1 && !chats->conversationsLoading(); }));
+    script.step(
+        "a chat and its fields",
+        [&] {
+            const GroupConversation general = chats->conversation("tuqpim://conversation/1-General");
+            EXPECT_EQ(general.latestTimestamp(), 1700000000);
+            EXPECT_EQ(general.numMessages(), 3);
+            EXPECT_TRUE(general.canDelete());
+            EXPECT_EQ(general.groupConversationStartedTyping(), QStringList{"Al"});
+            EXPECT_EQ(chats->conversationExistence("tuqpim://conversation/1-General"),
+                      GroupConversationManager::Exists);
+            EXPECT_EQ(chats->conversationExistence("tuqpim://conversation/1-Other"),
+                      GroupConversationManager::DoesNotExist);
+            EXPECT_EQ(m_groups->groupForConversation("tuqpim://conversation/1-General").name(), "G1");
+            groupChats = chats->conversationsForGroup("tuqpim://group/2");
+            EXPECT_EQ(groupChats.size(), 0);
+            chats->onConversationStarted("k9", [&](const QStringList& keys) { started << keys; });
+            say(elements("listAdd", "groupConversation", "tuqpim://group/2",
+                          R"({"uri":"tuqpim://conversation/2-Topic","name":"Topic","groupUri":"tuqpim://group/2"})")
+                    .replace(R"("elements")", R"("cookie":"k9","elements")"));
+            say(elements("listChange", "groupConversation", groupOne,
+                          R"({"uri":"tuqpim://conversation/1-General","isUpdated":true,)"
+                          R"("groupConversationStartedTyping":["Al","Bo"]})"));
+        },
+        afterUiEvents([&] { return !started.isEmpty() && chats->conversation(chatOne).isUpdated(); }));
+    script.step(
+        "the started chat's keys and the change",
+        [&] {
+            EXPECT_EQ(started, QStringList{"tuqpim://conversation/2-Topic"});
+            EXPECT_EQ(groupChats.size(), 1);
+            const GroupConversation general = chats->conversation(chatOne);
+            EXPECT_EQ(general.groupConversationStartedTyping(), QStringList({"Al", "Bo"}));
+            EXPECT_EQ(general.latestTimestamp(), 1700000000) << "a change keeps what it does not carry";
+            say(elements("listAdd", "group", "", groupElement(3)));
+            say(elements("listRemove", "group", "", groupElement(3)));
+            say(elements("listAdd", "global", "",
+                         R"({"name":"serviceReady","value":{"uri":true}},)"
+                         R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}},)"
+                         R"({"name":"unseenUpdates","value":{"chats":true,"invites":true,"updates":3,"inviteCount":0}})"));
+            say(R"({"groupQRCode":{"groupUri":"tuqpim://group/1","qrcode":"Q1","cookie":"c1"}})");
+            say(R"({"GroupQRCode":{"qrcode":"Q2","cookie":"c2"}})");
+            say(R"({"groupQRCodeScannedResponse":{"status":"Joined","cookie":"c3"}})");
+            say(R"({"groupAdminRequestByPasswordResponse":{"groupUri":"tuqpim://group/1","cookie":"c4"}})");
+        },
+        afterUiEvents([&] { return replies.size() == 5 && !watcher.heard.isEmpty() && globals->serviceReady(); }));
+    script.step(
+        "signals, the deleted group and the globals",
+        [&] {
+            EXPECT_EQ(added, QStringList{"tuqpim://group/3"});
+            EXPECT_EQ(watcher.heard, QStringList{"tuqpim://group/3"});
+            EXPECT_EQ(replies, QStringList({"show c1 Q1", "show c2 Q2", "groups c3 Joined", "invitations c3 Joined",
+                                            "admin c4 no"}));
+            EXPECT_EQ(globals->maxPictureShareSize(), 2048);
+            EXPECT_EQ(globals->updatesCount(), 3);
+            EXPECT_FALSE(globals->hasInvites()) << "the count decides, not the mark";
+            EXPECT_FALSE(globals->unseenUpdates().value("events").toBool());
+            received();
+            globals->clearInvitesSplat();
+            globals->clearUpdatesSplat();
+            globals->clearChatsSplat();
+        },
+        afterUiEvents([&] { return pending() >= 2; }));
+    script.step(
+        "the tab marks that are set are cleared",
+        [&] {
+            EXPECT_EQ(received(), QStringList({R"({"groupClearSplatUpdate":{}})", R"({"groupClearSplat":{"chats":true}})"}));
+        });
+    ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace pav
+
+#include "GroupRequestsProcessTest.moc"
