@@ -499,6 +499,120 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
 
+TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndAResynchRefillsThem) {
+    GroupManager::GroupList::Handle groups;
+    QSharedPointer<GroupConversationManager> chats;
+    QSharedPointer<GroupInvitationManager> invitations;
+    QSharedPointer<GroupGlobalsManager> globals;
+    GroupManager::TimelineList::Handle timeline;
+    std::size_t clients = 0;
+    const QString update = R"({"updateId":"U1","updateType":"PicturePost","timestamp":"1700000000123"})";
+    // 10,000 invitations in chunks of 1,000, as the service chunks long lists.
+    QStringList chunks;
+    for (int c = 0; c < 10; ++c) {
+        QStringList items;
+        for (int i = c * 1000; i < (c + 1) * 1000; ++i)
+            items << R"({"invitationId":"I)" + QString::number(i) + R"(","state":"New"})";
+        chunks << R"({"listChunk":{"type":"groupInvitation","last":)" + QString(c == 9 ? "true" : "false") +
+                      R"(,"elements":[)" + items.join(',') + "]}}";
+    }
+    const auto answerAll = [&] {
+        say(elements("listAll", "group", "", ""));
+        say(elements("listChunk", "group", "", R"({"uri":"tuqpim://group/1","name":"G1","isAdmin":true})"));
+        say(elements("listAll", "groupConversation", groupOne, ""));
+        say(elements("listChunk", "groupConversation", groupOne,
+                     R"({"uri":"tuqpim://conversation/1-General","groupUri":"tuqpim://group/1","numMessages":"4"})"));
+        say(elements("listAll", "groupUpdates", groupOne, ""));
+        say(elements("listChunk", "groupUpdates", groupOne, update));
+        say(elements("listAll", "groupInvitation", "", ""));
+        for (const QString& chunk : chunks) say(chunk);
+        say(elements("listAll", "groupInvitationSent", "", ""));
+        say(elements("listChunk", "groupInvitationSent", "", ""));
+    };
+    const auto filled = [&] {
+        return m_groups->hasGroup(groupOne) && !chats->conversationsLoading() && !m_groups->isLoading() &&
+               !invitations->receivedInvitationsLoading() && chats->conversations().size() == 1 &&
+               invitations->receivedInvitations()->size() == 10000 && timeline->size() == 1;
+    };
+    orv::test::Script script;
+    script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    script.step(
+        "the pages take the lists; the service answers, one list with 10,000 elements",
+        [&] {
+            groups = m_groups->groups();
+            chats = m_groups->groupConversationManager();
+            invitations = m_groups->groupInvitationManager();
+            timeline = m_groups->groupUpdates(groupOne);
+            globals = m_groups->groupGlobalsManager();
+            EXPECT_EQ(globals->maxPictureShareSize(), 0);
+            say(elements("listAdd", "global", "", R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}})"));
+            answerAll();
+        },
+        afterUiEvents([&] { return filled() && globals->maxPictureShareSize() == 2048; }));
+    script.step(
+        "members of the wrong JSON type, missing keys, non-numeric times and unknown names",
+        [&] {
+            EXPECT_EQ(timeline->at(0).timestamp(), 1700000000123) << "milliseconds, as the service sends them";
+            EXPECT_EQ(m_groups->groupForUpdate("U1").uri(), groupOne);
+            say(elements("listChange", "group", "",
+                         R"({"uri":"tuqpim://group/1","name":5,"isAdmin":"yes","icon":true,"description":null},)"
+                         R"({"name":"no uri"},7,"text",null)"));
+            say(elements("listChange", "groupConversation", groupOne,
+                         R"({"uri":"tuqpim://conversation/1-General","numMessages":12,"latestTimestamp":"abc",)"
+                         R"("groupConversationStartedTyping":"Al","canDelete":"no"})"));
+            say(elements("listChange", "groupUpdates", groupOne, R"({"updateId":"U1","timestamp":17,"isUnread":1})"));
+            say(elements("listChange", "global", "",
+                         R"({"name":"maxPictureShareSize","value":"4096"},{"name":"maxPictureShareSize"},)"
+                         R"({"name":"bogus","value":{"a":1}},{"value":{"uri":true}})"));
+            say(elements("listChange", "groupInvitation", "", R"({"invitationId":"i9999","timestamp":"x","isUnread":"1"})"));
+            say(elements("listChange", "group", "", R"({"uri":"tuqpim://group/1","name":"Team 2"})"));
+        },
+        afterUiEvents([&] { return m_groups->group(groupOne).name() == "Team 2"; }));
+    script.step(
+        "the fields stayed and the later message applied",
+        [&] {
+            const Group group = m_groups->group(groupOne);
+            EXPECT_TRUE(group.isAdmin());
+            EXPECT_EQ(group.icon(), "0");
+            EXPECT_EQ(groups->size(), 1);
+            const GroupConversation general = chats->conversation("tuqpim://conversation/1-General");
+            EXPECT_EQ(general.numMessages(), 4);
+            EXPECT_EQ(general.latestTimestamp(), 0);
+            EXPECT_TRUE(general.canDelete());
+            EXPECT_EQ(timeline->at(0).timestamp(), 1700000000123);
+            EXPECT_EQ(globals->maxPictureShareSize(), 2048);
+            const PendingGroupInvitation last = invitations->receivedInvitations()->valueForKey("i9999");
+            EXPECT_EQ(last.state(), "New");
+            EXPECT_EQ(last.timestamp(), 0u);
+            clients = m_service->m_clients.size();
+            received();
+            m_service->drop();
+        },
+        afterUiEvents([&] { return !m_pipe->connected()->get() || m_service->m_clients.size() == clients; }));
+    script.step(
+        "the service comes back: every list asks again",
+        [&] { m_service->connect(); },
+        afterUiEvents([&] { return m_service->m_clients.size() > clients && pending() >= 6; }));
+    script.step(
+        "it answers as before: the lists hold what they held, once",
+        [&] {
+            const QStringList asked = received();
+            for (const QString& list : {listAll("group"), listAll("groupConversation", groupOne),
+                                        listAll("groupUpdates", groupOne), listAll("groupInvitation"),
+                                        listAll("groupInvitationSent")})
+                EXPECT_EQ(asked.count(list), 1) << list.toStdString() << "\n" << asked.join('\n').toStdString();
+            EXPECT_TRUE(chats->conversationsLoading());
+            answerAll();
+        },
+        afterUiEvents(filled));
+    script.step("nothing doubled", [&] {
+        EXPECT_EQ(groups->size(), 1);
+        EXPECT_EQ(chats->conversations().size(), 1);
+        EXPECT_EQ(m_groups->group(groupOne).name(), "G1");
+    });
+    ASSERT_EQ(script.run(m_loop, 60000), "") << m_log.lines.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace pav
 
