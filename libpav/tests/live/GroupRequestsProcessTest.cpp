@@ -73,9 +73,9 @@ protected:
     bool connected() const { return m_pipe && m_pipe->connected()->get() && !m_service->m_clients.empty(); }
     // The service's message to the UI.
     void say(const QString& json) {
-        ASSERT_TRUE(m_service->answer(m_service->m_clients.back(), {orv::pps::Attribute("msg", "tuq-pps"),
-                                                                    orv::pps::Attribute("dat", "json",
-                                                                                        json.toStdString())}));
+        ASSERT_TRUE(m_service->answer(
+            m_service->m_clients.back(),
+            {orv::pps::Attribute("msg", "tuq-pps"), orv::pps::Attribute("dat", "json", json.toStdString())}));
     }
     // What the service received since the last call.
     QStringList received() {
@@ -98,8 +98,7 @@ protected:
     void runRows(orv::test::Script& script, const std::vector<Row>& rows) {
         for (const Row& row : rows)
             script.step(
-                row.what, [&row] { row.call(); },
-                afterUiEvents([this, &row] {
+                row.what, [&row] { row.call(); }, afterUiEvents([this, &row] {
                     if (pending() < std::size_t(row.sent.size())) return false;
                     EXPECT_EQ(received(), row.sent) << row.what;
                     return true;
@@ -160,28 +159,38 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
           R"("localizedGeneralDiscussionConversationName":"General","customIcon":"","icon":"3","cookie":"c1"}})"}},
         {"deleteGroup", [&] { m_groups->deleteGroup(groupOne); }, {"{\"groupDelete\":{" + g1 + "}}"}},
         {"leaveGroup", [&] { m_groups->leaveGroup(groupOne); }, {"{\"groupLeave\":{" + g1 + "}}"}},
-        {"requestGroupQRCode", [&] { m_groups->requestQRCode(groupOne, "q1"); },
+        {"requestGroupQRCode",
+         [&] { m_groups->requestQRCode(groupOne, "q1"); },
          {"{\"groupQRCodeGet\":{" + g1 + R"(,"cookie":"q1"}})"}},
-        {"requestGroupAccess", [&] { m_groups->requestGroupAccess("CODE", "q2"); },
+        {"requestGroupAccess",
+         [&] { m_groups->requestGroupAccess("CODE", "q2"); },
          {R"({"groupQRCodeScannedRequestGroupAccess":{"qrcode":"CODE","cookie":"q2"}})"}},
-        {"removeMember", [&] { m_groups->removeMember(groupOne, member); },
+        {"removeMember",
+         [&] { m_groups->removeMember(groupOne, member); },
          {R"({"groupMemberRemove":{"contactUri":")" + member + "\"," + g1 + "}}"}},
-        {"addAdmin", [&] { m_groups->addAdmin(groupOne, member); },
+        {"addAdmin",
+         [&] { m_groups->addAdmin(groupOne, member); },
          {R"({"groupMemberAdminAdd":{"contactUri":")" + member + "\"," + g1 + "}}"}},
-        {"removeAdmin", [&] { m_groups->removeAdmin(groupOne, member); },
+        {"removeAdmin",
+         [&] { m_groups->removeAdmin(groupOne, member); },
          {R"({"groupMemberAdminRemove":{"contactUri":")" + member + "\"," + g1 + "}}"}},
-        {"setAdminPassword", [&] { m_groups->setAdminPassword(groupOne, "pw \"1\""); },
+        {"setAdminPassword",
+         [&] { m_groups->setAdminPassword(groupOne, "pw \"1\""); },
          {R"({"groupAdminSetPassword":{"setAdministratorPassword":"pw \"1\"",)" + g1 + "}}"}},
         {"requestAdminByPassword",
          [&] { m_groups->requestAdminByPassword(GroupAdminRequestByPassword(groupOne, "pw", "a1")); },
          {"{\"groupAdminRequestByPassword\":{" + g1 + R"(,"password":"pw","cookie":"a1"}})"}},
-        {"setPersonalQRCodeDisplayed shown", [&] { m_groups->setPersonalQRCodeDisplayed(true, "QR"); },
+        {"setPersonalQRCodeDisplayed shown",
+         [&] { m_groups->setPersonalQRCodeDisplayed(true, "QR"); },
          {R"({"groupPersonalQRCodeDisplayed":{"displayed":true,"qrcode":"QR"}})"}},
-        {"setPersonalQRCodeDisplayed hidden: no barcode", [&] { m_groups->setPersonalQRCodeDisplayed(false, "QR"); },
+        {"setPersonalQRCodeDisplayed hidden: no barcode",
+         [&] { m_groups->setPersonalQRCodeDisplayed(false, "QR"); },
          {R"({"groupPersonalQRCodeDisplayed":{"displayed":false}})"}},
-        {"discussList", [&] { m_groups->discussList("Fresh", "tuqpim://groupList/1_5"); },
+        {"discussList",
+         [&] { m_groups->discussList("Fresh", "tuqpim://groupList/1_5"); },
          {R"({"groupListDiscuss":{"message":"Fresh","groupListUri":"tuqpim://groupList/1_5"}})"}},
-        {"setIgnoreUpdatesForThisGroup", [&] { m_groups->setIgnoreUpdatesForThisGroup(groupOne, true); },
+        {"setIgnoreUpdatesForThisGroup",
+         [&] { m_groups->setIgnoreUpdatesForThisGroup(groupOne, true); },
          {R"({"requestListChange":{"type":"group","elements":[{"ignoreUpdatesForThisGroup":true,)"
           R"("uri":"tuqpim://group/1"}]}})"}},
         {"the five splat clears",
@@ -193,11 +202,14 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
              m_groups->clearChatsSplat(groupOne);
          },
          {splat("Members"), splat("Calendar"), splat("Lists"), splat("Pictures"), splat("Chats")}},
-        {"clearUpdatesSplat of a group", [&] { m_groups->clearUpdatesSplat(groupOne); },
+        {"clearUpdatesSplat of a group",
+         [&] { m_groups->clearUpdatesSplat(groupOne); },
          {"{\"groupClearSplatUpdate\":{" + g1 + "}}"}},
-        {"clearGroupListSplat: the members' mark first", [&] { m_groups->clearGroupListSplat(groupOne); },
+        {"clearGroupListSplat: the members' mark first",
+         [&] { m_groups->clearGroupListSplat(groupOne); },
          {splat("Members"), "{\"groupClearSplatGroupList\":{" + g1 + "}}"}},
-        {"a group's timeline asks for its updates", [&] { timeline = m_groups->groupUpdates(groupOne); },
+        {"a group's timeline asks for its updates",
+         [&] { timeline = m_groups->groupUpdates(groupOne); },
          {listAll("groupUpdates", groupOne)}},
         {"the restore list asks for its entries",
          [&] {
@@ -205,30 +217,41 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
              restoreList = restores->restoreStatuses();
          },
          {listAll("groupRestoreStatus")}},
-        {"retryRestore", [&] { restores->retryRestore("R1"); },
+        {"retryRestore",
+         [&] { restores->retryRestore("R1"); },
          {R"({"groupRestoreManualRetry":{"restoreStatusId":"R1"}})"}},
-        {"removeRestoreStatus", [&] { restores->removeRestoreStatus("r1"); },
+        {"removeRestoreStatus",
+         [&] { restores->removeRestoreStatus("r1"); },
          {R"({"requestListRemove":{"elements":[{"restoreStatusId":"r1"}],"type":"groupRestoreStatus"}})"}},
-        {"the invitation manager asks for both lists", [&] { invitations = m_groups->groupInvitationManager(); },
+        {"the invitation manager asks for both lists",
+         [&] { invitations = m_groups->groupInvitationManager(); },
          {listAll("groupInvitation"), listAll("groupInvitationSent")}},
     };
     const QString invite = R"({"groupMemberInvite":{"groupUri":"tuqpim://group/1","invitee":")";
     const std::vector<Row> listedRows = {
-        {"the chats are asked for per listed group", [&] { chats = m_groups->groupConversationManager(); },
+        {"the chats are asked for per listed group",
+         [&] { chats = m_groups->groupConversationManager(); },
          {listAll("groupConversation", groupOne), listAll("groupConversation", "tuqpim://group/2")}},
-        {"sendMessage keeps the blanks", [&] { chats->sendMessage(chatOne, " hi \"you\" "); },
+        {"sendMessage keeps the blanks",
+         [&] { chats->sendMessage(chatOne, " hi \"you\" "); },
          {R"({"groupMessageSend":{"conversationMessagesUri":")" + chatOne + R"(","message":" hi \"you\" "}})"}},
-        {"startTyping", [&] { chats->sendTypingStarted(chatOne); },
+        {"startTyping",
+         [&] { chats->sendTypingStarted(chatOne); },
          {R"({"groupConversationTypingStarted":{"conversationUri":")" + chatOne + "\"}}"}},
-        {"deleteConversation", [&] { chats->deleteConversation(chatOne); },
+        {"deleteConversation",
+         [&] { chats->deleteConversation(chatOne); },
          {R"({"groupConversationDelete":{"conversationUri":")" + chatOne + "\"}}"}},
-        {"clearConversation", [&] { chats->clearConversation(chatOne); },
+        {"clearConversation",
+         [&] { chats->clearConversation(chatOne); },
          {R"({"groupConversationClear":{"conversationUri":")" + chatOne + "\"}}"}},
-        {"clearSplat of a chat", [&] { chats->clearSplat(chatOne); },
+        {"clearSplat of a chat",
+         [&] { chats->clearSplat(chatOne); },
          {R"({"groupClearSplatConversation":{"conversationUri":")" + chatOne + "\"}}"}},
-        {"editConversationOptions", [&] { chats->editConversationOptions(chatOne, "1 week"); },
+        {"editConversationOptions",
+         [&] { chats->editConversationOptions(chatOne, "1 week"); },
          {R"({"groupConversationOptionsEdit":{"conversationUri":")" + chatOne + R"(","keepMessagesFor":"1 week"}})"}},
-        {"startConversation", [&] { chats->startConversation(groupOne, "Topic", "k1"); },
+        {"startConversation",
+         [&] { chats->startConversation(groupOne, "Topic", "k1"); },
          {R"({"groupConversationStart":{"groupUri":"tuqpim://group/1","name":"Topic","cookie":"k1"}})"}},
         {"a chat's messages are asked for once while held",
          [&] {
@@ -238,7 +261,9 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
          {listAll("groupMessage", chatOne)}},
         {"requestMessages", [&] { chats->requestMessages(chatOne); }, {listAll("groupMessage", chatOne)}},
         {"respondToInvitation without a security response",
-         [&] { invitations->respondToInvitation(PendingGroupInvitation("Team", "I1", "", "", "", 0, ""), "Accept", ""); },
+         [&] {
+             invitations->respondToInvitation(PendingGroupInvitation("Team", "I1", "", "", "", 0, ""), "Accept", "");
+         },
          {R"({"groupInvitationResponse":{"responseType":"Accept","invitationId":"I1"}})"}},
         {"respondToInvitation with one",
          [&] {
@@ -246,9 +271,11 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
                                               "blue");
          },
          {R"({"groupInvitationResponse":{"responseType":"Accept","invitationId":"I1","securityResponse":"blue"}})"}},
-        {"removeInvitation", [&] { invitations->removeInvitation("I1"); },
+        {"removeInvitation",
+         [&] { invitations->removeInvitation("I1"); },
          {R"({"groupInvitationRemove":{"invitationId":"I1"}})"}},
-        {"removeSentInvitation", [&] { invitations->removeSentInvitation("S1"); },
+        {"removeSentInvitation",
+         [&] { invitations->removeSentInvitation("S1"); },
          {R"({"groupInvitationSentRemove":{"invitationId":"S1"}})"}},
         {"clearSplat of an invitation, by id and by record",
          [&] {
@@ -259,15 +286,13 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
           R"({"groupClearSplatInvitation":{"invitationId":"I2"}})"}},
         {"invite by PIN with a question and its answer; a cookie without a hash stays home",
          [&] {
-             invitations->inviteMember(InvitationProperties(0, "0a0b0c0d", "Join", "Colour?", "blue", "", -1),
-                                       groupOne, "", "", "k2");
+             invitations->inviteMember(InvitationProperties(0, "0a0b0c0d", "Join", "Colour?", "blue", "", -1), groupOne,
+                                       "", "", "k2");
          },
          {invite + R"(pavpim://user/pin/0a0b0c0d","message":"Join","securityQuestion":"Colour?",)"
                    R"("securityAnswer":"blue"}})"}},
         {"invite by barcode: the hash and the cookie",
-         [&] {
-             invitations->sendInvitation(InvitationProperties(0, "0a0b0c0d", "", -1), groupOne, "", "HASH", "k3");
-         },
+         [&] { invitations->sendInvitation(InvitationProperties(0, "0a0b0c0d", "", -1), groupOne, "", "HASH", "k3"); },
          {invite + R"(pavpim://user/pin/0a0b0c0d","message":"","autoAcceptHash":"HASH","cookie":"k3"}})"}},
         {"a question without an answer is not sent",
          [&] {
@@ -277,9 +302,8 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
          },
          {invite + R"(pavpim://user/wmid/77","message":"Hi"}})",
           invite + R"(pavpim://user/contact/5","message":"Hi"}})"}},
-        {"an unknown kind invites nobody", [&] {
-             invitations->inviteMember(InvitationProperties(7, "x", "Hi", -1), groupOne, "", "", "");
-         },
+        {"an unknown kind invites nobody",
+         [&] { invitations->inviteMember(InvitationProperties(7, "x", "Hi", -1), groupOne, "", "", ""); },
          {invite + R"(","message":"Hi"}})"}},
         {"invite by e-mail: the account and the text, no message",
          [&] {
@@ -320,19 +344,20 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     };
     std::vector<Row> changeRows;
     for (const Change& change : changes)
-        changeRows.push_back({change.what,
-                              [&, edit = change.edit] {
-                                  Group copy = m_groups->group(groupOne);
-                                  edit(copy);
-                                  m_groups->changeGroup(copy);
-                              },
-                              {R"({"requestListChange":{"elements":[)" + QString(change.element) +
-                               R"(],"type":"group"}})"}});
+        changeRows.push_back(
+            {change.what,
+             [&, edit = change.edit] {
+                 Group copy = m_groups->group(groupOne);
+                 edit(copy);
+                 m_groups->changeGroup(copy);
+             },
+             {R"({"requestListChange":{"elements":[)" + QString(change.element) + R"(],"type":"group"}})"}});
     changeRows.push_back({"a group with a custom icon, unchanged: the name only",
                           [&] { m_groups->updateGroup(m_groups->group("tuqpim://group/2")); },
                           {R"({"requestListChange":{"elements":[{"name":"Club"}],"type":"group"}})"}});
     orv::test::Script script;
-    script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    script.step(
+        "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     runRows(script, rows);
     script.step(
         "the service lists two groups",
@@ -372,9 +397,7 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
     QStringList started;
     const QString chat = R"({"uri":"tuqpim://conversation/1-General","name":"General","groupUri":"tuqpim://group/1",)"
                          R"("latestTimestamp":"1700000000","numMessages":"3","groupConversationStartedTyping":["Al"]})";
-    const auto groupElement = [](int n) {
-        return QString(R"({"uri":"tuqpim://group/%1","name":"G%1"})").arg(n);
-    };
+    const auto groupElement = [](int n) { return QString(R"({"uri":"tuqpim://group/%1","name":"G%1"})").arg(n); };
     const auto answerLists = [&] {
         say(elements("listAll", "group", "", ""));
         say(elements("listChunk", "group", "", groupElement(1) + "," + groupElement(2)));
@@ -389,7 +412,8 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
         say(elements("listChunk", "groupConversation", "tuqpim://group/2", ""));
     };
     orv::test::Script script;
-    script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    script.step(
+        "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     script.step(
         "the pages take the lists and listen",
         [&] {
@@ -403,12 +427,12 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
             EXPECT_EQ(globals->updatesCount(), 0);
             QObject::connect(m_groups.data(), &GroupManager::groupAdded,
                              [&](const Group& group) { added << group.uri(); });
-            QObject::connect(m_groups.data(), &GroupManager::qrCodeToDisplayResponded,
-                             [&](const QString& cookie, const QString& code) { replies << "show " + cookie + " " + code; });
-            QObject::connect(m_groups.data(), &GroupManager::qrCodeResponded,
-                             [&](const QString& cookie, const QString& status) {
-                                 replies << "groups " + cookie + " " + status;
-                             });
+            QObject::connect(
+                m_groups.data(), &GroupManager::qrCodeToDisplayResponded,
+                [&](const QString& cookie, const QString& code) { replies << "show " + cookie + " " + code; });
+            QObject::connect(
+                m_groups.data(), &GroupManager::qrCodeResponded,
+                [&](const QString& cookie, const QString& status) { replies << "groups " + cookie + " " + status; });
             QObject::connect(invitations.data(), &GroupInvitationManager::qrCodeResponded,
                              [&](const QString& cookie, const QString& status) {
                                  replies << "invitations " + cookie + " " + status;
@@ -447,11 +471,11 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
             EXPECT_EQ(groupChats.size(), 0);
             chats->onConversationStarted("k9", [&](const QStringList& keys) { started << keys; });
             say(elements("listAdd", "groupConversation", "tuqpim://group/2",
-                          R"({"uri":"tuqpim://conversation/2-Topic","name":"Topic","groupUri":"tuqpim://group/2"})")
+                         R"({"uri":"tuqpim://conversation/2-Topic","name":"Topic","groupUri":"tuqpim://group/2"})")
                     .replace(R"("elements")", R"("cookie":"k9","elements")"));
             say(elements("listChange", "groupConversation", groupOne,
-                          R"({"uri":"tuqpim://conversation/1-General","isUpdated":true,)"
-                          R"("groupConversationStartedTyping":["Al","Bo"]})"));
+                         R"({"uri":"tuqpim://conversation/1-General","isUpdated":true,)"
+                         R"("groupConversationStartedTyping":["Al","Bo"]})"));
         },
         afterUiEvents([&] { return !started.isEmpty() && chats->conversation(chatOne).isUpdated(); }));
     script.step(
@@ -464,10 +488,11 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
             EXPECT_EQ(general.latestTimestamp(), 1700000000) << "a change keeps what it does not carry";
             say(elements("listAdd", "group", "", groupElement(3)));
             say(elements("listRemove", "group", "", groupElement(3)));
-            say(elements("listAdd", "global", "",
-                         R"({"name":"serviceReady","value":{"uri":true}},)"
-                         R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}},)"
-                         R"({"name":"unseenUpdates","value":{"chats":true,"invites":true,"updates":3,"inviteCount":0}})"));
+            say(elements(
+                "listAdd", "global", "",
+                R"({"name":"serviceReady","value":{"uri":true}},)"
+                R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}},)"
+                R"({"name":"unseenUpdates","value":{"chats":true,"invites":true,"updates":3,"inviteCount":0}})"));
             say(R"({"groupQRCode":{"groupUri":"tuqpim://group/1","qrcode":"Q1","cookie":"c1"}})");
             say(R"({"GroupQRCode":{"qrcode":"Q2","cookie":"c2"}})");
             say(R"({"groupQRCodeScannedResponse":{"status":"Joined","cookie":"c3"}})");
@@ -491,11 +516,10 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
             globals->clearChatsSplat();
         },
         afterUiEvents([&] { return pending() >= 2; }));
-    script.step(
-        "the tab marks that are set are cleared",
-        [&] {
-            EXPECT_EQ(received(), QStringList({R"({"groupClearSplatUpdate":{}})", R"({"groupClearSplat":{"chats":true}})"}));
-        });
+    script.step("the tab marks that are set are cleared", [&] {
+        EXPECT_EQ(received(),
+                  QStringList({R"({"groupClearSplatUpdate":{}})", R"({"groupClearSplat":{"chats":true}})"}));
+    });
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
 
@@ -535,7 +559,8 @@ TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndARe
                invitations->receivedInvitations()->size() == 10000 && timeline->size() == 1;
     };
     orv::test::Script script;
-    script.step("the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    script.step(
+        "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     script.step(
         "the pages take the lists; the service answers, one list with 10,000 elements",
         [&] {
@@ -545,7 +570,8 @@ TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndARe
             timeline = m_groups->groupUpdates(groupOne);
             globals = m_groups->groupGlobalsManager();
             EXPECT_EQ(globals->maxPictureShareSize(), 0);
-            say(elements("listAdd", "global", "", R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}})"));
+            say(elements("listAdd", "global", "",
+                         R"({"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2048}})"));
             answerAll();
         },
         afterUiEvents([&] { return filled() && globals->maxPictureShareSize() == 2048; }));
@@ -564,7 +590,8 @@ TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndARe
             say(elements("listChange", "global", "",
                          R"({"name":"maxPictureShareSize","value":"4096"},{"name":"maxPictureShareSize"},)"
                          R"({"name":"bogus","value":{"a":1}},{"value":{"uri":true}})"));
-            say(elements("listChange", "groupInvitation", "", R"({"invitationId":"i9999","timestamp":"x","isUnread":"1"})"));
+            say(elements("listChange", "groupInvitation", "",
+                         R"({"invitationId":"i9999","timestamp":"x","isUnread":"1"})"));
             say(elements("listChange", "group", "", R"({"uri":"tuqpim://group/1","name":"Team 2"})"));
         },
         afterUiEvents([&] { return m_groups->group(groupOne).name() == "Team 2"; }));
@@ -590,16 +617,15 @@ TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndARe
         },
         afterUiEvents([&] { return !m_pipe->connected()->get() || m_service->m_clients.size() == clients; }));
     script.step(
-        "the service comes back: every list asks again",
-        [&] { m_service->connect(); },
+        "the service comes back: every list asks again", [&] { m_service->connect(); },
         afterUiEvents([&] { return m_service->m_clients.size() > clients && pending() >= 6; }));
     script.step(
         "it answers as before: the lists hold what they held, once",
         [&] {
             const QStringList asked = received();
-            for (const QString& list : {listAll("group"), listAll("groupConversation", groupOne),
-                                        listAll("groupUpdates", groupOne), listAll("groupInvitation"),
-                                        listAll("groupInvitationSent")})
+            for (const QString& list :
+                 {listAll("group"), listAll("groupConversation", groupOne), listAll("groupUpdates", groupOne),
+                  listAll("groupInvitation"), listAll("groupInvitationSent")})
                 EXPECT_EQ(asked.count(list), 1) << list.toStdString() << "\n" << asked.join('\n').toStdString();
             EXPECT_TRUE(chats->conversationsLoading());
             answerAll();
