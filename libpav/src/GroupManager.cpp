@@ -69,6 +69,7 @@ GroupManager::GroupManager(QSharedPointer<ListApiMultiplexer> multiplexer,
 GroupManager::~GroupManager() {
     PAV_LOG(1) << "Deleting GroupManager";
     m_multiplexer->pipe()->unsubscribe(this);
+    delete m_groupWatch.data();
     m_groupRestoreStatusManager.reset();
     m_groupInvitationManager.reset();
     m_groupConversationManager.reset();
@@ -79,7 +80,8 @@ GroupManager::GroupList::Handle GroupManager::createGroupList() {
     const GroupList::Handle list = GroupList::create(m_multiplexer, GroupList::Adapter(new GroupJsonAdapter),
                                                      QStringLiteral("group"), QString(), true);
     GroupList* const raw = list.data();
-    new iface::ObservableListImplFunctorAdapter(
+    delete m_groupWatch.data();
+    m_groupWatch = new iface::ObservableListImplFunctorAdapter(
         raw, [this, raw](int index) { prv_onGroupAdded(*raw, index); }, [](int) {},
         [this](int) { prv_checkDeletedGroups(); }, [](const iface::ObservableListBase::Mapper&) {}, raw);
     return list;

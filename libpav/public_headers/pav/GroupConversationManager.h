@@ -75,6 +75,8 @@ public:
     bool messagesPending(const QString& conversationMessagesUri) { return messagesLoading(conversationMessagesUri); }
     ConversationState conversationState(const QString& uri) const;
     void setConversationState(const QString& uri, const ConversationState& state);
+    QString pendingText(const QString& uri) const { return conversationState(uri).unsentText(); }
+    void setPendingText(const QString& uri, const QString& text) { setConversationState(uri, ConversationState(text)); }
     // Clears the chat's mark when set; false, sending nothing, while its messages load.
     bool clearSplatIfUpdated(const QString& uri);
     // Called once with the keys of the chat that the service adds for the cookie; a guard that

@@ -16,6 +16,7 @@
 
 #include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -142,6 +143,8 @@ private:
     QSharedPointer<GroupRestoreStatusManager> m_groupRestoreStatusManager;
     Icons m_icons;
     QMap<QString, int> m_deletedWatch;
+    // The group list's forwarder: the list may outlive the manager.
+    QPointer<QObject> m_groupWatch;
 };
 
 }  // namespace pav

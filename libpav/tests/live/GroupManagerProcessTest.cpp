@@ -196,7 +196,9 @@ TEST_F(GroupManagerProcessTest, TwoPhonesShareAGroupAChatAndItsMessages) {
             EXPECT_EQ(messagesB->at(0).text(), "Hello Bob");
         });
     const std::string stuck = script.run(m_loop, 150000);
-    if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n"
+                      << logTails(m_phones) << m_log.lines.join('\n').toStdString();
     messagesB.reset();
     chatsA.reset();
     chatsB.reset();
