@@ -56,8 +56,7 @@ TEST_F(GroupManagerTest, TheChatMarkIsClearedOnlyWhenSetAndNotWhileMessagesLoad)
     m_pipe.deliver(R"({"listAll":{"type":"groupMessage","id":")" + chat + "\"}}");
     m_pipe.deliver(R"({"listChunk":{"type":"groupMessage","last":true,"id":")" + chat + R"(","elements":[]}})");
     EXPECT_TRUE(chats->clearSplatIfUpdated(chat));
-    EXPECT_EQ(m_pipe.takeSent(),
-              QStringList{R"({"groupClearSplatConversation":{"conversationUri":")" + chat + "\"}}"});
+    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"groupClearSplatConversation":{"conversationUri":")" + chat + "\"}}"});
     m_pipe.deliver(R"({"listChange":{"type":"groupConversation","id":"tuqpim://group/1",)"
                    R"("elements":[{"uri":"tuqpim://conversation/1-General","isUpdated":false}]}})");
     EXPECT_TRUE(chats->clearSplatIfUpdated(chat));
@@ -81,6 +80,24 @@ TEST_F(GroupManagerTest, TimelinesAreSharedWhileHeldAndFindTheirGroup) {
     EXPECT_EQ(m_groups->groupForUpdate("u1").uri(), "") << "update ids keep their case";
     EXPECT_TRUE(m_groups->groupIcon("15").isNull());
     EXPECT_EQ(m_groups->groupIcons().size(), 15);
+}
+
+TEST_F(GroupManagerTest, AChangeOfAGroupNotListedAsksForTheGroupsAgain) {
+    const GroupManager::GroupList::Handle groups = m_groups->groups();
+    m_pipe.deliver(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/2"}]}})");
+    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"group"}})"}) << "only the first request";
+    listGroup();
+    m_pipe.deliver(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"A"}]}})");
+    EXPECT_EQ(m_pipe.takeSent(), QStringList());
+    // The groups service announces a group the user joined so.
+    m_pipe.deliver(
+        R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/1"},{"uri":"tuqpim://group/2"}]}})");
+    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"group"}})"});
+    m_pipe.deliver(R"({"listAll":{"type":"group"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[{"uri":"tuqpim://group/1"},)"
+                   R"({"uri":"tuqpim://group/2"}]}})");
+    EXPECT_TRUE(m_groups->hasGroup("tuqpim://group/2"));
+    EXPECT_EQ(groups->size(), 2);
 }
 
 }  // namespace
