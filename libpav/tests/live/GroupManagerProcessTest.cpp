@@ -2,6 +2,7 @@
 // test server between them), one UI registry per phone: A creates a group and invites B by PIN, B
 // accepts, A starts a chat and writes in it, B reads the message and sees A typing, the globals are
 // read live, and B's groups service restarts under its lists.
+#include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "iface/tests/support.h"
 #include "pav/ContactManager.h"
@@ -42,33 +43,9 @@ struct PhoneUi {
     QSharedPointer<GroupManager> groups;
 };
 
-class GroupManagerProcessTest : public ::testing::Test {
+class GroupManagerProcessTest : public test::GroupPhonesTest {
 protected:
-    GroupManagerProcessTest() {
-        std::int64_t id = 31;
-        for (Phone* phone : m_phones) {
-            m_server.add(*phone, id);
-            id += 11;
-            phone->addConfig(Service::Groups, quickGroupRetries);
-        }
-        m_server.peer().setHolding(200);
-        PPSManager::setRetrySpeedUp(10);
-    }
-    ~GroupManagerProcessTest() override { PPSManager::setRetrySpeedUp(1); }
-
-    static Phone::Options options(std::string pin, std::string name) {
-        Phone::Options options;
-        options.pin = std::move(pin);
-        options.name = std::move(name);
-        return options;
-    }
-
-    iface::testing::LogCapture m_log;
-    orv::io::AsyncLoop m_loop;
-    Server m_server{m_loop};
-    Phone a{options("0a0b0c61", "Alice")};
-    Phone b{options("0b0b0c62", "Bob")};
-    std::vector<Phone*> const m_phones{&a, &b};
+    GroupManagerProcessTest() : GroupPhonesTest("0a0b0c61", "0b0b0c62", 31) {}
 };
 
 TEST_F(GroupManagerProcessTest, TwoPhonesShareAGroupAChatAndItsMessages) {
@@ -197,8 +174,7 @@ TEST_F(GroupManagerProcessTest, TwoPhonesShareAGroupAChatAndItsMessages) {
         });
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty())
-        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n"
-                      << logTails(m_phones) << m_log.lines.join('\n').toStdString();
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones) << m_log.lines.join('\n').toStdString();
     messagesB.reset();
     chatsA.reset();
     chatsB.reset();
