@@ -28,6 +28,7 @@ public:
     GroupRestoreStatus restoreStatus(const QString& restoreStatusId);
     // "groupRestoreManualRetry".
     void retryRestore(const QString& restoreStatusId);
+    void manualRetry(const QString& restoreStatusId) { retryRestore(restoreStatusId); }
     // "requestListRemove" of the entry; the entry stays until the service removes it.
     void removeRestoreStatus(const QString& restoreStatusId);
 

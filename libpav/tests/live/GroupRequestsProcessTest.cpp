@@ -376,6 +376,9 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     runRows(script, listedRows);
     runRows(script, changeRows);
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
+    // Passwords, answers and barcode hashes stay out of the log.
+    for (const char* secret : {"pw", "blue", "HASH"})
+        EXPECT_FALSE(m_log.has(secret)) << secret << "\n" << m_log.lines.join('\n').toStdString();
 }
 
 QString elements(const char* message, const QString& type, const QString& id, const QString& items) {
