@@ -9,6 +9,7 @@
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
 #include "pav/GlobalsManager.h"
+#include "pav/GroupManager.h"
 #include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/ListApiMultiplexer.h"
@@ -198,6 +199,11 @@ QSharedPointer<IgnoreManager> PAVServices::ignoreManager() {
 QSharedPointer<GlobalsManager> PAVServices::globalsManager() {
     return prv_member(m_globalsManager, "globalsManager", &PAVServices::listApiMultiplexer,
                       &PAVServices::statusManager);
+}
+
+QSharedPointer<GroupManager> PAVServices::groupManager() {
+    return prv_member(m_groupManager, "groupManager", &PAVServices::tuqListApiMultiplexer, &PAVServices::contactManager,
+                      &PAVServices::globalsManager);
 }
 
 QSharedPointer<LocationManager> PAVServices::locationManager() {

@@ -13,6 +13,7 @@
 #include "pav/ConversationManager.h"
 #include "pav/FileTransferManager.h"
 #include "pav/GlobalsManager.h"
+#include "pav/GroupManager.h"
 #include "pav/IgnoreManager.h"
 #include "pav/JsonStream.h"
 #include "pav/JsonWriter.h"
@@ -72,6 +73,7 @@ const void* member(PAVServices& services, const QString& getter) {
         {"conversationManager", [](PAVServices& s) { return s.conversationManager().data(); }},
         {"requestManager", [](PAVServices& s) { return s.requestManager().data(); }},
         {"globalsManager", [](PAVServices& s) { return s.globalsManager().data(); }},
+        {"groupManager", [](PAVServices& s) { return s.groupManager().data(); }},
         {"nfcManager", [](PAVServices& s) { return s.nfcManager().data(); }},
         {"statusManager", [](PAVServices& s) { return s.statusManager().data(); }},
         {"transferManager", [](PAVServices& s) { return s.transferManager().data(); }},
@@ -147,6 +149,7 @@ TEST_F(PAVServicesTest, EachGetterMakesItsMemberAfterWhatItNeedsOnce) {
         {"channelManager", {"sparseApiMultiplexer", "channelManager"}},
         {"conversationManager", {"conversationManager"}},
         {"requestManager", {"requestManager"}},
+        {"groupManager", {"tuqPipe", "tuqListApiMultiplexer", "contactManager", "groupManager"}},
         {"globalsManager", {}},
         {"nfcManager", {}},
         {"statusManager", {}},

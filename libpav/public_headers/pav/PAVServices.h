@@ -72,6 +72,7 @@ public:
     QSharedPointer<SocialPlatformManager> socialPlatformManager();
     QSharedPointer<IgnoreManager> ignoreManager();
     QSharedPointer<GlobalsManager> globalsManager();
+    QSharedPointer<GroupManager> groupManager();
     QSharedPointer<LocationManager> locationManager();
     QSharedPointer<SpImageManager> spImageManager();
     // What the NFC slot holds; never makes one.

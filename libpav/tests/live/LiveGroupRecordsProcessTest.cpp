@@ -3,6 +3,7 @@
 // comment, a picture with a comment, a calendar event and an open invitation; each list read on a
 // groups pipe through its adapter and written back. Every member the service sent must come back
 // with its value and its JSON type, or be one of the known differences.
+#include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/JsonText.h"
@@ -142,35 +143,13 @@ QList<QJsonObject> sentElements(UiClient& client, const char* type) {
     return elements;
 }
 
-class LiveGroupRecordsProcessTest : public ::testing::Test {
+class LiveGroupRecordsProcessTest : public test::GroupPhonesTest {
 protected:
-    LiveGroupRecordsProcessTest() {
-        std::int64_t id = 11;
-        for (Phone* phone : m_phones) {
-            m_server.add(*phone, id);
-            id += 11;
-            phone->addConfig(Service::Groups, quickGroupRetries);
-            PictureCloud::trust(*phone);
-        }
+    LiveGroupRecordsProcessTest() : GroupPhonesTest("0a0b0c51", "0b0b0c52", 11) {
+        for (Phone* phone : m_phones) PictureCloud::trust(*phone);
         m_server.cloud(m_cloud.host());
-        m_server.peer().setHolding(200);
-        PPSManager::setRetrySpeedUp(10);
-    }
-    ~LiveGroupRecordsProcessTest() override { PPSManager::setRetrySpeedUp(1); }
-
-    static Phone::Options options(std::string pin, std::string name) {
-        Phone::Options options;
-        options.pin = std::move(pin);
-        options.name = std::move(name);
-        return options;
     }
 
-    iface::testing::LogCapture m_log;
-    orv::io::AsyncLoop m_loop;
-    Server m_server{m_loop};
-    Phone a{options("0a0b0c51", "Alice")};
-    Phone b{options("0b0b0c52", "Bob")};
-    std::vector<Phone*> const m_phones{&a, &b};
     PictureCloud m_cloud;
 };
 
