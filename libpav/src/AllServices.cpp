@@ -1,5 +1,6 @@
 #include "pavui/AllServices.h"
 
+#include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/UiServices.h"
 
@@ -20,5 +21,7 @@ void AllServices::init() {
     m_pavServices = pav::PAVServices::create();
     m_uiServices = UiServices::create();
 }
+
+QSharedPointer<pav::GroupManager> AllServices::groupManager() const { return m_pavServices->groupManager(); }
 
 }  // namespace pavui

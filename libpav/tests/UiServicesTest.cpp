@@ -5,6 +5,7 @@
 #include "jsonapi/tests/ScriptedDaemon.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/FileSystemManager.h"
+#include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
@@ -93,6 +94,8 @@ TEST(AllServicesTest, TheBundleHoldsBothHalvesAndReleasesTheUiHalfFirst) {
     ASSERT_NE(services->pavServices(), nullptr);
     ASSERT_NE(services->uiServices(), nullptr);
     EXPECT_EQ(services->pavServices(), services->pavServices());
+    // The shorthand is the registry's own manager.
+    EXPECT_EQ(services->groupManager(), services->pavServices()->groupManager());
     departures.watch(services->pavServices().data(), "pav");
     departures.watch(services->uiServices()->applicationStateMonitor().data(), "ui");
     services.reset();

@@ -6,8 +6,9 @@
 #include <QtCore/QSharedPointer>
 
 namespace pav {
+class GroupManager;
 class PAVServices;
-}
+}  // namespace pav
 
 namespace pavui {
 
@@ -24,6 +25,8 @@ public:
 
     QSharedPointer<pav::PAVServices> pavServices() const { return m_pavServices; }
     QSharedPointer<UiServices> uiServices() const { return m_uiServices; }
+    // The registry's group manager, made on first use.
+    QSharedPointer<pav::GroupManager> groupManager() const;
 
 private:
     AllServices() = default;
