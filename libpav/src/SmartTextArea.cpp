@@ -18,8 +18,6 @@ using namespace wm::rillwork;
 const int st_plainText = 1;
 const int st_contentFlags = 6;
 const float st_maxHeight = 250;
-// The toast ended by timing out.
-const int st_toastTimedOut = 4;
 
 void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 
@@ -30,13 +28,15 @@ SmartTextArea::SmartTextArea(QObject* parent) : CustomControl(parent) { prv_buil
 SmartTextArea::SmartTextArea(TextArea* area, QObject* parent) : CustomControl(parent) { prv_build(area); }
 
 SmartTextArea::SmartTextArea(Validator validator, int max, QObject* parent, int toastPosition)
-    : CustomControl(parent), m_validator(std::move(validator)), m_max(max), m_toastPosition(toastPosition) {
+    : CustomControl(parent), m_validator(std::move(validator)), m_max(max) {
     prv_build(nullptr);
+    m_toast->setPosition(toastPosition);
 }
 
 SmartTextArea::~SmartTextArea() = default;
 
 void SmartTextArea::prv_build(TextArea* adopted) {
+    m_toast = new FullFieldToast(this);
     m_textObservable = new TextObservable;
     m_textArea = adopted;
     if (!m_textArea) {
@@ -117,10 +117,8 @@ void SmartTextArea::handleTextChanging(const QString& typed) {
         return;
     }
     QString text = typed;
-    if (m_max >= 1 && text.size() > m_max) {
-        prv_showToast(tr("This field is full (%1 characters)").arg(m_max));
-        // Never half a surrogate pair.
-        text.truncate(text.at(m_max - 1).isHighSurrogate() ? m_max - 1 : m_max);
+    if (FullFieldToast::cut(text, m_max)) {
+        m_toast->show(tr("This field is full (%1 characters)").arg(m_max));
         m_textArea->setText(text);
     }
     m_textObservable->set(text);
@@ -142,21 +140,6 @@ void SmartTextArea::handleFocusedChanged(bool focused) {
 void SmartTextArea::prv_validate(const QString& text) {
     m_invalid = m_validator ? m_validator(text) : false;
     showRedBorder(m_invalid);
-}
-
-void SmartTextArea::prv_showToast(const QString& body) {
-    if (m_toastShowing) return;
-    m_toast.reset(new wm::system::SystemToast);
-    m_toast->setPosition(m_toastPosition);
-    m_toast->setBody(body);
-    connect(m_toast.data(), &wm::system::SystemUiBase::finished, this, &SmartTextArea::handleToastFinished);
-    m_toastShowing = true;
-    m_toast->show();
-}
-
-void SmartTextArea::handleToastFinished(wm::system::SystemUiResult::Type result) {
-    prv_logUserEvent("toastFinished");
-    if (result == st_toastTimedOut) m_toastShowing = false;
 }
 
 }  // namespace pavui

@@ -4,6 +4,7 @@
 #define PAVUI_SMARTTEXTAREA_H
 
 #include "iface/ObservableValueImpl.h"
+#include "pavui/FullFieldToast.h"
 #include "platform/rillwork/Control.h"
 #include "platform/system/SystemToast.h"
 
@@ -63,8 +64,8 @@ public:
     void setFocusHighlightEnabled(bool enabled);
     void setHeightLimits(float min, float max);
     void setPadding(float left, float right, float top, float bottom);
-    void setToastPosition(int position) { m_toastPosition = position; }
-    int toastPosition() const { return m_toastPosition; }
+    void setToastPosition(int position) { m_toast->setPosition(position); }
+    int toastPosition() const { return m_toast->position(); }
     void setValidator(Validator validator) { m_validator = std::move(validator); }
     bool isInvalid() const { return m_invalid; }
     void showRedBorder(bool show);
@@ -86,21 +87,17 @@ private slots:
     void handleTextChanging(const QString& text);
     void handleTextChanged(const QString& text);
     void handleFocusedChanged(bool focused);
-    void handleToastFinished(wm::system::SystemUiResult::Type result);
 
 private:
     void prv_build(wm::rillwork::TextArea* adopted);
     void prv_validate(const QString& text);
-    void prv_showToast(const QString& body);
 
     Validator m_validator;
     wm::rillwork::TextArea* m_textArea = nullptr;
     wm::rillwork::ImageView* m_redBorder = nullptr;
     int m_max = -1;
-    int m_toastPosition = wm::system::SystemUiPosition::MiddleCenter;
-    bool m_toastShowing = false;
     bool m_invalid = false;
-    QSharedPointer<wm::system::SystemToast> m_toast;
+    FullFieldToast* m_toast = nullptr;
     QExplicitlySharedDataPointer<TextObservable> m_textObservable;
     bool m_limitArmed = true;
 };
