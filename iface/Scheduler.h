@@ -2,6 +2,8 @@
 #ifndef IFACE_SCHEDULER_H
 #define IFACE_SCHEDULER_H
 
+#include <QtCore/QSharedPointer>
+
 class QObject;
 
 namespace iface {
@@ -14,6 +16,9 @@ public:
     virtual bool connectTimeout(QObject* receiver, const char* slot) = 0;
     virtual ~Scheduler() = default;
 };
+
+// A single-shot QTimer and the wall clock.
+QSharedPointer<Scheduler> createTimerScheduler();
 
 }  // namespace iface
 

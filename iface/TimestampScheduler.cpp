@@ -31,6 +31,8 @@ int timerDelay(long long ms) { return static_cast<int>(std::clamp<long long>(ms,
 
 }  // namespace
 
+QSharedPointer<Scheduler> createTimerScheduler() { return QSharedPointer<Scheduler>(new QTimerScheduler); }
+
 TimeObservable::~TimeObservable() {
     if (m_heapId != -1 && m_scheduler) m_scheduler->forget(m_heapId);
 }

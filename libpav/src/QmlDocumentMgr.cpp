@@ -1,5 +1,6 @@
 #include "pavui/QmlDocumentMgr.h"
 
+#include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
@@ -49,6 +50,7 @@ T* QmlDocumentMgr::createRootObject(const QString& url, QObject* parent) {
 template wm::rillwork::Page* QmlDocumentMgr::createRootObject<wm::rillwork::Page>(const QString&, QObject*);
 template wm::rillwork::Sheet* QmlDocumentMgr::createRootObject<wm::rillwork::Sheet>(const QString&, QObject*);
 template wm::rillwork::Dialog* QmlDocumentMgr::createRootObject<wm::rillwork::Dialog>(const QString&, QObject*);
+template wm::rillwork::Container* QmlDocumentMgr::createRootObject<wm::rillwork::Container>(const QString&, QObject*);
 
 QmlDocument* QmlDocumentMgr::createDocument(const QString& name, QObject* parent) {
     instance()->prv_noteRequest();

@@ -5,6 +5,7 @@
 #include "iface/JsonReaderAttribute.h"
 #include "pav/JsonWriter.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
@@ -39,5 +40,7 @@ void toJson(const Category& record, const QSharedPointer<JsonWriter>& object);
 inline int recordKey(const Category& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::Category)
 
 #endif

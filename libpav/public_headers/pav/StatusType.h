@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -46,5 +47,7 @@ public:
 };
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::StatusType)
 
 #endif

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 
 namespace wm::rillwork {
+class Container;
 class Dialog;
 class Page;
 class QmlDocument;
@@ -28,7 +29,7 @@ public:
     QSharedPointer<wm::rillwork::QmlDocument> get(const QString& url);
 
     // A new root object of the document, with the parent when given. Null when the document does
-    // not load or its root is no T (such a root is deleted). T is Page, Sheet or Dialog.
+    // not load or its root is no T (such a root is deleted). T is Page, Sheet, Dialog or Container.
     template <class T>
     T* createRootObject(const QString& url, QObject* parent = nullptr);
 
@@ -51,6 +52,8 @@ private:
 extern template wm::rillwork::Page* QmlDocumentMgr::createRootObject<wm::rillwork::Page>(const QString&, QObject*);
 extern template wm::rillwork::Sheet* QmlDocumentMgr::createRootObject<wm::rillwork::Sheet>(const QString&, QObject*);
 extern template wm::rillwork::Dialog* QmlDocumentMgr::createRootObject<wm::rillwork::Dialog>(const QString&, QObject*);
+extern template wm::rillwork::Container* QmlDocumentMgr::createRootObject<wm::rillwork::Container>(const QString&,
+                                                                                                   QObject*);
 
 }  // namespace pavui
 
