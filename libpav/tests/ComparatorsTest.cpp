@@ -74,9 +74,12 @@ void expectStrictWeakOrdering(const std::vector<T>& records, const Comparator<T>
         ASSERT_FALSE(lt[i][i]) << what << " irreflexive at " << i;
         for (size_t j = 0; j < n; ++j)
             for (size_t k = 0; k < n; ++k) {
-                if (lt[i][j] && lt[j][k]) ASSERT_TRUE(lt[i][k]) << what << " transitive " << i << " " << j << " " << k;
-                if (equivalent(i, j) && equivalent(j, k))
+                if (lt[i][j] && lt[j][k]) {
+                    ASSERT_TRUE(lt[i][k]) << what << " transitive " << i << " " << j << " " << k;
+                }
+                if (equivalent(i, j) && equivalent(j, k)) {
                     ASSERT_TRUE(equivalent(i, k)) << what << " equivalence " << i << " " << j << " " << k;
+                }
             }
     }
 }

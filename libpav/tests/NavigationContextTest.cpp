@@ -97,7 +97,9 @@ TEST_F(NavigationContextTest, APopSignalsByWhatIsLeft) {
         top->finish();
         EXPECT_EQ(m_pane->count(), c.pages - 1);
         EXPECT_EQ(rootVisible.count(), c.rootVisible);
-        if (c.rootVisible) EXPECT_EQ(rootVisible.at(0).at(0), QVariant(true));
+        if (c.rootVisible) {
+            EXPECT_EQ(rootVisible.at(0).at(0), QVariant(true));
+        }
         EXPECT_EQ(lastPop.count(), c.lastPop);
         EXPECT_EQ(log.count("UserEvent: performPop"), 1);
     }
