@@ -1,5 +1,6 @@
 #include "pavui/registerControlTypes.h"
 
+#include "pavui/AnimatedImageView.h"
 #include "pavui/SmartTextArea.h"
 
 #include <QtQml/QQmlEngine>
@@ -11,6 +12,7 @@ void registerControlTypes() {
     if (st_registered) return;
     st_registered = true;
     qmlRegisterType<SmartTextArea>("pav", 1, 0, "SmartTextArea");
+    qmlRegisterType<AnimatedImageView>("pav", 1, 0, "AnimatedImageView");
 }
 
 }  // namespace pavui

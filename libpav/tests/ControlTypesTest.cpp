@@ -1,4 +1,5 @@
 // The UI's own controls built from a QML document once registered.
+#include "pavui/AnimatedImageView.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Container.h"
@@ -36,6 +37,11 @@ TEST_F(ControlTypesTest, ADocumentBuildsTheRegisteredControlsWithTheirProperties
     ASSERT_TRUE(area);
     EXPECT_EQ(area->max(), 5);
     EXPECT_EQ(area->textArea()->hintText(), "Say something");
+    auto* animated = root->findChild<AnimatedImageView*>("animated");
+    ASSERT_TRUE(animated);
+    EXPECT_EQ(animated->timeToSoftStop(), 3000);
+    EXPECT_EQ(animated->timeToHardStop(), 0);
+    EXPECT_EQ(animated->scalingMethod(), AnimatedImageView::AspectFill);
 }
 
 }  // namespace

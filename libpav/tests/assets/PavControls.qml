@@ -8,4 +8,10 @@ Container {
         max: 5
         hintText: "Say something"
     }
+    AnimatedImageView {
+        objectName: "animated"
+        timeToSoftStop: 3000
+        timeToHardStop: 0
+        scalingMethod: 1
+    }
 }
