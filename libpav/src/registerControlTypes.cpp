@@ -1,6 +1,7 @@
 #include "pavui/registerControlTypes.h"
 
 #include "pavui/AnimatedImageView.h"
+#include "pavui/HorizontalScrollControl.h"
 #include "pavui/SmartTextArea.h"
 
 #include <QtQml/QQmlEngine>
@@ -13,6 +14,7 @@ void registerControlTypes() {
     st_registered = true;
     qmlRegisterType<SmartTextArea>("pav", 1, 0, "SmartTextArea");
     qmlRegisterType<AnimatedImageView>("pav", 1, 0, "AnimatedImageView");
+    qmlRegisterType<HorizontalScrollControl>("PAV", 1, 0, "HorizontalScrollControl");
 }
 
 }  // namespace pavui

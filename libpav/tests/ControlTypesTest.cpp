@@ -1,5 +1,6 @@
 // The UI's own controls built from a QML document once registered.
 #include "pavui/AnimatedImageView.h"
+#include "pavui/HorizontalScrollControl.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Container.h"
@@ -42,6 +43,10 @@ TEST_F(ControlTypesTest, ADocumentBuildsTheRegisteredControlsWithTheirProperties
     EXPECT_EQ(animated->timeToSoftStop(), 3000);
     EXPECT_EQ(animated->timeToHardStop(), 0);
     EXPECT_EQ(animated->scalingMethod(), AnimatedImageView::AspectFill);
+    auto* pages = root->findChild<HorizontalScrollControl*>("pages");
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->itemSpacing(), 20);
+    EXPECT_EQ(pages->itemWidth(), 300);
 }
 
 }  // namespace

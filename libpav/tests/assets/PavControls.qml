@@ -1,5 +1,6 @@
 import wm.rillwork 1.0
 import pav 1.0
+import PAV 1.0
 
 Container {
     objectName: "controls"
@@ -13,5 +14,10 @@ Container {
         timeToSoftStop: 3000
         timeToHardStop: 0
         scalingMethod: 1
+    }
+    HorizontalScrollControl {
+        objectName: "pages"
+        itemSpacing: 20
+        width: 300
     }
 }
