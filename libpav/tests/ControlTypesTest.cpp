@@ -1,4 +1,5 @@
 // The UI's own controls built from a QML document once registered.
+#include "AssetDir.h"
 #include "pavui/AnimatedImageView.h"
 #include "pavui/HorizontalScrollControl.h"
 #include "pavui/SmartTextArea.h"
@@ -6,7 +7,6 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/QmlDocument.h"
 #include "platform/rillwork/TextControls.h"
-#include "testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,8 @@
 namespace pavui {
 namespace {
 
-class ControlTypesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_previousAssets = qgetenv("PAV_ASSET_DIR");
-        qputenv("PAV_ASSET_DIR", QByteArray::fromStdString(pav::testing::sourceDir() + "/libpav/tests/assets"));
-    }
-    void TearDown() override { qputenv("PAV_ASSET_DIR", m_previousAssets); }
-
-    QByteArray m_previousAssets;
-};
-
-TEST_F(ControlTypesTest, ADocumentBuildsTheRegisteredControlsWithTheirProperties) {
+TEST(ControlTypesTest, ADocumentBuildsTheRegisteredControlsWithTheirProperties) {
+    pav::test::AssetDir assets("libpav/tests/assets");
     registerControlTypes();
     registerControlTypes();
     std::unique_ptr<wm::rillwork::QmlDocument> document(

@@ -1,5 +1,6 @@
 // The self-managing dialogs over their documents: texts in place, each button calling only its own
 // function, closing and deleting the object; no dialog and no crash when a document does not load.
+#include "AssetDir.h"
 #include "pavui/ActivityIndicatorDialog.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/OkCancelDialog.h"
@@ -7,7 +8,6 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ValueControls.h"
-#include "testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,13 @@ using namespace wm::rillwork;
 
 class DialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previousAssets = qgetenv("PAV_ASSET_DIR");
-        qputenv("PAV_ASSET_DIR", QByteArray::fromStdString(pav::testing::sourceDir() + "/libpav/assets"));
-    }
-    void TearDown() override { qputenv("PAV_ASSET_DIR", m_previousAssets); }
-
     static void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     template <class T>
     static T* child(DocumentDialog* dialog, const char* name) {
         return dialog->dialog()->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QByteArray m_previousAssets;
+    pav::test::AssetDir m_assets{"libpav/assets"};
 };
 
 TEST_F(DialogsTest, EachButtonOfAQuestionCallsOnlyItsFunctionThenTheDialogClosesAndGoes) {
@@ -100,7 +94,7 @@ TEST_F(DialogsTest, TheActivityIndicatorRunsWhileOpenAndGoesWhenClosed) {
 }
 
 // Documents once failed stay failed in a process: this one runs in a fresh process.
-class DialogsDeathTest : public DialogsTest {
+class DialogsDeathTest : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };

@@ -169,6 +169,10 @@ TEST_F(HorizontalScrollControlTest, PageActionsAreOffWhileMovingAndTheCurrentIte
     EXPECT_EQ(actionsEnabled(), QList<bool>({false, true, true}));
     EXPECT_EQ(static_cast<Item*>(control.currentItem())->becameCurrentCount, 1);
     EXPECT_EQ(indexes, QList<int>({2}));
+    QList<int> requests;
+    QObject::connect(&control, &HorizontalScrollControl::itemActionRequestTriggered, [&](int i) { requests << i; });
+    emit control.currentItem()->itemActionRequest();
+    EXPECT_EQ(requests, QList<int>({2}));
 }
 
 TEST_F(HorizontalScrollControlTest, AnItemThatMayNotMoveKeepsStillAndTheAnchorFollows) {
