@@ -82,6 +82,10 @@ void SmartTextArea::setCursorPosition(int position) { m_textArea->editor()->setC
 bool SmartTextArea::isFocused() const { return m_textArea->isFocused(); }
 TextInputProperties* SmartTextArea::input() const { return m_textArea->input(); }
 TextStyle* SmartTextArea::textStyle() const { return m_textArea->textStyle(); }
+void SmartTextArea::setTextColor(const Color& color) { m_textArea->textStyle()->setColor(color); }
+void SmartTextArea::setTextFilter(AbstractTextFilter* filter) { m_textArea->setTextFilter(filter); }
+void SmartTextArea::setHorizontalAlignment(int alignment) { m_textArea->setHorizontalAlignment(alignment); }
+void SmartTextArea::setVerticalAlignment(int alignment) { m_textArea->setVerticalAlignment(alignment); }
 void SmartTextArea::setSubmitKey(int key) { m_textArea->input()->setSubmitKey(key); }
 int SmartTextArea::submitKey() const { return m_textArea->input()->submitKey(); }
 void SmartTextArea::setBackgroundVisible(bool visible) { m_textArea->setBackgroundVisible(visible); }

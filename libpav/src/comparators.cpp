@@ -4,6 +4,7 @@
 #include "pav/Channel.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
+#include "pav/Group.h"
 #include "pav/GroupContact.h"
 #include "pav/GroupListItemHeader.h"
 #include "pav/GroupRestoreStatus.h"
@@ -46,6 +47,8 @@ bool contactLessThan(const pav::Contact& a, const pav::Contact& b) {
 bool channelLessThan(const pav::Channel& a, const pav::Channel& b) {
     return prv_collatedLess(a.fields().displayName, b.fields().displayName);
 }
+
+bool groupLessThan(const pav::Group& a, const pav::Group& b) { return prv_collatedLess(a.name(), b.name()); }
 
 bool groupMemberContactLessThan(const pav::GroupContact& a, const pav::GroupContact& b) {
     return prv_collatedLess(a.name(), b.name());
@@ -90,6 +93,10 @@ Comparator<pav::Category> categoryComparator(QSharedPointer<pav::GlobalsManager>
 
 Comparator<pav::Channel> channelComparator(LocaleManager::Handle locale) {
     return prv_bound<pav::Channel>(locale, channelLessThan);
+}
+
+Comparator<pav::Group> groupComparator(LocaleManager::Handle locale) {
+    return prv_bound<pav::Group>(locale, groupLessThan);
 }
 
 Comparator<pav::GroupContact> groupMemberContactComparator(LocaleManager::Handle locale) {

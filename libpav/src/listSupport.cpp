@@ -1,6 +1,8 @@
 #include "pavui/listSupport.h"
 
+#include "pav/MessageType.h"
 #include "pavui/UILayoutManager.h"
+#include "pavui/UIStyleManager.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -66,6 +68,12 @@ int bubbleBottomSpacing(int position) { return position == 0 || position == 3 ? 
 int bubbleAvatarIndent(int position, bool first, bool second, const UILayoutManager& layout) {
     if (!first || second) return 0;
     return position == 2 || position == 3 ? layout.bubbleAvatarSize() + 14 : 0;
+}
+
+wm::rillwork::Color messageTextPaint(int messageType, const UIStyleManager& style) {
+    if (messageType == pav::MessageType::Ping) return wm::rillwork::Color::Red;
+    if (messageType == pav::MessageType::Broadcast) return style.broadcastMessageTextColor();
+    return wm::rillwork::SystemDefaults::defaultTextPaint();
 }
 
 }  // namespace pavui

@@ -7,6 +7,7 @@
 #include "pav/Channel.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
+#include "pav/Group.h"
 #include "pav/GroupContact.h"
 #include "pav/GroupListItemHeader.h"
 #include "pav/GroupRestoreStatus.h"
@@ -33,6 +34,12 @@ pav::Channel channel(const QString& name) {
     pav::Channel c;
     c.editFields().displayName = name;
     return c;
+}
+
+pav::Group group(const QString& name) {
+    pav::Group g;
+    g.editFields().name = name;
+    return g;
 }
 
 pav::GroupContact member(const QString& displayName, const QString& pin) {
@@ -145,13 +152,16 @@ TEST_F(ComparatorsTest, DefaultCategoryLastOrFirstAsTheGlobalsSayAtEachCompariso
     EXPECT_FALSE(last(family, family));
 }
 
-TEST_F(ComparatorsTest, CollatedNamesOfChannelsMembersAndRestores) {
+TEST_F(ComparatorsTest, CollatedNamesOfChannelsGroupsMembersAndRestores) {
     const QString ae = QString::fromUtf8("\xc3\xa4");
     wm::system::LocaleHandler::setSystemLocale(QLocale("sv_SE"));
     EXPECT_TRUE(channelComparator(LocaleManager::Handle())(channel("z"), channel(ae)));
+    EXPECT_TRUE(groupComparator(LocaleManager::Handle())(group("z"), group(ae)));
     EXPECT_TRUE(groupRestoreStatusLessThan(restore("z"), restore(ae)));
     wm::system::LocaleHandler::setSystemLocale(QLocale("de_DE"));
     EXPECT_FALSE(channelLessThan(channel("z"), channel(ae)));
+    EXPECT_TRUE(groupLessThan(group(ae), group("z")));
+    EXPECT_FALSE(groupLessThan(group("z"), group(ae)));
     EXPECT_TRUE(groupRestoreStatusLessThan(restore(ae), restore("z")));
     // A member without a display name sorts by PIN.
     EXPECT_EQ(sortedNames<pav::GroupContact>({member("Zed", "1"), member("", "2a3b4c5d"), member("Bea", "2")},
@@ -182,6 +192,7 @@ TEST_F(ComparatorsTest, EveryComparatorIsAStrictWeakOrderingOverGeneratedRecords
     std::vector<pav::Contact> contacts;
     std::vector<pav::Category> categories;
     std::vector<pav::Channel> channels;
+    std::vector<pav::Group> groups;
     std::vector<pav::GroupContact> members;
     std::vector<pav::GroupRestoreStatus> restores;
     std::vector<pav::GroupListItemHeader> headers;
@@ -192,6 +203,7 @@ TEST_F(ComparatorsTest, EveryComparatorIsAStrictWeakOrderingOverGeneratedRecords
         contacts.push_back(contact(randomName()));
         categories.push_back({small(m_random), randomName(), true});
         channels.push_back(channel(randomName()));
+        groups.push_back(group(randomName()));
         members.push_back(member(small(m_random) == 0 ? QString() : randomName(), randomName()));
         restores.push_back(restore(randomName()));
         headers.push_back(
@@ -205,6 +217,7 @@ TEST_F(ComparatorsTest, EveryComparatorIsAStrictWeakOrderingOverGeneratedRecords
         expectStrictWeakOrdering(categories, categoryComparator(m_globals, none, false), "category last");
         expectStrictWeakOrdering(categories, categoryComparator(m_globals, none, true), "category first");
         expectStrictWeakOrdering(channels, channelComparator(none), "channel");
+        expectStrictWeakOrdering(groups, groupComparator(none), "group");
         expectStrictWeakOrdering(members, groupMemberContactComparator(none), "member");
         expectStrictWeakOrdering(restores, groupRestoreStatusComparator(none), "restore");
         expectStrictWeakOrdering(headers, groupListItemHeaderComparator(none), "header");

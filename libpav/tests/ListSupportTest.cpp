@@ -4,10 +4,12 @@
 #include "pav/Contact.h"
 #include "pavui/LazyDataModel.h"
 #include "pavui/UILayoutManager.h"
+#include "pavui/UIStyleManager.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/TextStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,22 @@ TEST(ListSupportTest, BubbleSpacingByPosition) {
         EXPECT_EQ(bubbleAvatarIndent(p, true, true, layout), 0) << p;
         EXPECT_EQ(bubbleAvatarIndent(p, false, false, layout), 0) << p;
     }
+}
+
+TEST(ListSupportTest, MessageTextPaintByType) {
+    using wm::rillwork::Color;
+    UIStyleManager style;
+    ASSERT_NE(style.broadcastMessageTextColor(), wm::rillwork::SystemDefaults::defaultTextPaint());
+    struct Case {
+        int type;
+        Color paint;
+    };
+    const Case cases[] = {{0, wm::rillwork::SystemDefaults::defaultTextPaint()},
+                          {1, Color::Red},
+                          {2, style.broadcastMessageTextColor()},
+                          {3, wm::rillwork::SystemDefaults::defaultTextPaint()},
+                          {5, wm::rillwork::SystemDefaults::defaultTextPaint()}};
+    for (const Case& c : cases) EXPECT_EQ(messageTextPaint(c.type, style), c.paint) << c.type;
 }
 
 }  // namespace

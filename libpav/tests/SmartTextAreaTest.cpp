@@ -4,6 +4,7 @@
 #include "iface/tests/support.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/system/SystemToast.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,22 @@ TEST_F(SmartTextAreaTest, AMonitorThatReadTheTextRunsAgainOnTyping) {
     type(area, "hi");
     iface::testing::turnLoop();
     EXPECT_EQ(seen, QStringList({"", "h", "hi"}));
+}
+
+TEST_F(SmartTextAreaTest, ColourFilterAndAlignmentsReachTheInnerAreaNotTheControl) {
+    using namespace wm::rillwork;
+    SmartTextArea area;
+    area.setHorizontalAlignment(HorizontalAlignment::Center);
+    area.setVerticalAlignment(VerticalAlignment::Top);
+    EXPECT_EQ(area.textArea()->horizontalAlignment(), HorizontalAlignment::Center);
+    EXPECT_EQ(area.textArea()->verticalAlignment(), VerticalAlignment::Top);
+    EXPECT_EQ(area.Control::horizontalAlignment(), 0);
+    area.setTextColor(Color::Red);
+    EXPECT_EQ(area.textArea()->textStyle()->color(), Color::Red);
+    AbstractTextFilter filter;
+    area.setTextFilter(&filter);
+    EXPECT_EQ(area.textArea()->textFilter(), &filter);
+    EXPECT_EQ(area.inputProperties(), area.textArea()->input());
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ public:
     RW_STORED(int, cursorPosition, setCursorPosition, 0)
 };
 
+// Rewrites what the user types (emoticons and the like) [ours]; headless text is never filtered,
+// the control only holds the filter.
+class AbstractTextFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit AbstractTextFilter(QObject* parent = nullptr) : QObject(parent) {}
+};
+
 class AbstractTextControl : public Control {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -49,6 +57,7 @@ class AbstractTextControl : public Control {
     Q_PROPERTY(wm::rillwork::TextContentProperties* content READ content CONSTANT)
     Q_PROPERTY(wm::rillwork::TextEditor* editor READ editor CONSTANT)
     Q_PROPERTY(wm::rillwork::TextStyle* textStyle READ textStyle CONSTANT)
+    Q_PROPERTY(wm::rillwork::AbstractTextFilter* textFilter READ textFilter WRITE setTextFilter)
 public:
     explicit AbstractTextControl(QObject* parent = nullptr);
 
@@ -68,6 +77,9 @@ public:
     TextContentProperties* content() const { return m_content; }
     TextEditor* editor() const { return m_editor; }
     TextStyle* textStyle() const { return m_style; }
+    // Not owned.
+    AbstractTextFilter* textFilter() const { return m_textFilter; }
+    void setTextFilter(AbstractTextFilter* filter) { m_textFilter = filter; }
 
     // Test hooks: typing replaces the text and emits textChanging only (the commit comes on focus
     // loss or submit); submit() commits and emits input()->submitted(this).
@@ -90,6 +102,7 @@ private:
     TextContentProperties* m_content;
     TextEditor* m_editor;
     TextStyle* m_style;
+    QPointer<AbstractTextFilter> m_textFilter;
 };
 
 class TextField : public AbstractTextControl {

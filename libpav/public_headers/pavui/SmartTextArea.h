@@ -14,6 +14,8 @@
 #include <functional>
 
 namespace wm::rillwork {
+class AbstractTextFilter;
+class Color;
 class ImageView;
 class TextArea;
 class TextInputProperties;
@@ -57,7 +59,13 @@ public:
 
     wm::rillwork::TextArea* textArea() const { return m_textArea; }
     wm::rillwork::TextInputProperties* input() const;
+    wm::rillwork::TextInputProperties* inputProperties() const { return input(); }
     wm::rillwork::TextStyle* textStyle() const;
+    void setTextColor(const wm::rillwork::Color& color);
+    void setTextFilter(wm::rillwork::AbstractTextFilter* filter);
+    // These two place the text inside the control: they reach the inner area, not the control.
+    void setHorizontalAlignment(int alignment);
+    void setVerticalAlignment(int alignment);
     void setSubmitKey(int key);
     int submitKey() const;
     void setBackgroundVisible(bool visible);

@@ -15,6 +15,7 @@ class Category;
 class Channel;
 class Contact;
 class GlobalsManager;
+class Group;
 class GroupContact;
 class GroupRestoreStatus;
 struct GroupListItemHeader;
@@ -27,6 +28,7 @@ using Comparator = std::function<bool(const T&, const T&)>;
 
 bool contactLessThan(const pav::Contact& a, const pav::Contact& b);
 bool channelLessThan(const pav::Channel& a, const pav::Channel& b);
+bool groupLessThan(const pav::Group& a, const pav::Group& b);
 // By the member's name: the display name, else the PIN.
 bool groupMemberContactLessThan(const pav::GroupContact& a, const pav::GroupContact& b);
 bool groupRestoreStatusLessThan(const pav::GroupRestoreStatus& a, const pav::GroupRestoreStatus& b);
@@ -42,6 +44,7 @@ Comparator<pav::Contact> contactComparator();
 Comparator<pav::Category> categoryComparator(QSharedPointer<pav::GlobalsManager> globals, LocaleManager::Handle locale,
                                              bool defaultFirst);
 Comparator<pav::Channel> channelComparator(LocaleManager::Handle locale);
+Comparator<pav::Group> groupComparator(LocaleManager::Handle locale);
 Comparator<pav::GroupContact> groupMemberContactComparator(LocaleManager::Handle locale);
 Comparator<pav::GroupRestoreStatus> groupRestoreStatusComparator(LocaleManager::Handle locale);
 Comparator<pav::GroupListItemHeader> groupListItemHeaderComparator(LocaleManager::Handle locale);

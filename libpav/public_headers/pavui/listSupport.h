@@ -1,8 +1,10 @@
 // Helpers around the framework's list views: row types, first and last rows of a level, and the
-// spacing of chat bubbles by their position code (0 to 3). Index paths outside the model are no
+// spacing of chat bubbles by their position code (0 to 3) and their text paint. Index paths outside the model are no
 // first or last row.
 #ifndef PAVUI_LISTSUPPORT_H
 #define PAVUI_LISTSUPPORT_H
+
+#include "platform/rillwork/Color.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -17,6 +19,7 @@ class ListView;
 namespace pavui {
 
 class UILayoutManager;
+class UIStyleManager;
 
 using ItemTypeFunction = std::function<QString(const QVariant& data, const QVariantList& indexPath)>;
 
@@ -33,6 +36,8 @@ int bubbleTopPadding(int position, const UILayoutManager& layout);
 int bubbleBottomPadding(int position, const UILayoutManager& layout);
 int bubbleBottomSpacing(int position);
 int bubbleAvatarIndent(int position, bool first, bool second, const UILayoutManager& layout);
+// Red for a ping, the broadcast colour for a broadcast, else the default text paint.
+wm::rillwork::Color messageTextPaint(int messageType, const UIStyleManager& style);
 
 }  // namespace pavui
 

@@ -1,0 +1,40 @@
+#include "pavui/OkCancelDialog.h"
+
+#include "pav/Log.h"
+
+namespace pavui {
+namespace {
+
+void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+OkCancelDialog::OkCancelDialog(const QString& title, const QString& labelText, const QString& dismissLabel,
+                               const QString& actionLabel, std::function<void()> onAction,
+                               std::function<void()> onCancel, QObject* parent)
+    : DocumentDialog(QStringLiteral("OkCancelDialog.qml"), parent),
+      m_onAction(std::move(onAction)),
+      m_onCancel(std::move(onCancel)) {
+    pro_setProperty("dialogTitle", title);
+    pro_setProperty("dismissLabel", dismissLabel);
+    pro_setProperty("actionLabel", actionLabel);
+    pro_setProperty("labelText", labelText);
+    pro_connectClicked("cancelButton", SLOT(handleCancelButtonClicked()));
+    pro_connectClicked("actionButton", SLOT(handleActionButtonClicked()));
+    pro_deleteOnClose();
+    pro_open();
+}
+
+void OkCancelDialog::handleActionButtonClicked() {
+    prv_logUserEvent("actionButtonClicked");
+    if (m_onAction) m_onAction();
+    pro_close();
+}
+
+void OkCancelDialog::handleCancelButtonClicked() {
+    prv_logUserEvent("cancelButtonClicked");
+    if (m_onCancel) m_onCancel();
+    pro_close();
+}
+
+}  // namespace pavui

@@ -1,0 +1,20 @@
+#include "pavui/registerControlTypes.h"
+
+#include "pavui/AnimatedImageView.h"
+#include "pavui/HorizontalScrollControl.h"
+#include "pavui/SmartTextArea.h"
+
+#include <QtQml/QQmlEngine>
+
+namespace pavui {
+
+void registerControlTypes() {
+    static bool st_registered = false;
+    if (st_registered) return;
+    st_registered = true;
+    qmlRegisterType<SmartTextArea>("pav", 1, 0, "SmartTextArea");
+    qmlRegisterType<AnimatedImageView>("pav", 1, 0, "AnimatedImageView");
+    qmlRegisterType<HorizontalScrollControl>("PAV", 1, 0, "HorizontalScrollControl");
+}
+
+}  // namespace pavui
