@@ -242,6 +242,19 @@ TEST_F(GroupContactManagerTest, MemberContactsFollowTheMembersAndTheirContacts) 
     EXPECT_EQ(contacts.at(1).name(), "Bo");
 }
 
+TEST(GroupContactTest, ContactsCompareByTheNameShown) {
+    GroupContact unnamed;
+    unnamed.editFields().pin = "10000001";
+    GroupContact named = unnamed;
+    named.setDisplayName("10000001");
+    EXPECT_TRUE(unnamed == named) << "the PIN stands in for an empty name";
+    named.setDisplayName("Ann");
+    EXPECT_FALSE(unnamed == named);
+    GroupContact pictured = unnamed;
+    pictured.setAvatar("/a.jpg");
+    EXPECT_FALSE(unnamed == pictured);
+}
+
 TEST(GroupMemberTest, AMemberIsReadKeyedAndWrittenByUriAndAdministratorFlag) {
     GroupMemberJsonAdapter adapter;
     const GroupMember left = adapter.fromJson(
