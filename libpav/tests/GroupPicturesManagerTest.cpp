@@ -84,11 +84,15 @@ TEST_F(GroupPicturesManagerTest, AHiddenPictureIsThePendingDeleteUntilShownOrRem
 }
 
 TEST_F(GroupPicturesManagerTest, ThePendingDeleteEndsWithTheLastHolderOfTheView) {
+    EXPECT_EQ(m_manager.pictures(group), m_view);
+    EXPECT_EQ(m_pipe.takeSent(), QStringList()) << "one view, asked for once";
     m_manager.hidePicture(group, pictureUri(1));
     EXPECT_EQ(m_manager.pendingDeleteUri(), pictureUri(1));
     m_view.reset();
     EXPECT_EQ(m_manager.pendingDeleteUri(), "");
-    EXPECT_EQ(m_manager.pictures(group)->size(), 0) << "a new view, asked for again";
+    m_view = m_manager.pictures(group);
+    EXPECT_EQ(m_view->size(), 0) << "a new view, nothing hidden";
+    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"groupPicture","id":")" + group + "\"}}"});
 }
 
 TEST_F(GroupPicturesManagerTest, LookupsCompareUrisExactly) {
