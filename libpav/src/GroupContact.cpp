@@ -10,11 +10,12 @@ using D = GroupContact::Fields;
 using F = detail::Field<D>;
 
 void readName(D& data, const iface::JsonReaderAttribute& member) { member.read(data.displayName); }
-// The name shown: the PIN stands in for an empty display name.
+// By the name shown: an empty display name equals one that is the PIN.
+QString shownName(const D& data) { return data.displayName.isEmpty() ? data.pin : data.displayName; }
 void writeName(const D& data, JsonWriter& object) {
-    object.addAttribute(QStringLiteral("displayName"), data.displayName.isEmpty() ? data.pin : data.displayName);
+    object.addAttribute(QStringLiteral("displayName"), shownName(data));
 }
-bool sameName(const D& a, const D& b) { return a.displayName == b.displayName; }
+bool sameName(const D& a, const D& b) { return shownName(a) == shownName(b); }
 
 const F st_fields[] = {
     F::textField("uri", &D::uri),

@@ -2,10 +2,14 @@
 
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "pav/GroupAdminRequestByPasswordResponse.h"
+#include "pav/GroupContactManager.h"
 #include "pav/GroupConversationManager.h"
+#include "pav/GroupEventsManager.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupInvitationManager.h"
 #include "pav/GroupJsonAdapter.h"
+#include "pav/GroupListsManager.h"
+#include "pav/GroupPicturesManager.h"
 #include "pav/GroupQRCode.h"
 #include "pav/GroupRequest.h"
 #include "pav/GroupRestoreStatusManager.h"
@@ -96,7 +100,11 @@ GroupManager::~GroupManager() {
     m_multiplexer->unregisterHandler(m_joinedGroups.get());
     delete m_groupWatch.data();
     m_groupRestoreStatusManager.reset();
+    m_groupEventsManager.reset();
     m_groupInvitationManager.reset();
+    m_groupPicturesManager.reset();
+    m_groupListsManager.reset();
+    m_groupContactManager.reset();
     m_groupConversationManager.reset();
     m_groupGlobalsManager.reset();
 }
@@ -246,6 +254,16 @@ Group GroupManager::groupForUpdate(const QString& updateId) {
     return Group();
 }
 
+Group GroupManager::groupForList(const QString& groupListUri) {
+    const GroupList::Handle list = groups();
+    const QSharedPointer<GroupListsManager> lists = groupListsManager();
+    for (int i = 0, n = list->size(); i < n; ++i) {
+        const Group candidate = list->at(i);
+        if (lists->hasList(groupListUri, candidate.uri())) return candidate;
+    }
+    return Group();
+}
+
 bool GroupManager::isLoading() {
     const GroupList::Handle list = groups();
     if (list->isLoading()) return true;
@@ -297,6 +315,22 @@ QSharedPointer<GroupConversationManager> GroupManager::groupConversationManager(
     if (!m_groupConversationManager)
         m_groupConversationManager.reset(new GroupConversationManager(m_multiplexer, groups()));
     return m_groupConversationManager;
+}
+
+QSharedPointer<GroupContactManager> GroupManager::groupContactManager() {
+    if (!m_groupContactManager)
+        m_groupContactManager.reset(new GroupContactManager(m_multiplexer, m_contactManager, m_globalsManager));
+    return m_groupContactManager;
+}
+
+QSharedPointer<GroupListsManager> GroupManager::groupListsManager() { return made(m_groupListsManager, m_multiplexer); }
+
+QSharedPointer<GroupPicturesManager> GroupManager::groupPicturesManager() {
+    return made(m_groupPicturesManager, m_multiplexer);
+}
+
+QSharedPointer<GroupEventsManager> GroupManager::groupEventsManager() {
+    return made(m_groupEventsManager, m_multiplexer);
 }
 
 QSharedPointer<GroupInvitationManager> GroupManager::groupInvitationManager() {

@@ -34,7 +34,12 @@ public:
     const QString& avatar() const { return m_d->avatar; }
     bool outOfCoverage() const { return m_d->outOfCoverage; }
     qint64 avatarTimestamp() const { return m_d->avatarTimestamp; }
+    // For the pages' placeholder entries.
+    void setUri(const QString& uri) { m_d->uri = uri; }
+    void setDisplayName(const QString& displayName) { m_d->displayName = displayName; }
+    void setAvatar(const QString& avatar) { m_d->avatar = avatar; }
 
+    // By the name shown, not the display name.
     bool operator==(const GroupContact& other) const;
     bool operator!=(const GroupContact& other) const { return !(*this == other); }
 };

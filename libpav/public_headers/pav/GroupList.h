@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -41,5 +42,7 @@ void toJson(const GroupList& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const GroupList& record) { return record.uri(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupList)
 
 #endif

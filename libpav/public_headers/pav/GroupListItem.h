@@ -56,6 +56,27 @@ public:
     bool isDeleted() const { return m_d->isDeleted; }
     qint64 dueDate() const { return m_d->dueDate; }
     qint64 lastUpdated() const { return m_d->lastUpdated; }
+    // For the item sheets, which fill an item before creating or editing it.
+    void setItemId(const QString& itemId) { m_d->itemId = itemId; }
+    void setCategory(const QString& category) { m_d->category = category; }
+    void setCreatorUri(const QString& creatorUri) { m_d->creatorUri = creatorUri; }
+    void setLastEditorUri(const QString& lastEditorUri) { m_d->lastEditorUri = lastEditorUri; }
+    void setCompletedByUri(const QString& completedByUri) { m_d->completedByUri = completedByUri; }
+    void setLastEditorString(const QString& lastEditorString) { m_d->lastEditorString = lastEditorString; }
+    void setCompletedByString(const QString& completedByString) { m_d->completedByString = completedByString; }
+    void setStatus(const QString& status) { m_d->status = status; }
+    void setCreatorString(const QString& creatorString) { m_d->creatorString = creatorString; }
+    void setPriority(const QString& priority) { m_d->priority = priority; }
+    void setAssignedToContactUri(const QString& assignedToContactUri) {
+        m_d->assignedToContactUri = assignedToContactUri;
+    }
+    void setMakeHighPriority(const QString& makeHighPriority) { m_d->makeHighPriority = makeHighPriority; }
+    void setAssignedToString(const QString& assignedToString) { m_d->assignedToString = assignedToString; }
+    void setItemName(const QString& itemName) { m_d->itemName = itemName; }
+    void setIsUpdated(bool isUpdated) { m_d->isUpdated = isUpdated; }
+    void setIsDeleted(bool isDeleted) { m_d->isDeleted = isDeleted; }
+    void setDueDate(qint64 dueDate) { m_d->dueDate = dueDate; }
+    void setLastUpdated(qint64 lastUpdated) { m_d->lastUpdated = lastUpdated; }
 
     bool operator==(const GroupListItem& other) const;
     bool operator!=(const GroupListItem& other) const { return !(*this == other); }

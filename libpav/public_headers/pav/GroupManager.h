@@ -29,9 +29,13 @@ namespace pav {
 
 class ContactManager;
 class GlobalsManager;
+class GroupContactManager;
 class GroupConversationManager;
+class GroupEventsManager;
 class GroupGlobalsManager;
 class GroupInvitationManager;
+class GroupListsManager;
+class GroupPicturesManager;
 class GroupRestoreStatusManager;
 
 class GroupManager : public QObject {
@@ -89,6 +93,8 @@ public:
     TimelineList::Handle groupUpdates(const QString& groupUri);
     // The first group whose loaded timeline holds the update.
     Group groupForUpdate(const QString& updateId);
+    // The first group whose shown lists hold the list.
+    Group groupForList(const QString& groupListUri);
     // The group list or a listed group's timeline waits for its first whole answer.
     bool isLoading();
     // Called once with the keys of the group list's message that carries the cookie.
@@ -111,7 +117,11 @@ public:
     // The other managers, each made on first use.
     QSharedPointer<GroupGlobalsManager> groupGlobalsManager();
     QSharedPointer<GroupConversationManager> groupConversationManager();
+    QSharedPointer<GroupContactManager> groupContactManager();
+    QSharedPointer<GroupListsManager> groupListsManager();
+    QSharedPointer<GroupPicturesManager> groupPicturesManager();
     QSharedPointer<GroupInvitationManager> groupInvitationManager();
+    QSharedPointer<GroupEventsManager> groupEventsManager();
     QSharedPointer<GroupRestoreStatusManager> groupRestoreStatusManager();
 
     // The receiver's slot hears groupDeleted while the group URI is watched.
@@ -143,7 +153,11 @@ private:
     iface::WeakReferenceCache<QString, TimelineList> m_timelines;
     QSharedPointer<GroupGlobalsManager> m_groupGlobalsManager;
     QSharedPointer<GroupConversationManager> m_groupConversationManager;
+    QSharedPointer<GroupContactManager> m_groupContactManager;
+    QSharedPointer<GroupListsManager> m_groupListsManager;
+    QSharedPointer<GroupPicturesManager> m_groupPicturesManager;
     QSharedPointer<GroupInvitationManager> m_groupInvitationManager;
+    QSharedPointer<GroupEventsManager> m_groupEventsManager;
     QSharedPointer<GroupRestoreStatusManager> m_groupRestoreStatusManager;
     Icons m_icons;
     QMap<QString, int> m_deletedWatch;

@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -49,5 +50,7 @@ void toJson(const GroupPicture& record, const QSharedPointer<JsonWriter>& object
 inline QString recordKey(const GroupPicture& record) { return record.uri(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupPicture)
 
 #endif

@@ -8,6 +8,7 @@
 #include "pav/PPSManager.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,18 @@ protected:
     testing::phone::Phone a;
     testing::phone::Phone b;
     std::vector<testing::phone::Phone*> const m_phones{&a, &b};
+};
+
+// The same phones with the picture cloud that both trust between them.
+class GroupCloudPhonesTest : public GroupPhonesTest {
+protected:
+    GroupCloudPhonesTest(const std::string& pinA, const std::string& pinB, std::int64_t firstId)
+        : GroupPhonesTest(pinA, pinB, firstId) {
+        for (testing::phone::Phone* phone : m_phones) testing::phone::PictureCloud::trust(*phone);
+        m_server.cloud(m_cloud.host());
+    }
+
+    testing::phone::PictureCloud m_cloud;
 };
 
 }  // namespace pav::test

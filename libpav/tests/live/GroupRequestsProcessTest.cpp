@@ -3,12 +3,17 @@
 // change element of a group over its rules, the three replies as signals, and service input of the
 // wrong shape that must leave the lists working.
 #include "QtSteps.h"
+#include "iface/ObservableTracker.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
+#include "pav/GroupContactManager.h"
 #include "pav/GroupConversationManager.h"
+#include "pav/GroupEventsManager.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupInvitationManager.h"
+#include "pav/GroupListsManager.h"
 #include "pav/GroupManager.h"
+#include "pav/GroupPicturesManager.h"
 #include "pav/GroupRestoreStatusManager.h"
 #include "pav/PPSManager.h"
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -379,6 +384,202 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     // Passwords, answers and barcode hashes stay out of the log.
     for (const char* secret : {"pw", "blue", "HASH"})
         EXPECT_FALSE(m_log.has(secret)) << secret << "\n" << m_log.lines.join('\n').toStdString();
+}
+
+// A list item as a sheet fills it.
+GroupListItem listItem(std::initializer_list<std::pair<QString GroupListItem::Fields::*, QString>> texts,
+                       qint64 dueDate = 0) {
+    GroupListItem item;
+    for (const auto& text : texts) item.editFields().*text.first = text.second;
+    item.editFields().dueDate = dueDate;
+    return item;
+}
+
+TEST_F(GroupRequestsProcessTest, TheGroupDataRequestsReachTheServiceAsTheirJson) {
+    using F = GroupListItem::Fields;
+    const QString list = "tuqpim://groupList/1_5";
+    const QString l1 = R"("groupListUri":")" + list + "\"";
+    const QString picture = "tuqpim://groupPicture/1_1700000000000";
+    const QString p1 = R"("pictureUri":")" + picture + "\"";
+    const QString member = "tuqpim://groupContact/0A0B0C0D";
+    QSharedPointer<GroupContactManager> contacts;
+    QSharedPointer<GroupListsManager> lists;
+    QSharedPointer<GroupPicturesManager> pictures;
+    QSharedPointer<GroupEventsManager> events;
+    QSharedPointer<iface::ReadSet> looked;
+    GroupContactManager::MemberList::Handle members;
+    GroupListsManager::ListView::Handle groupLists;
+    GroupListsManager::ItemList::Handle items;
+    GroupListsManager::CommentList::Handle listComments;
+    GroupPicturesManager::PictureView::Handle groupPictures;
+    GroupPicturesManager::CommentList::Handle pictureComments;
+    GroupEventsManager::EventList::Handle upcoming;
+    const GroupListItem plain = listItem({{&F::itemId, "I1"},
+                                          {&F::category, "Food"},
+                                          {&F::status, "Pending"},
+                                          {&F::priority, "Normal"},
+                                          {&F::assignedToString, "Bob"},
+                                          {&F::itemName, "Milk"},
+                                          {&F::makeHighPriority, "Never"},
+                                          {&F::completedByUri, member}});
+    GroupListItem assigned = plain;
+    assigned.editFields().assignedToContactUri = member;
+    assigned.editFields().dueDate = 4102480800;
+    GroupListItem completed = assigned;
+    completed.editFields().status = "Completed";
+    completed.editFields().itemName.clear();
+    completed.editFields().makeHighPriority.clear();
+    GroupListItem lowerCase = plain;
+    lowerCase.editFields().status = "completed";
+    const QString create =
+        R"({"groupListItemCreateNew":{"category":"Food","status":"Pending",)" + l1 + R"(,"priority":"Normal",)";
+    const QString edit = R"({"groupListItemEdit":{"itemId":"I1",)";
+    const std::vector<Row> rows = {
+        {"three group contacts looked up in one turn go in one request",
+         [&] {
+             contacts = m_groups->groupContactManager();
+             looked = iface::ObservableTracker::track([&] {
+                 for (const char* pin : {"0A0B0C01", "0A0B0C02", "0A0B0C03"})
+                     contacts->groupContact(QString("tuqpim://groupContact/") + pin);
+             });
+         },
+         {R"({"requestListElements":{"cookie":"C","elements":[{"uri":"tuqpim://groupContact/0A0B0C01"},)"
+          R"({"uri":"tuqpim://groupContact/0A0B0C02"},{"uri":"tuqpim://groupContact/0A0B0C03"}],)"
+          R"("type":"groupContact"}})"}},
+        {"a group's members", [&] { members = contacts->groupMembers(groupOne); }, {listAll("groupMember", groupOne)}},
+        {"a group's lists, a list's items and comments",
+         [&] {
+             lists = m_groups->groupListsManager();
+             groupLists = lists->groupLists(groupOne);
+             items = lists->listItems(list);
+             listComments = lists->listComments(list);
+         },
+         {listAll("groupList", groupOne), listAll("groupListItem", list), listAll("groupListComment", list)}},
+        {"startNewList",
+         [&] { lists->startNewList(groupOne, "k1", "Shopping", [](const QStringList&) {}); },
+         {R"({"groupListStartNew":{"groupUri":"tuqpim://group/1","cookie":"k1","name":"Shopping"}})"}},
+        {"deleteList", [&] { lists->deleteList(list); }, {"{\"groupListDelete\":{" + l1 + "}}"}},
+        {"discussList",
+         [&] { lists->discussList("Fresh", list); },
+         {R"({"groupListDiscuss":{"message":"Fresh",)" + l1 + "}}"}},
+        {"an item without assignee contact or due date",
+         [&] { lists->createListItem(plain, list); },
+         {create + R"("assignedToString":"Bob","itemName":"Milk","dueDate":""}})"}},
+        {"an item for a member, due: the time and when it turns high",
+         [&] { lists->createListItem(assigned, list); },
+         {create + R"("assignedToContactUri":")" + member +
+          R"(","itemName":"Milk","dueDate":"4102480800","makeHighPriority":"Never"}})"}},
+        {"an item without a name is created with it",
+         [&] {
+             lists->createListItem(listItem({{&F::status, "Pending"}}), list);
+         },
+         {R"({"groupListItemCreateNew":{"category":"","status":"Pending",)" + l1 +
+          R"(,"priority":"","assignedToString":"","itemName":"","dueDate":""}})"}},
+        {"an edit sends both assignees",
+         [&] { lists->editListItem(plain, list); },
+         {edit + R"("category":"Food","status":"Pending",)" + l1 +
+          R"(,"priority":"Normal","assignedToContactUri":"",)"
+          R"("assignedToString":"Bob","itemName":"Milk","dueDate":""}})"}},
+        {"completing: who completed it; no name, an empty turning point",
+         [&] { lists->editListItem(completed, list); },
+         {edit + R"("completedByUri":")" + member + R"(","category":"Food","status":"Completed",)" + l1 +
+          R"(,"priority":"Normal","assignedToContactUri":")" + member +
+          R"(","assignedToString":"Bob","dueDate":"4102480800","makeHighPriority":""}})"}},
+        {"another letter case is no completion",
+         [&] { lists->editListItem(lowerCase, list); },
+         {edit + R"("category":"Food","status":"completed",)" + l1 +
+          R"(,"priority":"Normal","assignedToContactUri":"",)"
+          R"("assignedToString":"Bob","itemName":"Milk","dueDate":""}})"}},
+        {"deleteListItem, restorable and for good",
+         [&] {
+             lists->deleteListItem("I1", false, list);
+             lists->deleteListItem("I1", true, list);
+         },
+         {R"({"groupListItemDelete":{"itemId":"I1","removeDeletedItem":false,)" + l1 + "}}",
+          R"({"groupListItemDelete":{"itemId":"I1","removeDeletedItem":true,)" + l1 + "}}"}},
+        {"restoreListItem",
+         [&] { lists->restoreListItem("I1", list); },
+         {R"({"groupListItemRestore":{"itemId":"I1",)" + l1 + "}}"}},
+        {"moveListItem",
+         [&] { lists->moveListItem("I1", list, "tuqpim://groupList/1_6"); },
+         {R"({"groupListItemMove":{"itemId":"I1","groupListUriSource":")" + list +
+          R"(","groupListUriDestination":"tuqpim://groupList/1_6"}})"}},
+        {"the three list marks",
+         [&] {
+             lists->clearListSplat(list);
+             lists->clearItemSplat("I1", list);
+             lists->clearListCommentsSplat(list);
+         },
+         {R"({"groupClearSplatList":{"listUri":")" + list + "\"}}",
+          R"({"groupClearSplatListItem":{"itemId":"I1","listUri":")" + list + "\"}}",
+          R"({"groupClearSplatListComments":{"listUri":")" + list + "\"}}"}},
+        {"a group's pictures and a picture's comments",
+         [&] {
+             pictures = m_groups->groupPicturesManager();
+             groupPictures = pictures->pictures(groupOne);
+             pictureComments = pictures->pictureComments(picture);
+         },
+         {listAll("groupPicture", groupOne), listAll("groupPictureComment", picture)}},
+        {"resizeForUpload",
+         [&] { pictures->resizeForUpload("/p/a.jpg", "/tmp/", groupOne); },
+         {R"({"groupPictureResizeForUpload":{"picturePath":"/p/a.jpg","tempDir":"/tmp/","groupUri":"tuqpim://group/1"}})"}},
+        {"cancelShare",
+         [&] { pictures->cancelShare("/tmp/t.jpg"); },
+         {R"({"groupPictureShareCancel":{"picturePathThumbnail":"/tmp/t.jpg"}})"}},
+        {"sharePicture as the share sheet sends it",
+         [&] { pictures->sharePicture("/tmp/t.jpg", "/p/a.jpg", "Sunset", groupOne, "", "", "42"); },
+         {R"({"groupPictureShare":{"picturePath":"/p/a.jpg","caption":"Sunset","picturePathThumbnail":"/tmp/t.jpg",)"
+          R"("cookie":"42","groupUri":"tuqpim://group/1"}})"}},
+        {"sharePicture with a voice note and a status id, without a cookie",
+         [&] { pictures->sharePictureWithGroup("/tmp/t.jpg", "/p/a.jpg", "", groupOne, "/v.amr", "S1", ""); },
+         {R"({"groupPictureShare":{"picturePath":"/p/a.jpg","caption":"","picturePathThumbnail":"/tmp/t.jpg",)"
+          R"("voiceNote":"/v.amr","shareStatusId":"S1","groupUri":"tuqpim://group/1"}})"}},
+        {"changeCaption",
+         [&] { pictures->changeCaption("Dusk", picture); },
+         {R"({"groupPictureCaptionChange":{"caption":"Dusk",)" + p1 + "}}"}},
+        {"addComment",
+         [&] { pictures->addComment("Nice", picture); },
+         {R"({"groupPictureCommentAdd":{"message":"Nice",)" + p1 + "}}"}},
+        {"favourites; none for the empty URI",
+         [&] {
+             pictures->addFavoriteTag("");
+             pictures->addFavoriteTag(picture);
+             pictures->removeFavoriteTag("");
+             pictures->removeFavoriteTag(picture);
+         },
+         {"{\"groupPictureFavoriteTagAdd\":{" + p1 + R"(,"message":"Likes this picture."}})",
+          "{\"groupPictureFavoriteTagRemove\":{" + p1 + "}}"}},
+        {"deletePicture",
+         [&] { pictures->deletePicture(picture, false); },
+         {R"({"groupPictureDelete":{"localOnly":false,)" + p1 + "}}"}},
+        {"the two picture marks",
+         [&] {
+             pictures->clearPictureSplat(picture);
+             pictures->clearPictureCommentsSplat(picture);
+         },
+         {"{\"groupClearSplatPicture\":{" + p1 + "}}", "{\"groupClearSplatPictureComments\":{" + p1 + "}}"}},
+        {"the voice notes",
+         [&] {
+             pictures->appendVoiceNote("/v.amr", picture);
+             pictures->deleteVoiceNote(picture);
+         },
+         {R"({"groupPictureVoicenoteAppend":{"voiceNote":"/v.amr",)" + p1 + "}}",
+          "{\"groupPictureVoicenoteDelete\":{" + p1 + "}}"}},
+        {"a group's upcoming events",
+         [&] {
+             events = m_groups->groupEventsManager();
+             upcoming = events->events(groupOne);
+         },
+         {listAll("groupEventsUpcoming", groupOne)}},
+        {"clearSplatEventUpcoming",
+         [&] { events->clearSplatEventUpcoming(groupOne, "17"); },
+         {R"({"groupClearSplatEventUpcoming":{"groupUri":"tuqpim://group/1","eventUpcomingUri":"17"}})"}},
+    };
+    orv::test::Script script;
+    script.step(
+        "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
+    runRows(script, rows);
+    ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
 
 QString elements(const char* message, const QString& type, const QString& id, const QString& items) {

@@ -26,7 +26,6 @@
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
-#include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
 
@@ -143,14 +142,9 @@ QList<QJsonObject> sentElements(UiClient& client, const char* type) {
     return elements;
 }
 
-class LiveGroupRecordsProcessTest : public test::GroupPhonesTest {
+class LiveGroupRecordsProcessTest : public test::GroupCloudPhonesTest {
 protected:
-    LiveGroupRecordsProcessTest() : GroupPhonesTest("0a0b0c51", "0b0b0c52", 11) {
-        for (Phone* phone : m_phones) PictureCloud::trust(*phone);
-        m_server.cloud(m_cloud.host());
-    }
-
-    PictureCloud m_cloud;
+    LiveGroupRecordsProcessTest() : GroupCloudPhonesTest("0a0b0c51", "0b0b0c52", 11) {}
 };
 
 TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
