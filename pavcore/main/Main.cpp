@@ -416,6 +416,13 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
                                   boost::optional<std::string> const& status, boost::optional<bool> const& busy) {
         m_platform.profileChanged(displayName, personalMessage, status, busy);
     };
+    // The contacts hear of the user's new personal message and shared place.
+    links.sendStatusUpdate = [this](std::vector<orv::orv_im::Address> const& recipients,
+                                    std::string const& personalMessage, boost::optional<std::int64_t> const& pcid,
+                                    std::string const& status, bool busy, boost::optional<std::string> const& location,
+                                    boost::optional<std::string> const& timeZone) {
+        m_link.sendStatusUpdate(recipients, false, personalMessage, pcid, status, busy, location, timeZone, true);
+    };
     links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
         m_platform.contactAppsRemoved(apps);
     };

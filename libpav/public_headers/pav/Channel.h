@@ -10,6 +10,7 @@
 #include "pav/Location.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -68,5 +69,7 @@ void toJson(const Channel& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const Channel& record) { return record.uri(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::Channel)
 
 #endif

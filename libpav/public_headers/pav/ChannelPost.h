@@ -11,6 +11,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -73,5 +74,7 @@ void toJson(const ChannelPost& record, const QSharedPointer<JsonWriter>& object)
 inline QString recordKey(const ChannelPost& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::ChannelPost)
 
 #endif

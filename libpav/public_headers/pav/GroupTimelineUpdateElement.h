@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -77,5 +78,7 @@ void toJson(const GroupTimelineUpdateElement& record, const QSharedPointer<JsonW
 inline QString recordKey(const GroupTimelineUpdateElement& record) { return record.updateId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupTimelineUpdateElement)
 
 #endif

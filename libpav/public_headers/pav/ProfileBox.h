@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -35,5 +36,7 @@ void toJson(const ProfileBox& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const ProfileBox& record) { return record.boxId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::ProfileBox)
 
 #endif

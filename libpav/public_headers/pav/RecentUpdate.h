@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -50,5 +51,7 @@ void toJson(const RecentUpdate& record, const QSharedPointer<JsonWriter>& object
 inline QString recordKey(const RecentUpdate& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::RecentUpdate)
 
 #endif

@@ -1,0 +1,9 @@
+#include "pavui/ChannelPostCommentElement.h"
+
+namespace pavui {
+
+ChannelPostCommentElement makeChannelPostCommentElement(const pav::ChannelPostComment& comment, QString channelUri) {
+    return ChannelPostCommentElement{comment, std::move(channelUri)};
+}
+
+}  // namespace pavui

@@ -1,0 +1,44 @@
+#include "pavui/RecentUpdatesFeed.h"
+
+#include "iface/ConcatenatedList.h"
+#include "iface/FilteredList.h"
+#include "iface/InvariantTransformedObservableListImpl.h"
+#include "iface/SortedList.h"
+#include "iface/WritableList.h"
+#include "pavui/updatesFeed.h"
+
+#include <boost/bind/bind.hpp>
+
+namespace pavui {
+namespace {
+
+template <class S>
+RecentUpdatesFeed::Elements prv_elements(const iface::ObservableList<S>& source) {
+    return iface::transform<S, UpdatesElement>(source, static_cast<UpdatesElement (*)(const S&)>(&toUpdatesElement));
+}
+
+}  // namespace
+
+RecentUpdatesFeed::RecentUpdatesFeed(const iface::ObservableList<pav::RecentUpdate>& recentUpdates,
+                                     boost::function<bool(pav::RecentUpdate)> isVisible,
+                                     const iface::ObservableList<pav::GroupTimelineUpdateElement>& timeline,
+                                     const iface::ObservableList<pav::ChannelPost>& channelPosts) {
+    auto lists = iface::WritableList<Elements>::create();
+    lists->append(prv_elements(iface::filter<pav::RecentUpdate>(recentUpdates, std::move(isVisible))));
+    lists->append(prv_elements(timeline));
+    lists->append(prv_elements(channelPosts));
+    m_sorted = iface::sort<UpdatesElement>(iface::ConcatenatedList<UpdatesElement>::create(lists), &isNewerUpdate);
+    m_shown = m_sorted;
+}
+
+void RecentUpdatesFeed::setFilter(Predicate matches) {
+    m_shown = iface::filter<UpdatesElement>(m_sorted, std::move(matches));
+}
+
+SectionDataModel<UpdatesElement>* RecentUpdatesFeed::createModel() const {
+    using namespace boost::placeholders;
+    return SectionDataModel<UpdatesElement>::create(m_shown, boost::bind(&isSameUpdatesSection, _1, _2),
+                                                    boost::bind(&updatesSectionKey, _1));
+}
+
+}  // namespace pavui
