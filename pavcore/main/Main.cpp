@@ -423,6 +423,21 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
                                     boost::optional<std::string> const& timeZone) {
         m_link.sendStatusUpdate(recipients, false, personalMessage, pcid, status, busy, location, timeZone, true);
     };
+    // The contacts and the server hear of the user's new name and picture.
+    links.sendDisplayNameUpdate = [this](std::vector<orv::orv_im::Address> const& recipients,
+                                         std::string const& displayName) {
+        m_link.sendDisplayName(recipients, displayName, true);
+    };
+    links.sendDisplayImage = [this](boost::optional<std::int64_t> const& pcid) { m_link.sendDisplayImage(pcid); };
+    links.sendUserProfileUpdateRequest = [this] { m_link.prv_sendUserProfileUpdateRequest(); };
+    links.updateSetupState = [this] { m_link.updateSetupState(); };
+    links.sendPlatformNotification = [this](std::vector<orv::orv_im::Address> const& recipients,
+                                            std::int32_t platformState) {
+        m_link.sendPlatformNotification({}, recipients, static_cast<std::uint32_t>(platformState), boost::none, false);
+    };
+    links.cancelInvitation = [this](std::int64_t invitationId) {
+        m_notifier->removeInvitationNotification(invitationId);
+    };
     links.removeContactApps = [this](std::vector<std::shared_ptr<data::ContactApp>> const& apps) {
         m_platform.contactAppsRemoved(apps);
     };

@@ -1,6 +1,6 @@
 // The updates feed on two whole phones (a messaging core each, the test server between them), one
-// UI registry per phone: B changes its personal message and A's feed shows it, while B's own feed
-// never shows B's change.
+// UI registry per phone: B changes its personal message and its name and A's feed shows both, while
+// B's own feed never shows B's changes.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "iface/WritableList.h"
@@ -42,12 +42,12 @@ struct PhoneFeed {
         services.reset();
     }
 
-    // Whether the feed shows a personal message of that text.
-    bool shows(const QString& message) const {
+    // Whether the feed shows an update of that type and new text.
+    bool shows(const QString& message, const QLatin1String type = QLatin1String("PersonalMessage")) const {
         const auto& list = feed->shown();
         for (int i = 0; i < list->size(); ++i) {
             const RecentUpdate update = list->at(i).recentUpdate;
-            if (update.type() == QLatin1String("PersonalMessage") && update.newData() == message) return true;
+            if (update.type() == type && update.newData() == message) return true;
         }
         return false;
     }
@@ -64,7 +64,7 @@ protected:
     test::TemporaryHome m_home;
 };
 
-TEST_F(UpdatesFeedProcessTest, AContactsNewPersonalMessageReachesTheFeed) {
+TEST_F(UpdatesFeedProcessTest, AContactsNewPersonalMessageAndNameReachTheFeed) {
     std::unique_ptr<PhoneFeed> uiA;
     std::unique_ptr<PhoneFeed> uiB;
     orv::test::Script script;
@@ -84,18 +84,21 @@ TEST_F(UpdatesFeedProcessTest, AContactsNewPersonalMessageReachesTheFeed) {
                        !uiB->services->globalsManager()->profile().uri().isEmpty();
             }))
         .step(
-            "B writes a personal message",
+            "B writes a personal message and a new name",
             [&] {
                 EXPECT_FALSE(uiA->shows("Out fishing"));
                 Contact profile = uiB->services->globalsManager()->profile();
                 profile.setPersonalMessage("Out fishing");
+                profile.setDisplayName("Bea Fisher");
                 uiB->services->globalsManager()->setProfile(profile);
             },
-            afterUiEvents([&] { return uiA->shows("Out fishing"); }))
+            afterUiEvents(
+                [&] { return uiA->shows("Out fishing") && uiA->shows("Bea Fisher", QLatin1String("DisplayName")); }))
         .step("A's feed shows it at its time; B's own feed does not", [&] {
             const auto& sorted = uiA->feed->sorted();
             for (int i = 1; i < sorted->size(); ++i) EXPECT_GE(sorted->at(i - 1).time(), sorted->at(i).time()) << i;
             EXPECT_FALSE(uiB->shows("Out fishing"));
+            EXPECT_FALSE(uiB->shows("Bea Fisher", QLatin1String("DisplayName")));
         });
     const std::string stuck = script.run(m_loop, 90000);
     if (!stuck.empty())
