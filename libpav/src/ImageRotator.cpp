@@ -2,6 +2,7 @@
 
 #include "pav/Log.h"
 #include "pavui/ExifHeader.h"
+#include "platform/img/ExifDataHelper.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
@@ -47,17 +48,16 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The encoded picture with the EXIF segment of the original put back after the start marker,
-// its orientation set to upright.
-QByteArray withExif(const QByteArray& encoded, const QByteArray& original, const ExifHeader& exif) {
-    if (exif.segment < 0 || !encoded.startsWith("\xFF\xD8")) return encoded;
-    QByteArray segment = original.mid(exif.segment, exif.segmentSize);
-    if (exif.orientationOffset >= 0) {
-        const int at = exif.orientationOffset - exif.segment;
-        segment[at] = char(exif.bigEndian ? 0 : 1);
-        segment[at + 1] = char(exif.bigEndian ? 1 : 0);
-    }
-    return encoded.left(2) + segment + encoded.mid(2);
+// The encoded JPEG carrying the EXIF block of the file at path with its orientation set to upright;
+// other pictures as they are.
+QByteArray withExif(const QByteArray& encoded, const QString& path) {
+    zel::img::ExifDataHelper exif = zel::img::ExifDataHelper::fromFile(QFile::encodeName(path).toStdString());
+    if (!exif) return encoded;
+    exif.setOrientation(1);
+    const std::string block = exif.block();
+    std::string out;
+    if (block.empty() || !zel::img::ExifDataHelper::splice(encoded.toStdString(), block, out)) return encoded;
+    return QByteArray::fromStdString(out);
 }
 
 // Turns the decoded picture and encodes it in the file's format through a file of the same suffix.
@@ -153,7 +153,7 @@ bool ImageRotator::rotateFile(const QString& path, int degrees) {
     if (encoded.isEmpty()) return false;
     // Written whole or not at all.
     QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(withExif(encoded, original, exif)) >= 0 && out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(withExif(encoded, path)) >= 0 && out.commit();
 }
 
 void ImageRotator::rotate(const QString& path, int degrees) {
