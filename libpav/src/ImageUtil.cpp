@@ -115,6 +115,7 @@ bool ImageUtil::canDecode(const QString& path) {
 
 QImage ImageUtil::fitWithin(const QImage& image, int maxWidth, int maxHeight) {
     const qint64 width = image.width(), height = image.height();
+    if (image.isNull()) return QImage();
     const bool byHeight = width > maxWidth ? qint64(maxWidth) * height / width > maxHeight
                                            : height > maxHeight && qint64(maxHeight) * width / height <= maxWidth;
     if (width <= maxWidth && height <= maxHeight) return image.copy();

@@ -109,6 +109,8 @@ TEST_F(ImageUtilTest, FittingKeepsTheAspectWithinTheBox) {
         const QImage fitted = ImageUtil::fitWithin(makePicture(c.width, c.height), c.maxWidth, c.maxHeight);
         EXPECT_EQ(fitted.size(), c.fitted) << c.width << "x" << c.height << " in " << c.maxWidth << "x" << c.maxHeight;
     }
+    // Nothing to fit, even in no box.
+    EXPECT_TRUE(ImageUtil::fitWithin(QImage(), -1, -1).isNull());
 }
 
 TEST_F(ImageUtilTest, ScalingDownWritesOnlyAPictureThatDoesNotFit) {
