@@ -122,13 +122,13 @@ inline std::string encodeAny(QImage const& image, char const* format, int qualit
 }
 
 // The EXIF block (with its "Exif" header) holding IFD0's orientation tag.
-inline std::string exifOrientationBlock(unsigned orientation) {
+inline std::string exifOrientationBlock(unsigned orientation, ExifByteOrder order = EXIF_BYTE_ORDER_INTEL) {
     ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    exif_data_set_byte_order(exif, order);
     ExifEntry* entry = exif_entry_new();
     exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
     exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, ExifShort(orientation));
+    exif_set_short(entry->data, order, ExifShort(orientation));
     unsigned char* data = nullptr;
     unsigned size = 0;
     exif_data_save_data(exif, &data, &size);
@@ -140,8 +140,9 @@ inline std::string exifOrientationBlock(unsigned orientation) {
 }
 
 // A JPEG with an APP1 segment holding the orientation, right after the start marker.
-inline std::string withExifOrientation(std::string const& jpeg, unsigned orientation) {
-    std::string block = exifOrientationBlock(orientation);
+inline std::string withExifOrientation(std::string const& jpeg, unsigned orientation,
+                                       ExifByteOrder order = EXIF_BYTE_ORDER_INTEL) {
+    std::string block = exifOrientationBlock(orientation, order);
     std::size_t length = block.size() + 2;
     std::string segment = "\xFF\xE1";
     segment += char(length >> 8);

@@ -65,6 +65,17 @@ ExifHeader ExifHeader::read(const QByteArray& jpeg) {
     return header;
 }
 
+ExifHeader ExifHeader::readHead(const QByteArray& head) {
+    ExifHeader header;
+    if (head.size() < 4 || !head.startsWith("\xFF\xD8\xFF")) return header;
+    const unsigned char app = bytesAt(head, 3)[0];
+    if (app != 0xE0 && app != 0xE1) return header;
+    const int exif = head.indexOf("Exif", 6);
+    // The TIFF header follows the two bytes after "Exif".
+    if (exif >= 0) readOrientation(head, exif + 6, head.size(), header);
+    return header;
+}
+
 int ExifHeader::uprightDegrees() const {
     switch (orientation) {
     case 3: return 180;

@@ -2,13 +2,18 @@
 
 #include "pav/Log.h"
 #include "pavui/ExifHeader.h"
+#include "platform/img/ExifDataHelper.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+
+#include <cstdio>
+#include <memory>
 
 namespace pavui {
 
@@ -23,22 +28,36 @@ struct AngleRow {
 const AngleRow st_angles[] = {{90, 102943},   {-270, 102943}, {180, 205887},
                               {-180, 205887}, {270, 308831},  {-90, 308831}};
 
+// Orientation values by the clockwise quarter turns they show the stored pixels with; the mirrored
+// ones with the pixels flipped left to right first.
+const int st_turned[4] = {1, 6, 3, 8};
+const int st_mirroredTurned[4] = {2, 7, 4, 5};
+const int st_headSize = 256;
+
+// The orientation that shows the picture as it was shown, turned clockwise by quarterTurns more.
+int turnedOrientation(int orientation, int quarterTurns) {
+    for (const int* row : {st_turned, st_mirroredTurned})
+        for (int i = 0; i < 4; ++i)
+            if (row[i] == orientation) return row[(i + quarterTurns) % 4];
+    // Not a valid orientation: the pixels are shown as stored.
+    return st_turned[quarterTurns % 4];
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The encoded picture with the EXIF segment of the original put back after the start marker,
-// its orientation set to upright.
-QByteArray withExif(const QByteArray& encoded, const QByteArray& original, const ExifHeader& exif) {
-    if (exif.segment < 0 || !encoded.startsWith("\xFF\xD8")) return encoded;
-    QByteArray segment = original.mid(exif.segment, exif.segmentSize);
-    if (exif.orientationOffset >= 0) {
-        const int at = exif.orientationOffset - exif.segment;
-        segment[at] = char(exif.bigEndian ? 0 : 1);
-        segment[at + 1] = char(exif.bigEndian ? 1 : 0);
-    }
-    return encoded.left(2) + segment + encoded.mid(2);
+// The encoded JPEG carrying the EXIF block of the file at path with its orientation set to upright;
+// other pictures as they are.
+QByteArray withExif(const QByteArray& encoded, const QString& path) {
+    zel::img::ExifDataHelper exif = zel::img::ExifDataHelper::fromFile(QFile::encodeName(path).toStdString());
+    if (!exif) return encoded;
+    exif.setOrientation(1);
+    const std::string block = exif.block();
+    std::string out;
+    if (block.empty() || !zel::img::ExifDataHelper::splice(encoded.toStdString(), block, out)) return encoded;
+    return QByteArray::fromStdString(out);
 }
 
 // Turns the decoded picture and encodes it in the file's format through a file of the same suffix.
@@ -56,7 +75,11 @@ QByteArray turnAndEncode(img_lib_t library, img_t& source, std::int32_t angle, c
 
 }  // namespace
 
-ImageRotator::ImageRotator(QObject* parent) : QObject(parent) {}
+QString ImageRotator::st_accountsRoot = QStringLiteral("/accounts/1000/");
+
+ImageRotator::ImageRotator(QObject* parent) : QObject(parent) {
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &ImageRotator::onRotationCompleted);
+}
 
 ImageRotator::~ImageRotator() = default;
 
@@ -72,8 +95,43 @@ bool ImageRotator::loadImage(img_lib_t library, const QString& path, img_t* imag
     return img_load_file(library, path.toUtf8().constData(), nullptr, image) == 0;
 }
 
+float ImageRotator::displayRotation(const QString& path) {
+    ExifHeader header;
+    header.orientation = readExifOrientation(path, &header.orientationOffset, &header.bigEndian);
+    return float(header.uprightDegrees());
+}
+
+int ImageRotator::readExifOrientation(const QString& path, int* offset, bool* bigEndian) {
+    QFile file(path);
+    const QByteArray head = !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.read(st_headSize) : QByteArray();
+    ExifHeader header;
+    if (head.size() == st_headSize) header = ExifHeader::readHead(head);
+    *offset = header.orientationOffset;
+    *bigEndian = header.bigEndian;
+    return header.orientationOffset < 0 ? 1 : header.orientation;
+}
+
+bool ImageRotator::writeExifOrientation(const QString& path, int offset, bool bigEndian, int value) {
+    if (offset < 0 || QFileInfo(path).size() < qint64(offset) + 2) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(QFile::encodeName(path).constData(), "r+b"),
+                                                               &std::fclose);
+    if (!file || std::fseek(file.get(), offset, SEEK_SET) != 0) return false;
+    const char bytes[2] = {char(bigEndian ? 0 : value), char(bigEndian ? value : 0)};
+    return std::fwrite(bytes, 1, 2, file.get()) == 2 && std::fflush(file.get()) == 0;
+}
+
+QString ImageRotator::accountsRoot() { return st_accountsRoot; }
+
+void ImageRotator::setAccountsRoot(const QString& root) { st_accountsRoot = root; }
+
 bool ImageRotator::rotateFile(const QString& path, int degrees) {
     if (rotationAngle(degrees) == 0) return QFileInfo(path).isFile();
+    int offset = -1;
+    bool bigEndian = false;
+    const int orientation = readExifOrientation(path, &offset, &bigEndian);
+    const int quarterTurns = (degrees % 360 + 360) % 360 / 90;
+    if (offset >= 0 && writeExifOrientation(path, offset, bigEndian, turnedOrientation(orientation, quarterTurns)))
+        return true;
     const QByteArray original = readAll(path);
     const ExifHeader exif = ExifHeader::read(original);
     const std::int32_t angle = rotationAngle(degrees + exif.uprightDegrees());
@@ -95,26 +153,29 @@ bool ImageRotator::rotateFile(const QString& path, int degrees) {
     if (encoded.isEmpty()) return false;
     // Written whole or not at all.
     QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(withExif(encoded, original, exif)) >= 0 && out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(withExif(encoded, path)) >= 0 && out.commit();
 }
 
 void ImageRotator::rotate(const QString& path, int degrees) {
-    // The rotator may go first: the result lives with the thread.
-    const QSharedPointer<bool> success(new bool(false));
-    QThread* const worker = QThread::create([success, path, degrees] { *success = rotateFile(path, degrees); });
-    connect(worker, &QThread::finished, this, [this, success] {
-        m_success = *success;
-        onRotationCompleted();
+    const QString local = QString(path).replace(QStringLiteral("../../../../"), st_accountsRoot);
+    m_future = QtConcurrent::run([local, degrees] {
+        // The pool's thread goes back at the priority it came with.
+        QThread* const thread = QThread::currentThread();
+        const QThread::Priority priority = thread->priority();
+        thread->setPriority(QThread::LowPriority);
+        const bool success = rotateFile(local, degrees);
+        thread->setPriority(priority == QThread::InheritPriority ? QThread::NormalPriority : priority);
+        return success;
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    m_watcher.setFuture(m_future);
 }
 
 void ImageRotator::onRotationCompleted() {
-    if (!m_success) {
+    const bool success = m_future.isFinished() && m_future.resultCount() > 0 && m_future.result();
+    if (!success) {
         PAV_LOG(pav::LogFilter::Warning) << "Rotation failed";
     }
-    emit rotationCompleted(m_success);
+    emit rotationCompleted(success);
 }
 
 }  // namespace pavui

@@ -1,10 +1,10 @@
 // The image helper over JPEGs made at test time; results are read back with libjpeg (sizes, pixels,
 // quantisation tables for the quality) and libexif (orientation, thumbnail), never compared by bytes.
+#include "platform/img/ExifDataHelper.h"
 #include "testing/Pictures.h"
 #include "testing/TempDir.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/exceptions.h"
-#include "wmgroups/veridia/ExifDataHelper.h"
 #include "wmgroups/veridia/ImageHelper.h"
 #include "wmgroups/veridia/ResizePolicy.h"
 #include "wmgroups/veridia/exceptions.h"

@@ -1,9 +1,9 @@
 #include "wmgroups/veridia/ImageHelper.h"
 
+#include "platform/img/ExifDataHelper.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/utils/exceptions.h"
 #include "wmgroups/utils/file.h"
-#include "wmgroups/veridia/ExifDataHelper.h"
 #include "wmgroups/veridia/ResizePolicy.h"
 #include "wmgroups/veridia/exceptions.h"
 
@@ -189,7 +189,10 @@ ImageHelper::ImagePtr ImageHelper::prv_loadPicture(std::string const& source, Lo
 }
 
 bool ImageHelper::prv_setExifData(ExifDataHelper const& exif, std::string const& destination) const {
-    if (!exif.saveInto(destination)) return false;
+    if (!exif.saveInto(destination)) {
+        ORV_LOG(3) << st_tag << "::prv_setExifData: can't write the EXIF block into " << QuotedPath{destination};
+        return false;
+    }
     if (!setFilePermissions(destination)) {
         ORV_LOG(2) << st_tag << "::prv_setExifData: Could not update file permission on " << QuotedPath{destination};
         return false;

@@ -13,9 +13,13 @@
 #include <memory>
 #include <string>
 
+namespace zel::img {
+class ExifDataHelper;
+}
+
 namespace tuq::veridia {
 
-class ExifDataHelper;
+using zel::img::ExifDataHelper;
 
 class ImageHelper {
 public:

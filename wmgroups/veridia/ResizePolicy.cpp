@@ -1,8 +1,8 @@
 #include "wmgroups/veridia/ResizePolicy.h"
 
+#include "platform/img/ExifDataHelper.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/utils/file.h"
-#include "wmgroups/veridia/ExifDataHelper.h"
 #include "wmgroups/veridia/exceptions.h"
 
 #include <unistd.h>

@@ -25,6 +25,9 @@ struct ExifHeader {
 
     // Reads the first EXIF segment of the JPEG; a damaged header reads as none.
     static ExifHeader read(const QByteArray& jpeg);
+    // Reads the orientation from the start of a JPEG alone: a JPEG start with an APP0 or APP1
+    // marker, the first "Exif" from byte 6 on, and every field within head. Leaves the segment unset.
+    static ExifHeader readHead(const QByteArray& head);
     // Clockwise degrees that showing the pixels upright takes (0 for mirrored orientations).
     int uprightDegrees() const;
 };

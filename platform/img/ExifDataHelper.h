@@ -1,14 +1,14 @@
 // One EXIF block of a picture, released with its holder, and its writing into a JPEG file as the
-// file's one APP1 segment.
-#ifndef TUQ_VERIDIA_EXIFDATAHELPER_H
-#define TUQ_VERIDIA_EXIFDATAHELPER_H
+// file's one APP1 segment: the one EXIF writer of the groups service and the UI.
+#ifndef ZEL_IMG_EXIFDATAHELPER_H
+#define ZEL_IMG_EXIFDATAHELPER_H
 
 #include <libexif/exif-data.h>
 
 #include <boost/optional.hpp>
 #include <string>
 
-namespace tuq::veridia {
+namespace zel::img {
 
 class ExifDataHelper {
 public:
@@ -34,6 +34,9 @@ public:
     // Changes an existing orientation tag; false when there is none.
     bool setOrientation(unsigned value);
 
+    // The encoded block, starting with "Exif\0\0"; empty when there is none or it can't be encoded.
+    std::string block() const;
+
     // Replaces the EXIF segments of the JPEG file with this block. The file is rewritten through a
     // file beside it and keeps its mode; false, with the file unchanged, when it is no JPEG, the
     // block does not fit one segment, or writing fails.
@@ -48,6 +51,6 @@ private:
     ExifData* m_data = nullptr;
 };
 
-}  // namespace tuq::veridia
+}  // namespace zel::img
 
 #endif

@@ -1,7 +1,4 @@
-#include "wmgroups/veridia/ExifDataHelper.h"
-
-#include "runtime/log/SlogHelper.h"
-#include "wmgroups/utils/file.h"
+#include "platform/img/ExifDataHelper.h"
 
 #include <fcntl.h>
 #include <libexif/exif-content.h>
@@ -9,20 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/filesystem/path.hpp>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <vector>
 
-namespace tuq::veridia {
+namespace zel::img {
 
 namespace {
 
-char const st_tag[] = "TUQ::veridia::ExifDataHelper";
 unsigned char const st_soi = 0xD8, st_sos = 0xDA, st_app0 = 0xE0, st_app1 = 0xE1;
 char const st_exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 std::size_t const st_maxSegmentData = 0xFFFF - 2;
@@ -126,52 +120,41 @@ bool ExifDataHelper::splice(std::string const& jpeg, std::string const& block, s
     return true;
 }
 
-bool ExifDataHelper::saveInto(std::string const& jpegPath) const {
-    if (!m_data) return false;
+std::string ExifDataHelper::block() const {
+    if (!m_data) return std::string();
     unsigned char* saved = nullptr;
     unsigned size = 0;
     exif_data_save_data(m_data, &saved, &size);
     std::unique_ptr<unsigned char, void (*)(void*)> owned(saved, &std::free);
-    if (!saved || !size) {
-        ORV_LOG(3) << st_tag << "::saveInto: can't encode the EXIF block";
-        return false;
-    }
+    return saved ? std::string(reinterpret_cast<char const*>(saved), size) : std::string();
+}
+
+bool ExifDataHelper::saveInto(std::string const& jpegPath) const {
+    std::string const encoded = block();
+    if (encoded.empty()) return false;
     std::string jpeg;
     {
         std::ifstream in(jpegPath, std::ios::binary);
-        if (!in) {
-            ORV_LOG(3) << st_tag << "::saveInto: can't read " << utils::file::QuotedPath{jpegPath};
-            return false;
-        }
+        if (!in) return false;
         jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad()) return false;
     }
     std::string spliced;
-    if (!splice(jpeg, std::string(reinterpret_cast<char const*>(saved), size), spliced)) {
-        ORV_LOG(3) << st_tag << "::saveInto: not a JPEG or EXIF block too large (" << size << " bytes) for "
-                   << utils::file::QuotedPath{jpegPath};
-        return false;
-    }
+    if (!splice(jpeg, encoded, spliced)) return false;
 
     struct stat st;
     if (::stat(jpegPath.c_str(), &st) != 0) return false;
-    boost::filesystem::path const target(jpegPath);
-    std::string work = (target.parent_path() / ("." + target.filename().string() + ".exif-XXXXXX")).string();
+    // A hidden file beside the target.
+    std::size_t const slash = jpegPath.rfind('/');
+    std::size_t const name = slash == std::string::npos ? 0 : slash + 1;
+    std::string work = jpegPath.substr(0, name) + "." + jpegPath.substr(name) + ".exif-XXXXXX";
     int fd = ::mkostemp(work.data(), O_CLOEXEC);
-    if (fd == -1) {
-        ORV_LOG(3) << st_tag << "::saveInto: can't create a file beside " << utils::file::QuotedPath{jpegPath} << ": "
-                   << std::strerror(errno);
-        return false;
-    }
+    if (fd == -1) return false;
     bool ok = writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(work.c_str(), jpegPath.c_str()) == 0;
-    if (!ok) {
-        ORV_LOG(3) << st_tag << "::saveInto: can't rewrite " << utils::file::QuotedPath{jpegPath} << ": "
-                   << std::strerror(errno);
-        ::unlink(work.c_str());
-    }
+    if (!ok) ::unlink(work.c_str());
     return ok;
 }
 
-}  // namespace tuq::veridia
+}  // namespace zel::img
