@@ -136,6 +136,15 @@ void SetupManager::prv_apply(const SetupProcedure::Outcome& outcome) {
     if (outcome.setOption >= 0)
         m_services->pavServices()->optionsManager()->setValue(st_optionKey, outcome.setOption == 1);
     if (outcome.sendCredentials) prv_sendCredentials();
+    // A dialog still open once the core came back to a finished setup (an error shown while a pipe
+    // was down) would never close: it returns to the complete screen, or goes when that was
+    // acknowledged already.
+    if (outcome.setupDone && m_dialog) {
+        if (m_acknowledged)
+            m_dialog.reset();
+        else
+            m_dialog->showSetupComplete();
+    }
     switch (outcome.screen) {
     case SetupProcedure::None: break;
     case SetupProcedure::Loading: prv_dialog()->showLoading(); break;
@@ -155,6 +164,7 @@ void SetupManager::handleSetupComplete() {
                                   << "setup complete acknowledged";
     if (!m_dialog || m_services->pavServices()->globalsManager()->setupState() != pav::SetupStateType::Success) return;
     m_dialog.reset();
+    m_acknowledged = true;
     emit setupComplete();
 }
 

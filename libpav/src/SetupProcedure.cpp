@@ -50,7 +50,10 @@ SetupProcedure::Outcome SetupProcedure::decide(Inputs& in) {
     }
     if (in.globalsPending()) return prv_show(out, in.setupComplete() ? None : Loading);
     if (in.setupComplete()) {
-        if (in.setupState() == pav::SetupStateType::Success) return out;
+        if (in.setupState() == pav::SetupStateType::Success) {
+            out.setupDone = true;
+            return out;
+        }
         out.logs << QStringLiteral("Setup is triggered by core again. Setup Complete flag is cleared");
         out.setOption = 0;
     }

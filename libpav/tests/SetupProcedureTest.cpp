@@ -112,6 +112,7 @@ TEST(SetupProcedureTest, EveryRowOfTheOutcomeTable) {
         EXPECT_EQ(outcome.setOption, row.setOption);
         EXPECT_EQ(outcome.pipeError, row.pipeError);
         EXPECT_EQ(outcome.sendCredentials, row.credentials);
+        EXPECT_EQ(outcome.setupDone, QString(row.name) == "option set and setup Success");
         if (*row.log) {
             EXPECT_TRUE(outcome.logs.contains(row.log)) << outcome.logs.join('|').toStdString();
         } else {

@@ -55,6 +55,8 @@ private:
     iface::WritableObservableValue<bool>::Handle m_goAway;
     // One "onError" event per loss of a pipe.
     bool m_pipeErrorReported = false;
+    // The user acknowledged the completed setup.
+    bool m_acknowledged = false;
     // The credentials sent to the core since its pipe last opened.
     QString m_sentCredentials;
 };

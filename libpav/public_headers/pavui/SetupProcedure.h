@@ -57,6 +57,9 @@ public:
         int setOption = -1;
         bool pipeError = false;
         bool sendCredentials = false;
+        // The option is set and the core's setup succeeded: a dialog left open goes back to where
+        // the setup ended.
+        bool setupDone = false;
         QStringList logs;
     };
 
