@@ -124,10 +124,6 @@ void SetupError::handleRetrySetup() {
     m_services->pavServices()->globalsManager()->clearSetupError();
 }
 
-void SetupError::handleExitApplication() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleExitApplication";
-    if (m_exitOperation) m_exitOperation();
-}
+void SetupError::handleExitApplication() { pro_exit("handleExitApplication", m_exitOperation); }
 
 }  // namespace pavui

@@ -151,9 +151,6 @@ void SetupRestoreOptions::handleSheetClosed() {
     m_learnMoreDialog.clear();
 }
 
-void SetupRestoreOptions::handleExitApplication() {
-    prv_logUserEvent("exitApplication");
-    if (m_exitOperation) m_exitOperation();
-}
+void SetupRestoreOptions::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
 
 }  // namespace pavui

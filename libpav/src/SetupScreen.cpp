@@ -1,6 +1,7 @@
 #include "pavui/SetupScreen.h"
 
 #include "iface/ObservableMonitor.h"
+#include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -25,6 +26,11 @@ void SetupScreen::pro_connectButton(const char* name, const QObject* receiver, c
 
 void SetupScreen::pro_monitor(boost::function<void()> procedure) {
     m_monitor = iface::ObservableMonitor::createShared(std::move(procedure), QString(), true);
+}
+
+void SetupScreen::pro_exit(const char* userEvent, const ExitOperation& exitOperation) {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << userEvent;
+    if (exitOperation) exitOperation();
 }
 
 void SetupScreen::pro_setProperty(const char* name, const QVariant& value) {

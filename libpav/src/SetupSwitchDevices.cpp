@@ -25,10 +25,6 @@ void SetupSwitchDevices::handleSwitchClicked() {
     m_services->pavServices()->globalsManager()->setupDeviceSwitch();
 }
 
-void SetupSwitchDevices::handleExitApplication() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "exitApplication";
-    if (m_exitOperation) m_exitOperation();
-}
+void SetupSwitchDevices::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
 
 }  // namespace pavui

@@ -21,10 +21,6 @@ void SetupUpgradeNeeded::handleUpgradeClicked() {
     setupInvoke("sys.bazaarly", "wm.action.OPEN", "text/html", "bazaarly://");
 }
 
-void SetupUpgradeNeeded::handleExitApplication() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "exitApplication";
-    if (m_exitOperation) m_exitOperation();
-}
+void SetupUpgradeNeeded::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
 
 }  // namespace pavui

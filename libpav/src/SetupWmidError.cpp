@@ -17,10 +17,6 @@ void SetupWmidError::handleOpenSettings() {
     setupInvoke("sys.settings.target", "wm.action.VIEW", "text/html", "settings://wmid");
 }
 
-void SetupWmidError::handleExitApplication() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "exitApplication";
-    if (m_exitOperation) m_exitOperation();
-}
+void SetupWmidError::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
 
 }  // namespace pavui

@@ -9,6 +9,7 @@
 #include "pav/PPSManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/RestoreFromEmailSheet.h"
 #include "pavui/SetupComplete.h"
 #include "pavui/SetupDialog.h"
@@ -47,6 +48,9 @@ using wm::system::InvokeManager;
 
 class SetupScreensTest : public ::testing::Test {
 protected:
+    // The process-wide locale manager, which the screens' texts follow, is made before any scripted
+    // daemon: it would keep that daemon's connection (at its end) for the rest of the process.
+    static void SetUpTestSuite() { LocaleManager::instance(); }
     void SetUp() override {
         m_previousAssets = qgetenv("PAV_ASSET_DIR");
         qputenv("PAV_ASSET_DIR", QByteArray::fromStdString(pav::testing::sourceDir() + "/libpav/assets"));
@@ -58,6 +62,8 @@ protected:
         m_core = m_daemon.connection(1);
     }
     void TearDown() override {
+        // Closed dialogs hold the services until their deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_services.reset();
         iface::testing::turnLoop();
         SetupRestoreOptions::setBackupDirectory(m_previousBackups);

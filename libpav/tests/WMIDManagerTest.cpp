@@ -14,7 +14,12 @@ namespace {
 
 class WMIDManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { zel::wmid::reset(); }
+    void SetUp() override {
+        zel::wmid::reset();
+        // A descriptor watcher that an earlier test left to deferred deletion would keep a reused
+        // descriptor number from being watched again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void TearDown() override { zel::wmid::reset(); }
 
     void script(const char* outcomes) { ASSERT_TRUE(zel::wmid::parse(outcomes, zel::wmid::script())); }

@@ -40,6 +40,8 @@ protected:
     void pro_connectButton(const char* name, const QObject* receiver, const char* slot);
     // A monitor over the procedure, its first run requested at once.
     void pro_monitor(boost::function<void()> procedure);
+    // Logs the user event and runs the exit operation, when there is one.
+    static void pro_exit(const char* userEvent, const ExitOperation& exitOperation);
     // A root property the document declares.
     void pro_setProperty(const char* name, const QVariant& value);
 
