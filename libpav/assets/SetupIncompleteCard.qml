@@ -9,11 +9,11 @@ Page {
             multiline: true
         }
         Button {
-            objectName: "exitButton"
+            objectName: "Exit"
             text: qsTr("Exit")
         }
         Button {
-            objectName: "continueButton"
+            objectName: "Continue"
             text: qsTr("Continue")
         }
     }

@@ -6,7 +6,11 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
+#include "pavui/VideoChatManager.h"
 #include "pavui/VkbManager.h"
+#include "pavui/WMIDManager.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/Window.h"
 
 namespace pavui {
 
@@ -57,6 +61,19 @@ QSharedPointer<UIStyleManager> UiServices::uiStyleManager() {
 
 QSharedPointer<UILayoutManager> UiServices::uiLayoutManager() {
     return prv_lazy(m_uiLayoutManager, [] { return new UILayoutManager; });
+}
+
+QSharedPointer<VideoChatManager> UiServices::videoChatManager() {
+    return prv_lazy(m_videoChatManager, [] { return new VideoChatManager; });
+}
+
+QSharedPointer<WMIDManager> UiServices::wmidManager() {
+    return prv_lazy(m_wmidManager, [this] {
+        wm::rillwork::Application* application = wm::rillwork::Application::instance();
+        const QString groupId =
+            application && application->mainWindow() ? application->mainWindow()->groupId() : QString();
+        return new WMIDManager(m_applicationStateMonitor, groupId);
+    });
 }
 
 }  // namespace pavui

@@ -80,7 +80,7 @@ TEST_F(QmlDocumentMgrTest, OneTextLoadsOneDocumentThatMakesDistinctRoots) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->objectName(), "setupIncompleteCard");
-    auto* exit = second->findChild<wm::rillwork::Button*>("exitButton");
+    auto* exit = second->findChild<wm::rillwork::Button*>("Exit");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), "Exit");
     EXPECT_EQ(first->parent(), nullptr);

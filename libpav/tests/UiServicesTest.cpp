@@ -14,7 +14,9 @@
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/VideoChatManager.h"
 #include "pavui/VkbManager.h"
+#include "pavui/WMIDManager.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,8 @@ const Getter st_getters[] = {
     {"timestampManager", [](UiServices& s) { return s.timestampManager().data(); }},
     {"uiStyleManager", [](UiServices& s) { return s.uiStyleManager().data(); }},
     {"uiLayoutManager", [](UiServices& s) { return s.uiLayoutManager().data(); }},
+    {"videoChatManager", [](UiServices& s) { return s.videoChatManager().data(); }},
+    {"wmidManager", [](UiServices& s) { return s.wmidManager().data(); }},
 };
 
 // Names of the watched objects in the order they go.

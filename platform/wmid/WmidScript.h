@@ -10,11 +10,12 @@
 namespace zel::wmid {
 
 struct Outcome {
-    enum Kind { TokenSecret, TokenOnly, NullToken, Failure, Response } kind;
-    std::string token;     // TokenSecret, TokenOnly
-    std::string secret;    // TokenSecret
-    int error = 0;         // Failure
-    std::string response;  // Response: the account's PINs as {"device":[{"PIN":...}]}
+    enum Kind { TokenSecret, TokenOnly, NullToken, Failure, Response, Properties } kind;
+    std::string token;                // TokenSecret, TokenOnly
+    std::string secret;               // TokenSecret
+    int error = 0;                    // Failure
+    std::string response;             // Response: the account's PINs as {"device":[{"PIN":...}]}
+    std::vector<std::string> values;  // Properties: one value per answered name, in order
 
     static Outcome tokenSecret(std::string t, std::string s) {
         return make(TokenSecret, std::move(t), std::move(s), 0, "");
@@ -23,6 +24,12 @@ struct Outcome {
     static Outcome nullToken() { return make(NullToken, "", "", 0, ""); }
     static Outcome failure(int error) { return make(Failure, "", "", error, ""); }
     static Outcome answer(std::string text) { return make(Response, "", "", 0, std::move(text)); }
+    // Answers a property request with these values, paired with the names asked, in order.
+    static Outcome properties(std::vector<std::string> v) {
+        Outcome o = make(Properties, "", "", 0, "");
+        o.values = std::move(v);
+        return o;
+    }
 
 private:
     static Outcome make(Kind kind, std::string t, std::string s, int error, std::string text) {
@@ -37,8 +44,8 @@ private:
 };
 
 struct Request {
-    std::string kind;      // "token", "attribute", "gui"
-    std::string text;      // the scope or the attribute
+    std::string kind;      // "token", "attribute", "gui", "properties"
+    std::string text;      // the scope, the attribute or the property names joined by ","
     void* user = nullptr;  // what the callbacks get back
 };
 
@@ -60,6 +67,7 @@ void reset();
 // Adds to the script the outcomes of a text of items separated by ";", in request order:
 //   token-secret:TOKEN:SECRET   token:TOKEN   null-token   failure:CODE (50157 among them)
 //   pins:PIN,PIN (the account's PINs as {"device":[{"PIN":...}]})
+//   properties:VALUE,VALUE,... (the values of a property request, in order)
 // and the settings "cannot-start" and "request-error:CODE". False, and nothing added, when an item
 // is not one of these.
 bool parse(std::string const& text, Script& script);

@@ -59,6 +59,8 @@ bool parse(std::string const& text, Script& script) {
             parsed.outcomes.push_back(Outcome::nullToken());
         else if (kind == "failure" && fields.size() == 2 && number(fields[1], code))
             parsed.outcomes.push_back(Outcome::failure(code));
+        else if (kind == "properties" && fields.size() == 2)
+            parsed.outcomes.push_back(Outcome::properties(split(fields[1], ',')));
         else if (kind == "request-error" && fields.size() == 2 && number(fields[1], code))
             parsed.tokenRequestError = code;
         else if (kind == "cannot-start" && fields.size() == 1)
@@ -197,6 +199,31 @@ int wmid_profile_get_user_attribute_property(char const* attribute, wmid_respons
             success(outcome.response.c_str(), user);
         else
             failure(outcome.error, user);
+    });
+    return 0;
+}
+
+int wmid_profile_get_user_properties(int count, char const* const* names, wmid_properties_cb success,
+                                     wmid_failure_cb failure, void* user) {
+    std::vector<std::string> asked;
+    std::string joined;
+    for (int i = 0; i < count; ++i) {
+        asked.emplace_back(names && names[i] ? names[i] : "");
+        joined += (i ? "," : "") + asked.back();
+    }
+    script().requests.push_back({"properties", joined, user});
+    if (script().outcomes.empty()) return 0;
+    Outcome outcome = script().outcomes.front();
+    script().outcomes.pop_front();
+    queue([outcome, asked, success, failure, user] {
+        if (outcome.kind != Outcome::Properties) {
+            failure(outcome.error, user);
+            return;
+        }
+        std::vector<wmid_token_param_t> pairs;
+        for (std::size_t i = 0; i < outcome.values.size(); ++i)
+            pairs.push_back({i < asked.size() ? asked[i].c_str() : "", outcome.values[i].c_str()});
+        success(int(pairs.size()), pairs.data(), user);
     });
     return 0;
 }

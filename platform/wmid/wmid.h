@@ -16,6 +16,7 @@ typedef void (*wmid_success_cb)(void* user);
 typedef void (*wmid_failure_cb)(int error, void* user);
 typedef void (*wmid_token_cb)(char const* token, int count, wmid_token_param_t const* params, void* user);
 typedef void (*wmid_response_cb)(char const* response, void* user);
+typedef void (*wmid_properties_cb)(int count, wmid_token_param_t const* properties, void* user);
 
 #define WMID_OPTION_LOG_LEVEL 2
 #define WMID_ERROR_NOT_FOUND 50157
@@ -31,6 +32,9 @@ int wmid_profile_get_token(char const* type, char const* scope, wmid_token_cb su
                            void* user);
 int wmid_profile_get_user_attribute_property(char const* attribute, wmid_response_cb success, wmid_failure_cb failure,
                                              void* user);
+/* The values of the named properties of the account, as name/value pairs. */
+int wmid_profile_get_user_properties(int count, char const* const* names, wmid_properties_cb success,
+                                     wmid_failure_cb failure, void* user);
 
 #ifdef __cplusplus
 }

@@ -43,6 +43,9 @@ public:
     QSharedPointer<TimestampManager> timestampManager();
     QSharedPointer<UIStyleManager> uiStyleManager();
     QSharedPointer<UILayoutManager> uiLayoutManager();
+    QSharedPointer<VideoChatManager> videoChatManager();
+    // With the application state monitor and the group of the application's main window.
+    QSharedPointer<WMIDManager> wmidManager();
 
 private:
     template <class T, class Make>

@@ -1,0 +1,48 @@
+#include "pavui/SetupIncompleteCard.h"
+
+#include "pav/Log.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/setupInvoke.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/InvokeManager.h"
+
+namespace pavui {
+
+namespace {
+
+void prv_finishCard(const char* reason) {
+    wm::system::CardDoneMessage message;
+    message.setReason(QString::fromLatin1(reason));
+    wm::system::InvokeManager().sendCardDone(message);
+}
+
+}  // namespace
+
+wm::rillwork::Page* SetupIncompleteCard::create() {
+    wm::rillwork::Page* page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+        QStringLiteral("asset:///SetupIncompleteCard.qml"));
+    if (page) new SetupIncompleteCard(page);
+    return page;
+}
+
+SetupIncompleteCard::SetupIncompleteCard(wm::rillwork::Page* page) : QObject(page) {
+    if (QObject* exit = page->findChild<QObject*>(QStringLiteral("Exit")))
+        connect(exit, SIGNAL(clicked()), this, SLOT(onCancelClicked()));
+    if (QObject* go = page->findChild<QObject*>(QStringLiteral("Continue")))
+        connect(go, SIGNAL(clicked()), this, SLOT(onContinueClicked()));
+}
+
+void SetupIncompleteCard::onContinueClicked() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "continueClicked";
+    setupInvoke("sys.pav", "wm.action.SETUP");
+    prv_finishCard("PAV has not been setup, discard the card invocation and launch the full PAV client");
+}
+
+void SetupIncompleteCard::onCancelClicked() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "cancelClicked";
+    prv_finishCard("PAV has not been setup, and user doesn't want to perform setup at this moment.");
+}
+
+}  // namespace pavui

@@ -1,0 +1,156 @@
+#include "pavui/SetupRestoreOptions.h"
+
+#include "pav/GlobalsManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
+#include "pavui/RestoreFromEmailSheet.h"
+#include "pavui/SetupLearnMoreDialog.h"
+#include "pavui/SetupWithoutRestoreDialog.h"
+#include "pavui/UiServices.h"
+#include "pavui/WMIDManager.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+#include "platform/sysroot/sysroot.h"
+#include "platform/wm/PpsObject.h"
+
+namespace pavui {
+
+namespace {
+
+const char st_backupPrefix[] = "Wintermoss_Vazozizur";
+
+QString& prv_backupDirectory() {
+    static QString st_directory = QString::fromStdString(zel::sysroot::path("/var/javadevicemigration/databases"));
+    return st_directory;
+}
+
+void prv_logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+QString SetupRestoreOptions::backupDirectory() { return prv_backupDirectory(); }
+
+void SetupRestoreOptions::setBackupDirectory(const QString& path) { prv_backupDirectory() = path; }
+
+QString SetupRestoreOptions::findBackupFile(const QDir& directory) {
+    if (!directory.exists()) return QString();
+    const QFileInfoList files = directory.entryInfoList(QStringList{QStringLiteral("*.json")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& file : files)
+        if (file.fileName().startsWith(QLatin1String(st_backupPrefix), Qt::CaseSensitive))
+            return file.absoluteFilePath();
+    return QString();
+}
+
+SetupRestoreOptions::SetupRestoreOptions(const QSharedPointer<AllServices>& services,
+                                         const QSharedPointer<ActivityContext>& context, ExitOperation exitOperation,
+                                         QObject* parent)
+    : SetupScreen(QStringLiteral("SetupRestoreOptions"), parent),
+      m_services(services),
+      m_activityContext(context),
+      m_migrationObject(new wm::PpsObject(QStringLiteral("/pps/services/javadevicemigration/databaseevents"))),
+      m_backupDirectory(backupDirectory()),
+      m_exitOperation(std::move(exitOperation)) {
+    if (wm::rillwork::Container* root = control()) {
+        if (auto* desktop = root->findChild<wm::rillwork::Control*>(QStringLiteral("Desktop"))) {
+            auto* tap = new wm::rillwork::TapHandler(desktop);
+            desktop->addGestureHandler(tap);
+            connect(tap, &wm::rillwork::TapHandler::tapped, this, &SetupRestoreOptions::handleRestoreFromDesktopTapped);
+        }
+        if (auto* learnMore = root->findChild<wm::rillwork::Control*>(QStringLiteral("LearnMore"))) {
+            auto* tap = new wm::rillwork::TapHandler(learnMore);
+            learnMore->addGestureHandler(tap);
+            connect(tap, &wm::rillwork::TapHandler::tapped, this, &SetupRestoreOptions::handleLearnMoreTapped);
+        }
+    }
+    pro_connectButton("Desktop", this, SLOT(handleRestoreDesktopClicked()));
+    pro_connectButton("Email", this, SLOT(handleRestoreEmailClicked()));
+    pro_connectButton("Continue", this, SLOT(handleContinueClicked()));
+    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+    if (m_migrationObject->open(wm::PpsOpenMode::Subscribe)) {
+        connect(m_migrationObject.data(), &wm::PpsObject::readyRead, this,
+                &SetupRestoreOptions::handleMigrationFinished);
+    } else {
+        PAV_LOG(pav::LogFilter::Warning) << "Failed to open device migration pps service";
+    }
+    if (findBackupFile(m_backupDirectory).isEmpty()) prv_setDesktopEnabled(false);
+    pro_monitor([this] {
+        const QString name = m_services->uiServices()->wmidManager()->username().get();
+        if (wm::rillwork::Container* root = control())
+            if (auto* email = root->findChild<wm::rillwork::Label*>(QStringLiteral("email"))) email->setText(name);
+    });
+}
+
+SetupRestoreOptions::~SetupRestoreOptions() {
+    // Each closes as it goes, which forgets all three: take them first.
+    const QList<QPointer<QObject>> open{m_emailSheet.data(), m_withoutRestoreDialog.data(), m_learnMoreDialog.data()};
+    for (const QPointer<QObject>& dialog : open) delete dialog.data();
+}
+
+void SetupRestoreOptions::prv_setDesktopEnabled(bool enabled) {
+    if (wm::rillwork::Container* root = control())
+        if (QObject* desktop = root->findChild<QObject*>(QStringLiteral("Desktop")))
+            desktop->setProperty("enabled", enabled);
+}
+
+bool SetupRestoreOptions::prv_desktopEnabled() const {
+    wm::rillwork::Container* root = control();
+    QObject* desktop = root ? root->findChild<QObject*>(QStringLiteral("Desktop")) : nullptr;
+    return desktop && desktop->property("enabled").toBool();
+}
+
+void SetupRestoreOptions::handleMigrationFinished() {
+    prv_logUserEvent("handleMigrationFinished");
+    const QByteArray text = m_migrationObject->read();
+    if (text.contains(st_backupPrefix) && !findBackupFile(m_backupDirectory).isEmpty()) prv_setDesktopEnabled(true);
+}
+
+void SetupRestoreOptions::handleRestoreDesktopClicked() {
+    prv_logUserEvent("restoreDesktopClicked");
+    const QString file = findBackupFile(m_backupDirectory);
+    if (!file.isEmpty()) m_services->pavServices()->globalsManager()->setupRestoreFromFile(file);
+}
+
+void SetupRestoreOptions::handleRestoreFromDesktopTapped(wm::rillwork::TapEvent*) {
+    prv_logUserEvent("restoreFromDesktopTouched");
+    if (prv_desktopEnabled() || !m_activityContext) return;
+    m_activityContext->showSystemToast(
+        tr("No backup file was found. First use the device switch feature of Wintermoss Link on your computer, "
+           "or of a Wintermoss smartphone running Wintermoss OS 7.0 or later."),
+        QUrl(), wm::system::SystemUiPosition::MiddleCenter, QString());
+}
+
+void SetupRestoreOptions::hideToast() {
+    if (wm::rillwork::Container* root = control())
+        if (QObject* toast = root->findChild<QObject*>(QStringLiteral("backupFileToast")))
+            toast->setProperty("visible", false);
+}
+
+void SetupRestoreOptions::handleRestoreEmailClicked() {
+    prv_logUserEvent("restoreEmailClicked");
+    if (!m_emailSheet) m_emailSheet = new RestoreFromEmailSheet(m_services, this, SLOT(handleSheetClosed()));
+}
+
+void SetupRestoreOptions::handleContinueClicked() {
+    prv_logUserEvent("continueClicked");
+    if (!m_withoutRestoreDialog)
+        m_withoutRestoreDialog = new SetupWithoutRestoreDialog(m_services, this, SLOT(handleSheetClosed()));
+}
+
+void SetupRestoreOptions::handleLearnMoreTapped(wm::rillwork::TapEvent*) {
+    prv_logUserEvent("learnMoreTouched");
+    if (!m_learnMoreDialog) m_learnMoreDialog = new SetupLearnMoreDialog(this, SLOT(handleSheetClosed()));
+}
+
+void SetupRestoreOptions::handleSheetClosed() {
+    prv_logUserEvent("handleSheetClosed");
+    m_emailSheet.clear();
+    m_withoutRestoreDialog.clear();
+    m_learnMoreDialog.clear();
+}
+
+void SetupRestoreOptions::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
+
+}  // namespace pavui

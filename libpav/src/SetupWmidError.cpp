@@ -1,0 +1,22 @@
+#include "pavui/SetupWmidError.h"
+
+#include "pav/Log.h"
+#include "pavui/setupInvoke.h"
+
+namespace pavui {
+
+SetupWmidError::SetupWmidError(ExitOperation exitOperation, QObject* parent)
+    : SetupScreen(QStringLiteral("SetupWmidError"), parent), m_exitOperation(std::move(exitOperation)) {
+    pro_connectButton("settings", this, SLOT(handleOpenSettings()));
+    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+}
+
+void SetupWmidError::handleOpenSettings() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "openSettings";
+    setupInvoke("sys.settings.target", "wm.action.VIEW", "text/html", "settings://wmid");
+}
+
+void SetupWmidError::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
+
+}  // namespace pavui
