@@ -1,6 +1,7 @@
 // The status and category drop-downs filled from a real core's lists under a German translation:
 // the built-in statuses translated, the user's own as typed, also one called "Busy"; the core's
-// default category, whatever its id, listed as "Contacts" with its id as value.
+// default category, whatever its id, listed as "Contacts" with its id as value; the status
+// drop-down bound to the status entries follows a status the core adds.
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "UiPipe.h"
@@ -8,11 +9,14 @@
 #include "libpav/tests/TranslationFile.h"
 #include "pav/Category.h"
 #include "pav/ContactManager.h"
+#include "pav/DataModelAdapter.h"
 #include "pav/GlobalsManager.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/StatusManager.h"
+#include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/dropDownTexts.h"
+#include "pavui/profileLists.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "testing/LoopRunner.h"
@@ -51,6 +55,12 @@ protected:
         return texts;
     }
 
+    static QStringList optionTexts(const wm::rillwork::DropDown& dropDown) {
+        QStringList out;
+        for (int i = 0; i < dropDown.count(); ++i) out << dropDown.at(i)->text();
+        return out;
+    }
+
     QTemporaryDir m_translations;
     QTranslator m_german;
 };
@@ -66,6 +76,9 @@ TEST_F(DropDownsProcessTest, StatusesAndCategoriesOfTheCoreAsTheDropDownsShowThe
     // The default category read as a page reads it, and kept watched.
     QSharedPointer<iface::ReadSet> defaultCategoryRead;
     const QString markup = "<b>x</b>&amp;";
+    // The profile page's status drop-down: the statuses, then the editor's entry.
+    std::unique_ptr<wm::rillwork::DropDown> statusDropDown;
+    pavui::DropDownDataModelAdapter* statusBinder = nullptr;
     // Each status's option text, the built-in ones marked.
     const auto statusTexts = [&] {
         QStringList texts;
@@ -99,6 +112,12 @@ TEST_F(DropDownsProcessTest, StatusesAndCategoriesOfTheCoreAsTheDropDownsShowThe
                 contacts = std::make_unique<ContactManager>(lists);
                 categories = contacts->categories();
                 defaultCategoryRead = iface::ObservableTracker::track([&] { globals->defaultCategory(); });
+                statusDropDown = std::make_unique<wm::rillwork::DropDown>();
+                statusBinder = new pavui::DropDownDataModelAdapter(
+                    statusDropDown.get(),
+                    new DataModelAdapter<StatusType>(
+                        pavui::statusEntries(iface::ObservableList<StatusType>(statuses.data()))),
+                    new pavui::StatusDropDownManager);
             },
             afterUiEvents(
                 [&] { return !statuses->isLoading() && !categories->isLoading() && globals->defaultCategory() == 6; }))
@@ -116,12 +135,23 @@ TEST_F(DropDownsProcessTest, StatusesAndCategoriesOfTheCoreAsTheDropDownsShowThe
                 EXPECT_EQ(work->text(), "Work");
                 statusManager->addStatus(StatusType(0, false, false, markup));
             },
-            afterUiEvents([&] { return statusTexts().contains("own " + markup); }))
+            afterUiEvents([&] { return optionTexts(*statusDropDown).contains(markup); }))
         .step("the built-in statuses are translated, the user's shown as typed", [&] {
             const QStringList texts = statusTexts();
             EXPECT_TRUE(texts.contains("built-in Beschäftigt")) << texts.join(", ").toStdString();
             EXPECT_TRUE(texts.contains("built-in Verfügbar")) << texts.join(", ").toStdString();
             EXPECT_EQ(texts.filter("Busy").size(), 0);
+            // The drop-down lists the core's statuses in order, then the editor's entry.
+            QStringList options;
+            for (int i = 0; i < statuses->size(); ++i) options << texts.at(i).section(' ', 1);
+            options << pavui::editStatusEntry().status();
+            EXPECT_EQ(optionTexts(*statusDropDown), options);
+            const int added = texts.indexOf("own " + markup);
+            statusBinder->select(statuses->at(added));
+            EXPECT_EQ(statusDropDown->selectedIndex(), added);
+            EXPECT_EQ(statusBinder->selected<StatusType>().status(), markup);
+            EXPECT_EQ(statusBinder->elementAt(statuses->size()).value<StatusType>(), pavui::editStatusEntry());
+            statusDropDown.reset();
             // The store keeps one status of each text: Busy becomes the user's own.
             categories.reset();
             defaultCategoryRead.reset();

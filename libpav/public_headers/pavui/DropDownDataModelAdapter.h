@@ -1,0 +1,53 @@
+// Keeps a drop-down's options in step with a flat data model: one option per top-level element,
+// made by an option manager, rebuilt on every change of the model.
+#ifndef PAVUI_DROPDOWNDATAMODELADAPTER_H
+#define PAVUI_DROPDOWNDATAMODELADAPTER_H
+
+#include "pav/MetaType.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+
+namespace wm::rillwork {
+class DataModel;
+class DropDown;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class DropDownOptionManager;
+
+class DropDownDataModelAdapter : public QObject {
+    Q_OBJECT
+public:
+    // A child of the drop-down; takes the model and the option manager as its own children.
+    DropDownDataModelAdapter(wm::rillwork::DropDown* dropDown, wm::rillwork::DataModel* model,
+                             DropDownOptionManager* optionManager);
+
+    // Selects the first element equal to value unless the selected one already is; with no equal
+    // element the selection stays.
+    template <class T>
+    void select(const T& value) {
+        prv_select(pav::variantOf(value));
+    }
+    // The model's element behind an option; invalid out of range.
+    QVariant elementAt(int optionIndex) const;
+    // The selected element, or a default T when none is selected or it is not a T.
+    template <class T>
+    T selected() const {
+        return elementAt(prv_selectedIndex()).template value<T>();
+    }
+
+private:
+    void prv_rebuild();
+    void prv_select(const QVariant& value);
+    int prv_selectedIndex() const;
+
+    wm::rillwork::DropDown* m_dropDown;
+    wm::rillwork::DataModel* m_model;
+    DropDownOptionManager* m_optionManager;
+};
+
+}  // namespace pavui
+
+#endif
