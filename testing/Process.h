@@ -30,7 +30,8 @@ inline void writeWhole(std::string const& path, std::string const& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Starts the program with exactly this environment, its standard output going to `out`.
+// Starts the program with exactly this environment, its standard output and error (sanitizer
+// reports among it) going to `out`.
 inline pid_t spawn(std::string program, std::vector<std::string> args, std::vector<std::string> environment,
                    std::string const& out) {
     std::vector<char*> envp;
@@ -41,7 +42,7 @@ inline pid_t spawn(std::string program, std::vector<std::string> args, std::vect
     argv.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
+        if (!std::freopen(out.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) _exit(98);
         ::execve(program.c_str(), argv.data(), envp.data());
         _exit(99);
     }

@@ -12,9 +12,12 @@
 #include "runtime/json/parser/Scalar.h"
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
+#include "testing/Pictures.h"
+#include "testing/Process.h"
 #include "testing/ProxyPeer.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/Story.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
 
@@ -166,6 +169,95 @@ inline void inviteByPin(orv::test::Script& script, Phone& inviter, Phone& invite
             });
 }
 
+// The phones run both services, are set up and are each other's contacts.
+inline void wholePhones(orv::test::Script& script, pav::testing::phone::Server& server,
+                        std::vector<Phone*> const& phones) {
+    startPhones(script, server, phones, {Service::Core, Service::Groups});
+    setUpPhones(script, server, phones);
+    makeContacts(script, server, phones);
+}
+
+// True when each phone's UI was told of a new record of the type whose member has the text.
+inline bool everyoneListed(std::vector<Phone*> const& phones, std::string const& type, std::string const& member,
+                           std::string const& text) {
+    for (Phone* phone : phones)
+        if (!groupsUi(*phone).replied(
+                {R"("listAdd":{"type":")" + type + R"(")", R"(")" + member + R"(":")" + text + R"(")"}))
+            return false;
+    return true;
+}
+
+// The owner's UI creates a group: done when the UI lists it.
+inline void createGroup(orv::test::Script& script, Phone& owner, std::string const& name, std::string const& cookie) {
+    script.step(
+        owner.name() + " creates the group " + name,
+        [&owner, name, cookie] {
+            groupsUi(owner).request(request("groupCreateNew", {{"name", name}, {"cookie", cookie}}));
+        },
+        [&owner, cookie] {
+            return groupsUi(owner).replied({R"("listAdd":{"type":"group")", R"("cookie":")" + cookie + "\""});
+        });
+}
+
+// The author's UI starts a shared list in group 1: done when its uri is known.
+inline void startSharedList(orv::test::Script& script, Phone& author, std::string const& name, std::string& listUri) {
+    script.step(
+        author.name() + " starts a shared list",
+        [&author, name] {
+            groupsUi(author).request(request("groupListStartNew", {{"groupUri", "tuqpim://group/1"}, {"name", name}}));
+        },
+        [&author, &listUri] {
+            listUri = groupsUi(author).capture(R"re("uri":"(tuqpim://groupList/[^"]+)")re");
+            return !listUri.empty();
+        });
+}
+
+// The author's UI adds an item to the list (its uri known by the time the step runs): done when
+// each of the phones lists it.
+inline void addListItem(orv::test::Script& script, Phone& author, std::string const& listUri, std::string const& item,
+                        std::vector<Phone*> const& seeing) {
+    script.step(
+        author.name() + "'s list item " + item,
+        [&author, &listUri, item] {
+            groupsUi(author).request(
+                request("groupListItemCreateNew", {{"groupListUri", listUri}, {"itemName", item}}));
+        },
+        [seeing, item] { return everyoneListed(seeing, "groupListItem", "itemName", item); });
+}
+
+// The sender's UI shares a picture (1200 x 900, noisy JPEG) with the caption in group 1: done when
+// its uri is known and each of the phones lists it.
+inline void sharePicture(orv::test::Script& script, Phone& sender, std::string const& caption,
+                         std::vector<Phone*> const& seeing, std::string& pictureUri) {
+    script.step(
+        sender.name() + "'s picture " + caption,
+        [&sender, caption] {
+            std::string const source = sender.home() + "/data/shared.jpg";
+            pav::testing::writeWhole(
+                source, pav::testing::encodePicture(pav::testing::makePicture(1200, 900, true), "jpeg", 90));
+            groupsUi(sender).request(request(
+                "groupPictureShare",
+                {{"picturePath", source}, {"caption", caption}, {"groupUri", "tuqpim://group/1"}, {"cookie", "p1"}}));
+        },
+        [&sender, &pictureUri, seeing, caption] {
+            pictureUri = groupsUi(sender).capture(R"re("uri":"(tuqpim://groupPicture/[^"]+)")re");
+            return !pictureUri.empty() && everyoneListed(seeing, "groupPicture", "caption", caption);
+        });
+}
+
+// The sender's UI comments on the picture (its uri known by the time the step runs): done when
+// each of the phones lists the comment.
+inline void commentPicture(orv::test::Script& script, Phone& sender, std::string const& pictureUri,
+                           std::string const& message, std::vector<Phone*> const& seeing) {
+    script.step(
+        sender.name() + "'s comment " + message + " on the picture",
+        [&sender, &pictureUri, message] {
+            groupsUi(sender).request(
+                request("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}}));
+        },
+        [seeing, message] { return everyoneListed(seeing, "groupPictureComment", "message", message); });
+}
+
 // The UI's change of the group's description, its other settings as a new group has them.
 inline std::string descriptionChange(std::string const& groupUri, std::string const& description) {
     return request("requestListChange",
@@ -207,6 +299,14 @@ inline void addAppointment(UiClient& calendar, std::string const& subject) {
                                                                            {"start", 4102480800},
                                                                            {"end", 4102484400},
                                                                            {"timezone", "Europe/Helsinki"}})})}}));
+}
+
+// The author's phone calendar adds an appointment of group 1: done when each of the phones lists it.
+inline void shareAppointment(orv::test::Script& script, Phone& author, UiClient& calendar, std::string const& subject,
+                             std::vector<Phone*> const& seeing) {
+    script.step(
+        author.name() + "'s calendar event " + subject, [&calendar, subject] { addAppointment(calendar, subject); },
+        [seeing, subject] { return everyoneListed(seeing, "groupCalendarAppointment", "subject", subject); });
 }
 
 // The identifier of the appointment with that subject in a calendar listAdd.

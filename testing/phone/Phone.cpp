@@ -26,8 +26,6 @@ namespace {
 
 std::string const manifestText = "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n";
 
-std::string program(Service service) { return service == Service::Core ? PAVCORE_PROGRAM : WMGROUPS_PROGRAM; }
-
 std::string uiPath(Service service) {
     return service == Service::Core ? "/pps/services/pavcore/pav" : "/pps/services/wmgroups/tuq";
 }
@@ -208,7 +206,11 @@ pid_t Phone::start(Service service, std::vector<std::string> args) {
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     // A new run's UI clients open the object again.
     m_ui.erase(service);
-    running.pid = spawn(program(service), std::move(args), std::move(environment), prv_outputPath(service));
+    auto const other = m_options.programs.find(service);
+    std::string const program = other != m_options.programs.end() ? other->second
+                                : service == Service::Core        ? PAVCORE_PROGRAM
+                                                                  : WMGROUPS_PROGRAM;
+    running.pid = spawn(program, std::move(args), std::move(environment), prv_outputPath(service));
     return running.pid;
 }
 
@@ -256,6 +258,9 @@ int Phone::wait(Service service) {
                      programName(service), pin().c_str());
         return 0;
     }
+    if (status != 0 && status < 1000)
+        std::fprintf(stderr, "%s of %s ended with status %d; its output:\n%s\n", programName(service), pin().c_str(),
+                     status, output(service).c_str());
     return status;
 }
 

@@ -50,6 +50,8 @@ public:
         std::string emailLink;
         // More variables for the phone's zeld ("ZELD_WITHOUT", "ZEL_DIALOG_ANSWER"...).
         std::map<std::string, std::string> zeldEnvironment;
+        // Another program in a service's place (the kit's own tests run stand-ins).
+        std::map<Service, std::string> programs;
     };
 
     Phone();
@@ -110,7 +112,8 @@ public:
     // Waits until the loop of this start runs; false when the service ended first (wait() then
     // gives its status).
     bool awaitStart(Service service);
-    // Waits for the service to end by itself.
+    // Waits for the service to end by itself: its exit status, 0 when the leak checker crashed at its
+    // exit without a report. Any other failing exit copies the output to stderr.
     int wait(Service service);
     // Runs to its end without being signalled.
     int run(Service service, std::vector<std::string> args);

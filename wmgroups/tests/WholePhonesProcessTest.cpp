@@ -4,8 +4,6 @@
 // its own transport sockets; the core's profile object tells it the phone is set up.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
@@ -75,23 +73,10 @@ protected:
         m_server.peer().setHolding(200);
     }
 
-    // The phones run both services, are set up and are each other's contacts.
-    void wholePhones(orv::test::Script& script) {
-        startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-        setUpPhones(script, m_server, m_phones);
-        makeContacts(script, m_server, m_phones);
-    }
     // A's group with B, invited by PIN, and C, invited by e-mail.
     void groupOfThree(orv::test::Script& script) {
         auto const invitation = std::make_shared<std::string>();
-        script.step(
-            "A creates a group",
-            [&] {
-                groupsUi(a).request(request("groupCreateNew", {{"name", "Team"}, {"cookie", "c1"}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-            });
+        createGroup(script, a, "Team", "c1");
         inviteByPin(script, a, b, groupUri, "Alice", "i1");
         script
             .step(
@@ -144,7 +129,7 @@ TEST_F(WholePhonesProcessTest, AGroupsLifeOnThreeWholePhones) {
     std::string pictureUri;
     std::unique_ptr<UiClient> calendarB = b.newClient(Service::Groups);
     orv::test::Script script;
-    wholePhones(script);
+    wholePhones(script, m_server, m_phones);
     groupOfThree(script);
     script.waitFor("B and C have the general discussion", [&] {
         return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:") &&
@@ -163,68 +148,19 @@ TEST_F(WholePhonesProcessTest, AGroupsLifeOnThreeWholePhones) {
                         return false;
             return true;
         });
-    script
-        .step(
-            "B starts a shared list",
-            [&] {
-                groupsUi(b).request(request("groupListStartNew", {{"groupUri", groupUri}, {"name", "Shopping"}}));
-            },
-            [&] {
-                listUri = groupsUi(b).capture(R"re("uri":"(tuqpim://groupList/[^"]+)")re");
-                return !listUri.empty();
-            })
-        .step(
-            "B's list item reaches A and C",
-            [&] {
-                groupsUi(b).request(
-                    request("groupListItemCreateNew", {{"groupListUri", listUri}, {"itemName", "Milk"}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"groupListItem")", R"("itemName":"Milk")"}) &&
-                       groupsUi(c).replied({R"("listAdd":{"type":"groupListItem")", R"("itemName":"Milk")"});
-            })
-        .step(
-            "B's picture reaches A and C",
-            [&] {
-                std::string const source = b.home() + "/data/sunset.jpg";
-                pav::testing::writeWhole(
-                    source, pav::testing::encodePicture(pav::testing::makePicture(1200, 900, true), "jpeg", 90));
-                groupsUi(b).request(request(
-                    "groupPictureShare",
-                    {{"picturePath", source}, {"caption", "Sunset"}, {"groupUri", groupUri}, {"cookie", "p1"}}));
-            },
-            [&] {
-                pictureUri = groupsUi(b).capture(R"re("uri":"(tuqpim://groupPicture/[^"]+)")re");
-                return !pictureUri.empty() &&
-                       groupsUi(a).replied({R"("listAdd":{"type":"groupPicture")", R"("caption":"Sunset")"}) &&
-                       groupsUi(c).replied({R"("listAdd":{"type":"groupPicture")", R"("caption":"Sunset")"});
-            })
-        .step(
-            "B's comment on it reaches A and C",
-            [&] {
-                groupsUi(b).request(
-                    request("groupPictureCommentAdd", {{"message", "Nice"}, {"pictureUri", pictureUri}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"groupPictureComment")", R"("message":"Nice")"}) &&
-                       groupsUi(c).replied({R"("listAdd":{"type":"groupPictureComment")", R"("message":"Nice")"});
-            })
-        .step(
-            "B's calendar event reaches A and C", [&] { addAppointment(*calendarB, "Standup"); },
-            [&] {
-                return groupsUi(a).replied(
-                           {R"("listAdd":{"type":"groupCalendarAppointment")", R"("subject":"Standup")"}) &&
-                       groupsUi(c).replied(
-                           {R"("listAdd":{"type":"groupCalendarAppointment")", R"("subject":"Standup")"});
-            })
-        .step(
-            "C leaves",
-            [&] {
-                groupsUi(c).request(request("groupLeave", {{"groupUri", groupUri}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listRemove":{"type":"groupMember")", memberUri(c)});
-            });
+    startSharedList(script, b, "Shopping", listUri);
+    addListItem(script, b, listUri, "Milk", {&a, &c});
+    sharePicture(script, b, "Sunset", {&a, &c}, pictureUri);
+    commentPicture(script, b, pictureUri, "Nice", {&a, &c});
+    shareAppointment(script, b, *calendarB, "Standup", {&a, &c});
+    script.step(
+        "C leaves",
+        [&] {
+            groupsUi(c).request(request("groupLeave", {{"groupUri", groupUri}}));
+        },
+        [&] {
+            return groupsUi(a).replied({R"("listRemove":{"type":"groupMember")", memberUri(c)});
+        });
     ASSERT_EQ("", run(script, 300000));
 
     for (Phone* to : m_phones)
@@ -274,7 +210,7 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
         return count;
     };
     orv::test::Script script;
-    wholePhones(script);
+    wholePhones(script, m_server, m_phones);
     groupOfThree(script);
     script
         .waitFor("B and C have the general discussion",

@@ -2,6 +2,7 @@
 // B, found by B's monitored lookup, accepted and stored byte for byte, with progress on A's list
 // that never repeats a record; then a second file that B cancels, aborted on both sides.
 #include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
@@ -12,7 +13,6 @@
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "testing/phone/Story.h"
-#include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -66,10 +65,10 @@ QString listedTransfer(CorePhone& phone, std::size_t nth) {
     return QString();
 }
 
-class FileTransfersProcessTest : public pav::testing::phone::TwoCorePhones {
+class FileTransfersProcessTest : public test::TwoCorePhonesTest {
 protected:
     FileTransfersProcessTest() {
-        PPSManager::setRetrySpeedUp(10);
+        m_timeoutMs = 120000;
         m_received = QString::fromStdString(m_b.home()) + "/received";
         QDir().mkpath(m_received);
         m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
@@ -81,8 +80,6 @@ protected:
         QFile file(m_source);
         if (file.open(QIODevice::WriteOnly)) file.write(bytes);
     }
-    ~FileTransfersProcessTest() override { PPSManager::setRetrySpeedUp(1); }
-
     // Both phones set up, contacts of each other, each UI's pipe open and A's chat with B started.
     void start(orv::test::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
@@ -107,20 +104,12 @@ protected:
                 "A opens its chat with B", [this] { m_uiA->chats->startChat(peer); },
                 [this] { return m_a.saw("{\"listAdd\":{\"type\":\"conversation\""); });
     }
-    void run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 120000);
-        if (!stuck.empty())
-            std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"
-                      << m_log.lines.join('\n').toStdString() << "\n";
-        ASSERT_EQ(stuck, "");
-    }
     void stop() {
         m_uiA.reset();
         m_uiB.reset();
         pav::testing::phone::stopPhones({&m_a, &m_b});
     }
 
-    iface::testing::LogCapture m_log;
     QString m_received;
     QString m_source;
     std::unique_ptr<Ui> m_uiA;
@@ -210,7 +199,7 @@ TEST_F(FileTransfersProcessTest, AFileFromAToBAndOneThatBCancels) {
             "A's core still serves its UI: a third file reaches B",
             [&] { m_uiA->manager->sendFileTransfer(m_source, {peer}, "still here"); },
             afterUiEvents([&] { return listA->size() == 3 && !listedTransfer(m_b, 2).isEmpty(); }));
-    run(script);
+    ASSERT_EQ(run(script), "");
     for (int i = 0; i + 1 < updatesA.size(); i += 2) EXPECT_FALSE(updatesA[i] == updatesA[i + 1]) << i;
     bubble.reset();
     watch.reset();
@@ -285,7 +274,7 @@ TEST_F(FileTransfersProcessTest, APictureAndItsLargerCopyOnRequest) {
                        picturesB->at(1).mostRecentError() == "Declined" &&
                        m_b.logged("Ignoring request to accept unknown or wrong kind of incoming picture transfer");
             }));
-    run(script);
+    ASSERT_EQ(run(script), "");
     picturesA.reset();
     picturesB.reset();
     stop();

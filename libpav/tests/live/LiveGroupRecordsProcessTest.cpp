@@ -21,8 +21,6 @@
 #include "pav/SentPendingGroupInvitationJsonAdapter.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
@@ -150,7 +148,7 @@ protected:
 TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
     std::string listUri;
     std::string pictureUri;
-    std::unique_ptr<UiClient> calendar;
+    std::unique_ptr<UiClient> calendar = a.newClient(Service::Groups);
     std::unique_ptr<UiClient> raw;
     std::unique_ptr<UiClient> rawB;
     QSharedPointer<PPSManager> pipe;
@@ -163,75 +161,23 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
     LiveList<PictureComment, QString>::Handle comments;
     LiveList<GroupEvent, QString>::Handle events;
     orv::test::Script script;
-    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    setUpPhones(script, m_server, m_phones);
-    makeContacts(script, m_server, m_phones);
-    script.step(
-        "A creates a group",
-        [&] {
-            groupsUi(a).request(request("groupCreateNew", {{"name", "Team"}, {"cookie", "c1"}}));
-        },
-        [&] {
-            return groupsUi(a).replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-        });
+    wholePhones(script, m_server, m_phones);
+    createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, groupUri, "Alice", "i1");
     sendChatMessage(script, a, b, "Hello Bob");
+    startSharedList(script, a, "Shopping", listUri);
+    addListItem(script, a, listUri, "Milk", {&a});
+    script.step(
+        "a comment on the list",
+        [&] {
+            groupsUi(a).request(request("groupListDiscuss", {{"groupListUri", listUri}, {"message", "Fresh"}}));
+        },
+        [&] { return groupsUi(a).replied({R"("listAdd":{"type":"groupListComment")"}); });
+    sharePicture(script, a, "Sunset", {&b}, pictureUri);
+    commentPicture(script, a, pictureUri, "Nice", {&a});
+    shareAppointment(script, a, *calendar, "Standup", {&a});
+    createGroup(script, a, "Club", "c2");
     script
-        .step(
-            "A starts a shared list",
-            [&] {
-                groupsUi(a).request(request("groupListStartNew", {{"groupUri", groupUri}, {"name", "Shopping"}}));
-            },
-            [&] {
-                listUri = groupsUi(a).capture(R"re("uri":"(tuqpim://groupList/[^"]+)")re");
-                return !listUri.empty();
-            })
-        .step(
-            "an item and a comment on the list",
-            [&] {
-                groupsUi(a).request(
-                    request("groupListItemCreateNew", {{"groupListUri", listUri}, {"itemName", "Milk"}}));
-                groupsUi(a).request(request("groupListDiscuss", {{"groupListUri", listUri}, {"message", "Fresh"}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"groupListItem")", R"("itemName":"Milk")"}) &&
-                       groupsUi(a).replied({R"("listAdd":{"type":"groupListComment")"});
-            })
-        .step(
-            "a picture",
-            [&] {
-                const std::string source = a.home() + "/data/sunset.jpg";
-                pav::testing::writeWhole(
-                    source, pav::testing::encodePicture(pav::testing::makePicture(1200, 900, true), "jpeg", 90));
-                groupsUi(a).request(request(
-                    "groupPictureShare",
-                    {{"picturePath", source}, {"caption", "Sunset"}, {"groupUri", groupUri}, {"cookie", "p1"}}));
-            },
-            [&] {
-                pictureUri = groupsUi(a).capture(R"re("uri":"(tuqpim://groupPicture/[^"]+)")re");
-                return !pictureUri.empty() && b.ui(Service::Groups).replied({R"("listAdd":{"type":"groupPicture")"});
-            })
-        .step(
-            "a comment on the picture and a calendar event",
-            [&] {
-                groupsUi(a).request(
-                    request("groupPictureCommentAdd", {{"message", "Nice"}, {"pictureUri", pictureUri}}));
-                calendar = a.newClient(Service::Groups);
-                addAppointment(*calendar, "Standup");
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"groupPictureComment")", R"("message":"Nice")"}) &&
-                       groupsUi(a).replied(
-                           {R"("listAdd":{"type":"groupCalendarAppointment")", R"("subject":"Standup")"});
-            })
-        .step(
-            "A makes a second group",
-            [&] {
-                groupsUi(a).request(request("groupCreateNew", {{"name", "Club"}, {"cookie", "c2"}}));
-            },
-            [&] {
-                return groupsUi(a).replied({R"("listAdd":{"type":"group")", R"("cookie":"c2")"});
-            })
         .step(
             "A invites B to it; B leaves the invitation open",
             [&] {

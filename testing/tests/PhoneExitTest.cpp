@@ -1,0 +1,56 @@
+// A phone's service ending: what it writes on stderr lands in its output, and only the leak
+// checker's own crash at exit, with no report beside it, is taken as a clean exit. A shell script
+// stands in for the service.
+#include "testing/Process.h"
+#include "testing/TempDir.h"
+#include "testing/phone/Phone.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+namespace pav::testing::phone {
+namespace {
+
+std::string const crash =
+    "Tracer caught signal 11: addr=0x0 pc=0x4f2c31 sp=0x7f3a2c1fed00\n"
+    "==4711==LeakSanitizer has encountered a fatal error.\n"
+    "==4711==HINT: For debugging, try setting environment variable LSAN_OPTIONS=verbosity=1:log_threads=1\n"
+    "==4711==HINT: LeakSanitizer does not work under ptrace (strace, gdb, etc)\n";
+
+struct Ending {
+    char const* name;
+    std::string stderrText;
+    int exitCode;
+    int status;
+};
+
+TEST(PhoneExitTest, OnlyTheLeakCheckersOwnCrashCountsAsACleanExit) {
+    Ending const endings[] = {
+        {"the leak checker's crash alone", crash, 1, 0},
+        {"a leak report beside it", "==4711==ERROR: LeakSanitizer: detected memory leaks\n" + crash, 1, 1},
+        {"an undefined-behaviour report beside it", "x.cpp:3:5: runtime error: signed integer overflow\n" + crash, 1,
+         1},
+        {"the crash with another status", crash, 2, 2},
+        {"half of the crash's lines", "Tracer caught signal 11: addr=0x0\n", 1, 1},
+        {"a plain failure", "", 1, 1},
+    };
+    TempDir dir;
+    for (Ending const& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::string const script = dir.file("service.sh");
+        writeWhole(dir.file("stderr.txt"), ending.stderrText);
+        writeWhole(script, "#!/bin/sh\necho started\ncat '" + dir.file("stderr.txt") + "' >&2\nexit " +
+                               std::to_string(ending.exitCode) + "\n");
+        ASSERT_EQ(0, ::chmod(script.c_str(), 0755));
+        Phone::Options options;
+        options.programs[Service::Core] = script;
+        Phone phone(options);
+        EXPECT_EQ(ending.status, phone.run(Service::Core, {}));
+        EXPECT_EQ("started\n" + ending.stderrText, phone.output(Service::Core));
+    }
+}
+
+}  // namespace
+}  // namespace pav::testing::phone
