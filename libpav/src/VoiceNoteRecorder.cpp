@@ -29,19 +29,43 @@ const unsigned st_lastSecond = 119;
 
 void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 
-void prv_logError(const char* where, int code) { PAV_LOG(pav::LogFilter::Warning) << where << code; }
+// True for code 0; any other code is logged after the text.
+bool prv_succeeded(int code, const char* where) {
+    if (code != 0) {
+        PAV_LOG(pav::LogFilter::Warning) << where << code;
+    }
+    return code == 0;
+}
+
+// What a settled state shows: the now-playing state, the note's title there, the icon and the
+// action bar state it announces (-1 none).
+struct Display {
+    int state;
+    int nowPlaying;
+    bool title;
+    const char* icon;
+    int bar;
+};
+
+const Display st_displays[] = {
+    {VoiceNoteRecorder::Recording, MediaState::Started, true, "stop.png", VoiceNoteRecorder::RecordingNote},
+    {VoiceNoteRecorder::RecordingPaused, MediaState::Paused, false, "stop.png", VoiceNoteRecorder::RecordingNote},
+    {VoiceNoteRecorder::ReadyToSend, MediaState::Stopped, false, "play.png", VoiceNoteRecorder::NoteReady},
+    {VoiceNoteRecorder::Playing, MediaState::Started, true, "stop.png", -1},
+    {VoiceNoteRecorder::PlaybackPaused, MediaState::Paused, false, nullptr, -1},
+};
 
 }  // namespace
 
 // One action per state, in the order of the states.
 const VoiceNoteRecorder::Action VoiceNoteRecorder::st_actions[] = {
     &VoiceNoteRecorder::prv_readyToRecord,   &VoiceNoteRecorder::prv_prepareRecording,
-    &VoiceNoteRecorder::prv_startRecording,  &VoiceNoteRecorder::prv_recording,
-    &VoiceNoteRecorder::prv_pauseRecording,  &VoiceNoteRecorder::prv_recordingPaused,
-    &VoiceNoteRecorder::prv_stopRecording,   &VoiceNoteRecorder::prv_readyToSend,
+    &VoiceNoteRecorder::prv_startRecording,  &VoiceNoteRecorder::prv_display,
+    &VoiceNoteRecorder::prv_pauseRecording,  &VoiceNoteRecorder::prv_display,
+    &VoiceNoteRecorder::prv_stopRecording,   &VoiceNoteRecorder::prv_display,
     &VoiceNoteRecorder::prv_preparePlayback, &VoiceNoteRecorder::prv_startPlayback,
-    &VoiceNoteRecorder::prv_playing,         &VoiceNoteRecorder::prv_pausePlayback,
-    &VoiceNoteRecorder::prv_playbackPaused,  &VoiceNoteRecorder::prv_stopPlayback,
+    &VoiceNoteRecorder::prv_display,         &VoiceNoteRecorder::prv_pausePlayback,
+    &VoiceNoteRecorder::prv_display,         &VoiceNoteRecorder::prv_stopPlayback,
     &VoiceNoteRecorder::prv_playbackStopped,
 };
 
@@ -130,11 +154,8 @@ void VoiceNoteRecorder::prv_prepareRecording() {
     }
     m_filePath = path;
     m_recorder->setOutputUrl(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
-    const int code = m_recorder->prepare();
-    if (code != 0) {
-        prv_logError("VoiceNoteRecorder::setControlState::PrepareRecording::error -> ", code);
+    if (!prv_succeeded(m_recorder->prepare(), "VoiceNoteRecorder::setControlState::PrepareRecording::error -> "))
         reset(true);
-    }
 }
 
 void VoiceNoteRecorder::prv_startRecording() {
@@ -142,37 +163,14 @@ void VoiceNoteRecorder::prv_startRecording() {
     if (!m_acquired || !prv_record()) reset(true);
 }
 
-void VoiceNoteRecorder::prv_recording() {
-    prv_nowPlaying(MediaState::Started, true);
-    prv_setStateText();
-    prv_setIcon("stop.png");
-    emit voiceNoteActionBarState(RecordingNote);
-}
-
 void VoiceNoteRecorder::prv_pauseRecording() {
     if (m_recorder->mediaState() != MediaState::Started) return;
-    const int code = m_recorder->pause();
-    if (code != 0) prv_logError("VoiceNoteRecorder::setControlState::PauseRecording::error -> ", code);
-}
-
-void VoiceNoteRecorder::prv_recordingPaused() {
-    prv_nowPlaying(MediaState::Paused, false);
-    prv_setStateText();
-    prv_setIcon("stop.png");
-    emit voiceNoteActionBarState(RecordingNote);
+    prv_succeeded(m_recorder->pause(), "VoiceNoteRecorder::setControlState::PauseRecording::error -> ");
 }
 
 void VoiceNoteRecorder::prv_stopRecording() {
     if (m_recorder->mediaState() != MediaState::Started) return;
-    const int code = m_recorder->reset();
-    if (code != 0) prv_logError("VoiceNoteRecorder::setControlState::StopRecording::error -> ", code);
-}
-
-void VoiceNoteRecorder::prv_readyToSend() {
-    prv_nowPlaying(MediaState::Stopped, false);
-    prv_setStateText();
-    prv_setIcon("play.png");
-    emit voiceNoteActionBarState(NoteReady);
+    prv_succeeded(m_recorder->reset(), "VoiceNoteRecorder::setControlState::StopRecording::error -> ");
 }
 
 void VoiceNoteRecorder::prv_preparePlayback() {
@@ -182,11 +180,8 @@ void VoiceNoteRecorder::prv_preparePlayback() {
         setControlState(StartPlayback);
         return;
     }
-    const int code = m_player->prepare();
-    if (code != 0) {
-        prv_logError("VoiceNoteRecorder::setControlState::PreparePlayback::error -> ", code);
+    if (!prv_succeeded(m_player->prepare(), "VoiceNoteRecorder::setControlState::PreparePlayback::error -> "))
         setControlState(ReadyToSend);
-    }
 }
 
 void VoiceNoteRecorder::prv_startPlayback() {
@@ -199,25 +194,12 @@ void VoiceNoteRecorder::prv_startPlayback() {
     m_endLabel->setText(prv_time(m_recordedMs));
 }
 
-void VoiceNoteRecorder::prv_playing() {
-    prv_nowPlaying(MediaState::Started, true);
-    prv_setStateText();
-    prv_setIcon("stop.png");
-}
-
 void VoiceNoteRecorder::prv_pausePlayback() {
-    const int code = m_player->pause();
-    if (code != 0) prv_logError("VoiceNoteRecorder::setControlState::PausePlayback::error -> ", code);
-}
-
-void VoiceNoteRecorder::prv_playbackPaused() {
-    prv_setStateText();
-    prv_nowPlaying(MediaState::Paused, false);
+    prv_succeeded(m_player->pause(), "VoiceNoteRecorder::setControlState::PausePlayback::error -> ");
 }
 
 void VoiceNoteRecorder::prv_stopPlayback() {
-    const int code = m_player->stop();
-    if (code != 0) prv_logError("VoiceNoteRecorder::setControlState::StopPlayback::error -> ", code);
+    prv_succeeded(m_player->stop(), "VoiceNoteRecorder::setControlState::StopPlayback::error -> ");
 }
 
 void VoiceNoteRecorder::prv_playbackStopped() {
@@ -226,6 +208,17 @@ void VoiceNoteRecorder::prv_playbackStopped() {
     m_endLabel->setText(QStringLiteral("2:00"));
     if (m_slider->isVisible()) prv_showSlider(false);
     setControlState(m_rerecord ? PrepareRecording : ReadyToSend);
+}
+
+void VoiceNoteRecorder::prv_display() {
+    for (const Display& row : st_displays) {
+        if (row.state != m_state) continue;
+        prv_nowPlaying(row.nowPlaying, row.title);
+        prv_setStateText();
+        if (row.icon) prv_setIcon(row.icon);
+        if (row.bar != -1) emit voiceNoteActionBarState(VnActionBarState(row.bar));
+        return;
+    }
 }
 
 // Platform reports and the user.
@@ -352,16 +345,10 @@ bool VoiceNoteRecorder::prv_acquire() { return m_nowPlaying->acquire() == 0; }
 
 bool VoiceNoteRecorder::prv_record() {
     if (m_recorder->mediaState() == MediaState::Started) return false;
-    const int code = m_recorder->record();
-    if (code != 0) prv_logError("VoiceNoteRecorder::record::error -> ", code);
-    return code == 0;
+    return prv_succeeded(m_recorder->record(), "VoiceNoteRecorder::record::error -> ");
 }
 
-bool VoiceNoteRecorder::prv_play() {
-    const int code = m_player->play();
-    if (code != 0) prv_logError("VoiceNoteRecorder::play::error -> ", code);
-    return code == 0;
-}
+bool VoiceNoteRecorder::prv_play() { return prv_succeeded(m_player->play(), "VoiceNoteRecorder::play::error -> "); }
 
 void VoiceNoteRecorder::prv_showSlider(bool slider) {
     m_slider->setVisible(slider);

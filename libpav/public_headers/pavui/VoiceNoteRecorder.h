@@ -111,19 +111,16 @@ private:
     void prv_setStateText();
     static QString prv_time(unsigned int ms);
 
+    // The settled states other than ReadyToRecord.
+    void prv_display();
     void prv_readyToRecord();
     void prv_prepareRecording();
     void prv_startRecording();
-    void prv_recording();
     void prv_pauseRecording();
-    void prv_recordingPaused();
     void prv_stopRecording();
-    void prv_readyToSend();
     void prv_preparePlayback();
     void prv_startPlayback();
-    void prv_playing();
     void prv_pausePlayback();
-    void prv_playbackPaused();
     void prv_stopPlayback();
     void prv_playbackStopped();
 
