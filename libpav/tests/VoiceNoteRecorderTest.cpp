@@ -296,7 +296,10 @@ TEST_F(VoiceNoteRecorderTest, EachFailingOperationFallsBackOrOnlyLogs) {
         iface::testing::turnLoop();
         EXPECT_EQ(m_vn->state(), c.after);
         EXPECT_TRUE(log.has(QString(c.log) + "1")) << log.lines.join("\n").toStdString();
-        if (!note.isEmpty()) EXPECT_EQ(QFileInfo::exists(note), c.fileKept);
+        // A note prepared by the failing step is the one to look for.
+        const QString made = note.isEmpty() ? m_vn->filePath() : note;
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(made), c.fileKept);
         EXPECT_EQ(m_vn->hasRecorderError(), c.onRecorder);
         m_vn->reset(true);
     }
