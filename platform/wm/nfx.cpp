@@ -9,6 +9,7 @@ struct Nfx {
     bool initialized = false;
     bool keyboardEvents = false;
     int keyboardHeight = 0;
+    int hideRequests = 0;
     QList<wm::AbstractNfxEventHandler*> handlers;
 };
 
@@ -52,6 +53,11 @@ int virtualkeyboard_get_height(int* pixels) {
     return NFX_SUCCESS;
 }
 
+int virtualkeyboard_hide(void) {
+    ++prv_nfx().hideRequests;
+    return NFX_SUCCESS;
+}
+
 }  // extern "C"
 
 namespace wm {
@@ -67,6 +73,8 @@ void AbstractNfxEventHandler::unsubscribe(int domain) {
     m_domains.removeAll(domain);
     if (m_domains.isEmpty()) prv_nfx().handlers.removeAll(this);
 }
+
+int AbstractNfxEventHandler::keyboardHideRequests() { return prv_nfx().hideRequests; }
 
 void AbstractNfxEventHandler::postEvent(int domain, int code, int height) {
     Nfx& nfx = prv_nfx();

@@ -25,6 +25,8 @@ int virtualkeyboard_stop_events(int flags);
 /* The height of the keyboard last reported; NFX_FAILURE before nfx_initialize. */
 int virtualkeyboard_get_height(int* pixels);
 int clock_get_domain(void);
+/* Asks the platform to hide the virtual keyboard; counted for tests. */
+int virtualkeyboard_hide(void);
 
 #ifdef __cplusplus
 }
@@ -44,6 +46,8 @@ public:
     // Test hook: the platform posts an event; handlers of the domain get it at once, and only
     // while that domain's events are requested (keyboard) or always (clock).
     static void postEvent(int domain, int code, int height = 0);
+    // Test hook: how many times the app asked to hide the keyboard.
+    static int keyboardHideRequests();
 
 private:
     QList<int> m_domains;

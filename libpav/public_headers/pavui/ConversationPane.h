@@ -1,0 +1,42 @@
+// The one-to-one and multi-person conversation pane. Here: the one-line summaries and state texts of
+// messages that chat lists, banners and bubbles show. Texts are translated in the context "QObject".
+#ifndef PAVUI_CONVERSATIONPANE_H
+#define PAVUI_CONVERSATIONPANE_H
+
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+
+namespace pav {
+class FileTransferManager;
+class Message;
+}  // namespace pav
+
+namespace pavui {
+
+class AllServices;
+
+class ConversationPane {
+public:
+    // The state icon of a message with receipts shown.
+    using StateIconSource = std::function<QUrl(const pav::Message&)>;
+
+    // The text and, for most types, the state icon of a message; rows that keep the caller's icon
+    // leave it as it was. Peer texts are returned as they are, never logged.
+    static void messageSummary(QString& text, QUrl& icon, const QSharedPointer<AllServices>& services,
+                               const pav::Message& message, const QString& contactName);
+    // The same with the transfers looked up in that manager (none: empty transfer texts).
+    static void messageSummary(QString& text, QUrl& icon, pav::FileTransferManager* transfers,
+                               const pav::Message& message, const QString& contactName);
+    static QString typingText();
+    static QString pingText();
+
+    // Where state icons come from; without one the caller's icon is kept.
+    static void setStateIconSource(const StateIconSource& source);
+};
+
+}  // namespace pavui
+
+#endif
