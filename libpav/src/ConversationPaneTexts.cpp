@@ -6,6 +6,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/FileTransferUtil.h"
+#include "pavui/messageStateIcon.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -14,11 +15,6 @@ namespace pavui {
 namespace {
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("QObject", text); }
-
-ConversationPane::StateIconSource& prv_stateIconSource() {
-    static ConversationPane::StateIconSource st_source;
-    return st_source;
-}
 
 // The summary text of one message type; keepIcon leaves the caller's icon.
 struct SummaryRow {
@@ -87,13 +83,11 @@ void ConversationPane::messageSummary(QString& text, QUrl& icon, pav::FileTransf
             keepIcon = row.keepIcon;
             break;
         }
-    if (!keepIcon && prv_stateIconSource()) icon = prv_stateIconSource()(message);
+    if (!keepIcon) icon = messageStateIcon(message, true);
 }
 
 QString ConversationPane::typingText() { return prv_tr("is writing a message..."); }
 
 QString ConversationPane::pingText() { return prv_tr("PING!!!"); }
-
-void ConversationPane::setStateIconSource(const StateIconSource& source) { prv_stateIconSource() = source; }
 
 }  // namespace pavui

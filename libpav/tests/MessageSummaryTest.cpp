@@ -5,6 +5,7 @@
 #include "pav/FileTransferManager.h"
 #include "pav/Message.h"
 #include "pavui/ConversationPane.h"
+#include "pavui/messageStateIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@ const QUrl st_callersIcon("asset:///callers.png");
 class MessageSummaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A state icon that names what it was given.
-        ConversationPane::setStateIconSource([](const pav::Message& m) {
-            return QUrl(QStringLiteral("state:%1/%2").arg(int(m.status())).arg(m.incoming() ? "in" : "out"));
-        });
         m_pipe.deliver(R"({"listAll":{"type":"fileTransfer"}})");
         m_pipe.deliver(R"({"listChunk":{"type":"fileTransfer","elements":[)"
                        R"({"id":"f1","incoming":false,"status":"Progressing","contentType":"audio/amr"},)"
@@ -31,7 +28,6 @@ protected:
         m_pipe.deliver(R"({"listChunk":{"type":"picture","elements":[)"
                        R"({"id":"p1","incoming":true,"status":"Idle","success":true}],"last":true}})");
     }
-    void TearDown() override { ConversationPane::setStateIconSource({}); }
 
     static pav::Message message(MessageType::Type type, bool incoming, MessageStatus::Type status,
                                 const QString& payload) {
@@ -87,13 +83,10 @@ TEST_F(MessageSummaryTest, EveryTypeGivesItsTextAndTakesOrKeepsTheIcon) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " incoming " << c.incoming);
         QString text = "before";
         QUrl icon = st_callersIcon;
-        ConversationPane::messageSummary(text, icon, &m_manager, message(c.type, c.incoming, c.status, c.payload),
-                                         "<i>Ann</i>");
+        const pav::Message m = message(c.type, c.incoming, c.status, c.payload);
+        ConversationPane::messageSummary(text, icon, &m_manager, m, "<i>Ann</i>");
         EXPECT_EQ(text, c.text);
-        const QUrl expected =
-            c.stateIcon ? QUrl(QStringLiteral("state:%1/%2").arg(int(c.status)).arg(c.incoming ? "in" : "out"))
-                        : st_callersIcon;
-        EXPECT_EQ(icon, expected);
+        EXPECT_EQ(icon, c.stateIcon ? messageStateIcon(m, true) : st_callersIcon);
     }
 }
 

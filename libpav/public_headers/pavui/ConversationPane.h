@@ -7,8 +7,6 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
-#include <functional>
-
 namespace pav {
 class FileTransferManager;
 class Message;
@@ -20,9 +18,6 @@ class AllServices;
 
 class ConversationPane {
 public:
-    // The state icon of a message with receipts shown.
-    using StateIconSource = std::function<QUrl(const pav::Message&)>;
-
     // The text and, for most types, the state icon of a message; rows that keep the caller's icon
     // leave it as it was. Peer texts are returned as they are, never logged.
     static void messageSummary(QString& text, QUrl& icon, const QSharedPointer<AllServices>& services,
@@ -32,9 +27,6 @@ public:
                                const pav::Message& message, const QString& contactName);
     static QString typingText();
     static QString pingText();
-
-    // Where state icons come from; without one the caller's icon is kept.
-    static void setStateIconSource(const StateIconSource& source);
 };
 
 }  // namespace pavui

@@ -126,15 +126,19 @@ TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
         });
     startCore(script);
     script
+        // The pipe may reopen before the core serves its object again ("Connected", then "served
+        // again"): one more resynchronisation, and the list asked once more.
         .waitFor("back, the core has the pipe resynchronise and answers",
-                 afterUiEvents([&] { return pipe->resynchs().size() == 2 && !categories->isLoading(); }))
+                 afterUiEvents([&] { return pipe->resynchs().size() >= 2 && !categories->isLoading(); }))
         .step("nothing changed: nothing but the end of the loading", [&] {
-            EXPECT_EQ(replayer->takeSignals(), "O O");
+            const QStringList signalsSeen = replayer->takeSignals().split(' ');
+            EXPECT_GE(signalsSeen.size(), 2);
+            EXPECT_EQ(signalsSeen.count("O"), signalsSeen.size()) << signalsSeen.join(' ').toStdString();
             EXPECT_TRUE(replayer->matches());
             EXPECT_EQ(describe(*categories), "1:General 10:Kin 20:Club");
         });
     ASSERT_EQ(run(script), "");
-    EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), 3);
+    EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), int(pipe->resynchs().size()) + 1);
     categories.reset();
     EXPECT_EQ(m_phone.stop(), 0);
 }
