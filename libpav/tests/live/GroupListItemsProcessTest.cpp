@@ -2,8 +2,10 @@
 // Alice adds an item to a list she shares with Bob, and Bob's items grouped by category show it
 // under its header.
 #include "GroupPhonesTest.h"
+#include "GroupsUi.h"
 #include "QtSteps.h"
 #include "iface/MapUtil.h"
+#include "pav/GroupContactManager.h"
 #include "pav/GroupListsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/PPSManager.h"
@@ -28,21 +30,7 @@ using test::afterUiEvents;
 
 const QString group = "tuqpim://group/1";
 
-struct Ui {
-    void connect(Phone& phone) {
-        phone.useZeld();
-        pipe.reset(new PPSManager("/pps/services/wmgroups/tuq", "tuq", "tuq-pps", "?backlog=2048"));
-        groups.reset(new GroupManager(QSharedPointer<ListApiMultiplexer>(new ListApiMultiplexer(pipe)), {}, {}));
-    }
-    void reset() {
-        groups.reset();
-        pipe.reset();
-    }
-    bool connected() const { return pipe && pipe->connected()->get(); }
-
-    QSharedPointer<PPSManager> pipe;
-    QSharedPointer<GroupManager> groups;
-};
+using Ui = test::GroupsUi;
 
 pavui::GroupListItemFacts facts() {
     pavui::GroupListItemFacts f;
@@ -76,6 +64,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     Ui uiA;
     Ui uiB;
     GroupListsManager::ListView::Handle listsA;
+    GroupContactManager::MemberList::Handle membersB;
     GroupListsManager::ItemList::Handle itemsB;
     std::unique_ptr<wm::rillwork::DataModel> modelB;
     QStringList started;
@@ -95,13 +84,17 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
     script
         .step(
-            "both UIs connect; A takes the group's lists",
+            "both UIs connect; A takes the group's lists, B sees both members",
             [&] {
                 uiA.connect(a);
                 uiB.connect(b);
                 listsA = uiA.groups->groupListsManager()->groupLists(group);
+                membersB = uiB.groups->groupContactManager()->groupMembers(group);
             },
-            afterUiEvents([&] { return uiA.connected() && uiB.connected() && !listsA->live().isLoading(); }))
+            afterUiEvents([&] {
+                return uiA.connected() && uiB.connected() && !listsA->live().isLoading() && !membersB->isLoading() &&
+                       membersB->size() == 2;
+            }))
         .step(
             "A starts a list",
             [&] {
@@ -132,6 +125,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones);
     modelB.reset();
     itemsB.reset();
+    membersB.reset();
     listsA.reset();
     uiA.reset();
     uiB.reset();
