@@ -3,9 +3,11 @@
 #define PAV_GROUP_H
 
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -71,10 +73,14 @@ void fromJson(Group& record, const iface::JsonReaderAttribute& element);
 // marks, "canRequestAdminByPassword", then "uri" when not empty.
 void toJson(const Group& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const Group& record) { return record.uri(); }
+// The hash of the URI text.
+inline std::size_t hash_value(const Group& record) { return ::hash_value(record.uri()); }
 // One element of a change request: "name" always; the members that differ and then "uri" when any
 // does (an icon also when the new record has no custom icon).
 void changesToJson(const Group& current, const Group& changed, JsonWriter& object);
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::Group)
 
 #endif

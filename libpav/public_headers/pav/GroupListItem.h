@@ -4,9 +4,11 @@
 #define PAV_GROUPLISTITEM_H
 
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -85,7 +87,11 @@ public:
 void fromJson(GroupListItem& record, const iface::JsonReaderAttribute& element);
 void toJson(const GroupListItem& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const GroupListItem& record) { return record.itemId(); }
+// The hash of the item id: two versions of one item hash alike.
+inline std::size_t hash_value(const GroupListItem& record) { return ::hash_value(record.itemId()); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupListItem)
 
 #endif

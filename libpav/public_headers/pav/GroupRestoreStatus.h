@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -35,5 +36,7 @@ void toJson(const GroupRestoreStatus& record, const QSharedPointer<JsonWriter>& 
 inline QString recordKey(const GroupRestoreStatus& record) { return record.restoreStatusId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupRestoreStatus)
 
 #endif

@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -53,5 +54,7 @@ inline void toJson(const PictureComment& record, const QSharedPointer<JsonWriter
 inline QString recordKey(const PictureComment& record) { return record.messageId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::PictureComment)
 
 #endif

@@ -4,6 +4,7 @@
 // Bob's members show Alice as administrator; an appointment of the phone's calendar shows among
 // Alice's upcoming events.
 #include "GroupPhonesTest.h"
+#include "GroupsUi.h"
 #include "QtSteps.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupEventsManager.h"
@@ -31,22 +32,7 @@ using test::afterUiEvents;
 
 const QString group = "tuqpim://group/1";
 
-// One phone's UI: its groups pipe and group manager.
-struct Ui {
-    void connect(Phone& phone) {
-        phone.useZeld();
-        pipe.reset(new PPSManager("/pps/services/wmgroups/tuq", "tuq", "tuq-pps", "?backlog=2048"));
-        groups.reset(new GroupManager(QSharedPointer<ListApiMultiplexer>(new ListApiMultiplexer(pipe)), {}, {}));
-    }
-    void reset() {
-        groups.reset();
-        pipe.reset();
-    }
-    bool connected() const { return pipe && pipe->connected()->get(); }
-
-    QSharedPointer<PPSManager> pipe;
-    QSharedPointer<GroupManager> groups;
-};
+using Ui = test::GroupsUi;
 
 class LiveGroupDataProcessTest : public test::GroupCloudPhonesTest {
 protected:

@@ -1,0 +1,317 @@
+// The items page of a shared list: filter modes, the fixed and computed sections of each grouping
+// (with an injected clock and a fixed time zone), the order within a section, header identity,
+// the models' types and paths, and a list view that follows every change.
+#include "modelsupport.h"
+
+#include "iface/MapUtil.h"
+#include "iface/tests/listsupport.h"
+#include "iface/tests/support.h"
+#include "pav/MetaType.h"
+#include "pavui/groupListItemViews.h"
+#include "platform/system/LocaleHandler.h"
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using iface::testing::SourceList;
+using Header = pav::GroupListItemHeader;
+
+const QString st_selfPin = "0000000A";
+const QString st_zed = "tuqpim://groupContact/0000000D";
+const QString st_nameless = "tuqpim://groupContact/0000000E";
+
+// 2026-06-10 12:00 in the test's time zone (UTC).
+QDateTime testNow() { return QDateTime(QDate(2026, 6, 10), QTime(12, 0), Qt::UTC).toLocalTime(); }
+qint64 at(int day, int hour, int minute = 0) {
+    return QDateTime(QDate(2026, 6, day), QTime(hour, minute), Qt::UTC).toSecsSinceEpoch();
+}
+
+struct ItemRow {
+    const char* id;
+    const char* name;
+    const char* category;
+    const char* status;
+    const char* priority;
+    qint64 due;
+    QString assignedUri;
+    const char* assignedText;
+    bool deleted;
+};
+
+pav::GroupListItem item(const ItemRow& row) {
+    pav::GroupListItem i;
+    i.setItemId(row.id);
+    i.setItemName(row.name);
+    i.setCategory(row.category);
+    i.setStatus(row.status);
+    i.setPriority(row.priority);
+    i.setDueDate(row.due);
+    i.setAssignedToContactUri(row.assignedUri);
+    i.setAssignedToString(row.assignedText);
+    i.setIsDeleted(row.deleted);
+    return i;
+}
+
+// Due today (late), yesterday (just before midnight), none, none, tomorrow.
+QList<pav::GroupListItem> fiveItems() {
+    const ItemRow rows[] = {
+        {"1", "Alpha", "Work", "Pending", "High", at(10, 23, 30), "tuqpim://groupContact/0000000a", "", false},
+        {"2", "beta", "work", "Completed", "Normal", at(9, 23, 59), "", "Bob", false},
+        {"3", "Carrot", "", "Pending", "Low", 0, "", "", false},
+        {"4", "delta", "Work", "Pending", "Urgent", 0, st_zed, "", true},
+        {"5", "Echo", "Home", "Completed", "High", at(11, 0, 30), st_nameless, "", false},
+    };
+    QList<pav::GroupListItem> items;
+    for (const ItemRow& row : rows) items << item(row);
+    return items;
+}
+
+GroupListItemFacts testFacts() {
+    GroupListItemFacts facts;
+    facts.selfPin = [] { return st_selfPin; };
+    facts.selfName = [] { return QStringLiteral("Me Myself"); };
+    facts.contactName = [](const QString& uri) { return uri == st_zed ? QStringLiteral("Zed") : QString(); };
+    facts.now = [] { return testNow(); };
+    return facts;
+}
+
+QString headerTitle(const Header& header) {
+    if (header.data.userType() == QMetaType::QVariantMap) return header.data.toMap().value("comparator").toString();
+    return header.data.toString();
+}
+
+// "Header: item, item | Header: item"; checks the types of every row on the way.
+QString shown(wm::rillwork::DataModel& model) {
+    QStringList sections;
+    for (int h = 0; h < model.childCount({}); ++h) {
+        EXPECT_EQ(model.itemType({h}), QString("pav::GroupListItemHeader"));
+        QStringList names;
+        for (int i = 0; i < model.childCount({h}); ++i) {
+            EXPECT_EQ(model.itemType({h, i}), QString("pav::GroupListItem"));
+            names << iface::MapUtil::variantTo<pav::GroupListItem>(model.data({h, i})).itemName();
+        }
+        sections << headerTitle(iface::MapUtil::variantTo<Header>(model.data({h}))) + ": " + names.join(", ");
+    }
+    return sections.join(" | ");
+}
+
+class GroupListItemViewsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        st_previousTz = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+    static void TearDownTestSuite() {
+        qputenv("TZ", st_previousTz);
+        tzset();
+    }
+    void SetUp() override { wm::system::LocaleHandler::setSystemLocale(QLocale("en_US")); }
+
+    void show(const QString& grouping, int mode, const QList<pav::GroupListItem>& items = fiveItems()) {
+        m_view.reset();
+        m_source = SourceList<pav::GroupListItem>::create(items);
+        wm::rillwork::DataModel* model =
+            groupListItemsModel(m_source, grouping, mode, testFacts(), LocaleManager::Handle());
+        ASSERT_NE(model, nullptr);
+        m_model = model;
+        m_view = std::make_unique<pavtest::MirroredList>(model);
+    }
+    QString rows() {
+        EXPECT_EQ(m_view->compare(), QString());
+        return shown(*m_model);
+    }
+
+    SourceList<pav::GroupListItem>::Handle m_source;
+    wm::rillwork::DataModel* m_model = nullptr;
+    std::unique_ptr<pavtest::MirroredList> m_view;
+    static inline QByteArray st_previousTz;
+};
+
+TEST_F(GroupListItemViewsTest, GroupingsAndModes) {
+    const struct {
+        const char* grouping;
+        int mode;
+        QString expected;
+    } cases[] = {
+        {"DUEDATE", AllItems, "HeaderPastDue: beta | HeaderDue: Alpha, Echo | HeaderNoDueDate: Carrot, delta"},
+        {"DUEDATE", DeletedItems, "HeaderNoDueDate: delta"},
+        {"DUEDATE", ItemsAssignedToMe, "HeaderDue: Alpha"},
+        {"DUEDATE", 7, "HeaderPastDue: beta | HeaderDue: Alpha, Echo | HeaderNoDueDate: Carrot, delta"},
+        {"PRIORITY", AllItems,
+         "HeaderPriorityHigh: Alpha, Echo | HeaderPriorityNormal: beta | HeaderPriorityLow: Carrot"},
+        {"PRIORITY", OutstandingItems, "HeaderPriorityHigh: Alpha | HeaderPriorityLow: Carrot"},
+        {"PRIORITY", CompletedItems, "HeaderPriorityHigh: Echo | HeaderPriorityNormal: beta"},
+        {"PRIORITY", DeletedItems, ""},
+        {"CATEGORY", AllItems, "Home: Echo | work: beta | Work: Alpha, delta | No Category: Carrot"},
+        {"CATEGORY", CompletedItems, "Home: Echo | work: beta"},
+        {"CATEGORY", OutstandingItems, "Work: Alpha | No Category: Carrot"},
+        {"ASSIGNTO", AllItems,
+         "Bob: beta | Me Myself: Alpha | " + st_nameless + ": Echo | Zed: delta | Not Assigned: Carrot"},
+        {"ASSIGNTO", ItemsAssignedToMe, "Me Myself: Alpha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grouping) + " mode " + std::to_string(c.mode));
+        show(c.grouping, c.mode);
+        EXPECT_EQ(rows(), c.expected);
+    }
+}
+
+TEST_F(GroupListItemViewsTest, FilterOptionsAndUnknownGroupings) {
+    const struct {
+        const char* option;
+        int expected;
+    } options[] = {{"OUTSTANDING", 0},  {"COMPLETED", 1}, {"ALL", 2}, {"DELETED", 3},
+                   {"ASSIGNEDTOME", 4}, {"all", 3},       {"", 3}};
+    for (const auto& o : options) EXPECT_EQ(groupListItemFilterMode(o.option, 3), o.expected) << o.option;
+
+    const auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    EXPECT_EQ(groupListItemsModel(source, "NAME", AllItems, testFacts(), LocaleManager::Handle()), nullptr);
+
+    GroupListItemFacts noPin = testFacts();
+    noPin.selfPin = [] { return QString(); };
+    EXPECT_FALSE(passesGroupListItemFilter(item({"9", "x", "", "", "", 0, "", "", false}), ItemsAssignedToMe, noPin))
+        << "an item assigned to nobody is not the user's when the PIN is unknown";
+}
+
+TEST_F(GroupListItemViewsTest, OrderWithinASection) {
+    const qint64 day = at(12, 9);
+    const QList<pav::GroupListItem> items = {
+        item({"1", "low", "", "Pending", "Low", day, "", "", false}),
+        item({"2", "high", "", "Pending", "High", day, "", "", false}),
+        item({"3", "odd", "", "Pending", "Someday", day, "", "", false}),
+        item({"4", "normal", "", "Pending", "Normal", day, "", "", false}),
+        item({"5", "bravo", "", "Pending", "Normal", day, "", "", false}),
+        item({"6", "Alpha", "", "Pending", "Normal", day, "", "", false}),
+        item({"7", "undated", "", "Pending", "High", 0, "", "", false}),
+        item({"8", "earlier", "", "Pending", "Low", at(11, 9), "", "", false}),
+    };
+    show("DUEDATE", AllItems, items);
+    EXPECT_EQ(rows(), "HeaderDue: earlier, high, Alpha, bravo, normal, low, odd | HeaderNoDueDate: undated");
+}
+
+TEST_F(GroupListItemViewsTest, DueSectionsFollowTheClockDay) {
+    const struct {
+        qint64 due;
+        const char* expected;
+    } cases[] = {
+        {at(10, 0, 0), "HeaderDue: x"},  {at(10, 23, 59), "HeaderDue: x"}, {at(9, 23, 59), "HeaderPastDue: x"},
+        {at(1, 12), "HeaderPastDue: x"}, {at(30, 12), "HeaderDue: x"},     {0, "HeaderNoDueDate: x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.due);
+        show("DUEDATE", AllItems, {item({"1", "x", "", "Pending", "High", c.due, "", "", false})});
+        EXPECT_EQ(rows(), c.expected);
+    }
+}
+
+TEST_F(GroupListItemViewsTest, ChangesReachTheListView) {
+    show("CATEGORY", CompletedItems);
+    ASSERT_EQ(rows(), "Home: Echo | work: beta");
+
+    pav::GroupListItem alpha = m_source->at(0);
+    alpha.setStatus("Completed");
+    m_source->updateAt(0, alpha);
+    EXPECT_EQ(rows(), "Home: Echo | work: beta | Work: Alpha") << "completing an item shows its header";
+
+    pav::GroupListItem beta = m_source->at(1);
+    beta.setCategory("Garden");
+    m_source->updateAt(1, beta);
+    EXPECT_EQ(rows(), "Garden: beta | Home: Echo | Work: Alpha") << "one header swapped for another";
+
+    m_source->insertAt(0, item({"6", "Fig", "", "Completed", "Low", 0, "", "", false}));
+    EXPECT_EQ(rows(), "Garden: beta | Home: Echo | Work: Alpha | No Category: Fig");
+
+    m_source->insertAt(0, m_source->at(0));
+    EXPECT_EQ(rows(), "Garden: beta | Home: Echo | Work: Alpha | No Category: Fig, Fig");
+
+    m_source->reset({});
+    EXPECT_EQ(rows(), "");
+}
+
+TEST_F(GroupListItemViewsTest, FixedSectionsFollowChanges) {
+    show("DUEDATE", OutstandingItems, {});
+    ASSERT_EQ(rows(), "");
+    m_source->insertAt(0, item({"1", "x", "", "Pending", "High", 0, "", "", false}));
+    EXPECT_EQ(rows(), "HeaderNoDueDate: x");
+    m_source->updateAt(0, item({"1", "x", "", "Pending", "High", at(9, 8), "", "", false}));
+    EXPECT_EQ(rows(), "HeaderPastDue: x");
+    m_source->updateAt(0, item({"1", "x", "", "Completed", "High", at(9, 8), "", "", false}));
+    EXPECT_EQ(rows(), "");
+}
+
+TEST_F(GroupListItemViewsTest, FlatModelIgnoresTheFilter) {
+    const auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    std::unique_ptr<wm::rillwork::DataModel> model(
+        groupListItemsModel(source, "DATEADDED", OutstandingItems, testFacts(), LocaleManager::Handle()));
+    ASSERT_EQ(model->childCount({}), 5);
+    EXPECT_EQ(model->itemType({3}), QString());
+    EXPECT_EQ(model->data({3}).typeName(), QString("pav::GroupListItem"));
+    EXPECT_EQ(iface::MapUtil::variantTo<pav::GroupListItem>(model->data({3})).itemName(), "delta");
+    EXPECT_FALSE(model->data({0, 0}).isValid());
+    EXPECT_FALSE(model->data({7}).isValid());
+    EXPECT_EQ(model->itemType({0, 0}), QString());
+}
+
+TEST_F(GroupListItemViewsTest, GroupedModelPathsOfOtherDepths) {
+    show("PRIORITY", AllItems);
+    EXPECT_TRUE(m_model->itemType({0, 0, 0}).isNull());
+    EXPECT_FALSE(m_model->data({0, 0, 0}).isValid());
+    EXPECT_FALSE(m_model->data({}).isValid());
+}
+
+TEST_F(GroupListItemViewsTest, HeaderIdentity) {
+    const GroupListItemFacts facts = testFacts();
+    const QList<pav::GroupListItem> items = fiveItems();
+    const Header workA = headerForItem(items[0], "HeaderType_Category", facts);
+    const Header workD = headerForItem(items[3], "HeaderType_Category", facts);
+    const Header workLower = headerForItem(items[1], "HeaderType_Category", facts);
+    const Header workAssignee = headerForItem(items[0], "HeaderType_AssignTo", facts);
+    const Header otherA = headerForItem(items[0], "HeaderType_Other", facts);
+    const Header otherB = headerForItem(items[1], "HeaderType_Other", facts);
+    const Header fixed{QString(), QString("HeaderDue")};
+
+    EXPECT_EQ(workA, workD) << "the item is not compared";
+    EXPECT_EQ(hash_value(workA), hash_value(workD));
+    EXPECT_NE(workA, workLower);
+    EXPECT_NE(hash_value(workA), hash_value(workLower)) << "computed headers spread over buckets";
+    EXPECT_NE(workA, workAssignee);
+    EXPECT_EQ(otherA, otherB) << "no comparator: all alike";
+    EXPECT_EQ(hash_value(otherA), hash_value(otherB));
+    EXPECT_NE(fixed, workA);
+    EXPECT_EQ(fixed, (Header{QString(), QString("HeaderDue")}));
+    EXPECT_NE(fixed, (Header{QString(), QString("HeaderPastDue")}));
+    EXPECT_NE(fixed, (Header{QString("x"), QString("HeaderDue")}));
+    EXPECT_EQ(hash_value(fixed), ::hash_value(QString("HeaderDue")));
+
+    EXPECT_EQ(hash_value(items[0]), ::hash_value(QString("1")));
+    EXPECT_EQ(pav::variantOf(workA).typeName(), QString("pav::GroupListItemHeader"));
+}
+
+TEST_F(GroupListItemViewsTest, HeadersOfAListFollowIt) {
+    auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    const auto headers = groupListItemHeaders(source, "HeaderType_Category", testFacts(), LocaleManager::Handle());
+    const auto titles = [&headers] {
+        QStringList out;
+        for (int i = 0; i < headers->size(); ++i) out << headerTitle(headers->at(i));
+        return out.join(", ");
+    };
+    EXPECT_EQ(titles(), "Home, work, Work, No Category");
+    source->insertAt(0, source->at(2));
+    EXPECT_EQ(titles(), "Home, work, Work, No Category") << "an equal item changes nothing";
+    pav::GroupListItem home = source->at(5);
+    home.setCategory("Attic");
+    source->updateAt(5, home);
+    EXPECT_EQ(titles(), "Attic, work, Work, No Category");
+}
+
+}  // namespace
+}  // namespace pavui
