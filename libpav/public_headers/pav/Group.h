@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -76,5 +77,7 @@ inline QString recordKey(const Group& record) { return record.uri(); }
 void changesToJson(const Group& current, const Group& changed, JsonWriter& object);
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::Group)
 
 #endif
