@@ -8,6 +8,7 @@
 
 #include "pav/GroupManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/GroupIconPicker.h"
 #include "pavui/NavigationContext.h"
 
 #include <QtCore/QList>
@@ -27,7 +28,6 @@ class TouchEvent;
 namespace pavui {
 
 class AllServices;
-class GroupIconPicker;
 
 class CreateGroupSheet : public QObject {
     Q_OBJECT
