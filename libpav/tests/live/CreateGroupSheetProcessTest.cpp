@@ -29,20 +29,7 @@ namespace {
 using namespace pav::testing::phone;
 using test::afterUiEvents;
 
-struct PhoneUi {
-    explicit PhoneUi(const Phone& phone) {
-        phone.useZeld();
-        services = PAVServices::create();
-        groups = services->groupManager();
-    }
-    ~PhoneUi() {
-        groups.reset();
-        services.reset();
-    }
-
-    QSharedPointer<PAVServices> services;
-    QSharedPointer<GroupManager> groups;
-};
+using test::PhoneUi;
 
 class CreateGroupSheetProcessTest : public test::GroupPhonesTest {
 protected:
