@@ -77,16 +77,14 @@ TEST_F(GroupActivityTest, TheGroupsRemovalClosesThePageOnceWithTheToastOfLeaving
     EXPECT_EQ(m_events, QStringList()) << "another group went";
     EXPECT_EQ(m_pane->count(), 2);
     EXPECT_FALSE(page.isNull());
-    remove(groupOne);
-    EXPECT_EQ(m_events, (QStringList{"closed sheets", "finish"}));
-    EXPECT_EQ(toasts(), QStringList{"Left Hikers @2"});
-    EXPECT_TRUE(page.isNull());
-    m_events.clear();
-    // Every later removal names the gone group again.
+    // Every later removal names the gone group again, here before its page went.
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/1"}]}})");
     m_pipe.deliver(R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/3"}]}})");
     m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/3"}]}})");
     settle();
-    EXPECT_EQ(m_events, QStringList());
+    EXPECT_EQ(m_events, (QStringList{"closed sheets", "finish"}));
+    EXPECT_EQ(toasts(), QStringList{"Left Hikers @2"});
+    EXPECT_TRUE(page.isNull());
 }
 
 TEST_F(GroupActivityTest, ADeletedGroupSaysSoAndAPageWithoutToastJustCloses) {
