@@ -4,7 +4,6 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -92,7 +91,6 @@ GroupIconPicker::~GroupIconPicker() {
 }
 
 void GroupIconPicker::prv_retranslate() {
-    LocaleManager::trackLocale();
     if (m_page && m_page->actionCount() > 0) m_page->actionAt(0)->setTitle(tr("Add Picture"));
 }
 
