@@ -28,21 +28,7 @@ namespace {
 using namespace pav::testing::phone;
 using test::afterUiEvents;
 
-// One phone's UI: its registry and the group managers over the registry's groups pipe.
-struct PhoneUi {
-    explicit PhoneUi(const Phone& phone) {
-        phone.useZeld();
-        services = PAVServices::create();
-        groups = services->groupManager();
-    }
-    ~PhoneUi() {
-        groups.reset();
-        services.reset();
-    }
-
-    QSharedPointer<PAVServices> services;
-    QSharedPointer<GroupManager> groups;
-};
+using test::PhoneUi;
 
 class GroupManagerProcessTest : public test::GroupPhonesTest {
 protected:

@@ -5,6 +5,8 @@
 #define PAV_LIBPAV_TESTS_LIVE_GROUPPHONESTEST_H
 
 #include "iface/tests/support.h"
+#include "pav/GroupManager.h"
+#include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/phone/Phone.h"
@@ -48,6 +50,22 @@ protected:
     testing::phone::Phone a;
     testing::phone::Phone b;
     std::vector<testing::phone::Phone*> const m_phones{&a, &b};
+};
+
+// One phone's UI: its registry and the group managers over the registry's groups pipe.
+struct PhoneUi {
+    explicit PhoneUi(const testing::phone::Phone& phone) {
+        phone.useZeld();
+        services = PAVServices::create();
+        groups = services->groupManager();
+    }
+    ~PhoneUi() {
+        groups.reset();
+        services.reset();
+    }
+
+    QSharedPointer<PAVServices> services;
+    QSharedPointer<GroupManager> groups;
 };
 
 // The same phones with the picture cloud that both trust between them.

@@ -1,0 +1,27 @@
+import wm.rillwork 1.0
+
+Page {
+    objectName: "createGroupPane"
+    titleBar: TitleBar {
+        title: qsTr("New Group")
+        dismissAction: ActionItem {
+            objectName: "closeButton"
+            title: qsTr("Cancel")
+        }
+        acceptAction: ActionItem {
+            objectName: "saveButton"
+            title: qsTr("Save")
+            enabled: false
+        }
+    }
+    Container {
+        objectName: "root"
+        ImageView {
+            objectName: "groupIcon"
+            imageSource: "asset:///images/GroupsIcons/00.png"
+        }
+        Container { objectName: "groupNameContainer" }
+        Container { objectName: "groupDescriptionContainer" }
+        ToggleButton { objectName: "adminToggleButton" }
+    }
+}

@@ -1,0 +1,13 @@
+import wm.rillwork 1.0
+
+Page {
+    objectName: "groupIconPicker"
+    titleBar: TitleBar {
+        title: qsTr("Group Icon")
+        dismissAction: ActionItem {
+            objectName: "dismissAction"
+            title: qsTr("Cancel")
+        }
+    }
+    ListView { objectName: "listView" }
+}
