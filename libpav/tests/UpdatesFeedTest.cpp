@@ -248,8 +248,11 @@ TEST(UpdatesElement, KindsEqualityAndHash) {
         const QVariant variant = pav::variantOf(c.element);
         EXPECT_STREQ(variant.typeName(), "pavui::UpdatesElement");
         EXPECT_EQ(variant.value<UpdatesElement>(), c.element);
-        for (const auto& other : cases)
-            if (&other != &c) EXPECT_NE(c.element, other.element) << other.name;
+        for (const auto& other : cases) {
+            if (&other != &c) {
+                EXPECT_NE(c.element, other.element) << other.name;
+            }
+        }
     }
 
     UpdatesElement relabelled = toUpdatesElement(contactUpdate);
