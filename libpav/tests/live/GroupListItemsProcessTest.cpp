@@ -70,17 +70,8 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     QStringList started;
     QString listUri;
     orv::test::Script script;
-    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    setUpPhones(script, m_server, m_phones);
-    makeContacts(script, m_server, m_phones);
-    script.step(
-        "A creates a group",
-        [&] {
-            groupsUi(a).request(request("groupCreateNew", {{"name", "Team"}, {"cookie", "c1"}}));
-        },
-        [&] {
-            return groupsUi(a).replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-        });
+    wholePhones(script, m_server, m_phones);
+    createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
     script
         .step(
