@@ -20,8 +20,8 @@ class GroupListItemsListItem : public ComputedListItem<GroupListItemsListItemCal
 public:
     // A row with no document, for the provider's generic factory; it logs that it was used.
     explicit GroupListItemsListItem(QObject* parent = nullptr);
-    // A header row for "pav::GroupListItemHeader", else an item row of the list; changed, when set,
-    // is called at the start of every check change.
+    // A header row for "pav::GroupListItemHeader", else an item row of the list; changed (may be
+    // empty) is the page's hook for the row's check changes.
     GroupListItemsListItem(const QString& type, const pav::GroupList& list, const QString& groupUri,
                            boost::function<void()> changed);
 
