@@ -4,9 +4,11 @@
 #include "modelsupport.h"
 
 #include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pav/MetaType.h"
+#include "pavui/GroupListItemCounts.h"
 #include "pavui/groupListItemViews.h"
 #include "platform/system/LocaleHandler.h"
 
@@ -311,6 +313,44 @@ TEST_F(GroupListItemViewsTest, HeadersOfAListFollowIt) {
     home.setCategory("Attic");
     source->updateAt(5, home);
     EXPECT_EQ(titles(), "Attic, work, Work, No Category");
+}
+
+TEST_F(GroupListItemViewsTest, FilterCountsFollowTheItems) {
+    auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    const GroupListItemCounts counts(source, testFacts());
+    const char* const options[] = {"OUTSTANDING", "COMPLETED", "DELETED", "ALL", "ASSIGNEDTOME"};
+    const auto texts = [&] {
+        QStringList out;
+        for (const char* option : options) out << counts.optionText(option);
+        return out.join(", ");
+    };
+    EXPECT_EQ(texts(), "Incomplete (2), Complete (2), Deleted (1), All (5), Assigned to Me (1)");
+    EXPECT_TRUE(counts.optionText("DATEADDED").isNull());
+    EXPECT_TRUE(counts.offersDeleteCompleted(CompletedItems));
+    EXPECT_FALSE(counts.offersDeleteCompleted(AllItems));
+
+    int runs = 0;
+    iface::ObservableMonitor monitor(
+        [&] {
+            ++runs;
+            counts.optionText("OUTSTANDING");
+        },
+        nullptr, QString(), false);
+    monitor.evaluate();
+    pav::GroupListItem carrot = source->at(2);
+    carrot.setStatus("Completed");
+    source->updateAt(2, carrot);
+    iface::testing::turnLoop();
+    EXPECT_EQ(runs, 2) << "a reader of a count runs again when it changes";
+    EXPECT_EQ(texts(), "Incomplete (1), Complete (3), Deleted (1), All (5), Assigned to Me (1)");
+
+    source->insertAt(0, item({"6", "Mine", "", "Completed", "Low", 0, "tuqpim://groupContact/0000000A", "", true}));
+    EXPECT_EQ(texts(), "Incomplete (1), Complete (3), Deleted (2), All (6), Assigned to Me (2)");
+    EXPECT_EQ(counts.items(DeletedItems)->at(0).itemName(), "Mine");
+
+    source->reset({item({"7", "open", "", "Pending", "Low", 0, "", "", false})});
+    EXPECT_EQ(texts(), "Incomplete (1), Complete (0), Deleted (0), All (1), Assigned to Me (0)");
+    EXPECT_FALSE(counts.offersDeleteCompleted(CompletedItems));
 }
 
 }  // namespace

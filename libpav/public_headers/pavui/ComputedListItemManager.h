@@ -112,13 +112,7 @@ public:
 
     // A new row of the one class this manager makes, given the item type when it takes one.
     wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
-        Item* item = prv_make(type);
-        item->m_allservices = m_allservices;
-        item->m_navigationContext = m_navigationContext;
-        item->m_activityContext = m_activityContext;
-        item->m_callbacks = m_callbacks;
-        item->m_listView = list;
-        return item;
+        return pro_adopt(prv_make(type), list);
     }
     // Rows of another class are left alone.
     void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, QString const& type,
@@ -128,6 +122,17 @@ public:
         const bool isFirst = !indexPath.isEmpty() && indexPath.last().toInt() == 0;
         const int childCount = list && list->dataModel() ? list->dataModel()->childCount(indexPath) : 0;
         item->setData(data, type, childCount, isFirst);
+    }
+
+protected:
+    // The row gets this manager's services, contexts and callbacks and remembers the list view.
+    Item* pro_adopt(Item* item, wm::rillwork::ListView* list) const {
+        item->m_allservices = m_allservices;
+        item->m_navigationContext = m_navigationContext;
+        item->m_activityContext = m_activityContext;
+        item->m_callbacks = m_callbacks;
+        item->m_listView = list;
+        return item;
     }
 
 private:
