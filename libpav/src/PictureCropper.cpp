@@ -50,15 +50,23 @@ public:
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    bool attached() const { return m_attached; }
-    img_lib_t library() const { return m_library; }
     // A fresh, empty picture owned by the job.
     img_t* picture() {
         m_pictures[m_used] = img_t();
         return &m_pictures[m_used++];
     }
-    int load(const QString& path, img_t* into) {
-        return img_load_file(m_library, QFile::encodeName(path).constData(), nullptr, into);
+    // The decoded picture, owned by the job; null, logged, when the library is not attached or
+    // cannot decode the file.
+    img_t* load(const QString& path) {
+        if (!m_attached) {
+            PAV_LOG(pav::LogFilter::Warning) << "Could not attach to ImgLib";
+            return nullptr;
+        }
+        img_t* into = picture();
+        const int result = img_load_file(m_library, QFile::encodeName(path).constData(), nullptr, into);
+        if (result == IMG_ERR_OK) return into;
+        PAV_LOG(pav::LogFilter::Warning) << "Error decoding image. Error: " << result;
+        return nullptr;
     }
     // The picture scaled to exactly the size.
     int resize(const img_t& source, unsigned width, unsigned height, img_t* into) {
@@ -164,16 +172,8 @@ QString PictureCropper::prepareImage(const QString& url, int rotation) {
     m_croppedUrl.clear();
     const QString path = withoutScheme(url);
     Job job(m_library);
-    if (!job.attached()) {
-        PAV_LOG(pav::LogFilter::Warning) << "Could not attach to ImgLib";
-        return path;
-    }
-    img_t* picture = job.picture();
-    int result = job.load(path, picture);
-    if (result != IMG_ERR_OK) {
-        PAV_LOG(pav::LogFilter::Warning) << "Error decoding image. Error: " << result;
-        return path;
-    }
+    img_t* picture = job.load(path);
+    if (!picture) return path;
     if (picture->w > st_maxSide || picture->h > st_maxSide) {
         unsigned width = picture->w, height = picture->h;
         if (width > st_maxSide) {
@@ -185,7 +185,7 @@ QString PictureCropper::prepareImage(const QString& url, int rotation) {
             height = st_maxSide;
         }
         img_t* resized = job.picture();
-        result = job.resize(*picture, width, height, resized);
+        const int result = job.resize(*picture, width, height, resized);
         if (result != IMG_ERR_OK) {
             PAV_LOG(pav::LogFilter::Warning) << "Failed to resize image. Error: " << result;
             emit failed(tr("Failed to resize picture"));
@@ -197,7 +197,7 @@ QString PictureCropper::prepareImage(const QString& url, int rotation) {
         img_t* turned = job.picture();
         turned->flags = IMG_QUALITY;
         turned->quality = st_quality;
-        result = img_rotate_ortho(picture, turned, angle);
+        const int result = img_rotate_ortho(picture, turned, angle);
         if (result != IMG_ERR_OK) {
             PAV_LOG(pav::LogFilter::Warning) << "Failed to rotate image. Error: " << result;
             emit failed(tr("Failed to rotate picture"));
@@ -213,16 +213,8 @@ bool PictureCropper::performCrop(const QString& path, const QRect& cropArea, flo
     m_croppedUrl.clear();
     const QString source = withoutScheme(path);
     Job job(m_library);
-    if (!job.attached()) {
-        PAV_LOG(pav::LogFilter::Warning) << "Could not attach to ImgLib";
-        return false;
-    }
-    img_t* picture = job.picture();
-    int result = job.load(source, picture);
-    if (result != IMG_ERR_OK) {
-        PAV_LOG(pav::LogFilter::Warning) << "Error decoding image. Error: " << result;
-        return false;
-    }
+    const img_t* picture = job.load(source);
+    if (!picture) return false;
     const unsigned w = picture->w, h = picture->h;
     const float x1 = cropArea.left(), y1 = cropArea.top(), x2 = cropArea.right(), y2 = cropArea.bottom();
     const float ratio = (w > h ? y2 - y1 + 1 : x2 - x1 + 1) / float(w > h ? h : w);
@@ -244,7 +236,7 @@ bool PictureCropper::performCrop(const QString& path, const QRect& cropArea, flo
         cropped->flags |= IMG_FORMAT;
         cropped->format = IMG_FMT_ARGB8888;
     }
-    result = img_crop(picture, cropped, x, y);
+    int result = img_crop(picture, cropped, x, y);
     if (result != IMG_ERR_OK) {
         PAV_LOG(pav::LogFilter::Warning) << "Failed to crop image. Error: " << result;
         emit failed(tr("Failed to crop picture"));

@@ -1,12 +1,9 @@
 // One crop through the factory: the editor card's request and answers, the own sheet for a GIF avatar
 // or a missing card, the avatar change on the core's pipe, the caller's limits, and exactly one
 // outcome per factory.
-#include "AssetDir.h"
-#include "TemporaryHome.h"
+#include "avatarSupport.h"
 #include "iface/tests/support.h"
-#include "jsonapi/tests/ListPipe.h"
 #include "pav/GlobalsManager.h"
-#include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/PictureCropper.h"
 #include "pavui/PictureCropperFactory.h"
@@ -36,17 +33,11 @@ namespace {
 
 using pav::testing::encodeAny;
 using pav::testing::makePicture;
+using pavtest::cardDone;
 using wm::system::CardDoneMessage;
 using wm::system::InvokeManager;
 
-CardDoneMessage cardDone(const QString& reason, const QString& data) {
-    CardDoneMessage message;
-    message.setReason(reason);
-    message.setData(data);
-    return message;
-}
-
-class PictureCropperFactoryTest : public ::testing::Test {
+class PictureCropperFactoryTest : public ::testing::Test, protected pavtest::AvatarFixture {
 protected:
     PictureCropperFactoryTest() { InvokeManager::reset(); }
     ~PictureCropperFactoryTest() override {
@@ -59,11 +50,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QString write(const QString& name, const std::string& bytes) {
-        const QString path = QDir(m_home.path()).filePath(name);
-        pav::testing::writeBytes(path.toStdString(), bytes);
-        return path;
-    }
     PictureCropperFactory* make() {
         m_factory = new PictureCropperFactory(m_globals, m_activityContext);
         for (const char* name : {"pictureCropped(QString)", "finished()", "failed(QString)", "canceled()"}) {
@@ -82,17 +68,7 @@ protected:
                 out << (call.isEmpty() ? m_labels[int(i)] : m_labels[int(i)] + " " + call[0].toString());
         return out;
     }
-    QStringList avatarRequests() { return m_pipe.takeSent().filter("requestChangeAvatar"); }
-    QString toast() const {
-        return m_activityContext->currentToast() ? m_activityContext->currentToast()->body() : QString();
-    }
 
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    pav::test::ListPipe m_pipe;
-    QSharedPointer<pav::GlobalsManager> m_globals{new pav::GlobalsManager(
-        m_pipe.lists, QSharedPointer<pav::StatusManager>(new pav::StatusManager(m_pipe.lists)))};
-    SpActivityContext m_activityContext{new ActivityContext};
     QPointer<PictureCropperFactory> m_factory;
     std::vector<std::unique_ptr<QSignalSpy>> m_spies;
     QStringList m_labels;

@@ -1,13 +1,10 @@
 // The replace picture pane: each road (a sample, the camera, a file) ends in one avatar change on the
 // core's pipe and the pane's finish; a picture that cannot be an avatar and a cancelled crop change
 // nothing.
-#include "AssetDir.h"
-#include "TemporaryHome.h"
-#include "jsonapi/tests/ListPipe.h"
+#include "avatarSupport.h"
 #include "navigationsupport.h"
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
-#include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ReplacePicturePane.h"
 #include "platform/rillwork/Buttons.h"
@@ -26,16 +23,10 @@ namespace {
 
 using pav::testing::encodeAny;
 using pav::testing::makePicture;
+using pavtest::cardDone;
 using wm::system::InvokeManager;
 
-wm::system::CardDoneMessage cardDone(const QString& reason, const QString& data) {
-    wm::system::CardDoneMessage message;
-    message.setReason(reason);
-    message.setData(data);
-    return message;
-}
-
-class ReplacePicturePaneTest : public pavtest::NavigationFixture {
+class ReplacePicturePaneTest : public pavtest::NavigationFixture, protected pavtest::AvatarFixture {
 protected:
     ReplacePicturePaneTest() {
         InvokeManager::reset();
@@ -48,23 +39,8 @@ protected:
     }
     ~ReplacePicturePaneTest() override { InvokeManager::reset(); }
 
-    QString write(const QString& name, const std::string& bytes) {
-        const QString path = QDir(m_home.path()).filePath(name);
-        pav::testing::writeBytes(path.toStdString(), bytes);
-        return path;
-    }
-    QStringList avatarRequests() { return m_pipe.takeSent().filter("requestChangeAvatar"); }
     bool paneOpen() const { return m_pane->count() == 2; }
-    QString toast() const {
-        return m_activityContext->currentToast() ? m_activityContext->currentToast()->body() : QString();
-    }
 
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    pav::test::ListPipe m_pipe;
-    QSharedPointer<pav::GlobalsManager> m_globals{new pav::GlobalsManager(
-        m_pipe.lists, QSharedPointer<pav::StatusManager>(new pav::StatusManager(m_pipe.lists)))};
-    SpActivityContext m_activityContext{new ActivityContext};
     pavtest::TestActivity* m_base = nullptr;
     QPointer<ReplacePicturePane> m_replace;
 };
