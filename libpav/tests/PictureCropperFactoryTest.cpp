@@ -212,7 +212,9 @@ TEST_F(PictureCropperFactoryTest, ResultsAreBroughtWithinTheCallersLimits) {
         EXPECT_EQ(handed == result, c.handedBackAsIs) << c.name;
         EXPECT_EQ(QFile::exists(result), c.handedBackAsIs) << c.name << ": a replaced result goes";
         EXPECT_EQ(QImage(handed).size(), c.size) << c.name;
-        if (!c.gifAllowed) EXPECT_NE(QImageReader(handed).format(), "gif") << c.name;
+        if (!c.gifAllowed) {
+            EXPECT_NE(QImageReader(handed).format(), "gif") << c.name;
+        }
         EXPECT_EQ(avatarRequests(), QStringList()) << c.name;
         settle();
     }
