@@ -38,6 +38,15 @@ QString withoutScheme(QString path) {
     return path;
 }
 
+// Scaling, turning and writing want direct colour: a palette picture is decoded into it.
+int directColour(std::uintptr_t, img_t* img, img_format_t const* formats, unsigned count) {
+    if (count > 0 && (formats[0] & IMG_FMT_PALETTE)) {
+        img->flags |= IMG_FORMAT;
+        img->format = IMG_FMT_ARGB8888;
+    }
+    return 0;
+}
+
 // The library attached for one job, and the pictures it decoded or made; all go on every way out.
 class Job {
 public:
@@ -63,7 +72,8 @@ public:
             return nullptr;
         }
         img_t* into = picture();
-        const int result = img_load_file(m_library, QFile::encodeName(path).constData(), nullptr, into);
+        const img_decode_callouts_t callouts{&directColour, 0};
+        const int result = img_load_file(m_library, QFile::encodeName(path).constData(), &callouts, into);
         if (result == IMG_ERR_OK) return into;
         PAV_LOG(pav::LogFilter::Warning) << "Error decoding image. Error: " << result;
         return nullptr;
@@ -231,11 +241,6 @@ bool PictureCropper::performCrop(const QString& path, const QRect& cropArea, flo
     cropped->w = width;
     cropped->h = height;
     cropped->quality = st_quality;
-    // The crop makes direct colour only.
-    if (picture->format & IMG_FMT_PALETTE) {
-        cropped->flags |= IMG_FORMAT;
-        cropped->format = IMG_FMT_ARGB8888;
-    }
     int result = img_crop(picture, cropped, x, y);
     if (result != IMG_ERR_OK) {
         PAV_LOG(pav::LogFilter::Warning) << "Failed to crop image. Error: " << result;

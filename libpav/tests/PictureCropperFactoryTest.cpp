@@ -90,6 +90,13 @@ TEST_F(PictureCropperFactoryTest, ThePictureGoesToTheEditorCardWithASquareOfItsS
     EXPECT_EQ(m_factory->sheet(), nullptr) << "the card started";
 }
 
+TEST_F(PictureCropperFactoryTest, APictureWithoutASizeIsNotSentToTheCard) {
+    make()->editAvatar(write("notes.jpg", "no picture at all"));
+    EXPECT_EQ(InvokeManager::invocations().size(), 0);
+    EXPECT_EQ(toast(), "This picture cannot be used");
+    EXPECT_EQ(outcomes(), QStringList());
+}
+
 TEST_F(PictureCropperFactoryTest, TheCardsCroppedFileBecomesTheAvatarAndGoes) {
     const QString picture = write("wide.jpg", encodeAny(makePicture(800, 600), "jpeg"));
     const QString cropped = write("cropped.jpg", encodeAny(makePicture(600, 600), "jpeg"));

@@ -93,25 +93,35 @@ protected:
 };
 
 TEST_F(PictureCropperTest, PicturesArePreparedAtMost2048ASideInAPrivateFolder) {
+    // Palette pictures and suffixes the library cannot write come out as PNG.
     const struct {
         int width, height;
+        const char* suffix;
         const char* format;
+        bool palette;
         QSize prepared;
         bool portrait;
-    } cases[] = {{4000, 3000, "jpg", {2048, 1536}, false},
-                 {1000, 3000, "jpg", {682, 2048}, true},
-                 {600, 600, "png", {600, 600}, true},
-                 {2100, 900, "bmp", {2048, 877}, false}};
+        const char* preparedSuffix;
+    } cases[] = {{4000, 3000, "jpg", "jpeg", false, {2048, 1536}, false, "jpg"},
+                 {1000, 3000, "jpg", "jpeg", false, {682, 2048}, true, "jpg"},
+                 {600, 600, "png", "png", false, {600, 600}, true, "png"},
+                 {2100, 900, "bmp", "bmp", false, {2048, 877}, false, "bmp"},
+                 {2100, 900, "png", "png", true, {2048, 877}, false, "png"},
+                 {300, 200, "tiff", "tiff", false, {300, 200}, false, "png"},
+                 {300, 200, "jpe", "jpeg", false, {300, 200}, false, "png"}};
     for (const auto& c : cases) {
-        const QString fileName = QString("p%1x%2.%3").arg(c.width).arg(c.height).arg(c.format);
+        const QString fileName =
+            QString("p%1x%2%3.%4").arg(c.width).arg(c.height).arg(c.palette ? "pal" : "", c.suffix);
         const std::string name = fileName.toStdString();
-        const QString original = write(
-            fileName, encodeAny(gradientPicture(c.width, c.height), c.format == QString("jpg") ? "jpeg" : c.format));
+        QImage source = gradientPicture(c.width, c.height);
+        if (c.palette) source = source.convertToFormat(QImage::Format_Indexed8);
+        const QString original = write(fileName, encodeAny(source, c.format));
         PictureCropper* cropper = open("file://" + original);
         const QString prepared = cropper->currentUrl();
         EXPECT_EQ(QFileInfo(prepared).absolutePath(), QDir(m_home.path()).filePath("tmp/crop")) << name;
         EXPECT_TRUE(QFileInfo(prepared).fileName().startsWith("resized_")) << prepared.toStdString();
-        EXPECT_TRUE(prepared.endsWith("_" + fileName)) << prepared.toStdString();
+        EXPECT_TRUE(prepared.endsWith("_" + QFileInfo(fileName).completeBaseName() + "." + c.preparedSuffix))
+            << prepared.toStdString();
         const QImage image(prepared);
         EXPECT_EQ(image.size(), c.prepared) << name;
         EXPECT_TRUE(near(image, 0, 0, 0, 0)) << name;
@@ -201,6 +211,7 @@ TEST_F(PictureCropperTest, AGifShowsTheToastAndComesBackUncroppedAtOnce) {
     const int toastsBefore = wm::system::SystemToast::shownToasts().size();
     open(gif);
     ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), toastsBefore + 1);
+    EXPECT_TRUE(m_cropper->currentUrl().endsWith("_moving.png")) << "shown as a prepared PNG";
     const wm::system::SystemToast* toast = m_cropper->toast().data();
     EXPECT_EQ(toast->body(), "This format is not supported for cropping.");
     EXPECT_EQ(toast->position(), 2);
