@@ -41,10 +41,28 @@ protected:
     GroupPictureShareSheetProcessTest() : GroupCloudPhonesTest("0a0b0c81", "0b0b0c82", 161) {}
 
     test::AssetDir m_assets{"libpav/assets"};
-    const QByteArray m_tmpdir = qgetenv("TMPDIR");
+};
+
+// TMPDIR, the system's temporary folder, as it was before the object: set again or unset.
+class KeptTmpdir {
+public:
+    KeptTmpdir() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_value(qgetenv("TMPDIR")) {}
+    ~KeptTmpdir() {
+        if (m_set)
+            qputenv("TMPDIR", m_value);
+        else
+            qunsetenv("TMPDIR");
+    }
+    KeptTmpdir(const KeptTmpdir&) = delete;
+    KeptTmpdir& operator=(const KeptTmpdir&) = delete;
+
+private:
+    bool m_set;
+    QByteArray m_value;
 };
 
 TEST_F(GroupPictureShareSheetProcessTest, APictureSharedFromTheSheetReachesBsAlbum) {
+    const KeptTmpdir tmpdir;
     test::GroupsUi uiA;
     test::GroupsUi uiB;
     GroupPicturesManager::PictureView::Handle albumB;
@@ -98,7 +116,6 @@ TEST_F(GroupPictureShareSheetProcessTest, APictureSharedFromTheSheetReachesBsAlb
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty())
         ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones) << m_log.lines.join('\n').toStdString();
-    qputenv("TMPDIR", m_tmpdir);
     sheet.reset();
     albumB.reset();
     uiB.reset();
