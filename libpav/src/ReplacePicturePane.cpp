@@ -1,0 +1,88 @@
+#include "pavui/ReplacePicturePane.h"
+
+#include "pav/Log.h"
+#include "pavui/PictureCropperFactory.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/AssetResolver.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/QmlDocument.h"
+
+#include <QtCore/QUrl>
+
+#include <utility>
+
+namespace pavui {
+
+namespace {
+void logUserEvent(const QString& what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+}  // namespace
+
+ReplacePicturePane::ReplacePicturePane(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                       QSharedPointer<pav::GlobalsManager> globalsManager)
+    : Activity(std::move(navigationContext), std::move(activityContext)), m_globalsManager(std::move(globalsManager)) {
+    // The document's context goes with the pane.
+    wm::rillwork::QmlDocument* document =
+        QmlDocumentMgr::createDocument(QStringLiteral("ReplacePicturePane.qml"), this);
+    if (this->navigationContext())
+        document->setContextProperty(QStringLiteral("navPane"), this->navigationContext()->navigationPane());
+    document->setContextProperty(QStringLiteral("app"), this);
+    m_page = document->createRootObject<wm::rillwork::Page>();
+}
+
+ReplacePicturePane::~ReplacePicturePane() {
+    // A page never pushed goes with its pane.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+QString ReplacePicturePane::samplePicturesDirectory() {
+    return wm::rillwork::AssetResolver::localFile(QUrl(QStringLiteral("asset:///images/Avatars")));
+}
+
+void ReplacePicturePane::samplePictureSelected(QString imageName) {
+    const QString path = samplePicturesDirectory() + QLatin1Char('/') + imageName;
+    logUserEvent(QStringLiteral("Sample picture selected ") + imageName + QLatin1Char(' ') + path);
+    prv_setAvatar(path);
+    finish();
+}
+
+void ReplacePicturePane::handleCameraSelected() {
+    wm::system::InvokeRequest request;
+    request.setAction(QStringLiteral("wm.action.CAPTURE"));
+    request.setTarget(QStringLiteral("sys.camera.card"));
+    request.setData(QByteArrayLiteral("photo"));
+    request.setMimeType(QStringLiteral("image/jpeg"));
+    connect(&m_invokeManager, SIGNAL(childCardDone(const wm::system::CardDoneMessage&)), this,
+            SLOT(handleCameraCardDone(wm::system::CardDoneMessage)), Qt::UniqueConnection);
+    // The reply tells nothing the card's done message does not.
+    m_invokeManager.invoke(request)->deleteLater();
+}
+
+void ReplacePicturePane::handleCameraCardDone(wm::system::CardDoneMessage message) {
+    if (message.reason() == QLatin1String("save")) prv_openCropper(message.data());
+}
+
+void ReplacePicturePane::handleFileSelected(QString filePath) {
+    logUserEvent(QStringLiteral("handleFileSelected"));
+    prv_openCropper(filePath);
+}
+
+void ReplacePicturePane::prv_openCropper(const QString& path) {
+    auto* factory = new PictureCropperFactory(m_globalsManager, activityContext());
+    factory->setParent(this);
+    connect(factory, SIGNAL(finished()), this, SLOT(handleAvatarCropperClosed()));
+    factory->editAvatar(path);
+}
+
+void ReplacePicturePane::handleAvatarCropperClosed() { finish(); }
+
+void ReplacePicturePane::prv_setAvatar(const QString& path) {
+    logUserEvent(QStringLiteral("setAvatar"));
+    const bool changed = m_globalsManager && PictureCropperFactory::changeAvatar(*m_globalsManager, path);
+    if (!changed && activityContext())
+        activityContext()->showSystemToast(tr("Cannot use this picture"), QUrl(),
+                                           wm::system::SystemUiPosition::BottomCenter, QString(), nullptr, nullptr,
+                                           wm::system::SystemUiModality::Application);
+    emit avatarSet(changed);
+}
+
+}  // namespace pavui
