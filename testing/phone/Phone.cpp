@@ -299,6 +299,7 @@ void Phone::publishPlatformData() {
     m_zeld->use();
     for (auto const& [path, frame] :
          {std::pair<char const*, char const*>{"/pps/services/wifi/status_public", "wifi_power::on\n"},
+          {"/pps/services/networking/status_public", "ip_ok::yes\n"},
           {"/pps/system/installer/appdetails/.all", "version::1\n"}}) {
         zel::test::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
         object.write(frame);

@@ -131,7 +131,7 @@ public:
     static std::string query(std::string const& database, std::string const& sql);
 
     // What the phone's platform publishes besides zeld's own, as scripts/run does: the radios
-    // (Wi-Fi on, no cellular radio) and the installer's catalogue (no application yet).
+    // (Wi-Fi on, no cellular radio, a usable network) and the installer's catalogue (no application yet).
     void publishPlatformData();
 
     // The test plays the messaging core: its profile object, as the core publishes it once set up.

@@ -24,6 +24,8 @@
 #include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
 #include "protocol/orv_im/SharedGroupRecoveryRequest.h"
 #include "protocol/orv_im/SharedGroupUpdateRequest.h"
+#include "protocol/orv_im/WmidAuthenticationRequest.h"
+#include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/server/SharedGroupServer.h"
 
@@ -94,6 +96,14 @@ void emailAuthentication(ServerPeer& peer, std::int64_t registrationId) {
         return std::vector<std::string>{frameOf(
             im::EmailAuthenticationResponse(request.action(), im::ResultCode::Ok, request.encryptedEmailAddress(),
                                             request.requestId(), registrationId, boost::none, presence))};
+    });
+}
+
+void freshWmidAccounts(ServerPeer& peer) {
+    peer.respond(im::WmidAuthenticationRequest::st_typeCode, [](Entry const& entry) {
+        auto const request = messageOf<im::WmidAuthenticationRequest>(entry);
+        return std::vector<std::string>{frameOf(
+            im::WmidAuthenticationResponse(im::ResultCode::Ok, request.requestId(), {}, request.encryptedEcoId()))};
     });
 }
 

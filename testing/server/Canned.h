@@ -45,6 +45,9 @@ void registration(ServerPeer& peer, std::function<std::int64_t(std::string const
 // E-mail authentication requests get an EmailAuthenticationResponse with result Ok, the same action
 // and encrypted address; a presence check is answered Found.
 void emailAuthentication(ServerPeer& peer, std::int64_t registrationId);
+// Identity-account authentications get a WmidAuthenticationResponse Ok with the request's id and
+// encrypted account id and no registration: the account has no vazozizur data anywhere yet.
+void freshWmidAccounts(ServerPeer& peer);
 
 // The server's decision on one application's platform registration.
 struct PlatformAnswer {

@@ -22,6 +22,8 @@
 #include "protocol/orv_im/SharedGroupRecoveryResponse.h"
 #include "protocol/orv_im/SharedGroupUpdateRequest.h"
 #include "protocol/orv_im/SharedGroupUpdateResponse.h"
+#include "protocol/orv_im/WmidAuthenticationRequest.h"
+#include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "runtime/pin/Pin.h"
 #include "testing/LoopRunner.h"
 
@@ -106,6 +108,19 @@ TEST_F(CannedTest, RegistrationAndEmailAuthentication) {
     auto const requests = m_peer.journal().orvIm(im::NewRegistrationRequest::st_typeCode);
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ(pin, requests[0].pin);
+}
+
+TEST_F(CannedTest, AnIdentityAccountWithoutDataGetsNoRegistration) {
+    canned::freshWmidAccounts(m_peer);
+    auto frames = exchange({canned::frameOf(im::WmidAuthenticationRequest("pin", "eco", "token", 19))}, 1);
+    ASSERT_EQ(1u, frames.size());
+    auto const answer = read<im::WmidAuthenticationResponse>(frames[0]);
+    EXPECT_EQ(im::ResultCode::Ok, answer.resultCode());
+    EXPECT_EQ(19u, answer.requestId());
+    EXPECT_EQ("eco", *answer.encryptedEcoId());
+    EXPECT_FALSE(answer.registrationId());
+    EXPECT_FALSE(answer.encryptedRegistrationKey());
+    EXPECT_TRUE(answer.encryptedPins().empty());
 }
 
 TEST_F(CannedTest, ContactListInPartsThenUpToDate) {
