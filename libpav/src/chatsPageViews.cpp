@@ -82,19 +82,19 @@ QString chatItemType(const QVariant& data) {
 }
 
 bool acceptConversationElement(const ChatsPageElement& element, ChatsReadinessGate& gate,
-                               const pav::ConversationManager& conversations) {
+                               const QSharedPointer<pav::ConversationManager>& conversations) {
     if (!gate.elementsReady()) return false;
     const pav::Conversation& conversation = element.conversation();
     if (conversation.isChannel() && conversation.isChannelOwner()) return false;
     if (!element.noMessages()) return true;
-    return !conversations.conversationState(conversation.conversationUri()).unsentText().isEmpty();
+    return !conversations->conversationState(conversation.conversationUri()).unsentText().isEmpty();
 }
 
 bool acceptGroupChatElement(const ChatsPageElement& element, ChatsReadinessGate& gate,
-                            const pav::GroupConversationManager& groupChats) {
+                            const QSharedPointer<pav::GroupConversationManager>& groupChats) {
     if (!gate.elementsReady()) return false;
     if (!element.noMessages()) return true;
-    return !groupChats.conversationState(element.groupConversation().uri()).unsentText().isEmpty();
+    return !groupChats->conversationState(element.groupConversation().uri()).unsentText().isEmpty();
 }
 
 ChatsPageFunctions chatsPageFunctions(QSharedPointer<pav::ConversationManager> conversations,
@@ -108,10 +108,10 @@ ChatsPageFunctions chatsPageFunctions(QSharedPointer<pav::ConversationManager> c
     functions.conversationElement = boost::bind(ConversationElement(toChatsPageElement), conversations, _1);
     functions.groupChatElement = boost::bind(GroupChatElement(toChatsPageElement), groupChats, _1);
     functions.acceptConversation = [conversations, gate](const ChatsPageElement& element) {
-        return acceptConversationElement(element, *gate, *conversations);
+        return acceptConversationElement(element, *gate, conversations);
     };
     functions.acceptGroupChat = [groupChats, gate](const ChatsPageElement& element) {
-        return acceptGroupChatElement(element, *gate, *groupChats);
+        return acceptGroupChatElement(element, *gate, groupChats);
     };
     return functions;
 }

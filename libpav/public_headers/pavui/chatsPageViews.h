@@ -55,9 +55,9 @@ QString chatItemType(const QVariant& data);
 // The accept predicates: the gate must be open; an owned channel conversation never shows; a chat
 // with messages shows; one without only when its state's unsent text is not empty.
 bool acceptConversationElement(const ChatsPageElement& element, ChatsReadinessGate& gate,
-                               const pav::ConversationManager& conversations);
+                               const QSharedPointer<pav::ConversationManager>& conversations);
 bool acceptGroupChatElement(const ChatsPageElement& element, ChatsReadinessGate& gate,
-                            const pav::GroupConversationManager& groupChats);
+                            const QSharedPointer<pav::GroupConversationManager>& groupChats);
 
 // What the page binds into the chain.
 struct ChatsPageFunctions {
