@@ -63,6 +63,9 @@ private:
     }
 
     void fullEvaluation() {
+        // Held until read again: an input made on first read and kept only by its readers would
+        // otherwise be let go and made afresh, losing what it had loaded.
+        const ReadSet previous = m_dependencies;
         dropDependencies();
         const QSharedPointer<ReadSet> read = ObservableTracker::track([this] {
             ObservableListImpl<T>* source = m_source.data();

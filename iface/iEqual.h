@@ -8,6 +8,7 @@
 #include <boost/functional/hash.hpp>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace iface {
 
@@ -18,11 +19,12 @@ struct iEqual {
 
 }  // namespace iface
 
-// boost::hash<QString>: every UTF-16 code unit folded in with hash_combine, starting from 0.
+// boost::hash<QString>: from 0, every UTF-16 code unit u folded in as
+// h ^= u + 0x9e3779b9 + (h << 6) + (h >> 2), on unsigned 32-bit words.
 inline std::size_t hash_value(const QString& text) {
-    std::size_t seed = 0;
-    for (const QChar c : text) boost::hash_combine(seed, c.unicode());
-    return seed;
+    std::uint32_t h = 0;
+    for (const QChar c : text) h ^= std::uint32_t(c.unicode()) + 0x9E3779B9u + (h << 6) + (h >> 2);
+    return h;
 }
 
 #endif

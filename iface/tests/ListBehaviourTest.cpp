@@ -11,6 +11,7 @@
 #include "iface/SortedList.h"
 #include "iface/TruncatedList.h"
 #include "iface/UniqueElementsList.h"
+#include "iface/WeakReferenceCache.h"
 #include "iface/WritableList.h"
 #include "iface/WritableObservableValue.h"
 
@@ -119,6 +120,28 @@ TEST(FilteredList, ChangedPredicateInputGivesOneItemsChanged) {
     log.take();
     limit->set(8);  // same selection: nothing
     EXPECT_TRUE(log.take().isEmpty());
+}
+
+TEST(FilteredList, ReEvaluationKeepsWhatItReadsAgain) {
+    // Inputs made on first read and held only by their readers, as live member lists are: a
+    // re-evaluation must not let them go before reading them again (they would start afresh).
+    int made = 0;
+    WeakReferenceCache<int, testing::Cell> cells([&made](int k) {
+        ++made;
+        return QExplicitlySharedDataPointer<testing::Cell>(new testing::Cell(k));
+    });
+    const testing::CellRef trigger = testing::makeCell(0);
+    auto source = SourceList<int>::create({1, 2, 3});
+    auto view = filter<int>(source, [&cells, trigger](int v) { return trigger->get() + cells.get(v)->get() > 1; });
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(view.size(), 2);
+    cells.find(1)->set(5);
+    EXPECT_EQ(view.size(), 3);
+    trigger->set(-3);
+    EXPECT_EQ(view.size(), 1);
+    source->reset({3, 2, 1});
+    EXPECT_EQ(made, 3) << "every cell read again was kept";
+    EXPECT_EQ(cells.size(), 3);
 }
 
 TEST(FilteredList, BulkChangeRereadsKeptItems) {

@@ -4,6 +4,7 @@
 #define PAV_CONTACT_H
 
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
@@ -160,6 +161,9 @@ public:
 void fromJson(Contact& record, const iface::JsonReaderAttribute& element);
 void toJson(const Contact& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const Contact& record) { return record.uri(); }
+// By the URI, so that equal contacts hash alike.
+inline std::size_t hash_value(const Contact& record) { return ::hash_value(record.uri()); }
+inline uint qHash(const Contact& record, uint seed = 0) { return uint(hash_value(record)) ^ seed; }
 // The debug form: uri, shown name, blockUpdates, nickname and installed applications, one a line.
 QDebug operator<<(QDebug debug, const Contact& contact);
 

@@ -2,8 +2,8 @@
 #ifndef PAV_GROUPCONVERSATION_H
 #define PAV_GROUPCONVERSATION_H
 
-#include <QtCore/QStringList>
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
@@ -51,6 +51,8 @@ public:
 void fromJson(GroupConversation& record, const iface::JsonReaderAttribute& element);
 void toJson(const GroupConversation& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const GroupConversation& record) { return record.uri(); }
+// By the URI, so that equal group chats hash alike.
+inline std::size_t hash_value(const GroupConversation& record) { return ::hash_value(record.uri()); }
 
 }  // namespace pav
 

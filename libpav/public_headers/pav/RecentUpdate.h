@@ -4,6 +4,7 @@
 #define PAV_RECENTUPDATE_H
 
 #include "iface/JsonReaderAttribute.h"
+#include "iface/iEqual.h"
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
@@ -49,6 +50,8 @@ public:
 void fromJson(RecentUpdate& record, const iface::JsonReaderAttribute& element);
 void toJson(const RecentUpdate& record, const QSharedPointer<JsonWriter>& object);
 inline QString recordKey(const RecentUpdate& record) { return record.id(); }
+// By the id, so that equal updates hash alike.
+inline std::size_t hash_value(const RecentUpdate& record) { return ::hash_value(record.id()); }
 
 }  // namespace pav
 

@@ -1,6 +1,8 @@
-// A text's hash as boost's hash_combine over its UTF-16 code units, from a seed of 0.
+// A text's hash as a 32-bit number: the text hash of the hashed containers.
 #ifndef PAV_QSTRINGHASH_H
 #define PAV_QSTRINGHASH_H
+
+#include "iface/iEqual.h"
 
 #include <QtCore/QString>
 
@@ -8,11 +10,7 @@
 
 namespace pav {
 
-inline std::uint32_t qstringHash(const QString& text) {
-    std::uint32_t seed = 0;
-    for (const QChar c : text) seed ^= std::uint32_t(c.unicode()) + 0x9E3779B9u + (seed << 6) + (seed >> 2);
-    return seed;
-}
+inline std::uint32_t qstringHash(const QString& text) { return std::uint32_t(::hash_value(text)); }
 
 }  // namespace pav
 
