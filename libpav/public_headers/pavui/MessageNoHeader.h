@@ -1,0 +1,44 @@
+// The bubble of a text inside a run, without header. Document "MessageNoHeader.qml": a root
+// container with "bubble", "statusIcon" and "messageContainer", which holds
+// "textBackgroundContainer", the place of the text label.
+#ifndef PAVUI_MESSAGENOHEADER_H
+#define PAVUI_MESSAGENOHEADER_H
+
+#include "pavui/MonitoredBubbleListControl.h"
+
+#include <QtCore/QPointer>
+
+namespace wm::rillwork {
+class ImageView;
+class Label;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class MessageNoHeader : public MonitoredBubbleListControl {
+    Q_OBJECT
+public:
+    explicit MessageNoHeader(QSharedPointer<AllServices> services);
+
+public slots:
+    // "Copy Message", and "Resend" while the message has failed.
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    // Tints the text's background while the menu shows.
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
+    void onCopyMessageClicked();
+    void onResendMessageClicked();
+
+protected:
+    void update() override;
+
+private:
+    QPointer<wm::rillwork::Container> m_bubble;
+    QPointer<wm::rillwork::ImageView> m_statusIcon;
+    QPointer<wm::rillwork::Container> m_messageContainer;
+    QPointer<wm::rillwork::Container> m_textBackground;
+    QPointer<wm::rillwork::Label> m_label;
+};
+
+}  // namespace pavui
+
+#endif

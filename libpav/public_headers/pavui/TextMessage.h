@@ -1,0 +1,44 @@
+// The bubble of a text, ping or broadcast of a one-to-one chat or conference, with a header
+// (sender name, avatar, time) when the message opens its run. Document "Message.qml".
+#ifndef PAVUI_TEXTMESSAGE_H
+#define PAVUI_TEXTMESSAGE_H
+
+#include "pavui/MonitoredBubbleListControl.h"
+
+#include <QtCore/QPointer>
+
+namespace wm::rillwork {
+class ImageView;
+class Label;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class TextMessage : public MonitoredBubbleListControl {
+    Q_OBJECT
+public:
+    explicit TextMessage(QSharedPointer<AllServices> services);
+
+public slots:
+    // "Copy Message", and "Resend" while the message has failed.
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
+    void onCopyMessageClicked();
+    void onResendMessageClicked();
+
+protected:
+    void update() override;
+
+private:
+    QPointer<wm::rillwork::Container> m_avatarContainer;
+    QPointer<wm::rillwork::ImageView> m_background;
+    QPointer<wm::rillwork::Container> m_content;
+    QPointer<wm::rillwork::ImageView> m_statusIcon;
+    QPointer<wm::rillwork::ImageView> m_avatar;
+    QPointer<wm::rillwork::Label> m_label;
+    QPointer<wm::rillwork::Container> m_highlight;
+};
+
+}  // namespace pavui
+
+#endif

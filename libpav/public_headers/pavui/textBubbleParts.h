@@ -1,0 +1,51 @@
+// The parts the text bubbles share: their text label, the root properties of "Message.qml", the
+// avatar view in the header and the highlight while the context menu shows. A missing child or
+// root is skipped.
+#ifndef PAVUI_TEXTBUBBLEPARTS_H
+#define PAVUI_TEXTBUBBLEPARTS_H
+
+#include "pavui/MessageSection.h"
+#include "platform/rillwork/Color.h"
+#include "platform/rillwork/Events.h"
+
+#include <QtCore/QPointer>
+
+namespace wm::rillwork {
+class Container;
+class Image;
+class ImageView;
+class Label;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class AllServices;
+class UILayoutManager;
+
+// Title-sized, multi-line, plain text with links and emoticons; no parent.
+wm::rillwork::Label* createBubbleLabel();
+// The text colour of a message type (pav::MessageType).
+wm::rillwork::Color bubbleTextColor(const AllServices& services, int messageType);
+
+// "isIncoming", the paddings of the section and "messageContainerLeftPadding" (switched by
+// avatarSwitch) on the root of "Message.qml".
+void setBubbleMetrics(wm::rillwork::Container* root, MessageSection::Type section, bool incoming, bool avatarSwitch,
+                      const UILayoutManager& layout);
+
+// The header's avatar view: made when first needed, into "avatarContainer", with its side
+// paddings by direction.
+wm::rillwork::ImageView* showHeaderAvatar(QPointer<wm::rillwork::ImageView>& view,
+                                          wm::rillwork::Container* avatarContainer, bool incoming,
+                                          const UILayoutManager& layout);
+// No avatar: the view deleted, the paddings 0.
+void removeHeaderAvatar(QPointer<wm::rillwork::ImageView>& view, wm::rillwork::Container* avatarContainer);
+
+// State 3 puts a new highlight first into content and paints the label white; state 2 deletes the
+// highlight and gives the label back its colour. Other states change nothing.
+void highlightBubble(wm::rillwork::ContextMenuVisualState::Type state, QPointer<wm::rillwork::Container>& highlight,
+                     wm::rillwork::Container* content, wm::rillwork::Label* label,
+                     const wm::rillwork::Color& textColor);
+
+}  // namespace pavui
+
+#endif
