@@ -10,18 +10,16 @@
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Events.h"
 
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 
 namespace iface {
 class ObservableMonitor;
 }
-namespace wm::rillwork {
-class Container;
-class ImageView;
-class Label;
-}  // namespace wm::rillwork
-
 namespace pavui {
 
 class AllServices;

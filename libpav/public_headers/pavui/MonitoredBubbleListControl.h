@@ -9,6 +9,8 @@
 #include "pavui/BubbleListControl.h"
 #include "platform/rillwork/Events.h"
 
+#include "platform/rillwork/Container.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -16,10 +18,8 @@ namespace iface {
 class ObservableMonitor;
 }
 namespace wm::rillwork {
-class Container;
 class ContextMenuHandler;
-}  // namespace wm::rillwork
-
+}
 namespace pavui {
 
 class MonitoredBubbleListControl : public BubbleListControl {

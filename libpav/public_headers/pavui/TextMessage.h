@@ -5,12 +5,11 @@
 
 #include "pavui/MonitoredBubbleListControl.h"
 
-#include <QtCore/QPointer>
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 
-namespace wm::rillwork {
-class ImageView;
-class Label;
-}  // namespace wm::rillwork
+#include <QtCore/QPointer>
 
 namespace pavui {
 
