@@ -84,14 +84,7 @@ void GroupTextMessage::prv_update() {
     }
     if (m_statusIcon)
         m_statusIcon->setImageSource(QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png")));
-    if (!m_label) {
-        m_label = createBubbleLabel();
-        if (m_content)
-            m_content->add(m_label);
-        else
-            m_label->setParent(this);
-    }
-    m_label->setText(message.text());
+    contentLabel(m_label, m_content, this)->setText(message.text());
     m_label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
 }
 

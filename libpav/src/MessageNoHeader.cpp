@@ -1,7 +1,5 @@
 #include "pavui/MessageNoHeader.h"
 
-#include "pav/ConversationManager.h"
-#include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/UILayoutManager.h"
@@ -24,7 +22,7 @@ const unsigned st_highlightBackground = 0x7f00a8df;
 }  // namespace
 
 MessageNoHeader::MessageNoHeader(QSharedPointer<AllServices> services)
-    : MonitoredBubbleListControl(std::move(services), QStringLiteral("MessageNoHeader.qml")) {
+    : CopyableTextBubble(std::move(services), QStringLiteral("MessageNoHeader.qml")) {
     wm::rillwork::Container* root = pro_rootContainer();
     if (!root) return;
     m_bubble = root->findChild<wm::rillwork::Container*>(QStringLiteral("bubble"));
@@ -64,11 +62,6 @@ void MessageNoHeader::update() {
     CopyUtil::retranslateActions(this);
 }
 
-void MessageNoHeader::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    const BubbleElement r = row();
-    CopyUtil::setupActions(r.senderName, r.message, this);
-}
-
 void MessageNoHeader::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact) {
         if (m_label) m_label->textStyle()->setColor(wm::rillwork::Color::White);
@@ -78,12 +71,6 @@ void MessageNoHeader::onVisualStateChanged(wm::rillwork::ContextMenuVisualState:
         if (m_label) m_label->textStyle()->setColor(bubbleTextColor(*services(), pav::MessageType::Text));
         if (m_textBackground) m_textBackground->setBackground(QVariant());
     }
-}
-
-void MessageNoHeader::onCopyMessageClicked() { CopyUtil::copyMessageClicked(row().message); }
-
-void MessageNoHeader::onResendMessageClicked() {
-    CopyUtil::resendMessage(row().message, *services()->pavServices()->conversationManager());
 }
 
 }  // namespace pavui

@@ -1,7 +1,5 @@
 #include "pavui/TextMessage.h"
 
-#include "pav/ConversationManager.h"
-#include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/TimestampManager.h"
@@ -17,7 +15,7 @@
 namespace pavui {
 
 TextMessage::TextMessage(QSharedPointer<AllServices> services)
-    : MonitoredBubbleListControl(std::move(services), QStringLiteral("Message.qml")) {
+    : CopyableTextBubble(std::move(services), QStringLiteral("Message.qml")) {
     if (wm::rillwork::Container* root = pro_rootContainer()) {
         m_avatarContainer = root->findChild<wm::rillwork::Container*>(QStringLiteral("avatarContainer"));
         m_background = root->findChild<wm::rillwork::ImageView*>(QStringLiteral("background"));
@@ -50,31 +48,13 @@ void TextMessage::update() {
     }
     if (m_statusIcon)
         m_statusIcon->setImageSource(messageStateIcon(message, !(r.flags & BubbleElement::st_conferenceFlag)));
-    if (!m_label) {
-        m_label = createBubbleLabel();
-        if (m_content)
-            m_content->add(m_label);
-        else
-            m_label->setParent(this);
-    }
-    m_label->setText(CopyUtil::messageText(message));
+    contentLabel(m_label, m_content, this)->setText(CopyUtil::messageText(message));
     m_label->textStyle()->setColor(bubbleTextColor(*services(), message.type()));
     CopyUtil::retranslateActions(this);
 }
 
-void TextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    const BubbleElement r = row();
-    CopyUtil::setupActions(r.senderName, r.message, this);
-}
-
 void TextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     highlightBubble(state, m_highlight, m_content, m_label, bubbleTextColor(*services(), row().message.type()));
-}
-
-void TextMessage::onCopyMessageClicked() { CopyUtil::copyMessageClicked(row().message); }
-
-void TextMessage::onResendMessageClicked() {
-    CopyUtil::resendMessage(row().message, *services()->pavServices()->conversationManager());
 }
 
 }  // namespace pavui

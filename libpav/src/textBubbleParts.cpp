@@ -37,6 +37,17 @@ wm::rillwork::Label* createBubbleLabel() {
     return label;
 }
 
+wm::rillwork::Label* contentLabel(QPointer<wm::rillwork::Label>& label, wm::rillwork::Container* content,
+                                  QObject* owner) {
+    if (label) return label;
+    label = createBubbleLabel();
+    if (content)
+        content->add(label);
+    else
+        label->setParent(owner);
+    return label;
+}
+
 wm::rillwork::Color bubbleTextColor(const AllServices& services, int messageType) {
     return messageTextPaint(messageType, *services.uiServices()->uiStyleManager());
 }

@@ -4,7 +4,7 @@
 #ifndef PAVUI_MESSAGENOHEADER_H
 #define PAVUI_MESSAGENOHEADER_H
 
-#include "pavui/MonitoredBubbleListControl.h"
+#include "pavui/CopyableTextBubble.h"
 
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
@@ -14,18 +14,14 @@
 
 namespace pavui {
 
-class MessageNoHeader : public MonitoredBubbleListControl {
+class MessageNoHeader : public CopyableTextBubble {
     Q_OBJECT
 public:
     explicit MessageNoHeader(QSharedPointer<AllServices> services);
 
 public slots:
-    // "Copy Message", and "Resend" while the message has failed.
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
     // Tints the text's background while the menu shows.
     void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
-    void onCopyMessageClicked();
-    void onResendMessageClicked();
 
 protected:
     void update() override;

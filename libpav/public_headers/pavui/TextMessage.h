@@ -3,7 +3,7 @@
 #ifndef PAVUI_TEXTMESSAGE_H
 #define PAVUI_TEXTMESSAGE_H
 
-#include "pavui/MonitoredBubbleListControl.h"
+#include "pavui/CopyableTextBubble.h"
 
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
@@ -13,17 +13,13 @@
 
 namespace pavui {
 
-class TextMessage : public MonitoredBubbleListControl {
+class TextMessage : public CopyableTextBubble {
     Q_OBJECT
 public:
     explicit TextMessage(QSharedPointer<AllServices> services);
 
 public slots:
-    // "Copy Message", and "Resend" while the message has failed.
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
     void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
-    void onCopyMessageClicked();
-    void onResendMessageClicked();
 
 protected:
     void update() override;

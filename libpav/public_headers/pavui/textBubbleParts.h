@@ -24,6 +24,9 @@ class UILayoutManager;
 
 // Title-sized, multi-line, plain text with links and emoticons; no parent.
 wm::rillwork::Label* createBubbleLabel();
+// The bubble's label, made into content at the first call (into owner without content) and kept.
+wm::rillwork::Label* contentLabel(QPointer<wm::rillwork::Label>& label, wm::rillwork::Container* content,
+                                  QObject* owner);
 // The text colour of a message type (pav::MessageType).
 wm::rillwork::Color bubbleTextColor(const AllServices& services, int messageType);
 

@@ -2,6 +2,7 @@
 // bundle on its pipes: B's rows as the list view gets them (sections, item types, the indexes a new
 // text signals), A's state icons as the core reports sending, delivery and B's read mark, a
 // renamed sender's header, and "Resend" reaching A's core.
+#include "CoreLog.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
@@ -103,13 +104,6 @@ protected:
     BubbleListProcessTest() { m_timeoutMs = 120000; }
     static void SetUpTestSuite() { LocaleManager::instance(); }
 
-    static std::size_t received(const CorePhone& phone, const std::string& name) {
-        const std::string log = phone.log();
-        const std::string piece = ": \"" + name + "\"";
-        std::size_t n = 0;
-        for (std::size_t at = log.find(piece); at != std::string::npos; at = log.find(piece, at + 1)) ++n;
-        return n;
-    }
 
     pav::test::AssetDir m_assets{"libpav/assets"};
     std::unique_ptr<PhoneUi> m_uiA;
@@ -250,7 +244,7 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
                 ASSERT_NE(resend, nullptr);
                 resend->trigger();
             },
-            [&] { return received(m_a, "resendTextMessage") == 1; });
+            [&] { return pav::test::requestsLogged(m_a.log(), "resendTextMessage") == 1; });
     EXPECT_EQ(run(script), "");
     EXPECT_TRUE(m_log.has("resendMessageClicked"));
 }
