@@ -40,10 +40,7 @@ GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
         QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(QStringLiteral("asset:///Message.qml"));
     if (m_root) {
         setRoot(m_root);
-        m_avatarContainer = m_root->findChild<wm::rillwork::Container*>(QStringLiteral("avatarContainer"));
-        m_background = m_root->findChild<wm::rillwork::ImageView*>(QStringLiteral("background"));
-        m_content = m_root->findChild<wm::rillwork::Container*>(QStringLiteral("content"));
-        m_statusIcon = m_root->findChild<wm::rillwork::ImageView*>(QStringLiteral("statusIcon"));
+        m_parts = MessageParts(m_root);
     }
     auto* handler = new wm::rillwork::ContextMenuHandler(this);
     connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
@@ -64,17 +61,19 @@ void GroupTextMessage::prv_update() {
     const bool showAvatar =
         m_services->pavServices()->optionsManager()->value(QStringLiteral("showBubbleHeaderAvatar")).toBool();
     setBubbleMetrics(m_root, m_row.section, message.incoming(), showAvatar, layout);
-    if (m_background) m_background->setImage(messageBubbleImage(m_row.section, message.incoming(), m_row.colorIndex));
+    if (m_parts.background)
+        m_parts.background->setImage(messageBubbleImage(m_row.section, message.incoming(), m_row.colorIndex));
     const bool showHeader = m_row.section != MessageSection::Middle && m_row.section != MessageSection::Bottom;
     if (m_root) m_root->setProperty("showHeader", showHeader);
     if (showHeader) {
         const QSharedPointer<pav::GroupContactManager> members = m_services->groupManager()->groupContactManager();
         if (showAvatar) {
-            wm::rillwork::ImageView* avatar = showHeaderAvatar(m_avatar, m_avatarContainer, message.incoming(), layout);
+            wm::rillwork::ImageView* avatar =
+                showHeaderAvatar(m_parts.avatar, m_parts.avatarContainer, message.incoming(), layout);
             const wm::rillwork::Image image = m_avatarLoader.load(members, m_row.sender.uri());
             if (!image.isNull()) avatar->setImage(image);
         } else {
-            removeHeaderAvatar(m_avatar, m_avatarContainer);
+            removeHeaderAvatar(m_parts.avatar, m_parts.avatarContainer);
         }
         if (m_root) {
             m_root->setProperty("contactName", members->displayName(m_row.sender.uri()));
@@ -82,10 +81,10 @@ void GroupTextMessage::prv_update() {
                 "timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
         }
     }
-    if (m_statusIcon)
-        m_statusIcon->setImageSource(QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png")));
-    contentLabel(m_label, m_content, this)->setText(message.text());
-    m_label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
+    if (m_parts.statusIcon)
+        m_parts.statusIcon->setImageSource(QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png")));
+    contentLabel(m_parts.label, m_parts.content, this)->setText(message.text());
+    m_parts.label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
 }
 
 void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
@@ -108,7 +107,8 @@ void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEven
 
 void GroupTextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     prv_userEvent("onVisualStateChanged");
-    highlightBubble(state, m_highlight, m_content, m_label, bubbleTextColor(*m_services, pav::MessageType::Text));
+    highlightBubble(state, m_parts.highlight, m_parts.content, m_parts.label,
+                    bubbleTextColor(*m_services, pav::MessageType::Text));
 }
 
 void GroupTextMessage::onCopyMessageClicked() {

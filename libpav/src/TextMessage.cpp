@@ -15,14 +15,7 @@
 namespace pavui {
 
 TextMessage::TextMessage(QSharedPointer<AllServices> services)
-    : CopyableTextBubble(std::move(services), QStringLiteral("Message.qml")) {
-    if (wm::rillwork::Container* root = pro_rootContainer()) {
-        m_avatarContainer = root->findChild<wm::rillwork::Container*>(QStringLiteral("avatarContainer"));
-        m_background = root->findChild<wm::rillwork::ImageView*>(QStringLiteral("background"));
-        m_content = root->findChild<wm::rillwork::Container*>(QStringLiteral("content"));
-        m_statusIcon = root->findChild<wm::rillwork::ImageView*>(QStringLiteral("statusIcon"));
-    }
-}
+    : CopyableTextBubble(std::move(services), QStringLiteral("Message.qml")), m_parts(pro_rootContainer()) {}
 
 void TextMessage::update() {
     const BubbleElement r = row();
@@ -31,14 +24,16 @@ void TextMessage::update() {
     const bool headerAllowed = r.flags & BubbleElement::st_headerFlag;
     wm::rillwork::Container* root = pro_rootContainer();
     setBubbleMetrics(root, r.section, message.incoming(), headerAllowed, layout);
-    if (m_background) m_background->setImage(messageBubbleImage(r.section, message.incoming(), r.colorIndex));
+    if (m_parts.background)
+        m_parts.background->setImage(messageBubbleImage(r.section, message.incoming(), r.colorIndex));
     if (root) root->setProperty("showHeader", r.showsHeader());
     if (r.showsHeader()) {
         if (r.flags & BubbleElement::st_avatarFlag) {
-            wm::rillwork::ImageView* avatar = showHeaderAvatar(m_avatar, m_avatarContainer, message.incoming(), layout);
+            wm::rillwork::ImageView* avatar =
+                showHeaderAvatar(m_parts.avatar, m_parts.avatarContainer, message.incoming(), layout);
             avatar->setImage(r.senderAvatar ? *r.senderAvatar : wm::rillwork::Image());
         } else {
-            removeHeaderAvatar(m_avatar, m_avatarContainer);
+            removeHeaderAvatar(m_parts.avatar, m_parts.avatarContainer);
         }
         if (root) {
             root->setProperty("contactName", r.senderName);
@@ -46,15 +41,16 @@ void TextMessage::update() {
                               services()->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
         }
     }
-    if (m_statusIcon)
-        m_statusIcon->setImageSource(messageStateIcon(message, !(r.flags & BubbleElement::st_conferenceFlag)));
-    contentLabel(m_label, m_content, this)->setText(CopyUtil::messageText(message));
-    m_label->textStyle()->setColor(bubbleTextColor(*services(), message.type()));
+    if (m_parts.statusIcon)
+        m_parts.statusIcon->setImageSource(messageStateIcon(message, !(r.flags & BubbleElement::st_conferenceFlag)));
+    contentLabel(m_parts.label, m_parts.content, this)->setText(CopyUtil::messageText(message));
+    m_parts.label->textStyle()->setColor(bubbleTextColor(*services(), message.type()));
     CopyUtil::retranslateActions(this);
 }
 
 void TextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    highlightBubble(state, m_highlight, m_content, m_label, bubbleTextColor(*services(), row().message.type()));
+    highlightBubble(state, m_parts.highlight, m_parts.content, m_parts.label,
+                    bubbleTextColor(*services(), row().message.type()));
 }
 
 }  // namespace pavui

@@ -22,6 +22,14 @@ const int st_scaleToFit = 1;
 
 }  // namespace
 
+MessageParts::MessageParts(wm::rillwork::Container* root) {
+    if (!root) return;
+    avatarContainer = root->findChild<wm::rillwork::Container*>(QStringLiteral("avatarContainer"));
+    background = root->findChild<wm::rillwork::ImageView*>(QStringLiteral("background"));
+    content = root->findChild<wm::rillwork::Container*>(QStringLiteral("content"));
+    statusIcon = root->findChild<wm::rillwork::ImageView*>(QStringLiteral("statusIcon"));
+}
+
 wm::rillwork::Label* createBubbleLabel() {
     auto* label = new wm::rillwork::Label;
     label->textStyle()->setBase(wm::rillwork::SystemDefaults::titleText());

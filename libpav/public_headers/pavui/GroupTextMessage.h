@@ -10,9 +10,7 @@
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Events.h"
 
-#include "platform/rillwork/Container.h"
-#include "platform/rillwork/ImageView.h"
-#include "platform/rillwork/Label.h"
+#include "pavui/textBubbleParts.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -46,13 +44,7 @@ private:
     GroupBubbleElement m_row;
     iface::ObservableMonitor* m_monitor;
     QPointer<wm::rillwork::Container> m_root;
-    QPointer<wm::rillwork::Container> m_avatarContainer;
-    QPointer<wm::rillwork::ImageView> m_background;
-    QPointer<wm::rillwork::Container> m_content;
-    QPointer<wm::rillwork::ImageView> m_statusIcon;
-    QPointer<wm::rillwork::ImageView> m_avatar;
-    QPointer<wm::rillwork::Label> m_label;
-    QPointer<wm::rillwork::Container> m_highlight;
+    MessageParts m_parts{nullptr};
     GroupAvatarLoader m_avatarLoader;
 };
 

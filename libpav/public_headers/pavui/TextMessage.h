@@ -5,9 +5,7 @@
 
 #include "pavui/CopyableTextBubble.h"
 
-#include "platform/rillwork/Container.h"
-#include "platform/rillwork/ImageView.h"
-#include "platform/rillwork/Label.h"
+#include "pavui/textBubbleParts.h"
 
 #include <QtCore/QPointer>
 
@@ -25,13 +23,7 @@ protected:
     void update() override;
 
 private:
-    QPointer<wm::rillwork::Container> m_avatarContainer;
-    QPointer<wm::rillwork::ImageView> m_background;
-    QPointer<wm::rillwork::Container> m_content;
-    QPointer<wm::rillwork::ImageView> m_statusIcon;
-    QPointer<wm::rillwork::ImageView> m_avatar;
-    QPointer<wm::rillwork::Label> m_label;
-    QPointer<wm::rillwork::Container> m_highlight;
+    MessageParts m_parts;
 };
 
 }  // namespace pavui

@@ -8,19 +8,35 @@
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Events.h"
 
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+
 #include <QtCore/QPointer>
 
 namespace wm::rillwork {
-class Container;
 class Image;
-class ImageView;
-class Label;
-}  // namespace wm::rillwork
+}
 
 namespace pavui {
 
 class AllServices;
 class UILayoutManager;
+
+// The children of "Message.qml" a text bubble draws into, and the controls it makes itself.
+struct MessageParts {
+    // Found by object name below the root; a missing one stays null.
+    explicit MessageParts(wm::rillwork::Container* root);
+
+    QPointer<wm::rillwork::Container> avatarContainer;
+    QPointer<wm::rillwork::ImageView> background;
+    QPointer<wm::rillwork::Container> content;
+    QPointer<wm::rillwork::ImageView> statusIcon;
+    // Made by the bubble.
+    QPointer<wm::rillwork::ImageView> avatar;
+    QPointer<wm::rillwork::Label> label;
+    QPointer<wm::rillwork::Container> highlight;
+};
 
 // Title-sized, multi-line, plain text with links and emoticons; no parent.
 wm::rillwork::Label* createBubbleLabel();
