@@ -9,6 +9,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/MonitoredBubbleListControl.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
@@ -42,12 +43,7 @@ GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
         setRoot(m_root);
         m_parts = MessageParts(m_root);
     }
-    auto* handler = new wm::rillwork::ContextMenuHandler(this);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
-            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
-    setContextMenuHandler(handler);
+    MonitoredBubbleListControl::attachContextMenu(this);
 }
 
 void GroupTextMessage::setData(const GroupBubbleElement& row) {

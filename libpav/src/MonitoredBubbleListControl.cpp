@@ -15,12 +15,17 @@ MonitoredBubbleListControl::MonitoredBubbleListControl(QSharedPointer<AllService
     m_rootContainer = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///") + documentName);
     if (m_rootContainer) setRoot(m_rootContainer);
-    m_contextMenuHandler = new wm::rillwork::ContextMenuHandler(this);
-    connect(m_contextMenuHandler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+    m_contextMenuHandler = attachContextMenu(this);
+}
+
+wm::rillwork::ContextMenuHandler* MonitoredBubbleListControl::attachContextMenu(wm::rillwork::Control* bubble) {
+    auto* handler = new wm::rillwork::ContextMenuHandler(bubble);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), bubble,
             SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    connect(m_contextMenuHandler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
+    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), bubble,
             SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
-    setContextMenuHandler(m_contextMenuHandler);
+    bubble->setContextMenuHandler(handler);
+    return handler;
 }
 
 void MonitoredBubbleListControl::setData(const BubbleElement& row) {

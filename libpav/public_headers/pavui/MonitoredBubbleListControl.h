@@ -29,6 +29,10 @@ public:
     // errors leaves the bubble without root.
     MonitoredBubbleListControl(QSharedPointer<AllServices> services, const QString& documentName);
 
+    // A new context menu handler on the bubble, its populating and visualStateChanged signals
+    // connected to the bubble's slots onContextMenuShowing and onVisualStateChanged.
+    static wm::rillwork::ContextMenuHandler* attachContextMenu(wm::rillwork::Control* bubble);
+
     BubbleElement row() const { return m_row; }
     // Stores the row, then runs update() before returning.
     void setData(const BubbleElement& row) override;
