@@ -11,6 +11,7 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/BubbleList.h"
 #include "pavui/GroupBubbleList.h"
 #include "pavui/GroupTextMessage.h"
 #include "pavui/LocaleManager.h"
@@ -24,6 +25,7 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/TextStyle.h"
 #include "platform/system/Clipboard.h"
@@ -351,6 +353,31 @@ TEST_F(TextBubblesTest, MenuCopyResendAndHighlight) {
     EXPECT_FALSE(tint->background().isValid());
     child<wm::rillwork::AbstractActionItem>(&inner, "copyMessageAction")->trigger();
     EXPECT_EQ(wm::system::Clipboard().value("text/plain"), "inner");
+}
+
+// A chat the core has not listed: an empty list that stays at its end while the user is not
+// scrolling, and passes on its bubbles' actions.
+TEST_F(TextBubblesTest, BubbleListScrollsToItsEndAndRelaysActions) {
+    BubbleList list("pavpim://conversation/none", m_services);
+    EXPECT_EQ(list.root(), list.listView());
+    EXPECT_EQ(list.listView()->topPadding(), 16.0f);
+    EXPECT_EQ(list.listView()->scrollIndicatorMode(), 2);
+    EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(1)) << "at its end from the start";
+    list.listView()->scrollToPosition(0);
+    wm::rillwork::ListScrollStateHandler* handler = list.scrollStateHandler();
+    handler->setState(false, true, true, {});
+    handler->setState(false, false, true, {});
+    EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(0)) << "the user scrolls";
+    handler->setState(false, true, false, {});
+    EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(0)) << "at the end";
+    handler->setState(false, false, false, {});
+    EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(1)) << "left the end without the user";
+
+    QVariantList actions;
+    QObject::connect(&list, &BubbleList::bubbleListControlUserAction,
+                     [&](const QVariant& type, const QVariant& data) { actions << type << data; });
+    emit list.itemManager()->bubbleListControlUserAction("ChannelPreview", "pavpim://channel/c");
+    EXPECT_EQ(actions, QVariantList({"ChannelPreview", "pavpim://channel/c"}));
 }
 
 // The group chat's bubble list over a stored message list and a sender map of the test's.
