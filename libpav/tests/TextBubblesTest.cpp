@@ -144,8 +144,9 @@ TEST_F(TextBubblesTest, TheItemManagersBubblesByTypeAndTheFallback) {
         EXPECT_STREQ(item->metaObject()->className(), c.className) << c.type;
         EXPECT_EQ(item->touchPropagationMode(), 2) << c.type;
         manager.updateItem(&list, item.get(), c.type, {0}, QVariant(5));
-        if (auto* bubble = qobject_cast<MonitoredBubbleListControl*>(item.get()))
+        if (auto* bubble = qobject_cast<MonitoredBubbleListControl*>(item.get())) {
             EXPECT_EQ(bubble->row(), BubbleElement()) << "no row: the default row";
+        }
     }
     // The distinct providers per direction, all children of the typed manager.
     TypedItemManager* typed = manager.typedItemManager();
