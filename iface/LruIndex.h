@@ -16,7 +16,8 @@ class LruIndex {
 public:
     struct Entry {
         int slot = -1;
-        Payload payload{};
+        // Value-initialised: records whose default constructor is protected in their base are no aggregates here.
+        Payload payload = Payload();
     };
 
     explicit LruIndex(int capacity) : m_entries(11), m_capacity(capacity) { m_entries.max_load_factor(1.0f); }

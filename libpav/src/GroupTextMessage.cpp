@@ -1,0 +1,115 @@
+#include "pavui/GroupTextMessage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/GroupContactManager.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pav/OptionsManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/MonitoredBubbleListControl.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/UiServices.h"
+#include "pavui/bubbleImages.h"
+#include "pavui/textBubbleParts.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/TextStyle.h"
+
+#include <QtCore/QUrl>
+
+namespace pavui {
+
+namespace {
+
+const char* const st_copyAction = "copyMessageAction";
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
+    : m_services(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { prv_update(); }, this, QString(), false)) {
+    m_root =
+        QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(QStringLiteral("asset:///Message.qml"));
+    if (m_root) {
+        setRoot(m_root);
+        m_parts = MessageParts(m_root);
+    }
+    MonitoredBubbleListControl::attachContextMenu(this);
+}
+
+void GroupTextMessage::setData(const GroupBubbleElement& row) {
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void GroupTextMessage::prv_update() {
+    const pav::Message& message = m_row.message;
+    const UILayoutManager& layout = *m_services->uiServices()->uiLayoutManager();
+    const bool showAvatar =
+        m_services->pavServices()->optionsManager()->value(QStringLiteral("showBubbleHeaderAvatar")).toBool();
+    setBubbleMetrics(m_root, m_row.section, message.incoming(), showAvatar, layout);
+    if (m_parts.background)
+        m_parts.background->setImage(messageBubbleImage(m_row.section, message.incoming(), m_row.colorIndex));
+    const bool showHeader = m_row.section != MessageSection::Middle && m_row.section != MessageSection::Bottom;
+    if (m_root) m_root->setProperty("showHeader", showHeader);
+    if (showHeader) {
+        const QSharedPointer<pav::GroupContactManager> members = m_services->groupManager()->groupContactManager();
+        if (showAvatar) {
+            wm::rillwork::ImageView* avatar =
+                showHeaderAvatar(m_parts.avatar, m_parts.avatarContainer, message.incoming(), layout);
+            const wm::rillwork::Image image = m_avatarLoader.load(members, m_row.sender.uri());
+            if (!image.isNull()) avatar->setImage(image);
+        } else {
+            removeHeaderAvatar(m_parts.avatar, m_parts.avatarContainer);
+        }
+        if (m_root) {
+            m_root->setProperty("contactName", members->displayName(m_row.sender.uri()));
+            m_root->setProperty(
+                "timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
+        }
+    }
+    if (m_parts.statusIcon)
+        m_parts.statusIcon->setImageSource(QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png")));
+    contentLabel(m_parts.label, m_parts.content, this)->setText(message.text());
+    m_parts.label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
+}
+
+void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    if (actionSetCount() == 0) {
+        auto* action = new wm::rillwork::ActionItem;
+        action->setObjectName(QLatin1String(st_copyAction));
+        action->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
+        connect(action, SIGNAL(triggered()), this, SLOT(onCopyMessageClicked()));
+        auto* set = new wm::rillwork::ActionSet;
+        set->add(action);
+        addActionSet(set);
+    }
+    wm::rillwork::ActionSet* set = actionSetAt(0);
+    set->setTitle(m_row.sender.name());
+    set->setSubtitle(m_row.message.text());
+    if (auto* copy = findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(st_copyAction)))
+        copy->setTitle(tr("Copy Message"));
+    LocaleManager::trackLocale();
+}
+
+void GroupTextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
+    prv_userEvent("onVisualStateChanged");
+    highlightBubble(state, m_parts.highlight, m_parts.content, m_parts.label,
+                    bubbleTextColor(*m_services, pav::MessageType::Text));
+}
+
+void GroupTextMessage::onCopyMessageClicked() {
+    prv_userEvent("onCopyMessageClicked");
+    CopyUtil::copyMessage(m_row.message.text());
+}
+
+}  // namespace pavui

@@ -1,0 +1,43 @@
+#include "pavui/MonitoredBubbleListControl.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Log.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+
+MonitoredBubbleListControl::MonitoredBubbleListControl(QSharedPointer<AllServices> services,
+                                                       const QString& documentName)
+    : BubbleListControl(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    m_rootContainer = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
+        QStringLiteral("asset:///") + documentName);
+    if (m_rootContainer) setRoot(m_rootContainer);
+    m_contextMenuHandler = attachContextMenu(this);
+}
+
+wm::rillwork::ContextMenuHandler* MonitoredBubbleListControl::attachContextMenu(wm::rillwork::Control* bubble) {
+    auto* handler = new wm::rillwork::ContextMenuHandler(bubble);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), bubble,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), bubble,
+            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
+    bubble->setContextMenuHandler(handler);
+    return handler;
+}
+
+void MonitoredBubbleListControl::setData(const BubbleElement& row) {
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void MonitoredBubbleListControl::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "contextMenuShowing";
+}
+
+void MonitoredBubbleListControl::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type) {}
+
+}  // namespace pavui

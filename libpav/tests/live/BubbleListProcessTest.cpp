@@ -1,0 +1,253 @@
+// Bubble lists on two phones, A and B, contacts of each other, each with the whole UI services
+// bundle on its pipes: B's rows as the list view gets them (sections, item types, the indexes a new
+// text signals), A's state icons as the core reports sending, delivery and B's read mark, a
+// renamed sender's header, and "Resend" reaching A's core.
+#include "CoreLog.h"
+#include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
+#include "iface/ObservableListImplFunctorAdapter.h"
+#include "libpav/tests/AssetDir.h"
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/BubbleList.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/TextMessage.h"
+#include "pavui/messageStateIcon.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/testing/ListMirror.h"
+#include "platform/rillwork/testing/MirrorRow.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::Service;
+using wm::rillwork::testing::MirrorRow;
+
+// Each phone knows the other as its first user.
+const QString peer = "pavpim://user/id/1";
+
+struct PhoneUi {
+    explicit PhoneUi(CorePhone& phone) {
+        phone.useZeld();
+        services = AllServices::create();
+        conversations = services->pavServices()->conversationManager();
+        contacts = services->pavServices()->contactManager();
+        globals = services->pavServices()->globalsManager();
+        globals->profile();
+    }
+    ~PhoneUi() {
+        lists.clear();
+        services.reset();
+    }
+    bool loaded() const {
+        return !conversations->conversationsLoading() && !contacts->contactsLoading() &&
+               !globals->profile().uri().isEmpty();
+    }
+    BubbleList* open(const QString& chat) {
+        lists.emplace_back(new BubbleList(chat, services));
+        return lists.back().get();
+    }
+
+    QSharedPointer<AllServices> services;
+    QSharedPointer<pav::ConversationManager> conversations;
+    QSharedPointer<pav::ContactManager> contacts;
+    QSharedPointer<pav::GlobalsManager> globals;
+    std::vector<std::unique_ptr<BubbleList>> lists;
+};
+
+// What the list view shows: each row's item type and section.
+QStringList shown(wm::rillwork::ListView& list) {
+    QStringList out;
+    for (wm::rillwork::VisualNode* node : list.rows()) {
+        auto* row = qobject_cast<MirrorRow*>(node);
+        out << (row ? row->type() + " " + QString::number(BubbleElement::fromVariant(row->data()).section) : "?");
+    }
+    return out;
+}
+
+// The signals of a list view's model, as "added 3", "updated 2" …
+QStringList* recordSignals(wm::rillwork::DataModel* model, QObject* context) {
+    auto* lines = new QStringList;
+    QObject::connect(model, &wm::rillwork::DataModel::itemAdded, context,
+                     [lines](const QVariantList& p) { *lines << "added " + p.value(0).toString(); });
+    QObject::connect(model, &wm::rillwork::DataModel::itemUpdated, context,
+                     [lines](const QVariantList& p) { *lines << "updated " + p.value(0).toString(); });
+    QObject::connect(model, &wm::rillwork::DataModel::itemRemoved, context,
+                     [lines](const QVariantList& p) { *lines << "removed " + p.value(0).toString(); });
+    QObject::connect(model, &wm::rillwork::DataModel::itemsChanged, context, [lines] { *lines << "changed"; });
+    return lines;
+}
+
+TextMessage* bubbleAt(BubbleList& list, int i) { return qobject_cast<TextMessage*>(list.listView()->rowAt({i})); }
+
+QString stateIcon(BubbleList& list, int i) {
+    wm::rillwork::VisualNode* bubble = list.listView()->rowAt({i});
+    auto* icon = bubble ? bubble->findChild<wm::rillwork::ImageView*>("statusIcon") : nullptr;
+    return icon ? icon->imageSource().fileName() : QString();
+}
+
+class BubbleListProcessTest : public pav::test::TwoCorePhonesTest {
+protected:
+    BubbleListProcessTest() { m_timeoutMs = 120000; }
+    static void SetUpTestSuite() { LocaleManager::instance(); }
+
+
+    pav::test::AssetDir m_assets{"libpav/assets"};
+    std::unique_ptr<PhoneUi> m_uiA;
+    std::unique_ptr<PhoneUi> m_uiB;
+};
+
+TEST_F(BubbleListProcessTest, TextsFromAToB) {
+    QString chat;   // on A
+    QString chatB;  // on B
+    BubbleList* listA = nullptr;
+    BubbleList* mirroredB = nullptr;
+    BubbleList* drawnB = nullptr;
+    wm::rillwork::testing::ListMirror* mirror = nullptr;
+    QStringList iconsA;  // of A's first bubble, as they changed
+    QStringList toldA;   // the icons of the statuses A's list told of its first text
+    std::unique_ptr<iface::ObservableListImplFunctorAdapter> watchA;
+    std::unique_ptr<QStringList> signalsB;
+    QObject context;
+    QString senderName;  // of A on B
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script
+        .step(
+            "contacts through the server's contact lists",
+            [this] {
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea"));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al"));
+            },
+            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
+        .step(
+            "each phone's UI has its services",
+            [this] {
+                m_uiA = std::make_unique<PhoneUi>(m_a);
+                m_uiB = std::make_unique<PhoneUi>(m_b);
+            },
+            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
+        .step(
+            "A opens a chat with B",
+            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
+            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
+        .step(
+            "A's bubble list; A sends three texts",
+            [&] {
+                listA = m_uiA->open(chat);
+                QObject::connect(listA->listView()->dataModel(), &wm::rillwork::DataModel::itemUpdated, &context, [&] {
+                    const QString icon = stateIcon(*listA, 0);
+                    if (iconsA.isEmpty() || iconsA.last() != icon) iconsA << icon;
+                });
+                QObject::connect(listA->listView()->dataModel(), &wm::rillwork::DataModel::itemAdded, &context,
+                                 [&](const QVariantList& path) {
+                                     if (path.value(0).toInt() == 0) iconsA << stateIcon(*listA, 0);
+                                 });
+                const pav::ConversationManager::Messages messages = m_uiA->conversations->messages(chat);
+                const auto note = [&toldA, messages](int i) {
+                    if (i != 0) return;
+                    const QString icon = messageStateIcon(messages.at(0), true).fileName();
+                    if (toldA.isEmpty() || toldA.last() != icon) toldA << icon;
+                };
+                watchA = std::make_unique<iface::ObservableListImplFunctorAdapter>(
+                    messages.data(), note, note, [](int) {}, [](const iface::ObservableListBase::Mapper&) {});
+                for (const char* text : {"one", "<b>two</b>", "three"})
+                    m_uiA->conversations->sendTextMessage({chat}, text, false);
+            },
+            afterUiEvents([&] {
+                chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+                return !chatB.isEmpty() && m_uiB->conversations->messages(chatB).size() == 3 &&
+                       stateIcon(*listA, 2) == "delivered.png";
+            }))
+        .step(
+            "B's list shows one run: a text with header, then two without",
+            [&] {
+                EXPECT_EQ(iconsA, toldA);
+                EXPECT_EQ(iconsA.value(0), "sending.png");
+                EXPECT_EQ(iconsA.last(), "delivered.png");
+                mirroredB = m_uiB->open(chatB);
+                mirror = new wm::rillwork::testing::ListMirror;
+                mirroredB->listView()->setListItemProvider(mirror);
+                drawnB = m_uiB->open(chatB);
+            },
+            afterUiEvents([&] {
+                return shown(*mirroredB->listView()) ==
+                       QStringList({"TextIncoming 1", "TextNoHeader 2", "TextNoHeader 3"});
+            }))
+        .step(
+            "B's rows and bubbles; B reads the chat",
+            [&] {
+                EXPECT_EQ(wm::rillwork::testing::ListMirror::compare(*mirroredB->listView(),
+                                                                     *mirroredB->listView()->dataModel(),
+                                                                     mirroredB->listView()->listItemTypeMapper()),
+                          "");
+                const BubbleElement first = mirroredB->rows().at(0);
+                senderName = m_uiB->contacts->contact(first.message.senderUri()).name();
+                EXPECT_FALSE(senderName.isEmpty());
+                EXPECT_EQ(first.senderName, senderName);
+                EXPECT_EQ(first.flags & 5u, 1u) << "a one-to-one chat";
+                EXPECT_EQ(first.colorIndex, -1);
+                EXPECT_EQ(first.conversationUri, chatB);
+                EXPECT_EQ(mirroredB->rows().at(1).message.text(), "<b>two</b>");
+                ASSERT_NE(bubbleAt(*drawnB, 0), nullptr);
+                EXPECT_EQ(bubbleAt(*drawnB, 0)->root()->property("contactName").toString(), senderName);
+                EXPECT_TRUE(m_uiB->conversations->markRead(chatB));
+            },
+            afterUiEvents([&] { return stateIcon(*listA, 0) == "read.png" && stateIcon(*listA, 2) == "read.png"; }))
+        .step(
+            "A's first text showed each state once; B renames A",
+            [&] {
+                EXPECT_EQ(iconsA, toldA);
+                EXPECT_EQ(iconsA.last(), "read.png");
+                m_uiB->contacts->setNickname(peer, "Alfred");
+            },
+            afterUiEvents([&] {
+                return bubbleAt(*drawnB, 0) &&
+                       bubbleAt(*drawnB, 0)->root()->property("contactName").toString() == "Alfred";
+            }))
+        .step(
+            "the header was redrawn; A sends a fourth text",
+            [&] {
+                EXPECT_EQ(mirroredB->rows().at(0).senderName, "Alfred");
+                signalsB.reset(recordSignals(mirroredB->listView()->dataModel(), &context));
+                m_uiA->conversations->sendTextMessage({chat}, "four", false);
+            },
+            afterUiEvents([&] { return m_uiB->conversations->messages(chatB).size() == 4; }))
+        .step(
+            "B's list got one row and redrew the former last only",
+            [&] {
+                EXPECT_EQ(*signalsB, QStringList({"added 3", "updated 2"}));
+                EXPECT_EQ(shown(*mirroredB->listView()),
+                          QStringList({"TextIncoming 1", "TextNoHeader 2", "TextNoHeader 2", "TextNoHeader 3"}));
+                // A failed copy of A's first text: its bubble offers "Resend".
+                BubbleElement failed = listA->rows().at(0);
+                failed.message.editFields().status = pav::MessageStatus::Failed;
+                TextMessage* bubble = bubbleAt(*listA, 0);
+                ASSERT_NE(bubble, nullptr);
+                bubble->setData(failed);
+                bubble->findChild<wm::rillwork::ContextMenuHandler*>()->showMenu();
+                auto* resend = bubble->findChild<wm::rillwork::AbstractActionItem*>("resendMessageAction");
+                ASSERT_NE(resend, nullptr);
+                resend->trigger();
+            },
+            [&] { return pav::test::requestsLogged(m_a.log(), "resendTextMessage") == 1; });
+    EXPECT_EQ(run(script), "");
+    EXPECT_TRUE(m_log.has("resendMessageClicked"));
+}
+
+}  // namespace
+}  // namespace pavui
