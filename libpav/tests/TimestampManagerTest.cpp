@@ -251,7 +251,8 @@ TEST(TimerTest, StartsWithItsIntervalAndRepeatsWhenAsked) {
     waited.restart();
     while (completed < 3 && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_EQ(completed, 3);
+    // One pass of the event loop may deliver several timeouts of a 1 ms timer.
+    EXPECT_GE(completed, 3);
     EXPECT_TRUE(timer.isActive());
 }
 
