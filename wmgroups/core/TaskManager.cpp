@@ -237,6 +237,14 @@ bool TaskManager::listGroupTaskItems(data::GroupTaskList const& list, std::vecto
 
 bool TaskManager::listGroupTaskItemsByName(std::uint32_t groupId, std::string const& name,
                                            std::vector<data::GroupTaskItem>& out) {
+    database::DatabaseManager& database = m_core.getDatabaseManager();
+    // A list of one of our groups that has not reached us yet (its creation is still on its way
+    // from the member who started it) has no items so far; they follow as they arrive.
+    if (database.getGroup(groupId) && !database.tableExists(groupId, listsTable(name))) {
+        ORV_LOG(6) << st_tag << "::listGroupTaskItemsByName: no list " << name << " in group " << groupId
+                   << " yet; no items";
+        return true;
+    }
     ListPtr const list = getGroupTaskList(groupId, name);
     return list && listGroupTaskItems(*list, out);
 }

@@ -295,6 +295,34 @@ TEST_F(TaskManagerTest, ListsItemsAndCommentsReplicateAndBothDatabasesEndEqual) 
     EXPECT_EQ(uriA("Home"), body(a.uiMessages("listAll", "groupListItem").at(0), "listAll").get("id").asString());
 }
 
+// The UI may ask for the items of a list whose creation has not reached this phone yet: it gets an
+// empty list at once, and the items as they arrive. Outside the phone's groups it gets no answer.
+TEST_F(TaskManagerTest, ItemsOfAListNotHereYetAreEmptyUntilTheListArrives) {
+    joinedGroup();
+    a.request(R"({"groupListStartNew":{"groupUri":")" + data::Group::makeUri(m_groupA) + R"(","name":"Shop"}})");
+    a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") + R"(","itemName":"Milk"}})");
+    ASSERT_FALSE(b.m_database->tableExists(m_groupB, "Lists:Shop"));
+    b.m_ui.clear();
+    b.request(R"({"requestListAll":{"type":"groupListItem","id":")" + uriB("Shop") + R"("}})");
+    EXPECT_EQ((std::vector<std::string>{"listAll groupListItem", "listChunk groupListItem"}), uiOrder(b));
+    ASSERT_EQ(1u, b.uiMessages("listAll", "groupListItem").size());
+    EXPECT_EQ(uriB("Shop"), body(b.uiMessages("listAll", "groupListItem")[0], "listAll").get("id").asString());
+    ASSERT_EQ(1u, b.uiMessages("listChunk", "groupListItem").size());
+    auto const& chunk = body(b.uiMessages("listChunk", "groupListItem")[0], "listChunk");
+    EXPECT_TRUE(chunk.get("elements").asArray().empty());
+    EXPECT_TRUE(chunk.get("last").asScalar().asBool());
+
+    settle();
+    auto const added = b.uiMessages("listAdd", "groupListItem");
+    ASSERT_EQ(1u, added.size());
+    EXPECT_EQ(uriB("Shop"), body(added[0], "listAdd").get("id").asString());
+    EXPECT_EQ("Milk", body(added[0], "listAdd").get("elements").asArray()[0].asObject().get("itemName").asString());
+
+    b.m_ui.clear();
+    b.request(R"({"requestListAll":{"type":"groupListItem","id":")" + GroupTaskList::makeUri(999, "Shop") + R"("}})");
+    EXPECT_TRUE(b.m_ui.empty());
+}
+
 TEST_F(TaskManagerTest, FailingStepsLogAndChangeNothing) {
     joinedGroup();
     std::string const groupUri = data::Group::makeUri(m_groupA);
