@@ -63,6 +63,9 @@ private:
     }
 
     void fullEvaluation() {
+        // What was read stays alive until read again: a value held by nothing else (a lookup's
+        // answer) would otherwise go and be asked for anew.
+        const ReadSet previous = m_dependencies;
         dropDependencies();
         const QSharedPointer<ReadSet> read = ObservableTracker::track([this] {
             ObservableListImpl<T>* source = m_source.data();
