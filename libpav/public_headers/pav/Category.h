@@ -9,6 +9,8 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
+#include <cstddef>
+
 namespace pav {
 
 class Category {
@@ -38,6 +40,8 @@ private:
 void fromJson(Category& record, const iface::JsonReaderAttribute& element);
 void toJson(const Category& record, const QSharedPointer<JsonWriter>& object);
 inline int recordKey(const Category& record) { return record.id(); }
+// The id: categories that differ only in name share a bucket.
+inline std::size_t hash_value(const Category& record) { return std::size_t(record.id()); }
 
 }  // namespace pav
 
