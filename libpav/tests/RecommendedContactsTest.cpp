@@ -120,7 +120,7 @@ TEST(RecommendedContacts, TheChainFollowsTheAnswersWithoutARebuild) {
     Answers answers;
     // Different only in case or accents; the collation interleaves them.
     const QString emile = QString::fromUtf8("\xc3\x89mile");
-    for (const QString& pin : {"a1", "b2", "c3", "d4"}) answers.lookups->set(pin, 1);
+    for (const char* pin : {"a1", "b2", "c3", "d4"}) answers.lookups->set(pin, 1);
     auto source = iface::WritableList<Contact>::create(
         {device(1, "zoe", "a1"), device(2, "Eve", "b2"), device(3, emile, "c3"), device(4, "emma", "d4")});
     const DeviceContacts shown = recommendedContacts(source, answers.facts());
@@ -214,6 +214,35 @@ TEST_F(RecommendedListTest, ALoadThatOutlivesItsListIsDropped) {
     }
     settle();
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(RecommendedListTest, ANewerLoadReplacesOneStillRunning) {
+    const RecommendedList::Handle list = RecommendedList::create();
+    int changes = 0;
+    QObject::connect(list.data(), &iface::ObservableListBase::itemsChanged, [&changes] { ++changes; });
+    ContactService::addContact(device(0, "Zed Zane", "2100000e"));
+    settle();
+    EXPECT_EQ(names(list), QStringList({"Alice Archer", "Bob Baker", "Zed Zane"}));
+    EXPECT_EQ(changes, 1);
+}
+
+// The segment as the page composes it: no rows until the load, then the count of shown contacts.
+TEST_F(RecommendedListTest, TheCountFollowsTheShownContactsOnceLoaded) {
+    Answers answers;
+    answers.lookups->set("2100000A", 1);
+    answers.lookups->set("2100000B", 2);
+    const RecommendedList::Handle source = RecommendedList::create();
+    const DeviceContacts shown = recommendedContacts(source, answers.facts());
+    EXPECT_EQ(shown->className(), "RecommendedList -> SortedList -> FilteredList");
+    int count = source.size();
+    pavtest::MirroredList view(recommendedContactsModel(shown, [&count](int n) { count = n; }));
+    EXPECT_EQ(count, 0);
+    settle();
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(view.list().dataModel()->data({0}).value<Contact>().displayName(), "Alice Archer");
+    answers.lookups->set("2100000B", 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(view.compare(), QString());
 }
 
 }  // namespace
