@@ -63,8 +63,8 @@ private:
     }
 
     void fullEvaluation() {
-        // What was read stays alive until read again: a value held by nothing else (a lookup's
-        // answer) would otherwise go and be asked for anew.
+        // Held until read again: an input made on first read and kept only by its readers would
+        // otherwise be let go and made afresh, losing what it had loaded.
         const ReadSet previous = m_dependencies;
         dropDependencies();
         const QSharedPointer<ReadSet> read = ObservableTracker::track([this] {

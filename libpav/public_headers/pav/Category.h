@@ -40,7 +40,7 @@ private:
 void fromJson(Category& record, const iface::JsonReaderAttribute& element);
 void toJson(const Category& record, const QSharedPointer<JsonWriter>& object);
 inline int recordKey(const Category& record) { return record.id(); }
-// The id: categories that differ only in name share a bucket.
+// By the id, so that equal categories hash alike.
 inline std::size_t hash_value(const Category& record) { return std::size_t(record.id()); }
 
 }  // namespace pav
