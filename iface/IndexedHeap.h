@@ -1,4 +1,5 @@
-// Binary min-heap of 64-bit keys whose entries keep stable ids while they are in the heap.
+// Binary min-heap of 64-bit keys (stamps) whose entries keep stable ids (slots) while they are in
+// the heap.
 #ifndef IFACE_INDEXEDHEAP_H
 #define IFACE_INDEXEDHEAP_H
 
@@ -21,6 +22,7 @@ public:
     int size() const { return static_cast<int>(m_heap.size()); }
     bool contains(int id) const;
     long long key(int id) const { return m_keys[id]; }
+    long long stamp(int slot) const { return key(slot); }
 
 private:
     void moveUp(int slot);

@@ -1,11 +1,14 @@
 #include "iface/IndexedHeap.h"
+#include "iface/LruIndex.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace iface {
 namespace {
@@ -70,6 +73,81 @@ TEST(IndexedHeap, EdgeCases) {
     heap.remove(b);
     EXPECT_EQ(heap.size(), 0);
     EXPECT_EQ(heap.insert(1), 0);  // an emptied heap starts its ids afresh
+}
+
+// Pops every slot, smallest stamp first.
+std::vector<long long> drain(IndexedHeap& heap) {
+    std::vector<long long> out;
+    while (heap.size() > 0) out.push_back(heap.stamp(heap.popMin()));
+    return out;
+}
+
+TEST(IndexedHeap, MovedEntrySmallerThanItsNewParentRises) {
+    IndexedHeap heap;
+    int slots[7];
+    const long long stamps[] = {1, 10, 2, 11, 12, 3, 4};
+    for (int i = 0; i < 7; ++i) slots[i] = heap.insert(stamps[i]);
+    // Stamp 4 moves from the other subtree under the parent holding 10.
+    heap.remove(slots[3]);
+    EXPECT_EQ(heap.stamp(heap.top()), 1);
+    EXPECT_EQ(drain(heap), (std::vector<long long>{1, 2, 3, 4, 10, 12}));
+}
+
+TEST(IndexedHeap, FreedSlotIsReusedLastInFirstOut) {
+    IndexedHeap heap;
+    const int a = heap.insert(1);
+    const int b = heap.insert(2);
+    const int c = heap.insert(3);
+    heap.remove(c);  // last in heap order
+    EXPECT_EQ(heap.insert(0), c);
+    EXPECT_EQ(heap.top(), c);
+    heap.remove(a);
+    heap.remove(b);
+    EXPECT_EQ(heap.insert(5), b);
+    EXPECT_EQ(heap.insert(6), a);
+    EXPECT_EQ(heap.insert(7), 3);
+}
+
+TEST(IndexedHeap, SlotsOutsideTheHeapAreIgnored) {
+    IndexedHeap heap;
+    const int a = heap.insert(4);
+    const int b = heap.insert(8);
+    heap.remove(a);
+    for (int slot : {a, -1, 2, 1000}) {
+        heap.update(slot, 0);
+        heap.updateKey(slot, 0);
+        heap.remove(slot);
+    }
+    EXPECT_EQ(heap.size(), 1);
+    EXPECT_EQ(heap.top(), b);
+    EXPECT_EQ(heap.stamp(b), 8);
+}
+
+TEST(IndexedHeap, RemovingTheOnlySlotStartsAfresh) {
+    IndexedHeap heap;
+    for (int i = 0; i < 3; ++i) heap.insert(i);
+    heap.remove(1);
+    heap.remove(0);
+    heap.remove(2);
+    EXPECT_EQ(heap.size(), 0);
+    EXPECT_FALSE(heap.contains(1));
+    EXPECT_EQ(heap.insert(9), 0);
+    EXPECT_EQ(heap.top(), 0);
+}
+
+TEST(IndexedHeap, UseCounterOfAnLruIndexRestartsAfterAClear) {
+    LruIndex<int, int, boost::hash<int>, std::equal_to<int>> index(2);
+    index.insert(1, 10);
+    index.insert(2, 20);
+    index.touch(*index.find(1));
+    index.insert(3, 30);  // evicts 2, the least recently used
+    EXPECT_EQ(index.find(2), nullptr);
+    ASSERT_NE(index.find(1), nullptr);
+    EXPECT_EQ(index.clock(), 4);
+    index.clear();
+    index.insert(7, 70);
+    EXPECT_EQ(index.clock(), 1);
+    EXPECT_EQ(index.size(), 1);
 }
 
 }  // namespace

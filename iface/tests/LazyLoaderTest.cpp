@@ -1,7 +1,9 @@
 #include "support.h"
 
+#include "iface/FilteredList.h"
 #include "iface/LazyLoader.h"
 #include "iface/ObserverFunctorAdapter.h"
+#include "iface/WritableList.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,22 @@ TEST(LazyLoader, HoldsValuesWeakly) {
     EXPECT_TRUE(f.loader->keys().isEmpty());
     turnLoop();
     EXPECT_TRUE(f.requests.isEmpty());  // nobody wants it any more
+}
+
+// Only the filter holds the value it read: its answer must survive the re-evaluation it causes.
+TEST(LazyLoader, AFilterKeepsTheLookupItReadAcrossItsReevaluation) {
+    Fixture f;
+    const auto keys = WritableList<QString>::create({"a"});
+    const auto loader = f.loader;
+    const auto notFound =
+        filter<QString>(keys, [loader](const QString& key) { return loader->get(key)->state() == Value::NotFound; });
+    EXPECT_EQ(notFound.size(), 0);
+    turnLoop();
+    ASSERT_EQ(f.requests.size(), 1);
+    f.loader->settle();
+    EXPECT_EQ(notFound.size(), 1);
+    turnLoop();
+    EXPECT_EQ(f.requests.size(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "pav/PendingContactStatus.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -67,5 +68,7 @@ void toJson(const PendingContact& record, const QSharedPointer<JsonWriter>& obje
 inline QString recordKey(const PendingContact& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::PendingContact)
 
 #endif

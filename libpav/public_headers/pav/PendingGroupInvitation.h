@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -74,5 +75,7 @@ inline void toJson(const PendingGroupInvitation& record, const QSharedPointer<Js
 inline QString recordKey(const PendingGroupInvitation& record) { return record.invitationId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::PendingGroupInvitation)
 
 #endif

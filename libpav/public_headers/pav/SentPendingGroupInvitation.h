@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -61,5 +62,7 @@ inline void toJson(const SentPendingGroupInvitation& record, const QSharedPointe
 inline QString recordKey(const SentPendingGroupInvitation& record) { return record.invitationId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::SentPendingGroupInvitation)
 
 #endif

@@ -7,6 +7,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -48,5 +49,7 @@ void toJson(const TpaDownloadInvitation& record, const QSharedPointer<JsonWriter
 inline QString recordKey(const TpaDownloadInvitation& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::TpaDownloadInvitation)
 
 #endif

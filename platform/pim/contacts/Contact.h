@@ -56,6 +56,12 @@ public:
     void setSourceAccountIds(QList<int> const& ids) { m_accounts = ids; }
     void addAttribute(ContactAttribute const& attribute) { m_attributes.append(attribute); }
 
+    bool operator==(Contact const& o) const {
+        return m_id == o.m_id && m_displayName == o.m_displayName && m_company == o.m_company && m_photo == o.m_photo &&
+               m_accounts == o.m_accounts && m_attributes == o.m_attributes;
+    }
+    bool operator!=(Contact const& o) const { return !(*this == o); }
+
 private:
     int m_id = 0;
     QString m_displayName;
