@@ -1,0 +1,238 @@
+// The picture transfer bubbles over the whole services bundle, their records fed as the core's
+// "picture" list by a scripted PPS daemon: the states of the three bubbles, the requests of their
+// buttons and actions, the temporary picture, saving and the viewer.
+#include "AssetDir.h"
+#include "iface/tests/support.h"
+#include "jsonapi/tests/ScriptedDaemon.h"
+#include "libpav/tests/TemporaryHome.h"
+#include "pav/FileSystemManager.h"
+#include "pav/MessageType.h"
+#include "pav/PAVServices.h"
+#include "pav/PPSManager.h"
+#include "pavui/AllServices.h"
+#include "pavui/InboundPictureTransferMessage.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/MessageListItemManager.h"
+#include "pavui/OutboundHighQualityPictureTransferMessage.h"
+#include "pavui/OutboundPictureTransferMessage.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/system/InvokeManager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using pav::MessageType;
+using wm::rillwork::Label;
+using wm::system::InvokeManager;
+
+BubbleElement row(MessageType::Type type, bool incoming, const QString& id = "p1", int color = 2) {
+    pav::Message m = pav::Message::create("12", incoming, pav::MessageStatus::Sent, "pavpim://user/id/b", type,
+                                          1781092800);
+    m.editFields().conv = "c1";
+    m.editFields().payload = id;
+    BubbleElement r;
+    r.message = m;
+    r.section = MessageSection::Full;
+    r.flags = 1;
+    r.colorIndex = color;
+    r.senderName = "Bea";
+    return r;
+}
+
+template <class T = QObject>
+T* child(QObject* bubble, const char* name) {
+    return bubble->findChild<T*>(QLatin1String(name));
+}
+
+QString text(QObject* bubble, const char* name) { return child<Label>(bubble, name)->text(); }
+bool shown(QObject* bubble, const char* name) { return child<wm::rillwork::VisualNode>(bubble, name)->isVisible(); }
+QString thumbnail(QObject* bubble) {
+    return child<wm::rillwork::ImageView>(bubble, "pictureThumbnail")->image().source().toString();
+}
+void tap(QObject* bubble) { child<wm::rillwork::ImageView>(bubble, "pictureThumbnail")->findChild<wm::rillwork::TapHandler*>()->tap(); }
+void click(QObject* bubble, const char* name) { child<wm::rillwork::Button>(bubble, name)->click(); }
+
+class PictureBubblesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LocaleManager::instance(); }
+    void SetUp() override {
+        InvokeManager::reset();
+        m_previousShared = pav::FileSystemManager::sharedRoot();
+        pav::FileSystemManager::setSharedRoot(m_shared.path());
+        m_services = AllServices::create();
+        m_core = m_daemon.connection(1);
+        ASSERT_GE(m_core, 0);
+        writeFile(small(), "small picture");
+        writeFile(large(), "the large picture");
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_services.reset();
+        iface::testing::turnLoop();
+        pav::FileSystemManager::setSharedRoot(m_previousShared);
+    }
+    static void writeFile(const QString& path, const QByteArray& data) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    QString small() const { return QDir(m_files.path()).filePath("small.jpg"); }
+    QString large() const { return QDir(m_files.path()).filePath("large.jpg"); }
+
+    // The record as the core lists it: an idle, successful small picture unless fields say otherwise.
+    QJsonObject picture(const QJsonObject& fields) const {
+        QJsonObject p{{"id", "p1"},
+                      {"status", "Idle"},
+                      {"mostRecentError", ""},
+                      {"suggestedFilename", "a/b.jpg"},
+                      {"description", ""},
+                      {"success", true},
+                      {"totalSize", 2048},
+                      {"currentSize", 1024},
+                      {"successfulSize", 3072},
+                      {"largestPicturePath", small()},
+                      {"smallestPicturePath", small()},
+                      {"higherQualityAvailable", true},
+                      {"higherQualityRequestReceived", false},
+                      {"contentType", "image/jpeg"}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) p[it.key()] = it.value();
+        return p;
+    }
+    void deliver(const QString& json) {
+        ASSERT_TRUE(m_daemon.write(m_core, "@pav\nmsg::pav\ndat:json:" + json.toStdString() + "\n"));
+    }
+    // Shows the record in the bubble: the first time the list itself, then a change of it.
+    template <class Bubble>
+    void show(Bubble& bubble, const QJsonObject& fields) {
+        const QJsonObject p = picture(fields);
+        const QString element = QString::fromUtf8(QJsonDocument(p).toJson(QJsonDocument::Compact));
+        if (!m_listed) {
+            deliver(R"({"listAll":{"type":"picture"}})");
+            deliver(R"({"listChunk":{"type":"picture","elements":[)" + element + R"(],"last":true}})");
+            m_listed = true;
+        } else {
+            deliver(R"({"listChange":{"type":"picture","elements":[)" + element + "]}}");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const pav::PictureTransfer shown = bubble.picture();
+            return shown.id() == "p1" && shown.status() == p["status"].toString() &&
+                   shown.success() == p["success"].toBool() &&
+                   shown.mostRecentError() == p["mostRecentError"].toString() &&
+                   shown.smallestPicturePath() == p["smallestPicturePath"].toString() &&
+                   shown.largestPicturePath() == p["largestPicturePath"].toString() &&
+                   shown.higherQualityRequestReceived() == p["higherQualityRequestReceived"].toBool() &&
+                   shown.higherQualityAvailable() == p["higherQualityAvailable"].toBool();
+        }, 5000));
+    }
+    // What the UI wrote to the core since the last call, without list requests.
+    QStringList sentToCore() {
+        iface::testing::turnLoop();
+        m_services->pavServices()->pavPipe()->write(R"({"testMarker":null})");
+        QStringList sent;
+        for (std::string frame = m_daemon.read(m_core); !frame.empty(); frame = m_daemon.read(m_core)) {
+            const QString line = QString::fromStdString(frame);
+            if (line.contains("testMarker")) return sent;
+            if (!line.contains("requestList")) sent << line.section("json:", 1).trimmed();
+        }
+        ADD_FAILURE() << "the marker never came";
+        return sent;
+    }
+
+    pav::test::TemporaryHome m_home;
+    pav::test::ScriptedDaemon m_daemon;
+    const pav::test::AssetDir m_assets{"libpav/assets"};
+    QTemporaryDir m_shared;
+    QTemporaryDir m_files;
+    QString m_previousShared;
+    QSharedPointer<AllServices> m_services;
+    int m_core = -1;
+    bool m_listed = false;
+};
+
+TEST_F(PictureBubblesTest, TheItemManagerMakesTheBubbleOfTypeAndDirection) {
+    MessageListItemManager manager{m_services};
+    struct Case {
+        const char* type;
+        const char* className;
+    } const cases[] = {
+        {"PictureTransferIncoming", "pavui::InboundPictureTransferMessage"},
+        {"PictureTransferOutgoing", "pavui::OutboundPictureTransferMessage"},
+        {"HighQualityPictureReqIncoming", "pavui::OutboundHighQualityPictureTransferMessage"},
+        {"HighQualityPictureReqOutgoing", "pavui::OutboundHighQualityPictureTransferMessage"},
+    };
+    wm::rillwork::ListView list;
+    for (const Case& c : cases) {
+        std::unique_ptr<wm::rillwork::VisualNode> item(manager.createItem(&list, c.type));
+        ASSERT_NE(item, nullptr) << c.type;
+        EXPECT_STREQ(item->metaObject()->className(), c.className) << c.type;
+        EXPECT_NE(child<wm::rillwork::ImageView>(item.get(), "pictureThumbnail"), nullptr) << c.type;
+    }
+}
+
+TEST_F(PictureBubblesTest, InboundStatesByStatusSuccessAndError) {
+    struct Case {
+        const char* name;
+        QJsonObject fields;
+        bool ratioShown, progressShown, pairShown, cancelShown;
+        QString ratio, status;
+        bool placeholderShown, menu;
+    };
+    const QString smallSize = "13 bytes";  // "small picture"
+    const QString largeSize = "17 bytes";  // "the large picture"
+    const Case cases[] = {
+        {"offered", {{"status", "RequestSend"}, {"success", false}}, false, false, true, false, "", "Picture transfer is pending", true, false},
+        {"receiving", {{"status", "Progressing"}, {"success", false}}, true, true, false, false, "1,024 bytes/2.00 KB", "Receiving picture", true, false},
+        {"received small", {{"status", "Idle"}}, true, false, false, false, smallSize, "", false, true},
+        {"higher quality denied", {{"mostRecentError", "RemoteCancel"}}, true, false, false, false, smallSize, "Request of higher quality picture has been denied", false, true},
+        {"small, other error", {{"mostRecentError", "Timeout"}}, true, false, false, false, smallSize, "Picture transfer encountered an error", false, true},
+        {"higher quality asked", {{"status", "RequestHigherQuality"}}, true, false, false, true, smallSize, "Higher quality picture has been requested", false, false},
+        {"receiving higher quality", {{"status", "Progressing"}}, true, true, false, true, "1,024 bytes/2.00 KB", "Receiving higher quality picture", false, false},
+        {"higher quality here", {{"largestPicturePath", large()}}, true, false, false, false, largeSize, "Higher quality picture has been received", false, true},
+        {"offer declined", {{"success", false}, {"mostRecentError", "Declined"}}, true, false, false, false, smallSize, "Request has been denied", true, false},
+        {"failed", {{"success", false}, {"mostRecentError", "Timeout"}}, true, false, false, false, smallSize, "Picture transfer encountered an error", true, false},
+    };
+    InboundPictureTransferMessage bubble(m_services);
+    bubble.setData(row(MessageType::PictureTransfer, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(bubble, c.fields);
+        EXPECT_EQ(shown(&bubble, "pictureTransferRatio"), c.ratioShown);
+        EXPECT_TRUE(shown(&bubble, "pictureTransferStatusMessage"));
+        EXPECT_EQ(shown(&bubble, "pictureTransferProgressIndicator"), c.progressShown);
+        EXPECT_EQ(shown(&bubble, "acceptDeclineContainer"), c.pairShown);
+        EXPECT_EQ(shown(&bubble, "cancelButton"), c.cancelShown);
+        if (c.ratioShown) EXPECT_EQ(text(&bubble, "pictureTransferRatio"), c.ratio);
+        EXPECT_EQ(text(&bubble, "pictureTransferStatusMessage"), c.status);
+        EXPECT_EQ(thumbnail(&bubble).endsWith("images/file/pic_160x160.png"), c.placeholderShown)
+            << thumbnail(&bubble).toStdString();
+        if (!c.placeholderShown) EXPECT_EQ(thumbnail(&bubble), QUrl::fromLocalFile(small()).toString());
+        auto* thumb = child<wm::rillwork::ImageView>(&bubble, "pictureThumbnail");
+        EXPECT_EQ(thumb->actionSetCount(), c.menu ? 1 : 0);
+        EXPECT_EQ(text(&bubble, "pictureName"), "a/b.jpg");
+        EXPECT_EQ(text(&bubble, "contact"), "Bea");
+    }
+}
+
+}  // namespace
+}  // namespace pavui
