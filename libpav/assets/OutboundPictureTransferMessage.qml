@@ -35,6 +35,7 @@ Container {
         }
         ProgressIndicator {
             objectName: "pictureTransferProgressIndicator"
+            visible: false
         }
         Label {
             objectName: "pictureTransferStatusMessage"
@@ -42,6 +43,7 @@ Container {
         }
         Container {
             objectName: "acceptDeclineContainer"
+            visible: false
             Button {
                 objectName: "acceptButton"
             }
@@ -51,6 +53,7 @@ Container {
         }
         Button {
             objectName: "cancelButton"
+            visible: false
         }
     }
 }

@@ -234,5 +234,101 @@ TEST_F(PictureBubblesTest, InboundStatesByStatusSuccessAndError) {
     }
 }
 
+TEST_F(PictureBubblesTest, OutboundAndHighQualityStates) {
+    struct Case {
+        const char* name;
+        QJsonObject fields;
+        QString outboundStatus, outboundRatio;
+        QString requestStatus, requestRatio;
+        bool pairShown, cancelShown;
+    };
+    const QString sent = "3.00 KB";
+    // Until a request for the higher-quality picture arrives the request bubble shows no state.
+    const Case cases[] = {
+        {"sent", {}, "Picture sent", sent, "", "", false, false},
+        {"offer denied", {{"mostRecentError", "Declined"}}, "Request has been denied", sent, "", "", false, false},
+        {"failed", {{"success", false}, {"mostRecentError", "Timeout"}}, "Picture transfer encountered an error", "", "", "", false, false},
+        {"higher quality asked", {{"status", "RequestHigherQuality"}, {"higherQualityRequestReceived", true}}, "Picture sent", sent, "Higher quality picture has been requested", "", true, false},
+        {"sending higher quality", {{"status", "Progressing"}, {"higherQualityRequestReceived", true}}, "Picture sent", sent, "Sending higher quality picture", "1,024 bytes/2.00 KB", false, true},
+        {"higher quality sent", {{"higherQualityRequestReceived", true}}, "Picture sent", sent, "Higher quality picture has been sent", sent, false, false},
+        {"higher quality denied", {{"higherQualityRequestReceived", true}, {"mostRecentError", "LocalCancel"}}, "Picture sent", sent, "Request of higher quality picture has been denied", sent, false, false},
+        {"higher quality timed out", {{"higherQualityRequestReceived", true}, {"mostRecentError", "Timeout"}}, "Picture sent", sent, "Picture transfer has timed out", "", false, false},
+        {"higher quality failed", {{"higherQualityRequestReceived", true}, {"mostRecentError", "Refused"}}, "Picture sent", sent, "Picture transfer encountered an error", "", false, false},
+    };
+    OutboundPictureTransferMessage outbound(m_services);
+    outbound.setData(row(MessageType::PictureTransfer, false));
+    OutboundHighQualityPictureTransferMessage request(m_services);
+    request.setData(row(MessageType::HighQualityPictureReq, false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(outbound, c.fields);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return request.picture() == outbound.picture(); }, 5000));
+        EXPECT_EQ(text(&outbound, "pictureTransferStatusMessage"), c.outboundStatus);
+        EXPECT_EQ(text(&outbound, "pictureTransferRatio"), c.outboundRatio);
+        EXPECT_EQ(text(&request, "pictureTransferStatusMessage"), c.requestStatus);
+        EXPECT_EQ(text(&request, "pictureTransferRatio"), c.requestRatio);
+        EXPECT_EQ(shown(&request, "acceptDeclineContainer"), c.pairShown);
+        EXPECT_EQ(shown(&request, "cancelButton"), c.cancelShown);
+        EXPECT_EQ(thumbnail(&outbound), QUrl::fromLocalFile(small()).toString());
+        EXPECT_EQ(text(&request, "pictureName"), "a/b.jpg");
+    }
+}
+
+TEST_F(PictureBubblesTest, ButtonsAndActionsSendTheirRequestsForTheMessagesPicture) {
+    InboundPictureTransferMessage inbound(m_services);
+    inbound.setData(row(MessageType::PictureTransfer, true));
+    show(inbound, {{"status", "RequestSend"}, {"success", false}});
+    click(&inbound, "acceptButton");
+    click(&inbound, "declineButton");
+    EXPECT_EQ(sentToCore(), QStringList({R"({"pictureAcceptSend":{"id":"p1"}})", R"({"pictureCancel":{"id":"p1"}})"}));
+    click(&inbound, "cancelButton");
+    EXPECT_EQ(sentToCore(), QStringList()) << "cancel is not connected while offered";
+
+    show(inbound, {{"status", "Progressing"}});
+    click(&inbound, "acceptButton");
+    click(&inbound, "cancelButton");
+    EXPECT_EQ(sentToCore(), QStringList({R"({"pictureCancel":{"id":"p1"}})"}));
+
+    show(inbound, {});
+    auto* thumb = child<wm::rillwork::ImageView>(&inbound, "pictureThumbnail");
+    ASSERT_EQ(thumb->actionSetCount(), 1);
+    wm::rillwork::ActionSet* set = thumb->actionSetAt(0);
+    QStringList titles;
+    for (int i = 0; i < set->count(); ++i) titles << set->at(i)->title();
+    EXPECT_EQ(titles, QStringList({"Save Picture", "Set As PAV Display Picture", "Request High Quality", "Share"}));
+    EXPECT_EQ(set->title(), "a/b.jpg");
+    set->at(2)->trigger();
+    EXPECT_EQ(sentToCore(), QStringList({R"({"pictureRequestHigherQuality":{"id":"p1"}})"}));
+    show(inbound, {{"higherQualityAvailable", false}});
+    titles.clear();
+    for (int i = 0; i < set->count(); ++i) titles << set->at(i)->title();
+    EXPECT_EQ(titles, QStringList({"Save Picture", "Set As PAV Display Picture", "Share"}));
+
+    OutboundHighQualityPictureTransferMessage request(m_services);
+    request.setData(row(MessageType::HighQualityPictureReq, true));
+    show(request, {{"status", "RequestHigherQuality"}, {"higherQualityRequestReceived", true}});
+    EXPECT_EQ(child<wm::rillwork::Button>(&request, "acceptButton")->text(), "Allow");
+    click(&request, "acceptButton");
+    click(&request, "declineButton");
+    EXPECT_EQ(sentToCore(),
+              QStringList({R"({"pictureAcceptHigherQuality":{"id":"p1"}})", R"({"pictureCancel":{"id":"p1"}})"}));
+    show(request, {{"status", "Progressing"}, {"higherQualityRequestReceived", true}});
+    click(&request, "acceptButton");
+    click(&request, "cancelButton");
+    EXPECT_EQ(sentToCore(), QStringList({R"({"pictureCancel":{"id":"p1"}})"}));
+}
+
+TEST_F(PictureBubblesTest, AnEqualRowDoesNotRedraw) {
+    InboundPictureTransferMessage bubble(m_services);
+    const BubbleElement first = row(MessageType::PictureTransfer, true);
+    bubble.setData(first);
+    show(bubble, {});
+    child<Label>(&bubble, "contact")->setText("drawn by hand");
+    bubble.setData(first);
+    EXPECT_EQ(text(&bubble, "contact"), "drawn by hand");
+    bubble.setData(row(MessageType::PictureTransfer, true, "p1", 3));
+    EXPECT_EQ(text(&bubble, "contact"), "Bea") << "another colour is another row";
+}
+
 }  // namespace
 }  // namespace pavui
