@@ -47,8 +47,8 @@ using wm::rillwork::Label;
 using wm::system::InvokeManager;
 
 BubbleElement row(MessageType::Type type, bool incoming, const QString& id = "p1", int color = 2) {
-    pav::Message m = pav::Message::create("12", incoming, pav::MessageStatus::Sent, "pavpim://user/id/b", type,
-                                          1781092800);
+    pav::Message m =
+        pav::Message::create("12", incoming, pav::MessageStatus::Sent, "pavpim://user/id/b", type, 1781092800);
     m.editFields().conv = "c1";
     m.editFields().payload = id;
     BubbleElement r;
@@ -70,7 +70,9 @@ bool shown(QObject* bubble, const char* name) { return child<wm::rillwork::Visua
 QString thumbnail(QObject* bubble) {
     return child<wm::rillwork::ImageView>(bubble, "pictureThumbnail")->image().source().toString();
 }
-void tap(QObject* bubble) { child<wm::rillwork::ImageView>(bubble, "pictureThumbnail")->findChild<wm::rillwork::TapHandler*>()->tap(); }
+void tap(QObject* bubble) {
+    child<wm::rillwork::ImageView>(bubble, "pictureThumbnail")->findChild<wm::rillwork::TapHandler*>()->tap();
+}
 void click(QObject* bubble, const char* name) { child<wm::rillwork::Button>(bubble, name)->click(); }
 
 class PictureBubblesTest : public ::testing::Test {
@@ -134,16 +136,18 @@ protected:
         } else {
             deliver(R"({"listChange":{"type":"picture","elements":[)" + element + "]}}");
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const pav::PictureTransfer shown = bubble.picture();
-            return shown.id() == "p1" && shown.status() == p["status"].toString() &&
-                   shown.success() == p["success"].toBool() &&
-                   shown.mostRecentError() == p["mostRecentError"].toString() &&
-                   shown.smallestPicturePath() == p["smallestPicturePath"].toString() &&
-                   shown.largestPicturePath() == p["largestPicturePath"].toString() &&
-                   shown.higherQualityRequestReceived() == p["higherQualityRequestReceived"].toBool() &&
-                   shown.higherQualityAvailable() == p["higherQualityAvailable"].toBool();
-        }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const pav::PictureTransfer shown = bubble.picture();
+                return shown.id() == "p1" && shown.status() == p["status"].toString() &&
+                       shown.success() == p["success"].toBool() &&
+                       shown.mostRecentError() == p["mostRecentError"].toString() &&
+                       shown.smallestPicturePath() == p["smallestPicturePath"].toString() &&
+                       shown.largestPicturePath() == p["largestPicturePath"].toString() &&
+                       shown.higherQualityRequestReceived() == p["higherQualityRequestReceived"].toBool() &&
+                       shown.higherQualityAvailable() == p["higherQualityAvailable"].toBool();
+            },
+            5000));
     }
     // What the UI wrote to the core since the last call, without list requests.
     QStringList sentToCore() {
@@ -201,16 +205,97 @@ TEST_F(PictureBubblesTest, InboundStatesByStatusSuccessAndError) {
     const QString smallSize = "13 bytes";  // "small picture"
     const QString largeSize = "17 bytes";  // "the large picture"
     const Case cases[] = {
-        {"offered", {{"status", "RequestSend"}, {"success", false}}, false, false, true, false, "", "Picture transfer is pending", true, false},
-        {"receiving", {{"status", "Progressing"}, {"success", false}}, true, true, false, false, "1,024 bytes/2.00 KB", "Receiving picture", true, false},
+        {"offered",
+         {{"status", "RequestSend"}, {"success", false}},
+         false,
+         false,
+         true,
+         false,
+         "",
+         "Picture transfer is pending",
+         true,
+         false},
+        {"receiving",
+         {{"status", "Progressing"}, {"success", false}},
+         true,
+         true,
+         false,
+         false,
+         "1,024 bytes/2.00 KB",
+         "Receiving picture",
+         true,
+         false},
         {"received small", {{"status", "Idle"}}, true, false, false, false, smallSize, "", false, true},
-        {"higher quality denied", {{"mostRecentError", "RemoteCancel"}}, true, false, false, false, smallSize, "Request of higher quality picture has been denied", false, true},
-        {"small, other error", {{"mostRecentError", "Timeout"}}, true, false, false, false, smallSize, "Picture transfer encountered an error", false, true},
-        {"higher quality asked", {{"status", "RequestHigherQuality"}}, true, false, false, true, smallSize, "Higher quality picture has been requested", false, false},
-        {"receiving higher quality", {{"status", "Progressing"}}, true, true, false, true, "1,024 bytes/2.00 KB", "Receiving higher quality picture", false, false},
-        {"higher quality here", {{"largestPicturePath", large()}}, true, false, false, false, largeSize, "Higher quality picture has been received", false, true},
-        {"offer declined", {{"success", false}, {"mostRecentError", "Declined"}}, true, false, false, false, smallSize, "Request has been denied", true, false},
-        {"failed", {{"success", false}, {"mostRecentError", "Timeout"}}, true, false, false, false, smallSize, "Picture transfer encountered an error", true, false},
+        {"higher quality denied",
+         {{"mostRecentError", "RemoteCancel"}},
+         true,
+         false,
+         false,
+         false,
+         smallSize,
+         "Request of higher quality picture has been denied",
+         false,
+         true},
+        {"small, other error",
+         {{"mostRecentError", "Timeout"}},
+         true,
+         false,
+         false,
+         false,
+         smallSize,
+         "Picture transfer encountered an error",
+         false,
+         true},
+        {"higher quality asked",
+         {{"status", "RequestHigherQuality"}},
+         true,
+         false,
+         false,
+         true,
+         smallSize,
+         "Higher quality picture has been requested",
+         false,
+         false},
+        {"receiving higher quality",
+         {{"status", "Progressing"}},
+         true,
+         true,
+         false,
+         true,
+         "1,024 bytes/2.00 KB",
+         "Receiving higher quality picture",
+         false,
+         false},
+        {"higher quality here",
+         {{"largestPicturePath", large()}},
+         true,
+         false,
+         false,
+         false,
+         largeSize,
+         "Higher quality picture has been received",
+         false,
+         true},
+        {"offer declined",
+         {{"success", false}, {"mostRecentError", "Declined"}},
+         true,
+         false,
+         false,
+         false,
+         smallSize,
+         "Request has been denied",
+         true,
+         false},
+        {"failed",
+         {{"success", false}, {"mostRecentError", "Timeout"}},
+         true,
+         false,
+         false,
+         false,
+         smallSize,
+         "Picture transfer encountered an error",
+         true,
+         false},
     };
     InboundPictureTransferMessage bubble(m_services);
     bubble.setData(row(MessageType::PictureTransfer, true));
@@ -247,13 +332,62 @@ TEST_F(PictureBubblesTest, OutboundAndHighQualityStates) {
     const Case cases[] = {
         {"sent", {}, "Picture sent", sent, "", "", false, false},
         {"offer denied", {{"mostRecentError", "Declined"}}, "Request has been denied", sent, "", "", false, false},
-        {"failed", {{"success", false}, {"mostRecentError", "Timeout"}}, "Picture transfer encountered an error", "", "", "", false, false},
-        {"higher quality asked", {{"status", "RequestHigherQuality"}, {"higherQualityRequestReceived", true}}, "Picture sent", sent, "Higher quality picture has been requested", "", true, false},
-        {"sending higher quality", {{"status", "Progressing"}, {"higherQualityRequestReceived", true}}, "Picture sent", sent, "Sending higher quality picture", "1,024 bytes/2.00 KB", false, true},
-        {"higher quality sent", {{"higherQualityRequestReceived", true}}, "Picture sent", sent, "Higher quality picture has been sent", sent, false, false},
-        {"higher quality denied", {{"higherQualityRequestReceived", true}, {"mostRecentError", "LocalCancel"}}, "Picture sent", sent, "Request of higher quality picture has been denied", sent, false, false},
-        {"higher quality timed out", {{"higherQualityRequestReceived", true}, {"mostRecentError", "Timeout"}}, "Picture sent", sent, "Picture transfer has timed out", "", false, false},
-        {"higher quality failed", {{"higherQualityRequestReceived", true}, {"mostRecentError", "Refused"}}, "Picture sent", sent, "Picture transfer encountered an error", "", false, false},
+        {"failed",
+         {{"success", false}, {"mostRecentError", "Timeout"}},
+         "Picture transfer encountered an error",
+         "",
+         "",
+         "",
+         false,
+         false},
+        {"higher quality asked",
+         {{"status", "RequestHigherQuality"}, {"higherQualityRequestReceived", true}},
+         "Picture sent",
+         sent,
+         "Higher quality picture has been requested",
+         "",
+         true,
+         false},
+        {"sending higher quality",
+         {{"status", "Progressing"}, {"higherQualityRequestReceived", true}},
+         "Picture sent",
+         sent,
+         "Sending higher quality picture",
+         "1,024 bytes/2.00 KB",
+         false,
+         true},
+        {"higher quality sent",
+         {{"higherQualityRequestReceived", true}},
+         "Picture sent",
+         sent,
+         "Higher quality picture has been sent",
+         sent,
+         false,
+         false},
+        {"higher quality denied",
+         {{"higherQualityRequestReceived", true}, {"mostRecentError", "LocalCancel"}},
+         "Picture sent",
+         sent,
+         "Request of higher quality picture has been denied",
+         sent,
+         false,
+         false},
+        {"higher quality timed out",
+         {{"higherQualityRequestReceived", true}, {"mostRecentError", "Timeout"}},
+         "Picture sent",
+         sent,
+         "Picture transfer has timed out",
+         "",
+         false,
+         false},
+        {"higher quality failed",
+         {{"higherQualityRequestReceived", true}, {"mostRecentError", "Refused"}},
+         "Picture sent",
+         sent,
+         "Picture transfer encountered an error",
+         "",
+         false,
+         false},
     };
     OutboundPictureTransferMessage outbound(m_services);
     outbound.setData(row(MessageType::PictureTransfer, false));
@@ -328,6 +462,106 @@ TEST_F(PictureBubblesTest, AnEqualRowDoesNotRedraw) {
     EXPECT_EQ(text(&bubble, "contact"), "drawn by hand");
     bubble.setData(row(MessageType::PictureTransfer, true, "p1", 3));
     EXPECT_EQ(text(&bubble, "contact"), "Bea") << "another colour is another row";
+}
+
+TEST_F(PictureBubblesTest, SaveProposesTheNamesLastPartInTheSharedPhotosAndCopiesTheLargestPicture) {
+    using wm::rillwork::pickers::FilePicker;
+    const QString saved = QDir(m_files.path()).filePath("saved.jpg");
+    auto bubble = std::make_unique<InboundPictureTransferMessage>(m_services);
+    bubble->setData(row(MessageType::PictureTransfer, true));
+    show(*bubble, {{"largestPicturePath", large()}});
+    // Reused: another row, then the picture again, each with a redraw.
+    bubble->setData(row(MessageType::PictureTransfer, true, "p2"));
+    bubble->setData(row(MessageType::PictureTransfer, true));
+    show(*bubble, {{"largestPicturePath", large()}, {"description", "d"}});
+
+    const int opened = FilePicker::openCount();
+    FilePicker::setNextResult({saved});
+    auto* set = child<wm::rillwork::ImageView>(bubble.get(), "pictureThumbnail")->actionSetAt(0);
+    ASSERT_NE(set, nullptr);
+    set->at(0)->trigger();
+    EXPECT_EQ(FilePicker::openCount(), opened + 1) << "exactly one picker";
+    QPointer<FilePicker> picker = FilePicker::lastOpened();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->mode(), 1);
+    EXPECT_EQ(picker->type(), 1);
+    EXPECT_EQ(picker->defaultSaveFileNames(), QStringList({m_shared.path() + "/photos/b.jpg"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(saved); }, 5000));
+    QFile copy(saved);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "the large picture");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picker.isNull()) << "the picker goes once answered";
+
+    // The temporary link the save made sits in the transfer folder under the id and the name's last part.
+    const QString temp = bubble->getTempPictureFileName(bubble->picture());
+    EXPECT_EQ(temp, pav::FileSystemManager::transferDirectory() + "/view-p1-b.jpg");
+    EXPECT_EQ(QFileInfo(temp).size(), QFileInfo(large()).size());
+    bubble.reset();
+    EXPECT_FALSE(QFileInfo::exists(temp)) << "the bubble removes its temporary picture";
+    EXPECT_TRUE(QFileInfo::exists(large()));
+}
+
+TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFolder) {
+    InboundPictureTransferMessage bubble(m_services);
+    const QString folder = pav::FileSystemManager::transferDirectory();
+    struct Case {
+        const char* suggested;
+        QString name;
+    } const cases[] = {
+        {"b.jpg", "view-p1-b.jpg"},  {"../../b.jpg", "view-p1-b.jpg"}, {"", "view-p1-picture"},
+        {"a/..", "view-p1-picture"}, {"x/.", "view-p1-picture"},
+    };
+    for (const Case& c : cases) {
+        pav::PictureTransfer p;
+        p.setId("p1");
+        p.setSuggestedFilename(c.suggested);
+        EXPECT_EQ(bubble.getTempPictureFileName(p), folder + "/" + c.name) << c.suggested;
+    }
+    // A file the peer's name points at, next to the transfer folder, is left alone.
+    const QString other = QDir::cleanPath(folder + "/../other.jpg");
+    writeFile(other, "someone else's");
+    bubble.setData(row(MessageType::PictureTransfer, true));
+    show(bubble, {{"suggestedFilename", "../other.jpg"}});
+    tap(&bubble);
+    EXPECT_TRUE(QFileInfo::exists(other));
+    const QString temp = folder + "/view-p1-other.jpg";
+    EXPECT_TRUE(QFileInfo::exists(temp));
+    const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+    ASSERT_EQ(invoked.size(), 1);
+    EXPECT_EQ(invoked[0].target(), "sys.pictures.card.previewer");
+    EXPECT_EQ(invoked[0].action(), "wm.action.VIEW");
+    EXPECT_EQ(invoked[0].uri(), QUrl::fromLocalFile(temp));
+    EXPECT_EQ(invoked[0].fileTransferMode(), 4);
+}
+
+TEST_F(PictureBubblesTest, TapsOpenTheViewerOnlyOnAPictureThatIsHere) {
+    InboundPictureTransferMessage inbound(m_services);
+    inbound.setData(row(MessageType::PictureTransfer, true));
+    show(inbound, {{"status", "Progressing"}, {"success", false}});
+    tap(&inbound);
+    inbound.createTempPicture();
+    EXPECT_TRUE(InvokeManager::invocations().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inbound.getTempPictureFileName(inbound.picture())));
+
+    OutboundPictureTransferMessage outbound(m_services);
+    outbound.setData(row(MessageType::PictureTransfer, false));
+    OutboundHighQualityPictureTransferMessage request(m_services);
+    request.setData(row(MessageType::HighQualityPictureReq, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request.picture().id() == "p1"; }, 5000));
+    tap(&outbound);
+    tap(&request);
+    show(inbound, {{"largestPicturePath", large()}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request.picture().success(); }, 5000));
+    tap(&request);
+    tap(&outbound);
+    QStringList seen;
+    for (const wm::system::InvokeRequest& r : InvokeManager::invocations())
+        seen << r.target() + " " + r.action() + " " + r.uri().toString() + " " + QString::number(r.fileTransferMode());
+    const QString viewer = "sys.pictures.card.previewer wm.action.VIEW ";
+    EXPECT_EQ(seen,
+              QStringList({viewer + QUrl::fromLocalFile(small()).toString() + " 0", viewer + "file://" + large() + " 0",
+                           viewer + QUrl::fromLocalFile(large()).toString() + " 0"}));
 }
 
 }  // namespace
