@@ -3,7 +3,10 @@
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/InboundPictureTransferMessage.h"
 #include "pavui/MessageNoHeader.h"
+#include "pavui/OutboundHighQualityPictureTransferMessage.h"
+#include "pavui/OutboundPictureTransferMessage.h"
 #include "pavui/TextMessage.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -48,6 +51,8 @@ MessageListItemManager::MessageListItemManager(QSharedPointer<AllServices> servi
     : wm::rillwork::ListItemProvider(parent), m_services(std::move(services)), m_typed(new TypedItemManager(this)) {
     for (const int type : {pav::MessageType::Text, pav::MessageType::Ping, pav::MessageType::Broadcast})
         registerBubble<TextMessage>(type);
+    registerBubble<InboundPictureTransferMessage, OutboundPictureTransferMessage>(pav::MessageType::PictureTransfer);
+    registerBubble<OutboundHighQualityPictureTransferMessage>(pav::MessageType::HighQualityPictureReq);
     m_typed->put(QStringLiteral("TextNoHeader"), new MessageNoHeaderMgr(m_services))
         .put(QStringLiteral("Unknown"), new UnknownMessageMgr);
 }
