@@ -307,11 +307,15 @@ TEST_F(PictureBubblesTest, InboundStatesByStatusSuccessAndError) {
         EXPECT_EQ(shown(&bubble, "pictureTransferProgressIndicator"), c.progressShown);
         EXPECT_EQ(shown(&bubble, "acceptDeclineContainer"), c.pairShown);
         EXPECT_EQ(shown(&bubble, "cancelButton"), c.cancelShown);
-        if (c.ratioShown) EXPECT_EQ(text(&bubble, "pictureTransferRatio"), c.ratio);
+        if (c.ratioShown) {
+            EXPECT_EQ(text(&bubble, "pictureTransferRatio"), c.ratio);
+        }
         EXPECT_EQ(text(&bubble, "pictureTransferStatusMessage"), c.status);
         EXPECT_EQ(thumbnail(&bubble).endsWith("images/file/pic_160x160.png"), c.placeholderShown)
             << thumbnail(&bubble).toStdString();
-        if (!c.placeholderShown) EXPECT_EQ(thumbnail(&bubble), QUrl::fromLocalFile(small()).toString());
+        if (!c.placeholderShown) {
+            EXPECT_EQ(thumbnail(&bubble), QUrl::fromLocalFile(small()).toString());
+        }
         auto* thumb = child<wm::rillwork::ImageView>(&bubble, "pictureThumbnail");
         EXPECT_EQ(thumb->actionSetCount(), c.menu ? 1 : 0);
         EXPECT_EQ(text(&bubble, "pictureName"), "a/b.jpg");
