@@ -7,6 +7,7 @@
 #include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "libpav/tests/AssetDir.h"
+#include "libpav/tests/modelsupport.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/GlobalsManager.h"
@@ -78,19 +79,6 @@ QStringList shown(wm::rillwork::ListView& list) {
     return out;
 }
 
-// The signals of a list view's model, as "added 3", "updated 2" …
-QStringList* recordSignals(wm::rillwork::DataModel* model, QObject* context) {
-    auto* lines = new QStringList;
-    QObject::connect(model, &wm::rillwork::DataModel::itemAdded, context,
-                     [lines](const QVariantList& p) { *lines << "added " + p.value(0).toString(); });
-    QObject::connect(model, &wm::rillwork::DataModel::itemUpdated, context,
-                     [lines](const QVariantList& p) { *lines << "updated " + p.value(0).toString(); });
-    QObject::connect(model, &wm::rillwork::DataModel::itemRemoved, context,
-                     [lines](const QVariantList& p) { *lines << "removed " + p.value(0).toString(); });
-    QObject::connect(model, &wm::rillwork::DataModel::itemsChanged, context, [lines] { *lines << "changed"; });
-    return lines;
-}
-
 TextMessage* bubbleAt(BubbleList& list, int i) { return qobject_cast<TextMessage*>(list.listView()->rowAt({i})); }
 
 QString stateIcon(BubbleList& list, int i) {
@@ -103,7 +91,6 @@ class BubbleListProcessTest : public pav::test::TwoCorePhonesTest {
 protected:
     BubbleListProcessTest() { m_timeoutMs = 120000; }
     static void SetUpTestSuite() { LocaleManager::instance(); }
-
 
     pav::test::AssetDir m_assets{"libpav/assets"};
     std::unique_ptr<PhoneUi> m_uiA;
@@ -120,7 +107,7 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
     QStringList iconsA;  // of A's first bubble, as they changed
     QStringList toldA;   // the icons of the statuses A's list told of its first text
     std::unique_ptr<iface::ObservableListImplFunctorAdapter> watchA;
-    std::unique_ptr<QStringList> signalsB;
+    std::unique_ptr<pavtest::ModelSignals> signalsB;
     QObject context;
     QString senderName;  // of A on B
     orv::test::Script script;
@@ -223,14 +210,14 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
             "the header was redrawn; A sends a fourth text",
             [&] {
                 EXPECT_EQ(mirroredB->rows().at(0).senderName, "Alfred");
-                signalsB.reset(recordSignals(mirroredB->listView()->dataModel(), &context));
+                signalsB = std::make_unique<pavtest::ModelSignals>(mirroredB->listView()->dataModel());
                 m_uiA->conversations->sendTextMessage({chat}, "four", false);
             },
             afterUiEvents([&] { return m_uiB->conversations->messages(chatB).size() == 4; }))
         .step(
             "B's list got one row and redrew the former last only",
             [&] {
-                EXPECT_EQ(*signalsB, QStringList({"added 3", "updated 2"}));
+                EXPECT_EQ(signalsB->lines, QStringList({"added [3]", "updated [2]"}));
                 EXPECT_EQ(shown(*mirroredB->listView()),
                           QStringList({"TextIncoming 1", "TextNoHeader 2", "TextNoHeader 2", "TextNoHeader 3"}));
                 // A failed copy of A's first text: its bubble offers "Resend".
