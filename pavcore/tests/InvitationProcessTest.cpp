@@ -21,6 +21,7 @@ using pav::testing::phone::CorePhone;
 using pav::testing::phone::request;
 using pav::testing::phone::Service;
 using pav::testing::phone::UiClient;
+using pav::testing::phone::wmidCredentials;
 
 // The "id" of the first element of the last list message that holds the piece.
 std::string firstElementId(UiClient& client, std::string const& piece) {
@@ -48,8 +49,7 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
         "setupSkip",
         [this] {
             for (CorePhone* phone : {&m_a, &m_b}) {
-                ASSERT_TRUE(phone->request(request(
-                    "wmidCredentials", {{"ecoId", "eco-" + phone->pin()}, {"token", "token"}, {"pin", phone->pin()}})));
+                ASSERT_TRUE(phone->request(wmidCredentials(phone->pin())));
                 ASSERT_TRUE(phone->request("{\"setupSkip\":null}"));
             }
         },

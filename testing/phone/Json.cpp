@@ -48,4 +48,8 @@ std::string request(std::string_view name, std::initializer_list<Json::Member> m
 
 std::string request(std::string_view name) { return Json::object({{name, nullptr}}).text(); }
 
+std::string wmidCredentials(std::string const& pin) {
+    return request("wmidCredentials", {{"ecoId", "eco-" + pin}, {"token", "token"}, {"pin", pin}});
+}
+
 }  // namespace pav::testing::phone

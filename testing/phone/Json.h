@@ -43,6 +43,8 @@ private:
 std::string request(std::string_view name, std::initializer_list<Json::Member> members);
 // A request without fields: {"name":null}.
 std::string request(std::string_view name);
+// The UI's "wmidCredentials" for the identity account of the phone with that PIN.
+std::string wmidCredentials(std::string const& pin);
 
 }  // namespace pav::testing::phone
 

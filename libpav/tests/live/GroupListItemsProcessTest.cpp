@@ -152,11 +152,8 @@ TEST_F(GroupListItemsProcessTest, AssigneesAreNamedByTheServicesOfThePhone) {
     const QString bob = QString::fromStdString(memberUri(b));
     orv::test::Script script;
     startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    script.step("B's core learns its PIN with its identity account", [&] {
-        ASSERT_TRUE(b.ui(Service::Core)
-                        .request(request("wmidCredentials",
-                                         {{"ecoId", "eco-" + b.pin()}, {"token", "token"}, {"pin", b.pin()}})));
-    });
+    script.step("B's core learns its PIN with its identity account",
+                [&] { ASSERT_TRUE(b.ui(Service::Core).request(wmidCredentials(b.pin()))); });
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");

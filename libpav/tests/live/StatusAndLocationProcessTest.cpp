@@ -24,6 +24,7 @@ namespace {
 
 using pav::testing::phone::request;
 using pav::testing::phone::Service;
+using pav::testing::phone::wmidCredentials;
 using test::afterUiEvents;
 using test::UiPipe;
 
@@ -125,8 +126,7 @@ TEST_F(LocationShareProcessTest, APlaceSharedFromAReachesBsCore) {
         "setup, with identity accounts that the contact keys are kept under",
         [&] {
             for (pav::testing::phone::CorePhone* phone : {&m_a, &m_b}) {
-                ASSERT_TRUE(phone->request(request(
-                    "wmidCredentials", {{"ecoId", "eco-" + phone->pin()}, {"token", "token"}, {"pin", phone->pin()}})));
+                ASSERT_TRUE(phone->request(wmidCredentials(phone->pin())));
                 ASSERT_TRUE(phone->request("{\"setupSkip\":null}"));
             }
         },
