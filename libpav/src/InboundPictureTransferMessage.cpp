@@ -12,6 +12,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace pavui {
@@ -164,27 +167,30 @@ void InboundPictureTransferMessage::prv_remakeShareItem(const pav::PictureTransf
     connect(m_shareItem, SIGNAL(triggered()), this, SLOT(createTempPicture()));
 }
 
-void InboundPictureTransferMessage::createTempPicture() {
+bool InboundPictureTransferMessage::createTempPicture() {
     logUserEvent("createTempPicture");
     const pav::PictureTransfer& p = picture();
     if (!p.success()) {
         PAV_LOG(pav::LogFilter::Warning) << "Attempt to create picture prior to transfer completing";
-        return;
+        return false;
     }
     if (!m_tempPicture.fileName().isEmpty()) m_tempPicture.remove();
     const QString name = getTempPictureFileName(p);
     QFile::remove(name);
     m_tempPicture.setFileName(name);
-    const QByteArray source = QFile::encodeName(availablePath(p));
-    if (::link(source.constData(), QFile::encodeName(name).constData()) != 0) {
-        PAV_LOG(pav::LogFilter::Warning) << "Unable to create hard link to picture";
-    }
+    const QString source = availablePath(p);
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) == 0) return true;
+    // The received pictures may sit on another file system than the transfer folder.
+    const int linkError = errno;
+    if (QFile::copy(source, name)) return true;
+    PAV_LOG(pav::LogFilter::Warning) << "Unable to create hard link to picture: " << std::strerror(linkError);
+    QFile::remove(name);
+    return false;
 }
 
 void InboundPictureTransferMessage::handlePictureIconClicked(wm::rillwork::TapEvent*) {
     logUserEvent("InboundPictureTransferMessage::handlePictureIconClicked");
-    if (!picture().success()) return;
-    createTempPicture();
+    if (!picture().success() || !createTempPicture()) return;
     pro_invoke(QString::fromLatin1(st_viewerTarget), QStringLiteral("wm.action.VIEW"),
                QUrl::fromLocalFile(m_tempPicture.fileName()), st_transferModeLink);
 }
@@ -240,8 +246,7 @@ void InboundPictureTransferMessage::handleSaveFileCancelled() {
 
 void InboundPictureTransferMessage::handleSetAsPAVProfilePicture() {
     logUserEvent("InboundPictureTransferMessage::handleSetAsPAVProfilePicture");
-    if (!picture().success()) return;
-    createTempPicture();
+    if (!picture().success() || !createTempPicture()) return;
     pro_invoke(QString::fromLatin1(st_composerTarget), QStringLiteral("wm.action.SET"),
                QUrl(QStringLiteral("file://") + m_tempPicture.fileName()), st_transferModeLink);
 }

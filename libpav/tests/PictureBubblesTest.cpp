@@ -39,6 +39,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace pavui {
 namespace {
 
@@ -566,6 +568,35 @@ TEST_F(PictureBubblesTest, TapsOpenTheViewerOnlyOnAPictureThatIsHere) {
     EXPECT_EQ(seen,
               QStringList({viewer + QUrl::fromLocalFile(small()).toString() + " 0", viewer + "file://" + large() + " 0",
                            viewer + QUrl::fromLocalFile(large()).toString() + " 0"}));
+}
+
+// The received pictures may sit on another file system than the transfer folder (no hard link):
+// the viewer gets a copy; with no picture at all it is not invoked.
+TEST_F(PictureBubblesTest, TheViewerGetsACopyWhenNoLinkCanBeMade) {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/pictures-XXXXXX"));
+    struct stat there {
+    }, here{};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+        ::stat(QFile::encodeName(pav::FileSystemManager::transferDirectory()).constData(), &here) != 0 ||
+        there.st_dev == here.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const QString picture = QDir(elsewhere.path()).filePath("large.jpg");
+    writeFile(picture, "the large picture");
+    InboundPictureTransferMessage bubble(m_services);
+    bubble.setData(row(MessageType::PictureTransfer, true));
+    show(bubble, {{"largestPicturePath", picture}});
+    tap(&bubble);
+    const QString temp = bubble.getTempPictureFileName(bubble.picture());
+    ASSERT_EQ(InvokeManager::invocations().size(), 1);
+    EXPECT_EQ(InvokeManager::invocations()[0].uri(), QUrl::fromLocalFile(temp));
+    QFile copy(temp);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "the large picture");
+
+    show(bubble, {{"largestPicturePath", picture + ".gone"}, {"smallestPicturePath", picture + ".gone"}});
+    tap(&bubble);
+    EXPECT_EQ(InvokeManager::invocations().size(), 1) << "no viewer on a file that is not there";
+    EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ public slots:
     void handleRequestHighQuality();
     void handleSaveFileSelected(const QStringList& files);
     void handleSaveFileCancelled();
-    void createTempPicture();
+    // The temporary picture: a hard link, or a copy across file systems; false when neither worked.
+    bool createTempPicture();
 
 protected:
     void update() override;
