@@ -3,16 +3,13 @@
 // text signals), A's state icons as the core reports sending, delivery and B's read mark, a
 // renamed sender's header, and "Resend" reaching A's core.
 #include "CoreLog.h"
+#include "PhoneUi.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/modelsupport.h"
-#include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
-#include "pav/GlobalsManager.h"
-#include "pav/PAVServices.h"
-#include "pavui/AllServices.h"
 #include "pavui/BubbleList.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/TextMessage.h"
@@ -33,41 +30,12 @@ namespace pavui {
 namespace {
 
 using pav::test::afterUiEvents;
-using pav::testing::phone::CorePhone;
+using pav::test::PhoneUi;
 using pav::testing::phone::Service;
 using wm::rillwork::testing::MirrorRow;
 
 // Each phone knows the other as its first user.
 const QString peer = "pavpim://user/id/1";
-
-struct PhoneUi {
-    explicit PhoneUi(CorePhone& phone) {
-        phone.useZeld();
-        services = AllServices::create();
-        conversations = services->pavServices()->conversationManager();
-        contacts = services->pavServices()->contactManager();
-        globals = services->pavServices()->globalsManager();
-        globals->profile();
-    }
-    ~PhoneUi() {
-        lists.clear();
-        services.reset();
-    }
-    bool loaded() const {
-        return !conversations->conversationsLoading() && !contacts->contactsLoading() &&
-               !globals->profile().uri().isEmpty();
-    }
-    BubbleList* open(const QString& chat) {
-        lists.emplace_back(new BubbleList(chat, services));
-        return lists.back().get();
-    }
-
-    QSharedPointer<AllServices> services;
-    QSharedPointer<pav::ConversationManager> conversations;
-    QSharedPointer<pav::ContactManager> contacts;
-    QSharedPointer<pav::GlobalsManager> globals;
-    std::vector<std::unique_ptr<BubbleList>> lists;
-};
 
 // What the list view shows: each row's item type and section.
 QStringList shown(wm::rillwork::ListView& list) {

@@ -1,0 +1,249 @@
+// Picture bubbles on two phones, A and B, contacts of each other, each with the whole UI services
+// bundle: A sends B a large photo; B's bubble shows the placeholder until the first picture is
+// here, then its thumbnail; B saves it through one save picker, asks for the higher-quality
+// picture, A's request bubble allows it and B ends with the large picture; taps open the viewer.
+#include "CoreLog.h"
+#include "PhoneUi.h"
+#include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
+#include "libpav/tests/AssetDir.h"
+#include "libpav/tests/TemporaryHome.h"
+#include "pav/ConversationManager.h"
+#include "pav/FileSystemManager.h"
+#include "pavui/BubbleList.h"
+#include "pavui/InboundPictureTransferMessage.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/OutboundHighQualityPictureTransferMessage.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/system/InvokeManager.h"
+#include "testing/Pictures.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::test::PhoneUi;
+using pav::testing::phone::Service;
+using wm::rillwork::pickers::FilePicker;
+using wm::system::InvokeManager;
+
+// Each phone knows the other as its first user.
+const QString peer = "pavpim://user/id/1";
+
+template <class T>
+T* bubbleAt(BubbleList* list, int i) {
+    return list ? qobject_cast<T*>(list->listView()->rowAt({i})) : nullptr;
+}
+
+wm::rillwork::ImageView* thumbnailOf(QObject* bubble) {
+    return bubble->findChild<wm::rillwork::ImageView*>(QStringLiteral("pictureThumbnail"));
+}
+
+QString thumbnailSource(QObject* bubble) { return thumbnailOf(bubble)->image().source().toString(); }
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class PictureBubblesProcessTest : public pav::test::TwoCorePhonesTest {
+protected:
+    PictureBubblesProcessTest() {
+        m_timeoutMs = 150000;
+        const QString received = QString::fromStdString(m_b.home()) + "/received";
+        QDir().mkpath(received);
+        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + received.toStdString() + "/\n");
+        const QString outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
+        QDir().mkpath(outbox);
+        m_photo = outbox + "/big photo.jpg";
+        m_source = pav::testing::encodePicture(pav::testing::makePicture(3000, 2000, true), "jpeg", 90);
+        QFile file(m_photo);
+        if (file.open(QIODevice::WriteOnly)) file.write(m_source.data(), static_cast<qint64>(m_source.size()));
+        m_previousShared = pav::FileSystemManager::sharedRoot();
+        pav::FileSystemManager::setSharedRoot(m_shared.path());
+        InvokeManager::reset();
+    }
+    ~PictureBubblesProcessTest() override {
+        m_uiA.reset();
+        m_uiB.reset();
+        pav::testing::phone::stopPhones({&m_a, &m_b});
+        pav::FileSystemManager::setSharedRoot(m_previousShared);
+    }
+    static void SetUpTestSuite() { LocaleManager::instance(); }
+
+    pav::test::TemporaryHome m_home;
+    pav::test::AssetDir m_assets{"libpav/assets"};
+    QTemporaryDir m_shared;
+    QTemporaryDir m_saved;
+    QString m_previousShared;
+    QString m_photo;
+    std::string m_source;
+    std::unique_ptr<PhoneUi> m_uiA;
+    std::unique_ptr<PhoneUi> m_uiB;
+};
+
+TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) {
+    QString chat;   // on A
+    QString chatB;  // on B
+    BubbleList* listA = nullptr;
+    BubbleList* listB = nullptr;
+    QStringList seenB;   // B's bubble as it changed: success, then the thumbnail's source
+    QStringList seenHq;  // A's request bubble as it changed: request received, status text, pair shown
+    QString pictureId;   // on B
+    QByteArray viewed;   // what the viewer was handed
+    const QString saved = QDir(m_saved.path()).filePath("saved.jpg");
+    int pickers = 0;
+    const auto noteB = [&] {
+        auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
+        if (!bubble || bubble->picture().id().isEmpty()) return;
+        const QString state = QString(bubble->picture().success() ? "here " : "coming ") + thumbnailSource(bubble);
+        if (seenB.isEmpty() || seenB.last() != state) seenB << state;
+    };
+    const auto noteHq = [&] {
+        auto* bubble = bubbleAt<OutboundHighQualityPictureTransferMessage>(listA, 1);
+        if (!bubble || bubble->picture().id().isEmpty()) return;
+        const auto* status = bubble->findChild<wm::rillwork::Label*>(QStringLiteral("pictureTransferStatusMessage"));
+        const auto* pair = bubble->findChild<wm::rillwork::Container*>(QStringLiteral("acceptDeclineContainer"));
+        const QString state = QString(bubble->picture().higherQualityRequestReceived() ? "asked|" : "not asked|") +
+                              (status && status->isVisible() ? status->text() : QString()) +
+                              (pair && pair->isVisible() ? "|allow" : "");
+        if (seenHq.isEmpty() || seenHq.last() != state) seenHq << state;
+    };
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script
+        .step(
+            "contacts through the server's contact lists, each on a client that takes any file",
+            [this] {
+                const auto version = orv::orv_im::ClientVersion::Version10_0;
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
+            },
+            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
+        .step(
+            "each phone's UI has its services",
+            [this] {
+                m_uiA = std::make_unique<PhoneUi>(m_a);
+                m_uiB = std::make_unique<PhoneUi>(m_b);
+            },
+            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
+        .step(
+            "A opens a chat with B",
+            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
+            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
+        .step(
+            "A sends the photo",
+            [&] {
+                listA = m_uiA->open(chat);
+                m_uiA->transfers->sendFileTransfer(m_photo, {peer}, "look");
+            },
+            afterUiEvents([&] {
+                chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+                return !chatB.isEmpty() && m_uiB->conversations->messages(chatB).size() == 1;
+            }))
+        .step(
+            "B's bubble: the placeholder while the picture comes, then its thumbnail",
+            [&] {
+                listB = m_uiB->open(chatB);
+                noteB();
+            },
+            afterUiEvents([&] {
+                noteB();
+                return !seenB.isEmpty() && seenB.last().startsWith("here ");
+            }))
+        .step(
+            "B saves the picture",
+            [&] {
+                auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
+                ASSERT_NE(bubble, nullptr);
+                const QString placeholder = PictureTransferBubble::st_placeholderImage;
+                for (const QString& state : seenB)
+                    EXPECT_EQ(state.endsWith(placeholder), state.startsWith("coming ")) << state.toStdString();
+                const pav::PictureTransfer picture = bubble->picture();
+                pictureId = picture.id();
+                EXPECT_TRUE(picture.higherQualityAvailable());
+                EXPECT_EQ(seenB.last(), "here " + QUrl::fromLocalFile(picture.smallestPicturePath()).toString());
+                // The row again, as the list view hands it back: the same picker once.
+                bubble->setData(bubble->row());
+                pickers = FilePicker::openCount();
+                FilePicker::setNextResult({saved});
+                thumbnailOf(bubble)->actionSetAt(0)->at(0)->trigger();
+                EXPECT_EQ(FilePicker::openCount(), pickers + 1) << "exactly one picker";
+                ASSERT_NE(FilePicker::lastOpened(), nullptr);
+                EXPECT_EQ(FilePicker::lastOpened()->defaultSaveFileNames(),
+                          QStringList({m_shared.path() + "/photos/big photo.jpg"}));
+            },
+            afterUiEvents([&] { return QFileInfo(saved).size() > 0; }))
+        .step(
+            "the saved file is B's largest picture; B asks for the higher-quality one",
+            [&] {
+                auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
+                ASSERT_NE(bubble, nullptr);
+                const QString largest = m_uiB->transfers->pictureTransfer(pictureId).largestPicturePath();
+                EXPECT_EQ(contents(saved), contents(largest));
+                auto* request = bubble->findChild<wm::rillwork::ActionItem*>(QStringLiteral("requestHQ"));
+                ASSERT_NE(request, nullptr);
+                request->trigger();
+            },
+            afterUiEvents([&] {
+                noteHq();
+                return pav::test::requestsLogged(m_b.log(), "pictureRequestHigherQuality") == 1 &&
+                       m_uiA->conversations->messages(chat).size() == 2 && seenHq.size() > 0 &&
+                       seenHq.last().endsWith("|allow");
+            }))
+        .step(
+            "A's request bubble offers allow and deny; A allows",
+            [&] {
+                for (const QString& state : seenHq)
+                    if (state.startsWith("not asked")) EXPECT_EQ(state, "not asked|") << "no state before the request";
+                EXPECT_EQ(seenHq.last(), "asked|Higher quality picture has been requested|allow");
+                auto* bubble = bubbleAt<OutboundHighQualityPictureTransferMessage>(listA, 1);
+                ASSERT_NE(bubble, nullptr);
+                bubble->findChild<wm::rillwork::Button*>(QStringLiteral("acceptButton"))->click();
+            },
+            afterUiEvents([&] {
+                auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
+                const pav::PictureTransfer shown = bubble ? bubble->picture() : pav::PictureTransfer();
+                return pav::test::requestsLogged(m_a.log(), "pictureAcceptHigherQuality") == 1 && shown.success() &&
+                       shown.largestPicturePath() != shown.smallestPicturePath();
+            }))
+        .step(
+            "B has the large picture; a tap on B's thumbnail opens the viewer",
+            [&] {
+                const pav::PictureTransfer now = m_uiB->transfers->pictureTransfer(pictureId);
+                EXPECT_TRUE(contents(now.largestPicturePath()) == QByteArray::fromStdString(m_source));
+                auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
+                ASSERT_NE(bubble, nullptr);
+                thumbnailOf(bubble)->findChild<wm::rillwork::TapHandler*>()->tap();
+                viewed = InvokeManager::invocations().isEmpty()
+                             ? QByteArray()
+                             : contents(InvokeManager::invocations().at(0).uri().toLocalFile());
+            },
+            afterUiEvents([&] { return !InvokeManager::invocations().isEmpty(); }));
+    ASSERT_EQ(run(script), "");
+    const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+    ASSERT_EQ(invoked.size(), 1);
+    EXPECT_EQ(invoked[0].target(), PictureTransferBubble::st_viewerTarget);
+    EXPECT_EQ(invoked[0].target(), "sys.pictures.card.previewer");
+    EXPECT_TRUE(viewed == QByteArray::fromStdString(m_source)) << "the viewer shows the large picture";
+}
+
+}  // namespace
+}  // namespace pavui
