@@ -81,7 +81,7 @@ protected:
     std::unique_ptr<wm::rillwork::ListView> m_list = std::make_unique<wm::rillwork::ListView>();
 };
 
-TEST_F(GroupListItemRowsTest, EveryItemsRowOfTheProviderWritesTheGenericLine) {
+TEST_F(GroupListItemRowsTest, TheItemsProviderMakesHeaderAndItemRowsWithTheirDocuments) {
     const auto source = SourceList<pav::GroupListItem>::create(
         {item("1", "a", "", "High"), item("2", "b", "", "Low"), item("3", "c", "", "High")});
     m_list->setListItemProvider(new GroupListItemsListItemManager(m_services, nullptr, m_activity, nullptr));
@@ -89,16 +89,20 @@ TEST_F(GroupListItemRowsTest, EveryItemsRowOfTheProviderWritesTheGenericLine) {
 
     const QList<wm::rillwork::VisualNode*> rows = m_list->rows();
     ASSERT_EQ(rows.size(), 5);  // two headers, three items
+    int headers = 0;
     for (wm::rillwork::VisualNode* row : rows) {
         auto* itemRow = dynamic_cast<GroupListItemsListItem*>(row);
         ASSERT_NE(itemRow, nullptr);
-        EXPECT_EQ(itemRow->root(), nullptr);
+        ASSERT_NE(itemRow->root(), nullptr);
+        if (qobject_cast<wm::rillwork::Header*>(itemRow->root())) ++headers;
     }
-    EXPECT_EQ(m_log.count(st_itemsLine), 5);
+    EXPECT_EQ(headers, 2);
+    EXPECT_EQ(m_log.count(st_itemsLine), 0);
     EXPECT_EQ(m_list->verify(), QString());
 
     source->insertAt(0, item("4", "d", "", "Low"));
-    EXPECT_EQ(m_log.count(st_itemsLine), 6) << "one more row, one more line";
+    EXPECT_EQ(m_list->rows().size(), 6);
+    EXPECT_EQ(m_log.count(st_itemsLine), 0);
 }
 
 TEST_F(GroupListItemRowsTest, RowDocuments) {

@@ -167,6 +167,29 @@ TEST_F(GroupListItemViewsTest, GroupingsAndModes) {
     }
 }
 
+// The combinations the table above leaves out: every grouping under every filter.
+TEST_F(GroupListItemViewsTest, EveryGroupingUnderEveryOtherFilter) {
+    const struct {
+        const char* grouping;
+        int mode;
+        QString expected;
+    } cases[] = {
+        {"DUEDATE", OutstandingItems, "HeaderDue: Alpha | HeaderNoDueDate: Carrot"},
+        {"DUEDATE", CompletedItems, "HeaderPastDue: beta | HeaderDue: Echo"},
+        {"PRIORITY", ItemsAssignedToMe, "HeaderPriorityHigh: Alpha"},
+        {"CATEGORY", DeletedItems, "Work: delta"},
+        {"CATEGORY", ItemsAssignedToMe, "Work: Alpha"},
+        {"ASSIGNTO", OutstandingItems, "Me Myself: Alpha | Not Assigned: Carrot"},
+        {"ASSIGNTO", CompletedItems, "Bob: beta | " + st_nameless + ": Echo"},
+        {"ASSIGNTO", DeletedItems, "Zed: delta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grouping) + " mode " + std::to_string(c.mode));
+        show(c.grouping, c.mode);
+        EXPECT_EQ(rows(), c.expected);
+    }
+}
+
 TEST_F(GroupListItemViewsTest, FilterOptionsAndUnknownGroupings) {
     const struct {
         const char* option;

@@ -6,6 +6,7 @@
 #include "pav/JsonWriter.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -37,5 +38,7 @@ void toJson(const GroupListComment& record, const QSharedPointer<JsonWriter>& ob
 inline QString recordKey(const GroupListComment& record) { return record.messageId(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::GroupListComment)
 
 #endif

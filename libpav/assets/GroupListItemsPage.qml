@@ -1,0 +1,51 @@
+import wm.rillwork 1.0
+
+Page {
+    objectName: "groupListItemsPage"
+    property string titleText: ""
+    titleBar: TitleBar { title: titleText }
+    actions: [
+        ActionItem {
+            objectName: "addAction"
+            title: qsTr("Add")
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "commentsAction"
+            title: qsTr("Comments")
+            actionBarPlacement: 2
+        },
+        DeleteActionItem {
+            objectName: "deleteListAction"
+            title: qsTr("Delete List")
+        }
+    ]
+    Container {
+        objectName: "root"
+        Container {
+            objectName: "addContainer"
+            Button { objectName: "addItemButton"; text: qsTr("Add") }
+        }
+        DropDown {
+            objectName: "filterByRadioGroup"
+            Option { value: "OUTSTANDING" }
+            Option { value: "COMPLETED" }
+            Option { value: "ALL" }
+            Option { value: "DELETED" }
+            Option { value: "ASSIGNEDTOME" }
+        }
+        DropDown {
+            objectName: "sortByRadioGroup"
+            Option { value: "DATEADDED" }
+            Option { value: "DUEDATE" }
+            Option { value: "PRIORITY" }
+            Option { value: "CATEGORY" }
+            Option { value: "ASSIGNTO" }
+        }
+        ListView { objectName: "itemsList" }
+        Container {
+            objectName: "tapToStartContainer"
+            Label { text: qsTr("Tap to start adding items") }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#include "pavui/GroupListAssignToDialog.h"
+
+#include "pav/Log.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/TextControls.h"
+
+namespace pavui {
+
+namespace {
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+}  // namespace
+
+GroupListAssignToDialog::GroupListAssignToDialog(QObject* parent)
+    : QObject(parent),
+      m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
+          QStringLiteral("asset:///AddNewAssignedToDialog.qml"), this)) {
+    if (!m_dialog) return;
+    if (auto* ok = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
+        connect(ok, SIGNAL(clicked()), this, SLOT(onOK()));
+    if (auto* cancel = m_dialog->findChild<QObject*>(QStringLiteral("cancelButton")))
+        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancel()));
+    m_dialog->open();
+    if (auto* field = m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo"))) field->requestFocus();
+}
+
+void GroupListAssignToDialog::close() {
+    if (m_dialog && m_dialog->isOpened()) m_dialog->close();
+}
+
+void GroupListAssignToDialog::onOK() {
+    logUserEvent("onOK");
+    auto* field = m_dialog ? m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo")) : nullptr;
+    emit nameAdded(field ? field->text() : QString());
+    close();
+}
+
+void GroupListAssignToDialog::onCancel() {
+    logUserEvent("onCancel");
+    emit cancelled();
+}
+
+}  // namespace pavui

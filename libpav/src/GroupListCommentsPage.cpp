@@ -1,0 +1,213 @@
+#include "pavui/GroupListCommentsPage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "iface/SortedList.h"
+#include "pav/DataModelAdapter.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pavui/AllServices.h"
+#include "pavui/EmoticonHandler.h"
+#include "pavui/GroupListItemsPage.h"
+#include "pavui/ListCommentListItem.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
+#include "pavui/UiServices.h"
+#include "pavui/registerControlTypes.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/wm/device/DeviceInfo.h"
+
+namespace pavui {
+
+namespace {
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+const int st_commentMax = 256;
+const int st_submitKey = 6;
+const int st_keepSize = 0;
+const int st_resize = 1;
+
+using CommentItems = iface::ObservableList<pav::GroupListComment>;
+
+// Oldest first by the time as a number; a time that is no number counts as 0.
+bool prv_earlier(const pav::GroupListComment& a, const pav::GroupListComment& b) {
+    return a.timestamp().toLongLong() < b.timestamp().toLongLong();
+}
+
+}  // namespace
+
+GroupListCommentsPage::GroupListCommentsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                             QSharedPointer<AllServices> services,
+                                             pav::GroupListsManager::ListView::Handle groupLists, pav::GroupList list,
+                                             QString groupUri, bool toastOnRemoval,
+                                             GroupListDeleteCallback listItemsCallbacks)
+    : GroupActivity(services->groupManager(), std::move(groupUri), std::move(navigationContext),
+                    std::move(activityContext), toastOnRemoval, true),
+      m_allServices(std::move(services)),
+      m_listsManager(m_allServices->groupManager()->groupListsManager()),
+      m_list(std::move(list)),
+      m_listItemsCallbacks(std::move(listItemsCallbacks)),
+      m_groupLists(std::move(groupLists)),
+      m_toastOnRemoval(toastOnRemoval) {
+    registerControlTypes();
+    m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+        QStringLiteral("asset:///GroupListCommentsPage.qml"));
+    m_comments = m_listsManager->listComments(m_list.uri());
+    m_sortedComments = iface::sort<pav::GroupListComment>(CommentItems(m_comments.data()), &prv_earlier);
+    if (!m_page) return;
+
+    auto* listView = prv_child<wm::rillwork::ListView>("commentListView");
+    if (listView) {
+        listView->setListItemProvider(new ComputedListItemManager<ListCommentListItem, GroupListCommentsPageCallbacks>(
+            m_allServices, this->navigationContext(), this->activityContext(), nullptr));
+        auto* model = new pav::DataModelAdapter<pav::GroupListComment>(m_sortedComments);
+        listView->setDataModel(model);
+        listView->scrollToPosition(wm::rillwork::ScrollPosition::End);
+        connect(model, SIGNAL(itemAdded(QVariantList)), this, SLOT(handleItemAdded(QVariantList)));
+    }
+
+    m_input = prv_child<SmartTextArea>("input");
+    if (m_input) {
+        m_input->setMax(st_commentMax);
+        m_input->setSubmitKey(st_submitKey);
+        connect(m_input, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+        connect(m_input->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this, SLOT(sendComment()));
+    }
+
+    if (auto* area = prv_child<wm::rillwork::Container>("convInputArea")) {
+        if (m_input) connect(m_input, SIGNAL(focusedChanged(bool)), this, SLOT(onFocusChanged(bool)));
+        connect(area, SIGNAL(showVkb(bool)), this, SLOT(onShowVkb(bool)));
+        if (auto* emoticons = area->findChild<wm::rillwork::Container*>(QStringLiteral("emoticons")))
+            connect(emoticons, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
+                    SLOT(blockPeek(wm::rillwork::TouchEvent*)));
+        if (listView)
+            connect(listView, SIGNAL(touch(wm::rillwork::TouchEvent*)), this, SLOT(touchHandlerHideEmoticons()));
+        m_emoticonHandler =
+            new EmoticonHandler(area, m_page, m_allServices->uiServices()->vkbManager(), m_page, false, 141, 105);
+        onShowVkb(false);
+    }
+
+    auto* send = prv_child<wm::rillwork::AbstractActionItem>("sendComment");
+    if (send) {
+        send->setEnabled(false);
+        connect(send, SIGNAL(triggered()), this, SLOT(sendComment()));
+    }
+    if (auto* showList = prv_child<QObject>("showList"))
+        connect(showList, SIGNAL(triggered()), this, SLOT(showListClicked()));
+
+    new iface::ObservableMonitor([this] { updateHeader(); }, m_page, QString());
+    new iface::ObservableMonitor([this] { checkListExists(); }, m_page, QString());
+}
+
+GroupListCommentsPage::~GroupListCommentsPage() {
+    m_listsManager->clearListCommentsSplat(m_list.uri());
+    // The page and its monitors go before the lists they read.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+template <class T>
+T* GroupListCommentsPage::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+QString GroupListCommentsPage::title() const { return tr("Lists"); }
+
+void GroupListCommentsPage::onVisibilityChanged(bool visible) {
+    if (visible && m_input) m_input->requestFocus();
+}
+
+void GroupListCommentsPage::updateHeader() {
+    if (!m_page) return;
+    m_page->setProperty("titleText", m_list.name());
+    if (auto* none = prv_child<wm::rillwork::Container>("NoCommentsContainer"))
+        none->setVisible(m_sortedComments.size() == 0);
+    LocaleManager::trackLocale();
+}
+
+void GroupListCommentsPage::checkListExists() {
+    const iface::ObservableList<pav::GroupList> lists(m_groupLists.data());
+    for (int i = 0, n = lists.size(); i < n; ++i)
+        if (lists.at(i).uri() == m_list.uri()) return;
+    if (m_toastOnRemoval)
+        finishWithToast(tr("The list \"%1\" was deleted.").arg(m_list.name()),
+                        wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr);
+    else
+        finish();
+}
+
+void GroupListCommentsPage::onTextChanging(QString text) {
+    if (auto* send = prv_child<wm::rillwork::AbstractActionItem>("sendComment"))
+        send->setEnabled(!text.trimmed().isEmpty());
+}
+
+// A comment of blanks only is not sent; a sent comment is trimmed of its surrounding blanks.
+void GroupListCommentsPage::sendComment() {
+    logUserEvent("sendComment");
+    if (!m_input) return;
+    const QString text = m_input->text().trimmed();
+    if (text.isEmpty()) return;
+    m_allServices->groupManager()->discussList(text, m_list.uri());
+    m_input->setText(QString(), false);
+    onTextChanging(QString());
+}
+
+void GroupListCommentsPage::handleItemAdded(QVariantList) {
+    logUserEvent("handleItemAdded");
+    if (auto* listView = prv_child<wm::rillwork::ListView>("commentListView"))
+        listView->scrollToPosition(wm::rillwork::ScrollPosition::End);
+}
+
+void GroupListCommentsPage::showListClicked() {
+    logUserEvent("showListClicked");
+    // The list takes this page's place.
+    if (!groupUri().isEmpty())
+        navigationContext()->replaceTop(
+            new GroupListItemsPage(navigationContext(), activityContext(), m_allServices, m_groupLists, groupUri(),
+                                   m_list, m_listItemsCallbacks, m_toastOnRemoval),
+            true);
+    else
+        navigationContext()->performPop(this);
+}
+
+void GroupListCommentsPage::onShowVkb(bool show) {
+    if (!m_emoticonHandler) return;
+    if (!wm::device::HardwareInfo().isPhysicalKeyboardDevice() && m_emoticonHandler->keyboardAvailable()) {
+        m_emoticonHandler->updateForKeyboard(show);
+        return;
+    }
+    if (show && m_input) m_input->requestFocus();
+    m_emoticonHandler->updateForKeyboard(show);
+}
+
+void GroupListCommentsPage::onFocusChanged(bool focus) {
+    if (!m_emoticonHandler || !m_page) return;
+    const bool wasShown = m_emoticonHandler->showEmoticonButton();
+    if (!wasShown) m_emoticonHandler->setShowEmoticonButton(true);
+    if (focus) {
+        m_page->setResizeBehavior(m_emoticonHandler->isVisible() ? st_keepSize : st_resize);
+        if (wm::device::HardwareInfo().isPhysicalKeyboardDevice()) m_emoticonHandler->setVisible(false);
+    } else if (wasShown) {
+        m_emoticonHandler->setVisible(false);
+    }
+}
+
+void GroupListCommentsPage::touchHandlerHideEmoticons() {
+    if (!m_emoticonHandler || m_emoticonHandler->showEmoticonButton()) return;
+    logUserEvent("hide emoticons");
+    m_emoticonHandler->setShowEmoticonButton(true);
+    m_emoticonHandler->setVisible(false);
+}
+
+void GroupListCommentsPage::blockPeek(wm::rillwork::TouchEvent* event) {
+    auto* pane = navigationContext() ? navigationContext()->navigationPane() : nullptr;
+    if (pane && event) pane->setPeekEnabled(event->isUp() || event->isCancel());
+}
+
+}  // namespace pavui

@@ -1,0 +1,56 @@
+#include "pavui/GroupListNewCategoryDialog.h"
+
+#include "pav/Log.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextField.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+
+namespace pavui {
+
+namespace {
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+const int st_categoryMax = 64;
+}  // namespace
+
+GroupListNewCategoryDialog::GroupListNewCategoryDialog(QObject* parent)
+    : QObject(parent),
+      m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
+          QStringLiteral("asset:///AddNewListCategoryDialog.qml"), this)) {
+    if (!m_dialog) return;
+    if (auto* ok = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
+        connect(ok, SIGNAL(clicked()), this, SLOT(onOK()));
+    if (auto* cancel = m_dialog->findChild<QObject*>(QStringLiteral("cancelButton")))
+        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancel()));
+    m_category = new SmartTextField([](const QString&) { return false; }, st_categoryMax);
+    m_category->setObjectName(QStringLiteral("category"));
+    m_category->setHintText(tr("Enter a category"));
+    if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("contentContainer")))
+        container->add(m_category);
+    else
+        m_category->setParent(m_dialog);
+    connect(m_category, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+    m_dialog->open();
+    m_category->requestFocus();
+}
+
+void GroupListNewCategoryDialog::close() {
+    if (m_dialog && m_dialog->isOpened()) m_dialog->close();
+}
+
+void GroupListNewCategoryDialog::onOK() {
+    logUserEvent("onOK");
+    emit categoryAdded(m_category ? m_category->text() : QString());
+    close();
+}
+
+void GroupListNewCategoryDialog::onCancel() {
+    logUserEvent("onCancel");
+    emit cancelled();
+}
+
+void GroupListNewCategoryDialog::onTextChanging(QString text) {
+    if (m_dialog) m_dialog->setProperty("rightButtonEnabled", !text.isEmpty());
+}
+
+}  // namespace pavui
