@@ -15,6 +15,7 @@ Container {
             objectName: "header"
             Label {
                 objectName: "contact"
+                textFormat: 1
             }
             Label {
                 objectName: "timestamp"
@@ -26,12 +27,14 @@ Container {
         }
         Label {
             objectName: "fileNameLabel"
+            textFormat: 1
         }
         ImageView {
             objectName: "dashedLineImage"
         }
         Label {
             objectName: "descriptionLabel"
+            textFormat: 1
             multiline: true
         }
         Label {

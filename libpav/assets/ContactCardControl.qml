@@ -18,6 +18,7 @@ Container {
             objectName: "header"
             Label {
                 objectName: "contact"
+                textFormat: 1
             }
             Label {
                 objectName: "timestamp"

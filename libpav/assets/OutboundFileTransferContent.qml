@@ -11,6 +11,7 @@ Container {
             objectName: "header"
             Label {
                 objectName: "contact"
+                textFormat: 1
             }
             Label {
                 objectName: "timestamp"
@@ -22,12 +23,14 @@ Container {
         }
         Label {
             objectName: "fileNameLabel"
+            textFormat: 1
         }
         Container {
             objectName: "descriptionContainer"
             visible: false
             Label {
                 objectName: "descriptionLabel"
+                textFormat: 1
                 multiline: true
             }
         }

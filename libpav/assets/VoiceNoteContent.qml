@@ -21,6 +21,7 @@ Container {
             objectName: "header"
             Label {
                 objectName: "contact"
+                textFormat: 1
             }
             Label {
                 objectName: "timestamp"

@@ -126,7 +126,7 @@ TEST_F(FileTransferBubblesTest, InboundStatesSizesAndNames) {
         EXPECT_EQ(shown(content, "cancelButton"), c.cancelShown);
         EXPECT_EQ(labelText(content, "contact"), "Bea");
         EXPECT_EQ(labelText(content, "fileNameLabel"), "report.pdf");
-        const bool aborted = QString(c.name) == "cancelled";
+        const bool aborted = c.fields["status"].toString() == "Aborted";
         EXPECT_EQ(child<wm::rillwork::Label>(content, "titleLabel")->textStyle()->color() == wm::rillwork::Color::Red,
                   aborted);
     }
@@ -141,6 +141,8 @@ TEST_F(FileTransferBubblesTest, InboundStatesSizesAndNames) {
     EXPECT_EQ(labelText(content, "fileNameLabel"), "a b.txt");
     EXPECT_TRUE(shown(content, "descriptionContainer"));
     EXPECT_EQ(labelText(content, "descriptionLabel"), "<b>notes</b>");
+    for (const char* peerText : {"contact", "fileNameLabel", "descriptionLabel"})
+        EXPECT_EQ(child<wm::rillwork::Label>(content, peerText)->textFormat(), 1) << peerText;
 }
 
 TEST_F(FileTransferBubblesTest, OutboundStatesKeepTheCancelButtonsVisibilityWhileRunning) {
@@ -274,12 +276,14 @@ TEST_F(FileTransferBubblesTest, TheCardInvokerPicksThePreviewerForMediaAndToasts
     const int before = SystemToast::shownToasts().size();
     invoker.invokeFile("/d/a.pdf");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !invoker.toast().isNull(); }, 5000));
-    const QSharedPointer<SystemToast> first = invoker.toast();
+    QPointer<SystemToast> first = invoker.toast().data();
     EXPECT_EQ(first->body(), "Unsupported file format");
     EXPECT_TRUE(first->isShown());
     invoker.invokeFile("/d/a.mp3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return invoker.toast() != first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invoker.toast().data() != first.data(); }, 5000));
     EXPECT_EQ(invoker.toast()->body(), "Unsupported file format");
+    EXPECT_TRUE(invoker.toast()->isShown());
+    EXPECT_TRUE(first.isNull()) << "the second replaces the first";
     EXPECT_EQ(SystemToast::shownToasts().size(), before + 1) << "the second replaces the first";
 }
 

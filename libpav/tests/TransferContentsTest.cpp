@@ -274,6 +274,47 @@ TEST_F(TransferContentsTest, AppointmentStatesNamesAndTheCalendarViewer) {
     }
 }
 
+TEST_F(TransferContentsTest, ContactCardStatesPerDirection) {
+    struct Case {
+        const char* name;
+        bool incoming;
+        QJsonObject fields;
+        QString title, percent, fileName;
+        bool progress;
+    };
+    const Case cases[] = {
+        {"offered", true, {{"status", "Request"}}, "Pending", "3.00 KB", "peer.vcf", true},
+        {"receiving", true, {{"status", "Progressing"}, {"currentSize", 1536}}, "Receiving contact card...",
+         "1.50 KB/3.00 KB", "peer.vcf", true},
+        {"received", true, {}, "Contact card received", "3.00 KB", "peer.vcf", false},
+        {"declined", true, {{"status", "Aborted"}, {"abortReason", "Timeout"}}, "Declined", "3.00 KB", "peer.vcf",
+         true},
+        {"waiting", false, {{"status", "Request"}}, "Waiting for recipient to accept", "3.00 KB", "local.vcf", true},
+        {"sending", false, {{"status", "Progressing"}, {"currentSize", 1536}}, "Sending contact card...",
+         "1.50 KB/3.00 KB", "local.vcf", true},
+        {"sent", false, {}, "Contact card sent", "3.00 KB", "local.vcf", false},
+        {"sent, aborted", false, {{"status", "Aborted"}, {"abortReason", "TooLarge"}}, "File is too large.", "3.00 KB",
+         "local.vcf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject fields = c.fields;
+        fields["contentType"] = "text/x-vcard";
+        fields["incoming"] = c.incoming;
+        fields["path"] = filePath("local.vcf");
+        fields["suggestedFilename"] = "peer.vcf";
+        publish(fields);
+        ContactCardControl content(m_services);
+        content.setData(transferRow(c.incoming));
+        EXPECT_EQ(property(&content, "titleLabel").toString(), c.title);
+        EXPECT_EQ(property(&content, "percentCompleteLabel").toString(), c.percent);
+        EXPECT_EQ(property(&content, "fileNameLabel").toString(), c.fileName);
+        EXPECT_EQ(child<wm::rillwork::VisualNode>(&content, "progressIndicator")->isVisible(), c.progress);
+        EXPECT_EQ(actionTitles(child<wm::rillwork::ImageView>(&content, "icon")).isEmpty(),
+                  !(c.incoming && QString(c.name) == "received"));
+    }
+}
+
 TEST_F(TransferContentsTest, CardPhotosAreDecodedOnlyWithinTheLimits) {
     struct Case {
         const char* name;

@@ -76,6 +76,7 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_list.reset();
         m_services.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,8 +117,8 @@ protected:
         const QJsonObject t = transfer(fields);
         const QString element = QString::fromUtf8(QJsonDocument(t).toJson(QJsonDocument::Compact));
         if (!m_listed) {
-            // Ask for the list so that the manager loads it.
-            m_services->pavServices()->transferManager()->fileTransfer(t["id"].toString());
+            // Held so that the manager keeps the list.
+            m_list = m_services->pavServices()->transferManager()->fileTransfers();
             iface::testing::turnLoop();
             deliver(R"({"listAll":{"type":"fileTransfer"}})");
             deliver(R"({"listChunk":{"type":"fileTransfer","elements":[)" + element + R"(],"last":true}})");
@@ -162,6 +163,7 @@ protected:
     QSharedPointer<AllServices> m_services;
     int m_core = -1;
     bool m_listed = false;
+    QExplicitlySharedDataPointer<iface::ObservableListImpl<pav::FileTransfer>> m_list;
 };
 
 }  // namespace pavui::test

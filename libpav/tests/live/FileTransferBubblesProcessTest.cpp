@@ -11,6 +11,8 @@
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/AppointmentControl.h"
+#include "pavui/ContactCardControl.h"
 #include "pavui/BubbleList.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/InboundFileTransferMessage.h"
@@ -25,15 +27,19 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/pim/contacts/ContactService.h"
 #include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryFile>
 #include <QtTest/QSignalSpy>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -282,6 +288,137 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     m_uiA.reset();
     m_uiB.reset();
     EXPECT_FALSE(QFile::exists(played)) << "the playback copy goes with the bubble";
+    pav::testing::phone::stopPhones({&m_a, &m_b});
+}
+
+
+QStringList actionTitles(wm::rillwork::Control* control) {
+    QStringList titles;
+    for (int s = 0; s < control->actionSetCount(); ++s)
+        for (int i = 0; i < control->actionSetAt(s)->count(); ++i) titles << control->actionSetAt(s)->at(i)->title();
+    return titles;
+}
+
+QByteArray vCard(const std::string& pin) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Cole\r\nX-PAV-PIN:" + QByteArray::fromStdString(pin) +
+           "\r\nPHOTO;ENCODING=BASE64;TYPE=PNG:" + png.toBase64() + "\r\nEND:VCARD\r\n";
+}
+
+// Two cards, one naming a PIN nobody has and one naming A's, and an appointment, each opened on B
+// and on A.
+TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
+    wm::pim::contacts::ContactService::seed({});
+    const QString unknownCard = write("cy.vcf", vCard("2a3b1c4d"));
+    const QString knownCard = write("al.vcf", vCard(m_a.pin()));
+    const QString meeting = write("meeting.vcs", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Plan\r\nEND:VEVENT\r\n"
+                                                 "END:VCALENDAR\r\n");
+    QString chat;
+    QString chatB;
+    BubbleList* listA = nullptr;
+    BubbleList* listB = nullptr;
+    const auto contentB = [&](int i) -> wm::rillwork::Control* {
+        InboundFileTransferMessage* bubble = bubbleAt<InboundFileTransferMessage>(listB, i);
+        return bubble ? bubble->content() : nullptr;
+    };
+    const auto doneB = [&](int i) {
+        auto* bubble = bubbleAt<InboundFileTransferMessage>(listB, i);
+        return bubble &&
+               m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()).status() == "Done";
+    };
+    const auto icon = [&](int i) {
+        wm::rillwork::Control* content = contentB(i);
+        return content ? content->findChild<wm::rillwork::ImageView*>("icon") : nullptr;
+    };
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script
+        .step(
+            "contacts through the server's contact lists, each on a client that takes any file",
+            [this] {
+                const auto version = orv::orv_im::ClientVersion::Version10_0;
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
+            },
+            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
+        .step(
+            "each phone's UI has its services",
+            [this] {
+                m_uiA = std::make_unique<PhoneUi>(m_a);
+                m_uiB = std::make_unique<PhoneUi>(m_b);
+            },
+            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
+        .step(
+            "A opens a chat with B",
+            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
+            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
+        .step(
+            "A sends B a card with a PIN nobody has",
+            [&] {
+                listA = m_uiA->open(chat);
+                m_uiA->transfers->sendFileTransfer(unknownCard, {peer}, "");
+            },
+            afterUiEvents([&] {
+                chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+                if (!chatB.isEmpty() && !listB) listB = m_uiB->open(chatB);
+                return listB && doneB(0) && qobject_cast<ContactCardControl*>(contentB(0)) && icon(0) &&
+                       actionTitles(icon(0)).size() == 3;
+            }))
+        .step(
+            "B sees the photo and the invitation first; B saves and opens the card; A sends a card of A",
+            [&] {
+                auto* card = qobject_cast<ContactCardControl*>(contentB(0));
+                EXPECT_FALSE(icon(0)->image().isNull()) << "the card's photo";
+                EXPECT_EQ(actionTitles(icon(0)), QStringList({"Invite To PAV", "Save To Contacts", "Open"}));
+                InvokeManager::reset();
+                card->actionSet()->at(1)->trigger();
+                ASSERT_NE(card->toast(), nullptr);
+                EXPECT_EQ(card->toast()->body(), "Contact saved.");
+                wm::pim::contacts::ContactService service;
+                EXPECT_EQ(service.contacts(wm::pim::contacts::ContactListFilters()).size(), 1);
+                card->actionSet()->at(2)->trigger();
+                ASSERT_EQ(InvokeManager::invocations().size(), 1);
+                EXPECT_EQ(InvokeManager::invocations()[0].target(), "sys.pim.contacts.card.viewer");
+                EXPECT_EQ(readAll(InvokeManager::invocations()[0].uri().toLocalFile()), vCard("2a3b1c4d"));
+                m_uiA->transfers->sendFileTransfer(knownCard, {peer}, "");
+            },
+            afterUiEvents([&] {
+                return doneB(1) && icon(1) && actionTitles(icon(1)) == QStringList({"Save To Contacts", "Open"});
+            }))
+        .step(
+            "a known PIN gets no invitation; A sends an appointment",
+            [&] { m_uiA->transfers->sendFileTransfer(meeting, {peer}, "the plan"); },
+            afterUiEvents([&] {
+                auto* sent = bubbleAt<OutboundFileTransferMessage>(listA, 2);
+                return doneB(2) && qobject_cast<AppointmentControl*>(contentB(2)) && sent &&
+                       qobject_cast<AppointmentControl*>(sent->content());
+            }))
+        .step("B adds it to the calendar; A opens its own", [&] {
+            auto* appointment = qobject_cast<AppointmentControl*>(contentB(2));
+            auto* thumbnail = appointment->findChild<wm::rillwork::ImageView*>("appointmentThumbnail");
+            EXPECT_EQ(actionTitles(thumbnail), QStringList({"Add To Calendar"}));
+            InvokeManager::reset();
+            thumbnail->actionSetAt(0)->at(0)->trigger();
+            bubbleAt<OutboundFileTransferMessage>(listA, 2)
+                ->content()
+                ->findChild<wm::rillwork::ImageView*>("appointmentThumbnail")
+                ->findChild<wm::rillwork::TapHandler*>()
+                ->tap();
+            const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+            ASSERT_EQ(invoked.size(), 2);
+            for (const wm::system::InvokeRequest& r : invoked) EXPECT_EQ(r.target(), "sys.pim.calendar.viewer.ics");
+            EXPECT_EQ(readAll(invoked[0].uri().toLocalFile()), readAll(meeting));
+            EXPECT_EQ(readAll(invoked[1].uri().toLocalFile()), readAll(meeting));
+        }, [] { return true; });
+    ASSERT_EQ(run(script), "");
+    m_uiA.reset();
+    m_uiB.reset();
     pav::testing::phone::stopPhones({&m_a, &m_b});
 }
 
