@@ -15,6 +15,7 @@
 #include "pavui/ContactCardControl.h"
 #include "pavui/BubbleList.h"
 #include "pavui/FileTransferUtil.h"
+#include "pavui/InboundFileTransferContent.h"
 #include "pavui/InboundFileTransferMessage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OutboundFileTransferMessage.h"
@@ -187,7 +188,10 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
             }))
         .step(
             "B's bubble shows the offer", [&] { listB = m_uiB->open(chatB); },
-            afterUiEvents([&] { return inbound(0) && recordB(0).status() == "Request"; }))
+            afterUiEvents([&] {
+                auto* content = inbound(0) ? qobject_cast<InboundFileTransferContent*>(inbound(0)->content()) : nullptr;
+                return content && content->fileTransfer().status() == "Request";
+            }))
         .step(
             "B cancels the save picker: nothing is sent; then B picks a path",
             [&] {
@@ -240,7 +244,11 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
                     ->findChild<wm::rillwork::Button*>("cancelButton")
                     ->click();
             },
-            afterUiEvents([&] { return recordB(1).status() == "Aborted"; }))
+            afterUiEvents([&] {
+                return recordB(1).status() == "Aborted" && inbound(1)->content() &&
+                       labelOf(inbound(1)->content(), "titleLabel") ==
+                           FileTransferUtil::abortReasonText(recordB(1).abortReason().toUtf8().constData());
+            }))
         .step(
             "A sends a voice note",
             [&] {
@@ -250,8 +258,8 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
                 m_uiA->transfers->sendFileTransfer(note, {peer}, "listen");
             },
             afterUiEvents([&] {
-                return inbound(2) && qobject_cast<VoiceNoteContent*>(inbound(2)->content()) &&
-                       recordB(2).status() == "Done";
+                auto* content = inbound(2) ? qobject_cast<VoiceNoteContent*>(inbound(2)->content()) : nullptr;
+                return content && content->fileTransfer().status() == "Done";
             }))
         .step(
             "B plays the note",
