@@ -119,6 +119,8 @@ void InboundFileTransferContent::handleAcceptButtonClicked() {
     picker->setAllowOverwrite(true);
     connect(picker, SIGNAL(fileSelected(QStringList)), this, SLOT(handleFolderSelected(QStringList)));
     connect(picker, SIGNAL(canceled()), this, SLOT(handleFolderSelectionCancelled()));
+    // A picker whose content goes first goes with it.
+    connect(this, SIGNAL(destroyed()), picker, SLOT(deleteLater()));
     picker->open();
 }
 

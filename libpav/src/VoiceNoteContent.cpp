@@ -165,6 +165,8 @@ void VoiceNoteContent::onSaveVoiceNote() {
     picker->setDirectories({pav::FileSystemManager::sharedRoot() + QStringLiteral("/voice")});
     connect(picker, SIGNAL(fileSelected(QStringList)), this, SLOT(handleFileSelected(QStringList)));
     connect(picker, SIGNAL(canceled()), this, SLOT(onCancelled()));
+    // A picker whose content goes first goes with it.
+    connect(this, SIGNAL(destroyed()), picker, SLOT(deleteLater()));
     picker->open();
     pro_clearSystemNotifications();
 }

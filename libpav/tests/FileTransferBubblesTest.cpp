@@ -213,6 +213,19 @@ TEST_F(FileTransferBubblesTest, AcceptAsksWhereToSaveAndSendsOneAcceptForTheChos
     EXPECT_EQ(sentToCore(), QStringList({R"({"fileTransferCancel":{"id":"f1"}})"}));
 }
 
+TEST_F(FileTransferBubblesTest, APickerOpenWhenItsContentIsReplacedGoesWithIt) {
+    InboundFileTransferMessage bubble(m_services);
+    publish({{"status", "Request"}, {"currentSize", 0}});
+    bubble.setData(transferRow(true));
+    FilePicker::setNextResult({filePath("x.pdf")});
+    click(bubble.content(), "acceptButton");
+    QPointer<FilePicker> picker = FilePicker::lastOpened();
+    ASSERT_NE(picker, nullptr);
+    bubble.setData(transferRow(true, ""));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }, 5000));
+    EXPECT_EQ(sentToCore(), QStringList()) << "the answer reaches no content";
+}
+
 TEST_F(FileTransferBubblesTest, SaveDefaultsByCategoryAndPeerName) {
     struct TypeCase {
         const char* path;

@@ -12,14 +12,15 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/AppointmentControl.h"
-#include "pavui/ContactCardControl.h"
 #include "pavui/BubbleList.h"
+#include "pavui/ContactCardControl.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/InboundFileTransferContent.h"
 #include "pavui/InboundFileTransferMessage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OutboundFileTransferMessage.h"
 #include "pavui/VoiceNoteContent.h"
+#include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -28,19 +29,18 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/pickers/FilePicker.h"
-#include "platform/pim/contacts/ContactService.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryFile>
-#include <QtTest/QSignalSpy>
 #include <QtGui/QImage>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -187,8 +187,7 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
                 return !chatB.isEmpty() && m_uiB->conversations->messages(chatB).size() >= 1;
             }))
         .step(
-            "B's bubble shows the offer", [&] { listB = m_uiB->open(chatB); },
-            afterUiEvents([&] {
+            "B's bubble shows the offer", [&] { listB = m_uiB->open(chatB); }, afterUiEvents([&] {
                 auto* content = inbound(0) ? qobject_cast<InboundFileTransferContent*>(inbound(0)->content()) : nullptr;
                 return content && content->fileTransfer().status() == "Request";
             }))
@@ -299,7 +298,6 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     pav::testing::phone::stopPhones({&m_a, &m_b});
 }
 
-
 QStringList actionTitles(wm::rillwork::Control* control) {
     QStringList titles;
     for (int s = 0; s < control->actionSetCount(); ++s)
@@ -324,8 +322,9 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
     wm::pim::contacts::ContactService::seed({});
     const QString unknownCard = write("cy.vcf", vCard("2a3b1c4d"));
     const QString knownCard = write("al.vcf", vCard(m_a.pin()));
-    const QString meeting = write("meeting.vcs", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Plan\r\nEND:VEVENT\r\n"
-                                                 "END:VCALENDAR\r\n");
+    const QString meeting = write("meeting.vcs",
+                                  "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Plan\r\nEND:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n");
     QString chat;
     QString chatB;
     BubbleList* listA = nullptr;
@@ -336,8 +335,7 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
     };
     const auto doneB = [&](int i) {
         auto* bubble = bubbleAt<InboundFileTransferMessage>(listB, i);
-        return bubble &&
-               m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()).status() == "Done";
+        return bubble && m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()).status() == "Done";
     };
     const auto icon = [&](int i) {
         wm::rillwork::Control* content = contentB(i);
@@ -401,29 +399,31 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
             }))
         .step(
             "a known PIN gets no invitation; A sends an appointment",
-            [&] { m_uiA->transfers->sendFileTransfer(meeting, {peer}, "the plan"); },
-            afterUiEvents([&] {
+            [&] { m_uiA->transfers->sendFileTransfer(meeting, {peer}, "the plan"); }, afterUiEvents([&] {
                 auto* sent = bubbleAt<OutboundFileTransferMessage>(listA, 2);
                 return doneB(2) && qobject_cast<AppointmentControl*>(contentB(2)) && sent &&
                        qobject_cast<AppointmentControl*>(sent->content());
             }))
-        .step("B adds it to the calendar; A opens its own", [&] {
-            auto* appointment = qobject_cast<AppointmentControl*>(contentB(2));
-            auto* thumbnail = appointment->findChild<wm::rillwork::ImageView*>("appointmentThumbnail");
-            EXPECT_EQ(actionTitles(thumbnail), QStringList({"Add To Calendar"}));
-            InvokeManager::reset();
-            thumbnail->actionSetAt(0)->at(0)->trigger();
-            bubbleAt<OutboundFileTransferMessage>(listA, 2)
-                ->content()
-                ->findChild<wm::rillwork::ImageView*>("appointmentThumbnail")
-                ->findChild<wm::rillwork::TapHandler*>()
-                ->tap();
-            const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
-            ASSERT_EQ(invoked.size(), 2);
-            for (const wm::system::InvokeRequest& r : invoked) EXPECT_EQ(r.target(), "sys.pim.calendar.viewer.ics");
-            EXPECT_EQ(readAll(invoked[0].uri().toLocalFile()), readAll(meeting));
-            EXPECT_EQ(readAll(invoked[1].uri().toLocalFile()), readAll(meeting));
-        }, [] { return true; });
+        .step(
+            "B adds it to the calendar; A opens its own",
+            [&] {
+                auto* appointment = qobject_cast<AppointmentControl*>(contentB(2));
+                auto* thumbnail = appointment->findChild<wm::rillwork::ImageView*>("appointmentThumbnail");
+                EXPECT_EQ(actionTitles(thumbnail), QStringList({"Add To Calendar"}));
+                InvokeManager::reset();
+                thumbnail->actionSetAt(0)->at(0)->trigger();
+                bubbleAt<OutboundFileTransferMessage>(listA, 2)
+                    ->content()
+                    ->findChild<wm::rillwork::ImageView*>("appointmentThumbnail")
+                    ->findChild<wm::rillwork::TapHandler*>()
+                    ->tap();
+                const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+                ASSERT_EQ(invoked.size(), 2);
+                for (const wm::system::InvokeRequest& r : invoked) EXPECT_EQ(r.target(), "sys.pim.calendar.viewer.ics");
+                EXPECT_EQ(readAll(invoked[0].uri().toLocalFile()), readAll(meeting));
+                EXPECT_EQ(readAll(invoked[1].uri().toLocalFile()), readAll(meeting));
+            },
+            [] { return true; });
     ASSERT_EQ(run(script), "");
     m_uiA.reset();
     m_uiB.reset();
