@@ -40,8 +40,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryFile>
 #include <QtGui/QImage>
-#include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
 
 #include <memory>
 
@@ -146,7 +144,9 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     QString chatB;  // on B
     BubbleList* listA = nullptr;
     BubbleList* listB = nullptr;
-    std::unique_ptr<QSignalSpy> actionsB;
+    QStringList actionsB;  // the user actions B's list passed on
+    bool cancelled = false;
+    QObject context;
     QString played;
     orv::test::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
@@ -192,7 +192,7 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
                 return content && content->fileTransfer().status() == "Request";
             }))
         .step(
-            "B cancels the save picker: nothing is sent; then B picks a path",
+            "B opens the save picker and cancels it",
             [&] {
                 wm::rillwork::Control* content = inbound(0)->content();
                 ASSERT_NE(content, nullptr);
@@ -201,15 +201,20 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
                 EXPECT_EQ(labelOf(content, "descriptionLabel"), "the report");
                 FilePicker::setNextCancel();
                 content->findChild<wm::rillwork::Button*>("acceptButton")->click();
-                QPointer<FilePicker> picker = FilePicker::lastOpened();
+                FilePicker* picker = FilePicker::lastOpened();
                 ASSERT_NE(picker, nullptr);
                 EXPECT_EQ(picker->type(), 31);
                 EXPECT_EQ(picker->defaultType(), 2);
                 EXPECT_EQ(picker->defaultSaveFileNames(), QStringList({"report.pdf"}));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }, 5000));
+                QObject::connect(picker, &FilePicker::canceled, &context, [&] { cancelled = true; });
+            },
+            afterUiEvents([&] { return cancelled; }))
+        .step(
+            "nothing was sent; B picks a path",
+            [&] {
                 EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "fileTransferAccept"), 0);
                 FilePicker::setNextResult({savedPdf});
-                content->findChild<wm::rillwork::Button*>("acceptButton")->click();
+                inbound(0)->content()->findChild<wm::rillwork::Button*>("acceptButton")->click();
             },
             afterUiEvents([&] {
                 return recordB(0).status() == "Done" &&
@@ -279,19 +284,21 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
             "B saves the note and answers by voice",
             [&] {
                 auto* content = qobject_cast<VoiceNoteContent*>(inbound(2)->content());
-                actionsB = std::make_unique<QSignalSpy>(listB, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+                QObject::connect(listB, &BubbleList::bubbleListControlUserAction, &context,
+                                 [&](const QVariant& type, const QVariant& data) {
+                                     actionsB << type.toString() + (data.isValid() ? " with data" : "");
+                                 });
                 FilePicker::setNextResult({savedNote});
                 content->actionSet()->at(0)->trigger();
                 content->actionSet()->at(1)->trigger();
             },
             afterUiEvents([&] {
-                return QFile::exists(savedNote) && actionsB->size() == 1 &&
+                return QFile::exists(savedNote) && actionsB.size() == 1 &&
                        pav::test::requestsLogged(m_b.log(), "clearSystemNotifications") == 3;
             }));
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(readAll(savedNote), noteBytes);
-    EXPECT_EQ(actionsB->at(0).at(0).toString(), "ReplyByVoiceNote");
-    actionsB.reset();
+    EXPECT_EQ(actionsB, QStringList({"ReplyByVoiceNote"}));
     m_uiA.reset();
     m_uiB.reset();
     EXPECT_FALSE(QFile::exists(played)) << "the playback copy goes with the bubble";
