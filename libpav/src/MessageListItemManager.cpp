@@ -3,8 +3,10 @@
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/InboundFileTransferMessage.h"
 #include "pavui/InboundPictureTransferMessage.h"
 #include "pavui/MessageNoHeader.h"
+#include "pavui/OutboundFileTransferMessage.h"
 #include "pavui/OutboundHighQualityPictureTransferMessage.h"
 #include "pavui/OutboundPictureTransferMessage.h"
 #include "pavui/TextMessage.h"
@@ -53,6 +55,7 @@ MessageListItemManager::MessageListItemManager(QSharedPointer<AllServices> servi
         registerBubble<TextMessage>(type);
     registerBubble<InboundPictureTransferMessage, OutboundPictureTransferMessage>(pav::MessageType::PictureTransfer);
     registerBubble<OutboundHighQualityPictureTransferMessage>(pav::MessageType::HighQualityPictureReq);
+    registerBubble<InboundFileTransferMessage, OutboundFileTransferMessage>(pav::MessageType::FileTransfer);
     m_typed->put(QStringLiteral("TextNoHeader"), new MessageNoHeaderMgr(m_services))
         .put(QStringLiteral("Unknown"), new UnknownMessageMgr);
 }

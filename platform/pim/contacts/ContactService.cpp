@@ -142,6 +142,8 @@ Contact ContactService::contactFromVCard(QString const& vCard) const {
             contact.addAttribute(ContactAttribute(AttributeKind::Email, AttributeSubKind::Other, value));
         else if (name == QLatin1String("TEL"))
             contact.addAttribute(ContactAttribute(AttributeKind::Phone, AttributeSubKind::Other, value));
+        else if (name == QLatin1String("X-PAV-PIN"))
+            contact.addAttribute(ContactAttribute(AttributeKind::InstantMessaging, AttributeSubKind::Pin, value));
     }
     return contact;
 }

@@ -26,7 +26,8 @@ public:
     // No remote directory here: always empty.
     QList<Contact> searchRemote(ContactRemoteSearchFilters const& filters) const;
     bool isRemoteSearchAvailable() const { return false; }
-    // FN, ORG, EMAIL and TEL of a vCard; the contact has no id until created.
+    // FN, ORG, EMAIL, TEL and X-PAV-PIN (the PIN attribute) of a vCard; the contact has no id until
+    // created.
     Contact contactFromVCard(QString const& vCard) const;
     // Adds it with a new id; contactsAdded follows.
     Contact createContact(Contact const& contact, bool sync = false);

@@ -1,0 +1,441 @@
+// File transfer bubbles on two phones, A and B, contacts of each other, each with the whole UI
+// services bundle: a PDF that B accepts through the save picker, arrives byte for byte and opens on
+// a tap; a second file that A cancels from its bubble; a voice note that B plays, saves and answers.
+#include "CoreLog.h"
+#include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
+#include "libpav/tests/AssetDir.h"
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/FileTransferManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/AppointmentControl.h"
+#include "pavui/BubbleList.h"
+#include "pavui/ContactCardControl.h"
+#include "pavui/FileTransferUtil.h"
+#include "pavui/InboundFileTransferContent.h"
+#include "pavui/InboundFileTransferMessage.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/OutboundFileTransferMessage.h"
+#include "pavui/VoiceNoteContent.h"
+#include "platform/pim/contacts/ContactService.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
+#include <QtGui/QImage>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::Service;
+using wm::rillwork::pickers::FilePicker;
+using wm::system::InvokeManager;
+
+// Each phone knows the other as its first user.
+const QString peer = "pavpim://user/id/1";
+
+struct PhoneUi {
+    explicit PhoneUi(CorePhone& phone) {
+        phone.useZeld();
+        services = AllServices::create();
+        conversations = services->pavServices()->conversationManager();
+        contacts = services->pavServices()->contactManager();
+        globals = services->pavServices()->globalsManager();
+        transfers = services->pavServices()->transferManager();
+        globals->profile();
+    }
+    ~PhoneUi() {
+        lists.clear();
+        services.reset();
+    }
+    bool loaded() const {
+        return !conversations->conversationsLoading() && !contacts->contactsLoading() &&
+               !globals->profile().uri().isEmpty();
+    }
+    BubbleList* open(const QString& chat) {
+        lists.emplace_back(new BubbleList(chat, services));
+        return lists.back().get();
+    }
+
+    QSharedPointer<AllServices> services;
+    QSharedPointer<pav::ConversationManager> conversations;
+    QSharedPointer<pav::ContactManager> contacts;
+    QSharedPointer<pav::GlobalsManager> globals;
+    QSharedPointer<pav::FileTransferManager> transfers;
+    std::vector<std::unique_ptr<BubbleList>> lists;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray bytes(int size, int seed) {
+    QByteArray out;
+    for (int i = 0; i < size; ++i) out.append(static_cast<char>((i * 7 + seed) % 256));
+    return out;
+}
+
+template <class T>
+T* bubbleAt(BubbleList* list, int i) {
+    return list ? qobject_cast<T*>(list->listView()->rowAt({i})) : nullptr;
+}
+
+QString labelOf(QObject* bubble, const char* name) {
+    auto* label = bubble ? bubble->findChild<wm::rillwork::Label*>(name) : nullptr;
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+class FileTransferBubblesProcessTest : public pav::test::TwoCorePhonesTest {
+protected:
+    FileTransferBubblesProcessTest() {
+        m_timeoutMs = 150000;
+        m_received = QString::fromStdString(m_b.home()) + "/received";
+        QDir().mkpath(m_received);
+        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
+        m_outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
+        QDir().mkpath(m_outbox);
+    }
+    static void SetUpTestSuite() { LocaleManager::instance(); }
+    QString write(const QString& name, const QByteArray& data) {
+        const QString path = m_outbox + "/" + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(data);
+        return path;
+    }
+
+    pav::test::AssetDir m_assets{"libpav/assets"};
+    QString m_received;
+    QString m_outbox;
+    std::unique_ptr<PhoneUi> m_uiA;
+    std::unique_ptr<PhoneUi> m_uiB;
+};
+
+TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFileAndAVoiceNote) {
+    InvokeManager::reset();
+    const QByteArray pdfBytes = "%PDF-1.4\n" + bytes(30 * 1024, 3);
+    const QString pdf = write("report.pdf", pdfBytes);
+    const QByteArray noteBytes = "#!AMR\n" + bytes(2000, 11);
+    const QString note = write("hello.amr", noteBytes);
+    const QString savedPdf = m_received + "/report.pdf";
+    const QString savedNote = m_received + "/kept.amr";
+    QString chat;   // on A
+    QString chatB;  // on B
+    BubbleList* listA = nullptr;
+    BubbleList* listB = nullptr;
+    QStringList actionsB;  // the user actions B's list passed on
+    bool cancelled = false;
+    QObject context;
+    QString played;
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    const auto inbound = [&](int i) { return bubbleAt<InboundFileTransferMessage>(listB, i); };
+    const auto recordB = [&](int i) {
+        InboundFileTransferMessage* bubble = inbound(i);
+        return bubble ? m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()) : pav::FileTransfer();
+    };
+    script
+        .step(
+            "contacts through the server's contact lists, each on a client that takes any file",
+            [this] {
+                const auto version = orv::orv_im::ClientVersion::Version10_0;
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
+            },
+            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
+        .step(
+            "each phone's UI has its services",
+            [this] {
+                m_uiA = std::make_unique<PhoneUi>(m_a);
+                m_uiB = std::make_unique<PhoneUi>(m_b);
+            },
+            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
+        .step(
+            "A opens a chat with B",
+            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
+            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
+        .step(
+            "A sends B a PDF",
+            [&] {
+                listA = m_uiA->open(chat);
+                m_uiA->transfers->sendFileTransfer(pdf, {peer}, "the report");
+            },
+            afterUiEvents([&] {
+                chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+                return !chatB.isEmpty() && m_uiB->conversations->messages(chatB).size() >= 1;
+            }))
+        .step(
+            "B's bubble shows the offer", [&] { listB = m_uiB->open(chatB); }, afterUiEvents([&] {
+                auto* content = inbound(0) ? qobject_cast<InboundFileTransferContent*>(inbound(0)->content()) : nullptr;
+                return content && content->fileTransfer().status() == "Request";
+            }))
+        .step(
+            "B opens the save picker and cancels it",
+            [&] {
+                wm::rillwork::Control* content = inbound(0)->content();
+                ASSERT_NE(content, nullptr);
+                EXPECT_EQ(labelOf(content, "titleLabel"), "");
+                EXPECT_TRUE(content->findChild<wm::rillwork::Container*>("acceptDeclineContainer")->isVisible());
+                EXPECT_EQ(labelOf(content, "descriptionLabel"), "the report");
+                FilePicker::setNextCancel();
+                content->findChild<wm::rillwork::Button*>("acceptButton")->click();
+                FilePicker* picker = FilePicker::lastOpened();
+                ASSERT_NE(picker, nullptr);
+                EXPECT_EQ(picker->type(), 31);
+                EXPECT_EQ(picker->defaultType(), 2);
+                EXPECT_EQ(picker->defaultSaveFileNames(), QStringList({"report.pdf"}));
+                QObject::connect(picker, &FilePicker::canceled, &context, [&] { cancelled = true; });
+            },
+            afterUiEvents([&] { return cancelled; }))
+        .step(
+            "nothing was sent; B picks a path",
+            [&] {
+                EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "fileTransferAccept"), 0);
+                FilePicker::setNextResult({savedPdf});
+                inbound(0)->content()->findChild<wm::rillwork::Button*>("acceptButton")->click();
+            },
+            afterUiEvents([&] {
+                return recordB(0).status() == "Done" &&
+                       labelOf(inbound(0)->content(), "titleLabel") == "File received.";
+            }))
+        .step(
+            "the file arrived equal; a tap opens it; A sends a second file",
+            [&] {
+                EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "fileTransferAccept"), 1);
+                EXPECT_EQ(readAll(savedPdf), pdfBytes);
+                InvokeManager::reset();
+                inbound(0)
+                    ->content()
+                    ->findChild<wm::rillwork::ImageView*>("fileTransferIcon")
+                    ->findChild<wm::rillwork::TapHandler*>()
+                    ->tap();
+                ASSERT_EQ(InvokeManager::invocations().size(), 1);
+                EXPECT_EQ(InvokeManager::invocations()[0].target(), "");
+                EXPECT_EQ(InvokeManager::invocations()[0].uri(), QUrl::fromLocalFile(recordB(0).path()));
+                m_uiA->transfers->sendFileTransfer(write("second.pdf", bytes(4096, 5)), {peer}, "");
+            },
+            afterUiEvents([&] {
+                auto* sent = bubbleAt<OutboundFileTransferMessage>(listA, 1);
+                return sent && sent->content() && recordB(1).status() == "Request";
+            }))
+        .step(
+            "A cancels it from its bubble: B shows the abort reason",
+            [&] {
+                bubbleAt<OutboundFileTransferMessage>(listA, 1)
+                    ->content()
+                    ->findChild<wm::rillwork::Button*>("cancelButton")
+                    ->click();
+            },
+            afterUiEvents([&] {
+                return recordB(1).status() == "Aborted" && inbound(1)->content() &&
+                       labelOf(inbound(1)->content(), "titleLabel") ==
+                           FileTransferUtil::abortReasonText(recordB(1).abortReason().toUtf8().constData());
+            }))
+        .step(
+            "A sends a voice note",
+            [&] {
+                const QString reason = FileTransferUtil::abortReasonText(recordB(1).abortReason().toUtf8().constData());
+                EXPECT_FALSE(reason.isEmpty());
+                EXPECT_EQ(labelOf(inbound(1)->content(), "titleLabel"), reason);
+                m_uiA->transfers->sendFileTransfer(note, {peer}, "listen");
+            },
+            afterUiEvents([&] {
+                auto* content = inbound(2) ? qobject_cast<VoiceNoteContent*>(inbound(2)->content()) : nullptr;
+                return content && content->fileTransfer().status() == "Done";
+            }))
+        .step(
+            "B plays the note",
+            [&] {
+                auto* content = qobject_cast<VoiceNoteContent*>(inbound(2)->content());
+                InvokeManager::reset();
+                content->findChild<wm::rillwork::ImageView*>("voiceNoteButton")
+                    ->findChild<wm::rillwork::TapHandler*>()
+                    ->tap();
+                ASSERT_EQ(InvokeManager::invocations().size(), 1);
+                EXPECT_EQ(InvokeManager::invocations()[0].target(), "sys.mediaplayer.previewer");
+                played = content->temporaryFile()->fileName();
+                EXPECT_EQ(InvokeManager::invocations()[0].uri(), QUrl("file://" + played));
+                EXPECT_EQ(readAll(played), noteBytes);
+            },
+            [&] { return pav::test::requestsLogged(m_b.log(), "clearSystemNotifications") == 1; })
+        .step(
+            "B saves the note and answers by voice",
+            [&] {
+                auto* content = qobject_cast<VoiceNoteContent*>(inbound(2)->content());
+                QObject::connect(listB, &BubbleList::bubbleListControlUserAction, &context,
+                                 [&](const QVariant& type, const QVariant& data) {
+                                     actionsB << type.toString() + (data.isValid() ? " with data" : "");
+                                 });
+                FilePicker::setNextResult({savedNote});
+                content->actionSet()->at(0)->trigger();
+                content->actionSet()->at(1)->trigger();
+            },
+            afterUiEvents([&] {
+                return QFile::exists(savedNote) && actionsB.size() == 1 &&
+                       pav::test::requestsLogged(m_b.log(), "clearSystemNotifications") == 3;
+            }));
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(readAll(savedNote), noteBytes);
+    EXPECT_EQ(actionsB, QStringList({"ReplyByVoiceNote"}));
+    m_uiA.reset();
+    m_uiB.reset();
+    EXPECT_FALSE(QFile::exists(played)) << "the playback copy goes with the bubble";
+    pav::testing::phone::stopPhones({&m_a, &m_b});
+}
+
+QStringList actionTitles(wm::rillwork::Control* control) {
+    QStringList titles;
+    for (int s = 0; s < control->actionSetCount(); ++s)
+        for (int i = 0; i < control->actionSetAt(s)->count(); ++i) titles << control->actionSetAt(s)->at(i)->title();
+    return titles;
+}
+
+QByteArray vCard(const std::string& pin) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Cole\r\nX-PAV-PIN:" + QByteArray::fromStdString(pin) +
+           "\r\nPHOTO;ENCODING=BASE64;TYPE=PNG:" + png.toBase64() + "\r\nEND:VCARD\r\n";
+}
+
+// Two cards, one naming a PIN nobody has and one naming A's, and an appointment, each opened on B
+// and on A.
+TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
+    wm::pim::contacts::ContactService::seed({});
+    const QString unknownCard = write("cy.vcf", vCard("2a3b1c4d"));
+    const QString knownCard = write("al.vcf", vCard(m_a.pin()));
+    const QString meeting = write("meeting.vcs",
+                                  "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Plan\r\nEND:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n");
+    QString chat;
+    QString chatB;
+    BubbleList* listA = nullptr;
+    BubbleList* listB = nullptr;
+    const auto contentB = [&](int i) -> wm::rillwork::Control* {
+        InboundFileTransferMessage* bubble = bubbleAt<InboundFileTransferMessage>(listB, i);
+        return bubble ? bubble->content() : nullptr;
+    };
+    const auto doneB = [&](int i) {
+        auto* bubble = bubbleAt<InboundFileTransferMessage>(listB, i);
+        return bubble && m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()).status() == "Done";
+    };
+    const auto icon = [&](int i) {
+        wm::rillwork::Control* content = contentB(i);
+        return content ? content->findChild<wm::rillwork::ImageView*>("icon") : nullptr;
+    };
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script
+        .step(
+            "contacts through the server's contact lists, each on a client that takes any file",
+            [this] {
+                const auto version = orv::orv_im::ClientVersion::Version10_0;
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
+            },
+            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
+        .step(
+            "each phone's UI has its services",
+            [this] {
+                m_uiA = std::make_unique<PhoneUi>(m_a);
+                m_uiB = std::make_unique<PhoneUi>(m_b);
+            },
+            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
+        .step(
+            "A opens a chat with B",
+            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
+            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
+        .step(
+            "A sends B a card with a PIN nobody has",
+            [&] {
+                listA = m_uiA->open(chat);
+                m_uiA->transfers->sendFileTransfer(unknownCard, {peer}, "");
+            },
+            afterUiEvents([&] {
+                chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+                if (!chatB.isEmpty() && !listB) listB = m_uiB->open(chatB);
+                return listB && doneB(0) && qobject_cast<ContactCardControl*>(contentB(0)) && icon(0) &&
+                       actionTitles(icon(0)).size() == 3;
+            }))
+        .step(
+            "B sees the photo and the invitation first; B saves and opens the card; A sends a card of A",
+            [&] {
+                auto* card = qobject_cast<ContactCardControl*>(contentB(0));
+                EXPECT_FALSE(icon(0)->image().isNull()) << "the card's photo";
+                EXPECT_EQ(actionTitles(icon(0)), QStringList({"Invite To PAV", "Save To Contacts", "Open"}));
+                InvokeManager::reset();
+                card->actionSet()->at(1)->trigger();
+                ASSERT_NE(card->toast(), nullptr);
+                EXPECT_EQ(card->toast()->body(), "Contact saved.");
+                wm::pim::contacts::ContactService service;
+                EXPECT_EQ(service.contacts(wm::pim::contacts::ContactListFilters()).size(), 1);
+                card->actionSet()->at(2)->trigger();
+                ASSERT_EQ(InvokeManager::invocations().size(), 1);
+                EXPECT_EQ(InvokeManager::invocations()[0].target(), "sys.pim.contacts.card.viewer");
+                EXPECT_EQ(readAll(InvokeManager::invocations()[0].uri().toLocalFile()), vCard("2a3b1c4d"));
+                m_uiA->transfers->sendFileTransfer(knownCard, {peer}, "");
+            },
+            afterUiEvents([&] {
+                return doneB(1) && icon(1) && actionTitles(icon(1)) == QStringList({"Save To Contacts", "Open"});
+            }))
+        .step(
+            "a known PIN gets no invitation; A sends an appointment",
+            [&] { m_uiA->transfers->sendFileTransfer(meeting, {peer}, "the plan"); }, afterUiEvents([&] {
+                auto* sent = bubbleAt<OutboundFileTransferMessage>(listA, 2);
+                return doneB(2) && qobject_cast<AppointmentControl*>(contentB(2)) && sent &&
+                       qobject_cast<AppointmentControl*>(sent->content());
+            }))
+        .step(
+            "B adds it to the calendar; A opens its own",
+            [&] {
+                auto* appointment = qobject_cast<AppointmentControl*>(contentB(2));
+                auto* thumbnail = appointment->findChild<wm::rillwork::ImageView*>("appointmentThumbnail");
+                EXPECT_EQ(actionTitles(thumbnail), QStringList({"Add To Calendar"}));
+                InvokeManager::reset();
+                thumbnail->actionSetAt(0)->at(0)->trigger();
+                bubbleAt<OutboundFileTransferMessage>(listA, 2)
+                    ->content()
+                    ->findChild<wm::rillwork::ImageView*>("appointmentThumbnail")
+                    ->findChild<wm::rillwork::TapHandler*>()
+                    ->tap();
+                const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+                ASSERT_EQ(invoked.size(), 2);
+                for (const wm::system::InvokeRequest& r : invoked) EXPECT_EQ(r.target(), "sys.pim.calendar.viewer.ics");
+                EXPECT_EQ(readAll(invoked[0].uri().toLocalFile()), readAll(meeting));
+                EXPECT_EQ(readAll(invoked[1].uri().toLocalFile()), readAll(meeting));
+            },
+            [] { return true; });
+    ASSERT_EQ(run(script), "");
+    m_uiA.reset();
+    m_uiB.reset();
+    pav::testing::phone::stopPhones({&m_a, &m_b});
+}
+
+}  // namespace
+}  // namespace pavui
