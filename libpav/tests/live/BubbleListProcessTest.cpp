@@ -2,16 +2,12 @@
 // bundle on its pipes: B's rows as the list view gets them (sections, item types, the indexes a new
 // text signals), A's state icons as the core reports sending, delivery and B's read mark, a
 // renamed sender's header, and "Resend" reaching A's core.
+#include "BubblePhonesTest.h"
 #include "CoreLog.h"
-#include "PhoneUi.h"
-#include "QtSteps.h"
-#include "TwoCorePhonesTest.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
-#include "libpav/tests/AssetDir.h"
 #include "libpav/tests/modelsupport.h"
 #include "pav/ConversationManager.h"
 #include "pavui/BubbleList.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/TextMessage.h"
 #include "pavui/messageStateIcon.h"
 #include "platform/rillwork/Actions.h"
@@ -31,11 +27,9 @@ namespace {
 
 using pav::test::afterUiEvents;
 using pav::test::PhoneUi;
-using pav::testing::phone::Service;
 using wm::rillwork::testing::MirrorRow;
 
-// Each phone knows the other as its first user.
-const QString peer = "pavpim://user/id/1";
+const QString& peer = pav::test::BubblePhonesTest::st_peer;
 
 // What the list view shows: each row's item type and section.
 QStringList shown(wm::rillwork::ListView& list) {
@@ -47,7 +41,7 @@ QStringList shown(wm::rillwork::ListView& list) {
     return out;
 }
 
-TextMessage* bubbleAt(BubbleList& list, int i) { return qobject_cast<TextMessage*>(list.listView()->rowAt({i})); }
+TextMessage* textAt(BubbleList& list, int i) { return qobject_cast<TextMessage*>(list.listView()->rowAt({i})); }
 
 QString stateIcon(BubbleList& list, int i) {
     wm::rillwork::VisualNode* bubble = list.listView()->rowAt({i});
@@ -55,15 +49,7 @@ QString stateIcon(BubbleList& list, int i) {
     return icon ? icon->imageSource().fileName() : QString();
 }
 
-class BubbleListProcessTest : public pav::test::TwoCorePhonesTest {
-protected:
-    BubbleListProcessTest() { m_timeoutMs = 120000; }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
-
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    std::unique_ptr<PhoneUi> m_uiA;
-    std::unique_ptr<PhoneUi> m_uiB;
-};
+using BubbleListProcessTest = pav::test::BubblePhonesTest;
 
 TEST_F(BubbleListProcessTest, TextsFromAToB) {
     QString chat;   // on A
@@ -79,27 +65,8 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
     QObject context;
     QString senderName;  // of A on B
     orv::test::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    openChat(script, chat, boost::none);
     script
-        .step(
-            "contacts through the server's contact lists",
-            [this] {
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea"));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al"));
-            },
-            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
-        .step(
-            "each phone's UI has its services",
-            [this] {
-                m_uiA = std::make_unique<PhoneUi>(m_a);
-                m_uiB = std::make_unique<PhoneUi>(m_b);
-            },
-            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
-        .step(
-            "A opens a chat with B",
-            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
-            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
         .step(
             "A's bubble list; A sends three texts",
             [&] {
@@ -158,8 +125,8 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
                 EXPECT_EQ(first.colorIndex, -1);
                 EXPECT_EQ(first.conversationUri, chatB);
                 EXPECT_EQ(mirroredB->rows().at(1).message.text(), "<b>two</b>");
-                ASSERT_NE(bubbleAt(*drawnB, 0), nullptr);
-                EXPECT_EQ(bubbleAt(*drawnB, 0)->root()->property("contactName").toString(), senderName);
+                ASSERT_NE(textAt(*drawnB, 0), nullptr);
+                EXPECT_EQ(textAt(*drawnB, 0)->root()->property("contactName").toString(), senderName);
                 EXPECT_TRUE(m_uiB->conversations->markRead(chatB));
             },
             afterUiEvents([&] { return stateIcon(*listA, 0) == "read.png" && stateIcon(*listA, 2) == "read.png"; }))
@@ -171,8 +138,7 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
                 m_uiB->contacts->setNickname(peer, "Alfred");
             },
             afterUiEvents([&] {
-                return bubbleAt(*drawnB, 0) &&
-                       bubbleAt(*drawnB, 0)->root()->property("contactName").toString() == "Alfred";
+                return textAt(*drawnB, 0) && textAt(*drawnB, 0)->root()->property("contactName").toString() == "Alfred";
             }))
         .step(
             "the header was redrawn; A sends a fourth text",
@@ -191,7 +157,7 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
                 // A failed copy of A's first text: its bubble offers "Resend".
                 BubbleElement failed = listA->rows().at(0);
                 failed.message.editFields().status = pav::MessageStatus::Failed;
-                TextMessage* bubble = bubbleAt(*listA, 0);
+                TextMessage* bubble = textAt(*listA, 0);
                 ASSERT_NE(bubble, nullptr);
                 bubble->setData(failed);
                 bubble->findChild<wm::rillwork::ContextMenuHandler*>()->showMenu();

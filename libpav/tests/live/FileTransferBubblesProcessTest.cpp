@@ -1,23 +1,15 @@
 // File transfer bubbles on two phones, A and B, contacts of each other, each with the whole UI
 // services bundle: a PDF that B accepts through the save picker, arrives byte for byte and opens on
 // a tap; a second file that A cancels from its bubble; a voice note that B plays, saves and answers.
+#include "BubblePhonesTest.h"
 #include "CoreLog.h"
-#include "QtSteps.h"
-#include "TwoCorePhonesTest.h"
-#include "libpav/tests/AssetDir.h"
-#include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
-#include "pav/FileTransferManager.h"
-#include "pav/GlobalsManager.h"
-#include "pav/PAVServices.h"
-#include "pavui/AllServices.h"
 #include "pavui/AppointmentControl.h"
 #include "pavui/BubbleList.h"
 #include "pavui/ContactCardControl.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/InboundFileTransferContent.h"
 #include "pavui/InboundFileTransferMessage.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/OutboundFileTransferMessage.h"
 #include "pavui/VoiceNoteContent.h"
 #include "platform/pim/contacts/ContactService.h"
@@ -47,49 +39,10 @@ namespace pavui {
 namespace {
 
 using pav::test::afterUiEvents;
-using pav::testing::phone::CorePhone;
-using pav::testing::phone::Service;
 using wm::rillwork::pickers::FilePicker;
 using wm::system::InvokeManager;
 
-// Each phone knows the other as its first user.
-const QString peer = "pavpim://user/id/1";
-
-struct PhoneUi {
-    explicit PhoneUi(CorePhone& phone) {
-        phone.useZeld();
-        services = AllServices::create();
-        conversations = services->pavServices()->conversationManager();
-        contacts = services->pavServices()->contactManager();
-        globals = services->pavServices()->globalsManager();
-        transfers = services->pavServices()->transferManager();
-        globals->profile();
-    }
-    ~PhoneUi() {
-        lists.clear();
-        services.reset();
-    }
-    bool loaded() const {
-        return !conversations->conversationsLoading() && !contacts->contactsLoading() &&
-               !globals->profile().uri().isEmpty();
-    }
-    BubbleList* open(const QString& chat) {
-        lists.emplace_back(new BubbleList(chat, services));
-        return lists.back().get();
-    }
-
-    QSharedPointer<AllServices> services;
-    QSharedPointer<pav::ConversationManager> conversations;
-    QSharedPointer<pav::ContactManager> contacts;
-    QSharedPointer<pav::GlobalsManager> globals;
-    QSharedPointer<pav::FileTransferManager> transfers;
-    std::vector<std::unique_ptr<BubbleList>> lists;
-};
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+const QString& peer = pav::test::BubblePhonesTest::st_peer;
 
 QByteArray bytes(int size, int seed) {
     QByteArray out;
@@ -97,40 +50,12 @@ QByteArray bytes(int size, int seed) {
     return out;
 }
 
-template <class T>
-T* bubbleAt(BubbleList* list, int i) {
-    return list ? qobject_cast<T*>(list->listView()->rowAt({i})) : nullptr;
-}
-
 QString labelOf(QObject* bubble, const char* name) {
     auto* label = bubble ? bubble->findChild<wm::rillwork::Label*>(name) : nullptr;
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
-class FileTransferBubblesProcessTest : public pav::test::TwoCorePhonesTest {
-protected:
-    FileTransferBubblesProcessTest() {
-        m_timeoutMs = 150000;
-        m_received = QString::fromStdString(m_b.home()) + "/received";
-        QDir().mkpath(m_received);
-        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
-        m_outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
-        QDir().mkpath(m_outbox);
-    }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
-    QString write(const QString& name, const QByteArray& data) {
-        const QString path = m_outbox + "/" + name;
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.write(data);
-        return path;
-    }
-
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    QString m_received;
-    QString m_outbox;
-    std::unique_ptr<PhoneUi> m_uiA;
-    std::unique_ptr<PhoneUi> m_uiB;
-};
+using FileTransferBubblesProcessTest = pav::test::BubblePhonesTest;
 
 TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFileAndAVoiceNote) {
     InvokeManager::reset();
@@ -149,33 +74,13 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     QObject context;
     QString played;
     orv::test::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     const auto inbound = [&](int i) { return bubbleAt<InboundFileTransferMessage>(listB, i); };
     const auto recordB = [&](int i) {
         InboundFileTransferMessage* bubble = inbound(i);
         return bubble ? m_uiB->transfers->fileTransfer(bubble->row().message.fileTransferId()) : pav::FileTransfer();
     };
+    openChat(script, chat);
     script
-        .step(
-            "contacts through the server's contact lists, each on a client that takes any file",
-            [this] {
-                const auto version = orv::orv_im::ClientVersion::Version10_0;
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
-            },
-            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
-        .step(
-            "each phone's UI has its services",
-            [this] {
-                m_uiA = std::make_unique<PhoneUi>(m_a);
-                m_uiB = std::make_unique<PhoneUi>(m_b);
-            },
-            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
-        .step(
-            "A opens a chat with B",
-            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
-            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
         .step(
             "A sends B a PDF",
             [&] {
@@ -299,10 +204,8 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(readAll(savedNote), noteBytes);
     EXPECT_EQ(actionsB, QStringList({"ReplyByVoiceNote"}));
-    m_uiA.reset();
-    m_uiB.reset();
+    stopUis();
     EXPECT_FALSE(QFile::exists(played)) << "the playback copy goes with the bubble";
-    pav::testing::phone::stopPhones({&m_a, &m_b});
 }
 
 QStringList actionTitles(wm::rillwork::Control* control) {
@@ -349,28 +252,8 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
         return content ? content->findChild<wm::rillwork::ImageView*>("icon") : nullptr;
     };
     orv::test::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    openChat(script, chat);
     script
-        .step(
-            "contacts through the server's contact lists, each on a client that takes any file",
-            [this] {
-                const auto version = orv::orv_im::ClientVersion::Version10_0;
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
-            },
-            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
-        .step(
-            "each phone's UI has its services",
-            [this] {
-                m_uiA = std::make_unique<PhoneUi>(m_a);
-                m_uiB = std::make_unique<PhoneUi>(m_b);
-            },
-            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
-        .step(
-            "A opens a chat with B",
-            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
-            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
         .step(
             "A sends B a card with a PIN nobody has",
             [&] {
@@ -432,9 +315,6 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
             },
             [] { return true; });
     ASSERT_EQ(run(script), "");
-    m_uiA.reset();
-    m_uiB.reset();
-    pav::testing::phone::stopPhones({&m_a, &m_b});
 }
 
 }  // namespace

@@ -2,17 +2,12 @@
 // bundle: A sends B a large photo; B's bubble shows the placeholder until the first picture is
 // here, then its thumbnail; B saves it through one save picker, asks for the higher-quality
 // picture, A's request bubble allows it and B ends with the large picture; taps open the viewer.
+#include "BubblePhonesTest.h"
 #include "CoreLog.h"
-#include "PhoneUi.h"
-#include "QtSteps.h"
-#include "TwoCorePhonesTest.h"
-#include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pavui/BubbleList.h"
 #include "pavui/InboundPictureTransferMessage.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/OutboundHighQualityPictureTransferMessage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -39,17 +34,10 @@ namespace {
 
 using pav::test::afterUiEvents;
 using pav::test::PhoneUi;
-using pav::testing::phone::Service;
 using wm::rillwork::pickers::FilePicker;
 using wm::system::InvokeManager;
 
-// Each phone knows the other as its first user.
-const QString peer = "pavpim://user/id/1";
-
-template <class T>
-T* bubbleAt(BubbleList* list, int i) {
-    return list ? qobject_cast<T*>(list->listView()->rowAt({i})) : nullptr;
-}
+const QString& peer = pav::test::BubblePhonesTest::st_peer;
 
 wm::rillwork::ImageView* thumbnailOf(QObject* bubble) {
     return bubble->findChild<wm::rillwork::ImageView*>(QStringLiteral("pictureThumbnail"));
@@ -57,45 +45,25 @@ wm::rillwork::ImageView* thumbnailOf(QObject* bubble) {
 
 QString thumbnailSource(QObject* bubble) { return thumbnailOf(bubble)->image().source().toString(); }
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-class PictureBubblesProcessTest : public pav::test::TwoCorePhonesTest {
+class PictureBubblesProcessTest : public pav::test::BubblePhonesTest {
 protected:
     PictureBubblesProcessTest() {
-        m_timeoutMs = 150000;
-        const QString received = QString::fromStdString(m_b.home()) + "/received";
-        QDir().mkpath(received);
-        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + received.toStdString() + "/\n");
-        const QString outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
-        QDir().mkpath(outbox);
-        m_photo = outbox + "/big photo.jpg";
         m_source = pav::testing::encodePicture(pav::testing::makePicture(3000, 2000, true), "jpeg", 90);
-        QFile file(m_photo);
-        if (file.open(QIODevice::WriteOnly)) file.write(m_source.data(), static_cast<qint64>(m_source.size()));
+        m_photo = write("big photo.jpg", QByteArray::fromStdString(m_source));
         m_previousShared = pav::FileSystemManager::sharedRoot();
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         InvokeManager::reset();
     }
     ~PictureBubblesProcessTest() override {
-        m_uiA.reset();
-        m_uiB.reset();
-        pav::testing::phone::stopPhones({&m_a, &m_b});
+        stopUis();
         pav::FileSystemManager::setSharedRoot(m_previousShared);
     }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
 
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
     QTemporaryDir m_shared;
     QTemporaryDir m_saved;
     QString m_previousShared;
     QString m_photo;
     std::string m_source;
-    std::unique_ptr<PhoneUi> m_uiA;
-    std::unique_ptr<PhoneUi> m_uiB;
 };
 
 TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) {
@@ -126,28 +94,8 @@ TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) 
         if (seenHq.isEmpty() || seenHq.last() != state) seenHq << state;
     };
     orv::test::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    openChat(script, chat);
     script
-        .step(
-            "contacts through the server's contact lists, each on a client that takes any file",
-            [this] {
-                const auto version = orv::orv_im::ClientVersion::Version10_0;
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea", version));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al", version));
-            },
-            [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
-        .step(
-            "each phone's UI has its services",
-            [this] {
-                m_uiA = std::make_unique<PhoneUi>(m_a);
-                m_uiB = std::make_unique<PhoneUi>(m_b);
-            },
-            afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
-        .step(
-            "A opens a chat with B",
-            [&] { chat = m_uiA->conversations->conversationWithContact(peer).conversationUri(); },
-            afterUiEvents([&] { return !m_uiA->conversations->isPendingConversation(chat); }))
         .step(
             "A sends the photo",
             [&] {
@@ -197,7 +145,7 @@ TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) 
                 auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
                 ASSERT_NE(bubble, nullptr);
                 const QString largest = m_uiB->transfers->pictureTransfer(pictureId).largestPicturePath();
-                EXPECT_EQ(contents(saved), contents(largest));
+                EXPECT_EQ(readAll(saved), readAll(largest));
                 auto* request = bubble->findChild<wm::rillwork::ActionItem*>(QStringLiteral("requestHQ"));
                 ASSERT_NE(request, nullptr);
                 request->trigger();
@@ -228,13 +176,13 @@ TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) 
             "B has the large picture; a tap on B's thumbnail opens the viewer",
             [&] {
                 const pav::PictureTransfer now = m_uiB->transfers->pictureTransfer(pictureId);
-                EXPECT_TRUE(contents(now.largestPicturePath()) == QByteArray::fromStdString(m_source));
+                EXPECT_TRUE(readAll(now.largestPicturePath()) == QByteArray::fromStdString(m_source));
                 auto* bubble = bubbleAt<InboundPictureTransferMessage>(listB, 0);
                 ASSERT_NE(bubble, nullptr);
                 thumbnailOf(bubble)->findChild<wm::rillwork::TapHandler*>()->tap();
                 viewed = InvokeManager::invocations().isEmpty()
                              ? QByteArray()
-                             : contents(InvokeManager::invocations().at(0).uri().toLocalFile());
+                             : readAll(InvokeManager::invocations().at(0).uri().toLocalFile());
             },
             afterUiEvents([&] { return !InvokeManager::invocations().isEmpty(); }));
     ASSERT_EQ(run(script), "");
