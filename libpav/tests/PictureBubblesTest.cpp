@@ -1,17 +1,12 @@
 // The picture transfer bubbles over the whole services bundle, their records fed as the core's
 // "picture" list by a scripted PPS daemon: the states of the three bubbles, the requests of their
 // buttons and actions, the temporary picture, saving and the viewer.
-#include "AssetDir.h"
 #include "iface/tests/support.h"
-#include "jsonapi/tests/ScriptedDaemon.h"
-#include "libpav/tests/TemporaryHome.h"
 #include "pav/FileSystemManager.h"
 #include "pav/MessageType.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/InboundPictureTransferMessage.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/MessageListItemManager.h"
 #include "pavui/OutboundHighQualityPictureTransferMessage.h"
 #include "pavui/OutboundPictureTransferMessage.h"
@@ -25,6 +20,7 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/system/InvokeManager.h"
+#include "transferBubbleSupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -62,10 +58,7 @@ BubbleElement row(MessageType::Type type, bool incoming, const QString& id = "p1
     return r;
 }
 
-template <class T = QObject>
-T* child(QObject* bubble, const char* name) {
-    return bubble->findChild<T*>(QLatin1String(name));
-}
+using test::child;
 
 QString text(QObject* bubble, const char* name) { return child<Label>(bubble, name)->text(); }
 bool shown(QObject* bubble, const char* name) { return child<wm::rillwork::VisualNode>(bubble, name)->isVisible(); }
@@ -77,32 +70,15 @@ void tap(QObject* bubble) {
 }
 void click(QObject* bubble, const char* name) { child<wm::rillwork::Button>(bubble, name)->click(); }
 
-class PictureBubblesTest : public ::testing::Test {
+class PictureBubblesTest : public test::ScriptedCoreBubbleTest {
 protected:
-    static void SetUpTestSuite() { LocaleManager::instance(); }
     void SetUp() override {
-        InvokeManager::reset();
-        m_previousShared = pav::FileSystemManager::sharedRoot();
-        pav::FileSystemManager::setSharedRoot(m_shared.path());
-        m_services = AllServices::create();
-        m_core = m_daemon.connection(1);
-        ASSERT_GE(m_core, 0);
+        ScriptedCoreBubbleTest::SetUp();
         writeFile(small(), "small picture");
         writeFile(large(), "the large picture");
     }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_services.reset();
-        iface::testing::turnLoop();
-        pav::FileSystemManager::setSharedRoot(m_previousShared);
-    }
-    static void writeFile(const QString& path, const QByteArray& data) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
-    QString small() const { return QDir(m_files.path()).filePath("small.jpg"); }
-    QString large() const { return QDir(m_files.path()).filePath("large.jpg"); }
+    QString small() const { return filePath("small.jpg"); }
+    QString large() const { return filePath("large.jpg"); }
 
     // The record as the core lists it: an idle, successful small picture unless fields say otherwise.
     QJsonObject picture(const QJsonObject& fields) const {
@@ -123,21 +99,11 @@ protected:
         for (auto it = fields.begin(); it != fields.end(); ++it) p[it.key()] = it.value();
         return p;
     }
-    void deliver(const QString& json) {
-        ASSERT_TRUE(m_daemon.write(m_core, "@pav\nmsg::pav\ndat:json:" + json.toStdString() + "\n"));
-    }
     // Shows the record in the bubble: the first time the list itself, then a change of it.
     template <class Bubble>
     void show(Bubble& bubble, const QJsonObject& fields) {
         const QJsonObject p = picture(fields);
-        const QString element = QString::fromUtf8(QJsonDocument(p).toJson(QJsonDocument::Compact));
-        if (!m_listed) {
-            deliver(R"({"listAll":{"type":"picture"}})");
-            deliver(R"({"listChunk":{"type":"picture","elements":[)" + element + R"(],"last":true}})");
-            m_listed = true;
-        } else {
-            deliver(R"({"listChange":{"type":"picture","elements":[)" + element + "]}}");
-        }
+        deliverElement("picture", p, m_listed);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const pav::PictureTransfer shown = bubble.picture();
@@ -151,28 +117,7 @@ protected:
             },
             5000));
     }
-    // What the UI wrote to the core since the last call, without list requests.
-    QStringList sentToCore() {
-        iface::testing::turnLoop();
-        m_services->pavServices()->pavPipe()->write(R"({"testMarker":null})");
-        QStringList sent;
-        for (std::string frame = m_daemon.read(m_core); !frame.empty(); frame = m_daemon.read(m_core)) {
-            const QString line = QString::fromStdString(frame);
-            if (line.contains("testMarker")) return sent;
-            if (!line.contains("requestList")) sent << line.section("json:", 1).trimmed();
-        }
-        ADD_FAILURE() << "the marker never came";
-        return sent;
-    }
 
-    pav::test::TemporaryHome m_home;
-    pav::test::ScriptedDaemon m_daemon;
-    const pav::test::AssetDir m_assets{"libpav/assets"};
-    QTemporaryDir m_shared;
-    QTemporaryDir m_files;
-    QString m_previousShared;
-    QSharedPointer<AllServices> m_services;
-    int m_core = -1;
     bool m_listed = false;
 };
 

@@ -63,7 +63,9 @@ inline void tap(QObject* root, const char* name) {
     view->findChild<wm::rillwork::TapHandler*>()->tap();
 }
 
-class TransferBubbleTest : public ::testing::Test {
+// The whole services bundle on a scripted PPS daemon playing the core; the shared folders in a
+// temporary folder; files of the test in m_files.
+class ScriptedCoreBubbleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { LocaleManager::instance(); }
     void SetUp() override {
@@ -76,12 +78,14 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_list.reset();
+        prv_release();
         m_services.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pav::FileSystemManager::setSharedRoot(m_previousShared);
     }
+    // What the derived fixture holds of the services goes before them.
+    virtual void prv_release() {}
     QString filePath(const QString& name) const { return QDir(m_files.path()).filePath(name); }
     static void writeFile(const QString& path, const QByteArray& data) {
         QFile file(path);
@@ -92,53 +96,20 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    // The record as the core lists it: a finished received PDF unless fields say otherwise.
-    QJsonObject transfer(const QJsonObject& fields) const {
-        QJsonObject t{{"id", "f1"},
-                      {"incoming", true},
-                      {"status", "Done"},
-                      {"abortReason", ""},
-                      {"path", filePath("report.pdf")},
-                      {"contentType", "application/pdf"},
-                      {"description", ""},
-                      {"userUri", "pavpim://user/id/b"},
-                      {"totalSize", 3072},
-                      {"currentSize", 3072},
-                      {"suggestedFilename", "report.pdf"}};
-        for (auto it = fields.begin(); it != fields.end(); ++it) t[it.key()] = it.value();
-        return t;
-    }
     void deliver(const QString& json) {
         ASSERT_TRUE(m_daemon.write(m_core, "@pav\nmsg::pav\ndat:json:" + json.toStdString() + "\n"));
     }
-    // Lists the record (the first time the list itself, then a change of it) and waits until the
-    // manager's live list holds it.
-    void publish(const QJsonObject& fields) {
-        const QJsonObject t = transfer(fields);
-        const QString element = QString::fromUtf8(QJsonDocument(t).toJson(QJsonDocument::Compact));
-        if (!m_listed) {
-            // Held so that the manager keeps the list.
-            m_list = m_services->pavServices()->transferManager()->fileTransfers();
-            iface::testing::turnLoop();
-            deliver(R"({"listAll":{"type":"fileTransfer"}})");
-            deliver(R"({"listChunk":{"type":"fileTransfer","elements":[)" + element + R"(],"last":true}})");
-            m_listed = true;
+    // Delivers the element: the first time as the whole list of its type, then as a change of it.
+    void deliverElement(const char* type, const QJsonObject& element, bool& listed) {
+        const QString text = QString::fromUtf8(QJsonDocument(element).toJson(QJsonDocument::Compact));
+        const QString quoted = QString("\"%1\"").arg(QLatin1String(type));
+        if (!listed) {
+            deliver(R"({"listAll":{"type":)" + quoted + "}}");
+            deliver(R"({"listChunk":{"type":)" + quoted + R"(,"elements":[)" + text + R"(],"last":true}})");
+            listed = true;
         } else {
-            deliver(R"({"listChange":{"type":"fileTransfer","elements":[)" + element + "]}}");
+            deliver(R"({"listChange":{"type":)" + quoted + R"(,"elements":[)" + text + "]}}");
         }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const pav::FileTransfer now =
-                    m_services->pavServices()->transferManager()->fileTransfer(t["id"].toString());
-                return now.status() == t["status"].toString() && now.path() == t["path"].toString() &&
-                       now.contentType() == t["contentType"].toString() &&
-                       now.currentSize() == t["currentSize"].toInt() &&
-                       now.description() == t["description"].toString() &&
-                       now.suggestedFilename() == t["suggestedFilename"].toString() &&
-                       now.abortReason() == t["abortReason"].toString();
-            },
-            5000));
-        iface::testing::turnLoop();
     }
     // What the UI wrote to the core since the last call, without list requests.
     QStringList sentToCore() {
@@ -162,6 +133,51 @@ protected:
     QString m_previousShared;
     QSharedPointer<AllServices> m_services;
     int m_core = -1;
+};
+
+class TransferBubbleTest : public ScriptedCoreBubbleTest {
+protected:
+    void prv_release() override { m_list.reset(); }
+    // The record as the core lists it: a finished received PDF unless fields say otherwise.
+    QJsonObject transfer(const QJsonObject& fields) const {
+        QJsonObject t{{"id", "f1"},
+                      {"incoming", true},
+                      {"status", "Done"},
+                      {"abortReason", ""},
+                      {"path", filePath("report.pdf")},
+                      {"contentType", "application/pdf"},
+                      {"description", ""},
+                      {"userUri", "pavpim://user/id/b"},
+                      {"totalSize", 3072},
+                      {"currentSize", 3072},
+                      {"suggestedFilename", "report.pdf"}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) t[it.key()] = it.value();
+        return t;
+    }
+    // Lists the record and waits until the manager's live list holds it.
+    void publish(const QJsonObject& fields) {
+        const QJsonObject t = transfer(fields);
+        // Held so that the manager keeps the list.
+        if (!m_list) {
+            m_list = m_services->pavServices()->transferManager()->fileTransfers();
+            iface::testing::turnLoop();
+        }
+        deliverElement("fileTransfer", t, m_listed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const pav::FileTransfer now =
+                    m_services->pavServices()->transferManager()->fileTransfer(t["id"].toString());
+                return now.status() == t["status"].toString() && now.path() == t["path"].toString() &&
+                       now.contentType() == t["contentType"].toString() &&
+                       now.currentSize() == t["currentSize"].toInt() &&
+                       now.description() == t["description"].toString() &&
+                       now.suggestedFilename() == t["suggestedFilename"].toString() &&
+                       now.abortReason() == t["abortReason"].toString();
+            },
+            5000));
+        iface::testing::turnLoop();
+    }
+
     bool m_listed = false;
     QExplicitlySharedDataPointer<iface::ObservableListImpl<pav::FileTransfer>> m_list;
 };
