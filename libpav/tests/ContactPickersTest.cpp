@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -82,12 +84,18 @@ TEST_F(ContactPickersTest, TheStatusLine) {
 
 TEST_F(ContactPickersTest, RowsAskForTheAvatarOnlyWhenTheUriChanges) {
     QStringList asked;
-    auto* rows = new ContactPickerListItemManager(
-        m_services->uiServices()->uiLayoutManager(), m_services->uiServices()->uiStyleManager(),
-        [&asked](const QString& uri) {
-            asked << uri;
-            return QSharedPointer<wm::rillwork::Image>::create(QUrl("file:///avatar/" + uri));
-        });
+    QTemporaryDir pictures;
+    const auto picture = [&pictures](const QString& uri) {
+        return QUrl::fromLocalFile(pictures.filePath(QString(uri).replace(':', '_')));
+    };
+    auto* rows = new ContactPickerListItemManager(m_services->uiServices()->uiLayoutManager(),
+                                                  m_services->uiServices()->uiStyleManager(),
+                                                  [&asked, picture](const QString& uri) {
+                                                      asked << uri;
+                                                      QFile file(picture(uri).toLocalFile());
+                                                      file.open(QIODevice::WriteOnly);
+                                                      return QSharedPointer<wm::rillwork::Image>::create(picture(uri));
+                                                  });
     const auto source = SourceList<pav::Contact>::create(
         {withStatus(person("u:ann", "Ann"), "hi", "Busy", true), person("u:bob", "Bob")});
     ListView list;
@@ -99,7 +107,7 @@ TEST_F(ContactPickersTest, RowsAskForTheAvatarOnlyWhenTheUriChanges) {
     EXPECT_EQ(text(first, "name"), "Ann");
     EXPECT_EQ(text(first, "description"), "hi");
     EXPECT_NE(child(first, "busy"), nullptr);
-    EXPECT_EQ(child<wm::rillwork::ImageView>(first, "avatar")->image().source(), QUrl("file:///avatar/u:ann"));
+    EXPECT_EQ(child<wm::rillwork::ImageView>(first, "avatar")->image().source(), picture("u:ann"));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked.contains("u:ann") && asked.contains("u:bob"));
 
@@ -112,13 +120,12 @@ TEST_F(ContactPickersTest, RowsAskForTheAvatarOnlyWhenTheUriChanges) {
     source->updateAt(0, person("u:cid", "Cid"));
     iface::testing::turnLoop();
     EXPECT_EQ(asked, QStringList{"u:cid"});
-    EXPECT_EQ(child<wm::rillwork::ImageView>(list.rowAt({0}), "avatar")->image().source(),
-              QUrl("file:///avatar/u:cid"));
+    EXPECT_EQ(child<wm::rillwork::ImageView>(list.rowAt({0}), "avatar")->image().source(), picture("u:cid"));
     source->updateAt(1, person("", "Nobody"));
     iface::testing::turnLoop();
     EXPECT_EQ(asked, QStringList{"u:cid"});
     EXPECT_EQ(text(list.rowAt({1}), "name"), "Nobody");
-    EXPECT_EQ(child<wm::rillwork::ImageView>(list.rowAt({1}), "avatar")->image().source(), QUrl("file:///avatar/u:bob"))
+    EXPECT_EQ(child<wm::rillwork::ImageView>(list.rowAt({1}), "avatar")->image().source(), picture("u:bob"))
         << "a row without URI keeps its picture";
 }
 
@@ -141,7 +148,7 @@ protected:
     ListView* list() const { return m_picker->listView(); }
     QVariant property(const char* name) const { return m_page->property(name); }
     void type(const QString& text) { child<wm::rillwork::TextField>(m_page.get(), "searchField")->type(text); }
-    void trigger(const char* action) { child<wm::rillwork::ActionItem>(m_page.get(), action)->trigger(); }
+    void trigger(const char* action) { child<wm::rillwork::ActionItem>(m_picker->page(), action)->trigger(); }
     QStringList selected() const {
         QStringList uris = m_picker->selectedUris();
         uris.sort();
