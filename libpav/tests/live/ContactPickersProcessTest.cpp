@@ -12,6 +12,7 @@
 #include "pavui/ContactPickerSingleSheet.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
