@@ -15,6 +15,8 @@
 #include "platform/pim/contacts/ContactService.h"
 #include "testing/TestPaths.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <gtest/gtest.h>
@@ -243,6 +245,34 @@ TEST_F(RecommendedListTest, TheCountFollowsTheShownContactsOnceLoaded) {
     answers.lookups->set("2100000B", 1);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(view.compare(), QString());
+}
+
+TEST_F(RecommendedListTest, AtMostAHundredNeverAccountThirteenAndNoneStillEndsTheLoading) {
+    QList<Contact> many;
+    Contact excluded = device(0, "A excluded", "2fffffff");
+    excluded.setSourceAccountIds({2, 13});
+    many << excluded;
+    for (int i = 1; i <= 150; ++i)
+        many << device(0, QStringLiteral("P%1").arg(i, 3, 10, QChar('0')),
+                       QStringLiteral("2%1").arg(i, 7, 16, QChar('0')));
+    ContactService::seed(many);
+    const RecommendedList::Handle list = RecommendedList::create();
+    bool onUiThread = true;
+    QObject::connect(list.data(), &iface::ObservableListBase::itemsChanged, [&onUiThread] {
+        onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    settle();
+    ASSERT_EQ(list->size(), 100);
+    EXPECT_EQ(list->at(0).displayName(), "P001");
+    for (int i = 0; i < list->size(); ++i) EXPECT_FALSE(list->at(i).sourceAccountIds().contains(13));
+    EXPECT_TRUE(onUiThread);
+
+    ContactService::seed({device(0, "No PIN", QString()), excluded});
+    const RecommendedList::Handle none = RecommendedList::create();
+    EXPECT_TRUE(none->isLoading());
+    settle();
+    EXPECT_EQ(none->size(), 0);
+    EXPECT_FALSE(none->isLoading());
 }
 
 }  // namespace

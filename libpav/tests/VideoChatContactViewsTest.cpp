@@ -123,5 +123,19 @@ TEST_F(VideoChatContactViewsTest, IconsDecideAndStateChangesAddAndRemoveInNameOr
     EXPECT_EQ(m_view->compare(), QString());
 }
 
+TEST_F(VideoChatContactViewsTest, TypeThreeLeavesAndTypeZeroComesBackOnTheSameList) {
+    AvailabilityIconData::setIcon("C0FFEE", true, 0);
+    add(person("u:carl", "Carl", "C0FFEE"));
+    build();
+    const ContactList before = m_list;
+    EXPECT_EQ(names(m_list), QStringList{"Carl"});
+    platformUpdate("C0FFEE", true, 3, 1);
+    EXPECT_EQ(names(m_list), QStringList());
+    platformUpdate("C0FFEE", true, 0, 2);
+    EXPECT_EQ(names(m_list), QStringList{"Carl"});
+    EXPECT_EQ(m_list, before);
+    EXPECT_EQ(m_view->compare(), QString());
+}
+
 }  // namespace
 }  // namespace pavui

@@ -46,6 +46,12 @@ ContactList createVideoChatContactList(const ContactList& contacts, const VideoC
 ContactList createVideoChatContactList(QSharedPointer<pav::ContactManager> contacts,
                                        QSharedPointer<VideoChatManager> videoChat, LocaleManager::Handle locale,
                                        const ContactSearchKey& key, const ContactSearchAlgorithm& algorithm);
+// The contacts page's name for the list above.
+inline ContactList videoChatContacts(QSharedPointer<pav::ContactManager> contacts,
+                                     QSharedPointer<VideoChatManager> videoChat, LocaleManager::Handle locale,
+                                     const ContactSearchKey& key, const ContactSearchAlgorithm& algorithm) {
+    return createVideoChatContactList(std::move(contacts), std::move(videoChat), std::move(locale), key, algorithm);
+}
 
 }  // namespace pavui
 

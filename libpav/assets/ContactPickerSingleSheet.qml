@@ -1,0 +1,17 @@
+import wm.rillwork 1.0
+
+Page {
+    objectName: "contactPickerSingleSheet"
+    titleBar: TitleBar { title: qsTr("Select Contact") }
+    actions: [
+        ActionItem {
+            objectName: "cancelAction"
+            title: qsTr("Cancel")
+        }
+    ]
+    Container {
+        objectName: "root"
+        TextField { objectName: "searchField" }
+        ListView { objectName: "contactPickerListView" }
+    }
+}

@@ -1,0 +1,73 @@
+#include "pavui/ContactPickerSingleSheet.h"
+
+#include "pav/ContactManager.h"
+#include "pav/ContactSearchAlgorithm.h"
+#include "pav/ContactSearchKey.h"
+#include "pav/DataModelAdapter.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ContactPickerListItemManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QTimerEvent>
+
+namespace pavui {
+namespace {
+
+const int st_focusDelayMs = 250;
+
+}  // namespace
+
+ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> services)
+    : ContactPickerSingleSheet(services, ContactList(services->pavServices()->contactManager()->contacts().data())) {}
+
+ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> services, const ContactList& contacts)
+    : QObject(nullptr),
+      m_searchKey(pav::ContactSearchKey::create()),
+      m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+          QStringLiteral("asset:///ContactPickerSingleSheet.qml"))) {
+    m_contacts = contactPickerList(contacts, QStringList(), m_searchKey, pav::ContactSearchAlgorithm::create());
+    if (!m_page) return;
+    setParent(m_page);
+    m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("contactPickerListView"));
+    if (m_listView) {
+        m_listView->setDataModel(new pav::DataModelAdapter<pav::Contact>(m_contacts));
+        m_listView->setListItemProvider(new ContactPickerListItemManager(services));
+        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(listItemSelected(QVariantList)));
+    }
+    if (QObject* cancel = m_page->findChild<QObject*>(QStringLiteral("cancelAction")))
+        connect(cancel, SIGNAL(triggered()), this, SIGNAL(onCanceled()));
+    if (QObject* field = m_page->findChild<QObject*>(QStringLiteral("searchField")))
+        connect(field, SIGNAL(textChanging(QString)), this, SLOT(handleSearchKeywordChanged(QString)));
+    m_focusTimer = startTimer(st_focusDelayMs);
+}
+
+ContactPickerSingleSheet::~ContactPickerSingleSheet() = default;
+
+void ContactPickerSingleSheet::listItemSelected(QVariantList indexPath) {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: listItemSelected";
+    if (!m_listView || !m_listView->dataModel()) return;
+    const QVariant data = m_listView->dataModel()->data(indexPath);
+    // A path outside the list picks no one.
+    if (!data.isValid()) return;
+    emit contactSelected(data.value<pav::Contact>().uri());
+}
+
+void ContactPickerSingleSheet::handleSearchKeywordChanged(QString text) {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: searchKeywordChanged";
+    pav::ContactSearchKey::setText(m_searchKey, text);
+}
+
+void ContactPickerSingleSheet::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_focusTimer) return QObject::timerEvent(event);
+    killTimer(m_focusTimer);
+    m_focusTimer = 0;
+    if (auto* field = m_page ? m_page->findChild<wm::rillwork::Control*>(QStringLiteral("searchField")) : nullptr)
+        field->requestFocus();
+}
+
+}  // namespace pavui
