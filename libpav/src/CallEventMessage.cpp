@@ -60,8 +60,11 @@ CallEventMessage::CallEventMessage(QSharedPointer<AllServices> services) : Bubbl
 CallEventMessage::~CallEventMessage() = default;
 
 void CallEventMessage::setData(const BubbleElement& row) {
-    m_monitor = iface::ObservableMonitor::createShared([this, row] { prv_refresh(row); }, QString(), false);
-    m_monitor->evaluate();
+    // The new monitor reads before the old one goes, so that the lists they share stay loaded.
+    const QSharedPointer<iface::ObservableMonitor> next =
+        iface::ObservableMonitor::createShared([this, row] { prv_refresh(row); }, QString(), false);
+    next->evaluate();
+    m_monitor = next;
 }
 
 void CallEventMessage::prv_refresh(const BubbleElement& row) {
