@@ -3,11 +3,25 @@
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/CallEventMessage.h"
+#include "pavui/ChannelInvitationIncomingMessage.h"
+#include "pavui/ChannelInvitationOutgoingMessage.h"
+#include "pavui/ConfIncomingInviteReqMessage.h"
+#include "pavui/ConfInvitedMessage.h"
+#include "pavui/ConfOutgoingInviteReqDeniedMessage.h"
+#include "pavui/ConfOutgoingInviteReqMessage.h"
+#include "pavui/ConfUserJoinedMessage.h"
+#include "pavui/ConfUserLeftMessage.h"
+#include "pavui/ConfWeJoinedMessage.h"
+#include "pavui/ContactReInviteMessage.h"
 #include "pavui/InboundFileTransferMessage.h"
+#include "pavui/InboundJoinInvitationMessage.h"
 #include "pavui/InboundPictureTransferMessage.h"
+#include "pavui/LocationMessage.h"
 #include "pavui/MessageNoHeader.h"
 #include "pavui/OutboundFileTransferMessage.h"
 #include "pavui/OutboundHighQualityPictureTransferMessage.h"
+#include "pavui/OutboundJoinInvitationMessage.h"
 #include "pavui/OutboundPictureTransferMessage.h"
 #include "pavui/TextMessage.h"
 #include "platform/rillwork/Container.h"
@@ -56,6 +70,19 @@ MessageListItemManager::MessageListItemManager(QSharedPointer<AllServices> servi
     registerBubble<InboundPictureTransferMessage, OutboundPictureTransferMessage>(pav::MessageType::PictureTransfer);
     registerBubble<OutboundHighQualityPictureTransferMessage>(pav::MessageType::HighQualityPictureReq);
     registerBubble<InboundFileTransferMessage, OutboundFileTransferMessage>(pav::MessageType::FileTransfer);
+    registerBubble<ConfWeJoinedMessage>(pav::MessageType::ConfWeJoined);
+    registerBubble<ConfUserJoinedMessage>(pav::MessageType::ConfUserJoined);
+    registerBubble<ConfUserLeftMessage>(pav::MessageType::ConfUserLeft);
+    registerBubble<ConfOutgoingInviteReqMessage>(pav::MessageType::ConfOutgoingInviteReq);
+    registerBubble<ConfInvitedMessage>(pav::MessageType::ConfInvited);
+    registerBubble<ConfIncomingInviteReqMessage>(pav::MessageType::ConfIncomingInviteReq);
+    registerBubble<ConfOutgoingInviteReqDeniedMessage>(pav::MessageType::ConfOutgoingInviteReqDenied);
+    registerBubble<InboundJoinInvitationMessage, OutboundJoinInvitationMessage>(pav::MessageType::TpaJoinInvitation);
+    registerBubble<ChannelInvitationIncomingMessage, ChannelInvitationOutgoingMessage>(
+        pav::MessageType::ChannelInvitation);
+    registerBubble<LocationMessage>(pav::MessageType::Location);
+    registerBubble<ContactReInviteMessage>(pav::MessageType::ContactReInvite);
+    registerBubble<CallEventMessage>(pav::MessageType::CallEvent);
     m_typed->put(QStringLiteral("TextNoHeader"), new MessageNoHeaderMgr(m_services))
         .put(QStringLiteral("Unknown"), new UnknownMessageMgr);
 }

@@ -120,4 +120,52 @@ std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes) {
     return out;
 }
 
+void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones) {
+    script.step(
+        "setup with identity accounts",
+        [phones] {
+            for (Phone* phone : phones) {
+                ASSERT_TRUE(phone->ui(Service::Core).request(wmidCredentials(phone->pin())));
+                ASSERT_TRUE(phone->ui(Service::Core).request(R"({"setupSkip":null})"));
+            }
+        },
+        [phones] {
+            return std::all_of(phones.begin(), phones.end(),
+                               [](Phone* phone) { return phone->ui(Service::Core).saw(R"("state":"Success")"); });
+        });
+    for (std::size_t i = 1; i < phones.size(); ++i) {
+        Phone* inviter = phones.front();
+        Phone* invitee = phones[i];
+        std::string const greeting = "Hello from " + inviter->pin() + " to " + invitee->pin();
+        script
+            .step(
+                "the first phone invites " + invitee->pin(),
+                [inviter, invitee, greeting] {
+                    ASSERT_TRUE(inviter->ui(Service::Core)
+                                    .request(request("contactInvitation", {{"pin", invitee->pin()},
+                                                                           {"greeting", greeting},
+                                                                           {"securityQuestion", "Pet?"},
+                                                                           {"securityAnswer", "Rex"}})));
+                },
+                [invitee, greeting] { return invitee->ui(Service::Core).saw(R"("greeting":")" + greeting + "\""); })
+            .step(
+                invitee->pin() + " accepts",
+                [invitee, greeting] {
+                    std::string const invitation = invitee->ui(Service::Core).find(R"("greeting":")" + greeting + "\"");
+                    std::string const head = R"("id":")";
+                    std::size_t const at = invitation.find(head);
+                    ASSERT_NE(at, std::string::npos);
+                    std::size_t const from = at + head.size();
+                    std::string const id = invitation.substr(from, invitation.find('"', from) - from);
+                    ASSERT_TRUE(
+                        invitee->ui(Service::Core)
+                            .request(request("contactInvitationAccept", {{"id", id}, {"securityAnswer", "Rex"}})));
+                },
+                [inviter, invitee, i] {
+                    return inviter->ui(Service::Core).count(R"({"listAdd":{"type":"contact")") >= i &&
+                           invitee->ui(Service::Core).saw(R"({"listAdd":{"type":"contact")");
+                });
+    }
+}
+
 }  // namespace pav::testing::phone

@@ -37,6 +37,11 @@ std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes = 4000
 // and no sanitizer report in its output.
 void stopPhones(std::vector<Phone*> const& phones);
 
+// Each phone's UI gives identity credentials and skips the rest of the setup; then the first phone
+// invites each other one, which accepts: the contacts hold each other's keys, so that what needs
+// encryption (locations …) travels between them. Done when every contact is listed.
+void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones);
+
 }  // namespace pav::testing::phone
 
 #endif

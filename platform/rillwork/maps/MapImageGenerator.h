@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QVariantMap>
 
 namespace wm::platform::geo {
 class GeoList;
@@ -47,6 +48,11 @@ public:
     void start();
     ImageData imageData() const { return m_image; }
     wm::platform::geo::GeoList* markers() const { return m_markers; }
+
+    // Test hook: the view of each start() ("altitude", "latitude", "longitude", "window"), oldest
+    // first.
+    static QList<QVariantMap> startedViews();
+    static void clearStartedViews();
 
 signals:
     void finished(wm::rillwork::maps::MapImageGenerator* generator);

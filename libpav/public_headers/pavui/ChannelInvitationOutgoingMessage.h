@@ -1,0 +1,37 @@
+// The bubble of a sent channel invitation: the invitation's text, the channel (its URI when it has
+// no name) and whether the invitation was sent or accepted. Document
+// "ChannelInvitationOutgoingMessage.qml".
+#ifndef PAVUI_CHANNELINVITATIONOUTGOINGMESSAGE_H
+#define PAVUI_CHANNELINVITATIONOUTGOINGMESSAGE_H
+
+#include "pavui/BubbleElement.h"
+#include "pavui/BubbleListControl.h"
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace pav {
+class ChannelManager;
+}
+
+namespace pavui {
+
+class ChannelInvitationOutgoingMessage : public BubbleListControl {
+    Q_OBJECT
+public:
+    explicit ChannelInvitationOutgoingMessage(QSharedPointer<AllServices> services);
+
+    BubbleElement row() const { return m_row; }
+    // A row equal to the stored one changes nothing; another is stored and drawn at once.
+    void setData(const BubbleElement& row) override;
+
+private:
+    void update();
+
+    iface::ObservableMonitor* m_monitor;
+    BubbleElement m_row;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,50 @@
+// The bubble of a received invitation to join the sender in another application: the sender, the
+// application, the invitation's text and expiry, and accept, decline and ignore. Document
+// "InboundTpaJoinInvitationMessage.qml"; redrawn when the invitation or the application changes.
+#ifndef PAVUI_INBOUNDJOININVITATIONMESSAGE_H
+#define PAVUI_INBOUNDJOININVITATIONMESSAGE_H
+
+#include "pavui/BubbleElement.h"
+#include "pavui/BubbleListControl.h"
+
+#include <QtCore/QPointer>
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace wm::rillwork {
+class Label;
+class TextArea;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class InboundJoinInvitationMessage : public BubbleListControl {
+    Q_OBJECT
+public:
+    explicit InboundJoinInvitationMessage(QSharedPointer<AllServices> services);
+
+    BubbleElement row() const { return m_row; }
+    // Stores the row, then draws it before returning.
+    void setData(const BubbleElement& row) override;
+
+public slots:
+    void onAcceptButtonClicked();
+    void onDeclineButtonClicked();
+    // Sends nothing: the invitation keeps its state.
+    void onIgnoredButtonClicked();
+
+private:
+    void update();
+
+    iface::ObservableMonitor* m_monitor;
+    BubbleElement m_row;
+    QPointer<wm::rillwork::Label> m_expiry;
+    QPointer<wm::rillwork::Label> m_name;
+    QPointer<wm::rillwork::TextArea> m_message;
+    QPointer<wm::rillwork::TextArea> m_outsideText;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,76 @@
+#include "pavui/ChannelInvitationIncomingMessage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Channel.h"
+#include "pav/ChannelInvitation.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/channelInvitationParts.h"
+#include "platform/rillwork/Buttons.h"
+
+namespace pavui {
+
+ChannelInvitationIncomingMessage::ChannelInvitationIncomingMessage(QSharedPointer<AllServices> services)
+    : BubbleListControl(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)),
+      m_channelManager(this->services()->pavServices()->channelManager()) {
+    channelInvitation::loadDocument(this, QStringLiteral("ChannelInvitationIncomingMessage.qml"));
+    const struct {
+        const char* name;
+        const char* slot;
+    } buttons[] = {{"joinButton", SLOT(onJoin())},
+                   {"previewButton", SLOT(handlePreviewClicked())},
+                   {"retryButton", SLOT(onJoin())}};
+    for (const auto& b : buttons)
+        if (auto* button = findChild<wm::rillwork::Button*>(QLatin1String(b.name)))
+            connect(button, SIGNAL(clicked()), this, b.slot);
+}
+
+void ChannelInvitationIncomingMessage::setData(const BubbleElement& row) {
+    if (row == m_row) return;
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void ChannelInvitationIncomingMessage::update() {
+    if (!m_channelManager) return;
+    const pav::ChannelInvitation invitation = m_channelManager->channelInvitation(m_row.message.channelInvitationId());
+    channelInvitation::Drawn drawn;
+    drawn.inviteText = invitation.inviteMessage();
+    if (drawn.inviteText.isEmpty()) drawn.inviteText = tr("I would like to invite you to my PAV Channel");
+    m_channelUri = invitation.channelUri();
+    const pav::Channel channel = m_channelManager->channel(m_channelUri);
+    drawn.channelUri = m_channelUri;
+    drawn.channelName = channel.fields().displayName.isEmpty() ? channel.fields().pin : channel.fields().displayName;
+    drawn.description = channel.fields().description;
+    channelInvitation::draw(this, *services(), m_row, drawn, true);
+
+    QObject* root = this->root();
+    if (!root) return;
+    switch (invitation.status()) {
+    case pav::ChannelInvitationStatus::Pending:
+    case pav::ChannelInvitationStatus::Accepted:
+    case pav::ChannelInvitationStatus::Error: {
+        const auto status = invitation.status();
+        root->setProperty("showJoinedLabel", status == pav::ChannelInvitationStatus::Accepted);
+        root->setProperty("showJoinButtons", status == pav::ChannelInvitationStatus::Pending);
+        root->setProperty("showRetryButton", status == pav::ChannelInvitationStatus::Error);
+        break;
+    }
+    default: break;
+    }
+}
+
+void ChannelInvitationIncomingMessage::onJoin() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "Invitation accepted by user ";
+    if (m_channelManager) m_channelManager->acceptChannelInvitation(m_row.message.channelInvitationId());
+}
+
+void ChannelInvitationIncomingMessage::handlePreviewClicked() {
+    emit bubbleListControlUserAction(QVariant(QStringLiteral("ChannelPreview")), QVariant(m_channelUri));
+}
+
+}  // namespace pavui

@@ -1,0 +1,46 @@
+#include "pavui/ChannelInvitationOutgoingMessage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Channel.h"
+#include "pav/ChannelInvitation.h"
+#include "pav/ChannelManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/channelInvitationParts.h"
+#include "platform/rillwork/Label.h"
+
+namespace pavui {
+
+ChannelInvitationOutgoingMessage::ChannelInvitationOutgoingMessage(QSharedPointer<AllServices> services)
+    : BubbleListControl(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    channelInvitation::loadDocument(this, QStringLiteral("ChannelInvitationOutgoingMessage.qml"));
+}
+
+void ChannelInvitationOutgoingMessage::setData(const BubbleElement& row) {
+    if (row == m_row) return;
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void ChannelInvitationOutgoingMessage::update() {
+    const QSharedPointer<pav::ChannelManager> channels = services()->pavServices()->channelManager();
+    if (!channels) return;
+    const pav::ChannelInvitation invitation = channels->channelInvitation(m_row.message.channelInvitationId());
+    const pav::Channel channel = channels->channel(invitation.channelUri());
+    channelInvitation::Drawn drawn;
+    drawn.inviteText = invitation.inviteMessage();
+    drawn.channelUri = invitation.channelUri();
+    drawn.channelName = channel.fields().displayName.isEmpty() ? invitation.channelUri() : channel.fields().displayName;
+    drawn.description = channel.fields().description;
+    channelInvitation::draw(this, *services(), m_row, drawn, false);
+
+    QString status;
+    if (invitation.status() == pav::ChannelInvitationStatus::Pending)
+        status = tr("Invite sent ");
+    else if (invitation.status() == pav::ChannelInvitationStatus::Accepted)
+        status = tr("Invite accepted ");
+    if (auto* label = findChild<wm::rillwork::Label*>(QStringLiteral("inviteStatusMessage"))) label->setText(status);
+}
+
+}  // namespace pavui

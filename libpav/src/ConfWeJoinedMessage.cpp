@@ -1,0 +1,45 @@
+#include "pavui/ConfWeJoinedMessage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/Conversation.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/confEventParts.h"
+#include "platform/rillwork/Container.h"
+
+#include <QtCore/QStringList>
+
+namespace pavui {
+
+ConfWeJoinedMessage::ConfWeJoinedMessage(QSharedPointer<AllServices> services)
+    : BubbleListControl(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    m_root = confEvent::loadDocument(this, QStringLiteral("ConfEventMessage.qml"));
+}
+
+void ConfWeJoinedMessage::setData(const BubbleElement& row) {
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void ConfWeJoinedMessage::update() {
+    const AllServices& all = *services();
+    const QStringList participants = confEvent::conversation(all, m_row.conversationUri).initialParticipants();
+    const QSharedPointer<pav::ContactManager> contacts = all.pavServices()->contactManager();
+    QStringList names;
+    for (const QString& uri : participants) names << (contacts ? contacts->contact(uri).name() : QString());
+    names.sort();
+    QString text;
+    if (names.isEmpty())
+        text = QObject::tr("<html>You joined the chat</html>");
+    else if (names.size() == 1)
+        text = QObject::tr("<html><b>%1</b> is already in the chat</html>").arg(names.first().toHtmlEscaped());
+    else
+        text = QObject::tr("<html><b>%1</b> are already in the chat</html>")
+                   .arg(names.join(QLatin1Char(',')).toHtmlEscaped());
+    confEvent::setText(m_root, text);
+    confEvent::setTime(m_root, all, m_row.message);
+}
+
+}  // namespace pavui

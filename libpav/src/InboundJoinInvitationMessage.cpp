@@ -1,0 +1,81 @@
+#include "pavui/InboundJoinInvitationMessage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav/SocialPlatformManager.h"
+#include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/UiServices.h"
+#include "pavui/joinInvitationParts.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/TextControls.h"
+
+namespace pavui {
+
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+InboundJoinInvitationMessage::InboundJoinInvitationMessage(QSharedPointer<AllServices> services)
+    : BubbleListControl(std::move(services)),
+      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    auto* root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
+        QStringLiteral("asset:///InboundTpaJoinInvitationMessage.qml"));
+    if (!root) return;
+    setRoot(root);
+    const struct {
+        const char* name;
+        const char* slot;
+    } buttons[] = {{"acceptButton", SLOT(onAcceptButtonClicked())},
+                   {"declineButton", SLOT(onDeclineButtonClicked())},
+                   {"ignoreButton", SLOT(onIgnoredButtonClicked())}};
+    for (const auto& b : buttons)
+        if (auto* button = root->findChild<wm::rillwork::Button*>(QLatin1String(b.name)))
+            connect(button, SIGNAL(clicked()), this, b.slot);
+    m_expiry = root->findChild<wm::rillwork::Label*>(QStringLiteral("expiry"));
+    m_name = root->findChild<wm::rillwork::Label*>(QStringLiteral("name"));
+    m_message = root->findChild<wm::rillwork::TextArea*>(QStringLiteral("message"));
+    m_outsideText = root->findChild<wm::rillwork::TextArea*>(QStringLiteral("outsideText"));
+}
+
+void InboundJoinInvitationMessage::setData(const BubbleElement& row) {
+    m_row = row;
+    m_monitor->evaluate();
+}
+
+void InboundJoinInvitationMessage::update() {
+    const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager();
+    const pav::TpaJoinInvitation invitation =
+        platform ? platform->tpaJoinInvitation(m_row.message.tpaJoinInvitationId()) : pav::TpaJoinInvitation();
+    if (m_expiry)
+        m_expiry->setText(joinInvitation::expiryText(invitation, *services()->uiServices()->timestampManager()));
+    if (m_name) m_name->setText(m_row.senderName);
+    if (m_message) {
+        const QString appName = platform ? platform->tpa(invitation.tpaUri()).appName() : QString();
+        m_message->setText(tr("I would like to invite you to launch %1").arg(appName));
+    }
+    if (m_outsideText) m_outsideText->setText(m_row.message.text());
+    LocaleManager::trackLocale();
+}
+
+void InboundJoinInvitationMessage::onAcceptButtonClicked() {
+    logUserEvent("acceptButtonClicked");
+    if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
+        platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinAccept);
+}
+
+void InboundJoinInvitationMessage::onDeclineButtonClicked() {
+    logUserEvent("declineButtonClicked");
+    if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
+        platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinDecline);
+}
+
+void InboundJoinInvitationMessage::onIgnoredButtonClicked() { logUserEvent("ignoreButtonClicked"); }
+
+}  // namespace pavui
