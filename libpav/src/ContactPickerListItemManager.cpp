@@ -7,10 +7,9 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/LocaleManager.h"
+#include "pavui/formatStatusLine.h"
 #include "pavui/UiServices.h"
 
-#include <QtCore/QCoreApplication>
 
 namespace pavui {
 namespace {
@@ -31,8 +30,8 @@ public:
         const pav::Contact contact = data.value<pav::Contact>();
         m_row->setTitle(contact.name());
         m_row->setDescription(
-            ContactPickerListItemManager::statusLine(contact.personalMessage(), contact.currentStatus(),
-                                                     contact.nowPlayingMessage(), contact.showBusy()),
+            formatStatusLine(contact.personalMessage(), contact.currentStatus(), contact.nowPlayingMessage(),
+                             contact.showBusy()),
             false);
         m_row->setBusy(contact.showBusy());
         m_uri->set(contact.uri());  // an equal URI notifies no one
@@ -75,23 +74,6 @@ wm::rillwork::VisualNode* ContactPickerListItemManager::createItem(wm::rillwork:
 void ContactPickerListItemManager::updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* item, const QString&,
                                               const QVariantList&, const QVariant& data) {
     if (auto* row = qobject_cast<HighlightingListItem*>(item)) row->updateAvatar(data);
-}
-
-QString ContactPickerListItemManager::statusLine(const QString& personalMessage, const QString& currentStatus,
-                                                 const QString& nowPlayingMessage, bool showBusy) {
-    LocaleManager::trackLocale();
-    const bool custom = !currentStatus.isEmpty() && currentStatus != QLatin1String("Available") &&
-                        currentStatus != QLatin1String("Busy");
-    const auto joined = [&currentStatus](const QString& second) {
-        return QCoreApplication::translate("ContactPickerListItemManager", "%1 - %2").arg(currentStatus, second);
-    };
-    if (custom && !nowPlayingMessage.isEmpty()) return joined(nowPlayingMessage);
-    if (custom && !personalMessage.isEmpty()) return joined(personalMessage);
-    if (custom) return currentStatus;
-    if (!nowPlayingMessage.isEmpty()) return nowPlayingMessage;
-    if (!personalMessage.isEmpty()) return personalMessage;
-    return showBusy ? QCoreApplication::translate("ContactPickerListItemManager", "Busy")
-                    : QCoreApplication::translate("ContactPickerListItemManager", "Available");
 }
 
 }  // namespace pavui

@@ -16,6 +16,7 @@
 #include "pavui/ContactPickerSingleSheet.h"
 #include "pavui/PageToSheetAdapter.h"
 #include "pavui/UiServices.h"
+#include "pavui/formatStatusLine.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -67,7 +68,7 @@ protected:
                                           person("", "Nobody"), person("u:dora", "Dora")});
 };
 
-TEST_F(ContactPickersTest, TheStatusLine) {
+TEST_F(ContactPickersTest, TheStatusLineOfTheRows) {
     const struct {
         const char *personal, *status, *playing;
         bool busy;
@@ -79,7 +80,7 @@ TEST_F(ContactPickersTest, TheStatusLine) {
         {"", "Away", "", false, "Away"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ContactPickerListItemManager::statusLine(c.personal, c.status, c.playing, c.busy), c.line) << c.line;
+        EXPECT_EQ(formatStatusLine(c.personal, c.status, c.playing, c.busy), c.line) << c.line;
 }
 
 TEST_F(ContactPickersTest, RowsAskForTheAvatarOnlyWhenTheUriChanges) {

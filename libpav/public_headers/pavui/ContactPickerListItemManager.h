@@ -32,11 +32,6 @@ public:
     void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item, const QString& type,
                     const QVariantList& indexPath, const QVariant& data) override;
 
-    // The line under the name: a custom status with the now-playing or personal message, else the
-    // first of those two that is set, else "Busy" or "Available".
-    static QString statusLine(const QString& personalMessage, const QString& currentStatus,
-                              const QString& nowPlayingMessage, bool showBusy);
-
 private:
     QSharedPointer<UILayoutManager> m_layout;
     QSharedPointer<UIStyleManager> m_style;
