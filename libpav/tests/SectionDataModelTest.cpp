@@ -1,7 +1,7 @@
 // The sectioned updates model: how elements fall into sections, expanding and collapsing, the
 // mapper of a rebuild, and a list view mirror that stays equal to it through random changes of the
 // source with sections expanded and collapsed between them.
-#include "modelsupport.h"
+#include "sectionSupport.h"
 
 #include "pav/replaceDataModel.h"
 #include "pavui/SectionDataModel.h"
@@ -12,6 +12,8 @@ namespace pavui {
 namespace {
 
 using iface::testing::SourceList;
+using pavtest::keyOf;
+using pavtest::layout;
 using pavtest::ModelSignals;
 using pavtest::Row;
 using Model = SectionDataModel<Row>;
@@ -23,18 +25,6 @@ QList<Row> rows(const QStringList& keys) {
     return out;
 }
 bool always(Row, Row) { return true; }
-QString keyOf(Row row) { return row.text; }
-
-// "1 3|2": the ids of each section's elements.
-QString layout(Model& model) {
-    QStringList sections;
-    for (int s = 0; s < model.childCount({}); ++s) {
-        QStringList ids;
-        for (const Row& row : model.data({s}).value<Section<Row>>().items) ids << QString::number(row.id);
-        sections << ids.join(' ');
-    }
-    return sections.join('|');
-}
 
 TEST(SectionDataModel, ElementsFallIntoSections) {
     struct Case {

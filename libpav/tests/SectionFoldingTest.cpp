@@ -1,6 +1,6 @@
 // Folding in the sectioned model where elements change rows: a rebuild that joins two rows, a row
 // that collects elements lying apart, and paths past the end, each with where old paths went.
-#include "modelsupport.h"
+#include "sectionSupport.h"
 
 #include "pavui/SectionDataModel.h"
 
@@ -8,23 +8,14 @@ namespace pavui {
 namespace {
 
 using iface::testing::SourceList;
+using pavtest::keyOf;
+using pavtest::layout;
 using pavtest::ModelSignals;
 using pavtest::Row;
 using Model = SectionDataModel<Row>;
 
 // Consecutive ids share a row.
 bool consecutive(Row element, Row last) { return element.id == last.id + 1; }
-QString keyOf(Row row) { return row.text; }
-
-QString layout(Model& model) {
-    QStringList sections;
-    for (int s = 0; s < model.childCount({}); ++s) {
-        QStringList ids;
-        for (const Row& row : model.data({s}).value<Section<Row>>().items) ids << QString::number(row.id);
-        sections << ids.join(' ');
-    }
-    return sections.join('|');
-}
 
 TEST(SectionFolding, RowsJoinAndSplitAcrossRebuilds) {
     struct Case {
