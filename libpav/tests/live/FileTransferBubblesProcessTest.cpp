@@ -227,7 +227,7 @@ QByteArray vCard(const std::string& pin) {
 }
 
 // Two cards, one naming a PIN nobody has and one naming A's, and an appointment, each opened on B
-// and on A.
+// and on A; the first card's invitation goes once B's contact list gains its PIN.
 TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
     wm::pim::contacts::ContactService::seed({});
     const QString unknownCard = write("cy.vcf", vCard("2a3b1c4d"));
@@ -287,6 +287,26 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
             afterUiEvents([&] {
                 return doneB(1) && icon(1) && actionTitles(icon(1)) == QStringList({"Save To Contacts", "Open"});
             }))
+        .step(
+            "B's contact list on the server gains the card's PIN: B's core knows a user for it",
+            [&] {
+                auto* card = qobject_cast<ContactCardControl*>(contentB(0));
+                EXPECT_EQ(actionTitles(icon(0)), QStringList({"Invite To PAV", "Save To Contacts", "Open"}));
+                EXPECT_EQ(card->pin(), "2a3b1c4d");
+                ASSERT_TRUE(m_server.StandInServer::addContact(m_b.pin(), "2a3b1c4d", "Cy"));
+            },
+            afterUiEvents([&] { return m_uiB->contacts->pinLookupState("2a3b1c4d") == 0; }))
+        .step(
+            "at the bubble's next update the invitation is gone",
+            [&] {
+                auto* bubble = bubbleAt<InboundFileTransferMessage>(listB, 0);
+                bubble->setData(bubble->row());
+                auto* card = qobject_cast<ContactCardControl*>(contentB(0));
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(actionTitles(icon(0)), QStringList({"Save To Contacts", "Open"}));
+                EXPECT_EQ(card->pin(), "");
+            },
+            [] { return true; })
         .step(
             "a known PIN gets no invitation; A sends an appointment",
             [&] { m_uiA->transfers->sendFileTransfer(meeting, {peer}, "the plan"); }, afterUiEvents([&] {
