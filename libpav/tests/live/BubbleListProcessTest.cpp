@@ -26,7 +26,7 @@ namespace pavui {
 namespace {
 
 using pav::test::afterUiEvents;
-using pav::test::PhoneUi;
+using pav::test::ChatPhoneUi;
 using wm::rillwork::testing::MirrorRow;
 
 const QString& peer = pav::test::BubblePhonesTest::st_peer;

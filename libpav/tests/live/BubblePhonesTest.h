@@ -4,7 +4,7 @@
 #ifndef PAV_LIBPAV_TESTS_LIVE_BUBBLEPHONESTEST_H
 #define PAV_LIBPAV_TESTS_LIVE_BUBBLEPHONESTEST_H
 
-#include "PhoneUi.h"
+#include "ChatPhoneUi.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "libpav/tests/AssetDir.h"
@@ -56,8 +56,8 @@ protected:
             .step(
                 "each phone's UI has its services",
                 [this] {
-                    m_uiA = std::make_unique<PhoneUi>(m_a);
-                    m_uiB = std::make_unique<PhoneUi>(m_b);
+                    m_uiA = std::make_unique<ChatPhoneUi>(m_a);
+                    m_uiB = std::make_unique<ChatPhoneUi>(m_b);
                 },
                 afterUiEvents([this] { return m_uiA->loaded() && m_uiB->loaded(); }))
             .step(
@@ -91,8 +91,8 @@ protected:
     AssetDir m_assets{"libpav/assets"};
     QString m_received;
     QString m_outbox;
-    std::unique_ptr<PhoneUi> m_uiA;
-    std::unique_ptr<PhoneUi> m_uiB;
+    std::unique_ptr<ChatPhoneUi> m_uiA;
+    std::unique_ptr<ChatPhoneUi> m_uiB;
 };
 
 }  // namespace pav::test

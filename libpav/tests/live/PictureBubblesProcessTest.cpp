@@ -33,7 +33,7 @@ namespace pavui {
 namespace {
 
 using pav::test::afterUiEvents;
-using pav::test::PhoneUi;
+using pav::test::ChatPhoneUi;
 using wm::rillwork::pickers::FilePicker;
 using wm::system::InvokeManager;
 

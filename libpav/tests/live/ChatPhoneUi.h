@@ -1,7 +1,7 @@
-// Test helper: a phone's whole UI services bundle on its own zeld, with the bubble lists the test
+// Test helper: a chat phone's whole UI services bundle on its own zeld, with the bubble lists the test
 // opens; loaded() once the chats, the contacts and the profile have arrived.
-#ifndef PAV_LIBPAV_TESTS_LIVE_PHONEUI_H
-#define PAV_LIBPAV_TESTS_LIVE_PHONEUI_H
+#ifndef PAV_LIBPAV_TESTS_LIVE_CHATPHONEUI_H
+#define PAV_LIBPAV_TESTS_LIVE_CHATPHONEUI_H
 
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
@@ -17,8 +17,8 @@
 
 namespace pav::test {
 
-struct PhoneUi {
-    explicit PhoneUi(pav::testing::phone::CorePhone& phone) {
+struct ChatPhoneUi {
+    explicit ChatPhoneUi(pav::testing::phone::CorePhone& phone) {
         phone.useZeld();
         services = pavui::AllServices::create();
         conversations = services->pavServices()->conversationManager();
@@ -27,7 +27,7 @@ struct PhoneUi {
         transfers = services->pavServices()->transferManager();
         globals->profile();
     }
-    ~PhoneUi() {
+    ~ChatPhoneUi() {
         lists.clear();
         services.reset();
     }
