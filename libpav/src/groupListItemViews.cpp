@@ -6,6 +6,7 @@
 #include "iface/ListToSetAdapter.h"
 #include "iface/MapUtil.h"
 #include "iface/ObservableMapValueSet.h"
+#include "iface/ObservableTracker.h"
 #include "iface/SetToListAdapter.h"
 #include "iface/SortedList.h"
 #include "iface/WeakReferenceCache.h"
@@ -148,8 +149,12 @@ private:
             const QString category = headerItem.category();
             test = [category](const pav::GroupListItem& item) { return item.category() == category; };
         }
-        const Items cached =
-            iface::CachedObservableList<QVariant>::create(prv_section(m_variants, m_mode, m_facts, test));
+        // Untracked: the section list follows the items itself, so reading them here must not make
+        // the sections map (and with it the whole model) change on every item's change.
+        Items cached;
+        iface::ObservableTracker::runUntracked([&] {
+            cached = iface::CachedObservableList<QVariant>::create(prv_section(m_variants, m_mode, m_facts, test));
+        });
         return QExplicitlySharedDataPointer<iface::ObservableListImpl<QVariant>>(cached.data());
     }
 

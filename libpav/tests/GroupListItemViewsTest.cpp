@@ -376,5 +376,30 @@ TEST_F(GroupListItemViewsTest, FilterCountsFollowTheItems) {
     EXPECT_FALSE(counts.offersDeleteCompleted(CompletedItems));
 }
 
+// A renamed item keeps its place under its category: the view hears one row updated, whether its
+// section holds others or only it.
+TEST_F(GroupListItemViewsTest, RenamingAnItemUpdatesOneRow) {
+    const struct {
+        int index;
+        const char* name;
+        const char* path;
+        const char* rows;
+    } cases[] = {
+        {0, "Apple", "updated [2,0]", "Home: Echo | work: beta | Work: Apple, delta | No Category: Carrot"},
+        {4, "Eagle", "updated [0,0]", "Home: Eagle | work: beta | Work: Alpha, delta | No Category: Carrot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show("CATEGORY", AllItems);
+        ASSERT_EQ(rows(), "Home: Echo | work: beta | Work: Alpha, delta | No Category: Carrot");
+        pavtest::ModelSignals heard(m_model);
+        pav::GroupListItem renamed = m_source->at(c.index);
+        renamed.setItemName(c.name);
+        m_source->updateAt(c.index, renamed);
+        EXPECT_EQ(heard.take(), QStringList{c.path});
+        EXPECT_EQ(rows(), c.rows);
+    }
+}
+
 }  // namespace
 }  // namespace pavui

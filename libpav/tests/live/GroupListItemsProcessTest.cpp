@@ -2,6 +2,7 @@
 // Alice adds an item to a list she shares with Bob, and Bob's items grouped by category show it
 // under its header; items Alice assigns to Bob and to herself are named and filtered on Bob's
 // phone by what his services know.
+#include "GroupListsUi.h"
 #include "GroupPhonesTest.h"
 #include "GroupsUi.h"
 #include "QtSteps.h"
@@ -44,22 +45,6 @@ pavui::GroupListItemFacts facts() {
     f.contactName = [](const QString&) { return QString(); };
     f.now = [] { return QDateTime::currentDateTime(); };
     return f;
-}
-
-// "Header: item, item | ..." of a grouped model.
-QString shown(wm::rillwork::DataModel& model) {
-    QStringList sections;
-    for (int h = 0; h < model.childCount({}); ++h) {
-        QStringList names;
-        for (int i = 0; i < model.childCount({h}); ++i)
-            names << iface::MapUtil::variantTo<GroupListItem>(model.data({h, i})).itemName();
-        const auto header = iface::MapUtil::variantTo<GroupListItemHeader>(model.data({h}));
-        const QString title = header.data.userType() == QMetaType::QVariantMap
-                                  ? header.data.toMap().value("comparator").toString()
-                                  : header.data.toString();
-        sections << title + ": " + names.join(", ");
-    }
-    return sections.join(" | ");
 }
 
 class GroupListItemsProcessTest : public test::GroupPhonesTest {
@@ -116,7 +101,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
             itemsB = uiB.groups->groupListsManager()->listItems(listUri);
             modelB.reset(pavui::groupListItemsModel(iface::ObservableList<GroupListItem>(itemsB.data()), "CATEGORY",
                                                     pavui::AllItems, facts(), pavui::LocaleManager::Handle()));
-            EXPECT_EQ(shown(*modelB), "");
+            EXPECT_EQ(test::shownSections(modelB.get()), "");
             GroupListItem milk;
             milk.editFields().itemName = "Milk";
             milk.editFields().status = "Pending";
@@ -124,7 +109,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
             milk.editFields().category = "Dairy";
             uiA.groups->groupListsManager()->createListItem(milk, listUri);
         },
-        afterUiEvents([&] { return !itemsB->isLoading() && shown(*modelB) == "Dairy: Milk"; }));
+        afterUiEvents([&] { return !itemsB->isLoading() && test::shownSections(modelB.get()) == "Dairy: Milk"; }));
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones);
     modelB.reset();
@@ -217,13 +202,13 @@ TEST_F(GroupListItemsProcessTest, AssigneesAreNamedByTheServicesOfThePhone) {
         },
         afterUiEvents([&] {
             return !itemsB->isLoading() && itemsB->size() == 3 &&
-                   shown(*byAssignee) == "Alice: Eggs | Bob: Bread | Not Assigned: Salt" &&
-                   shown(*mine) == "HeaderNoDueDate: Bread";
+                   test::shownSections(byAssignee.get()) == "Alice: Eggs | Bob: Bread | Not Assigned: Salt" &&
+                   test::shownSections(mine.get()) == "HeaderNoDueDate: Bread";
         }));
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty())
         ADD_FAILURE() << "stuck at \"" << stuck << "\"\nB sees " << seen.join(", ").toStdString() << "; by assignee "
-                      << (byAssignee ? shown(*byAssignee).toStdString() : std::string()) << "\n"
+                      << (byAssignee ? test::shownSections(byAssignee.get()).toStdString() : std::string()) << "\n"
                       << logTails(m_phones);
     watch.reset();
     mine.reset();
