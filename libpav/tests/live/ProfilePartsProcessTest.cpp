@@ -1,5 +1,6 @@
 // The profile area's editors on one whole phone: custom statuses added, edited, switched busy and
-// deleted through the sheet, each deletion's own "Undo" bringing back its entry.
+// deleted through the sheet, each deletion's own "Undo" bringing back its entry; the own picture
+// removed in the picture editor and set again by "Undo".
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
@@ -191,6 +192,73 @@ TEST_F(ProfilePartsProcessTest, CustomStatusesGoThroughTheCoreAndEachUndoRestore
         });
     const std::string stuck = run(script);
     m_editor.reset();
+    closeUi();
+    EXPECT_EQ(stuck, "");
+}
+
+TEST_F(ProfilePartsProcessTest, RemovingThePictureCanBeUndoneOnce) {
+    QString firstHash;
+    QString transferFile;
+    std::unique_ptr<AvatarEditor> editor;
+    QPointer<wm::system::SystemToast> removed;
+    pav::Contact profile;
+    orv::test::Script script;
+    startCore(script);
+    pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
+    script
+        .step(
+            "A's picture is set",
+            [&] {
+                // The core takes pictures only from its phone's home (the temporary home's dtor
+                // puts HOME back).
+                qputenv("HOME", m_phone.home().c_str());
+                openUi();
+                const QString path = QDir(QString::fromStdString(m_phone.home())).filePath("me.png");
+                const std::string png = pav::testing::encodePicture(pav::testing::makePicture(20, 20), "png");
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(png.data(), static_cast<qint64>(png.size()));
+                file.close();
+                m_services->pavServices()->globalsManager()->requestChangeAvatar(path);
+            },
+            afterUiEvents([&] {
+                profile = m_services->pavServices()->globalsManager()->profile();
+                return !profile.avatarHash().isEmpty() && m_services->pavServices()->avatarManager()->avatarState(
+                                                              profile.uri()) == pav::AvatarManager::HasAvatar;
+            }))
+        .step(
+            "the editor removes it",
+            [&] {
+                firstHash = profile.avatarHash();
+                editor = std::make_unique<AvatarEditor>(nullptr, m_activity, m_services);
+                editor->page()->findChild<wm::rillwork::ActionItem*>("remove")->trigger();
+            },
+            // The picture shown follows the avatar manager, which hears of the removal after the profile.
+            afterUiEvents([&] {
+                return toast() && m_services->pavServices()->globalsManager()->profile().avatarHash().isEmpty() &&
+                       m_services->pavServices()->avatarManager()->avatarState(profile.uri()) ==
+                           pav::AvatarManager::NoAvatar &&
+                       !editor->page()->findChild<wm::rillwork::ImageView*>("avatarImageView")->imageSource().isEmpty();
+            }))
+        .step(
+            "the default picture shows and the toast offers Undo, which is used",
+            [&] {
+                EXPECT_EQ(editor->page()->findChild<wm::rillwork::ImageView*>("avatarImageView")->imageSource(),
+                          QUrl("asset:///images/defaultAvatar_large.png"));
+                removed = toast();
+                EXPECT_EQ(removed->body(), "Picture removed");
+                EXPECT_EQ(removed->button()->label(), "Undo");
+                wm::system::SystemToast::finish(removed, wm::system::SystemUiResult::ButtonSelection);
+            },
+            afterUiEvents(
+                [&] { return m_services->pavServices()->globalsManager()->profile().avatarHash() == firstHash; }))
+        .step("the same picture is back and no file is left behind; a second answer does nothing", [&] {
+            EXPECT_TRUE(QDir(pav::FileSystemManager::transferDirectory()).entryList({"pavAvatar*"}).isEmpty());
+            editor->handleUndoDeleteAvatar(wm::system::SystemUiResult::ButtonSelection);
+            EXPECT_TRUE(QDir(pav::FileSystemManager::transferDirectory()).entryList({"pavAvatar*"}).isEmpty());
+        });
+    const std::string stuck = run(script);
+    editor.reset();
     closeUi();
     EXPECT_EQ(stuck, "");
 }
