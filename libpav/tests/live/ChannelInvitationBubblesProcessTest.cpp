@@ -1,0 +1,113 @@
+// The channel invitation bubbles on two phones whose cores' channels clients talk to the web
+// services' stand-in: A invites B to a channel without a name and with no message; B's bubble shows
+// the default text, joins through the core and then shows the channel's PIN; A's bubble follows the
+// invitation from sent to accepted.
+#include "BubblePhonesTest.h"
+#include "CoreLog.h"
+#include "pav/ChannelManager.h"
+#include "pav/MessageType.h"
+#include "pavui/ChannelInvitationIncomingMessage.h"
+#include "pavui/ChannelInvitationOutgoingMessage.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Label.h"
+#include "testing/webservices/WebServices.h"
+
+#include <gtest/gtest.h>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::testing::WebServices;
+using pav::testing::phone::Service;
+
+const QString channel = "pavpim://channel/ex/AB12CD";
+
+class ChannelInvitationBubblesProcessTest : public pav::test::BubblePhonesTest {
+protected:
+    ChannelInvitationBubblesProcessTest() {
+        m_web.route("PUT", "/pavchannels/channels/AB12CD/subscriptions/asserted", 200, "{}");
+        m_web.route("GET", "/pavchannels/channels/AB12CD", 200, R"({"id":"AB12CD","location":{"city":"Town"}})");
+        for (auto* phone : {&m_a, &m_b})
+            phone->addConfig(Service::Core, "channels.urlPrefix = " + m_web.url("/pavchannels/") +
+                                                "\nchannels.verifyCertificate = false\n");
+    }
+    template <class T>
+    static T* find(BubbleList* list) {
+        if (!list) return nullptr;
+        for (wm::rillwork::VisualNode* node : list->listView()->rows())
+            if (auto* bubble = qobject_cast<T*>(node)) return bubble;
+        return nullptr;
+    }
+    static QString label(wm::rillwork::Control* bubble, const char* name) {
+        auto* label = bubble ? bubble->findChild<wm::rillwork::Label*>(QLatin1String(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    // B's chat with A once it holds a channel invitation.
+    QString chatOnB() const {
+        const QString chat = m_uiB->conversations->oneToOneConversationUri(st_peer);
+        if (chat.isEmpty()) return QString();
+        const pav::ConversationManager::Messages messages = m_uiB->conversations->messages(chat);
+        for (int i = 0; i < messages.size(); ++i)
+            if (messages.at(i).type() == pav::MessageType::ChannelInvitation) return chat;
+        return QString();
+    }
+    int subscriptions() {
+        int n = 0;
+        for (const auto& request : m_web.journal())
+            n += request.method == "PUT" && request.path == "/pavchannels/channels/AB12CD/subscriptions/asserted" &&
+                 request.body.find(R"("joinMethod":"socialInvitation")") != std::string::npos;
+        return n;
+    }
+
+    WebServices m_web;
+};
+
+TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
+    QString chat;
+    QString chatB;
+    BubbleList* listA = nullptr;
+    BubbleList* listB = nullptr;
+    const auto received = [&] { return find<ChannelInvitationIncomingMessage>(listB); };
+    const auto sent = [&] { return find<ChannelInvitationOutgoingMessage>(listA); };
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "A invites B to the channel with no message",
+            [&] {
+                listA = m_uiA->open(chat);
+                m_uiA->services->pavServices()->channelManager()->sendChannelInvitation({st_peer}, channel, "", "");
+            },
+            afterUiEvents([&] { return !(chatB = chatOnB()).isEmpty(); }))
+        .step(
+            "B's bubble shows the invitation; A's shows it sent", [&] { listB = m_uiB->open(chatB); },
+            afterUiEvents([&] {
+                return received() && received()->root()->property("showJoinButtons").toBool() &&
+                       label(sent(), "inviteStatusMessage") == "Invite sent ";
+            }))
+        .step(
+            "B joins",
+            [&] {
+                ChannelInvitationIncomingMessage* bubble = received();
+                EXPECT_EQ(label(bubble, "inviteMessageLabel"), "I would like to invite you to my PAV Channel");
+                EXPECT_EQ(bubble->root()->property("showJoinedLabel").toBool(), false);
+                EXPECT_EQ(label(sent(), "inviteMessageLabel"), "");
+                EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "channelInvitationAccept"), 0);
+                bubble->findChild<wm::rillwork::Button*>("joinButton")->click();
+            },
+            afterUiEvents([&] {
+                return received()->root()->property("showJoinedLabel").toBool() &&
+                       label(received(), "channelNameLabel") == "AB12CD" &&
+                       label(sent(), "inviteStatusMessage") == "Invite accepted ";
+            }));
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "channelInvitationAccept"), 1);
+    EXPECT_EQ(subscriptions(), 1);
+    EXPECT_EQ(received()->root()->property("showJoinButtons").toBool(), false);
+    EXPECT_EQ(received()->root()->property("showRetryButton").toBool(), false);
+    stopUis();
+}
+
+}  // namespace
+}  // namespace pavui

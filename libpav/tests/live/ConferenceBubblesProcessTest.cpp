@@ -1,0 +1,133 @@
+// The conference event bubbles on three phones' cores: A starts a conference with B and C; A's
+// bubbles tell whom it invited, B's and C's who was already in the chat, the names sorted.
+#include "PhoneUi.h"
+#include "QtSteps.h"
+#include "TwoCorePhonesTest.h"
+#include "libpav/tests/AssetDir.h"
+#include "libpav/tests/TemporaryHome.h"
+#include "pavui/ConfInvitedMessage.h"
+#include "pavui/ConfWeJoinedMessage.h"
+#include "pavui/LocaleManager.h"
+#include "platform/rillwork/ListView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::test::PhoneUi;
+using pav::testing::phone::CorePhone;
+using pav::testing::phone::Service;
+
+// Each phone's first contact is user 1, its second user 2; the cores here name their contacts by
+// PIN.
+const QString pinA = "0a0b0c01";
+const QString pinB = "0b0b0c02";
+const QString pinC = "0c0b0c03";
+const QString first = "pavpim://user/id/1";
+const QString second = "pavpim://user/id/2";
+
+class ConferenceBubblesProcessTest : public pav::test::TwoCorePhonesTest {
+protected:
+    ConferenceBubblesProcessTest() {
+        m_timeoutMs = 150000;
+        m_server.add(m_c, 8644);
+    }
+    ~ConferenceBubblesProcessTest() override { stop(); }
+    static void SetUpTestSuite() { LocaleManager::instance(); }
+
+    void stop() {
+        m_uis.clear();
+        pav::testing::phone::stopPhones({&m_a, &m_b, &m_c});
+    }
+    // The conference on a phone's UI, if it came.
+    static QString conference(PhoneUi& ui) {
+        const pav::ConversationManager::Conversations all = ui.conversations->conversations();
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).isConference() && !ui.conversations->isPendingConversation(all.at(i).conversationUri()))
+                return all.at(i).conversationUri();
+        return QString();
+    }
+    // The texts of the conference event bubbles of a list, top down.
+    static QStringList events(BubbleList* list) {
+        QStringList texts;
+        if (!list) return texts;
+        for (wm::rillwork::VisualNode* node : list->listView()->rows()) {
+            wm::rillwork::CustomControl* bubble = qobject_cast<ConfInvitedMessage*>(node);
+            if (!bubble) bubble = qobject_cast<ConfWeJoinedMessage*>(node);
+            if (bubble && bubble->root()) texts << bubble->root()->property("inviteMessageValue").toString();
+        }
+        return texts;
+    }
+    bool named(int phone, const QString& uri, const QString& name) const {
+        return m_uis.at(phone)->contacts->contact(uri).name() == name;
+    }
+
+    pav::test::TemporaryHome m_home;
+    pav::test::AssetDir m_assets{"libpav/assets"};
+    CorePhone m_c{pinC.toStdString()};
+    std::vector<std::unique_ptr<PhoneUi>> m_uis;
+};
+
+TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
+    std::vector<BubbleList*> lists(3, nullptr);
+    orv::test::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b, &m_c}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b, &m_c});
+    script
+        .step(
+            "each phone's first contact",
+            [this] {
+                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea"));
+                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al"));
+                ASSERT_TRUE(m_server.addContact(m_c, m_a, "Al"));
+            },
+            [this] {
+                return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\"") &&
+                       m_c.saw("\"type\":\"contact\"");
+            })
+        .step(
+            "each phone's UI, then the second contacts",
+            [this] {
+                for (CorePhone* phone : {&m_a, &m_b, &m_c}) m_uis.push_back(std::make_unique<PhoneUi>(*phone));
+                ASSERT_TRUE(m_server.addContact(m_a, m_c, "Cy"));
+                ASSERT_TRUE(m_server.addContact(m_b, m_c, "Cy"));
+                ASSERT_TRUE(m_server.addContact(m_c, m_b, "Bea"));
+            },
+            afterUiEvents([this] {
+                return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, pinB) &&
+                       named(0, second, pinC) && named(1, first, pinA) && named(1, second, pinC) &&
+                       named(2, first, pinA) && named(2, second, pinB);
+            }))
+        .step(
+            "A starts a conference with B and C",
+            [this] {
+                m_uis[0]->conversations->startConference({first, second});
+            },
+            afterUiEvents([this] {
+                return !conference(*m_uis[0]).isEmpty() && !conference(*m_uis[1]).isEmpty() &&
+                       !conference(*m_uis[2]).isEmpty();
+            }))
+        .step(
+            "each phone's bubbles",
+            [&] {
+                for (int i = 0; i < 3; ++i) lists[i] = m_uis[i]->open(conference(*m_uis[i]));
+            },
+            afterUiEvents([&] {
+                return events(lists[0]).size() == 2 && events(lists[1]).size() == 1 && events(lists[2]).size() == 1;
+            }));
+    ASSERT_EQ(run(script), "");
+    QStringList onA = events(lists[0]);
+    onA.sort();
+    EXPECT_EQ(onA, QStringList({"<html>You invited <b>0b0b0c02</b> to the chat</html>",
+                                "<html>You invited <b>0c0b0c03</b> to the chat</html>"}));
+    EXPECT_EQ(events(lists[1]), QStringList({"<html><b>0a0b0c01,0c0b0c03</b> are already in the chat</html>"}));
+    EXPECT_EQ(events(lists[2]), QStringList({"<html><b>0a0b0c01,0b0b0c02</b> are already in the chat</html>"}));
+    stop();
+}
+
+}  // namespace
+}  // namespace pavui
