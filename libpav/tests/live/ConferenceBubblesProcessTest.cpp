@@ -1,6 +1,6 @@
 // The conference event bubbles on three phones' cores: A starts a conference with B and C; A's
 // bubbles tell whom it invited, B's and C's who was already in the chat, the names sorted.
-#include "PhoneUi.h"
+#include "ChatPhoneUi.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "libpav/tests/AssetDir.h"
@@ -18,7 +18,7 @@ namespace pavui {
 namespace {
 
 using pav::test::afterUiEvents;
-using pav::test::PhoneUi;
+using pav::test::ChatPhoneUi;
 using pav::testing::phone::CorePhone;
 using pav::testing::phone::Service;
 
@@ -44,7 +44,7 @@ protected:
         pav::testing::phone::stopPhones({&m_a, &m_b, &m_c});
     }
     // The conference on a phone's UI, if it came.
-    static QString conference(PhoneUi& ui) {
+    static QString conference(ChatPhoneUi& ui) {
         const pav::ConversationManager::Conversations all = ui.conversations->conversations();
         for (int i = 0; i < all.size(); ++i)
             if (all.at(i).isConference() && !ui.conversations->isPendingConversation(all.at(i).conversationUri()))
@@ -69,7 +69,7 @@ protected:
     pav::test::TemporaryHome m_home;
     pav::test::AssetDir m_assets{"libpav/assets"};
     CorePhone m_c{pinC.toStdString()};
-    std::vector<std::unique_ptr<PhoneUi>> m_uis;
+    std::vector<std::unique_ptr<ChatPhoneUi>> m_uis;
 };
 
 TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
@@ -92,7 +92,7 @@ TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
         .step(
             "each phone's UI, then the second contacts",
             [this] {
-                for (CorePhone* phone : {&m_a, &m_b, &m_c}) m_uis.push_back(std::make_unique<PhoneUi>(*phone));
+                for (CorePhone* phone : {&m_a, &m_b, &m_c}) m_uis.push_back(std::make_unique<ChatPhoneUi>(*phone));
                 ASSERT_TRUE(m_server.addContact(m_a, m_c, "Cy"));
                 ASSERT_TRUE(m_server.addContact(m_b, m_c, "Cy"));
                 ASSERT_TRUE(m_server.addContact(m_c, m_b, "Bea"));
