@@ -159,8 +159,11 @@ TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) 
         .step(
             "A's request bubble offers allow and deny; A allows",
             [&] {
-                for (const QString& state : seenHq)
-                    if (state.startsWith("not asked")) EXPECT_EQ(state, "not asked|") << "no state before the request";
+                for (const QString& state : seenHq) {
+                    if (state.startsWith("not asked")) {
+                        EXPECT_EQ(state, "not asked|") << "no state before the request";
+                    }
+                }
                 EXPECT_EQ(seenHq.last(), "asked|Higher quality picture has been requested|allow");
                 auto* bubble = bubbleAt<OutboundHighQualityPictureTransferMessage>(listA, 1);
                 ASSERT_NE(bubble, nullptr);
