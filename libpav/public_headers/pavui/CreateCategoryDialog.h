@@ -4,14 +4,12 @@
 #ifndef PAVUI_CREATECATEGORYDIALOG_H
 #define PAVUI_CREATECATEGORYDIALOG_H
 
+#include "platform/rillwork/Dialogs.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
-
-namespace wm::rillwork {
-class Dialog;
-}
 
 namespace pavui {
 

@@ -4,14 +4,12 @@
 #ifndef PAVUI_DELETECONTACTDIALOG_H
 #define PAVUI_DELETECONTACTDIALOG_H
 
+#include "platform/rillwork/Dialogs.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
-
-namespace wm::rillwork {
-class Dialog;
-}
 
 namespace pavui {
 

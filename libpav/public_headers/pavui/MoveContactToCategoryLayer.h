@@ -4,6 +4,8 @@
 #ifndef PAVUI_MOVECONTACTTOCATEGORYLAYER_H
 #define PAVUI_MOVECONTACTTOCATEGORYLAYER_H
 
+#include "platform/rillwork/Dialogs.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -11,10 +13,6 @@
 #include <QtCore/QVariantList>
 
 #include <functional>
-
-namespace wm::rillwork {
-class Sheet;
-}
 
 namespace pavui {
 

@@ -4,6 +4,8 @@
 #ifndef PAVUI_RENAMECATEGORYDIALOG_H
 #define PAVUI_RENAMECATEGORYDIALOG_H
 
+#include "platform/rillwork/Dialogs.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -11,10 +13,6 @@
 
 namespace pav {
 class ContactManager;
-}
-
-namespace wm::rillwork {
-class Dialog;
 }
 
 namespace pavui {
