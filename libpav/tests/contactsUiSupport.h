@@ -16,6 +16,11 @@ namespace pavui::test {
 
 class ContactsUiTest : public ScriptedCoreBubbleTest {
 protected:
+    // The groups pipe opens next to the core's, so that it is the daemon's second connection.
+    void SetUp() override {
+        ScriptedCoreBubbleTest::SetUp();
+        groupsConnection();
+    }
     void prv_release() override {
         m_categories.reset();
         m_members.clear();
@@ -25,6 +30,8 @@ protected:
 
     // The requests since the last call, without the fetches of lists, in order.
     QStringList requests() { return prv_requests(m_core, m_services->pavServices()->pavPipe()); }
+    // Every request since the last call, list fetches too.
+    QStringList allRequests() { return prv_requests(m_core, m_services->pavServices()->pavPipe(), true); }
     // The same on the groups pipe.
     QStringList groupRequests() { return prv_requests(groupsConnection(), m_services->pavServices()->tuqPipe()); }
     // The groups pipe's connection, opened on first use.
@@ -41,7 +48,7 @@ protected:
     }
 
     template <class Pipe>
-    QStringList prv_requests(int connection, const Pipe& pipe) {
+    QStringList prv_requests(int connection, const Pipe& pipe, bool all = false) {
         iface::testing::turnLoop();
         pipe->write(R"({"testMarker":null})");
         QStringList sent;
@@ -49,8 +56,8 @@ protected:
             const QString json = QString::fromStdString(frame).section("json:", 1).trimmed();
             if (json.contains("testMarker")) return sent;
             const QString kind = QJsonDocument::fromJson(json.toUtf8()).object().keys().value(0);
-            if (kind != "requestListAll" && kind != "requestListElements" && kind != "requestAllContacts" &&
-                !kind.startsWith("requestSparse"))
+            if (all || (kind != "requestListAll" && kind != "requestListElements" && kind != "requestAllContacts" &&
+                        !kind.startsWith("requestSparse")))
                 sent << json;
         }
         ADD_FAILURE() << "the marker never came";
