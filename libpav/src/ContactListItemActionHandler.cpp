@@ -182,10 +182,7 @@ void ContactListItemActionHandler::updateVideoChatAction() {
 
 void ContactListItemActionHandler::handleViewProfileClicked() {
     logUserEvent("handleViewProfileClicked");
-    ViewProfileParams params;
-    params.uri = m_contact.uri();
-    params.canStartChat = true;
-    m_page->openProfile(m_page->navigationContext(), params);
+    m_page->openProfile(m_page->navigationContext(), ViewProfileParams(m_contact.uri(), true));
 }
 
 void ContactListItemActionHandler::handleInviteToGroup() {

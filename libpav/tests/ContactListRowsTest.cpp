@@ -68,7 +68,7 @@ public:
     SpNavigationContext navigationContext() const override { return SpNavigationContext(); }
     ListView* contactListView() const override { return m_list; }
     void openProfile(SpNavigationContext, const ViewProfileParams& params) override {
-        opened << params.uri + (params.canStartChat ? "+chat" : "");
+        opened << params.userUri() + (params.firstFlag() ? "+chat" : "");
     }
 };
 
