@@ -10,13 +10,20 @@
 #include "pav/PAVServices.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
+#include "pavui/BlockedContactsActivity.h"
+#include "pavui/CategoryHeaderActionHandler.h"
 #include "pavui/CategoryUtil.h"
+#include "pavui/ContactListPage.h"
 #include "pavui/CreateCategoryDialog.h"
 #include "pavui/DeleteContactDialog.h"
 #include "pavui/MoveContactToCategoryLayer.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
@@ -38,6 +45,19 @@ void typeAndConfirm(wm::rillwork::Dialog* dialog, const QString& name) {
     dialog->findChild<pavui::SmartTextField*>("categoryNameArea")->textField()->type(name);
     dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
 }
+
+// The page around the header menu: services and toasts.
+class HeaderPage : public pavui::ContactListPage {
+public:
+    QSharedPointer<pavui::AllServices> m_services;
+    pavui::SpActivityContext m_context = pavui::SpActivityContext::create();
+
+    QSharedPointer<pavui::AllServices> services() const override { return m_services; }
+    pavui::SpActivityContext activityContext() const override { return m_context; }
+    pavui::SpNavigationContext navigationContext() const override { return pavui::SpNavigationContext(); }
+    wm::rillwork::ListView* contactListView() const override { return nullptr; }
+    void openProfile(pavui::SpNavigationContext, const pavui::ViewProfileParams&) override {}
+};
 
 class ContactDialogsProcessTest : public test::GroupPhonesTest {
 protected:
@@ -151,6 +171,106 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
                            "u.IsIgnored = 1 and upper(p.Pin) = upper('" +
                                c.pin() + "')"),
               "1\n");
+}
+
+TEST_F(ContactDialogsProcessTest, ADeletedCategoryComesBackByUndoAndAnIgnoredContactIsUnblocked) {
+    QSharedPointer<pavui::AllServices> services;
+    HeaderPage page;
+    ContactManager::CategoryList::Handle categories;
+    IgnoreManager::List::Handle ignored;
+    std::unique_ptr<wm::rillwork::Header> header;
+    std::unique_ptr<pavui::BlockedContactsActivity> blocked;
+    QString carol;
+    int tempId = 0;
+    const auto contacts = [&] { return services->pavServices()->contactManager(); };
+    const auto named = [&](const QString& name) {
+        for (int i = 0; categories && i < categories->size(); ++i)
+            if (categories->at(i).name() == name) return categories->at(i);
+        return Category();
+    };
+    const auto deleteAction = [&] {
+        return header->findChild<wm::rillwork::AbstractActionItem*>("deleteCategoryAction");
+    };
+    orv::test::Script script;
+    startPhones(script, m_server, m_all, {Service::Core});
+    setUpPhones(script, m_server, m_all);
+    script
+        .step(
+            "the server lists C for A; A's UI adds the category Temp",
+            [&] {
+                a.useZeld();
+                services = pavui::AllServices::create();
+                page.m_services = services;
+                categories = contacts()->categories();
+                ignored = services->pavServices()->ignoreManager()->ignoredUsers();
+                ASSERT_TRUE(m_server.addContact(a, c, c.name()));
+                tempId = contacts()->addCategory("Temp");
+            },
+            afterUiEvents([&] { return contacts()->contacts().size() == 1 && named("Temp").id() == tempId; }))
+        .step(
+            "the empty category's menu offers deletion; A deletes it",
+            [&] {
+                carol = contacts()->contacts().at(0).uri();
+                header = std::make_unique<wm::rillwork::Header>();
+                auto* handler = new pavui::CategoryHeaderActionHandler(header.get(), &page);
+                handler->setData(QVariant::fromValue(named("Temp")));
+                header->contextMenuHandler()->showMenu();
+                ASSERT_NE(deleteAction(), nullptr);
+                EXPECT_TRUE(deleteAction()->isEnabled());
+                EXPECT_EQ(header->actionSetAt(0)->subtitle(), "0 contacts");
+                deleteAction()->trigger();
+            },
+            afterUiEvents([&] { return named("Temp").id() == 0; }))
+        .step(
+            "Undo on the toast",
+            [&] {
+                wm::system::SystemToast* toast = page.m_context->currentToast();
+                ASSERT_NE(toast, nullptr);
+                EXPECT_EQ(toast->body(), "Category deleted");
+                wm::system::SystemToast::finish(toast, 1);
+            },
+            afterUiEvents([&] { return named("Temp").id() != 0; }))
+        .step(
+            "Temp is back under a new id; A deletes C onto the ignore list",
+            [&] {
+                EXPECT_NE(named("Temp").id(), tempId);
+                auto* dialog = new pavui::DeleteContactDialog(page.m_context, services, {carol});
+                dialog->dialog()->findChild<wm::rillwork::ImageToggleButton*>("ignore")->setChecked(true);
+                dialog->dialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
+            },
+            afterUiEvents([&] { return ignored->size() == 1; }))
+        .step(
+            "the blocked contacts list C",
+            [&] {
+                blocked = std::make_unique<pavui::BlockedContactsActivity>(pavui::SpNavigationContext(), page.m_context,
+                                                                           services);
+            },
+            afterUiEvents([&] { return blocked->page()->property("showList").toBool(); }))
+        .step(
+            "A unblocks the marked entry",
+            [&] {
+                auto* list = blocked->page()->findChild<wm::rillwork::ListView*>("listView");
+                list->selectAll();
+                blocked->onRemoveMultipleClicked();
+                EXPECT_EQ(page.m_context->currentToast()->body(), "Removed from blocked list.");
+            },
+            afterUiEvents([&] { return !blocked->page()->property("showList").toBool(); }))
+        .step("the ignore list is empty", [&] { EXPECT_EQ(ignored->size(), 0); });
+    const std::string stuck = script.run(m_loop, 90000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_all) << m_log.lines.join('\n').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    blocked.reset();
+    header.reset();
+    categories.reset();
+    ignored.reset();
+    page.m_context.reset();
+    page.m_services.reset();
+    services.reset();
+    stopPhones(m_all);
+    const std::string db = a.coreDatabase();
+    EXPECT_EQ(Phone::query(db, "select count(*) from Categories where Name = 'Temp'"), "1\n");
+    EXPECT_EQ(Phone::query(db, "select count(*) from Users where IsIgnored = 1"), "0\n");
 }
 
 }  // namespace
