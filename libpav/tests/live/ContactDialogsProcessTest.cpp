@@ -17,6 +17,8 @@
 #include "pavui/CreateCategoryDialog.h"
 #include "pavui/DeleteContactDialog.h"
 #include "pavui/MoveContactToCategoryLayer.h"
+#include "pavui/RenameCategoryDialog.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -59,6 +61,18 @@ public:
     void openProfile(pavui::SpNavigationContext, const pavui::ViewProfileParams&) override {}
 };
 
+// The layer's rows as label -> isCurrentCategory, once every row computed.
+QMap<QString, bool> currentMarks(pavui::MoveContactToCategoryLayer* layer) {
+    QMap<QString, bool> marks;
+    auto* list = layer->sheet()->findChild<wm::rillwork::ListView*>("listView");
+    for (wm::rillwork::VisualNode* row : list->rows()) {
+        QObject* root = static_cast<wm::rillwork::CustomControl*>(row)->root();
+        if (root->property("label").toString().isEmpty()) return {};
+        marks[root->property("label").toString()] = root->property("isCurrentCategory").toBool();
+    }
+    return marks;
+}
+
 class ContactDialogsProcessTest : public test::GroupPhonesTest {
 protected:
     ContactDialogsProcessTest() : GroupPhonesTest("0a0c0db1", "0b0c0db2", 211), c(options("0c0c0db3", "carol")) {
@@ -79,6 +93,8 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
     IgnoreManager::List::Handle ignored;
     std::unique_ptr<pavui::CreateCategoryDialog> create;
     QPointer<pavui::MoveContactToCategoryLayer> layer;
+    QPointer<pavui::MoveContactToCategoryLayer> both;
+    QList<ContactManager::UriList::Handle> held;
     QString bob;
     QString carol;
     int workId = 0;
@@ -135,9 +151,46 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
                 return members->size() == 1 && members->at(0) == bob;
             }))
         .step(
-            "the layer closed; A deletes C onto the ignore list",
+            "the layer closed; A's UI holds every category's members anew, as the contacts page does",
             [&] {
                 EXPECT_FALSE(layer && layer->sheet()->isOpened());
+                members.reset();
+                for (int i = 0; i < categories->size(); ++i)
+                    held << contacts()->categoryContents(categories->at(i).id());
+            },
+            afterUiEvents([&] {
+                for (const auto& list : held)
+                    if (list->isLoading()) return false;
+                return true;
+            }))
+        .step(
+            "A opens the layer for B and for B and C",
+            [&] {
+                layer = new pavui::MoveContactToCategoryLayer(services, {bob});
+                both = new pavui::MoveContactToCategoryLayer(services, {bob, carol});
+            },
+            afterUiEvents([&] {
+                return currentMarks(layer).size() == categories->size() &&
+                       currentMarks(both).size() == categories->size();
+            }))
+        .step(
+            "Work is B's; B and C share none; A renames Work to WORK",
+            [&] {
+                const QMap<QString, bool> forBob = currentMarks(layer);
+                EXPECT_TRUE(forBob.value("Work"));
+                EXPECT_EQ(forBob.values().count(true), 1);
+                EXPECT_EQ(currentMarks(both).values().count(true), 0);
+                layer->sheet()->close();
+                both->sheet()->close();
+                auto* rename = new pavui::RenameCategoryDialog(contacts(), workId, "Work");
+                rename->dialog()->findChild<pavui::SmartTextArea*>("categoryNameArea")->textArea()->type("WORK");
+                rename->dialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
+                EXPECT_FALSE(rename->dialog()->property("showDuplicateError").toBool());
+            },
+            afterUiEvents([&] { return named("WORK") == workId; }))
+        .step(
+            "A deletes C onto the ignore list",
+            [&] {
                 auto* dialog = new pavui::DeleteContactDialog(context, services, {carol});
                 dialog->dialog()->findChild<wm::rillwork::ImageToggleButton*>("ignore")->setChecked(true);
                 dialog->dialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
@@ -152,6 +205,7 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
         ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_all) << m_log.lines.join('\n').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     create.reset();
+    held.clear();
     members.reset();
     categories.reset();
     ignored.reset();
@@ -165,7 +219,7 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
                            "join Categories c on c.CategoryId = k.CategoryId join UserPins p on p.UserId = u.UserId "
                            "where upper(p.Pin) = upper('" +
                                b.pin() + "')"),
-              "Work\n");
+              "WORK\n");
     EXPECT_EQ(Phone::query(db,
                            "select count(*) from Users u join UserPins p on p.UserId = u.UserId where "
                            "u.IsIgnored = 1 and upper(p.Pin) = upper('" +
