@@ -1,0 +1,30 @@
+import wm.rillwork 1.0
+
+Dialog {
+    id: dialog
+    objectName: "createCategoryDialog"
+    property bool rightButtonEnabled: false
+    property bool showDuplicateError: false
+    property string dialogTitle: qsTr("New Category")
+    property string actionLabel: qsTr("Create")
+    Container {
+        objectName: "root"
+        Label { text: dialog.dialogTitle }
+        Container { objectName: "contentContainer" }
+        Label {
+            objectName: "duplicateCategoryNameError"
+            text: qsTr("A category with this name already exists.")
+            visible: dialog.showDuplicateError
+        }
+        Button {
+            objectName: "cancelButton"
+            text: qsTr("Cancel")
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "actionButton"
+            text: dialog.actionLabel
+            enabled: dialog.rightButtonEnabled
+        }
+    }
+}

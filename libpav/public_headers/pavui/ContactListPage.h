@@ -1,0 +1,33 @@
+// What the contact list's rows and headers use of the page that owns the list: its services and
+// contexts, its contact list view and its way to open a profile. The page outlives its rows.
+#ifndef PAVUI_CONTACTLISTPAGE_H
+#define PAVUI_CONTACTLISTPAGE_H
+
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+
+#include <QtCore/QSharedPointer>
+
+namespace wm::rillwork {
+class ListView;
+}
+
+namespace pavui {
+
+class AllServices;
+class ViewProfileParams;
+
+class ContactListPage {
+public:
+    virtual ~ContactListPage() = default;
+
+    virtual QSharedPointer<AllServices> services() const = 0;
+    virtual SpActivityContext activityContext() const = 0;
+    virtual SpNavigationContext navigationContext() const = 0;
+    virtual wm::rillwork::ListView* contactListView() const = 0;
+    virtual void openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) = 0;
+};
+
+}  // namespace pavui
+
+#endif

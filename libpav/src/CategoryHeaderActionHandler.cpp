@@ -1,0 +1,137 @@
+#include "pavui/CategoryHeaderActionHandler.h"
+
+#include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/CategoryUtil.h"
+#include "pavui/ContactListPage.h"
+#include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/RenameCategoryDialog.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListItems.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
+    auto* action = new wm::rillwork::ActionItem;
+    action->setObjectName(QLatin1String(objectName));
+    action->setImageSource(QUrl(QLatin1String(image)));
+    return action;
+}
+
+}  // namespace
+
+CategoryHeaderActionHandler::CategoryHeaderActionHandler(wm::rillwork::Header* header, ContactListPage* page)
+    : QObject(header),
+      m_header(header),
+      m_actionMonitor(iface::ObservableMonitor::create([this] { updateActions(); }, this, QString(), false)),
+      m_page(page) {
+    auto* handler = new wm::rillwork::ContextMenuHandler(header);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    header->setContextMenuHandler(handler);
+}
+
+void CategoryHeaderActionHandler::setData(const QVariant& category) {
+    m_category = iface::MapUtil::variantTo<pav::Category>(category);
+    m_actionMonitor->evaluate();
+}
+
+void CategoryHeaderActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    logUserEvent("onContextMenuShowing");
+    if (m_header->actionSetCount() == 0) {
+        wm::rillwork::ActionItem* rename =
+            prv_action("renameCategoryAction", "asset:///images/MainScreen/overflow/ic_add_caption.png");
+        connect(rename, SIGNAL(triggered()), this, SLOT(handleRenameCategory()));
+        wm::rillwork::ActionItem* move =
+            prv_action("moveContactsToCategoryAction", "asset:///images/MainScreen/NavigationBar/contacts.png");
+        connect(move, SIGNAL(triggered()), this, SLOT(handleMoveContactsToCategory()));
+        auto* remove = new wm::rillwork::DeleteActionItem;
+        remove->setObjectName(QStringLiteral("deleteCategoryAction"));
+        connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteCategory()));
+        auto* set = new wm::rillwork::ActionSet;
+        set->add(rename);
+        set->add(move);
+        set->add(remove);
+        m_header->addActionSet(set);
+    }
+    m_actionMonitor->evaluate();
+}
+
+void CategoryHeaderActionHandler::updateActions() {
+    if (m_header->actionSetCount() == 0) return;
+    const QSharedPointer<pav::PAVServices> pav = m_page->services()->pavServices();
+    const pav::ContactManager::Uris members(pav->contactManager()->categoryContents(m_category.id()).data());
+    const int count = members.size();
+    const QString name = CategoryUtil::displayName(m_category, pav->globalsManager()->defaultCategory());
+    const auto action = [this](const char* objectName) {
+        return m_header->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(objectName));
+    };
+    if (auto* rename = action("renameCategoryAction")) rename->setTitle(tr("Rename \"%1\"").arg(name));
+    if (auto* move = action("moveContactsToCategoryAction")) move->setTitle(tr("Move Contacts"));
+    if (auto* remove = action("deleteCategoryAction")) {
+        remove->setTitle(tr("Delete Category"));
+        remove->setEnabled(m_category.canDelete() && count == 0);
+    }
+    wm::rillwork::ActionSet* set = m_header->actionSetAt(0);
+    set->setTitle(name);
+    set->setSubtitle(tr("%n contacts", nullptr, count));
+    LocaleManager::trackLocale();
+}
+
+void CategoryHeaderActionHandler::handleRenameCategory() {
+    logUserEvent("renameCategory");
+    new RenameCategoryDialog(m_page->services()->pavServices()->contactManager(), m_category.id(), m_category.name());
+}
+
+void CategoryHeaderActionHandler::handleMoveContactsToCategory() {
+    logUserEvent("moveContactsToCategory");
+    const QSharedPointer<pav::ContactManager> contacts = m_page->services()->pavServices()->contactManager();
+    const pav::ContactManager::UriList::Handle members = contacts->categoryContents(m_category.id());
+    QStringList uris;
+    for (int i = 0; i < members->size(); ++i) uris << members->at(i);
+    auto* picker = new ContactPickerMultiplePage(m_page->services(), false);
+    if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
+        delete picker;
+        return;
+    }
+    picker->connectContactsSelected(this, SLOT(onContactsSelected(QStringList)));
+    picker->setup(contacts->contacts(), uris);
+    picker->setCategoryName(m_category.name());
+}
+
+void CategoryHeaderActionHandler::onContactsSelected(QStringList uris) {
+    if (uris.isEmpty()) {
+        logUserEvent("no contactsSelected");
+        return;
+    }
+    logUserEvent("contactsSelected");
+    m_page->services()->pavServices()->contactManager()->moveContactsToCategory(m_category.id(), uris);
+}
+
+void CategoryHeaderActionHandler::handleDeleteCategory() {
+    logUserEvent("deleteCategory");
+    m_deletedCategoryName = m_category.name();
+    m_page->services()->pavServices()->contactManager()->removeCategory(m_category.id());
+    if (const SpActivityContext context = m_page->activityContext())
+        context->showSystemToast(tr("Category deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"),
+                                 this, SLOT(handleUndoDeleteCategory(wm::system::SystemUiResult::Type)));
+}
+
+void CategoryHeaderActionHandler::handleUndoDeleteCategory(wm::system::SystemUiResult::Type result) {
+    logUserEvent("undoDeleteCategory");
+    if (result != wm::system::SystemUiResult::ButtonSelection) return;
+    m_page->services()->pavServices()->contactManager()->addCategory(m_deletedCategoryName);
+}
+
+}  // namespace pavui

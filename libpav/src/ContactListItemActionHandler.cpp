@@ -1,0 +1,228 @@
+#include "pavui/ContactListItemActionHandler.h"
+
+#include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/GroupInvitationManager.h"
+#include "pav/GroupManager.h"
+#include "pav/InvitationProperties.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ContactListPage.h"
+#include "pavui/DeleteContactDialog.h"
+#include "pavui/GroupPicker.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/MoveContactToCategoryLayer.h"
+#include "pavui/UiServices.h"
+#include "pavui/ViewProfileParams.h"
+#include "pavui/deviceContacts.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rtcservice/QAvailability.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+const char* const st_videoChatAction = "startVideoChatAction";
+
+template <class Action = wm::rillwork::ActionItem>
+Action* prv_action(const char* objectName, const char* image) {
+    auto* action = new Action;
+    action->setObjectName(QLatin1String(objectName));
+    if (image) action->setImageSource(QUrl(QLatin1String(image)));
+    return action;
+}
+
+wm::rtcservice::AvailabilityIconData prv_iconData(const QVariant& state) {
+    return wm::rtcservice::AvailabilityIconData::fromContact(
+        state.value<wm::rtcservice::QAvailability::ContactState>());
+}
+
+}  // namespace
+
+ContactListItemActionHandler::ContactListItemActionHandler(wm::rillwork::Control* item, ContactListPage* page)
+    : QObject(item),
+      m_item(item),
+      m_titleMonitor(new iface::ObservableMonitor([this] { updateActionTitles(); }, this, QString(), false)),
+      m_page(page) {
+    auto* handler = new wm::rillwork::ContextMenuHandler(item);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
+            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
+    item->setContextMenuHandler(handler);
+}
+
+ContactListItemActionHandler::~ContactListItemActionHandler() = default;
+
+void ContactListItemActionHandler::setData(const QVariant& contact) {
+    const pav::Contact next = iface::MapUtil::variantTo<pav::Contact>(contact);
+    if (next != m_contact) m_contact = next;
+    m_videoChatMonitor.reset();
+    m_availability = VideoChatManager::Availability::Handle();
+    m_titleMonitor->evaluate();
+}
+
+void ContactListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    logUserEvent("onContextMenuShowing");
+    if (m_item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        const struct {
+            wm::rillwork::AbstractActionItem* action;
+            const char* slot;
+        } actions[] = {
+            {prv_action("viewProfileAction", "asset:///images/ic_profile_pav.png"), SLOT(handleViewProfileClicked())},
+            {prv_action("inviteToGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png"),
+             SLOT(handleInviteToGroup())},
+            {prv_action("changeCategoryAction", "asset:///images/MainScreen/overflow/overflow_change_category.png"),
+             SLOT(handleChangeCategory())},
+            {prv_action("openContactCardAction", "file:///usr/share/icons/ic_open_contacts.png"),
+             SLOT(handleOpenContactCard())},
+            {prv_action<wm::rillwork::DeleteActionItem>("deleteContactAction", nullptr), SLOT(handleDeleteContact())},
+            {prv_action<wm::rillwork::MultiSelectActionItem>("selectMoreAction", nullptr),
+             SLOT(handleEnableMultiSelectMode())},
+        };
+        for (const auto& entry : actions) {
+            connect(entry.action, SIGNAL(triggered()), this, entry.slot);
+            set->add(entry.action);
+        }
+        m_item->addActionSet(set);
+    }
+    m_titleMonitor->evaluate();
+    if (!m_page->services()->uiServices()->videoChatManager()->videoChatEnabled().get()) return;
+    if (m_videoChatMonitor) {
+        m_videoChatMonitor->evaluate();
+        return;
+    }
+    m_videoChatMonitor = iface::ObservableMonitor::createShared([this] { updateVideoChatAction(); }, QString(), false);
+    m_videoChatMonitor->evaluate();
+}
+
+void ContactListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) {
+    if (type != wm::rillwork::ContextMenuVisualState::Hidden) return;
+    PAV_LOG(pav::LogFilter::Info) << "AnimatingToHidden";
+    m_videoChatMonitor.reset();
+    m_availability = VideoChatManager::Availability::Handle();
+}
+
+void ContactListItemActionHandler::updateActionTitles() {
+    if (m_item->actionSetCount() == 0) return;
+    const auto title = [this](const char* objectName, const QString& text) {
+        if (auto* action = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(objectName)))
+            action->setTitle(text);
+    };
+    title("viewProfileAction", tr("View PAV Profile"));
+    title("openContactCardAction", tr("Open in Contacts"));
+    title("changeCategoryAction", tr("Move Contact"));
+    title("deleteContactAction", tr("Delete %1").arg(m_contact.name()));
+    title("inviteToGroupAction", tr("Invite to Group"));
+    wm::rillwork::ActionSet* set = m_item->actionSetAt(0);
+    set->setTitle(m_contact.name());
+    set->setSubtitle(m_contact.personalMessage());
+    LocaleManager::trackLocale();
+}
+
+void ContactListItemActionHandler::prv_removeVideoChatAction() {
+    auto* action = m_item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_videoChatAction));
+    if (!action) return;
+    disconnect(action, SIGNAL(triggered()), this, SLOT(handleStartVideoChat()));
+    if (m_item->actionSetCount() > 0) m_item->actionSetAt(0)->remove(action);
+    action->setParent(nullptr);
+    delete action;
+}
+
+void ContactListItemActionHandler::updateVideoChatAction() {
+    const QSharedPointer<VideoChatManager> videoChat = m_page->services()->uiServices()->videoChatManager();
+    if (!videoChat->videoChatEnabled().get()) {
+        prv_removeVideoChatAction();
+        return;
+    }
+    const QString pin = m_contact.pin();
+    if (pin.isEmpty()) return;
+    m_availability = videoChat->availability(pin);
+    m_contactState = m_availability.get();
+    const wm::rtcservice::AvailabilityIconData icon = prv_iconData(m_contactState);
+    if (!icon.visible()) {
+        prv_removeVideoChatAction();
+        return;
+    }
+    auto* action = m_item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_videoChatAction));
+    if (!action && m_item->actionSetCount() > 0) {
+        action = prv_action(st_videoChatAction, nullptr);
+        m_item->actionSetAt(0)->insert(1, action);
+        connect(action, SIGNAL(triggered()), this, SLOT(handleStartVideoChat()));
+    }
+    if (!action) return;
+    switch (icon.type()) {
+    case wm::rtcservice::AvailabilityIconType::VideoOnline:
+        action->setImageSource(QUrl(QStringLiteral("file:///usr/share/icons/ic_chat_video.png")));
+        action->setTitle(tr("Start Video Chat"));
+        break;
+    case wm::rtcservice::AvailabilityIconType::VoiceOnline:
+        action->setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat.png")));
+        action->setTitle(tr("Start Voice Chat"));
+        break;
+    case wm::rtcservice::AvailabilityIconType::VideoOffline:
+        action->setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/overflow/videoChat_disabled.png")));
+        action->setTitle(tr("Start Video Chat"));
+        break;
+    case wm::rtcservice::AvailabilityIconType::VoiceOffline:
+        action->setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat_disabled.png")));
+        action->setTitle(tr("Start Voice Chat"));
+        break;
+    default: break;
+    }
+}
+
+void ContactListItemActionHandler::handleViewProfileClicked() {
+    logUserEvent("handleViewProfileClicked");
+    m_page->openProfile(m_page->navigationContext(), ViewProfileParams(m_contact.uri(), true));
+}
+
+void ContactListItemActionHandler::handleInviteToGroup() {
+    logUserEvent("inviteToGroup");
+    new GroupPicker(m_page->services(), m_contact.pin(), this, SLOT(onGroupsSelected(QStringList)));
+}
+
+void ContactListItemActionHandler::onGroupsSelected(QStringList selectedGroups) {
+    logUserEvent("groupsSelected");
+    const pav::InvitationProperties properties(0, m_contact.pin(), QString(), -1);
+    const QSharedPointer<pav::GroupInvitationManager> invitations =
+        m_page->services()->groupManager()->groupInvitationManager();
+    for (const QString& group : selectedGroups)
+        invitations->inviteMember(properties, group, QString(), QString(), QString());
+}
+
+void ContactListItemActionHandler::handleChangeCategory() {
+    logUserEvent("changeCategory");
+    new MoveContactToCategoryLayer(m_page->services(), {m_contact.uri()});
+}
+
+void ContactListItemActionHandler::handleOpenContactCard() {
+    logUserEvent("openContactCard");
+    openContactCard(m_contact.pin());
+}
+
+void ContactListItemActionHandler::handleDeleteContact() {
+    logUserEvent("deleteContact");
+    new DeleteContactDialog(m_page->activityContext(), m_page->services(), {m_contact.uri()});
+}
+
+void ContactListItemActionHandler::handleEnableMultiSelectMode() {
+    if (wm::rillwork::ListView* list = m_page->contactListView()) list->multiSelectHandler()->setActive(true);
+}
+
+void ContactListItemActionHandler::handleStartVideoChat() {
+    logUserEvent("handleStartVideoChat");
+    const wm::rtcservice::AvailabilityIconData icon = prv_iconData(m_contactState);
+    m_page->services()->uiServices()->videoChatManager()->startCall(m_page->activityContext(), m_contact,
+                                                                    icon.startCall(), icon.type(), icon.errorMessage());
+}
+
+}  // namespace pavui

@@ -1,0 +1,67 @@
+#include "pavui/DeleteContactDialog.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
+
+namespace pavui {
+
+DeleteContactDialog::DeleteContactDialog(QSharedPointer<ActivityContext> activityContext,
+                                         QSharedPointer<AllServices> services, const QStringList& userUris,
+                                         QObject* parent)
+    : QObject(parent),
+      m_activityContext(std::move(activityContext)),
+      m_services(std::move(services)),
+      m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
+          QStringLiteral("asset:///DeleteContactLayer.qml"), this)),
+      m_userUris(userUris) {
+    if (!m_dialog) {
+        deleteLater();
+        return;
+    }
+    if (auto* button = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
+        connect(button, SIGNAL(clicked()), this, SLOT(onDelete()));
+    m_dialog->open();
+    iface::ObservableMonitor::create([this] { prv_updateTexts(); }, this, QString(), false)->evaluate();
+    connect(m_dialog, SIGNAL(closed()), this, SLOT(deleteLater()));
+}
+
+void DeleteContactDialog::prv_updateTexts() {
+    QString description;
+    QString title;
+    const int n = m_userUris.size();
+    if (n == 1) {
+        const QString name = m_services->pavServices()->contactManager()->contact(m_userUris.first()).name();
+        description = tr("%1 will be added to your Blocked list").arg(name);
+        title = tr("Delete %1").arg(name);
+    } else if (n > 1) {
+        description = tr("Contacts will be added to your Blocked list");
+        title = tr("Delete %n contacts", nullptr, n);
+    }
+    if (m_dialog) {
+        m_dialog->setProperty("descriptionLabel", description);
+        m_dialog->setProperty("dialogTitle", title);
+    }
+    LocaleManager::trackLocale();
+}
+
+void DeleteContactDialog::onDelete() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onDelete";
+    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
+    for (const QString& uri : m_userUris) {
+        auto* toggle =
+            m_dialog ? m_dialog->findChild<wm::rillwork::ImageToggleButton*>(QStringLiteral("ignore")) : nullptr;
+        contacts->removeContact(uri, toggle && toggle->isChecked());
+    }
+    if (m_activityContext) m_activityContext->showSystemToast(tr("%n Contact(s) deleted", nullptr, m_userUris.size()));
+    if (m_dialog && m_dialog->isOpened()) m_dialog->close();
+}
+
+}  // namespace pavui

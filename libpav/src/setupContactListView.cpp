@@ -1,0 +1,147 @@
+#include "pavui/setupContactListView.h"
+
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/CategoryHeaderActionHandler.h"
+#include "pavui/ContactCategoryHeaderRenderer.h"
+#include "pavui/ContactLastMessageRenderer.h"
+#include "pavui/ContactListItemActionHandler.h"
+#include "pavui/GridContactListItem.h"
+#include "pavui/HighlightingGridListItem.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/UILayoutManager.h"
+#include "pavui/UiServices.h"
+#include "pavui/listSupport.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+
+namespace pavui {
+namespace {
+
+using wm::rillwork::Header;
+using wm::rillwork::ListView;
+using wm::rillwork::VisualNode;
+
+const int st_stickyHeaders = 3;
+const int st_plainHeaders = 0;
+const float st_cellSpacing = 4.0f;
+
+bool prv_isCategory(const QString& type) { return type == QLatin1String("pav::Category"); }
+
+// Headers and the update of headers and contacts, shared by both forms.
+class ContactListItemProviderBase : public wm::rillwork::ListItemProvider {
+public:
+    ContactListItemProviderBase(QSharedPointer<AllServices> services, ContactListPage* page)
+        : m_services(std::move(services)), m_page(page) {}
+
+    VisualNode* createItem(ListView*, const QString& type) override {
+        if (!prv_isCategory(type)) return pro_createContact();
+        const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+        auto* header = new Header;
+        auto* renderer = new ContactCategoryHeaderRenderer(header, pav->contactManager(), pav->globalsManager());
+        renderer->setObjectName(QStringLiteral("renderer"));
+        auto* handler = new CategoryHeaderActionHandler(header, m_page);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+        return header;
+    }
+
+    void updateItem(ListView* list, VisualNode* item, const QString& type, const QVariantList& indexPath,
+                    const QVariant& data) override {
+        if (prv_isCategory(type)) {
+            auto* header = qobject_cast<Header*>(item);
+            if (!header) return;
+            if (auto* renderer = header->findChild<ContactCategoryHeaderRenderer*>(QStringLiteral("renderer")))
+                renderer->setData(data);
+            if (auto* handler = header->findChild<CategoryHeaderActionHandler*>(QStringLiteral("actionHandler")))
+                handler->setData(data);
+            header->setSubtitle(QString::number(listChildCount(list, indexPath)));
+            return;
+        }
+        pro_updateContact(item, data);
+        if (auto* handler = item->findChild<ContactListItemActionHandler*>(QStringLiteral("actionHandler")))
+            handler->setData(data);
+    }
+
+protected:
+    virtual VisualNode* pro_createContact() = 0;
+    virtual void pro_updateContact(VisualNode* item, const QVariant& data) = 0;
+
+    void pro_addActionHandler(wm::rillwork::Control* item) const {
+        auto* handler = new ContactListItemActionHandler(item, m_page);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+    }
+
+    QSharedPointer<AllServices> m_services;
+    ContactListPage* m_page;
+};
+
+class ContactListItemProvider : public ContactListItemProviderBase {
+public:
+    using ContactListItemProviderBase::ContactListItemProviderBase;
+
+protected:
+    VisualNode* pro_createContact() override {
+        const QSharedPointer<UiServices> ui = m_services->uiServices();
+        auto* item = new HighlightingListItem(ui->uiLayoutManager(), ui->uiStyleManager(), true);
+        auto* renderer = new ContactLastMessageRenderer(item, m_services);
+        pro_addActionHandler(item);
+        item->setAvatar([renderer](const QVariant& data) { renderer->setData(data); });
+        return item;
+    }
+    void pro_updateContact(VisualNode* item, const QVariant& data) override {
+        if (auto* row = qobject_cast<HighlightingListItem*>(item)) row->updateAvatar(data);
+    }
+};
+
+class GridContactListItemProvider : public ContactListItemProviderBase {
+public:
+    using ContactListItemProviderBase::ContactListItemProviderBase;
+
+protected:
+    VisualNode* pro_createContact() override {
+        const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+        auto* cell = new HighlightingGridListItem(m_services->uiServices()->uiStyleManager());
+        auto* renderer = new GridContactListItem(cell, pav->conversationManager(), pav->avatarManager());
+        pro_addActionHandler(cell);
+        cell->setDataCallback([renderer](const QVariant& data) { renderer->setData(data); });
+        return cell;
+    }
+    void pro_updateContact(VisualNode* item, const QVariant& data) override {
+        if (auto* cell = qobject_cast<HighlightingGridListItem*>(item)) cell->updateData(data);
+    }
+};
+
+}  // namespace
+
+void setupContactListView(ListView* listView, QSharedPointer<AllServices> services, ContactListPage* page, bool grid,
+                          int filterIndex) {
+    if (!listView) return;
+    if (wm::rillwork::ListLayout* old = listView->layout()) {
+        old->setParent(nullptr);
+        delete old;
+    }
+    if (wm::rillwork::ListItemProvider* old = listView->listItemProvider()) {
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const int headerMode = filterIndex == 0 ? st_stickyHeaders : st_plainHeaders;
+    wm::rillwork::ListLayout* layout = nullptr;
+    wm::rillwork::ListItemProvider* provider = nullptr;
+    if (grid) {
+        auto* gridLayout = new wm::rillwork::GridListLayout;
+        gridLayout->setHeaderMode(headerMode);
+        gridLayout->setColumnCount(services->uiServices()->uiLayoutManager()->gridListNumColumns());
+        gridLayout->setHorizontalCellSpacing(st_cellSpacing);
+        gridLayout->setVerticalCellSpacing(st_cellSpacing);
+        layout = gridLayout;
+        provider = new GridContactListItemProvider(services, page);
+    } else {
+        layout = new wm::rillwork::StackListLayout;
+        layout->setHeaderMode(headerMode);
+        provider = new ContactListItemProvider(services, page);
+    }
+    listView->setLayout(layout);
+    listView->setListItemProvider(provider);
+}
+
+}  // namespace pavui
