@@ -36,9 +36,14 @@ const int st_resize = 1;
 
 using CommentItems = iface::ObservableList<pav::GroupListComment>;
 
-// Oldest first by the time as a number; a time that is no number counts as 0.
-bool prv_earlier(const pav::GroupListComment& a, const pav::GroupListComment& b) {
-    return a.timestamp().toLongLong() < b.timestamp().toLongLong();
+// Oldest first by the time as a number; a time that is no number counts as 0. Equal times keep
+// the order in which the comments reached the list (their places in it).
+bool prv_earlier(pav::GroupListsManager::CommentList* comments, const pav::GroupListComment& a,
+                 const pav::GroupListComment& b) {
+    const qint64 first = a.timestamp().toLongLong();
+    const qint64 second = b.timestamp().toLongLong();
+    if (first != second) return first < second;
+    return comments->indexOfKey(a.messageId()) < comments->indexOfKey(b.messageId());
 }
 
 }  // namespace
@@ -60,7 +65,11 @@ GroupListCommentsPage::GroupListCommentsPage(SpNavigationContext navigationConte
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
         QStringLiteral("asset:///GroupListCommentsPage.qml"));
     m_comments = m_listsManager->listComments(m_list.uri());
-    m_sortedComments = iface::sort<pav::GroupListComment>(CommentItems(m_comments.data()), &prv_earlier);
+    pav::GroupListsManager::CommentList* const comments = m_comments.data();
+    m_sortedComments = iface::sort<pav::GroupListComment>(
+        CommentItems(comments), [comments](const pav::GroupListComment& a, const pav::GroupListComment& b) {
+            return prv_earlier(comments, a, b);
+        });
     if (!m_page) return;
 
     auto* listView = prv_child<wm::rillwork::ListView>("commentListView");

@@ -424,5 +424,24 @@ TEST_F(GroupListPagesTest, CommentsPageOrdersByTimeSendsTrimmedAndGivesWayToTheL
     EXPECT_TRUE(sentKinds().contains("groupClearSplatListComments"));
 }
 
+// Comments of one second: each one that arrives goes after those already shown, on every path.
+TEST_F(GroupListPagesTest, CommentsOfEqualTimesKeepTheirArrivalOrder) {
+    chores();
+    auto* page = new GroupListCommentsPage(m_navigation, m_activity, m_services, m_groupLists, m_groupLists->at(0),
+                                           listsGroupUri, false, {});
+    m_navigation->push(page, true);
+    settle();
+    listAll("groupListComment", choresUri, {commentJson("z", "1000", "first"), commentJson("a", "1000", "second")});
+    for (const char* id : {"m", "b"}) listAdd("groupListComment", choresUri, {commentJson(id, "1000", id)});
+    listAdd("groupListComment", choresUri, {commentJson("y", "999", "oldest")});
+    auto* listView = child<wm::rillwork::ListView>(page->page(), "commentListView");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listView->dataModel()->childCount({}) == 5; }, 5000));
+    settle();
+    QStringList messages;
+    for (int i = 0; i < 5; ++i)
+        messages << iface::MapUtil::variantTo<pav::GroupListComment>(listView->dataModel()->data({i})).message();
+    EXPECT_EQ(messages, QStringList({"oldest", "first", "second", "m", "b"}));
+}
+
 }  // namespace
 }  // namespace pavui

@@ -251,7 +251,10 @@ bool GroupManager::changeGroup(orv::json::parser::Object const& element) {
     }
     std::uint32_t const groupId = group->id;
     bool result = false;
-    std::string const iconText = element.get(utils::str::icon).asString();
+    // The UI sends only what it changes: a key left out keeps its value.
+    auto const has = [&element](std::string const& key) { return element.find(key) != element.end(); };
+    auto const text = [&](std::string const& key) { return has(key) ? element.get(key).asString() : std::string(); };
+    std::string const iconText = text(utils::str::icon);
     ORV_LOG(5) << st_tag << "::changeGroup: Received group Icon change with value=" << utils::escaped(iconText);
     unsigned parsed = 15;
     if (!iconText.empty() && iconText.size() <= 5 && iconText.find_first_not_of("0123456789") == std::string::npos) {
@@ -267,7 +270,7 @@ bool GroupManager::changeGroup(orv::json::parser::Object const& element) {
             result = processChangeRecord(groupId, record, Names::InternalData, Op::AddOrUpdate, false);
         }
     }
-    std::string const customIcon = element.get(utils::str::customIcon).asString();
+    std::string const customIcon = text(utils::str::customIcon);
     ORV_LOG(5) << st_tag
                << "::changeGroup: Received custom group Icon change with value=" << utils::escaped(customIcon);
     if (!customIcon.empty()) {
@@ -283,6 +286,7 @@ bool GroupManager::changeGroup(orv::json::parser::Object const& element) {
     }
     auto const flag = [&](std::string const& key, std::string const& recordKey, bool current, std::string const& table,
                           bool transmit) {
+        if (!has(key)) return;
         bool const wanted = element.get(key).asScalar().asBool();
         ORV_LOG(5) << st_tag << "::changeGroup: " << key << "=" << wanted;
         if (wanted == current) return;
@@ -294,12 +298,13 @@ bool GroupManager::changeGroup(orv::json::parser::Object const& element) {
     flag(utils::str::ignoreUpdatesForThisGroup, DataKey::IgnoreUpdates, group->ignoreUpdatesForThisGroup(),
          Names::InternalData, false);
     if (!group->isAdmin()) {
-        element.get(utils::str::allowNonAdminToInvite).asScalar().asBool();
+        if (has(utils::str::allowNonAdminToInvite)) element.get(utils::str::allowNonAdminToInvite).asScalar().asBool();
         ORV_LOG(2) << st_tag << "::changeGroup: Not a group admin - not allowed to change allowNonAdminToInvite.";
         return result;
     }
     flag(utils::str::allowNonAdminToInvite, AdminKey::AllowAnyoneInvite, group->allowNonAdminToInvite(), Names::Admin,
          true);
+    if (!has(utils::str::description)) return result;
     std::string const description = element.get(utils::str::description).asString();
     database::Record record(AdminKey::GroupDescription, description);
     if (processChangeRecord(groupId, record, Names::Admin, Op::Update, true)) {

@@ -10,6 +10,7 @@
 #include "wmgroups/core/ChatManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/RequestManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Contact.h"
@@ -143,10 +144,18 @@ bool HandleRequest::prv_listChange(std::string const& type) {
         ORV_LOG(2) << st_tag << ": listChange(" << type << ") not supported";
         return false;
     }
-    // One catch per element: a bad element is skipped, the others are applied.
+    // One catch per element: a bad element is skipped, the others are applied; each applied element
+    // goes back to the UI as it came.
+    boost::optional<std::string> const listId = optionalText(m_parameters, utils::str::id);
     bool changed = false;
     for (orv::json::parser::Value const& element : m_parameters.get(utils::str::elements).asArray()) {
-        changed = prv_guarded([&] { return m_core.getGroupManager().changeGroup(element.asObject()); }) || changed;
+        changed =
+            prv_guarded([&] {
+                orv::json::parser::Object const& object = element.asObject();
+                return m_core.getGroupManager().changeGroup(object) &&
+                       sendOne(m_core.getResponseManager(), type, ListMessage::listChange, object, m_context, listId);
+            }) ||
+            changed;
     }
     return changed;
 }

@@ -317,8 +317,12 @@ bool GroupSyncReceiver::prv_handleCreateDatabaseMessage(msg::tuqd::IncomingCreat
     }
     ORV_LOG(6) << st_tag << "::prv_handleCreateDatabaseMessage: Created GroupTable with groupId=" << groupId
                << " and tableName=" << utils::escaped(name);
-    if (boost::starts_with(name, Names::Conversation) &&
-        !m_core.getChatManager().handleIncomingConversationCreated(sender, name, groupId)) {
+    bool handled = true;
+    if (boost::starts_with(name, Names::Conversation))
+        handled = m_core.getChatManager().handleIncomingConversationCreated(sender, name, groupId);
+    else if (boost::starts_with(name, Names::Lists))
+        handled = m_core.getTaskManager().handleIncomingCreateTaskList(sender, name, groupId);
+    if (!handled) {
         ORV_LOG(2) << st_tag << " </CreateTable> failed";
         return false;
     }

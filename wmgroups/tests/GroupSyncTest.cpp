@@ -587,5 +587,39 @@ TEST(GroupRecordTest, SentInvitationJson) {
         json);
 }
 
+// The UI's change of a group names only what changed: each key sent is applied, the others keep
+// their values, and the element comes back to the UI as sent.
+TEST_F(GroupSyncTest, AGroupChangeOfSomeKeysAppliesThoseAndKeepsTheRest) {
+    joinedGroup();
+    std::string const groupUri = uri(m_groupA);
+    auto const change = [&](std::string const& members) {
+        a.m_ui.clear();
+        a.request(R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri + "\"," + members +
+                  "}]}}");
+        settle();
+    };
+    bool const invite = bool(a.record(m_groupA, Names::Admin, ".AllowAnyoneInvite"));
+    change(R"("name":"Team","description":"only this")");
+    EXPECT_EQ("only this", a.m_database->getGroup(m_groupA)->description);
+    EXPECT_EQ("only this", *b.record(m_groupB, Names::Admin, ".GroupDescription")->m_string);
+    ASSERT_EQ(1u, a.uiMessages("listChange", "group").size());
+    EXPECT_NE(std::string::npos, a.uiMessages("listChange", "group")[0].find(R"("description":"only this")"));
+    EXPECT_EQ(invite, bool(a.record(m_groupA, Names::Admin, ".AllowAnyoneInvite"))) << "left out: kept";
+
+    change(R"("icon":"7")");
+    EXPECT_EQ("7", *a.record(m_groupA, Names::InternalData, "GroupIcon")->m_string);
+    EXPECT_EQ("only this", a.m_database->getGroup(m_groupA)->description);
+    EXPECT_EQ(1u, a.uiMessages("listChange", "group").size());
+
+    change(R"("ignoreUpdatesForThisGroup":true)");
+    EXPECT_TRUE(a.record(m_groupA, Names::InternalData, "IgnoreUpdates"));
+    EXPECT_EQ(1u, a.uiMessages("listChange", "group").size());
+
+    // Nothing named: nothing changes, nothing comes back.
+    change(R"("name":"Team")");
+    EXPECT_TRUE(a.uiMessages("listChange", "group").empty());
+    EXPECT_EQ("only this", a.m_database->getGroup(m_groupA)->description);
+}
+
 }  // namespace
 }  // namespace tuq::test

@@ -539,5 +539,30 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
 }
 
+// A list started without items reaches the other member's UI with its table: listAdd "groupList"
+// once, and its first item later adds only the item. Other tables created there announce no list.
+TEST_F(TaskManagerTest, AListStartedEmptyIsAnnouncedToTheOtherMembersUiWithItsTable) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    b.m_ui.clear();
+    b.m_events.events.clear();
+    a.request(R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})");
+    settle();
+    ASSERT_TRUE(b.m_database->tableExists(m_groupB, "Lists:Shop"));
+    auto const added = b.uiMessages("listAdd", "groupList");
+    ASSERT_EQ(1u, added.size());
+    EXPECT_EQ(data::Group::makeUri(m_groupB), body(added[0], "listAdd").get("id").asString());
+    EXPECT_EQ(uriB("Shop"), body(added[0], "listAdd").get("elements").asArray()[0].asObject().get("uri").asString());
+    EXPECT_EQ((std::vector<std::string>{"ListCreate 0a0a0a0a " + std::to_string(m_groupB) + " Shop -"}),
+              b.m_events.events);
+
+    b.m_ui.clear();
+    tick();
+    a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") + R"(","itemName":"Milk"}})");
+    settle();
+    EXPECT_TRUE(b.uiMessages("listAdd", "groupList").empty());
+    EXPECT_EQ(1u, b.uiMessages("listAdd", "groupListItem").size());
+}
+
 }  // namespace
 }  // namespace tuq::test

@@ -142,9 +142,7 @@ protected:
     const test::AssetDir m_assets{"libpav/assets"};
 };
 
-// Disabled: B's lists view, loaded before A starts the list, never lists it, so B's items page
-// never opens (A's side passes every step up to there).
-TEST_F(GroupListPagesProcessTest, DISABLED_AListFilledCompletedAndDiscussedThroughThePagesOfBothPhones) {
+TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePagesOfBothPhones) {
     wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
     pavui::LocaleManager::instance();
     ListsPhone uiA;
@@ -232,7 +230,9 @@ TEST_F(GroupListPagesProcessTest, DISABLED_AListFilledCompletedAndDiscussedThrou
                         true);
                 }
                 uiB.sortByCategory();
-                return uiB.pane->count() == 1 && test::shownSections(uiB.items()) == sections;
+                // The rows show their items a loop turn after the model has them.
+                return uiB.pane->count() == 1 && test::shownSections(uiB.items()) == sections &&
+                       test::rowNamed(uiB.itemsList(), "Milk");
             }))
         .step(
             "B's copy of the sheet's item carries what A chose; B checks Milk on its row",

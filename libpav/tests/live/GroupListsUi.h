@@ -34,13 +34,17 @@ T* childNamed(QObject* root, const char* name) {
     return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-// The list view's realised row whose "itemName" label reads name.
+// The list view's realised row of the item of that name, once its "itemName" label shows it (a row
+// shows new data a loop turn after it is bound to it).
 inline wm::rillwork::VisualNode* rowNamed(wm::rillwork::ListView* list, const QString& name) {
-    if (!list) return nullptr;
-    for (wm::rillwork::VisualNode* row : list->rows()) {
-        const auto* label = childNamed<wm::rillwork::Label>(row, "itemName");
-        if (label && label->text() == name) return row;
-    }
+    wm::rillwork::DataModel* model = list ? list->dataModel() : nullptr;
+    for (int h = 0; model && h < model->childCount({}); ++h)
+        for (int i = 0; i < model->childCount({h}); ++i) {
+            if (iface::MapUtil::variantTo<GroupListItem>(model->data({h, i})).itemName() != name) continue;
+            wm::rillwork::VisualNode* row = list->rowAt({h, i});
+            const auto* label = childNamed<wm::rillwork::Label>(row, "itemName");
+            return label && label->text() == name ? row : nullptr;
+        }
     return nullptr;
 }
 
