@@ -121,12 +121,15 @@ void GroupRecentUpdateUtil::updateImage(const QSharedPointer<pav::PAVServices>& 
         if (!image.isNull()) imageView->setImage(image);
         return;
     }
-    const QString path = pav::GroupManager::groupIconPath(groups->groupForUpdate(update.updateId()));
+    const pav::Group group = groups->groupForUpdate(update.updateId());
+    // An update no group holds has no picture (not the first table icon).
+    const QString path = group.uri().isEmpty() ? QString() : pav::GroupManager::groupIconPath(group);
     const wm::rillwork::Image image(path.isEmpty()         ? QUrl()
                                     : path.startsWith('/') ? QUrl::fromLocalFile(path)
                                                            : QUrl(path));
     if (image.isNull()) {
         PAV_LOG(pav::LogFilter::Warning) << "Error getting group avatar";
+        imageView->resetImage();
         imageView->setImageSource(QUrl());
     } else {
         imageView->setImage(image);

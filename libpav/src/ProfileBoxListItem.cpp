@@ -152,6 +152,9 @@ void ProfileBoxListItem::onExpandCollapseButtonCheckedChanged(bool checked) {
 
 void ProfileBoxListItem::markAsRead() {
     if (m_items.isEmpty() || !m_allservices) return;
+    // Refreshes until the core's mark comes back would send it again.
+    if (m_items.first().itemId() == m_readItemId) return;
+    m_readItemId = m_items.first().itemId();
     m_allservices->pavServices()->socialPlatformManager()->profileBoxItemsRead({m_items.first()});
 }
 

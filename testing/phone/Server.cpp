@@ -14,4 +14,9 @@ bool Server::addContact(Phone const& phone, Phone const& other, std::string cons
     return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
 }
 
+bool addContactPair(Server& server, Phone const& one, std::string const& oneName, Phone const& other,
+                    std::string const& otherName) {
+    return server.addContact(one, other, otherName) && server.addContact(other, one, oneName);
+}
+
 }  // namespace pav::testing::phone

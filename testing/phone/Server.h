@@ -37,6 +37,12 @@ public:
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
 };
 
+// The two phones become each other's contacts together, as the server makes them: a phone ignores
+// what a peer not on its list sends, so a peer listed on one side only can lose its profile for
+// good. On the other's list, one is named oneName; on one's list, the other is otherName.
+bool addContactPair(Server& server, Phone const& one, std::string const& oneName, Phone const& other,
+                    std::string const& otherName);
+
 }  // namespace pav::testing::phone
 
 #endif

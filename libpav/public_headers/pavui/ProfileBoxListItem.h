@@ -41,6 +41,8 @@ private:
     pav::ProfileBox prv_box() const;
 
     QList<pav::ProfileBoxItem> m_items;
+    // The newest entry markAsRead last asked the core to mark: asked once.
+    QString m_readItemId;
     // The box's tap opens the application only while the application can be opened.
     bool m_tapOpens = false;
     wm::system::InvokeManager m_invokeManager;

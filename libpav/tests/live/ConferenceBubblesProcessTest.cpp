@@ -72,32 +72,29 @@ protected:
     std::vector<std::unique_ptr<ChatPhoneUi>> m_uis;
 };
 
-// Disabled: on a fresh clone it stays at "each phone's UI, then the second contacts" (the UIs never
-// show the second contacts by name), while it passes in a working tree that ran before; not found yet.
-TEST_F(ConferenceBubblesProcessTest, DISABLED_EachPhoneTellsWhoIsInTheConference) {
+// The server lists both sides of a contact together: a core ignores what a peer not on its list
+// sends, so a contact added on one side first may keep the name it was added with.
+TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
     std::vector<BubbleList*> lists(3, nullptr);
     orv::test::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b, &m_c}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b, &m_c});
     script
         .step(
-            "each phone's first contact",
+            "A with B, then A with C",
             [this] {
-                ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea"));
-                ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al"));
-                ASSERT_TRUE(m_server.addContact(m_c, m_a, "Al"));
+                ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_a, "Al", m_b, "Bea"));
+                ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_a, "Al", m_c, "Cy"));
             },
             [this] {
                 return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\"") &&
                        m_c.saw("\"type\":\"contact\"");
             })
         .step(
-            "each phone's UI, then the second contacts",
+            "each phone's UI, then B with C",
             [this] {
                 for (CorePhone* phone : {&m_a, &m_b, &m_c}) m_uis.push_back(std::make_unique<ChatPhoneUi>(*phone));
-                ASSERT_TRUE(m_server.addContact(m_a, m_c, "Cy"));
-                ASSERT_TRUE(m_server.addContact(m_b, m_c, "Cy"));
-                ASSERT_TRUE(m_server.addContact(m_c, m_b, "Bea"));
+                ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_b, "Bea", m_c, "Cy"));
             },
             afterUiEvents([this] {
                 return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, pinB) &&

@@ -19,7 +19,7 @@
 #include "platform/rillwork/ListView.h"
 #include "testing/Process.h"
 #include "testing/ScriptedService.h"
-#include "testing/phone/Json.h"
+#include "testing/phone/AppScenes.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/TestApp.h"
 #include "testing/server/Canned.h"
@@ -82,23 +82,9 @@ TEST_F(ProfileBoxesProcessTest, TheBoxShowsItsEntriesAndTellsTheCoreWhatTheUserD
     orv::test::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
+    pav::testing::phone::registerTestApp(script, m_phone, st_gid, "11111111-2222-3333-4444-555555555556", m_app);
+    pav::testing::phone::addBoxEntries(script, m_app, {{"Level one", ""}, {"<b>x</b> & more", ""}});
     script
-        .step(
-            "the application registers",
-            [this] {
-                m_app = std::make_unique<TestApp>(m_phone, st_gid);
-                ASSERT_TRUE(m_app->ok());
-                ASSERT_TRUE(m_app->send(pav::testing::phone::request(
-                    "registrationRequest", {{"uuid", "11111111-2222-3333-4444-555555555556"}})));
-            },
-            [this] { return m_app->saw(R"("registrationState":"Success")"); })
-        .step(
-            "two entries go into its box",
-            [this] {
-                ASSERT_TRUE(m_app->send(R"({"createProfileBoxItem":{"text":"Level one"}})"));
-                ASSERT_TRUE(m_app->send(R"({"createProfileBoxItem":{"text":"<b>x</b> & more"}})"));
-            },
-            [this] { return m_app->saw(R"("text":"Level one")") && m_app->saw("more"); })
         .step(
             "the profile area's box list binds the box",
             [this] {
@@ -150,7 +136,7 @@ TEST_F(ProfileBoxesProcessTest, TheBoxShowsItsEntriesAndTellsTheCoreWhatTheUserD
             },
             afterUiEvents([this] { return logged("profileBoxItemClicked") == 1; }))
         .step("the read requests named only the newest entry", [this] {
-            EXPECT_GE(logged("profileBoxItemsRead"), 1);
+            EXPECT_EQ(logged("profileBoxItemsRead"), 1);
             EXPECT_NE(m_phone.log().find(R"({"itemId":"pavpim://profile/item/2","read":true})"), std::string::npos);
             EXPECT_EQ(m_phone.log().find(R"({"itemId":"pavpim://profile/item/1","read":true})"), std::string::npos);
         });

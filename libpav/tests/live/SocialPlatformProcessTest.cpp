@@ -18,7 +18,7 @@
 #include "testing/Pictures.h"
 #include "testing/Process.h"
 #include "testing/ScriptedService.h"
-#include "testing/phone/Json.h"
+#include "testing/phone/AppScenes.h"
 #include "testing/phone/TestApp.h"
 #include "testing/server/Canned.h"
 
@@ -152,16 +152,8 @@ TEST_F(SocialPlatformProcessTest, ARegisteredApplicationsBoxEntriesAndPicturesRe
     orv::test::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
+    pav::testing::phone::registerTestApp(script, m_phone, st_gid, "11111111-2222-3333-4444-555555555555", m_app);
     script
-        .step(
-            "the application registers",
-            [this] {
-                m_app = std::make_unique<TestApp>(m_phone, st_gid);
-                ASSERT_TRUE(m_app->ok());
-                ASSERT_TRUE(m_app->send(pav::testing::phone::request(
-                    "registrationRequest", {{"uuid", "11111111-2222-3333-4444-555555555555"}})));
-            },
-            [this] { return m_app->saw(R"("registrationState":"Success")"); })
         .step(
             "it offers a picture and the core asks for its bytes",
             [this] { ASSERT_TRUE(m_app->send(R"({"createProfileBoxImage":{"imageHash":"pic-1","imageId":"1"}})")); },
@@ -174,14 +166,10 @@ TEST_F(SocialPlatformProcessTest, ARegisteredApplicationsBoxEntriesAndPicturesRe
                 ASSERT_TRUE(m_app->send(R"({"stream":{"id":")" + id.toStdString() + R"(","value":")" +
                                         entryPicture.toBase64().toStdString() + R"(","last":true}})"));
             },
-            [this] { return m_app->saw(R"({"listAdd":{"type":"profileBoxImage")"); })
-        .step(
-            "two entries go into the box, the first with the picture",
-            [this] {
-                ASSERT_TRUE(m_app->send(R"({"createProfileBoxItem":{"text":"Scored 300","imageId":"1"}})"));
-                ASSERT_TRUE(m_app->send(R"({"createProfileBoxItem":{"text":"Level two"}})"));
-            },
-            [this] { return m_app->saw(R"("text":"Level two")") && m_app->saw(R"("text":"Scored 300")"); })
+            [this] { return m_app->saw(R"({"listAdd":{"type":"profileBoxImage")"); });
+    // The first with the picture.
+    pav::testing::phone::addBoxEntries(script, m_app, {{"Scored 300", "1"}, {"Level two", ""}});
+    script
         .step(
             "the UI's lists show the application, its box and both entries",
             [this] {
