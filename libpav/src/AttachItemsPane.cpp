@@ -84,8 +84,8 @@ void AttachItemsPane::prv_fillList() {
     if (model) {
         model->clear();
         for (int kind = AttachItemType::Picture; kind <= AttachItemType::File; ++kind) {
-            const bool offered = m_conference ? kind == AttachItemType::VoiceNote
-                                              : kind == AttachItemType::Picture || !m_channel;
+            const bool offered =
+                m_conference ? kind == AttachItemType::VoiceNote : kind == AttachItemType::Picture || !m_channel;
             if (!offered) continue;
             QVariantMap item;
             item.insert(QStringLiteral("name"), prv_tr(st_kinds[kind].text));
@@ -105,9 +105,7 @@ void AttachItemsPane::handleListItemTriggered(QVariantList indexPath) {
         return;
     }
     switch (indexPath.first().toInt()) {
-    case AttachItemType::Picture:
-        prv_openFilePicker(st_pictureType, prv_tr("Select Picture"));
-        break;
+    case AttachItemType::Picture: prv_openFilePicker(st_pictureType, prv_tr("Select Picture")); break;
     case AttachItemType::Location:
         if (prv_selectLocation()) emit onClosing();
         break;
@@ -141,8 +139,7 @@ void AttachItemsPane::handleListItemTriggered(QVariantList indexPath) {
         prv_openFilePicker(st_anyType, prv_tr("Select File"));
         m_filePicker->setDefaultType(st_documentDefault);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

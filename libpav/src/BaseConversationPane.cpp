@@ -4,12 +4,12 @@
 #include "pavui/AllServices.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/registerControlTypes.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/ToastList.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/VkbManager.h"
+#include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -92,8 +92,7 @@ void BaseConversationPane::initInputArea(wm::rillwork::Control* messageList) {
     if (auto* emoticons = m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("emoticons")))
         connect(emoticons, &wm::rillwork::VisualNode::touch, this, &BaseConversationPane::blockPeek);
     if (messageList)
-        connect(messageList, &wm::rillwork::VisualNode::touch, this,
-                &BaseConversationPane::touchHandlerHideEmoticons);
+        connect(messageList, &wm::rillwork::VisualNode::touch, this, &BaseConversationPane::touchHandlerHideEmoticons);
     QSharedPointer<VkbManager> vkb;
     if (m_services && m_services->uiServices()) vkb = m_services->uiServices()->vkbManager();
     m_emoticonHandler = new EmoticonHandler(m_inputArea, m_page, vkb, this, false, 141, 105);

@@ -74,7 +74,8 @@ QStringList BroadcastMessageSheet::prv_recipients() const {
 
 QString BroadcastMessageSheet::prv_message() const {
     wm::rillwork::Page* content = m_sheet ? m_sheet->content() : nullptr;
-    auto* message = content ? content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message")) : nullptr;
+    auto* message =
+        content ? content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message")) : nullptr;
     return message ? message->text() : QString();
 }
 

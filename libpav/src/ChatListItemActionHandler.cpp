@@ -50,16 +50,11 @@ QString prv_videoChatTitle(int type) {
 
 QUrl prv_videoChatImage(int type) {
     switch (type) {
-    case 0:
-        return QUrl(QStringLiteral("file:///usr/share/icons/ic_chat_video.png"));
-    case 1:
-        return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat.png"));
-    case 2:
-        return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/videoChat_disabled.png"));
-    case 3:
-        return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat_disabled.png"));
-    default:
-        return QUrl();
+    case 0: return QUrl(QStringLiteral("file:///usr/share/icons/ic_chat_video.png"));
+    case 1: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat.png"));
+    case 2: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/videoChat_disabled.png"));
+    case 3: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat_disabled.png"));
+    default: return QUrl();
     }
 }
 
@@ -96,7 +91,9 @@ wm::rillwork::ActionItem* ChatListItemActionHandler::prv_action(const char* name
     return row ? row->findChild<wm::rillwork::ActionItem*>(QLatin1String(name)) : nullptr;
 }
 
-QString ChatListItemActionHandler::prv_partnerUri() const { return m_conversation.firstParticipantOtherThan(QString()); }
+QString ChatListItemActionHandler::prv_partnerUri() const {
+    return m_conversation.firstParticipantOtherThan(QString());
+}
 
 void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     prv_userEvent("handleLongPressEvent");

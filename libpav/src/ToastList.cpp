@@ -20,8 +20,9 @@ ToastList::ToastList(const QString& conversationUri, QSharedPointer<AllServices>
     layout->setOrientation(0);
     setLayout(layout);
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
-        pav->pavPipe()->subscribe(this, QStringLiteral("listAdd"),
-                                  [this](QObject*, const iface::JsonReaderAttribute& message) { prv_listAdd(message); });
+        pav->pavPipe()->subscribe(
+            this, QStringLiteral("listAdd"),
+            [this](QObject*, const iface::JsonReaderAttribute& message) { prv_listAdd(message); });
 }
 
 ToastList::~ToastList() {

@@ -17,7 +17,7 @@ void registerControlTypes() {
     qmlRegisterType<AnimatedImageView>("pav", 1, 0, "AnimatedImageView");
     qmlRegisterType<HorizontalScrollControl>("PAV", 1, 0, "HorizontalScrollControl");
     qmlRegisterType<wm::extensions::rillwork::tokenentry::TokenEntry>("wm.extensions.rillwork.tokenentry", 1, 0,
-                                                                       "TokenEntry");
+                                                                      "TokenEntry");
 }
 
 }  // namespace pavui
