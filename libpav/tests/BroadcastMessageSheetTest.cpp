@@ -4,8 +4,10 @@
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/BroadcastMessageSheet.h"
+#include "pavui/ContactPickerMultiplePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
@@ -118,6 +120,25 @@ TEST_F(BroadcastMessageSheetTest, SendingBroadcastsToEveryRecipientAndCloses) {
     EXPECT_EQ(toast->modality(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_sheet.isNull()) << "the closed sheet takes the object with it";
+}
+
+TEST_F(BroadcastMessageSheetTest, ThePickerLeavesOutTheRecipientsAndAddsItsChoice) {
+    ASSERT_TRUE(m_core.waitFor(
+        [&] { return m_services->pavServices()->contactManager()->contact(st_adams).name() == "John Adams"; }));
+    open({st_john});
+    emit m_sheet->findChild<BroadcastTokenhandler*>()->contactPickerTapped();
+    ContactPickerMultiplePage* picker = nullptr;
+    for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
+        if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))
+            if (sheet->content()) picker = sheet->content()->findChild<ContactPickerMultiplePage*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(m_core.waitFor([&] { return picker->listView()->rows().size() == 2; }));
+    QStringList offered;
+    for (int i = 0; i < 2; ++i) offered << picker->listView()->dataModel()->data({i}).value<pav::Contact>().uri();
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({st_adams, st_smith}));
+    emit picker->contactsSelected({st_adams});
+    EXPECT_EQ(titles(entry()->tokens()), QStringList({"John Smith", "John Adams"}));
 }
 
 }  // namespace
