@@ -152,6 +152,14 @@ TEST_F(BaseConversationPaneTest, WithAPhysicalKeyboardFocusAlwaysHidesThePanel) 
     EXPECT_FALSE(emoticonPanel(p)->isVisible());
 }
 
+TEST_F(BaseConversationPaneTest, AskingForTheKeyboardFocusesTheField) {
+    TestPane* p = pane();
+    ASSERT_TRUE(QMetaObject::invokeMethod(p->inputArea(), "showVkb", Q_ARG(bool, false)));
+    EXPECT_FALSE(p->input()->isFocused());
+    ASSERT_TRUE(QMetaObject::invokeMethod(p->inputArea(), "showVkb", Q_ARG(bool, true)));
+    EXPECT_TRUE(p->input()->isFocused());
+}
+
 TEST_F(BaseConversationPaneTest, BecomingVisibleFocusesTheFieldInPortraitOnly) {
     for (auto [orientation, focused] : {std::pair{UIOrientation::Landscape, false}, {UIOrientation::Portrait, true}}) {
         OrientationSupport::instance()->setOrientation(orientation);
@@ -163,6 +171,27 @@ TEST_F(BaseConversationPaneTest, BecomingVisibleFocusesTheFieldInPortraitOnly) {
         EXPECT_EQ(p->input()->isFocused(), focused) << orientation;
         delete m_pagePointer.data();
     }
+}
+
+// The layout manager reads the display once: the square one is set before the services.
+class SquareDisplayPaneTest : public BaseConversationPaneTest {
+protected:
+    void SetUp() override {
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 720));
+        BaseConversationPaneTest::SetUp();
+    }
+    void TearDown() override {
+        BaseConversationPaneTest::TearDown();
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 1280));
+    }
+};
+
+TEST_F(SquareDisplayPaneTest, BecomingVisibleFocusesTheFieldInEitherOrientation) {
+    OrientationSupport::instance()->setOrientation(UIOrientation::Landscape);
+    iface::testing::turnLoop();
+    TestPane* p = pane();
+    static_cast<Activity*>(p)->onVisibilityChanged(true);
+    EXPECT_TRUE(p->input()->isFocused());
 }
 
 TEST_F(BaseConversationPaneTest, ATouchOnThePanelBlocksPeekingUntilUpOrCancel) {

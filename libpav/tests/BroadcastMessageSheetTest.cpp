@@ -12,7 +12,9 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 
 namespace pavui {
 namespace {
@@ -76,6 +78,19 @@ TEST_F(BroadcastMessageSheetTest, TypedWordsCompleteContactsNotYetChosen) {
     EXPECT_EQ(titles(entry()->typeQuery("JOHN")), QStringList({"John Adams"}));
     EXPECT_TRUE(entry()->typeQuery("x").isEmpty());
     EXPECT_FALSE(entry()->confirm("Someone Else")) << "typed text never becomes a recipient";
+}
+
+TEST_F(BroadcastMessageSheetTest, ACompletionAskedOnAnotherThreadIsAnsweredOnTheUiThread) {
+    open();
+    loadContacts();
+    auto* handler = m_sheet->findChild<BroadcastTokenhandler*>();
+    wm::extensions::rillwork::tokenentry::TokenEntryEvent event("jo sm");
+    QThread* answeredOn = nullptr;
+    QObject::connect(handler, &BroadcastTokenhandler::typing, [&] { answeredOn = QThread::currentThread(); });
+    QFuture<void> asked = QtConcurrent::run([&] { handler->provideCompletions(&event); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.isFinished(); }, 5000));
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    EXPECT_EQ(titles(event.replyTokens()), QStringList({"John Smith", "Smith Jones"}));
 }
 
 TEST_F(BroadcastMessageSheetTest, SendNeedsRecipientsAndText) {
