@@ -1,0 +1,30 @@
+import wm.rillwork 1.0
+import wm.extensions.rillwork.tokenentry 1.0
+
+Sheet {
+    id: sheet
+    objectName: "broadcastMessageSheet"
+    property bool sendEnabled: false
+    Page {
+        titleBar: TitleBar {
+            title: qsTr("Broadcast Message")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+                onTriggered: sheet.close()
+            }
+            acceptAction: ActionItem {
+                objectName: "sendAction"
+                title: qsTr("Send")
+                enabled: sheet.sendEnabled
+            }
+        }
+        Container {
+            TokenEntry { objectName: "tokenEntry" }
+            TextArea {
+                objectName: "message"
+                hintText: qsTr("Message")
+            }
+        }
+    }
+}

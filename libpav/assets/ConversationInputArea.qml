@@ -1,0 +1,20 @@
+import wm.rillwork 1.0
+import pav 1.0
+
+Container {
+    property bool showEmoticonButton: true
+    signal showVkb(bool show)
+    Container {
+        layout: StackLayout { orientation: 2 }
+        ImageButton {
+            objectName: "emoticonButton"
+            onClicked: showVkb(!showEmoticonButton)
+        }
+        SmartTextArea { objectName: "input" }
+        ImageButton { objectName: "attachButton" }
+    }
+    Container {
+        objectName: "emoticons"
+        visible: false
+    }
+}

@@ -1,0 +1,58 @@
+// The context menu of a chats-list row: view the partner's profile, start a video or voice chat
+// while the partner can take one, end the chat. Titles and the video-chat action follow the data
+// through monitors. UI thread only.
+#ifndef PAVUI_CHATLISTITEMACTIONHANDLER_H
+#define PAVUI_CHATLISTITEMACTIONHANDLER_H
+
+#include "pav/Conversation.h"
+#include "platform/rillwork/Events.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QVariant>
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace wm::rillwork {
+class ActionItem;
+class Control;
+}  // namespace wm::rillwork
+
+namespace pavui {
+
+class ChatsPageItemContext;
+
+class ChatListItemActionHandler : public QObject {
+    Q_OBJECT
+public:
+    ChatListItemActionHandler(wm::rillwork::Control* row, QSharedPointer<ChatsPageItemContext> context);
+    ~ChatListItemActionHandler() override;
+
+    void setData(const QVariant& element);
+
+private slots:
+    void handleViewProfileClicked();
+    void handleStartVideoChat();
+    void handleEndChat();
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type);
+
+private:
+    void updateVideoChatAction();
+    void updateMenu();
+    wm::rillwork::Control* prv_row() const;
+    wm::rillwork::ActionItem* prv_action(const char* name) const;
+    void prv_removeVideoChatAction();
+    QString prv_partnerUri() const;
+
+    QVariant m_videoChatState;
+    QSharedPointer<iface::ObservableMonitor> m_videoChatMonitor;
+    pav::Conversation m_conversation;
+    QSharedPointer<ChatsPageItemContext> m_context;
+    iface::ObservableMonitor* m_menuMonitor;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,20 @@
+// Ends a chat from a list row: the chat-ended toast, the usage event "onChatEnded", and the
+// conversation's removal request to the core.
+#ifndef PAVUI_ENDCHAT_H
+#define PAVUI_ENDCHAT_H
+
+#include "pav/Conversation.h"
+#include "pavui/ActivityContext.h"
+
+#include <QtCore/QSharedPointer>
+
+namespace pavui {
+
+class AllServices;
+
+void endChat(const SpActivityContext& activityContext, const QSharedPointer<AllServices>& services,
+             const pav::Conversation& conversation);
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,227 @@
+#include "pavui/ChatListItemActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/Log.h"
+#include "pav/MetaType.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChatsPageElement.h"
+#include "pavui/ChatsPageItemContext.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/UiServices.h"
+#include "pavui/VideoChatManager.h"
+#include "pavui/endChat.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rtcservice/QAvailability.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace pavui {
+
+namespace {
+
+using wm::rtcservice::AvailabilityIconData;
+using wm::rtcservice::QAvailability;
+
+const char* const st_viewProfile = "viewProfileAction";
+const char* const st_startVideoChat = "startVideoChatAction";
+const char* const st_endChat = "endChatAction";
+
+QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ChatListItemActionHandler", text); }
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+AvailabilityIconData prv_iconOf(const QVariant& state) {
+    if (state.userType() != pav::metaTypeId<QAvailability::ContactState>())
+        return AvailabilityIconData::fromContact(QAvailability::ContactState());
+    return AvailabilityIconData::fromContact(state.value<QAvailability::ContactState>());
+}
+
+// The title of the video-chat action for an icon type; empty leaves it.
+QString prv_videoChatTitle(int type) {
+    if (type == 0 || type == 2) return prv_tr("Start Video Chat");
+    if (type == 1 || type == 3) return prv_tr("Start Voice Chat");
+    return QString();
+}
+
+QUrl prv_videoChatImage(int type) {
+    switch (type) {
+    case 0: return QUrl(QStringLiteral("file:///usr/share/icons/ic_chat_video.png"));
+    case 1: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat.png"));
+    case 2: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/videoChat_disabled.png"));
+    case 3: return QUrl(QStringLiteral("asset:///images/MainScreen/overflow/voiceChat_disabled.png"));
+    default: return QUrl();
+    }
+}
+
+}  // namespace
+
+ChatListItemActionHandler::ChatListItemActionHandler(wm::rillwork::Control* row,
+                                                     QSharedPointer<ChatsPageItemContext> context)
+    : QObject(row), m_context(std::move(context)) {
+    m_menuMonitor = new iface::ObservableMonitor([this] { updateMenu(); }, this, QString(), false);
+    if (!row) return;
+    auto* menu = new wm::rillwork::ContextMenuHandler(row);
+    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
+            &ChatListItemActionHandler::onContextMenuShowing);
+    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
+            &ChatListItemActionHandler::onVisualStateChanged);
+    row->setContextMenuHandler(menu);
+}
+
+ChatListItemActionHandler::~ChatListItemActionHandler() = default;
+
+void ChatListItemActionHandler::setData(const QVariant& element) {
+    const pav::Conversation conversation = chatsPageElementOf(element).conversation();
+    if (!(conversation == m_conversation)) m_conversation = conversation;
+    m_videoChatMonitor.reset();
+    m_menuMonitor->evaluate();
+}
+
+wm::rillwork::Control* ChatListItemActionHandler::prv_row() const {
+    return qobject_cast<wm::rillwork::Control*>(parent());
+}
+
+wm::rillwork::ActionItem* ChatListItemActionHandler::prv_action(const char* name) const {
+    wm::rillwork::Control* row = prv_row();
+    return row ? row->findChild<wm::rillwork::ActionItem*>(QLatin1String(name)) : nullptr;
+}
+
+QString ChatListItemActionHandler::prv_partnerUri() const {
+    return m_conversation.firstParticipantOtherThan(QString());
+}
+
+void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    prv_userEvent("handleLongPressEvent");
+    wm::rillwork::Control* row = prv_row();
+    if (!row) return;
+    if (row->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        auto* viewProfile = new wm::rillwork::ActionItem(set);
+        viewProfile->setObjectName(QLatin1String(st_viewProfile));
+        viewProfile->setImageSource(QUrl(QStringLiteral("asset:///images/ic_profile_pav.png")));
+        connect(viewProfile, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ChatListItemActionHandler::handleViewProfileClicked);
+        set->add(viewProfile);
+        auto* endChatAction = new wm::rillwork::DeleteActionItem(set);
+        endChatAction->setObjectName(QLatin1String(st_endChat));
+        connect(endChatAction, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ChatListItemActionHandler::handleEndChat);
+        set->add(endChatAction);
+        row->addActionSet(set);
+    }
+    m_menuMonitor->evaluate();
+    const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
+    if (!services || !services->uiServices()) return;
+    if (services->uiServices()->videoChatManager()->videoChatEnabled().get()) {
+        if (m_videoChatMonitor)
+            m_videoChatMonitor->evaluate();
+        else
+            m_videoChatMonitor =
+                iface::ObservableMonitor::createShared([this] { updateVideoChatAction(); }, QString(), false);
+        m_videoChatMonitor->evaluate();
+    }
+}
+
+void ChatListItemActionHandler::prv_removeVideoChatAction() {
+    wm::rillwork::ActionItem* action = prv_action(st_startVideoChat);
+    wm::rillwork::Control* row = prv_row();
+    if (!action || !row) return;
+    disconnect(action, &wm::rillwork::AbstractActionItem::triggered, this,
+               &ChatListItemActionHandler::handleStartVideoChat);
+    if (wm::rillwork::ActionSet* set = row->actionSetAt(0)) set->remove(action);
+    action->setParent(nullptr);
+    delete action;
+}
+
+void ChatListItemActionHandler::updateVideoChatAction() {
+    const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
+    if (!services || !services->uiServices() || !services->pavServices()) return;
+    const QSharedPointer<VideoChatManager> videoChat = services->uiServices()->videoChatManager();
+    if (!videoChat->videoChatEnabled().get()) {
+        prv_removeVideoChatAction();
+        return;
+    }
+    const QString pin = services->pavServices()->contactManager()->contact(prv_partnerUri()).pin();
+    if (pin.isEmpty()) return;
+    m_videoChatState = videoChat->availability(pin).get();
+    const AvailabilityIconData icon = prv_iconOf(m_videoChatState);
+    if (!icon.visible()) {
+        prv_removeVideoChatAction();
+        return;
+    }
+    wm::rillwork::ActionItem* action = prv_action(st_startVideoChat);
+    wm::rillwork::Control* row = prv_row();
+    if (!action) {
+        wm::rillwork::ActionSet* set = row ? row->actionSetAt(0) : nullptr;
+        if (!set) return;
+        action = new wm::rillwork::ActionItem(set);
+        action->setObjectName(QLatin1String(st_startVideoChat));
+        set->insert(1, action);
+        connect(action, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ChatListItemActionHandler::handleStartVideoChat);
+    }
+    const QUrl image = prv_videoChatImage(icon.type());
+    if (!image.isEmpty()) {
+        action->setImageSource(image);
+        action->setTitle(prv_videoChatTitle(icon.type()));
+    }
+}
+
+void ChatListItemActionHandler::updateMenu() {
+    wm::rillwork::Control* row = prv_row();
+    const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
+    if (!row || row->actionSetCount() < 1 || !services || !services->pavServices()) return;
+    wm::rillwork::ActionSet* set = row->actionSetAt(0);
+    const QString name = services->pavServices()->contactManager()->contact(prv_partnerUri()).name();
+    const pav::ConversationManager::Messages messages =
+        services->pavServices()->conversationManager()->messages(m_conversation.conversationUri());
+    const int count = messages.size();
+    if (count > 0) {
+        QString summary;
+        QUrl icon;
+        ConversationPane::messageSummary(summary, icon, services, messages.at(count - 1), name);
+        set->setSubtitle(summary);
+    }
+    set->setTitle(name);
+    if (wm::rillwork::ActionItem* endChatAction = prv_action(st_endChat)) endChatAction->setTitle(prv_tr("End Chat"));
+    if (wm::rillwork::ActionItem* viewProfile = prv_action(st_viewProfile))
+        viewProfile->setTitle(prv_tr("View PAV Profile"));
+    if (wm::rillwork::ActionItem* videoChatAction = prv_action(st_startVideoChat)) {
+        const QString title = prv_videoChatTitle(prv_iconOf(m_videoChatState).type());
+        if (!title.isEmpty()) videoChatAction->setTitle(title);
+    }
+}
+
+void ChatListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) {
+    if (type != wm::rillwork::ContextMenuVisualState::Hidden) return;
+    prv_userEvent("animatingToHidden");
+    m_videoChatMonitor.reset();
+}
+
+void ChatListItemActionHandler::handleViewProfileClicked() {
+    prv_userEvent("viewProfileClicked");
+    if (m_context && m_context->openProfile())
+        m_context->openProfile()(m_context->navigationContext(), ViewProfileParams(prv_partnerUri(), true));
+}
+
+void ChatListItemActionHandler::handleStartVideoChat() {
+    prv_userEvent("ChatListItem::handleStartVideoChat()");
+    const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
+    if (!services || !services->uiServices() || !services->pavServices()) return;
+    const AvailabilityIconData icon = prv_iconOf(m_videoChatState);
+    services->uiServices()->videoChatManager()->startCall(
+        m_context->activityContext(), services->pavServices()->contactManager()->contact(prv_partnerUri()),
+        icon.startCall(), icon.type(), icon.errorMessage());
+}
+
+void ChatListItemActionHandler::handleEndChat() {
+    prv_userEvent("handleEndChat");
+    if (m_context) endChat(m_context->activityContext(), m_context->services(), m_conversation);
+}
+
+}  // namespace pavui
