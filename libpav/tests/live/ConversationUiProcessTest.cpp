@@ -89,21 +89,15 @@ protected:
         pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b, &m_c});
         script
             .step(
-                "each phone's first contact",
-                [this] {
-                    ASSERT_TRUE(m_server.addContact(m_a, m_b, "Bea"));
-                    ASSERT_TRUE(m_server.addContact(m_b, m_a, "Al"));
-                    ASSERT_TRUE(m_server.addContact(m_c, m_a, "Al"));
-                },
-                [this] {
-                    return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\"") &&
-                           m_c.saw("\"type\":\"contact\"");
-                })
+                "A and B contacts of each other",
+                [this] { ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_a, "Al", m_b, "Bea")); },
+                [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); })
             .step(
-                "each phone's UI, then A's second contact",
+                "each phone's UI, then A and C contacts of each other",
                 [this] {
                     for (CorePhone* phone : {&m_a, &m_b, &m_c}) m_uis.push_back(std::make_unique<ChatPhoneUi>(*phone));
-                    ASSERT_TRUE(m_server.addContact(m_a, m_c, "Cy"));
+                    // Both sides at once: a profile request from a phone not yet listed is dropped.
+                    ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_a, "Al", m_c, "Cy"));
                 },
                 afterUiEvents([this] {
                     return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, pinB) &&
