@@ -7,7 +7,6 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/Section.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesElement.h"
@@ -20,12 +19,6 @@ const int st_titleSize = 90;
 const int st_descriptionSize = 80;
 const int st_timeFormat = 5;
 const int st_pictureWidth = 720;
-
-UpdatesElement prv_element(const QVariant& element) {
-    if (element.canConvert<Section<UpdatesElement>>() && element.userType() != qMetaTypeId<UpdatesElement>())
-        return element.value<Section<UpdatesElement>>().items.value(0);
-    return element.value<UpdatesElement>();
-}
 
 }  // namespace
 
@@ -41,7 +34,7 @@ RecentChannelUpdateRenderer::RecentChannelUpdateRenderer(HighlightingListItem* r
 }
 
 void RecentChannelUpdateRenderer::setData(const QVariant& element) {
-    m_post = prv_element(element).channelPost;
+    m_post = updatesElementOf(element).channelPost;
     m_channelUri = m_post.channelUri();
     m_avatarMonitor->evaluate();
     m_textMonitor->evaluate();

@@ -2,6 +2,9 @@
 
 #include "pav/MetaType.h"
 #include "pav/qstringHash.h"
+#include "pavui/Section.h"
+
+#include <QtCore/QVariant>
 
 namespace pavui {
 
@@ -51,6 +54,12 @@ UpdatesElement toUpdatesElement(const pav::ChannelPost& post) {
     element.channelPost = post;
     element.kind = channelPostKind();
     return element;
+}
+
+UpdatesElement updatesElementOf(const QVariant& row) {
+    if (row.userType() != qMetaTypeId<UpdatesElement>() && row.canConvert<Section<UpdatesElement>>())
+        return row.value<Section<UpdatesElement>>().items.value(0);
+    return row.value<UpdatesElement>();
 }
 
 std::size_t hash_value(const UpdatesElement& element) {

@@ -7,25 +7,18 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/RecentUpdateType.h"
 
 #include <QtCore/QObject>
 
 namespace pavui {
-namespace {
-
-bool prv_isOneOf(const QString& type, const char* upper, const char* camel) {
-    return type == QLatin1String(upper) || type == QLatin1String(camel);
-}
-
-bool prv_isNowPlaying(const QString& type) { return prv_isOneOf(type, "NOW_PLAYING_MESSAGE", "NowPlayingMessage"); }
-
-}  // namespace
 
 bool isVisibleRecentUpdate(const pav::RecentUpdate& update, const RecentUpdateFacts& facts) {
     if (facts.isMe(update.userUri()) == pav::GlobalsManager::Me) return false;
     if (facts.blocksUpdates(update.userUri())) return false;
-    if (prv_isOneOf(update.type(), "PERSONAL_MESSAGE", "PersonalMessage") && update.newData().isEmpty()) return false;
-    if (prv_isNowPlaying(update.type())) return facts.musicUpdates();
+    const RecentUpdateType type = recentUpdateType(update.type());
+    if (type == RecentUpdateType::PersonalMessage && update.newData().isEmpty()) return false;
+    if (type == RecentUpdateType::NowPlaying) return facts.musicUpdates();
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "pavui/HighlightingGridListItem.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/RecentChannelUpdateRenderer.h"
+#include "pavui/RecentUpdateRenderer.h"
 #include "pavui/RecommendedContactListItemRenderer.h"
+#include "pavui/Section.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesElement.h"
 #include "platform/rillwork/Actions.h"
@@ -110,6 +112,36 @@ TEST_F(GridAndUpdateRenderersTest, ChannelCells) {
     EXPECT_NE(cell.findChild<QObject*>("splat"), nullptr) << "an owned channel keeps its splat";
     renderer->setData(channel(4, false, false, false));
     EXPECT_EQ(cell.findChild<QObject*>("splat"), nullptr);
+}
+
+TEST_F(GridAndUpdateRenderersTest, ContactUpdateRowFollowsTheContactsName) {
+    users({user("pav:ann", "Ann", "2a000001"), user("pav:bob", "Bob", "2b000001")});
+    HighlightingListItem* item = row();
+    auto* renderer = new RecentUpdateRenderer(item, m_services);
+    pav::RecentUpdate update;
+    update.editFields().userUri = "pav:ann";
+    update.editFields().type = "PersonalMessage";
+    update.editFields().newData = "on <holiday>";
+    update.editFields().timestamp = 1781092800;
+    renderer->setData(QVariant::fromValue(toUpdatesElement(update)));
+    EXPECT_EQ(text(item, "name"), "<html><b>Ann</b> said \"on &lt;holiday&gt;\"</html>");
+    EXPECT_FALSE(text(item, "description").isEmpty()) << "the time";
+
+    changeUser({{"uri", "pav:ann"}, {"displayName", "Ann & Co"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(item, "name").contains("Co"); }, 5000));
+    EXPECT_EQ(text(item, "name"), "<html><b>Ann &amp; Co</b> said \"on &lt;holiday&gt;\"</html>");
+
+    // A row of the feed is a section; its first update is drawn, and a name change of the earlier
+    // contact no longer reaches the row.
+    pav::RecentUpdate other;
+    other.editFields().userUri = "pav:bob";
+    other.editFields().type = "NewContact";
+    Section<UpdatesElement> section;
+    section.items = {toUpdatesElement(other), toUpdatesElement(update)};
+    renderer->setData(QVariant::fromValue(section));
+    EXPECT_EQ(text(item, "name"), "<html><b>Bob</b> is now a contact.</html>");
+    changeUser({{"uri", "pav:ann"}, {"displayName", "Annie"}});
+    EXPECT_EQ(text(item, "name"), "<html><b>Bob</b> is now a contact.</html>");
 }
 
 TEST_F(GridAndUpdateRenderersTest, RecommendedContactRowAndMenu) {

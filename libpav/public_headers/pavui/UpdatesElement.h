@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+class QVariant;
+
 namespace pavui {
 
 struct UpdatesElement {
@@ -38,6 +40,8 @@ QString tpaUpdateKind();
 UpdatesElement toUpdatesElement(const pav::RecentUpdate& update);
 UpdatesElement toUpdatesElement(const pav::GroupTimelineUpdateElement& update);
 UpdatesElement toUpdatesElement(const pav::ChannelPost& post);
+// The element a row holds: alone, or the first of a section of elements.
+UpdatesElement updatesElementOf(const QVariant& row);
 
 // Of the wrapped record's id only, so that equal elements hash alike.
 std::size_t hash_value(const UpdatesElement& element);
