@@ -13,6 +13,7 @@
 #include "pavui/GroupListsPage.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
@@ -422,6 +423,38 @@ TEST_F(GroupListPagesTest, CommentsPageOrdersByTimeSendsTrimmedAndGivesWayToTheL
     ASSERT_EQ(m_pane->count(), 1);
     EXPECT_EQ(m_pane->top()->objectName(), "groupListItemsPage");
     EXPECT_TRUE(sentKinds().contains("groupClearSplatListComments"));
+}
+
+TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWaits) {
+    listGroupLists({});
+    auto* lists = new GroupListsPage(m_navigation, m_activity, m_services, listsGroupUri, {});
+    m_navigation->push(lists, false);
+    settle();
+    auto* container = child<wm::rillwork::Container>(lists->page(), "tapToStartContainer");
+    auto* button = child<wm::rillwork::Button>(lists->page(), "tapToStartButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(lists->addListSheet(), nullptr);
+
+    button->click();
+    ASSERT_NE(lists->addListSheet(), nullptr);
+    ASSERT_NE(lists->addListSheet()->sheet(), nullptr);
+    EXPECT_TRUE(lists->addListSheet()->sheet()->isOpened());
+    EXPECT_TRUE(sent().isEmpty());
+
+    // The first list hides the container; while its delete waits, the button is hidden too.
+    listAdd("groupList", listsGroupUri, {listJson(choresUri, "Chores")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !container->isVisible(); }, 5000));
+    child<wm::rillwork::ListView>(lists->page(), "listsList")->activationChanged({0}, true);
+    lists->deleteListClicked();
+    settle();
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    endToast(wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 }  // namespace
