@@ -457,5 +457,39 @@ TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWai
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(GroupListPagesTest, AddListAnswerNamingNoListLeavesTheSheetOpen) {
+    chores();
+    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    auto* title = child<SmartTextArea>(sheet.sheet(), "title");
+    auto* create = child<wm::rillwork::AbstractActionItem>(sheet.sheet(), "createAction");
+    title->textArea()->type("Shopping");
+    create->trigger();
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    const QString cookie = requests[0].second.value("cookie").toString();
+    const auto answer = [&](const QString& answerCookie, const QJsonArray& elements) {
+        deliver(QString(R"({"listAdd":{"type":"groupList","id":"%1","cookie":"%2","elements":)")
+                    .arg(listsGroupUri, answerCookie) +
+                compact(elements) + "}}");
+        settle();
+    };
+
+    answer(cookie, {});
+    EXPECT_TRUE(sheet.sheet()->isOpened());
+    EXPECT_EQ(m_pane->count(), 0);
+    EXPECT_FALSE(create->isEnabled()) << "the request stays the last one until the title is edited";
+
+    // Editing the title lets the user ask again; that answer opens the list.
+    title->textArea()->type("Shopping2");
+    EXPECT_TRUE(create->isEnabled());
+    create->trigger();
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].second.value("name").toString(), "Shopping2");
+    answer(requests[0].second.value("cookie").toString(), {listJson("tuqpim://groupList/9", "Shopping2")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pane->count() == 1; }, 5000));
+    EXPECT_FALSE(sheet.sheet()->isOpened());
+}
+
 }  // namespace
 }  // namespace pavui
