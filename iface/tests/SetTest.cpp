@@ -1,11 +1,14 @@
 #include "listsupport.h"
 
 #include "iface/ListToSetAdapter.h"
+#include "iface/MapUtil.h"
 #include "iface/ObservableMapValueSet.h"
 #include "iface/SetToListAdapter.h"
 #include "iface/WritableMap.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QSet>
 
 namespace iface::testing {
 namespace {
@@ -108,6 +111,82 @@ TEST(SetTest, SetToListAppendsAndKeepsPlacesUnderRandomChanges) {
         ASSERT_EQ(sorted(replay.items()), sorted(set->elements())) << "step " << step;
     }
     EXPECT_EQ(list->className(), "WritableSet -> SetToListAdapter");
+}
+
+// The elements a set's differences add up to.
+struct DiffReplay {
+    QSet<int> elements;
+    QSharedPointer<ObservableSetImplFunctorAdapter> adapter;
+    DiffReplay(ObservableSetImplBase* set, const QList<int>& start)
+        : elements(start.begin(), start.end()), adapter(new ObservableSetImplFunctorAdapter(set, [this](SetDiff d) {
+              for (int v : d.content<int>()->added) EXPECT_TRUE(!elements.contains(v)) << "added twice: " << v;
+              for (int v : d.content<int>()->removed) EXPECT_TRUE(elements.remove(v)) << "not there: " << v;
+              for (int v : d.content<int>()->added) elements.insert(v);
+          })) {}
+    QList<int> sorted() const { return iface::testing::sorted(QList<int>(elements.begin(), elements.end())); }
+};
+
+QList<int> distinct(const QList<int>& values) {
+    QList<int> out = sorted(values);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+int st_hashes = 0;
+struct CountingHash {
+    std::size_t operator()(int v) const {
+        ++st_hashes;
+        return std::size_t(v);
+    }
+};
+
+TEST(SetTest, ListToSetFollowsRandomChangesOneLookupAtATime) {
+    std::mt19937 rng(5);
+    auto list = SourceList<int>::create({});
+    for (int i = 0; i < 1000; ++i) list->insertAt(i, i);
+    auto set = ListToSetAdapter<int, iEqual<int>, CountingHash>::create(list);
+    DiffReplay replay(set.data(), set->elements());
+    st_hashes = 0;
+    list->updateAt(500, 2000);
+    list->removeAt(0);
+    list->insertAt(0, 7);
+    EXPECT_LT(st_hashes, 20) << "single changes do not read the whole list again";
+    EXPECT_EQ(replay.sorted(), distinct(contents<int>(list.data())));
+    for (int step = 0; step < 2000; ++step) {
+        randomChange(*list, rng);
+        ASSERT_EQ(replay.sorted(), distinct(contents<int>(list.data()))) << "step " << step;
+        ASSERT_EQ(sorted(set->elements()), replay.sorted()) << "step " << step;
+    }
+}
+
+TEST(SetTest, MapValueSetReadsTheValuesOfChangedKeysOnly) {
+    std::mt19937 rng(7);
+    int reads = 0;
+    auto keys = WritableSet<int>::create();
+    QList<int> start;
+    for (int k = 0; k < 1000; ++k) start << k;
+    keys->assign(start);
+    auto values = ObservableMapValueSet<int, int>::create(keys, MapUtil::invariantMap<int, int>([&reads](const int& k) {
+                                                              ++reads;
+                                                              return k % 7;
+                                                          }));
+    DiffReplay replay(values.data(), values->elements());
+    EXPECT_EQ(replay.sorted(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    reads = 0;
+    keys->remove(3);
+    keys->insert(1003);
+    EXPECT_EQ(reads, 1);
+    for (int step = 0; step < 500; ++step) {
+        QList<int> next;
+        for (int k : keys->elements())
+            if (rng() % 4) next << k;
+        for (int a = rng() % 3; a > 0; --a) next << int(rng() % 60);
+        keys->assign(next);
+        QList<int> expected;
+        for (int k : next) expected << k % 7;
+        ASSERT_EQ(replay.sorted(), distinct(expected)) << "step " << step;
+        ASSERT_EQ(sorted(values->elements()), replay.sorted()) << "step " << step;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ GroupListsPage::GroupListsPage(SpNavigationContext navigationContext, SpActivity
                 SLOT(handleListActivationChanged(QVariantList, bool)));
     }
     if (auto* add = prv_child<QObject>("addAction")) connect(add, SIGNAL(triggered()), this, SLOT(addClicked()));
+    // "Tap to start" on an empty page starts a list as the add action does.
+    if (auto* start = prv_child<QObject>("tapToStartButton"))
+        connect(start, SIGNAL(clicked()), this, SLOT(addClicked()));
     new iface::ObservableMonitor([this] { updateHeader(); }, m_page, QString());
 }
 

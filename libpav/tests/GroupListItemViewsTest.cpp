@@ -401,5 +401,42 @@ TEST_F(GroupListItemViewsTest, RenamingAnItemUpdatesOneRow) {
     }
 }
 
+TEST_F(GroupListItemViewsTest, OneItemsChangeNamesOnlyThatItemsAssignee) {
+    QList<pav::GroupListItem> items;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        const QString uri = QString("tuqpim://groupContact/0000001%1").arg(i % 4);
+        items << item({id.constData(), id.constData(), "", "Pending", "Normal", 0, uri, "", false});
+    }
+    int names = 0;
+    GroupListItemFacts facts = testFacts();
+    facts.contactName = [&names](const QString& uri) {
+        ++names;
+        return "Contact " + uri.right(1);
+    };
+    m_source = SourceList<pav::GroupListItem>::create(items);
+    wm::rillwork::DataModel* model =
+        groupListItemsModel(m_source, "ASSIGNTO", AllItems, facts, LocaleManager::Handle());
+    ASSERT_NE(model, nullptr);
+    pavtest::MirroredList view(model);
+    ASSERT_EQ(model->childCount({}), 4);
+
+    // Each section tests the item once, and its own header is computed once: not every item's.
+    names = 0;
+    pav::GroupListItem renamed = m_source->at(7);
+    renamed.setItemName("renamed");
+    m_source->updateAt(7, renamed);
+    EXPECT_LE(names, 4 + 1);
+    EXPECT_EQ(view.compare(), QString());
+
+    pav::GroupListItem moved = m_source->at(8);
+    moved.setAssignedToContactUri("tuqpim://groupContact/00000019");
+    m_source->updateAt(8, moved);
+    EXPECT_EQ(view.compare(), QString());
+    ASSERT_EQ(model->childCount({}), 5);
+    EXPECT_EQ(headerTitle(iface::MapUtil::variantTo<Header>(model->data({4}))), "Contact 9");
+    EXPECT_EQ(model->childCount({4}), 1);
+}
+
 }  // namespace
 }  // namespace pavui

@@ -13,6 +13,7 @@
 #include "pavui/GroupListsPage.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
@@ -441,6 +442,72 @@ TEST_F(GroupListPagesTest, CommentsOfEqualTimesKeepTheirArrivalOrder) {
     for (int i = 0; i < 5; ++i)
         messages << iface::MapUtil::variantTo<pav::GroupListComment>(listView->dataModel()->data({i})).message();
     EXPECT_EQ(messages, QStringList({"oldest", "first", "second", "m", "b"}));
+}
+
+TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWaits) {
+    listGroupLists({});
+    auto* lists = new GroupListsPage(m_navigation, m_activity, m_services, listsGroupUri, {});
+    m_navigation->push(lists, false);
+    settle();
+    auto* container = child<wm::rillwork::Container>(lists->page(), "tapToStartContainer");
+    auto* button = child<wm::rillwork::Button>(lists->page(), "tapToStartButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(lists->addListSheet(), nullptr);
+
+    button->click();
+    ASSERT_NE(lists->addListSheet(), nullptr);
+    ASSERT_NE(lists->addListSheet()->sheet(), nullptr);
+    EXPECT_TRUE(lists->addListSheet()->sheet()->isOpened());
+    EXPECT_TRUE(sent().isEmpty());
+
+    // The first list hides the container; while its delete waits, the button is hidden too.
+    listAdd("groupList", listsGroupUri, {listJson(choresUri, "Chores")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !container->isVisible(); }, 5000));
+    child<wm::rillwork::ListView>(lists->page(), "listsList")->activationChanged({0}, true);
+    lists->deleteListClicked();
+    settle();
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    endToast(wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(GroupListPagesTest, AddListAnswerNamingNoListLeavesTheSheetOpen) {
+    chores();
+    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    auto* title = child<SmartTextArea>(sheet.sheet(), "title");
+    auto* create = child<wm::rillwork::AbstractActionItem>(sheet.sheet(), "createAction");
+    title->textArea()->type("Shopping");
+    create->trigger();
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    const QString cookie = requests[0].second.value("cookie").toString();
+    const auto answer = [&](const QString& answerCookie, const QJsonArray& elements) {
+        deliver(QString(R"({"listAdd":{"type":"groupList","id":"%1","cookie":"%2","elements":)")
+                    .arg(listsGroupUri, answerCookie) +
+                compact(elements) + "}}");
+        settle();
+    };
+
+    answer(cookie, {});
+    EXPECT_TRUE(sheet.sheet()->isOpened());
+    EXPECT_EQ(m_pane->count(), 0);
+    EXPECT_FALSE(create->isEnabled()) << "the request stays the last one until the title is edited";
+
+    // Editing the title lets the user ask again; that answer opens the list.
+    title->textArea()->type("Shopping2");
+    EXPECT_TRUE(create->isEnabled());
+    create->trigger();
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].second.value("name").toString(), "Shopping2");
+    answer(requests[0].second.value("cookie").toString(), {listJson("tuqpim://groupList/9", "Shopping2")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pane->count() == 1; }, 5000));
+    EXPECT_FALSE(sheet.sheet()->isOpened());
 }
 
 }  // namespace
