@@ -14,26 +14,19 @@ QString userUpdateText(const pav::RecentUpdate& update, const QString& name, boo
     const QString data = update.newData().toHtmlEscaped();
     QString body;
     switch (recentUpdateType(update.type())) {
-    case RecentUpdateType::DisplayPicture:
-        body = QObject::tr("%1 changed display picture.").arg(actor);
-        break;
+    case RecentUpdateType::DisplayPicture: body = QObject::tr("%1 changed display picture.").arg(actor); break;
     case RecentUpdateType::DisplayName:
         body = QObject::tr("%1 changed display name to <b>%2</b>.")
                    .arg(isSelf ? you : update.oldData().toHtmlEscaped(),
                         update.newData().isEmpty() ? name.toHtmlEscaped() : data);
         break;
-    case RecentUpdateType::NewContact:
-        body = QObject::tr("%1 is now a contact.").arg(actor);
-        break;
-    case RecentUpdateType::PersonalMessage:
-        body = QObject::tr("%1 said \"%2\"").arg(actor, data);
-        break;
+    case RecentUpdateType::NewContact: body = QObject::tr("%1 is now a contact.").arg(actor); break;
+    case RecentUpdateType::PersonalMessage: body = QObject::tr("%1 said \"%2\"").arg(actor, data); break;
     case RecentUpdateType::NowPlaying:
         body = isSelf ? QObject::tr("%1 are listening to \"%2\"").arg(actor, data)
                       : QObject::tr("%1 is listening to \"%2\"").arg(actor, data);
         break;
-    case RecentUpdateType::Other:
-        break;
+    case RecentUpdateType::Other: break;
     }
     return QStringLiteral("<html>") + body.trimmed() + QStringLiteral("</html>");
 }

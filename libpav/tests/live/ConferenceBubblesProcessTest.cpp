@@ -2,7 +2,7 @@
 // bubbles tell whom it invited, B's and C's who was already in the chat, the names sorted.
 #include "ChatPhoneUi.h"
 #include "QtSteps.h"
-#include "TwoCorePhonesTest.h"
+#include "ThreeChatPhonesTest.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pavui/ConfInvitedMessage.h"
@@ -22,27 +22,10 @@ using pav::test::ChatPhoneUi;
 using pav::testing::phone::CorePhone;
 using pav::testing::phone::Service;
 
-// Each phone's first contact is user 1, its second user 2; the cores here name their contacts by
-// PIN.
-const QString pinA = "0a0b0c01";
-const QString pinB = "0b0b0c02";
-const QString pinC = "0c0b0c03";
-const QString first = "pavpim://user/id/1";
-const QString second = "pavpim://user/id/2";
-
-class ConferenceBubblesProcessTest : public pav::test::TwoCorePhonesTest {
+class ConferenceBubblesProcessTest : public pav::test::ThreeChatPhonesTest {
 protected:
-    ConferenceBubblesProcessTest() {
-        m_timeoutMs = 150000;
-        m_server.add(m_c, 8644);
-    }
-    ~ConferenceBubblesProcessTest() override { stop(); }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
+    ConferenceBubblesProcessTest() : ThreeChatPhonesTest(8644) {}
 
-    void stop() {
-        m_uis.clear();
-        pav::testing::phone::stopPhones({&m_a, &m_b, &m_c});
-    }
     // The conference on a phone's UI, if it came.
     static QString conference(ChatPhoneUi& ui) {
         const pav::ConversationManager::Conversations all = ui.conversations->conversations();
@@ -62,14 +45,6 @@ protected:
         }
         return texts;
     }
-    bool named(int phone, const QString& uri, const QString& name) const {
-        return m_uis.at(phone)->contacts->contact(uri).name() == name;
-    }
-
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    CorePhone m_c{pinC.toStdString()};
-    std::vector<std::unique_ptr<ChatPhoneUi>> m_uis;
 };
 
 // The server lists both sides of a contact together: a core ignores what a peer not on its list
@@ -125,7 +100,7 @@ TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
                                 "<html>You invited <b>0c0b0c03</b> to the chat</html>"}));
     EXPECT_EQ(events(lists[1]), QStringList({"<html><b>0a0b0c01,0c0b0c03</b> are already in the chat</html>"}));
     EXPECT_EQ(events(lists[2]), QStringList({"<html><b>0a0b0c01,0b0b0c02</b> are already in the chat</html>"}));
-    stop();
+    stopUisAndPhones();
 }
 
 }  // namespace

@@ -2,21 +2,13 @@
 // test on a real zeld: the bubble follows the request's record, deny and allow reach the core as its
 // JSON answers to the request, and a later change of the record redraws the same bubble.
 #include "QtSteps.h"
-#include "iface/tests/support.h"
-#include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
+#include "ScriptedCoreProcessTest.h"
 #include "pav/Message.h"
 #include "pav/MessageType.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleElement.h"
 #include "pavui/ConfIncomingInviteReqMessage.h"
-#include "pavui/LocaleManager.h"
 #include "platform/rillwork/Buttons.h"
-#include "platform/zeld/testing/ZeldProcess.h"
-#include "runtime/io/AsyncLoop.h"
-#include "testing/LoopRunner.h"
-#include "testing/ScriptedService.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +17,8 @@ namespace {
 
 using pav::test::afterUiEvents;
 
-class ConferenceRequestBubbleProcessTest : public ::testing::Test {
+class ConferenceRequestBubbleProcessTest : public pav::test::ScriptedCoreProcessTest {
 protected:
-    ConferenceRequestBubbleProcessTest() {
-        pav::PPSManager::setRetrySpeedUp(10);
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
-        m_service->setRetryDelay(boost::posix_time::milliseconds(50));
-    }
-    ~ConferenceRequestBubbleProcessTest() override {
-        m_services.reset();
-        pav::PPSManager::setRetrySpeedUp(1);
-    }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
-
     // The core's conference invitation answers, as the core received them.
     QStringList responses() const {
         QStringList texts;
@@ -45,12 +26,6 @@ protected:
             if (received.dat.find("\"conferenceInvitationResponse\"") != std::string::npos)
                 texts << QString::fromStdString(received.msg + " " + received.dat);
         return texts;
-    }
-    // The core's message to the UI.
-    void say(const QString& json) {
-        ASSERT_TRUE(m_service->answer(
-            m_service->m_clients.back(),
-            {orv::pps::Attribute("msg", "pav"), orv::pps::Attribute("dat", "json", json.toStdString())}));
     }
     bool asked(const std::string& piece) const {
         for (const auto& received : m_service->m_received)
@@ -81,14 +56,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
-
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    iface::testing::LogCapture m_log;
-    orv::io::AsyncLoop m_loop;
-    zel::testing::ZeldProcess m_zeld;
-    std::unique_ptr<orv::test::ScriptedService> m_service;
-    QSharedPointer<AllServices> m_services;
 };
 
 TEST_F(ConferenceRequestBubbleProcessTest, DenyAndAllowReachTheCore) {
@@ -102,9 +69,8 @@ TEST_F(ConferenceRequestBubbleProcessTest, DenyAndAllowReachTheCore) {
                 bubble = std::make_unique<ConfIncomingInviteReqMessage>(m_services);
                 bubble->setData(row());
             },
-            afterUiEvents([&] {
-                return !m_service->m_clients.empty() && asked(R"({"requestListAll":{"type":"conferenceInvitation"}})");
-            }))
+            afterUiEvents(
+                [&] { return connected() && asked(R"({"requestListAll":{"type":"conferenceInvitation"}})"); }))
         .step(
             "the core lists the request, pending",
             [&] {

@@ -3,7 +3,7 @@
 // with B follows B's typing and A's draft; A's conference banner shows B and C.
 #include "ChatPhoneUi.h"
 #include "QtSteps.h"
-#include "TwoCorePhonesTest.h"
+#include "ThreeChatPhonesTest.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/ConversationState.h"
@@ -40,21 +40,10 @@ using pav::test::ChatPhoneUi;
 using pav::testing::phone::CorePhone;
 using pav::testing::phone::Service;
 
-// Each phone's first contact is user 1, its second user 2; the cores name their contacts by PIN.
-const QString pinA = "0a0b0c01";
-const QString pinB = "0b0b0c02";
-const QString pinC = "0c0b0c03";
-const QString first = "pavpim://user/id/1";
-const QString second = "pavpim://user/id/2";
-
-class ConversationUiProcessTest : public pav::test::TwoCorePhonesTest {
+class ConversationUiProcessTest : public pav::test::ThreeChatPhonesTest {
 protected:
-    ConversationUiProcessTest() {
-        m_timeoutMs = 150000;
-        m_server.add(m_c, 8645);
-    }
+    ConversationUiProcessTest() : ThreeChatPhonesTest(8645) {}
     ~ConversationUiProcessTest() override { stop(); }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
 
     void stop() {
         for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
@@ -62,11 +51,7 @@ protected:
         m_toasts.reset();
         m_row.reset();
         m_banner.reset();
-        m_uis.clear();
-        pav::testing::phone::stopPhones({&m_a, &m_b, &m_c});
-    }
-    bool named(int phone, const QString& uri, const QString& name) const {
-        return m_uis.at(phone)->contacts->contact(uri).name() == name;
+        stopUisAndPhones();
     }
     // The chat of a phone with one of its contacts.
     QString chat(int phone, const QString& contact) const {
@@ -105,10 +90,6 @@ protected:
                 }));
     }
 
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    CorePhone m_c{pinC.toStdString()};
-    std::vector<std::unique_ptr<ChatPhoneUi>> m_uis;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<BroadcastMessageSheet> m_sheet;
     std::unique_ptr<ToastList> m_toasts;

@@ -2,24 +2,16 @@
 // on a real zeld: their buttons reach the core as its JSON requests, in order, with the sender's
 // first PIN and the invitation's id at the time of the click.
 #include "QtSteps.h"
-#include "iface/tests/support.h"
-#include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
+#include "ScriptedCoreProcessTest.h"
 #include "pav/ContactManager.h"
 #include "pav/Message.h"
 #include "pav/MessageType.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleElement.h"
 #include "pavui/ContactReInviteMessage.h"
 #include "pavui/InboundJoinInvitationMessage.h"
-#include "pavui/LocaleManager.h"
 #include "platform/rillwork/Buttons.h"
-#include "platform/zeld/testing/ZeldProcess.h"
-#include "runtime/io/AsyncLoop.h"
-#include "testing/LoopRunner.h"
-#include "testing/ScriptedService.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -33,19 +25,8 @@ using pav::test::afterUiEvents;
 
 const char* const st_sender = "pavpim://user/id/b";
 
-class ReInviteAndJoinBubblesProcessTest : public ::testing::Test {
+class ReInviteAndJoinBubblesProcessTest : public pav::test::ScriptedCoreProcessTest {
 protected:
-    ReInviteAndJoinBubblesProcessTest() {
-        pav::PPSManager::setRetrySpeedUp(10);
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
-        m_service->setRetryDelay(boost::posix_time::milliseconds(50));
-    }
-    ~ReInviteAndJoinBubblesProcessTest() override {
-        m_services.reset();
-        pav::PPSManager::setRetrySpeedUp(1);
-    }
-    static void SetUpTestSuite() { LocaleManager::instance(); }
-
     static QJsonObject body(const orv::test::ScriptedService::Received& received, QString* kind) {
         const QJsonObject frame = QJsonDocument::fromJson(QByteArray::fromStdString(received.dat)).object();
         *kind = frame.keys().value(0);
@@ -71,14 +52,8 @@ protected:
         }
         return QString();
     }
-    void say(const QString& json) {
-        ASSERT_TRUE(m_service->answer(
-            m_service->m_clients.back(),
-            {orv::pps::Attribute("msg", "pav"), orv::pps::Attribute("dat", "json", json.toStdString())}));
-    }
     static BubbleElement row(pav::MessageType::Type type) {
-        pav::Message message =
-            pav::Message::create("12", true, pav::MessageStatus::Sent, st_sender, type, 1781092800);
+        pav::Message message = pav::Message::create("12", true, pav::MessageStatus::Sent, st_sender, type, 1781092800);
         message.editFields().conv = "pavpim://conversation/c1";
         BubbleElement r;
         r.message = message;
@@ -92,15 +67,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
-    bool connected() const { return !m_service->m_clients.empty(); }
-
-    pav::test::TemporaryHome m_home;
-    pav::test::AssetDir m_assets{"libpav/assets"};
-    iface::testing::LogCapture m_log;
-    orv::io::AsyncLoop m_loop;
-    zel::testing::ZeldProcess m_zeld;
-    std::unique_ptr<orv::test::ScriptedService> m_service;
-    QSharedPointer<AllServices> m_services;
 };
 
 TEST_F(ReInviteAndJoinBubblesProcessTest, ReInviteRemovesThenInvitesTheFirstPinAndDeleteOnlyRemoves) {
@@ -124,9 +90,8 @@ TEST_F(ReInviteAndJoinBubblesProcessTest, ReInviteRemovesThenInvitesTheFirstPinA
                             R"("pins":["2a3b4c5d","99999999"]}]}})")
                         .arg(st_sender));
             },
-            afterUiEvents([&] {
-                return m_services->pavServices()->contactManager()->contact(st_sender).pin() == "2a3b4c5d";
-            }))
+            afterUiEvents(
+                [&] { return m_services->pavServices()->contactManager()->contact(st_sender).pin() == "2a3b4c5d"; }))
         .step(
             "re-invite, then delete",
             [&] {
