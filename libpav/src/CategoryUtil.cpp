@@ -109,4 +109,12 @@ QString CategoryUtil::displayName(const pav::Category& category, int defaultCate
     return category.id() == defaultCategoryId ? QObject::tr("Contacts") : category.name();
 }
 
+void CategoryUtil::nameTyped(QObject* dialog, const QString& text) {
+    if (!dialog) return;
+    if (auto* error = dialog->findChild<QObject*>(QStringLiteral("duplicateCategoryNameError")))
+        error->setProperty("visible", false);
+    if (dialog->findChild<QObject*>(QStringLiteral("actionButton")))
+        dialog->setProperty("rightButtonEnabled", !text.trimmed().isEmpty());
+}
+
 }  // namespace pavui

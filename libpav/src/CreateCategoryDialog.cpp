@@ -62,13 +62,7 @@ bool CreateCategoryDialog::prv_isDuplicate(const QString& text) {
     return duplicate;
 }
 
-void CreateCategoryDialog::onTextChanging(QString text) {
-    if (!m_dialog) return;
-    if (auto* error = m_dialog->findChild<QObject*>(QStringLiteral("duplicateCategoryNameError")))
-        error->setProperty("visible", false);
-    if (m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        m_dialog->setProperty("rightButtonEnabled", !text.trimmed().isEmpty());
-}
+void CreateCategoryDialog::onTextChanging(QString text) { CategoryUtil::nameTyped(m_dialog, text); }
 
 void CreateCategoryDialog::onCreateClicked() {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: onCreateClicked";

@@ -71,13 +71,7 @@ void RenameCategoryDialog::prv_close() {
     if (m_dialog && m_dialog->isOpened()) m_dialog->close();
 }
 
-void RenameCategoryDialog::onTextChanging(QString text) {
-    if (!m_dialog) return;
-    if (auto* error = m_dialog->findChild<QObject*>(QStringLiteral("duplicateCategoryNameError")))
-        error->setProperty("visible", false);
-    if (m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        m_dialog->setProperty("rightButtonEnabled", !text.trimmed().isEmpty());
-}
+void RenameCategoryDialog::onTextChanging(QString text) { CategoryUtil::nameTyped(m_dialog, text); }
 
 void RenameCategoryDialog::onRename() {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: onRename";

@@ -17,6 +17,8 @@ class ConversationManager;
 class GlobalsManager;
 }  // namespace pav
 
+class QObject;
+
 namespace pavui {
 
 class AllServices;
@@ -49,6 +51,9 @@ public:
     static pav::Category categoryOfUser(QSharedPointer<AllServices> services, const QString& userUri);
     // The category's name, or "Contacts" translated for the default category.
     static QString displayName(const pav::Category& category, int defaultCategoryId);
+    // A category name dialog's answer to typing: the duplicate error hidden, the button enabled
+    // while the name holds more than blanks.
+    static void nameTyped(QObject* dialog, const QString& text);
 
 private:
     QSharedPointer<AllServices> m_services;
