@@ -80,7 +80,7 @@ GroupAlbumPicturesPane::~GroupAlbumPicturesPane() {
     m_shareSheet.clear();
     // The rows go before the lists they read.
     if (m_list) m_list->resetDataModel();
-    if (m_page && !m_page->parent()) delete m_page;
+    if (m_page && !m_page->parent()) delete m_page.data();
 }
 
 template <class T>

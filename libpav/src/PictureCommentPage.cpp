@@ -151,7 +151,7 @@ PictureCommentPage::~PictureCommentPage() {
     prv_removeShareLink();
     // The items and their monitors go before the list they read.
     if (m_scrollControl) m_scrollControl->setItemManager(nullptr);
-    if (m_page && !m_page->parent()) delete m_page;
+    if (m_page && !m_page->parent()) delete m_page.data();
 }
 
 template <class T>

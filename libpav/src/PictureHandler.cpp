@@ -21,9 +21,12 @@ PictureHandler::PictureHandler(QSharedPointer<AllServices> services, SpActivityC
       m_activityContext(std::move(activityContext)),
       m_request(request) {}
 
-bool PictureHandler::isGroupPictureUri(const QString& pictureUri) {
-    static const QRegularExpression st_shape(QStringLiteral(R"(^tuqpim://groupPicture/[0-9A-Za-z]+_[0-9]+$)"));
-    return st_shape.match(pictureUri).hasMatch();
+QString PictureHandler::groupPictureUri(const QString& text) {
+    // A URL's host comes lower-cased.
+    static const QRegularExpression st_shape(QStringLiteral(R"(^tuqpim://grouppicture/([0-9A-Za-z]+_[0-9]+)$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = st_shape.match(text);
+    return match.hasMatch() ? QStringLiteral("tuqpim://groupPicture/") + match.captured(1) : QString();
 }
 
 bool PictureHandler::handle() {
@@ -43,8 +46,8 @@ bool PictureHandler::handle() {
         return handleUri(QUrl(link));
     }
     if (action == QLatin1String("wm.action.TUQPICTURE")) {
-        const QString pictureUri = uri.toString();
-        if (!isGroupPictureUri(pictureUri)) {
+        const QString pictureUri = groupPictureUri(uri.toString());
+        if (pictureUri.isEmpty()) {
             PAV_LOG(pav::LogFilter::Warning) << "not a group picture uri";
             return false;
         }
@@ -71,13 +74,13 @@ bool PictureHandler::handleUri(const QUrl& uri) {
         PAV_LOG(pav::LogFilter::Warning) << "more than one group picture uri";
         return false;
     }
-    const QString pictureUri = values.first();
+    const QString pictureUri = groupPictureUri(values.first());
     PAV_LOG(pav::LogFilter::Info) << "going to invoke picture with pav/tuq picture uri:" << pictureUri;
     if (!host.startsWith(QLatin1String("tuq"))) {
         PAV_LOG(pav::LogFilter::Warning) << "uri.host not valid";
         return false;
     }
-    if (!isGroupPictureUri(pictureUri)) {
+    if (pictureUri.isEmpty()) {
         PAV_LOG(pav::LogFilter::Warning) << "not a group picture uri";
         return false;
     }

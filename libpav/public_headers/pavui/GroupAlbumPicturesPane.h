@@ -9,6 +9,7 @@
 #include "pav/GroupPicture.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupAlbumPicturesPaneCallbacks.h"
+#include "platform/rillwork/pickers/FilePicker.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -18,9 +19,6 @@
 namespace wm::rillwork {
 class ListView;
 class Page;
-namespace pickers {
-class FilePicker;
-}
 }  // namespace wm::rillwork
 
 namespace pavui {
@@ -60,7 +58,7 @@ private:
     template <class T>
     T* prv_child(const char* name) const;
 
-    wm::rillwork::Page* m_page = nullptr;
+    QPointer<wm::rillwork::Page> m_page;
     QSharedPointer<AllServices> m_allServices;
     Pictures m_pictures;
     Pictures m_sortedPictures;

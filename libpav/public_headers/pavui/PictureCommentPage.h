@@ -97,7 +97,7 @@ private:
     void prv_removeShareLink();
     void prv_setPeekEnabled(bool enabled);
 
-    wm::rillwork::Page* m_page = nullptr;
+    QPointer<wm::rillwork::Page> m_page;
     QPointer<SmartTextArea> m_input;
     PictureCommentPageParams::Pictures m_pictures;
     QString m_currentPictureUri;

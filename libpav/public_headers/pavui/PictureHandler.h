@@ -28,8 +28,8 @@ public:
     bool handleUri(const QUrl& uri);
     void openPicture(const QString& pictureUri);
 
-    // A group picture URI: "tuqpim://groupPicture/<id>_<time>".
-    static bool isGroupPictureUri(const QString& pictureUri);
+    // The group picture URI "tuqpim://groupPicture/<id>_<time>" the text names; empty for any other.
+    static QString groupPictureUri(const QString& text);
 
 private:
     QSharedPointer<AllServices> m_allServices;
