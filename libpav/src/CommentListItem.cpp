@@ -53,9 +53,10 @@ void CommentListItem::updateContent() {
         name->setTextFormat(wm::rillwork::TextFormat::Plain);
         name->setText(contacts->displayName(comment.senderUri()));
     }
+    // The service sends the comment's time in milliseconds.
     if (auto* time = row->findChild<wm::rillwork::Label*>(QStringLiteral("timestamp")))
-        time->setText(
-            m_allservices->uiServices()->timestampManager()->formatRelativeTime(comment.timestamp(), st_timeStyle));
+        time->setText(m_allservices->uiServices()->timestampManager()->formatRelativeTime(comment.timestamp() / 1000,
+                                                                                          st_timeStyle));
     if (auto* avatar = row->findChild<wm::rillwork::ImageView*>(QStringLiteral("listCommenterAvatar"))) {
         const wm::rillwork::Image image = m_avatarLoader.load(contacts, comment.senderUri());
         if (!image.isNull()) avatar->setImage(image);

@@ -136,7 +136,8 @@ void PictureCommentScrollItem::prv_updateHeader() {
     }
     m_root->setProperty("isFavourite", picture.favorite());
     if (auto* postedBy = m_root->findChild<wm::rillwork::Label*>(QStringLiteral("postedBy"))) {
-        const qint64 seconds = picture.timestamp().toLongLong();
+        // The service sends the picture's time in milliseconds.
+        const qint64 seconds = picture.timestamp().toLongLong() / 1000;
         const int days = int(QDateTime::currentDateTime().daysTo(QDateTime::fromSecsSinceEpoch(seconds)));
         const QString time = m_allServices->uiServices()->timestampManager()->formatRelativeTime(seconds, st_timeStyle);
         const QString name =

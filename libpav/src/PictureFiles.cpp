@@ -31,7 +31,7 @@ QString PictureFiles::nameFromCaption(const QString& caption) { return prv_sanit
 QString PictureFiles::fileName(const pav::GroupPicture& picture) {
     const QString name = nameFromCaption(picture.caption());
     if (!name.trimmed().isEmpty()) return name;
-    return QDateTime::fromSecsSinceEpoch(picture.timestamp().toLongLong()).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return QDateTime::fromMSecsSinceEpoch(picture.timestamp().toLongLong()).toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
 QString PictureFiles::groupFolderName(const QString& groupName) {

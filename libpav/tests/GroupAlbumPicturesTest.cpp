@@ -226,6 +226,20 @@ TEST_F(GroupAlbumPicturesTest, ThePictureHandlerOpensOnlyAGroupPictureLink) {
 }
 
 // The accounts root in a temporary folder, the media card's state as it was.
+TEST_F(GroupAlbumPicturesTest, APictureMarkedUnseenAfterItsRowIsShownGetsTheMark) {
+    listPictures({pictureJson(1, bob, "100")});
+    openAlbum();
+    auto* row = list()->rowAt({0, 0});
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(child<wm::rillwork::ImageView>(row, "splat")->isVisible());
+    QJsonObject updated = pictureJson(1, bob, "100");
+    updated["isPictureUpdated"] = true;
+    changePictures({updated});
+    row = list()->rowAt({0, 0});
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(child<wm::rillwork::ImageView>(row, "splat")->isVisible());
+}
+
 class PictureFilesTest : public ::testing::Test {
 protected:
     PictureFilesTest() { ImageRotator::setAccountsRoot(m_root.path() + "/"); }

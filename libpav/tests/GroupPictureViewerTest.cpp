@@ -18,6 +18,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/wm/device/DeviceInfo.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -352,6 +353,17 @@ TEST_F(GroupPictureViewerTest, SaveTellsWhereThePictureWentOrThatItFailed) {
     settle();
     EXPECT_EQ(toast()->body(), "Unable to save picture.") << "its files are not on the phone";
     ImageRotator::setAccountsRoot("/accounts/1000/");
+}
+
+TEST_F(GroupPictureViewerTest, ThePosterLineCountsDaysFromTheServicesMilliseconds) {
+    const QDateTime now = QDateTime::currentDateTime();
+    selfUri();
+    listPictures({pictureJson(1, bob, QString::number(now.toMSecsSinceEpoch())),
+                  pictureJson(2, bob, QString::number(now.addDays(-2).toMSecsSinceEpoch()))});
+    open(1, false);
+    EXPECT_TRUE(itemText("postedBy").startsWith("Added today at ")) << itemText("postedBy").toStdString();
+    open(2, false);
+    EXPECT_TRUE(itemText("postedBy").startsWith("Added 2 days ago by ")) << itemText("postedBy").toStdString();
 }
 
 }  // namespace
