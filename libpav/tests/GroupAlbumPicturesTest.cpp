@@ -227,8 +227,10 @@ TEST_F(GroupAlbumPicturesTest, ThePictureHandlerOpensOnlyAGroupPictureLink) {
 
 // The accounts root in a temporary folder, the media card's state as it was.
 TEST_F(GroupAlbumPicturesTest, APictureMarkedUnseenAfterItsRowIsShownGetsTheMark) {
-    listPictures({pictureJson(1, bob, "100")});
+    listPictures({});
     openAlbum();
+    listAdd("groupPicture", picturesGroupUri, {pictureJson(1, bob, "100")});
+    settle();
     auto* row = list()->rowAt({0, 0});
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(child<wm::rillwork::ImageView>(row, "splat")->isVisible());

@@ -175,10 +175,7 @@ private:
     QByteArray m_value;
 };
 
-// Disabled: unfinished. The picture reaches B's album, but his row's unseen mark is not shown when
-// checked, and the story stops once B's viewer is open (the "Added today at ... by Alice" line or
-// the cleared mark never seen); the steps after it have not run yet.
-TEST_F(GroupPicturePagesProcessTest, DISABLED_APictureAddedCommentedLikedAndDeletedThroughTheAlbumsAndViewers) {
+TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroughTheAlbumsAndViewers) {
     wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
     pavui::LocaleManager::instance();
     const KeptTmpdir tmpdir;
@@ -229,18 +226,18 @@ TEST_F(GroupPicturePagesProcessTest, DISABLED_APictureAddedCommentedLikedAndDele
                 upload->trigger();
             },
             afterUiEvents([&] {
-                return !uiA.album->shareSheet() && uiB.albumSections() == "HeaderAllPictures: 1" &&
-                       uiB.pictures->at(0).isPictureUpdated();
+                // A row computes its content a loop turn after its data: wait for the mark itself.
+                auto* list = childNamed<wm::rillwork::ListView>(uiB.album->page(), "picturesList");
+                auto* row = uiB.albumSections() == "HeaderAllPictures: 1" ? list->rowAt({0, 0}) : nullptr;
+                auto* splat = row ? childNamed<wm::rillwork::ImageView>(row, "splat") : nullptr;
+                return !uiA.album->shareSheet() && uiB.pictures->at(0).isPictureUpdated() && splat &&
+                       splat->isVisible();
             }))
         .step(
             "B opens it: the unseen mark clears and he reads who added it",
             [&] {
                 EXPECT_EQ(toastOf(uiA), "Picture added");
-                auto* list = childNamed<wm::rillwork::ListView>(uiB.album->page(), "picturesList");
-                auto* splat = childNamed<wm::rillwork::ImageView>(list->rowAt({0, 0}), "splat");
-                ASSERT_NE(splat, nullptr);
-                EXPECT_TRUE(splat->isVisible());
-                list->trigger({0, 0});
+                childNamed<wm::rillwork::ListView>(uiB.album->page(), "picturesList")->trigger({0, 0});
             },
             afterUiEvents([&] {
                 auto* postedBy =
