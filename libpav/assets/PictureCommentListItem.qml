@@ -7,6 +7,10 @@ Container {
     Container { objectName: "pressedHighlightContainer" }
     ImageView { objectName: "listCommenterAvatar" }
     Label { objectName: "contactName"; textFormat: 1 }
-    Label { objectName: "message"; textFormat: 1; multiline: true }
+    Container {
+        objectName: "messageContainer"
+        Container { objectName: "messageHighlight"; visible: false }
+        Label { objectName: "message"; textFormat: 1; multiline: true }
+    }
     Label { objectName: "timestamp" }
 }

@@ -78,6 +78,8 @@ QString GroupPicturesManager::pendingDeleteUri() const {
     return view && view->hiddenCount() > 0 ? m_pendingDeleteUri : QString();
 }
 
+void GroupPicturesManager::forgetPendingDelete() { m_pendingDeleteUri.clear(); }
+
 void GroupPicturesManager::resizePictureForUpload(const QString& picturePath, const QString& tempDir,
                                                   const QString& groupUri) {
     sendGroupRequest(*m_multiplexer, "groupPictureResizeForUpload",

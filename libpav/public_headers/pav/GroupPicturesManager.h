@@ -44,6 +44,8 @@ public:
     void cancelPendingDelete(const QString& groupUri) { showHiddenPictures(groupUri); }
     // Empty once the picture shows again or left its group's list.
     QString pendingDeleteUri() const;
+    // The delete is sent: the picture stays hidden but no longer counts as pending.
+    void forgetPendingDelete();
 
     // Requests; none waits for an answer.
     void resizePictureForUpload(const QString& picturePath, const QString& tempDir, const QString& groupUri);

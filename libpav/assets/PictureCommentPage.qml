@@ -1,0 +1,44 @@
+import wm.rillwork 1.0
+import pav 1.0
+import PAV 1.0
+
+Page {
+    objectName: "pictureCommentPage"
+    property bool canScrollItems: true
+    property bool showConversationInputArea: true
+    property int ciaHeight: 0
+    actions: [
+        ActionItem {
+            objectName: "sendComment"
+            title: qsTr("Post")
+            actionBarPlacement: 2
+            enabled: false
+        },
+        ActionItem {
+            objectName: "TagAsFavorite"
+            title: qsTr("Like Picture")
+        },
+        ActionItem {
+            objectName: "SavePicture"
+            title: qsTr("Save Picture")
+        }
+    ]
+    Container {
+        objectName: "root"
+        HorizontalScrollControl { objectName: "hScrollControl" }
+        Container {
+            objectName: "convInputArea"
+            signal showVkb(bool show)
+            property bool showEmoticonButton: true
+            SmartTextArea { objectName: "input" }
+            Container { objectName: "emoticonContainer"; Container { objectName: "emoticons" } }
+        }
+        attachedObjects: [
+            LayoutUpdateHandler { objectName: "ciaLayoutHandler" },
+            Shortcut { objectName: "oViewShortcut"; key: "O" },
+            Shortcut { objectName: "iViewShortcut"; key: "I" },
+            Shortcut { objectName: "previousShortcut"; key: "P" },
+            Shortcut { objectName: "nextShortcut"; key: "N" }
+        ]
+    }
+}

@@ -1,0 +1,33 @@
+// The picture viewer's items: one picture comment scroll item per picture of the viewer's list.
+#ifndef PAVUI_PICTURECOMMENTHSCROLLITEMMANAGER_H
+#define PAVUI_PICTURECOMMENTHSCROLLITEMMANAGER_H
+
+#include "iface/ObservableListImpl.h"
+#include "pav/GroupPicture.h"
+#include "pavui/HorizontalScrollControlItemManager.h"
+
+#include <QtCore/QSharedPointer>
+
+namespace pavui {
+
+class AllServices;
+
+class PictureCommentHScrollItemManager : public HorizontalScrollControlItemManager {
+public:
+    using Pictures = iface::ObservableList<pav::GroupPicture>;
+
+    PictureCommentHScrollItemManager(QSharedPointer<AllServices> services, Pictures pictures);
+    ~PictureCommentHScrollItemManager() override;
+
+    HorizontalScrollControlItem* createItem(int index, wm::rillwork::Container* parent) override;
+    // Read as an observable: a monitor calling it follows the list.
+    int count() override;
+
+private:
+    QSharedPointer<AllServices> m_allServices;
+    Pictures m_pictures;
+};
+
+}  // namespace pavui
+
+#endif
