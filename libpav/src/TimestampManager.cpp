@@ -3,6 +3,7 @@
 #include "pavui/LocaleManager.h"
 #include "platform/system/LocaleHandler.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 
@@ -21,9 +22,15 @@ const qint64 st_minuteMs = 60000;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
+// The pattern is fetched once per locale: once per process would keep the first language's
+// (12-hour) pattern after a change of language.
 QString prv_timeOfDay(const QLocale& locale, const QTime& time) {
-    static const QString st_pattern = wm::utility::i18n::timeFormat(wm::system::LocaleHandler(2).locale(), 1);
-    return locale.toString(time, st_pattern);
+    thread_local QHash<QString, QString> st_patterns;
+    const QLocale patternLocale = wm::system::LocaleHandler(2).locale();
+    auto pattern = st_patterns.find(patternLocale.name());
+    if (pattern == st_patterns.end())
+        pattern = st_patterns.insert(patternLocale.name(), wm::utility::i18n::timeFormat(patternLocale, 1));
+    return locale.toString(time, *pattern);
 }
 
 QString prv_formatTimeOfDay(qint64 ms) {

@@ -165,6 +165,17 @@ TEST_F(TimestampManagerTest, Durations) {
     for (const Case& c : cases) EXPECT_EQ(m_manager.formatRelativeTime(c.seconds, 0), QString(c.text)) << c.seconds;
 }
 
+// The time of day takes the pattern of the language in use, also after the language changed.
+TEST_F(TimestampManagerTest, TheTimeOfDayFollowsAChangeOfLanguage) {
+    m_clock->time = berlin("2026-12-16 12:00:00");
+    const qint64 seconds = berlin("2026-12-16 11:00:00") / 1000;
+    GermanLocale::set("en_US");
+    const QString english = m_manager.formatRelativeTime(seconds, 5);
+    GermanLocale::set("de_DE");
+    EXPECT_EQ(m_manager.formatRelativeTime(seconds, 5), "11:00");
+    EXPECT_NE(english, "11:00") << "the English pattern marks the half of the day";
+}
+
 TEST_F(TimestampManagerTest, AMonitorReRunsWhenItsTextChanges) {
     m_clock->time = berlin("2026-12-16 23:59:00");
     const qint64 seconds = berlin("2026-12-16 23:30:00") / 1000;

@@ -43,6 +43,8 @@
 #include "testing/phone/Phone.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,6 +123,8 @@ struct ListsPhone {
         lists.reset();
         members.reset();
         watch.reset();
+        // Pages given up late still hold the services: gone before the next test listens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         services.reset();
     }
 

@@ -74,7 +74,7 @@ TEST_F(PAVServicesProcessTest, TheRegistryRoutesBothServicesAndFollowsTheCoresRe
                 EXPECT_EQ(m_made, QStringList({"pavPipe", "listApiMultiplexer", "statusManager", "globalsManager",
                                                "optionsManager", "nfcManager"}));
                 EXPECT_TRUE(m_log.has("Incoming JSON (pav): listChunk type=category, "));
-                EXPECT_FALSE(m_log.has("tuq"));
+                EXPECT_FALSE(m_log.has("tuq")) << m_log.lines.filter("tuq").join(QChar(10)).toStdString();
                 m_made.clear();
                 services->tuqListApiMultiplexer()->registerHandler("group", "", &groups);
                 EXPECT_EQ(m_made, QStringList({"tuqPipe", "tuqListApiMultiplexer"}));
