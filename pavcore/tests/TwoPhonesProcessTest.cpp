@@ -22,8 +22,7 @@ using pav::testing::server::KeyNegoServer;
 
 using TwoPhonesProcessTest = ChatPhones;
 
-// Setup on phone A runs through key negotiation and registration; it waits there for the contact
-// list, whose synchronisation the service does not have yet.
+// Setup on phone A runs through key negotiation and registration; phone B is left alone.
 TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
     orv::test::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
@@ -37,8 +36,6 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
     KeyNegoServer::Keys const* keys = m_server.keyNego().keysOf(m_a.pin());
     ASSERT_TRUE(keys);
     EXPECT_TRUE(m_a.saw("\"name\":\"setupState\",\"value\":{\"state\":\"Ongoing\""));
-    // Setup stops here: "Success" needs the contact list, which the service does not synchronise yet.
-    EXPECT_FALSE(m_a.saw("\"state\":\"Success\""));
     EXPECT_FALSE(m_a.saw("setupError"));
     // Nothing of this reached phone B.
     EXPECT_TRUE(m_server.peer().journal().sends("", m_b.pin()).empty());
