@@ -3,6 +3,7 @@
 // items page shows the same sections; Bob completes an item from its row and Alice sees it done
 // by him; Alice's comment reaches the end of Bob's comments page.
 #include "GroupListsUi.h"
+#include "GroupPagesPhone.h"
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "iface/MapUtil.h"
@@ -43,8 +44,6 @@
 #include "testing/phone/Phone.h"
 #include "testing/phone/Story.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,20 +58,13 @@ using test::childNamed;
 const QString group = "tuqpim://group/1";
 
 // One phone's pages: its services bundle on its own zeld and a navigation pane.
-struct ListsPhone {
+struct ListsPhone : test::GroupPagesPhone {
     void start(Phone& phone) {
-        phone.useZeld();
-        services = pavui::AllServices::create();
-        // Every pipe now, while this phone's zeld is the one in use.
-        services->pavServices()->pavPipe();
-        services->pavServices()->tuqPipe();
+        GroupPagesPhone::start(phone, group);
         // Held as a page would hold it: the PIN is read once something watches it.
         const auto globals = services->pavServices()->globalsManager();
         watch = iface::ObservableMonitor::createShared([this, globals] { pin = globals->localPin(); }, QString(), true);
-        members = services->groupManager()->groupContactManager()->groupMembers(group);
         lists = services->groupManager()->groupListsManager()->groupLists(group);
-        pane = std::make_unique<wm::rillwork::NavigationPane>();
-        navigation.reset(new pavui::NavigationContext(pane.get()));
     }
     bool ready() const {
         return services->pavServices()->pavPipe()->connected()->get() &&
@@ -118,24 +110,12 @@ struct ListsPhone {
     }
     void reset() {
         addList.reset();
-        pane.reset();
-        navigation.reset();
         lists.reset();
-        members.reset();
-        watch.reset();
-        // Pages given up late still hold the services: gone before the next test listens.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        services.reset();
+        GroupPagesPhone::reset();
     }
 
-    QSharedPointer<pavui::AllServices> services;
-    QSharedPointer<iface::ObservableMonitor> watch;
     QString pin;
-    GroupContactManager::MemberList::Handle members;
     GroupListsManager::ListView::Handle lists;
-    std::unique_ptr<wm::rillwork::NavigationPane> pane;
-    pavui::SpNavigationContext navigation;
-    pavui::SpActivityContext activity{new pavui::ActivityContext};
     std::unique_ptr<pavui::GroupAddListSheet> addList;
 };
 

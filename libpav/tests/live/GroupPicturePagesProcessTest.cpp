@@ -4,6 +4,7 @@
 // viewer and album follow; her like reaches both viewers; her delete is undone at once, then lets
 // its toast expire and the picture leaves Bob's album.
 #include "GroupListsUi.h"
+#include "GroupPagesPhone.h"
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "iface/MapUtil.h"
@@ -63,18 +64,12 @@ const QString group = "tuqpim://group/1";
 
 // One phone's picture pages: its services bundle on its own zeld, a navigation pane with a page
 // below the album (the album is pushed over it, as over the lobby), and the album's viewer opener.
-struct PicturesPhone {
+struct PicturesPhone : test::GroupPagesPhone {
     void start(Phone& phone) {
-        phone.useZeld();
-        services = pavui::AllServices::create();
-        services->pavServices()->pavPipe();
-        services->pavServices()->tuqPipe();
+        GroupPagesPhone::start(phone, group);
         const auto globals = services->groupManager()->groupGlobalsManager();
         watch = iface::ObservableMonitor::createShared([this, globals] { self = globals->selfUri(); }, QString(), true);
-        members = services->groupManager()->groupContactManager()->groupMembers(group);
         pictures = services->groupManager()->groupPicturesManager()->pictures(group);
-        pane = std::make_unique<wm::rillwork::NavigationPane>();
-        navigation.reset(new pavui::NavigationContext(pane.get()));
         auto* below = new wm::rillwork::Page;
         pane->insert(0, below);
     }
@@ -130,22 +125,12 @@ struct PicturesPhone {
         return viewer ? childNamed<wm::rillwork::AbstractActionItem>(viewer->page(), name) : nullptr;
     }
     void reset() {
-        pane.reset();
-        navigation.reset();
         pictures.reset();
-        members.reset();
-        watch.reset();
-        services.reset();
+        GroupPagesPhone::reset();
     }
 
-    QSharedPointer<pavui::AllServices> services;
-    QSharedPointer<iface::ObservableMonitor> watch;
     QString self;
-    GroupContactManager::MemberList::Handle members;
     GroupPicturesManager::PictureView::Handle pictures;
-    std::unique_ptr<wm::rillwork::NavigationPane> pane;
-    pavui::SpNavigationContext navigation;
-    pavui::SpActivityContext activity{new pavui::ActivityContext};
     QPointer<pavui::GroupAlbumPicturesPane> album;
     QPointer<pavui::PictureCommentPage> viewer;
 };
