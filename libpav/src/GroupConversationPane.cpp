@@ -218,7 +218,7 @@ void GroupConversationPane::prv_refreshConversationState() {
 }
 
 void GroupConversationPane::prv_refreshChatActions() {
-    const bool any = m_visibleMessages->size() > 0;
+    const bool any = iface::ObservableList<pav::Message>(m_visibleMessages.data()).size() > 0;
     for (const char* name : {"clearChat", "copyChat", "emailChat"})
         if (wm::rillwork::AbstractActionItem* item = prv_action(name)) item->setEnabled(any);
 }
