@@ -101,7 +101,8 @@ GroupConversationPane::GroupConversationPane(SpNavigationContext navigationConte
     if (auto* container = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("container")))
         if (m_banner) container->insert(-1, m_banner);
     // Chat and typing names are the members' own texts.
-    if (auto* description = m_banner ? m_banner->findChild<wm::rillwork::Label*>(QStringLiteral("description")) : nullptr)
+    if (auto* description =
+            m_banner ? m_banner->findChild<wm::rillwork::Label*>(QStringLiteral("description")) : nullptr)
         description->setTextFormat(wm::rillwork::TextFormat::Plain);
 
     const QSharedPointer<pav::GroupContactManager> contacts = m_groupManager->groupContactManager();
@@ -175,8 +176,7 @@ void GroupConversationPane::setText(const QString& text) {
 }
 
 void GroupConversationPane::prv_enableSend(const QString& text) {
-    if (wm::rillwork::AbstractActionItem* send = prv_action("sendMessage"))
-        send->setEnabled(!text.trimmed().isEmpty());
+    if (wm::rillwork::AbstractActionItem* send = prv_action("sendMessage")) send->setEnabled(!text.trimmed().isEmpty());
 }
 
 void GroupConversationPane::prv_refreshTypingBanner() {
@@ -313,9 +313,8 @@ void GroupConversationPane::emailChat() {
         return;
     }
     const QString groupName = m_groupManager->group(m_groupUri).name();
-    const QVariantMap mail{
-        {QStringLiteral("subject"), tr("%1's Chat: %2").arg(groupName, m_conversationName)},
-        {QStringLiteral("body"), tr("From Group: %1\n\n").arg(groupName) + prv_transcript()}};
+    const QVariantMap mail{{QStringLiteral("subject"), tr("%1's Chat: %2").arg(groupName, m_conversationName)},
+                           {QStringLiteral("body"), tr("From Group: %1\n\n").arg(groupName) + prv_transcript()}};
     bool encoded = false;
     const QByteArray data = wm::PpsObject::encode({{QStringLiteral("data"), mail}}, &encoded);
     if (!encoded) {
@@ -333,13 +332,14 @@ void GroupConversationPane::emailChat() {
 void GroupConversationPane::confirmDeleteChat() {
     logUserEvent("confirmDeleteChat");
     const QPointer<GroupConversationPane> self(this);
-    new OkCancelDialog(tr("Delete Chat"),
-                       tr("All messages in this chat will be deleted for all members. This action cannot be undone."),
-                       tr("Cancel"), tr("Delete"),
-                       [self] {
-                           if (self) self->deleteChat();
-                       },
-                       std::function<void()>(), this);
+    new OkCancelDialog(
+        tr("Delete Chat"),
+        tr("All messages in this chat will be deleted for all members. This action cannot be undone."), tr("Cancel"),
+        tr("Delete"),
+        [self] {
+            if (self) self->deleteChat();
+        },
+        std::function<void()>(), this);
 }
 
 void GroupConversationPane::deleteChat() {

@@ -18,9 +18,8 @@ const int st_timeFormat = 5;
 
 }  // namespace
 
-GroupTimelineUpdateElementRenderer::GroupTimelineUpdateElementRenderer(HighlightingListItem* row,
-                                                                       QSharedPointer<AllServices> services,
-                                                                       QSharedPointer<TimestampManager> timestampManager)
+GroupTimelineUpdateElementRenderer::GroupTimelineUpdateElementRenderer(
+    HighlightingListItem* row, QSharedPointer<AllServices> services, QSharedPointer<TimestampManager> timestampManager)
     : QObject(row),
       m_row(row),
       m_services(std::move(services)),

@@ -108,8 +108,9 @@ protected:
     }
 
     void listGroup(bool admin) {
-        listAll("group", "",
-                {QJsonObject{{"uri", listsGroupUri}, {"name", "Hikers"}, {"description", "Trails"}, {"isAdmin", admin}}});
+        listAll(
+            "group", "",
+            {QJsonObject{{"uri", listsGroupUri}, {"name", "Hikers"}, {"description", "Trails"}, {"isAdmin", admin}}});
     }
     void listChat(const QJsonObject& chat) { listAll("groupConversation", listsGroupUri, {chat}); }
     void changeChat(const QJsonObject& chat) { listChange("groupConversation", listsGroupUri, {chat}); }
@@ -120,7 +121,7 @@ protected:
 
     // The pane pushed, its messages listed.
     GroupConversationPane* open(const QJsonArray& messages = {messageJson("m1", "A", "hello"),
-                                                               messageJson("m2", "B", "<b>hi</b>")}) {
+                                                              messageJson("m2", "B", "<b>hi</b>")}) {
         m_clock = new TypingClock;
         auto* banner = new ProfileBannerForGroup(m_services, listsGroupUri, m_navigation, m_activity, {});
         auto* pane = new GroupConversationPane(m_navigation, m_activity, m_services, chatUri, banner, {},
@@ -275,7 +276,8 @@ TEST_F(GroupConversationPaneTest, ActionsFollowTheMessagesAndTheRightToDelete) {
     EXPECT_EQ(action(pane, "emailChat")->title(), "Email Chat");
     listAdd("groupMessage", chatUri, {messageJson("m1", "A", "hello")});
     waitFor([&] { return shown(pane) == 1; });
-    for (const char* name : {"clearChat", "copyChat", "emailChat"}) EXPECT_TRUE(action(pane, name)->isEnabled()) << name;
+    for (const char* name : {"clearChat", "copyChat", "emailChat"})
+        EXPECT_TRUE(action(pane, name)->isEnabled()) << name;
 
     auto deleteAction = [&] { return pane->page()->findChild<wm::rillwork::DeleteActionItem*>("deleteChat"); };
     ASSERT_NE(deleteAction(), nullptr) << "an administrator, a chat that can go";
@@ -361,8 +363,7 @@ TEST_F(GroupConversationPaneTest, TheBannerShowsWhoIsTypingAsPlainText) {
     changeChat(chatJson("Plans", true, {"Ann", "<i>Bo</i>"}));
     waitFor([&] { return bannerText() != "Plans"; });
     EXPECT_EQ(bannerText(), "Typing: Ann, <i>Bo</i>");
-    EXPECT_EQ(m_banner->findChild<wm::rillwork::Label*>("description")->textFormat(),
-              wm::rillwork::TextFormat::Plain);
+    EXPECT_EQ(m_banner->findChild<wm::rillwork::Label*>("description")->textFormat(), wm::rillwork::TextFormat::Plain);
     changeChat(chatJson("Plans"));
     waitFor([&] { return bannerText() == "Plans"; });
 }

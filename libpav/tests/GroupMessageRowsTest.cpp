@@ -38,8 +38,8 @@ protected:
         listAll("groupUpdates", listsGroupUri,
                 {QJsonObject{{"updateId", "U1"}, {"timestamp", "1781092800000"}},
                  QJsonObject{{"updateId", "U2"}, {"timestamp", "1781000000000"}}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_services->groupManager()->group(listsGroupUri).name() == name; },
-                                    5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_services->groupManager()->group(listsGroupUri).name() == name; }, 5000));
         settle();
     }
     static pav::GroupTimelineUpdateElement update(const char* id, const char* type, qint64 ms) {
@@ -93,7 +93,8 @@ TEST_F(GroupMessageRowsTest, AnUpdateRowShowsTheSentenceTimeAndPictureAndIsReFed
     EXPECT_EQ(label(m_row.get(), "description"), relative(1781092800));
     auto* avatar = m_row->findChild<wm::rillwork::ImageView*>("avatar");
     ASSERT_NE(avatar, nullptr);
-    EXPECT_TRUE(avatar->image().source().toString().contains("GroupsIcons/03")) << avatar->image().source().toString().toStdString();
+    EXPECT_TRUE(avatar->image().source().toString().contains("GroupsIcons/03"))
+        << avatar->image().source().toString().toStdString();
 
     // Reused for another update, given as a section.
     Section<UpdatesElement> section;

@@ -74,7 +74,7 @@ struct ChatPhone : test::GroupPagesPhone {
         clock = new StoryTypingClock;
         banner = new pavui::ProfileBannerForGroup(services, group, navigation, activity, {});
         chatPage = new pavui::GroupConversationPane(navigation, activity, services, general(), banner, {},
-                                                QSharedPointer<iface::Scheduler>(clock));
+                                                    QSharedPointer<iface::Scheduler>(clock));
         navigation->push(chatPage, true);
     }
     bool loaded() const { return chatPage && !chats->messagesLoading(chatPage->conversationUri()); }
@@ -154,8 +154,7 @@ TEST_F(GroupConversationPaneProcessTest, TextAndTypingTravelBetweenTheChatPagesO
             afterUiEvents([&] { return uiA.bannerText() == "Typing: Bob"; }))
         .step(
             "B sends: A's page shows it and the banner names the chat again",
-            [&] { uiB.input()->textArea()->submit(); },
-            afterUiEvents([&] {
+            [&] { uiB.input()->textArea()->submit(); }, afterUiEvents([&] {
                 return uiA.transcript().endsWith("Bob: On my way\n") && !uiA.bannerText().startsWith("Typing") &&
                        uiA.bannerText() == uiA.chats->conversation(uiA.chatPage->conversationUri()).name();
             }));
