@@ -1,10 +1,6 @@
 import wm.rillwork 1.0
 
 Container {
-    objectName: "nfcTapSheet"
-    Label {
-        objectName: "nfcTapHint"
-        multiline: true
-        text: qsTr("Tap the back of your device against the other device")
-    }
+    objectName: "nfcTapContainer"
+    Label { text: qsTr("Tap the back of your device to the other device") }
 }
