@@ -92,12 +92,7 @@ void TPAComposeInvite::prv_close() {
 }
 
 int TPAComposeInvite::prv_categoryId() const {
-    auto* dropDown = qobject_cast<DropDown*>(prv_find("category"));
-    if (!dropDown || dropDown->selectedIndex() < 0) {
-        PAV_LOG(pav::LogFilter::Info) << "Invalid Category ID, nothing selected in dropdown!";
-        return 0;
-    }
-    return dropDown->selectedValue().toInt();
+    return CategoryUtil::selectedCategoryId(qobject_cast<DropDown*>(prv_find("category")));
 }
 
 void TPAComposeInvite::setRecipient(const QString& ecoId, const QString& displayName, const QString& message) {
@@ -121,7 +116,6 @@ void TPAComposeInvite::onInvited() {
 void TPAComposeInvite::onBarcodeShown() {
     prv_userEvent("barcodeShown");
     auto* page = qobject_cast<Page*>(prv_find("page"));
-    if (!page && m_sheet) page = m_sheet->content();
     if (page) page->removeAllActions();
     auto* scanner = new ScanBarCodeSheet(m_services, page != nullptr, nullptr);
     connect(scanner, &ScanBarCodeSheet::barCodeScanned, this, &TPAComposeInvite::onBarCodeScanned);

@@ -11,6 +11,8 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/nfc.h"
@@ -96,9 +98,14 @@ TEST_F(ApplicationInvitationsTest, TheResolvedRecipientIsInvitedByEcoId) {
     EXPECT_EQ(message->max(), 136);
     ASSERT_TRUE(action("sendAction")->isEnabled());
     message->setText("Come along");
+    auto* category = m_compose->sheet()->findChild<wm::rillwork::DropDown*>("category");
+    auto* option = new wm::rillwork::Option;
+    option->setValue(3);
+    category->add(option);
+    category->setSelectedIndex(0);
     action("sendAction")->trigger();
     EXPECT_EQ(named("contactInvitation"),
-              QStringList({R"({"categoryId":0,"ecoId":"e1","greeting":"Come along","nickname":"Dan"})"}));
+              QStringList({R"({"categoryId":3,"ecoId":"e1","greeting":"Come along","nickname":"Dan"})"}));
     EXPECT_EQ(m_closed, 1);
     EXPECT_FALSE(m_compose->sheet()->isOpened());
     EXPECT_TRUE(m_receiver.isActive()) << "the caller hears of the closing";
@@ -149,7 +156,7 @@ TEST_F(ApplicationInvitationsTest, WithNfcOffNoClosesTheSheetAndYesTurnsItOn) {
         action("nfcAction")->trigger();
         EXPECT_EQ(m_compose->sheet()->content()->titleBar()->title(), "Tap to Invite");
         EXPECT_EQ(m_compose->sheet()->content()->actionCount(), 0);
-        EXPECT_EQ(m_compose->sheet()->content()->content()->objectName(), "nfcTapSheet");
+        EXPECT_EQ(m_compose->sheet()->content()->content()->objectName(), "nfcTapContainer");
         const QList<AbstractDialog*> open = AbstractDialog::openSheets();
         ASSERT_FALSE(open.isEmpty());
         auto* dialog = qobject_cast<wm::rillwork::Dialog*>(open.last());

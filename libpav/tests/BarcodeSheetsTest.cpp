@@ -170,6 +170,7 @@ TEST_F(BarcodeSheetsTest, TheCameraFollowsTheApplicationState) {
 }
 
 TEST_F(BarcodeSheetsTest, TheOwnBarcodeComesAndGoesWithOneHash) {
+    const iface::testing::LogCapture log;
     setLocalPin("2A3B4C5D");
     requests();
     groupRequests();
@@ -202,6 +203,7 @@ TEST_F(BarcodeSheetsTest, TheOwnBarcodeComesAndGoesWithOneHash) {
     delete m_scanner.data();
     EXPECT_EQ(screenStates(), QStringList({"Closed " + again})) << "going while shown closes it";
     EXPECT_EQ(qrCodeDisplayed(), QStringList({"gone "}));
+    EXPECT_FALSE(log.has(hash) || log.has(again)) << "the hash stays out of the log";
 }
 
 TEST_F(BarcodeSheetsTest, WithoutALocalPinTheOwnBarcodeWaitsForIt) {
