@@ -73,25 +73,23 @@ ConversationPane* ConversationPane::create(SpNavigationContext navigationContext
                                            ClockFactory clocks) {
     registerPaneFactory();
     return new ConversationPane(std::move(navigationContext), std::move(activityContext), std::move(services),
-                                std::move(viewProfile), conversationUri, showToastList, inVideoCall,
-                                std::move(clocks));
+                                std::move(viewProfile), conversationUri, showToastList, inVideoCall, std::move(clocks));
 }
 
 ConversationPane* ConversationPane::createDefault(SpNavigationContext navigationContext,
                                                   SpActivityContext activityContext,
-                                                  QSharedPointer<AllServices> services,
-                                                  OpenProfileCallback viewProfile, const QString& conversationUri) {
-    return create(std::move(navigationContext), std::move(activityContext), std::move(services),
-                  std::move(viewProfile), conversationUri, true, false);
+                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                                  const QString& conversationUri) {
+    return create(std::move(navigationContext), std::move(activityContext), std::move(services), std::move(viewProfile),
+                  conversationUri, true, false);
 }
 
 ConversationPane* ConversationPane::createAndPush(SpNavigationContext navigationContext,
                                                   SpActivityContext activityContext,
-                                                  QSharedPointer<AllServices> services,
-                                                  OpenProfileCallback viewProfile, const QString& conversationUri) {
-    ConversationPane* pane =
-        createDefault(navigationContext, std::move(activityContext), std::move(services), std::move(viewProfile),
-                      conversationUri);
+                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                                  const QString& conversationUri) {
+    ConversationPane* pane = createDefault(navigationContext, std::move(activityContext), std::move(services),
+                                           std::move(viewProfile), conversationUri);
     if (navigationContext) navigationContext->push(pane, true, false);
     return pane;
 }
@@ -146,7 +144,8 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     auto* root = new wm::rillwork::Container;
     root->setLayout(new wm::rillwork::DockLayout);
     if (m_services && m_services->uiServices())
-        root->setBackground(QVariant::fromValue(m_services->uiServices()->uiStyleManager()->conversationBackgroundColor()));
+        root->setBackground(
+            QVariant::fromValue(m_services->uiServices()->uiStyleManager()->conversationBackgroundColor()));
     m_stackContainer = new wm::rillwork::Container;
     m_stackContainer->setObjectName(QStringLiteral("stackContainer"));
     m_stackContainer->setLayout(new wm::rillwork::StackLayout);
@@ -164,7 +163,8 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     setParent(m_page);
 
     m_attachAction = createActionItem<wm::rillwork::ActionItem>(
-        "attach", "asset:///images/MainScreen/ConversationPane/ConversationPaneAttach.png", SLOT(showAttachItemsPane()));
+        "attach", "asset:///images/MainScreen/ConversationPane/ConversationPaneAttach.png",
+        SLOT(showAttachItemsPane()));
     m_pingAction = createActionItem<PingActionItem>(
         "sendPing", "asset:///images/MainScreen/ConversationPane/ConversationPanePing.png", SLOT(ping()));
     m_sendAction = createActionItem<wm::rillwork::ActionItem>(
@@ -232,11 +232,12 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
 
     if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services)) {
         const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
-        if (m_input) m_input->setText(draft, draft.isEmpty());
+        prv_setText(draft, draft.isEmpty());
         if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
     }
 
-    if (m_page->content()) connect(m_page->content(), &wm::rillwork::VisualNode::touch, this, &ConversationPane::onTouch);
+    if (m_page->content())
+        connect(m_page->content(), &wm::rillwork::VisualNode::touch, this, &ConversationPane::onTouch);
     if (m_input) {
         auto* tap = new wm::rillwork::TapHandler(m_input);
         connect(tap, &wm::rillwork::TapHandler::tapped, this, &ConversationPane::handleTextInputTapped);
@@ -267,7 +268,7 @@ pav::Conversation ConversationPane::conversation() const {
 }
 
 void ConversationPane::setInputText(const QString& text) {
-    if (m_input) m_input->setText(text, false);
+    prv_setText(text, false);
     updateSendAction();
 }
 
@@ -313,6 +314,8 @@ void ConversationPane::setupActions(bool voiceNoteMode) {
 }
 
 void ConversationPane::updateActionsForChannel() {
+    // Held while the pane lives, so that ending the chat reads the loaded setting.
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services)) pav->globalsManager()->keepChatHistory();
     if (conversation().isChannel() != m_isChannelLayout) setupActions(m_voiceNoteMode);
 }
 
@@ -333,8 +336,8 @@ void ConversationPane::retranslate() {
     if (m_quitVoiceNoteModeAction) m_quitVoiceNoteModeAction->setTitle(prv_tr("Cancel"));
 
     if (!current.conversationUri().isEmpty() && presence == st_present && m_stackContainer) {
-        auto* old = m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"),
-                                                                       Qt::FindDirectChildrenOnly);
+        auto* old =
+            m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
         wm::rillwork::Control* banner = nullptr;
         if (current.isChannel()) {
             // Channel conversations show no banner of their own yet.
@@ -383,8 +386,8 @@ void ConversationPane::onSendClicked() {
         attributes.add(QStringLiteral("size_category"), pav_ccl::PAVCcl::sizeCategory(file.size()));
         attributes.add(QStringLiteral("raw_size"), QString::number(file.size()));
         attributes.add(QStringLiteral("file_extension"), file.suffix().toLower());
-        attributes.add(QStringLiteral("type"), current.participants().size() < 2 ? QStringLiteral("1:1")
-                                                                                 : QStringLiteral("multiPerson"));
+        attributes.add(QStringLiteral("type"),
+                       current.participants().size() < 2 ? QStringLiteral("1:1") : QStringLiteral("multiPerson"));
         pav_ccl::PAVCcl(QString()).logCustomEvent(
             m_stagedIsPicture ? QStringLiteral("onPictureSent") : QStringLiteral("onFileSent"), attributes);
         return;
@@ -421,7 +424,18 @@ void ConversationPane::sendText(const QString& text) {
 }
 
 void ConversationPane::prv_clearInput() {
-    if (m_input) m_input->setText(QString(), false);
+    // Armed, so that the field reports the change even when nothing was committed yet.
+    prv_setText(QString(), true);
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav || pav->conversationManager()->conversationState(m_conversationUri).unsentText().isEmpty()) return;
+    pav->conversationManager()->setConversationState(m_conversationUri, pav::ConversationState());
+}
+
+void ConversationPane::prv_setText(const QString& text, bool armLimit) {
+    if (!m_input) return;
+    m_settingText = true;
+    m_input->setText(text, armLimit);
+    m_settingText = false;
 }
 
 void ConversationPane::prv_startTypingTimer(int ms) {
@@ -432,7 +446,7 @@ void ConversationPane::prv_startTypingTimer(int ms) {
 
 void ConversationPane::onTextChanging(const QString& text) {
     Q_UNUSED(text)
-    if (!conversation().isConference()) {
+    if (!m_settingText && !conversation().isConference()) {
         if (!m_typingTimerRunning) {
             if (m_typingArmed) {
                 if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
@@ -478,15 +492,15 @@ void ConversationPane::handleActionTriggered() { prv_markAsRead(); }
 
 void ConversationPane::handleBackTriggered() {
     prv_markAsRead();
-    finish();
+    if (navigationContext()) finish();
 }
 
 void ConversationPane::onTouch(wm::rillwork::TouchEvent* event) {
     if (!event || !event->isDown()) return;
     if (prv_listAtEnd()) prv_markAsRead();
     if (event->propagationPhase() != wm::rillwork::PropagationPhase::Bubbling || !m_stackContainer) return;
-    auto* banner = m_stackContainer->findChild<OneToOneChatBanner*>(QStringLiteral("banner"),
-                                                                    Qt::FindDirectChildrenOnly);
+    auto* banner =
+        m_stackContainer->findChild<OneToOneChatBanner*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
     if (banner && banner->extraVideoCallButtonsVisible() && !banner->isTouchDownOnVideoButtons())
         banner->dismissExtraVideoCallButtons();
 }
@@ -513,8 +527,8 @@ void ConversationPane::handleTextInputTapped(wm::rillwork::TapEvent* event) {
 
 void ConversationPane::onVisibilityChanged(bool visible) {
     if (visible) BaseConversationPane::onVisibilityChanged(visible);
-    auto* banner = m_stackContainer ? m_stackContainer->findChild<wm::rillwork::Control*>(
-                                          QStringLiteral("banner"), Qt::FindDirectChildrenOnly)
+    auto* banner = m_stackContainer ? m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"),
+                                                                                          Qt::FindDirectChildrenOnly)
                                     : nullptr;
     auto* avatar = banner ? banner->findChild<AnimatedImageView*>() : nullptr;
     if (!avatar) return;
@@ -525,7 +539,7 @@ void ConversationPane::onVisibilityChanged(bool visible) {
 }
 
 void ConversationPane::onVideoButtonClickedDuringVideoChat() {
-    if (inVideoCall) finish();
+    if (inVideoCall && navigationContext()) finish();
 }
 
 void ConversationPane::ping() {
@@ -579,13 +593,12 @@ void ConversationPane::performEndChat(const SpActivityContext& activityContext,
     const QSharedPointer<pav::PAVServices> pav = prv_pav(services);
     const bool keep = pav ? pav->globalsManager()->keepChatHistory() : true;
     const bool conference = conversation.isConference();
-    const char* text = keep ? (conference ? "You left the chat" : "Chat ended")
-                            : (conference ? "You left the chat. All messages deleted."
-                                          : "Chat ended. All messages deleted.");
+    const char* text =
+        keep ? (conference ? "You left the chat" : "Chat ended")
+             : (conference ? "You left the chat. All messages deleted." : "Chat ended. All messages deleted.");
     if (activityContext)
         activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
-    pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onChatEnded"),
-                                        QStringLiteral("type"),
+    pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onChatEnded"), QStringLiteral("type"),
                                         conference ? QStringLiteral("multiPerson") : QStringLiteral("1:1"));
     const QString uri = conversation.conversationUri();
     if (!pav || uri.isEmpty()) return;

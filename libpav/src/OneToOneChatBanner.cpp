@@ -66,8 +66,7 @@ void prv_setImages(wm::rillwork::ImageButton* button, const char* normal, const 
 
 // One half of the call chooser: the button with its label over it.
 wm::rillwork::Container* prv_chooserCell(const char* buttonName, const char* labelName, const QString& text,
-                                         float leftPadding, float rightPadding,
-                                         const wm::rillwork::Color& textColor) {
+                                         float leftPadding, float rightPadding, const wm::rillwork::Color& textColor) {
     auto* cell = new wm::rillwork::Container;
     cell->setLayout(new wm::rillwork::DockLayout);
     prv_fill(cell);
@@ -136,8 +135,7 @@ OneToOneChatBanner::OneToOneChatBanner(const QString& conversationUri, QSharedPo
         inCallLabel->setHorizontalAlignment(HorizontalAlignment::Fill);
         if (m_services && m_services->uiServices())
             inCallLabel->textStyle()->setColor(m_services->uiServices()->uiStyleManager()->titleBarSecondaryColor());
-        if (auto* row =
-                m_profileBanner->findChild<wm::rillwork::Container*>(QStringLiteral("descriptionContainer")))
+        if (auto* row = m_profileBanner->findChild<wm::rillwork::Container*>(QStringLiteral("descriptionContainer")))
             row->add(inCallLabel);
         else
             inCallLabel->setParent(this);
@@ -203,7 +201,8 @@ wm::rillwork::Container* OneToOneChatBanner::prv_buildChooser() {
 QString OneToOneChatBanner::prv_participant() const {
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (!pav) return QString();
-    for (const QString& uri : pav->conversationManager()->conversation(m_conversationUri).participants())
+    const QStringList participants = pav->conversationManager()->conversation(m_conversationUri).participants();
+    for (const QString& uri : participants)
         if (!uri.isEmpty()) return uri;
     return QString();
 }
@@ -353,7 +352,7 @@ void OneToOneChatBanner::prv_startCall(int type) {
     const AvailabilityIconData icon = prv_iconOf(m_contactState);
     const bool start = icon.startCall();
     m_services->uiServices()->videoChatManager()->startCall(m_activityContext, prv_contact(), start, type,
-                                                           icon.errorMessage());
+                                                            icon.errorMessage());
 }
 
 void OneToOneChatBanner::onVideoCallVoiceButtonClicked() {

@@ -151,6 +151,7 @@ private:
     bool prv_markAsRead();
     bool prv_listAtEnd() const;
     void prv_clearInput();
+    void prv_setText(const QString& text, bool armLimit);
     void prv_startTypingTimer(int ms);
 
     // Attachments and voice-note mode.
@@ -168,6 +169,8 @@ private:
     QString m_conversationUri;
     QSharedPointer<iface::Scheduler> m_typingTimer;
     bool m_typingTimerRunning = false;
+    // The pane itself is setting the field's text: no typing notification.
+    bool m_settingText = false;
     wm::rillwork::Container* m_fileTransferContainer = nullptr;
     QString m_stagedPath;
     bool m_stagedIsPicture = false;
