@@ -95,9 +95,6 @@ ConversationPane* ConversationPane::createAndPush(SpNavigationContext navigation
 }
 
 void ConversationPane::registerPaneFactory() {
-    static bool st_registered = false;
-    if (st_registered) return;
-    st_registered = true;
     setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
                       OpenProfileCallback viewProfile, const QString& uri) -> Activity* {
         return createDefault(std::move(navigation), std::move(activity), std::move(services), std::move(viewProfile),
