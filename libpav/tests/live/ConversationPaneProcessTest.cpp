@@ -1,7 +1,8 @@
 // Conversation panes on two phones, A and B, contacts of each other: A's text goes out as typed and
 // reaches B's pane, which marks it read; blanks stay in A's field; A's typing shows on B's banner
-// after five seconds and goes when A's pane closes; A's pings reach B, three a minute; A ends the
-// chat without keeping history: the toast, the transfer folder gone, the pane popped.
+// after five seconds and goes when A's pane closes; the draft comes back with A's next pane; A's
+// pings reach B, three a minute; A ends the chat without keeping history: the toast, the transfer
+// folder gone, the pane popped.
 #include "BubblePhonesTest.h"
 #include "libpav/tests/ManualScheduler.h"
 #include "pav/ConversationManager.h"
@@ -123,20 +124,26 @@ TEST_F(ConversationPaneProcessTest, SendReadTypingPingAndEndChat) {
         .step(
             "A types after its first five seconds: B's banner tells",
             [&] {
+                paneA->inputField()->requestFocus();
                 paneA->inputField()->textArea()->type("a");
                 m_stackA->clocks.made_.at(0)->fire();
                 paneA->inputField()->textArea()->type("ab");
             },
             afterUiEvents([&] { return description(paneB) == "is writing a message..."; }))
         .step(
-            "A's pane closes while A types: B's banner shows the status line again",
-            [&] { m_stackA.reset(new PaneStack); }, afterUiEvents([&] {
-                return !description(paneB).isEmpty() && description(paneB) != "is writing a message...";
-            }))
+            "A's pane closes while A types, keeping the draft: B's banner shows the status line again",
+            [&] {
+                paneA->inputField()->loseFocus();
+                m_stackA.reset(new PaneStack);
+            },
+            afterUiEvents(
+                [&] { return !description(paneB).isEmpty() && description(paneB) != "is writing a message..."; }))
         .step(
-            "A's new pane pings three times; a fourth is impossible within the minute",
+            "A's new pane shows the draft; it pings three times, a fourth is impossible within the minute",
             [&] {
                 paneA = m_stackA->open(m_uiA->services, chat);
+                EXPECT_EQ(paneA->inputField()->text(), "ab");
+                EXPECT_TRUE(action(paneA, "sendMessage")->isEnabled());
                 wm::rillwork::ActionItem* ping = action(paneA, "sendPing");
                 for (int i = 0; i < 4; ++i) ping->trigger();
                 EXPECT_FALSE(ping->isEnabled());
