@@ -20,6 +20,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
@@ -274,6 +275,28 @@ TEST_F(ConversationPaneTest, AChannelOwnerSeesTheSubscriberOnceTheChatIsListed) 
         m_core.deliverRaw(QString(R"({"typingNotification":{"conversationUri":"%1","userUri":"%2","typing":true}})")
                               .arg(st_chat, st_ann)));
     ASSERT_TRUE(m_core.waitFor([&] { return text(channel, "description") == "is writing a message..."; }));
+}
+
+TEST_F(ConversationPaneTest, InvitingOthersClearingAndGoingBack) {
+    ConversationPane* pane = open(st_chat);
+    const int sheets = wm::rillwork::AbstractDialog::openSheets().size();
+    action(pane, "inviteOthers")->trigger();
+    EXPECT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), sheets + 1) << "the contact picker";
+    for (wm::rillwork::AbstractDialog* sheet : wm::rillwork::AbstractDialog::openSheets()) sheet->close();
+    pane->handleInviteOtherContactsSelected({});
+    EXPECT_TRUE(requestsOf("inviteToConference").isEmpty());
+    pane->handleInviteOtherContactsSelected({st_bob});
+    EXPECT_EQ(
+        requestsOf("inviteToConference"),
+        QStringList(
+            {QString(R"({"inviteToConference":{"conversationUri":"%1","invitees":["%2"]}})").arg(st_chat, st_bob)}));
+
+    pane->clearChat();
+    EXPECT_EQ(requestsOf("clearMessageHistory"),
+              QStringList({QString(R"({"clearMessageHistory":{"conversationUris":["%1"]}})").arg(st_chat)}));
+
+    pane->page()->navigationBackButton()->trigger();
+    ASSERT_TRUE(m_core.waitFor([&] { return m_navigationPane->count() == 0; }));
 }
 
 TEST_F(ConversationPaneTest, EndingWithoutKeptHistoryDeletesTheTransferFolder) {
