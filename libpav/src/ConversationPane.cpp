@@ -254,8 +254,6 @@ ConversationPane::~ConversationPane() {
         m_typingTimer->stop();
         if (pav) pav->conversationManager()->sendTypingNotification(m_conversationUri, false);
     }
-    for (; m_fullHistoryHolds > 0; --m_fullHistoryHolds)
-        if (pav) pav->conversationManager()->endBulkMessageLoad();
 }
 
 wm::rillwork::Page* ConversationPane::page() { return m_page; }

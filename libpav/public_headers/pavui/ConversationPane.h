@@ -197,8 +197,6 @@ private:
     CardInvokerUtil* m_cardInvoker = nullptr;
     wm::rillwork::ActionItem* m_backAction = nullptr;
     wm::system::SystemDialog* m_endChatDialog = nullptr;
-    // Copy and e-mail requests still holding the full history; the destructor releases them.
-    int m_fullHistoryHolds = 0;
     ClockFactory m_clocks;
 };
 
