@@ -117,7 +117,10 @@ void SmartTextArea::revalidate() { handleTextChanged(m_textArea->text()); }
 
 void SmartTextArea::handleTextChanging(const QString& typed) {
     if (!m_limitArmed) {
+        // A text set by the code is taken whole and not reported as typed, but text() must follow it
+        // even when the committed text does not change.
         m_limitArmed = true;
+        m_textObservable->set(typed);
         return;
     }
     QString text = typed;

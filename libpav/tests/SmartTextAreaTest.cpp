@@ -76,6 +76,17 @@ TEST_F(SmartTextAreaTest, ADisarmedSetKeepsTheTextWholeAndTheNextKeystrokeIsChec
     EXPECT_EQ(toasts().size(), 1);
 }
 
+TEST_F(SmartTextAreaTest, ADisarmedSetOfTheCommittedTextStillReplacesATypedOne) {
+    SmartTextArea area(SmartTextArea::Validator(), 50, nullptr);
+    // Typed but not committed: the committed text is still empty.
+    type(area, "draft");
+    area.setText("", false);
+    EXPECT_EQ(area.textArea()->text(), "");
+    EXPECT_EQ(area.text(), "");
+    type(area, "x");
+    EXPECT_EQ(area.text(), "x");
+}
+
 TEST_F(SmartTextAreaTest, AValidatorShowsTheRedBorderOnCommitWithoutFocusAndFocusHidesIt) {
     SmartTextArea area([](const QString& text) { return !text.contains('@'); }, -1, nullptr);
     area.setText("nobody");
