@@ -59,6 +59,8 @@ protected:
         m_navigationPane.reset();
         delete m_page.data();
         iface::testing::turnLoop();
+        // Closed sheets (the invite picker) go now, with the services they hold.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BubbleFixture::TearDown();
         pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
     }
@@ -282,8 +284,12 @@ TEST_F(ConversationPaneTest, InvitingOthersClearingAndGoingBack) {
     const int sheets = wm::rillwork::AbstractDialog::openSheets().size();
     action(pane, "inviteOthers")->trigger();
     EXPECT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), sheets + 1) << "the contact picker";
-    for (wm::rillwork::AbstractDialog* sheet : wm::rillwork::AbstractDialog::openSheets()) sheet->close();
-    pane->handleInviteOtherContactsSelected({});
+    // Cancel closes the picker's sheet and invites nobody.
+    auto* cancel =
+        wm::rillwork::AbstractDialog::openSheets().last()->findChild<wm::rillwork::AbstractActionItem*>("cancelAction");
+    ASSERT_NE(cancel, nullptr);
+    cancel->trigger();
+    EXPECT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), sheets);
     EXPECT_TRUE(requestsOf("inviteToConference").isEmpty());
     pane->handleInviteOtherContactsSelected({st_bob});
     EXPECT_EQ(

@@ -108,7 +108,7 @@ TEST_F(ApplicationStateMonitorTest, WindowHooksDriveTheFiveFlags) {
                                    monitor.isAsleep(), monitor.isAboutToQuit()};
         SCOPED_TRACE(step.logged ? step.logged : "swipeDown");
         EXPECT_EQ(flags, step.flags);
-        EXPECT_EQ(log.lines.size(), step.logged ? 1 : 0);
+        EXPECT_EQ(log.lines.size(), step.logged ? 1 : 0) << log.lines.join(" | ").toStdString();
         if (step.logged) {
             EXPECT_TRUE(log.lines[0].endsWith(QString("ApplicationStateMonitor::") + step.logged));
         }
