@@ -187,6 +187,14 @@ void ContactsPage::activate() {
 
 void ContactsPage::deactivate() { handleTopPageVisibilityChanged(false); }
 
+wm::rillwork::ListView* ContactsPage::contactListView() const { return m_listView; }
+
+ProfileBanner* ContactsPage::profileBanner() const { return m_profileBanner; }
+
+wm::rillwork::Page* ContactsPage::page() const { return m_page; }
+
+wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_currentDataModel; }
+
 void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (m_openProfile) m_openProfile(std::move(navigationContext), params);
 }

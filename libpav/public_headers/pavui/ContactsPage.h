@@ -52,14 +52,14 @@ public:
     QSharedPointer<AllServices> services() const override { return m_services; }
     SpActivityContext activityContext() const override { return m_activityContext; }
     SpNavigationContext navigationContext() const override { return m_navigationContext; }
-    wm::rillwork::ListView* contactListView() const override { return m_listView; }
+    wm::rillwork::ListView* contactListView() const override;
     void openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) override;
 
     // Null until the first activation.
-    wm::rillwork::Page* page() const { return m_page; }
-    ProfileBanner* profileBanner() const { return m_profileBanner; }
+    wm::rillwork::Page* page() const;
+    ProfileBanner* profileBanner() const;
     // The model behind the list for the selected filter; null before the first view.
-    wm::rillwork::DataModel* currentDataModel() const { return m_currentDataModel; }
+    wm::rillwork::DataModel* currentDataModel() const;
     // Open while the invitation composer is.
     QSharedPointer<ComposeInvite> composeInvite() const { return m_composeInvite; }
     // Held while a category creation is in progress.
