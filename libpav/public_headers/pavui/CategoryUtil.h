@@ -19,6 +19,10 @@ class GlobalsManager;
 
 class QObject;
 
+namespace wm::rillwork {
+class DropDown;
+}
+
 namespace pavui {
 
 class AllServices;
@@ -54,6 +58,8 @@ public:
     // A category name dialog's answer to typing: the duplicate error hidden, the button enabled
     // while the name holds more than blanks.
     static void nameTyped(QObject* dialog, const QString& text);
+    // The selected option's value as an integer (0 when it is none); 0 with nothing selected.
+    static int selectedCategoryId(wm::rillwork::DropDown* dropDown);
 
 private:
     QSharedPointer<AllServices> m_services;

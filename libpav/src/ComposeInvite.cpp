@@ -1,0 +1,35 @@
+#include "pavui/ComposeInvite.h"
+
+#include "pav/Log.h"
+#include "pavui/ComposeInviteActivity.h"
+#include "platform/rillwork/Page.h"
+
+namespace pavui {
+
+ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
+                             QObject* receiver, const char* slot, const QString& presetValue,
+                             const QString& presetDisplayName) {
+    QPointer<ComposeInvite> self(this);
+    m_activity = new ComposeInviteActivity(
+        services, activityContext,
+        [self] {
+            if (self) self->close();
+        },
+        presetValue, presetDisplayName);
+    m_deleteOnClose = false;
+    setPeekEnabled(false);
+    setContent(m_activity->page());
+    m_activity->setParent(this);
+    open();
+    if (receiver && slot) connect(this, SIGNAL(closed()), receiver, slot);
+    connect(this, &ComposeInvite::closed, this, &ComposeInvite::onClosed);
+}
+
+ComposeInvite::~ComposeInvite() = default;
+
+void ComposeInvite::onClosed() {
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: invite closed";
+    if (m_deleteOnClose) deleteLater();
+}
+
+}  // namespace pavui

@@ -1,0 +1,138 @@
+#include "pavui/InviteTokenHandler.h"
+
+#include "pavui/deviceContacts.h"
+#include "pavui/recipientTexts.h"
+#include "platform/pim/contacts/ContactService.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+
+namespace pavui {
+
+namespace {
+
+using TokenData = InviteTokenHandler::TokenData;
+using namespace wm::pim::contacts;
+
+TokenData* prv_token(const QString& type, const QString& value) {
+    auto* token = new TokenData;
+    token->setMiscellaneous(QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("value"), value}});
+    return token;
+}
+
+void prv_append(InviteTokenHandler* handler, QList<TokenData*>& list, TokenData* token) {
+    if (!handler->appendIfUnique(list, token)) delete token;
+}
+
+}  // namespace
+
+InviteTokenHandler::InviteTokenHandler(TokenEntry* tokenEntry, const QSharedPointer<AllServices>& services,
+                                       bool excludeSourceAccount)
+    : InviteTokenHandlerBase(tokenEntry), m_services(services), m_excludeSourceAccount(excludeSourceAccount) {
+    m_searchFilters.setSearchFields({0, 1, 4, 5, 3});
+    m_searchFilters.setIncludeAttributes({AttributeKind::Email, AttributeKind::InstantMessaging, AttributeKind::Phone});
+    m_searchFilters.setShowAttributes(true);
+    m_searchFilters.setShowSources(true);
+    m_searchFilters.setLimit(30);
+}
+
+void InviteTokenHandler::addTypedTextTokens(QList<TokenData*>& list, const QString& text) {
+    if (isPinText(text)) {
+        TokenData* token = prv_token(QStringLiteral("pin"), text.toUpper());
+        token->setTitle(tr("PIN: %1").arg(text.toUpper()));
+        prv_append(this, list, token);
+    }
+    if (isPhoneNumber(text)) {
+        TokenData* token = prv_token(QStringLiteral("phone"), text.toUpper());
+        token->setTitle(tr("Phone: %1").arg(text.toUpper()));
+        prv_append(this, list, token);
+    }
+    if (isEmailAddress(text)) {
+        TokenData* token = prv_token(QStringLiteral("email"), text);
+        token->setTitle(tr("Email: %1").arg(text));
+        prv_append(this, list, token);
+    }
+}
+
+void InviteTokenHandler::addContactTokens(QList<TokenData*>& list, const Contact& contact) {
+    if (m_excludeSourceAccount && hasExcludedSourceAccount(contact)) return;
+    QList<TokenData*> tokens;
+    for (const ContactAttribute& attribute : contact.filteredAttributes(AttributeKind::InstantMessaging)) {
+        if (attribute.subKind() != AttributeSubKind::Pin) continue;
+        TokenData* token = prv_token(QStringLiteral("pin"), attribute.value());
+        token->setDescription(tr("PIN: %1").arg(attribute.value()));
+        tokens << token;
+    }
+    for (const ContactAttribute& attribute : contact.emails()) {
+        TokenData* token = prv_token(QStringLiteral("email"), attribute.value());
+        token->setDescription(tr("Email: %1").arg(attribute.value()));
+        tokens << token;
+    }
+    for (const ContactAttribute& attribute : contact.phoneNumbers()) {
+        TokenData* token = prv_token(QStringLiteral("phone"), attribute.value());
+        token->setDescription(tr("Phone: %1").arg(attribute.value()));
+        tokens << token;
+    }
+    for (TokenData* token : tokens) {
+        token->setTitle(contact.displayName());
+        if (!contact.smallPhotoFilepath().isEmpty())
+            token->setImageSource(QUrl::fromLocalFile(contact.smallPhotoFilepath()));
+        prv_append(this, list, token);
+    }
+}
+
+void InviteTokenHandler::provideCompletions(TokenEntryEvent* event) {
+    if (!event) return;
+    if (QThread::currentThread() != thread()) {
+        // Tokens and the entry's token list are touched on the UI thread only.
+        QMetaObject::invokeMethod(
+            this, [this, event] { prv_complete(event); }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    prv_complete(event);
+}
+
+void InviteTokenHandler::prv_complete(TokenEntryEvent* event) {
+    const QString query = event->query();
+    QList<TokenData*> list;
+    addTypedTextTokens(list, query);
+    m_searchFilters.setSearchValue(query);
+    for (const Contact& contact : ContactService().searchContacts(m_searchFilters)) addContactTokens(list, contact);
+    event->setReplyTokens(list, true);
+}
+
+InviteTokenHandler::TokenData* InviteTokenHandler::validateAndProvideToken(const QString& text) {
+    if (!isEmailAddress(text) && !isPhoneNumber(text) && !isPinText(text)) return nullptr;
+    auto* token = new TokenData;
+    token->setTitle(text);
+    return token;
+}
+
+void InviteTokenHandler::handleLookupResults(const Contacts& contacts) {
+    QList<TokenData*> list;
+    for (const Contact& contact : contacts) addContactTokens(list, contact);
+    if (TokenEntryEvent* event = pendingEvent())
+        event->setReplyTokens(list, true);
+    else
+        qDeleteAll(list);
+}
+
+InviteTokenHandler::TokenData* InviteTokenHandler::createPresetToken(const QString& value, const QString& displayName) {
+    auto* token = new TokenData;
+    QVariantMap data;
+    if (isPinText(value)) {
+        token->setTitle(tr("PIN: %1").arg(value.toUpper()));
+        data = {{QStringLiteral("type"), QStringLiteral("pin")}, {QStringLiteral("value"), value.toUpper()}};
+    } else if (isEmailAddress(value)) {
+        token->setTitle(tr("Email: %1").arg(value));
+        data = {{QStringLiteral("type"), QStringLiteral("email")}, {QStringLiteral("value"), value}};
+    }
+    if (!displayName.isEmpty()) {
+        token->setTitle(displayName);
+        data.insert(QStringLiteral("customDisplayName"), displayName);
+    }
+    token->setMiscellaneous(data);
+    return token;
+}
+
+}  // namespace pavui
