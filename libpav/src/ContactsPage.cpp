@@ -20,6 +20,7 @@
 #include "pavui/BaseConversationPane.h"
 #include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CategoryUtil.h"
+#include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -458,7 +459,13 @@ void ContactsPage::handleBroadcastMultiContacts() {
     if (!uris.isEmpty()) new BroadcastMessageSheet(m_services, m_activityContext, uris);
 }
 
-void ContactsPage::handleInviteActionClicked() { logUserEvent(QStringLiteral("inviteActionClicked")); }
+void ContactsPage::handleInviteActionClicked() {
+    logUserEvent(QStringLiteral("inviteActionClicked"));
+    // Deleted later: the sheet's own closing signal releases it.
+    m_composeInvite.reset(
+        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
+        &QObject::deleteLater);
+}
 
 void ContactsPage::handleInviteSheetClosed() {
     logUserEvent(QStringLiteral("handleInviteSheetClosed"));

@@ -9,6 +9,7 @@
 #include "pav/RecentUpdateManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/BaseConversationPane.h"
+#include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactsPage.h"
 #include "pavui/CreateCategoryDialog.h"
@@ -321,6 +322,26 @@ TEST_F(ContactsPageTest, TheBannerAndTheEditShortcutAskForTheProfile) {
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], m_page->navigationContext());
     EXPECT_EQ(asked[1], m_page->navigationContext());
+}
+
+TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
+    action("inviteAction")->trigger();
+    QPointer<ComposeInvite> first = m_page->composeInvite().data();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isOpened());
+    first->close();
+    EXPECT_EQ(m_page->composeInvite(), nullptr);
+    pavtest::turnAndDelete();
+    EXPECT_TRUE(first.isNull());
+
+    action("inviteAction")->trigger();
+    QPointer<ComposeInvite> second = m_page->composeInvite().data();
+    ASSERT_NE(second, nullptr);
+    second->setSent();
+    second->close();
+    pavtest::turnAndDelete();
+    EXPECT_TRUE(second.isNull()) << "sent: gone once, without a second deletion";
+    EXPECT_EQ(requests(), QStringList());
 }
 
 }  // namespace
