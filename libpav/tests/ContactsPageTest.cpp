@@ -11,6 +11,7 @@
 #include "pavui/BaseConversationPane.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerSingleSheet.h"
 #include "pavui/ContactsPage.h"
 #include "pavui/CreateCategoryDialog.h"
 #include "pavui/ProfileBanner.h"
@@ -23,6 +24,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -342,6 +344,54 @@ TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
     pavtest::turnAndDelete();
     EXPECT_TRUE(second.isNull()) << "sent: gone once, without a second deletion";
     EXPECT_EQ(requests(), QStringList());
+}
+
+// The object names of the open sheets and dialogs (a sheet's page when the sheet has none).
+QStringList openNames() {
+    QStringList names;
+    for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) {
+        auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog);
+        names << (dialog->objectName().isEmpty() && sheet && sheet->content() ? sheet->content()->objectName()
+                                                                              : dialog->objectName());
+    }
+    return names;
+}
+
+TEST_F(ContactsPageTest, ActionsOpenTheirSheetsAndDialogs) {
+    select(4);
+    action("moveToCategory")->trigger();
+    ASSERT_EQ(openNames(), QStringList({"contactPickerMultiplePage"}));
+    auto* picker = wm::rillwork::AbstractDialog::openSheets().last()->findChild<ContactPickerMultiplePage*>();
+    EXPECT_EQ(picker->page()->property("categoryName").toString(), "work");
+    settle();
+    EXPECT_EQ(picker->listView()->dataModel()->childCount({}), 2) << "the member is not offered";
+    picker->listView()->select({1});
+    picker->page()->findChild<wm::rillwork::AbstractActionItem*>("doneAction")->trigger();
+    settle();
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(kind(sent[0]), "requestChangeCategory");
+    EXPECT_EQ(body(sent[0])["newCategoryId"].toInt(), 1);
+    EXPECT_EQ(body(sent[0])["contacts"].toArray(), QJsonArray({"u:c"}));
+    EXPECT_EQ(openNames(), QStringList());
+
+    action("renameCategory")->trigger();
+    action("chatAction")->trigger();
+    select(0);
+    m_page->contactListView()->select({0});
+    m_page->contactListView()->select({1, 0});
+    for (const char* name : {"changeCategoriesMultiContacts", "deleteMultiContacts", "sendBroadcastMultiContacts"})
+        m_page->contactListView()->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(name)->trigger();
+    EXPECT_EQ(openNames(), QStringList({"createCategoryDialog", "contactPickerSingleSheet",
+                                        "moveContactToCategoryLayer", "deleteContactLayer", "broadcastMessageSheet"}));
+
+    auto* single = wm::rillwork::AbstractDialog::openSheets().at(1)->findChild<ContactPickerSingleSheet*>();
+    ASSERT_NE(single, nullptr);
+    emit single->contactSelected("u:c");
+    EXPECT_EQ(m_opened.size(), 1) << "the chat with the picked contact";
+    for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) dialog->close();
+    pavtest::turnAndDelete();
+    EXPECT_EQ(openNames(), QStringList());
 }
 
 }  // namespace
