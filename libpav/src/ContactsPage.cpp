@@ -237,8 +237,8 @@ void ContactsPage::prv_refreshCategoryOptions() {
         if (m_fixedOptionCount == 5 && m_videoChatOption) dropDown->add(m_videoChatOption);
 
         const int count = m_categories.size();
+        // Read tracked: the sorted categories put a new default category last themselves.
         const int defaultCategory = pav->globalsManager()->defaultCategory();
-        if (defaultCategory != m_lastDefaultCategory) m_lastDefaultCategory = defaultCategory;
         for (int i = 0; i < count; ++i) {
             const pav::Category category = m_categories.at(i);
             total += pav::ContactManager::Uris(contacts->categoryContents(category.id()).data()).size();

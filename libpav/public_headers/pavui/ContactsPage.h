@@ -130,7 +130,6 @@ private:
     ContactSearchAlgorithm m_searchAlgorithm;
     QPointer<wm::rillwork::Option> m_videoChatOption;
     int m_fixedOptionCount = 4;
-    int m_lastDefaultCategory = 1;
     QPointer<ProfileBanner> m_profileBanner;
     iface::ObservableMonitor* m_layoutMonitor = nullptr;
     iface::ObservableMonitor* m_categoryOptionsMonitor = nullptr;
