@@ -1,0 +1,610 @@
+#include "pavui/ContactsPage.h"
+
+#include "iface/ComputedObservableValue.h"
+#include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/ObservableTracker.h"
+#include "pav/ContactManager.h"
+#include "pav/ContactSearchAlgorithm.h"
+#include "pav/ContactSearchKey.h"
+#include "pav/ConversationManager.h"
+#include "pav/DataModelAdapter.h"
+#include "pav/GlobalsManager.h"
+#include "pav/Log.h"
+#include "pav/OptionsManager.h"
+#include "pav/PAVServices.h"
+#include "pav/RecentUpdateManager.h"
+#include "pav_ccl/PAVCcl.h"
+#include "pav_ccl/PAVCclEventAttributes.h"
+#include "pavui/AllServices.h"
+#include "pavui/BaseConversationPane.h"
+#include "pavui/BroadcastMessageSheet.h"
+#include "pavui/CategoryUtil.h"
+#include "pavui/ComposeInvite.h"
+#include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/ContactPickerSingleSheet.h"
+#include "pavui/CreateCategoryDialog.h"
+#include "pavui/DeleteContactDialog.h"
+#include "pavui/LazyDataModel.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/MoveContactToCategoryLayer.h"
+#include "pavui/PageToSheetAdapter.h"
+#include "pavui/ProfileBanner.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/RenameCategoryDialog.h"
+#include "pavui/UiServices.h"
+#include "pavui/VideoChatManager.h"
+#include "pavui/contactsPageViews.h"
+#include "pavui/dropDownTexts.h"
+#include "pavui/setupContactListView.h"
+#include "pavui/videoChatContactViews.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/wm/device/DeviceInfo.h"
+
+#include <QtCore/QSignalBlocker>
+
+namespace pavui {
+namespace {
+
+const char* const st_optionAll = "OPTION_ALL";
+const char* const st_optionRecentlyUpdated = "OPTION_RECENTLY_UPDATED";
+const char* const st_optionRecentlyAdded = "OPTION_RECENTLY_ADDED";
+const char* const st_optionAvailable = "OPTION_AVAILABLE";
+const char* const st_optionVideoChat = "OPTION_VIDEO_CHAT";
+
+void logUserEvent(const QString& name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+bool isFixedOptionValue(const QVariant& value) {
+    const QString text = value.toString();
+    for (const char* fixed :
+         {st_optionAll, st_optionRecentlyUpdated, st_optionRecentlyAdded, st_optionAvailable, st_optionVideoChat})
+        if (text == QLatin1String(fixed)) return true;
+    return false;
+}
+
+bool isContactItem(const QVariant& item) { return qstrcmp(item.typeName(), "pav::Contact") == 0; }
+
+}  // namespace
+
+ContactsPage::ContactsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
+                           OpenProfileCallback openProfile)
+    : NavigationTab(std::move(services), std::move(activityContext)),
+      m_openProfile(std::move(openProfile)),
+      m_categories(iface::ObservableListImpl<pav::Category>::create()),
+      m_searchKey(pav::ContactSearchKey::create()),
+      m_searchAlgorithm(pav::ContactSearchAlgorithm::create()) {
+    setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/NavigationBar/contacts.png")));
+    auto* videoChat = new wm::rillwork::Option(this);
+    videoChat->setValue(QLatin1String(st_optionVideoChat));
+    m_videoChatOption = videoChat;
+    iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)->evaluate();
+}
+
+ContactsPage::~ContactsPage() {
+    if (m_listView) m_listView->setDataModel(nullptr);
+    m_lazyDataModel.reset();
+    delete m_currentDataModel.data();
+    // The page and its rows go while the data they read is still here.
+    if (m_page) {
+        if (wm::rillwork::NavigationPane* pane = m_navigationContext->navigationPane()) pane->remove(m_page);
+        delete m_page.data();
+    }
+}
+
+void ContactsPage::prv_updateTitles() {
+    setTitle(tr("Contacts"));
+    if (m_videoChatOption) m_videoChatOption->setText(tr("Video Chat Contacts"));
+    LocaleManager::trackLocale();
+}
+
+void ContactsPage::activate() {
+    if (m_page) {
+        if (wm::device::HardwareInfo().isPhysicalKeyboardDevice())
+            if (auto* field = qobject_cast<wm::rillwork::Control*>(prv_child("searchField"))) field->requestFocus();
+        handleTopPageVisibilityChanged(true);
+        return;
+    }
+    m_page =
+        QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(QStringLiteral("asset:///ContactsPage.qml"));
+    if (!m_page) {
+        PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: the page document did not load";
+        return;
+    }
+    m_categories = CategoryUtil::sortedCategories(m_services, false);
+    m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
+
+    m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
+    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
+    if (QObject* edit = prv_child("editShortcut"))
+        connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    if (auto* content = qobject_cast<wm::rillwork::Container*>(m_page->content()))
+        content->insert(0, m_profileBanner);
+    else
+        m_profileBanner->setParent(m_page);
+
+    m_layoutMonitor = iface::ObservableMonitor::create([this] { contactLayoutChanged(); }, this, QString(), false);
+    m_layoutMonitor->evaluate();
+    if (m_listView)
+        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleContactTriggered(QVariantList)));
+    if (wm::rillwork::DropDown* dropDown = prv_dropDown()) {
+        handleFilterContactsChanged(dropDown->selectedIndex());
+        connect(dropDown, SIGNAL(selectedIndexChanged(int)), this, SLOT(handleFilterContactsChanged(int)));
+    }
+    if (QObject* field = prv_child("searchField"))
+        connect(field, SIGNAL(textChanging(QString)), this, SLOT(handleSearchKeywordChanged(QString)));
+
+    const struct {
+        const char* name;
+        const char* slot;
+    } actions[] = {
+        {"inviteAction", SLOT(handleInviteActionClicked())},
+        {"chatAction", SLOT(handleStartChatClicked())},
+        {"multiChatAction", SLOT(handleMultipersonChatClicked())},
+        {"broadcastAction", SLOT(handleBroadcastActionClicked())},
+        {"renameCategory", SLOT(handleRenameCategory())},
+        {"moveToCategory", SLOT(handleMoveContactsToCategory())},
+        {"delCategory", SLOT(handleDeleteCategory())},
+        {"newCategoryAction", SLOT(handleCreateCategoryClicked())},
+    };
+    for (const auto& action : actions)
+        if (QObject* item = prv_child(action.name)) connect(item, SIGNAL(triggered()), this, action.slot);
+    if (m_listView) {
+        const struct {
+            const char* name;
+            const char* slot;
+        } multiActions[] = {
+            {"startChatMultiContacts", SLOT(handleStartMultiChatWithContacts())},
+            {"sendBroadcastMultiContacts", SLOT(handleBroadcastMultiContacts())},
+            {"changeCategoriesMultiContacts", SLOT(handleChangeMultiContactCategories())},
+            {"deleteMultiContacts", SLOT(handleDeleteMultiContacts())},
+        };
+        for (const auto& action : multiActions)
+            if (auto* item = m_listView->multiSelectHandler()->findChild<QObject*>(QLatin1String(action.name)))
+                connect(item, SIGNAL(triggered()), this, action.slot);
+    }
+
+    m_categoryOptionsMonitor =
+        iface::ObservableMonitor::create([this] { prv_refreshCategoryOptions(); }, this, QString(), false);
+    m_categoryOptionsMonitor->evaluate();
+
+    if (wm::rillwork::NavigationPane* pane = m_navigationContext->navigationPane()) {
+        pane->insert(1, m_page);
+        setContent(pane);
+    }
+    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
+            SLOT(handleTopPageVisibilityChanged(bool)));
+    if (wm::device::HardwareInfo().isPhysicalKeyboardDevice())
+        if (auto* field = qobject_cast<wm::rillwork::Control*>(prv_child("searchField"))) field->requestFocus();
+}
+
+void ContactsPage::deactivate() { handleTopPageVisibilityChanged(false); }
+
+wm::rillwork::ListView* ContactsPage::contactListView() const { return m_listView; }
+
+ProfileBanner* ContactsPage::profileBanner() const { return m_profileBanner; }
+
+wm::rillwork::Page* ContactsPage::page() const { return m_page; }
+
+wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_currentDataModel; }
+
+void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
+    if (m_openProfile) m_openProfile(std::move(navigationContext), params);
+}
+
+wm::rillwork::DropDown* ContactsPage::prv_dropDown() const {
+    return m_page ? m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("dropDown")) : nullptr;
+}
+
+QObject* ContactsPage::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<QObject*>(QLatin1String(name)) : nullptr;
+}
+
+void ContactsPage::prv_refreshCategoryOptions() {
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
+    wm::rillwork::DropDown* dropDown = prv_dropDown();
+    if (contacts->contactsLoading() || !dropDown) return;
+    m_page->setProperty("unknownState", false);
+    m_fixedOptionCount = m_services->uiServices()->videoChatManager()->videoChatEnabled().get() ? 5 : 4;
+
+    const QVariant selectedBefore = dropDown->selectedValue();
+    const bool videoChatSelected = dropDown->selectedOption() && dropDown->selectedOption() == m_videoChatOption;
+    int rememberedCategory = 0;
+    const bool rememberCategory = dropDown->selectedIndex() > 3 && !isFixedOptionValue(selectedBefore);
+    if (rememberCategory) rememberedCategory = selectedBefore.toInt();
+
+    int total = 0;
+    {
+        // The rebuild passes through "nothing selected"; only a different selection at the end counts.
+        const QSignalBlocker blocker(dropDown);
+        for (int i = dropDown->count() - 1; i >= 4; --i) {
+            wm::rillwork::Option* option = dropDown->at(i);
+            dropDown->remove(option);
+            if (option == m_videoChatOption)
+                option->setParent(this);
+            else
+                delete option;
+        }
+        if (m_fixedOptionCount == 5 && m_videoChatOption) dropDown->add(m_videoChatOption);
+
+        const int count = m_categories.size();
+        // Read tracked: the sorted categories put a new default category last themselves.
+        const int defaultCategory = pav->globalsManager()->defaultCategory();
+        for (int i = 0; i < count; ++i) {
+            const pav::Category category = m_categories.at(i);
+            total += pav::ContactManager::Uris(contacts->categoryContents(category.id()).data()).size();
+            if (count >= 2) addCategoryOption(category, dropDown, defaultCategory);
+        }
+        if (count >= 2 && rememberCategory) {
+            for (int i = m_fixedOptionCount; i < dropDown->count(); ++i)
+                if (dropDown->at(i)->value().toInt() == rememberedCategory) {
+                    dropDown->setSelectedIndex(i);
+                    break;
+                }
+        } else if (videoChatSelected && m_fixedOptionCount == 5) {
+            dropDown->setSelectedIndex(4);
+        }
+        // A selection that went away (its category deleted, video chat disabled) falls back to all.
+        if (dropDown->selectedIndex() < 0 && selectedBefore.isValid()) dropDown->setSelectedIndex(0);
+    }
+    m_page->setProperty("showEmptyContainer", contacts->contacts().size() == 0);
+    setDescription(tr("%n Contacts", nullptr, total));
+    LocaleManager::trackLocale();
+
+    if (dropDown->selectedValue() != selectedBefore) {
+        const int index = dropDown->selectedIndex();
+        iface::ObservableTracker::runUntracked([this, index] { handleFilterContactsChanged(index); });
+    }
+}
+
+void ContactsPage::handleFilterContactsChanged(int index) {
+    logUserEvent(QStringLiteral("Selected filter %1 in contacts page").arg(index));
+    if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"))) field->resetText();
+    wm::rillwork::DropDown* dropDown = prv_dropDown();
+    if (index < 0 || !dropDown) return;
+
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
+    wm::rillwork::DataModel* model = nullptr;
+    if (index < m_fixedOptionCount) {
+        prv_hideCategoryActions(true);
+        const QString value = dropDown->selectedValue().toString();
+        if (value == QLatin1String(st_optionAll)) {
+            model = contactsByCategory(m_categories, categoryMembers(contacts), m_searchKey, m_searchAlgorithm);
+        } else if (value == QLatin1String(st_optionRecentlyUpdated) || value == QLatin1String(st_optionRecentlyAdded)) {
+            QPointer<ContactsPage> self(this);
+            const RecentUpdateList updates(pav->recentUpdateManager()->recentUpdates().data());
+            model = new pav::DataModelAdapter<pav::Contact>(recentUpdateContacts(
+                updates, [self](pav::RecentUpdate update) { return self && self->filterUpdates(update); },
+                recentUpdateToContactMap(contacts), m_searchKey, m_searchAlgorithm));
+        } else if (value == QLatin1String(st_optionAvailable)) {
+            model = new pav::DataModelAdapter<pav::Contact>(
+                availableContacts(contacts->contacts(), m_searchKey, m_searchAlgorithm));
+        } else if (value == QLatin1String(st_optionVideoChat)) {
+            model = new pav::DataModelAdapter<pav::Contact>(
+                videoChatContacts(contacts, m_services->uiServices()->videoChatManager(),
+                                  m_services->uiServices()->localeManager(), m_searchKey, m_searchAlgorithm));
+        }
+    } else {
+        const int id = selectedCategoryId();
+        const pav::Category category = contacts->category(id, pav::Category());
+        m_page->setProperty("categoryName", category.name());
+        const UriList members(contacts->categoryContents(id).data());
+        const ContactList list =
+            contactsOfUris(members, iface::MapUtil::bindMap<QString, pav::Contact>([contacts](const QString& uri) {
+                               return contacts->contact(uri);
+                           }),
+                           m_searchKey, m_searchAlgorithm);
+        model = new pav::DataModelAdapter<pav::Contact>(list);
+        prv_showCategoryActions(id, list.size() == 0, category.canDelete());
+    }
+    if (m_layoutMonitor) m_layoutMonitor->evaluate();
+    if (model) prv_setView(model);
+}
+
+void ContactsPage::prv_setView(wm::rillwork::DataModel* model) {
+    model->setParent(this);
+    wm::rillwork::DataModel* previous = m_currentDataModel;
+    m_currentDataModel = model;
+    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
+    const auto ready =
+        iface::ComputedObservableValue<bool>::create([contacts] { return !contacts->contactsLoading(); });
+    m_lazyDataModel.reset(new LazyDataModel(m_listView, model, LazyDataModel::Ready(ready.data())));
+    if (m_listView && m_listView->dataModel() == previous) m_listView->setDataModel(nullptr);
+    delete previous;
+}
+
+void ContactsPage::prv_hideCategoryActions(bool all) {
+    wm::rillwork::Control* content = m_page ? m_page->content() : nullptr;
+    QStringList names{QStringLiteral("delCategory"), QStringLiteral("renameCategory")};
+    if (all) names << QStringLiteral("moveToCategory");
+    for (const QString& name : names) {
+        auto* action = m_page->findChild<wm::rillwork::AbstractActionItem*>(name);
+        if (action && m_page->removeAction(action)) action->setParent(content);
+    }
+}
+
+void ContactsPage::prv_showCategoryActions(int categoryId, bool empty, bool canDelete) {
+    wm::rillwork::Control* content = m_page->content();
+    const auto action = [this](const char* name) {
+        return m_page->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(name));
+    };
+    if (categoryId == m_services->pavServices()->globalsManager()->defaultCategory()) {
+        prv_hideCategoryActions(false);
+    } else if (wm::rillwork::AbstractActionItem* remove = action("delCategory")) {
+        remove->setEnabled(canDelete && empty);
+        if (remove->parent() == content) {
+            m_page->addAction(remove, 0);
+            if (wm::rillwork::AbstractActionItem* rename = action("renameCategory")) m_page->addAction(rename, 0);
+        }
+    }
+    wm::rillwork::AbstractActionItem* move = action("moveToCategory");
+    if (move && move->parent() == content) m_page->addAction(move);
+}
+
+bool ContactsPage::filterUpdates(pav::RecentUpdate update) {
+    if (m_services->pavServices()->globalsManager()->isMe(update.userUri()) == pav::GlobalsManager::Me) return false;
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    const int index = dropDown ? dropDown->selectedIndex() : -1;
+    if (index == RecentlyUpdatedChoice) return filterRecentlyUpdates(update);
+    if (index == RecentlyAddedChoice) return filterRecentlyAddedUpdates(update);
+    return true;
+}
+
+bool ContactsPage::filterRecentlyAddedUpdates(pav::RecentUpdate update) {
+    return update.type() == QLatin1String("NewContact") || update.type() == QLatin1String("NEW_CONTACT");
+}
+
+bool ContactsPage::filterRecentlyUpdates(pav::RecentUpdate update) { return !filterRecentlyAddedUpdates(update); }
+
+void ContactsPage::handleSearchKeywordChanged(QString text) {
+    logUserEvent(QStringLiteral("searchKeywordChanged"));
+    pav::ContactSearchKey::setText(m_searchKey, text);
+}
+
+void ContactsPage::contactLayoutChanged() {
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    const int index = dropDown ? dropDown->selectedIndex() : -1;
+    const QString layout =
+        m_services->pavServices()->optionsManager()->value(QStringLiteral("contactTabLayout")).toString();
+    if (m_listView) setupContactListView(m_listView, m_services, this, layout == QLatin1String("grid"), index);
+}
+
+void ContactsPage::handleContactTriggered(QVariantList indexPath) {
+    logUserEvent(QStringLiteral("contact triggered"));
+    const QVariant item = m_currentDataModel ? m_currentDataModel->data(indexPath) : QVariant();
+    if (isContactItem(item)) prv_openContactChat(iface::MapUtil::variantTo<pav::Contact>(item).uri());
+    if (m_listView) m_listView->clearSelection();
+}
+
+void ContactsPage::prv_openContactChat(const QString& contactUri) {
+    prv_openConversation(
+        m_services->pavServices()->conversationManager()->conversationWithContact(contactUri).conversationUri());
+}
+
+void ContactsPage::prv_openConversation(const QString& conversationUri) {
+    const BaseConversationPane::PaneFactory& factory = BaseConversationPane::paneFactory();
+    if (!factory || !m_navigationContext || conversationUri.isEmpty()) {
+        PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: no conversation pane to open";
+        return;
+    }
+    if (Activity* pane = factory(m_navigationContext, m_activityContext, m_services, m_openProfile, conversationUri))
+        m_navigationContext->push(pane, true, false);
+}
+
+void ContactsPage::handleStartChatClicked() {
+    logUserEvent(QStringLiteral("start chat clicked"));
+    auto* picker = new ContactPickerSingleSheet(m_services);
+    if (!picker->page()) {
+        delete picker;
+        return;
+    }
+    connect(picker, SIGNAL(contactSelected(QString)), this, SLOT(handleStartChatContactSelected(QString)));
+    auto* sheet = new PageToSheetAdapter(picker->page());
+    sheet->open();
+    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
+    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
+}
+
+void ContactsPage::handleStartChatContactSelected(QString uri) {
+    logUserEvent(QStringLiteral("handleStartChatContactSelected"));
+    prv_openContactChat(uri);
+}
+
+void ContactsPage::handleMultipersonChatClicked() {
+    logUserEvent(QStringLiteral("multiperson chat clicked"));
+    auto* picker = new ContactPickerMultiplePage(m_services, false);
+    if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
+        delete picker;
+        return;
+    }
+    picker->connectContactsSelected(this, SLOT(handleMultiChatContactsSelected(QStringList)));
+    picker->setup(m_services->pavServices()->contactManager()->contacts(), {});
+}
+
+void ContactsPage::handleMultiChatContactsSelected(QStringList uris) {
+    logUserEvent(QStringLiteral("handleMultiChatContactsSelected"));
+    if (uris.isEmpty()) return;
+    const pav::Conversation conversation = m_services->pavServices()->conversationManager()->startConference(uris);
+    pav_ccl::PAVCclEventAttributes attributes;
+    attributes.add(QStringLiteral("initialContacts"), QString::number(uris.size() + 1));
+    pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMultiPersonChatStart"), attributes);
+    prv_openConversation(conversation.conversationUri());
+}
+
+void ContactsPage::handleStartMultiChatWithContacts() {
+    logUserEvent(QStringLiteral("startMultiChatWithContacts"));
+    const QStringList uris = selectedContactUris();
+    if (!uris.isEmpty()) handleMultiChatContactsSelected(uris);
+}
+
+void ContactsPage::handleBroadcastActionClicked() {
+    logUserEvent(QStringLiteral("broadcast action clicked"));
+    new BroadcastMessageSheet(m_services, m_activityContext, QStringList());
+}
+
+void ContactsPage::handleBroadcastMultiContacts() {
+    logUserEvent(QStringLiteral("handleBroadcastMultiContacts"));
+    const QStringList uris = selectedContactUris();
+    if (!uris.isEmpty()) new BroadcastMessageSheet(m_services, m_activityContext, uris);
+}
+
+void ContactsPage::handleInviteActionClicked() {
+    logUserEvent(QStringLiteral("inviteActionClicked"));
+    // Deleted later: the sheet's own closing signal releases it.
+    m_composeInvite.reset(
+        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
+        &QObject::deleteLater);
+}
+
+void ContactsPage::handleInviteSheetClosed() {
+    logUserEvent(QStringLiteral("handleInviteSheetClosed"));
+    m_composeInvite.reset();
+}
+
+void ContactsPage::handleProfileBannerTapped() {
+    logUserEvent(QStringLiteral("profile banner tapped"));
+    emit profileBannerTapped(m_navigationContext);
+}
+
+void ContactsPage::handleTopPageVisibilityChanged(bool visible) {
+    if (!m_profileBanner) return;
+    if (visible)
+        m_profileBanner->startAvatarAnimation(true);
+    else
+        m_profileBanner->stopAvatarAnimation(true);
+}
+
+QStringList ContactsPage::selectedContactUris() const {
+    QStringList uris;
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    if (!m_listView || !m_currentDataModel || !dropDown) return uris;
+    const bool grouped = dropDown->selectedValue().toString() == QLatin1String(st_optionAll);
+    for (const QVariant& entry : m_listView->selectionList()) {
+        const QVariantList path = entry.toList();
+        if (grouped && path.size() != 2) continue;
+        const QVariant item = m_currentDataModel->data(path);
+        if (isContactItem(item)) uris << iface::MapUtil::variantTo<pav::Contact>(item).uri();
+    }
+    return uris;
+}
+
+int ContactsPage::selectedCategoryId() const {
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    if (!dropDown || dropDown->selectedIndex() < 0) {
+        PAV_LOG(pav::LogFilter::Warning) << "Invalid Category ID, nothing selected in dropdown!";
+        return 0;
+    }
+    return dropDown->selectedValue().toInt();
+}
+
+pav::Category ContactsPage::prv_selectedCategory() const {
+    return m_services->pavServices()->contactManager()->category(selectedCategoryId(), pav::Category());
+}
+
+void ContactsPage::handleChangeMultiContactCategories() {
+    logUserEvent(QStringLiteral("changeMultiContactCategories"));
+    const QStringList uris = selectedContactUris();
+    if (!uris.isEmpty()) new MoveContactToCategoryLayer(m_services, uris);
+}
+
+void ContactsPage::handleDeleteMultiContacts() {
+    logUserEvent(QStringLiteral("handleDeleteMultiContacts"));
+    const QStringList uris = selectedContactUris();
+    if (!uris.isEmpty()) new DeleteContactDialog(m_activityContext, m_services, uris);
+}
+
+void ContactsPage::handleCreateCategoryClicked() {
+    logUserEvent(QStringLiteral("createCategoryClicked"));
+    // Deleted later: the dialog's own signal releases it.
+    m_createCategoryDialog.reset(new CreateCategoryDialog(m_services, this, SLOT(handleCreateCategoryDialogClosed())),
+                                 &QObject::deleteLater);
+}
+
+void ContactsPage::handleCreateCategoryDialogClosed() {
+    logUserEvent(QStringLiteral("handleCreateCategoryDialogClosed"));
+    if (!m_createCategoryDialog) return;
+    if (m_createCategoryDialog->createdCategoryId() == 0) {
+        m_createCategoryDialog.reset();
+        return;
+    }
+    auto* picker = new ContactPickerMultiplePage(m_services, false);
+    if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
+        delete picker;
+        return;
+    }
+    picker->connectContactsSelected(this, SLOT(handleContactsToMoveToNewCategorySelected(QStringList)));
+    picker->setup(m_services->pavServices()->contactManager()->contacts(), {});
+    picker->setCategoryName(m_createCategoryDialog->categoryName());
+    picker->showSkipAsCancel(false);
+}
+
+void ContactsPage::handleContactsToMoveToNewCategorySelected(QStringList uris) {
+    logUserEvent(QStringLiteral("handleContactsToMoveToNewCategorySelected"));
+    if (uris.isEmpty() || !m_createCategoryDialog) return;
+    m_services->pavServices()->contactManager()->moveContactsToCategory(m_createCategoryDialog->createdCategoryId(),
+                                                                        uris);
+    m_createCategoryDialog.reset();
+}
+
+void ContactsPage::handleRenameCategory() {
+    logUserEvent(QStringLiteral("rename category"));
+    const pav::Category category = prv_selectedCategory();
+    new RenameCategoryDialog(m_services->pavServices()->contactManager(), selectedCategoryId(), category.name());
+}
+
+void ContactsPage::handleDeleteCategory() {
+    logUserEvent(QStringLiteral("delete category action"));
+    const int id = selectedCategoryId();
+    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
+    if (pav::ContactManager::Uris(contacts->categoryContents(id).data()).size() != 0) return;
+    m_lastDeletedCategoryName = contacts->category(id, pav::Category()).name();
+    if (wm::rillwork::DropDown* dropDown = prv_dropDown()) dropDown->setSelectedIndex(0);
+    contacts->removeCategory(id);
+    if (m_activityContext)
+        m_activityContext->showSystemToast(tr("Category deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                           tr("Undo"), this,
+                                           SLOT(handleUndoDeleteCategory(wm::system::SystemUiResult::Type)),
+                                           wm::system::SystemUiModality::Application);
+}
+
+void ContactsPage::handleUndoDeleteCategory(wm::system::SystemUiResult::Type result) {
+    logUserEvent(QStringLiteral("handleUndoDeleteCategory"));
+    if (result != wm::system::SystemUiResult::ButtonSelection || m_lastDeletedCategoryName.isEmpty()) return;
+    m_services->pavServices()->contactManager()->addCategory(m_lastDeletedCategoryName);
+}
+
+void ContactsPage::handleMoveContactsToCategory() {
+    logUserEvent(QStringLiteral("moveContactsToCategory"));
+    const pav::Category category = prv_selectedCategory();
+    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
+    const pav::ContactManager::Uris members(contacts->categoryContents(category.id()).data());
+    QStringList uris;
+    for (int i = 0; i < members.size(); ++i) uris << members.at(i);
+    auto* picker = new ContactPickerMultiplePage(m_services, false);
+    if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
+        delete picker;
+        return;
+    }
+    picker->connectContactsSelected(this, SLOT(handleContactsToMoveSelected(QStringList)));
+    picker->setup(contacts->contacts(), uris);
+    picker->setCategoryName(category.name());
+}
+
+void ContactsPage::handleContactsToMoveSelected(QStringList uris) {
+    logUserEvent(QStringLiteral("handleContactsToMoveSelected"));
+    if (uris.isEmpty()) return;
+    m_services->pavServices()->contactManager()->moveContactsToCategory(selectedCategoryId(), uris);
+}
+
+}  // namespace pavui
