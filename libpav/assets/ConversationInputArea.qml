@@ -17,4 +17,13 @@ Container {
         objectName: "emoticons"
         visible: false
     }
+    Container {
+        objectName: "fileTransferContainer"
+        visible: false
+        layout: StackLayout { orientation: 2 }
+        ImageView { objectName: "fileTransferIcon" }
+        Label { objectName: "filename" }
+        Label { objectName: "filesize" }
+        ImageButton { objectName: "cancelFileTransfer" }
+    }
 }

@@ -14,6 +14,7 @@
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
@@ -183,12 +184,15 @@ TEST_F(ChatListMenuTest, TheProfileAndEndChatActions) {
     EXPECT_TRUE(m_opened[0].firstFlag());
     m_core.serve();
     iface::testing::LogCapture log;
+    zel::ccl::Recorder::reset();
     emit m_row->findChild<wm::rillwork::ActionItem*>("endChatAction")->triggered();
     m_core.serve();
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 1) << log.lines.join("\n").toStdString();
-    EXPECT_EQ(log.count("UsageEvent: onChatEnded"), 1);
+    ASSERT_EQ(zel::ccl::Recorder::instance().emitted.size(), 1u);
+    EXPECT_EQ(zel::ccl::Recorder::instance().emitted[0].keys.size(), 2u);
+    zel::ccl::Recorder::reset();
     ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
-    EXPECT_EQ(wm::system::SystemToast::shownToasts().first()->body(), "Chat ended");
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().first()->body(), "Chat ended. All messages deleted.");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Ends a chat from a list row: the chat-ended toast, the usage event "onChatEnded", and the
-// conversation's removal request to the core.
+// Ends a chat from a list row, as the conversation pane's end chat does.
 #ifndef PAVUI_ENDCHAT_H
 #define PAVUI_ENDCHAT_H
 

@@ -1,0 +1,621 @@
+#include "pavui/ConversationPane.h"
+
+#include "iface/ObservableMonitor.h"
+#include "iface/RunUntilTrue.h"
+#include "iface/Scheduler.h"
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/FileSystemManager.h"
+#include "pav/FileTransferManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav_ccl/PAVCcl.h"
+#include "pav_ccl/PAVCclEventAttributes.h"
+#include "pavui/AllServices.h"
+#include "pavui/AnimatedImageView.h"
+#include "pavui/BubbleList.h"
+#include "pavui/CardInvokerUtil.h"
+#include "pavui/ConferenceBanner.h"
+#include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/OneToOneChatBanner.h"
+#include "pavui/PingActionItem.h"
+#include "pavui/SmartTextArea.h"
+#include "pavui/UIStyleManager.h"
+#include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
+#include "platform/wm/device/DeviceInfo.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+
+#include <type_traits>
+
+namespace pavui {
+
+namespace {
+
+const char* const st_context = "pavui::ConversationPane";
+const int st_typingFirstMs = 5000;
+const int st_typingRepeatMs = 30000;
+const int st_readMarkDelayMs = 100;
+const int st_alignFill = 3;
+// Presence answers of the conversation manager.
+const int st_present = 0;
+const int st_absent = 1;
+
+QString prv_tr(const char* text) { return QCoreApplication::translate(st_context, text); }
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
+    return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
+}
+
+}  // namespace
+
+ConversationPane* ConversationPane::create(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                           QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                           const QString& conversationUri, bool showToastList, bool inVideoCall,
+                                           ClockFactory clocks) {
+    registerPaneFactory();
+    return new ConversationPane(std::move(navigationContext), std::move(activityContext), std::move(services),
+                                std::move(viewProfile), conversationUri, showToastList, inVideoCall, std::move(clocks));
+}
+
+ConversationPane* ConversationPane::createDefault(SpNavigationContext navigationContext,
+                                                  SpActivityContext activityContext,
+                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                                  const QString& conversationUri) {
+    return create(std::move(navigationContext), std::move(activityContext), std::move(services), std::move(viewProfile),
+                  conversationUri, true, false);
+}
+
+ConversationPane* ConversationPane::createAndPush(SpNavigationContext navigationContext,
+                                                  SpActivityContext activityContext,
+                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                                  const QString& conversationUri) {
+    ConversationPane* pane = createDefault(navigationContext, std::move(activityContext), std::move(services),
+                                           std::move(viewProfile), conversationUri);
+    if (navigationContext) navigationContext->push(pane, true, false);
+    return pane;
+}
+
+void ConversationPane::registerPaneFactory() {
+    static bool st_registered = false;
+    if (st_registered) return;
+    st_registered = true;
+    setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
+                      OpenProfileCallback viewProfile, const QString& uri) -> Activity* {
+        return createDefault(std::move(navigation), std::move(activity), std::move(services), std::move(viewProfile),
+                             uri);
+    });
+}
+
+QString ConversationPane::transferDirectory(const QString& conversationUri) {
+    const QStringList segments = conversationUri.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.isEmpty() ? QString() : pav::FileSystemManager::sharedTransferDirectory(segments.last());
+}
+
+template <class ItemClass>
+ItemClass* ConversationPane::createActionItem(const char* objectName, const char* image, const char* slot) {
+    ItemClass* item = nullptr;
+    if constexpr (std::is_same_v<ItemClass, PingActionItem>)
+        item = new PingActionItem(this, m_clocks ? m_clocks() : QSharedPointer<iface::Scheduler>());
+    else
+        item = new ItemClass(this);
+    item->setObjectName(QLatin1String(objectName));
+    if (image) item->setImageSource(QUrl(QLatin1String(image)));
+    connect(item, SIGNAL(triggered()), this, SLOT(handleActionTriggered()));
+    connect(item, SIGNAL(triggered()), this, slot);
+    return item;
+}
+
+ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                   QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+                                   const QString& conversationUri, bool showToastList, bool inVideoCall,
+                                   ClockFactory clocks)
+    : BaseConversationPane(std::move(navigationContext), std::move(activityContext), std::move(services),
+                           std::move(viewProfile), showToastList),
+      m_conversationUri(conversationUri),
+      inVideoCall(inVideoCall),
+      m_clocks(std::move(clocks)) {
+    m_typingTimer = m_clocks ? m_clocks() : iface::createTimerScheduler();
+    m_endChatDialog = new wm::system::SystemDialog(this);
+    connect(m_endChatDialog, &wm::system::SystemDialog::finished, this, &ConversationPane::onFinished);
+
+    m_backAction = new wm::rillwork::ActionItem(this);
+    connect(m_backAction, &wm::rillwork::ActionItem::triggered, this, &ConversationPane::handleBackTriggered);
+    m_page = new wm::rillwork::Page;
+    m_page->setResizeBehavior(0);
+    auto* root = new wm::rillwork::Container;
+    root->setLayout(new wm::rillwork::DockLayout);
+    if (m_services && m_services->uiServices())
+        root->setBackground(
+            QVariant::fromValue(m_services->uiServices()->uiStyleManager()->conversationBackgroundColor()));
+    m_stackContainer = new wm::rillwork::Container;
+    m_stackContainer->setObjectName(QStringLiteral("stackContainer"));
+    m_stackContainer->setLayout(new wm::rillwork::StackLayout);
+    root->add(m_stackContainer);
+    auto* messageList = new wm::rillwork::Container;
+    messageList->setObjectName(QStringLiteral("messageList"));
+    messageList->setHorizontalAlignment(st_alignFill);
+    messageList->setVerticalAlignment(st_alignFill);
+    auto* quota = new wm::rillwork::StackLayoutProperties;
+    quota->setSpaceQuota(1.0f);
+    messageList->setLayoutProperties(quota);
+    m_stackContainer->add(messageList);
+    m_page->setContent(root);
+    m_page->setNavigationBackButton(m_backAction);
+    setParent(m_page);
+
+    m_attachAction = createActionItem<wm::rillwork::ActionItem>(
+        "attach", "asset:///images/MainScreen/ConversationPane/ConversationPaneAttach.png",
+        SLOT(showAttachItemsPane()));
+    m_pingAction = createActionItem<PingActionItem>(
+        "sendPing", "asset:///images/MainScreen/ConversationPane/ConversationPanePing.png", SLOT(ping()));
+    m_sendAction = createActionItem<wm::rillwork::ActionItem>(
+        "sendMessage", "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png", SLOT(onSendClicked()));
+    m_inviteOthersAction = createActionItem<wm::rillwork::ActionItem>(
+        "inviteOthers", "asset:///images/MainScreen/NavigationBar/invites.png", SLOT(inviteOthers()));
+    m_copyChatAction =
+        createActionItem<wm::rillwork::ActionItem>("copyChat", "asset:///images/ic_copy.png", SLOT(copyChat()));
+    m_emailChatAction = createActionItem<wm::rillwork::ActionItem>(
+        "emailChat", "asset:///images/MainScreen/overflow/email.png", SLOT(emailChat()));
+    m_endChatAction = createActionItem<wm::rillwork::DeleteActionItem>("endChat", nullptr, SLOT(endChat()));
+    m_sendVoiceNoteAction = createActionItem<wm::rillwork::ActionItem>(
+        "sendVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Send.png", SLOT(sendVoiceNote()));
+    m_reRecordVoiceNoteAction = createActionItem<wm::rillwork::ActionItem>(
+        "reRecordVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Re-record.png",
+        SLOT(rerecordVoiceNote()));
+    m_quitVoiceNoteModeAction = createActionItem<wm::rillwork::ActionItem>(
+        "quitVoiceNoteMode", "asset:///images/MainScreen/ConversationPane/voiceNote/Cancel.png",
+        SLOT(quitVoiceNoteMode()));
+    if (m_typingTimer) m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+
+    connect(m_stackContainer, &wm::rillwork::Container::controlReplaced, this,
+            [this](wm::rillwork::Control* newControl, wm::rillwork::Control* oldControl) {
+                onControlReplaced(oldControl, newControl);
+            });
+    m_bubbleList = new BubbleList(m_conversationUri, m_services, messageList);
+    messageList->add(m_bubbleList);
+    connect(m_bubbleList, &BubbleList::bubbleListControlUserAction, this,
+            &ConversationPane::onBubbleListControlUserAction);
+
+    initToasts(m_conversationUri);
+    initInputArea(messageList);
+    if (m_inputArea) {
+        m_stackContainer->add(m_inputArea);
+        if (auto* cancel = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("cancelFileTransfer")))
+            connect(cancel, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::cancelTransfer);
+        m_fileTransferContainer =
+            m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("fileTransferContainer"));
+        if (auto* icon = m_inputArea->findChild<wm::rillwork::ImageView*>(QStringLiteral("fileTransferIcon"))) {
+            auto* tap = new wm::rillwork::TapHandler(icon);
+            connect(tap, &wm::rillwork::TapHandler::tapped, this, &ConversationPane::handleFileTransferIconTapped);
+            icon->addGestureHandler(tap);
+        }
+    }
+
+    m_editShortcut = new wm::rillwork::SystemShortcut(wm::rillwork::SystemShortcuts::Edit);
+    m_page->addShortcut(m_editShortcut);
+    auto* reply = new wm::rillwork::SystemShortcut(wm::rillwork::SystemShortcuts::Reply);
+    m_page->addShortcut(reply);
+    if (m_input) connect(reply, &wm::rillwork::SystemShortcut::triggered, m_input, &SmartTextArea::requestFocus);
+
+    m_cardInvoker = new CardInvokerUtil;
+    m_cardInvoker->setParent(this);
+
+    setupActions(false);
+    leaveVoiceNoteMode();
+
+    new iface::ObservableMonitor([this] { retranslate(); }, this, QStringLiteral("ConversationPane::retranslate"));
+    new iface::ObservableMonitor([this] { updateActionsForChannel(); }, this,
+                                 QStringLiteral("ConversationPane::updateActionsForChannel"));
+    new iface::RunUntilTrue([this] { return closeIfConversationGone(); }, this,
+                            QStringLiteral("ConversationPane::closeIfConversationGone"));
+
+    QTimer::singleShot(st_readMarkDelayMs, this, &ConversationPane::markMessagesAsRead);
+
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services)) {
+        const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
+        prv_setText(draft, draft.isEmpty());
+        if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
+    }
+
+    if (m_page->content())
+        connect(m_page->content(), &wm::rillwork::VisualNode::touch, this, &ConversationPane::onTouch);
+    if (m_input) {
+        auto* tap = new wm::rillwork::TapHandler(m_input);
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &ConversationPane::handleTextInputTapped);
+        m_input->addGestureHandler(tap);
+    }
+    if (wm::rillwork::ListView* list = m_bubbleList->listView())
+        connect(list, &wm::rillwork::VisualNode::touch, this, &ConversationPane::onListViewTouched);
+    if (wm::rillwork::ListScrollStateHandler* scroll = m_bubbleList->scrollStateHandler())
+        connect(scroll, &wm::rillwork::ListScrollStateHandler::scrollingChanged, this,
+                &ConversationPane::onScrollingChanged);
+}
+
+ConversationPane::~ConversationPane() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (m_typingTimer && m_typingTimerRunning) {
+        m_typingTimer->stop();
+        if (pav) pav->conversationManager()->sendTypingNotification(m_conversationUri, false);
+    }
+    for (; m_fullHistoryHolds > 0; --m_fullHistoryHolds)
+        if (pav) pav->conversationManager()->endBulkMessageLoad();
+}
+
+wm::rillwork::Page* ConversationPane::page() { return m_page; }
+
+pav::Conversation ConversationPane::conversation() const {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    return pav ? pav->conversationManager()->conversation(m_conversationUri) : pav::Conversation();
+}
+
+void ConversationPane::setInputText(const QString& text) {
+    prv_setText(text, false);
+    updateSendAction();
+}
+
+void ConversationPane::updateSendAction() {
+    const bool hasText = m_input && !m_input->text().trimmed().isEmpty();
+    if (m_sendAction) m_sendAction->setEnabled(hasText || m_hasAttachment);
+    if (m_attachAction) m_attachAction->setEnabled(!m_hasAttachment);
+}
+
+void ConversationPane::setupActions(bool voiceNoteMode) {
+    if (!m_page) return;
+    for (int i = m_page->actionCount() - 1; i >= 0; --i) {
+        wm::rillwork::AbstractActionItem* action = m_page->actionAt(i);
+        m_page->removeAction(action);
+        if (action) action->setParent(this);
+    }
+    const int onBar = wm::rillwork::ActionBarPlacement::OnBar;
+    const auto add = [this](wm::rillwork::ActionItem* action, int placement) {
+        if (action) m_page->addAction(action, placement);
+    };
+    if (voiceNoteMode) {
+        add(m_quitVoiceNoteModeAction, onBar);
+        add(m_reRecordVoiceNoteAction, onBar);
+        add(m_sendVoiceNoteAction, onBar);
+        m_voiceNoteMode = true;
+        return;
+    }
+    if (conversation().isChannel()) {
+        add(m_attachAction, onBar);
+        add(m_sendAction, onBar);
+        m_isChannelLayout = true;
+    } else {
+        add(m_inviteOthersAction, onBar);
+        add(m_attachAction, onBar);
+        add(m_sendAction, onBar);
+        add(m_pingAction, 0);
+        m_isChannelLayout = false;
+    }
+    add(m_copyChatAction, 0);
+    add(m_emailChatAction, 0);
+    add(m_endChatAction, 0);
+    m_voiceNoteMode = false;
+}
+
+void ConversationPane::updateActionsForChannel() {
+    // Held while the pane lives, so that ending the chat reads the loaded setting.
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services)) pav->globalsManager()->keepChatHistory();
+    if (conversation().isChannel() != m_isChannelLayout) setupActions(m_voiceNoteMode);
+}
+
+void ConversationPane::retranslate() {
+    const pav::Conversation current = conversation();
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    const int presence = pav ? pav->conversationManager()->conversationPresence(current.conversationUri()) : st_absent;
+    if (m_backAction) m_backAction->setTitle(prv_tr("Back"));
+    if (m_attachAction) m_attachAction->setTitle(prv_tr("Attach"));
+    if (m_pingAction) m_pingAction->setTitle(prv_tr("Ping"));
+    if (m_sendAction) m_sendAction->setTitle(prv_tr("Send"));
+    if (m_inviteOthersAction) m_inviteOthersAction->setTitle(prv_tr("Invite More"));
+    if (m_copyChatAction) m_copyChatAction->setTitle(prv_tr("Copy Chat"));
+    if (m_emailChatAction) m_emailChatAction->setTitle(prv_tr("Email Chat"));
+    if (m_endChatAction) m_endChatAction->setTitle(current.isConference() ? prv_tr("Leave Chat") : prv_tr("End Chat"));
+    if (m_sendVoiceNoteAction) m_sendVoiceNoteAction->setTitle(prv_tr("Send"));
+    if (m_reRecordVoiceNoteAction) m_reRecordVoiceNoteAction->setTitle(prv_tr("Re-Record"));
+    if (m_quitVoiceNoteModeAction) m_quitVoiceNoteModeAction->setTitle(prv_tr("Cancel"));
+
+    if (!current.conversationUri().isEmpty() && presence == st_present && m_stackContainer) {
+        auto* old =
+            m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
+        wm::rillwork::Control* banner = nullptr;
+        if (current.isChannel()) {
+            // Channel conversations show no banner of their own yet.
+        } else if (current.isConference()) {
+            if (!qobject_cast<ConferenceBanner*>(old))
+                banner = new ConferenceBanner(m_conversationUri, m_services, m_openProfile, navigationContext(),
+                                              activityContext());
+        } else if (!qobject_cast<OneToOneChatBanner*>(old)) {
+            auto* oneToOne = new OneToOneChatBanner(m_conversationUri, m_services, m_openProfile, navigationContext(),
+                                                    activityContext(), inVideoCall);
+            connect(oneToOne, &OneToOneChatBanner::videoButtonClickedDuringVideoChat, this,
+                    &ConversationPane::onVideoButtonClickedDuringVideoChat);
+            if (m_editShortcut)
+                connect(m_editShortcut, &wm::rillwork::SystemShortcut::triggered, oneToOne,
+                        &OneToOneChatBanner::onEditKeyPressed);
+            banner = oneToOne;
+        }
+        if (banner) {
+            banner->setObjectName(QStringLiteral("banner"));
+            const int index = old ? m_stackContainer->indexOf(old) : -1;
+            if (index >= 0) {
+                m_stackContainer->replace(index, banner);
+                old->setParent(nullptr);
+                delete old;
+            } else {
+                m_stackContainer->insert(1, banner);
+            }
+        }
+    }
+    LocaleManager::trackLocale();
+}
+
+void ConversationPane::onSendClicked() {
+    prv_userEvent("onSendClicked");
+    const pav::Conversation current = conversation();
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (m_fileTransferContainer && m_fileTransferContainer->isVisible() && m_hasAttachment) {
+        const QString description = m_input ? m_input->text() : QString();
+        if (pav) pav->transferManager()->sendFileTransfer(m_stagedPath, current.participants(), description);
+        m_fileTransferContainer->setVisible(false);
+        m_hasAttachment = false;
+        updateSendAction();
+        prv_clearInput();
+        const QFileInfo file(m_stagedPath);
+        pav_ccl::PAVCclEventAttributes attributes;
+        attributes.add(QStringLiteral("size_category"), pav_ccl::PAVCcl::sizeCategory(file.size()));
+        attributes.add(QStringLiteral("raw_size"), QString::number(file.size()));
+        attributes.add(QStringLiteral("file_extension"), file.suffix().toLower());
+        attributes.add(QStringLiteral("type"),
+                       current.participants().size() < 2 ? QStringLiteral("1:1") : QStringLiteral("multiPerson"));
+        pav_ccl::PAVCcl(QString()).logCustomEvent(
+            m_stagedIsPicture ? QStringLiteral("onPictureSent") : QStringLiteral("onFileSent"), attributes);
+        return;
+    }
+    const QString text = m_input ? m_input->text() : QString();
+    if (text.trimmed().isEmpty()) return;
+    sendText(text);
+    if (m_bubbleList) m_bubbleList->scrollToEnd(1);
+    const QStringList participants = current.participants();
+    if (participants.size() > 1) {
+        pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onMessageSent"),
+                                            QStringLiteral("type"), QStringLiteral("multiPerson"));
+    } else if (participants.size() == 1) {
+        pav_ccl::PAVCclEventAttributes attributes;
+        attributes.add(QStringLiteral("type"), QStringLiteral("1:1"));
+        if (!participants.first().isEmpty())
+            attributes.add(QStringLiteral("contact"), pav_ccl::PAVCcl::anonymisedId(participants.first()));
+        pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMessageSent"), attributes);
+    }
+    if (m_input && wm::device::HardwareInfo().isPhysicalKeyboardDevice()) m_input->requestFocus();
+}
+
+void ConversationPane::sendText(const QString& text) {
+    if (!text.trimmed().isEmpty()) {
+        if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+            pav->conversationManager()->sendTextMessage(QStringList(m_conversationUri), text, false);
+        if (m_typingArmed && m_typingTimer) {
+            m_typingTimer->stop();
+            m_typingTimerRunning = false;
+        }
+    }
+    prv_clearInput();
+    updateSendAction();
+}
+
+void ConversationPane::prv_clearInput() {
+    // Armed, so that the field reports the change even when nothing was committed yet.
+    prv_setText(QString(), true);
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav || pav->conversationManager()->conversationState(m_conversationUri).unsentText().isEmpty()) return;
+    pav->conversationManager()->setConversationState(m_conversationUri, pav::ConversationState());
+}
+
+void ConversationPane::prv_setText(const QString& text, bool armLimit) {
+    if (!m_input) return;
+    m_settingText = true;
+    m_input->setText(text, armLimit);
+    m_settingText = false;
+}
+
+void ConversationPane::prv_startTypingTimer(int ms) {
+    if (!m_typingTimer) return;
+    m_typingTimer->start(ms);
+    m_typingTimerRunning = true;
+}
+
+void ConversationPane::onTextChanging(const QString& text) {
+    Q_UNUSED(text)
+    if (!m_settingText && !conversation().isConference()) {
+        if (!m_typingTimerRunning) {
+            if (m_typingArmed) {
+                if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+                    pav->conversationManager()->sendTypingNotification(m_conversationUri, true);
+                prv_startTypingTimer(st_typingRepeatMs);
+            } else {
+                prv_startTypingTimer(st_typingFirstMs);
+            }
+        }
+        if (prv_listAtEnd()) prv_markAsRead();
+    }
+    updateSendAction();
+}
+
+void ConversationPane::timerCallback() {
+    m_typingTimerRunning = false;
+    m_typingArmed = true;
+}
+
+void ConversationPane::onTextChanged(const QString& text) {
+    prv_userEvent("textChanged");
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav) return;
+    pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
+    state.setUnsentText(text);
+    pav->conversationManager()->setConversationState(m_conversationUri, state);
+}
+
+bool ConversationPane::prv_markAsRead() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    return pav ? pav->conversationManager()->markRead(m_conversationUri) : true;
+}
+
+bool ConversationPane::prv_listAtEnd() const {
+    return m_bubbleList && m_bubbleList->scrollStateHandler() && m_bubbleList->scrollStateHandler()->isAtEnd();
+}
+
+void ConversationPane::markMessagesAsRead() {
+    new iface::RunUntilTrue([this] { return prv_markAsRead(); }, this, QStringLiteral("ConversationPane::markAsRead"));
+}
+
+void ConversationPane::handleActionTriggered() { prv_markAsRead(); }
+
+void ConversationPane::handleBackTriggered() {
+    prv_markAsRead();
+    if (navigationContext()) finish();
+}
+
+void ConversationPane::onTouch(wm::rillwork::TouchEvent* event) {
+    if (!event || !event->isDown()) return;
+    if (prv_listAtEnd()) prv_markAsRead();
+    if (event->propagationPhase() != wm::rillwork::PropagationPhase::Bubbling || !m_stackContainer) return;
+    auto* banner =
+        m_stackContainer->findChild<OneToOneChatBanner*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
+    if (banner && banner->extraVideoCallButtonsVisible() && !banner->isTouchDownOnVideoButtons())
+        banner->dismissExtraVideoCallButtons();
+}
+
+void ConversationPane::onListViewTouched(wm::rillwork::TouchEvent* event) {
+    m_listTouchMoving = event && event->isMove();
+}
+
+void ConversationPane::onScrollingChanged(bool scrolling) {
+    if (scrolling && m_listTouchMoving) {
+        m_pendingReadMark = true;
+        return;
+    }
+    if (m_pendingReadMark && prv_listAtEnd()) {
+        prv_markAsRead();
+        m_pendingReadMark = false;
+    }
+}
+
+void ConversationPane::handleTextInputTapped(wm::rillwork::TapEvent* event) {
+    Q_UNUSED(event)
+    if (m_bubbleList) m_bubbleList->scrollToEnd(1);
+}
+
+void ConversationPane::onVisibilityChanged(bool visible) {
+    if (visible) BaseConversationPane::onVisibilityChanged(visible);
+    auto* banner = m_stackContainer ? m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"),
+                                                                                          Qt::FindDirectChildrenOnly)
+                                    : nullptr;
+    auto* avatar = banner ? banner->findChild<AnimatedImageView*>() : nullptr;
+    if (!avatar) return;
+    if (visible)
+        avatar->startAnimation();
+    else
+        avatar->hardStop();
+}
+
+void ConversationPane::onVideoButtonClickedDuringVideoChat() {
+    if (inVideoCall && navigationContext()) finish();
+}
+
+void ConversationPane::ping() {
+    prv_userEvent("ping");
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+        pav->conversationManager()->sendPing(QStringList(m_conversationUri));
+}
+
+void ConversationPane::inviteOthers() {
+    prv_userEvent("inviteOthers");
+    auto* picker = new ContactPickerMultiplePage(m_services, false);
+    ContactPickerMultiplePageSheetWrapper::show(picker);
+    connect(picker, &ContactPickerMultiplePage::contactsSelected, this,
+            &ConversationPane::handleInviteOtherContactsSelected);
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    picker->setup(pav ? ContactList(pav->contactManager()->contacts()) : ContactList(), conversation().participants());
+}
+
+void ConversationPane::handleInviteOtherContactsSelected(QStringList uris) {
+    prv_userEvent("handleInviteOtherContactsSelected");
+    if (uris.isEmpty()) return;
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+        pav->conversationManager()->inviteToConference(m_conversationUri, uris);
+    pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onMultiPersonChatStart"),
+                                        QStringLiteral("initialContacts"), QString::number(uris.size() + 2));
+}
+
+void ConversationPane::clearChat() {
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+        pav->conversationManager()->clearMessageHistory(QStringList(m_conversationUri));
+}
+
+void ConversationPane::endChat() {
+    prv_userEvent("endChat");
+    if (!m_endChatDialog) return;
+    m_endChatDialog->setTitle(prv_tr("End chat?"));
+    m_endChatDialog->setBody(prv_tr("If you end the chat, all messages will be deleted."));
+    m_endChatDialog->confirmButton()->setLabel(prv_tr("End Chat"));
+    m_endChatDialog->cancelButton()->setLabel(prv_tr("Cancel"));
+    m_endChatDialog->show();
+}
+
+void ConversationPane::onFinished(wm::system::SystemUiResult::Type result) {
+    if (result == wm::system::SystemUiResult::ConfirmButtonSelection)
+        performEndChat(activityContext(), m_services, conversation());
+}
+
+void ConversationPane::performEndChat(const SpActivityContext& activityContext,
+                                      const QSharedPointer<AllServices>& services,
+                                      const pav::Conversation& conversation) {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(services);
+    const bool keep = pav ? pav->globalsManager()->keepChatHistory() : true;
+    const bool conference = conversation.isConference();
+    const char* text =
+        keep ? (conference ? "You left the chat" : "Chat ended")
+             : (conference ? "You left the chat. All messages deleted." : "Chat ended. All messages deleted.");
+    if (activityContext)
+        activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+    pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onChatEnded"), QStringLiteral("type"),
+                                        conference ? QStringLiteral("multiPerson") : QStringLiteral("1:1"));
+    const QString uri = conversation.conversationUri();
+    if (!pav || uri.isEmpty()) return;
+    pav->conversationManager()->removeConversation(uri);
+    if (keep || !services->uiServices()) return;
+    const QString folder = transferDirectory(uri);
+    if (!folder.isEmpty()) services->uiServices()->fileSystemManager()->removeDirectory(folder);
+}
+
+bool ConversationPane::closeIfConversationGone() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav) return true;
+    const QSharedPointer<pav::ConversationManager> conversations = pav->conversationManager();
+    if (conversations->conversationPresence(m_conversationUri) != st_absent) return false;
+    if (conversations->isPendingConversation(m_conversationUri)) return false;
+    if (navigationContext()) navigationContext()->performPop(this);
+    return true;
+}
+
+}  // namespace pavui

@@ -1,0 +1,365 @@
+// The conversation pane on a scripted core: the send road, typing notifications on a hand clock,
+// drafts, read marks, ping, the action layouts, end chat, closing when the chat goes, and the banner.
+#include "BubbleFixture.h"
+#include "ManualScheduler.h"
+#include "pav/ConversationManager.h"
+#include "pav/ConversationState.h"
+#include "pav/FileSystemManager.h"
+#include "pav/GlobalsManager.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/ConferenceBanner.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/OneToOneChatBanner.h"
+#include "pavui/ProfileBanner.h"
+#include "pavui/SmartTextArea.h"
+#include "pavui/UiServices.h"
+#include "pavui/VideoChatManager.h"
+#include "pavui/endChat.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rtcservice/QAvailability.h"
+#include "platform/system/SystemToast.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+const char* const st_ann = "pavpim://user/id/a";
+const char* const st_bob = "pavpim://user/id/b";
+const char* const st_chat = "pavpim://conversation/c1";
+const char* const st_conference = "pavpim://conversation/m1";
+
+class ConversationPaneTest : public pav::test::BubbleFixture {
+protected:
+    void SetUp() override {
+        BubbleFixture::SetUp();
+        pav::FileSystemManager::setSharedRoot(m_shared.path());
+        putContact(st_ann, "Ann", {"2A3BC4D5"});
+        putContact(st_bob, "Bob", {"2B3BC4D5"});
+        putChat(st_chat, {"", st_ann}, false);
+        putChat(st_conference, {st_ann, st_bob}, true);
+    }
+    void TearDown() override {
+        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
+        m_navigationPane.reset();
+        delete m_page.data();
+        iface::testing::turnLoop();
+        BubbleFixture::TearDown();
+        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+    }
+    void putChat(const QString& uri, const QStringList& participants, bool conference) {
+        m_core.put("conversation", {{"conversationUri", uri},
+                                    {"participants", QJsonArray::fromStringList(participants)},
+                                    {"isConference", conference},
+                                    {"numMessages", "1"},
+                                    {"lastMessage", "1"}});
+    }
+    pav::ConversationManager& conversations() const { return *m_services->pavServices()->conversationManager(); }
+    // A pane of the chat, pushed on a navigation pane; the list is loaded before it returns.
+    ConversationPane* open(const QString& uri, bool inVideoCall = false) {
+        EXPECT_TRUE(m_core.waitFor([&] { return conversations().conversationPresence(uri) == 0; }));
+        if (!m_navigationPane) {
+            m_navigationPane.reset(new wm::rillwork::NavigationPane);
+            m_navigation.reset(new NavigationContext(m_navigationPane.get()));
+        }
+        ConversationPane* pane = ConversationPane::create(
+            m_navigation, m_activity, m_services,
+            [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; }, uri, true, inVideoCall,
+            m_clocks.factory());
+        m_navigation->push(pane, true);
+        m_core.serve();
+        return pane;
+    }
+    // Typing in the field; the text is committed on focus loss or submit.
+    static void type(ConversationPane* pane, const QString& text) { pane->inputField()->textArea()->type(text); }
+    static wm::rillwork::ActionItem* action(ConversationPane* pane, const char* name) {
+        return pane->page()->findChild<wm::rillwork::ActionItem*>(QLatin1String(name));
+    }
+    static QStringList actions(ConversationPane* pane) {
+        QStringList titles;
+        for (int i = 0; i < pane->page()->actionCount(); ++i) titles << pane->page()->actionAt(i)->title();
+        return titles;
+    }
+    QStringList requestsOf(const char* kind) {
+        QStringList found;
+        for (const QString& request : m_core.requests())
+            if (request.startsWith(QString("{\"%1\"").arg(kind))) found << request;
+        return found;
+    }
+    static wm::rillwork::Control* banner(ConversationPane* pane) {
+        auto* stack = pane->page()->findChild<wm::rillwork::Container*>("stackContainer");
+        return stack && stack->count() > 1 ? stack->at(1) : nullptr;
+    }
+    // Ends the one-to-one chat, then the conference, through the pane's action and dialog.
+    void endChats(bool keep, const QStringList& texts) {
+        m_core.put("global", {{"name", "keepChatHistory"}, {"value", keep}});
+        const QStringList uris = {st_chat, st_conference};
+        for (int i = 0; i < uris.size(); ++i) {
+            SCOPED_TRACE(texts[i].toStdString());
+            const QString folder = ConversationPane::transferDirectory(uris[i]);
+            ASSERT_TRUE(QFile(folder + "/card.vcf").open(QIODevice::WriteOnly));
+            ConversationPane* pane = open(uris[i]);
+            ASSERT_TRUE(
+                m_core.waitFor([&] { return m_services->pavServices()->globalsManager()->keepChatHistory() == keep; }));
+            iface::testing::LogCapture log;
+            action(pane, "endChat")->trigger();
+            ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+            wm::system::SystemDialog* dialog = wm::system::SystemDialog::shownDialogs().first();
+            EXPECT_EQ(dialog->title(), "End chat?");
+            EXPECT_EQ(dialog->confirmButton()->label(), "End Chat");
+            wm::system::SystemDialog::finish(dialog, wm::system::SystemUiResult::ConfirmButtonSelection);
+            ASSERT_TRUE(m_core.waitFor([&] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+            EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), texts[i]);
+            m_core.serve();
+            const QStringList removals = log.lines.filter("Outgoing JSON (pav): requestListRemove");
+            EXPECT_EQ(removals.size(), 1);
+            EXPECT_EQ(QDir(folder).exists(), keep);
+            for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+                wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+            m_navigationPane.reset();
+            iface::testing::turnLoop();
+        }
+    }
+    pavtest::ManualScheduler& typingClock() const { return *m_clocks.made_.at(0); }
+
+    QTemporaryDir m_shared;
+    pavtest::ManualSchedulers m_clocks;
+    std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane;
+    SpNavigationContext m_navigation;
+    SpActivityContext m_activity{new ActivityContext};
+    QPointer<wm::rillwork::Page> m_page;
+    QList<ViewProfileParams> m_opened;
+};
+
+TEST_F(ConversationPaneTest, SendKeepsTheBlanksAndAddressesTheConversation) {
+    ConversationPane* pane = open(st_chat);
+    type(pane, "  hi  ");
+    ASSERT_TRUE(action(pane, "sendMessage")->isEnabled());
+    action(pane, "sendMessage")->trigger();
+    EXPECT_EQ(requestsOf("textMessage"),
+              QStringList({QString(R"({"textMessage":{"text":"  hi  ","to":["%1"]}})").arg(st_chat)}));
+    EXPECT_EQ(pane->inputField()->text(), "");
+    EXPECT_FALSE(action(pane, "sendMessage")->isEnabled());
+
+    type(pane, "   ");
+    EXPECT_FALSE(action(pane, "sendMessage")->isEnabled());
+    pane->onSendClicked();
+    EXPECT_TRUE(requestsOf("textMessage").isEmpty());
+    EXPECT_EQ(pane->inputField()->text(), "   ");
+}
+
+TEST_F(ConversationPaneTest, TypingNotifiesAfterFiveSecondsThenEveryThirty) {
+    ConversationPane* pane = open(st_chat);
+    type(pane, "a");
+    EXPECT_TRUE(typingClock().running);
+    EXPECT_EQ(typingClock().delay, 5000);
+    type(pane, "ab");
+    EXPECT_TRUE(requestsOf("typingNotification").isEmpty()) << "nothing in the first five seconds";
+
+    typingClock().fire();
+    type(pane, "abc");
+    const QString typing = QString(R"({"typingNotification":{"conversationUri":"%1","typing":true}})").arg(st_chat);
+    EXPECT_EQ(requestsOf("typingNotification"), QStringList({typing}));
+    EXPECT_EQ(typingClock().delay, 30000);
+    type(pane, "abcd");
+    EXPECT_TRUE(requestsOf("typingNotification").isEmpty()) << "one per 30 seconds";
+    typingClock().fire();
+    type(pane, "abcde");
+    EXPECT_EQ(requestsOf("typingNotification"), QStringList({typing}));
+
+    // Sending while armed stops the timer: the next keystroke notifies at once.
+    pane->onSendClicked();
+    requestsOf("textMessage");
+    type(pane, "x");
+    EXPECT_EQ(requestsOf("typingNotification"), QStringList({typing}));
+
+    // Closing the pane while the timer runs says the user stopped typing.
+    m_navigationPane.reset();
+    m_core.serve();
+    EXPECT_EQ(requestsOf("typingNotification"),
+              QStringList({QString(R"({"typingNotification":{"conversationUri":"%1","typing":false}})").arg(st_chat)}));
+}
+
+TEST_F(ConversationPaneTest, AConferenceNeverNotifiesTyping) {
+    ConversationPane* pane = open(st_conference);
+    type(pane, "a");
+    EXPECT_FALSE(typingClock().running);
+    typingClock().running = true;
+    typingClock().fire();
+    type(pane, "ab");
+    EXPECT_TRUE(requestsOf("typingNotification").isEmpty());
+}
+
+TEST_F(ConversationPaneTest, TheDraftComesBackWithTheNextPane) {
+    ConversationPane* pane = open(st_chat);
+    EXPECT_FALSE(action(pane, "sendMessage")->isEnabled());
+    pane->inputField()->requestFocus();
+    type(pane, "not yet");
+    pane->inputField()->loseFocus();
+    m_navigationPane.reset();
+    EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), "not yet");
+
+    pane = open(st_chat);
+    EXPECT_EQ(pane->inputField()->text(), "not yet");
+    EXPECT_TRUE(action(pane, "sendMessage")->isEnabled());
+}
+
+TEST_F(ConversationPaneTest, ThePaneMarksTheChatReadOnceShown) {
+    open(st_chat);
+    QStringList marks;
+    ASSERT_TRUE(m_core.waitFor([&] {
+        marks << requestsOf("messageStatus");
+        return !marks.isEmpty();
+    }));
+    EXPECT_EQ(
+        marks,
+        QStringList({QString(R"({"messageStatus":{"status":"Read","conversationUri":"%1","id":"1"}})").arg(st_chat)}));
+}
+
+TEST_F(ConversationPaneTest, PingGoesToTheConversationThreeTimesAMinute) {
+    ConversationPane* pane = open(st_chat);
+    wm::rillwork::ActionItem* ping = action(pane, "sendPing");
+    for (int i = 0; i < 3; ++i) ping->trigger();
+    EXPECT_EQ(requestsOf("pingMessage").size(), 3);
+    EXPECT_FALSE(ping->isEnabled());
+    ping->trigger();
+    EXPECT_TRUE(requestsOf("pingMessage").isEmpty());
+}
+
+TEST_F(ConversationPaneTest, ActionLayoutsForChatsConferencesAndChannels) {
+    ConversationPane* pane = open(st_chat);
+    EXPECT_EQ(actions(pane),
+              QStringList({"Invite More", "Attach", "Send", "Ping", "Copy Chat", "Email Chat", "End Chat"}));
+    EXPECT_EQ(pane->page()->navigationBackButton()->title(), "Back");
+    ASSERT_NE(qobject_cast<OneToOneChatBanner*>(banner(pane)), nullptr);
+
+    m_core.put("conversation", {{"conversationUri", st_chat}, {"isChannel", true}});
+    ASSERT_TRUE(m_core.waitFor([&] { return actions(pane).size() == 5; }));
+    EXPECT_EQ(actions(pane), QStringList({"Attach", "Send", "Copy Chat", "Email Chat", "End Chat"}));
+
+    ConversationPane* conference = open(st_conference);
+    EXPECT_EQ(actions(conference).last(), "Leave Chat");
+    EXPECT_NE(qobject_cast<ConferenceBanner*>(banner(conference)), nullptr);
+}
+
+TEST_F(ConversationPaneTest, EndingWithoutKeptHistoryDeletesTheTransferFolder) {
+    endChats(false, {"Chat ended. All messages deleted.", "You left the chat. All messages deleted."});
+}
+
+TEST_F(ConversationPaneTest, EndingWithKeptHistoryKeepsTheTransferFolder) {
+    endChats(true, {"Chat ended", "You left the chat"});
+}
+
+TEST_F(ConversationPaneTest, APaneClosesWhenItsChatIsRemovedFromTheLoadedList) {
+    ConversationPane* pane = open(st_chat);
+    QPointer<wm::rillwork::Page> page = pane->page();
+    ASSERT_EQ(m_navigationPane->count(), 1);
+    ASSERT_TRUE(m_core.deliverRaw(
+        QString(R"({"listRemove":{"type":"conversation","elements":[{"conversationUri":"%1"}]}})").arg(st_chat)));
+    ASSERT_TRUE(m_core.waitFor([&] { return m_navigationPane->count() == 0; }));
+}
+
+TEST_F(ConversationPaneTest, TheBannerNamesThePartnerShowsTypingAndOpensTheProfile) {
+    ConversationPane* pane = open(st_chat);
+    auto* oneToOne = qobject_cast<OneToOneChatBanner*>(banner(pane));
+    ASSERT_NE(oneToOne, nullptr);
+    EXPECT_EQ(oneToOne->objectName(), "banner");
+    ASSERT_TRUE(m_core.waitFor([&] { return text(oneToOne, "name") == "Ann"; }));
+    EXPECT_EQ(text(oneToOne, "description"), "Available");
+
+    ASSERT_TRUE(
+        m_core.deliverRaw(QString(R"({"typingNotification":{"conversationUri":"%1","userUri":"%2","typing":true}})")
+                              .arg(st_chat, st_ann)));
+    ASSERT_TRUE(m_core.waitFor([&] { return text(oneToOne, "description") == "is writing a message..."; }));
+    ASSERT_TRUE(
+        m_core.deliverRaw(QString(R"({"typingNotification":{"conversationUri":"%1","userUri":"%2","typing":false}})")
+                              .arg(st_chat, st_ann)));
+    ASSERT_TRUE(m_core.waitFor([&] { return text(oneToOne, "description") == "Available"; }));
+
+    oneToOne->onEditKeyPressed();
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened[0].userUri(), st_ann);
+    EXPECT_FALSE(m_opened[0].firstFlag());
+}
+
+class ConversationBannerVideoTest : public ConversationPaneTest {
+protected:
+    void SetUp() override {
+        ConversationPaneTest::SetUp();
+        wm::rtcservice::AvailabilityIconData::reset();
+    }
+    void TearDown() override {
+        wm::rtcservice::AvailabilityIconData::reset();
+        ConversationPaneTest::TearDown();
+    }
+    static wm::rillwork::ImageButton* videoButton(OneToOneChatBanner* banner) {
+        return banner->profileBanner()->videoChatButton();
+    }
+    OneToOneChatBanner* shownBanner(bool inVideoCall = false) {
+        m_pane = open(st_chat, inVideoCall);
+        auto* made = qobject_cast<OneToOneChatBanner*>(banner(m_pane));
+        EXPECT_TRUE(made && m_core.waitFor([&] { return text(made, "name") == "Ann"; }));
+        return made;
+    }
+    ConversationPane* m_pane = nullptr;
+};
+
+TEST_F(ConversationBannerVideoTest, AVoiceContactIsCalledOncePerClick) {
+    wm::rtcservice::AvailabilityIconData::setIcon("2A3BC4D5", true, 1);
+    OneToOneChatBanner* shown = shownBanner();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(m_core.waitFor([&] { return videoButton(shown) != nullptr; }));
+    EXPECT_EQ(videoButton(shown)->defaultImageSource().toString(),
+              "asset:///images/VideoVoiceChat/VoiceChat_Online_ChatBanner.png");
+    videoButton(shown)->click();
+    EXPECT_EQ(wm::rtcservice::AvailabilityIconData::startedCalls().size(), 1);
+    // The availability monitor runs again while the button stays: still one call per click.
+    putContact(st_ann, "Ann B", {"2A3BC4D5"});
+    ASSERT_TRUE(m_core.waitFor([&] { return text(shown, "name") == "Ann B"; }));
+    videoButton(shown)->click();
+    EXPECT_EQ(wm::rtcservice::AvailabilityIconData::startedCalls().size(), 2);
+    EXPECT_FALSE(shown->extraVideoCallButtonsVisible());
+}
+
+TEST_F(ConversationBannerVideoTest, AVideoContactGetsTheChooserFirst) {
+    wm::rtcservice::AvailabilityIconData::setIcon("2A3BC4D5", true, 0);
+    OneToOneChatBanner* shown = shownBanner();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(m_core.waitFor([&] { return videoButton(shown) != nullptr; }));
+    videoButton(shown)->click();
+    EXPECT_TRUE(shown->extraVideoCallButtonsVisible());
+    EXPECT_TRUE(wm::rtcservice::AvailabilityIconData::startedCalls().isEmpty());
+    shown->findChild<wm::rillwork::ImageButton*>("videoCallVoiceButton")->click();
+    EXPECT_EQ(wm::rtcservice::AvailabilityIconData::startedCalls().size(), 1);
+    shown->dismissExtraVideoCallButtons();
+    EXPECT_FALSE(shown->extraVideoCallButtonsVisible());
+}
+
+TEST_F(ConversationBannerVideoTest, InACallTheButtonOnlyClosesThePane) {
+    wm::rtcservice::AvailabilityIconData::setIcon("2A3BC4D5", true, 0);
+    OneToOneChatBanner* shown = shownBanner(true);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text(shown, "descriptionInCall"), "in a call");
+    ASSERT_NE(videoButton(shown), nullptr);
+    EXPECT_EQ(videoButton(shown)->defaultImageSource().toString(),
+              "asset:///images/VideoVoiceChat/videochat_switch_idle.png");
+    videoButton(shown)->click();
+    EXPECT_TRUE(wm::rtcservice::AvailabilityIconData::startedCalls().isEmpty());
+    ASSERT_TRUE(m_core.waitFor([&] { return m_navigationPane->count() == 0; }));
+}
+
+}  // namespace
+}  // namespace pavui
