@@ -16,6 +16,7 @@
 #include "pavui/AnimatedImageView.h"
 #include "pavui/BubbleList.h"
 #include "pavui/CardInvokerUtil.h"
+#include "pavui/ChannelConversationBanner.h"
 #include "pavui/ConferenceBanner.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
@@ -95,9 +96,6 @@ ConversationPane* ConversationPane::createAndPush(SpNavigationContext navigation
 }
 
 void ConversationPane::registerPaneFactory() {
-    static bool st_registered = false;
-    if (st_registered) return;
-    st_registered = true;
     setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
                       OpenProfileCallback viewProfile, const QString& uri) -> Activity* {
         return createDefault(std::move(navigation), std::move(activity), std::move(services), std::move(viewProfile),
@@ -340,7 +338,9 @@ void ConversationPane::retranslate() {
             m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
         wm::rillwork::Control* banner = nullptr;
         if (current.isChannel()) {
-            // Channel conversations show no banner of their own yet.
+            if (!qobject_cast<ChannelConversationBanner*>(old))
+                banner = new ChannelConversationBanner(m_conversationUri, m_services, navigationContext(),
+                                                       activityContext());
         } else if (current.isConference()) {
             if (!qobject_cast<ConferenceBanner*>(old))
                 banner = new ConferenceBanner(m_conversationUri, m_services, m_openProfile, navigationContext(),

@@ -7,6 +7,7 @@
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/ChannelConversationBanner.h"
 #include "pavui/ConferenceBanner.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/NavigationContext.h"
@@ -250,9 +251,29 @@ TEST_F(ConversationPaneTest, ActionLayoutsForChatsConferencesAndChannels) {
     ASSERT_TRUE(m_core.waitFor([&] { return actions(pane).size() == 5; }));
     EXPECT_EQ(actions(pane), QStringList({"Attach", "Send", "Copy Chat", "Email Chat", "End Chat"}));
 
+    ASSERT_TRUE(m_core.waitFor([&] { return qobject_cast<ChannelConversationBanner*>(banner(pane)) != nullptr; }));
+
     ConversationPane* conference = open(st_conference);
     EXPECT_EQ(actions(conference).last(), "Leave Chat");
     EXPECT_NE(qobject_cast<ConferenceBanner*>(banner(conference)), nullptr);
+}
+
+TEST_F(ConversationPaneTest, AChannelOwnerSeesTheSubscriberOnceTheChatIsListed) {
+    m_core.put("conversation", {{"conversationUri", st_chat},
+                                {"participants", QJsonArray{"", st_ann}},
+                                {"isChannel", true},
+                                {"isChannelOwner", true}});
+    ConversationPane* pane = open(st_chat);
+    ASSERT_TRUE(m_core.waitFor([&] {
+        auto* channel = qobject_cast<ChannelConversationBanner*>(banner(pane));
+        return channel && channel->innerBanner() && text(channel, "name") == "Ann";
+    }));
+    auto* channel = qobject_cast<ChannelConversationBanner*>(banner(pane));
+    EXPECT_EQ(channel->innerBanner()->objectName(), "channelChatBannerForOwner");
+    ASSERT_TRUE(
+        m_core.deliverRaw(QString(R"({"typingNotification":{"conversationUri":"%1","userUri":"%2","typing":true}})")
+                              .arg(st_chat, st_ann)));
+    ASSERT_TRUE(m_core.waitFor([&] { return text(channel, "description") == "is writing a message..."; }));
 }
 
 TEST_F(ConversationPaneTest, EndingWithoutKeptHistoryDeletesTheTransferFolder) {

@@ -66,7 +66,7 @@ public:
     static ConversationPane* createAndPush(SpNavigationContext navigationContext, SpActivityContext activityContext,
                                            QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
                                            const QString& conversationUri);
-    // Opens tapped toasts' chats through createDefault; idempotent.
+    // Tapped toasts open their chats through createDefault (create does this too).
     static void registerPaneFactory();
 
     // Ends a chat: the toast by "keepChatHistory", the usage event, the removal request and, when
