@@ -191,6 +191,27 @@ TEST_F(ConversationPaneAttachmentsTest, FilesUpToTheirLimitAreSentAndLargerOnesD
               "photo.heic is too large. The maximum file size is 6MB.");
 }
 
+TEST_F(ConversationPaneAttachmentsTest, TheChooserOpensAsASheetAndStagesWhatIsChosen) {
+    ConversationPane* pane = open(st_chat);
+    action(pane, "attach")->trigger();
+    const QList<wm::rillwork::AbstractDialog*> sheets = wm::rillwork::AbstractDialog::openSheets();
+    ASSERT_EQ(sheets.size(), 1);
+    auto* sheet = qobject_cast<wm::rillwork::Sheet*>(sheets.first());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->peekEnabled());
+    auto* chooser = sheet->findChild<AttachItemsPane*>();
+    ASSERT_NE(chooser, nullptr);
+    const QString file = sizedFile("plan.pdf", 100);
+    emit chooser->attached(AttachItemType::File, file.toUtf8());
+    EXPECT_TRUE(stripShown(pane));
+    EXPECT_EQ(stripText(pane, "filename"), "plan.pdf");
+    QPointer<wm::rillwork::Sheet> closing(sheet);
+    emit chooser->onClosing();
+    EXPECT_TRUE(wm::rillwork::AbstractDialog::openSheets().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+}
+
 TEST_F(ConversationPaneAttachmentsTest, CancelThenUndoBringsBackTheSameFile) {
     ConversationPane* pane = open(st_chat);
     const QString file = sizedFile("notes.txt", 10);
