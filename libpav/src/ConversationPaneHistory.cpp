@@ -1,16 +1,69 @@
+// The conversation pane's "Copy Chat" and "Email Chat": each waits for the chat's text through a
+// request that holds the full message window until the text is done or the pane goes.
 #include "pavui/ConversationPane.h"
+
+#include "pav/Conversation.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChatHistory.h"
+#include "pavui/ChatHistoryRequest.h"
+#include "pavui/CopyUtil.h"
+#include "platform/system/LocaleHandler.h"
+
+#include <QtCore/QCoreApplication>
 
 namespace pavui {
 
-void ConversationPane::copyChat() {}
+namespace {
 
-void ConversationPane::emailChat() {}
+QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
 
-bool ConversationPane::buildChatHistory(QString&) { return true; }
+}  // namespace
 
-bool ConversationPane::copyChatToClipboard() { return true; }
+void ConversationPane::copyChat() {
+    chatHistoryTimer().start();
+    prv_userEvent("copyChat");
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!pav) return;
+    const QPointer<ConversationPane> self(this);
+    new ChatHistoryRequest(
+        pav, m_conversationUri,
+        [self](const QString& text) {
+            CopyUtil::copyToClipboard(text);
+            PAV_LOG(pav::LogFilter::Info) << "Chat copied. Elapsed time = " << chatHistoryTimer().elapsed();
+            if (self && self->activityContext())
+                self->activityContext()->showSystemToast(prv_tr("Chat Copied"), QUrl(),
+                                                         wm::system::SystemUiPosition::MiddleCenter);
+        },
+        this);
+}
 
-bool ConversationPane::composeChatEmail() { return true; }
+void ConversationPane::emailChat() {
+    prv_userEvent("emailChat");
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!pav) return;
+    const QPointer<ConversationPane> self(this);
+    new ChatHistoryRequest(
+        pav, m_conversationUri,
+        [self](const QString& text) {
+            if (!self) return;
+            if (!ChatHistory::hasEmailAccount()) {
+                if (self->activityContext())
+                    self->activityContext()->showSystemToast(prv_tr("Email accounts haven't been added yet."), QUrl(),
+                                                             wm::system::SystemUiPosition::BottomCenter);
+                return;
+            }
+            const QSharedPointer<pav::PAVServices> services = self->m_services->pavServices();
+            const QString subject =
+                ChatHistory::emailSubject(self->conversation(), *services->contactManager(),
+                                          wm::system::LocaleHandler(wm::system::LocaleType::Language).locale());
+            ChatHistory::compose(subject, text);
+        },
+        this);
+}
 
 QElapsedTimer& ConversationPane::chatHistoryTimer() {
     static QElapsedTimer st_timer;

@@ -101,6 +101,7 @@ public:
     void setRetentionLimit(int limit) { m_recentLimit = limit; }
     int retentionLimit() const { return m_recentLimit; }
     void setBatchSize(int size) { m_loader->setBatchSize(size); }
+    int batchSize() const { return m_loader->batchSize(); }
     // The cookie of the last request.
     const QString& cookie() const { return m_cookie; }
 

@@ -148,6 +148,34 @@ Contact ContactService::contactFromVCard(QString const& vCard) const {
     return contact;
 }
 
+QByteArray ContactService::contactToVCard(int id) const {
+    const Contact contact = contactDetails(id);
+    if (!contact.isValid()) return QByteArray();
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    const auto line = [&card](const char* name, QString const& value) {
+        card += name;
+        card += ':';
+        card += value.toUtf8();
+        card += "\r\n";
+    };
+    line("FN", contact.displayName());
+    if (!contact.displayCompanyName().isEmpty()) line("ORG", contact.displayCompanyName());
+    for (ContactAttribute const& attribute : contact.attributes()) {
+        if (attribute.kind() == AttributeKind::Phone) line("TEL", attribute.value());
+        if (attribute.kind() == AttributeKind::Email) line("EMAIL", attribute.value());
+        if (attribute.kind() == AttributeKind::InstantMessaging && attribute.subKind() == AttributeSubKind::Pin)
+            line("X-PAV-PIN", attribute.value());
+    }
+    QFile photo(contact.smallPhotoFilepath());
+    if (!contact.smallPhotoFilepath().isEmpty() && photo.open(QIODevice::ReadOnly)) {
+        const QString suffix = contact.smallPhotoFilepath().section('.', -1).toUpper();
+        card += "PHOTO;ENCODING=BASE64;TYPE=" + (suffix == "JPG" ? QByteArray("JPEG") : suffix.toLatin1()) + ':' +
+                photo.readAll().toBase64() + "\r\n";
+    }
+    card += "END:VCARD\r\n";
+    return card;
+}
+
 Contact ContactService::createContact(Contact const& contact, bool) {
     Contact created = contact;
     created.setId(0);

@@ -31,6 +31,9 @@ public:
     Contact contactFromVCard(QString const& vCard) const;
     // Adds it with a new id; contactsAdded follows.
     Contact createContact(Contact const& contact, bool sync = false);
+    // The contact as a vCard 3.0 (CRLF lines: FN, ORG, TEL, EMAIL, X-PAV-PIN, the small photo inline
+    // in Base64); empty when there is no contact of that id.
+    QByteArray contactToVCard(int id) const;
 
     // Test hooks.
     static void seed(QList<Contact> const& contacts);
