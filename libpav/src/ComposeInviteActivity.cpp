@@ -20,6 +20,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/categoryDropDown.h"
+#include "pavui/registerControlTypes.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -56,6 +57,7 @@ ComposeInviteActivity::ComposeInviteActivity(const QSharedPointer<AllServices>& 
       m_finish(std::move(finish)) {
     pav::PAVServices* pavServices = services->pavServices().data();
 
+    registerControlTypes();
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ComposeInvitePage.qml"), this);
     if (document) {
         document->setContextProperty(QStringLiteral("nfcManager"), pavServices->nfcManager().data());
