@@ -1,0 +1,27 @@
+import wm.rillwork 1.0
+import wm.extensions.rillwork.tokenentry 1.0
+
+Page {
+    objectName: "tpaDownloadComposeInvite"
+    titleBar: TitleBar {
+        title: qsTr("Invite Contacts")
+        dismissAction: ActionItem {
+            objectName: "cancelAction"
+            title: qsTr("Cancel")
+        }
+        acceptAction: ActionItem {
+            objectName: "inviteAction"
+            title: qsTr("Invite")
+            enabled: false
+        }
+    }
+    Container {
+        TokenEntry {
+            objectName: "tokenEntry"
+        }
+        Label {
+            objectName: "message"
+            multiline: true
+        }
+    }
+}
