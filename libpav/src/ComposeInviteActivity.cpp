@@ -18,12 +18,15 @@
 #include "pavui/OkCancelDialog.h"
 #include "pavui/PimContactPickerSheet.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/ScanBarCodeSheet.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/categoryDropDown.h"
+#include "pavui/contactBarcode.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -441,19 +444,20 @@ void ComposeInviteActivity::onClose() {
 void ComposeInviteActivity::onBarcodeShown() {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: barcodeShown";
     prv_removePageActions();
+    auto* scanner = new ScanBarCodeSheet(m_services, m_page != nullptr, nullptr);
+    connect(scanner, &ScanBarCodeSheet::barCodeScanned, this, &ComposeInviteActivity::onBarCodeScanned);
 }
 
 void ComposeInviteActivity::onBarCodeScanned(QString code) {
     PAV_LOG(pav::LogFilter::Info) << "Barcode scanned";
-    if (!code.startsWith(QLatin1String("pav:")) || code.size() != 28) return;
-    const QString pin = code.right(8);
-    const QString hash = code.mid(12, 8);
+    const std::optional<ContactBarcode> barcode = parseContactBarcode(code);
+    if (!barcode) return;
     pav::PAVServices* pavServices = m_services->pavServices().data();
-    const QString greeting = QStringLiteral("pav:") + hash + pin + pavServices->globalsManager()->profile().name();
+    const QString greeting = contactBarcodeGreeting(*barcode, pavServices->globalsManager()->profile().name());
     const int categoryId = CategoryUtil::selectedCategoryId(
         m_page ? m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("category")) : nullptr);
     pavServices->requestManager()->sendContactInvitation(
-        InvitationProperties(0, pin, greeting, QString(), QString(), QString(), categoryId));
+        InvitationProperties(0, barcode->pin, greeting, QString(), QString(), QString(), categoryId));
     if (activityContext())
         activityContext()->showSystemToast(tr("Invitation sent"), QUrl(), wm::system::SystemUiPosition::TopCenter,
                                            QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);

@@ -18,6 +18,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/wm/PpsObject.h"
@@ -273,7 +274,17 @@ TEST_F(ComposeInviteActivityTest, AScannedContactCodeInvitesWithItsHashOtherText
     m_activity->onBarCodeScanned("pav:2a3b4c5d1f2e3d4c");
     EXPECT_TRUE(requests().isEmpty());
     EXPECT_EQ(m_finished, 0);
-    m_activity->onBarCodeScanned("pav:2a3b4c5d1f2e3d4c2a3b4c5d");
+    find<wm::rillwork::ActionItem>("barcodeAction")->trigger();
+    EXPECT_EQ(m_activity->page()->actionCount(), 0);
+    wm::rillwork::multimedia::BarcodeDetector* detector = nullptr;
+    for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
+        if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))
+            if (sheet->content())
+                detector = sheet->content()->findChild<wm::rillwork::multimedia::BarcodeDetector*>("scanner");
+    ASSERT_NE(detector, nullptr);
+    detector->detect("pav:2a3b4c5d1f2e3d4c2A3B4C5D");
+    detector->detect("pav:2a3b4c5d1f2e3d4c2A3B4C5D");
+    iface::testing::turnLoop();
     const QJsonObject invitation = only(requests(), "contactInvitation");
     EXPECT_TRUE(invitation["greeting"].toString().startsWith("pav:1f2e3d4c2a3b4c5d"));
     EXPECT_EQ(invitation["pin"].toString().toUpper(), "2A3B4C5D");
