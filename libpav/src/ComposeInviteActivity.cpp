@@ -343,8 +343,14 @@ void ComposeInviteActivity::onInvited() {
 
     if (auto* send = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
         send->setEnabled(false);
+    // The lookups and the ignore list live while the check waits for them.
+    QList<iface::ObservableValue<pav::PinToUser>> owners;
+    for (const InvitationProperties& invite : pinInvites)
+        owners << pavServices->contactManager()->userForPin(invite.value());
+    const pav::IgnoreManager::List::Handle ignored = pavServices->ignoreManager()->ignoredUsers();
     new iface::RunUntilTrue(
-        [this, pinInvites, emailInvites] { return checkForBlockedContacts(pinInvites, emailInvites); }, this);
+        [this, pinInvites, emailInvites, owners, ignored] { return checkForBlockedContacts(pinInvites, emailInvites); },
+        this);
 }
 
 bool ComposeInviteActivity::checkForBlockedContacts(QList<InvitationProperties> pinInvites,
