@@ -4,6 +4,7 @@
 #include "contactsUiSupport.h"
 
 #include "pav/IgnoreManager.h"
+#include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ComposeInvite.h"
@@ -21,6 +22,7 @@
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
+#include "platform/system/nfc.h"
 #include "platform/wm/PpsObject.h"
 
 #include <QtCore/QScopedPointer>
@@ -291,6 +293,35 @@ TEST_F(ComposeInviteActivityTest, AScannedContactCodeInvitesWithItsHashOtherText
     EXPECT_EQ(toast(), "Invitation sent");
     EXPECT_EQ(m_context->currentToast()->position(), 1);
     EXPECT_EQ(m_finished, 1);
+}
+
+TEST_F(ComposeInviteActivityTest, WithNfcOffNoClosesThePageAndYesTurnsItOnUntilTheTapIsReported) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        wm::system::NfcFake::reset();
+        m_finished = 0;
+        open();
+        find<wm::rillwork::ActionItem>("nfcAction")->trigger();
+        EXPECT_EQ(m_activity->mode(), 2);
+        EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Tap to Invite");
+        EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->acceptAction(), nullptr);
+        EXPECT_EQ(m_activity->page()->actionCount(), 0);
+        EXPECT_EQ(m_activity->page()->content()->objectName(), "nfcTapSheet");
+        wm::rillwork::Dialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC radio is Off");
+        dialog->findChild<wm::rillwork::Button*>(yes ? "actionButton" : "cancelButton")->click();
+        if (yes) {
+            EXPECT_TRUE(wm::system::NfcFake::calls().contains("nfc_set_setting 0 true"));
+            EXPECT_EQ(m_finished, 0);
+            emit m_services->pavServices()->nfcManager()->nfcInvitationStatus(false);
+            EXPECT_EQ(m_finished, 0);
+            emit m_services->pavServices()->nfcManager()->nfcInvitationStatus(true);
+        }
+        EXPECT_EQ(m_finished, 1);
+        iface::testing::turnLoop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ComposeInviteActivityTest, TheSheetGoesAfterClosingOnlyWhenMarkedSent) {
