@@ -1,6 +1,6 @@
 import wm.rillwork 1.0
 
 Container {
-    objectName: "nfcTapContainer"
+    objectName: "nfcTapSheet"
     Label { text: qsTr("Tap the back of your device to the other device") }
 }

@@ -18,11 +18,15 @@
 #include "pavui/OkCancelDialog.h"
 #include "pavui/PimContactPickerSheet.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/ScanBarCodeSheet.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/categoryDropDown.h"
+#include "pavui/contactBarcode.h"
+#include "pavui/registerControlTypes.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -56,6 +60,7 @@ ComposeInviteActivity::ComposeInviteActivity(const QSharedPointer<AllServices>& 
       m_finish(std::move(finish)) {
     pav::PAVServices* pavServices = services->pavServices().data();
 
+    registerControlTypes();
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ComposeInvitePage.qml"), this);
     if (document) {
         document->setContextProperty(QStringLiteral("nfcManager"), pavServices->nfcManager().data());
@@ -338,8 +343,14 @@ void ComposeInviteActivity::onInvited() {
 
     if (auto* send = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
         send->setEnabled(false);
+    // The lookups and the ignore list live while the check waits for them.
+    QList<iface::ObservableValue<pav::PinToUser>> owners;
+    for (const InvitationProperties& invite : pinInvites)
+        owners << pavServices->contactManager()->userForPin(invite.value());
+    const pav::IgnoreManager::List::Handle ignored = pavServices->ignoreManager()->ignoredUsers();
     new iface::RunUntilTrue(
-        [this, pinInvites, emailInvites] { return checkForBlockedContacts(pinInvites, emailInvites); }, this);
+        [this, pinInvites, emailInvites, owners, ignored] { return checkForBlockedContacts(pinInvites, emailInvites); },
+        this);
 }
 
 bool ComposeInviteActivity::checkForBlockedContacts(QList<InvitationProperties> pinInvites,
@@ -439,19 +450,20 @@ void ComposeInviteActivity::onClose() {
 void ComposeInviteActivity::onBarcodeShown() {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: barcodeShown";
     prv_removePageActions();
+    auto* scanner = new ScanBarCodeSheet(m_services, m_page != nullptr, nullptr);
+    connect(scanner, &ScanBarCodeSheet::barCodeScanned, this, &ComposeInviteActivity::onBarCodeScanned);
 }
 
 void ComposeInviteActivity::onBarCodeScanned(QString code) {
     PAV_LOG(pav::LogFilter::Info) << "Barcode scanned";
-    if (!code.startsWith(QLatin1String("pav:")) || code.size() != 28) return;
-    const QString pin = code.right(8);
-    const QString hash = code.mid(12, 8);
+    const std::optional<ContactBarcode> barcode = parseContactBarcode(code);
+    if (!barcode) return;
     pav::PAVServices* pavServices = m_services->pavServices().data();
-    const QString greeting = QStringLiteral("pav:") + hash + pin + pavServices->globalsManager()->profile().name();
+    const QString greeting = contactBarcodeGreeting(*barcode, pavServices->globalsManager()->profile().name());
     const int categoryId = CategoryUtil::selectedCategoryId(
         m_page ? m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("category")) : nullptr);
     pavServices->requestManager()->sendContactInvitation(
-        InvitationProperties(0, pin, greeting, QString(), QString(), QString(), categoryId));
+        InvitationProperties(0, barcode->pin, greeting, QString(), QString(), QString(), categoryId));
     if (activityContext())
         activityContext()->showSystemToast(tr("Invitation sent"), QUrl(), wm::system::SystemUiPosition::TopCenter,
                                            QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
