@@ -17,7 +17,7 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
-#include "pavui/BaseConversationPane.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CategoryUtil.h"
 #include "pavui/ComposeInvite.h"
@@ -392,13 +392,13 @@ void ContactsPage::prv_openContactChat(const QString& contactUri) {
 }
 
 void ContactsPage::prv_openConversation(const QString& conversationUri) {
-    const BaseConversationPane::PaneFactory& factory = BaseConversationPane::paneFactory();
-    if (!factory || !m_navigationContext || conversationUri.isEmpty()) {
+    if (!m_navigationContext || conversationUri.isEmpty()) {
         PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: no conversation pane to open";
         return;
     }
-    if (Activity* pane = factory(m_navigationContext, m_activityContext, m_services, m_openProfile, conversationUri))
-        m_navigationContext->push(pane, true, false);
+    m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
+                                                       m_openProfile, conversationUri, true, false),
+                              true, false);
 }
 
 void ContactsPage::handleStartChatClicked() {

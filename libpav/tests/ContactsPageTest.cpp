@@ -8,7 +8,7 @@
 #include "iface/MapUtil.h"
 #include "pav/RecentUpdateManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BaseConversationPane.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -48,12 +48,6 @@ protected:
         setDefaultCategory(5);
         members(1, {"u:a"});
         members(5, {"u:b", "u:c"});
-        BaseConversationPane::setPaneFactory([this](SpNavigationContext navigation, SpActivityContext activity,
-                                                    QSharedPointer<AllServices>, OpenProfileCallback,
-                                                    const QString& uri) -> Activity* {
-            m_opened << uri;
-            return new pavtest::TestActivity(uri, navigation, activity, &m_events);
-        });
         m_page.reset(new ContactsPage(m_services, m_context, [this](SpNavigationContext, const ViewProfileParams& p) {
             m_profiles << p.userUri();
         }));
@@ -66,7 +60,6 @@ protected:
     }
     void prv_release() override {
         ContactsUiTest::prv_release();
-        BaseConversationPane::setPaneFactory({});
         m_page.reset();
         m_context.reset();
         zel::ccl::Recorder::reset();
@@ -121,7 +114,16 @@ protected:
     SpActivityContext m_context = SpActivityContext::create();
     std::unique_ptr<ContactsPage> m_page;
     wm::rillwork::DropDown* m_dropDown = nullptr;
-    QStringList m_opened, m_events, m_profiles;
+    // The chats the page opened: its conversation panes on the navigation stack.
+    QStringList opened() const {
+        QStringList uris;
+        wm::rillwork::NavigationPane* pane = m_page->navigationContext()->navigationPane();
+        for (int i = 0; i < pane->count(); ++i)
+            if (auto* chat = pane->at(i)->findChild<ConversationPane*>(QString(), Qt::FindDirectChildrenOnly))
+                uris << chat->conversationUri();
+        return uris;
+    }
+    QStringList m_profiles;
 };
 
 const QStringList fixedTexts{"All Contacts", "Recently Updated", "Recently Added", "Available"};
@@ -247,15 +249,15 @@ TEST_F(ContactsPageTest, RecentViewsNeverListTheUsersOwnUpdates) {
 TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     wm::rillwork::ListView* list = m_page->contactListView();
     emit list->triggered({0});
-    EXPECT_EQ(m_opened, QStringList()) << "a header opens nothing";
+    EXPECT_EQ(opened(), QStringList()) << "a header opens nothing";
     EXPECT_EQ(list->selectionList(), QVariantList());
 
     emit list->triggered({1, 1});
-    ASSERT_EQ(m_opened.size(), 1);
+    ASSERT_EQ(opened().size(), 1);
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(kind(sent[0]), "startChat");
-    EXPECT_EQ(body(sent[0])["conversationUri"].toString(), m_opened[0]);
+    EXPECT_EQ(body(sent[0])["conversationUri"].toString(), opened()[0]);
     EXPECT_EQ(m_page->navigationContext()->navigationPane()->count(), 2);
 
     list->select({0});
@@ -263,7 +265,7 @@ TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     list->select({1, 1});
     EXPECT_EQ(m_page->selectedContactUris(), QStringList({"u:a", "u:c"}));
     action("startChatMultiContacts")->trigger();
-    ASSERT_EQ(m_opened.size(), 2);
+    ASSERT_EQ(opened().size(), 2);
     const QStringList conference = requests();
     ASSERT_EQ(conference.size(), 1);
     EXPECT_EQ(kind(conference[0]), "startConference");
@@ -388,7 +390,7 @@ TEST_F(ContactsPageTest, ActionsOpenTheirSheetsAndDialogs) {
     auto* single = wm::rillwork::AbstractDialog::openSheets().at(1)->findChild<ContactPickerSingleSheet*>();
     ASSERT_NE(single, nullptr);
     emit single->contactSelected("u:c");
-    EXPECT_EQ(m_opened.size(), 1) << "the chat with the picked contact";
+    EXPECT_EQ(opened().size(), 1) << "the chat with the picked contact";
     for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) dialog->close();
     pavtest::turnAndDelete();
     EXPECT_EQ(openNames(), QStringList());

@@ -76,10 +76,6 @@ private:
     void prv_setShowEmoticonButton(bool show);
 
     static PaneFactory& st_paneFactory();
-
-public:
-    // The registered factory; empty while none is registered.
-    static const PaneFactory& paneFactory() { return st_paneFactory(); }
 };
 
 }  // namespace pavui

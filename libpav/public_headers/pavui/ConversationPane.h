@@ -161,9 +161,6 @@ private:
     QString prepareVcardFile(const QString& path);
 
     // Chat history as text.
-    bool buildChatHistory(QString& out);
-    bool copyChatToClipboard();
-    bool composeChatEmail();
     static QElapsedTimer& chatHistoryTimer();
 
     QString m_conversationUri;
