@@ -9,7 +9,6 @@
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/CopyUtil.h"
-#include "platform/pim/account/AccountService.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/utility/i18n/CustomDateFormatter.h"
 #include "platform/wm/PpsObject.h"
@@ -20,7 +19,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
-#include <exception>
 #include <memory>
 
 namespace pavui {
@@ -30,7 +28,6 @@ namespace {
 QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
 
 const int st_loggedCount = 400;
-const int st_emailService = 7;
 using LoadState = iface::LazyLoaderValue<pav::MessageId, pav::Message>;
 
 }  // namespace
@@ -104,15 +101,6 @@ QString ChatHistory::emailSubject(const pav::Conversation& conversation, pav::Co
     const QString secondName = contacts.contact(participants.at(1)).name();
     if (participants.size() == 2) return prv_tr("Chat with %1 and %2 on %3").arg(firstName, secondName, date);
     return prv_tr("Chat with %1, %2 and others on %3").arg(firstName, secondName, date);
-}
-
-bool ChatHistory::hasEmailAccount() {
-    try {
-        return wm::pim::account::AccountService().defaultAccount(st_emailService).isValid();
-    } catch (const std::exception& e) {
-        PAV_LOG(pav::LogFilter::Warning) << "account service: " << e.what();
-        return false;
-    }
 }
 
 bool ChatHistory::compose(const QString& subject, const QString& body) {

@@ -5,6 +5,7 @@
 #include "pav/Conversation.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
+#include "pavui/AccountServiceHelper.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/ChatHistory.h"
@@ -50,7 +51,7 @@ void ConversationPane::emailChat() {
         pav, m_conversationUri,
         [self](const QString& text) {
             if (!self) return;
-            if (!ChatHistory::hasEmailAccount()) {
+            if (!AccountServiceHelper::hasDefaultAccount()) {
                 if (self->activityContext())
                     self->activityContext()->showSystemToast(prv_tr("Email accounts haven't been added yet."), QUrl(),
                                                              wm::system::SystemUiPosition::BottomCenter);

@@ -9,6 +9,7 @@
 #include "pav/Log.h"
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
+#include "pavui/AccountServiceHelper.h"
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/GroupBubbleList.h"
@@ -20,7 +21,6 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
-#include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -32,23 +32,12 @@
 #include "platform/system/InvokeManager.h"
 #include "platform/wm/PpsObject.h"
 
-#include <exception>
 #include <functional>
 
 namespace pavui {
 namespace {
 
-const int st_emailService = 7;
-
 void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-bool hasDefaultEmailAccount() {
-    try {
-        return wm::pim::account::AccountService().defaultAccount(st_emailService).isValid();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The "Chat cleared" toast's end: "Undo" shows the hidden messages again, any other end clears the
 // chat at the service.
@@ -306,7 +295,7 @@ void GroupConversationPane::copyChat() {
 
 void GroupConversationPane::emailChat() {
     logUserEvent("emailChat");
-    if (!hasDefaultEmailAccount()) {
+    if (!AccountServiceHelper::hasDefaultAccount()) {
         if (activityContext())
             activityContext()->showSystemToast(tr("Email accounts haven't been added yet."), QUrl(),
                                                wm::system::SystemUiPosition::BottomCenter);

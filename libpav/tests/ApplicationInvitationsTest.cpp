@@ -156,7 +156,7 @@ TEST_F(ApplicationInvitationsTest, WithNfcOffNoClosesTheSheetAndYesTurnsItOn) {
         action("nfcAction")->trigger();
         EXPECT_EQ(m_compose->sheet()->content()->titleBar()->title(), "Tap to Invite");
         EXPECT_EQ(m_compose->sheet()->content()->actionCount(), 0);
-        EXPECT_EQ(m_compose->sheet()->content()->content()->objectName(), "nfcTapContainer");
+        EXPECT_EQ(m_compose->sheet()->content()->content()->objectName(), "nfcTapSheet");
         const QList<AbstractDialog*> open = AbstractDialog::openSheets();
         ASSERT_FALSE(open.isEmpty());
         auto* dialog = qobject_cast<wm::rillwork::Dialog*>(open.last());

@@ -4,6 +4,7 @@
 #include "BubbleFixture.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
+#include "pavui/AccountServiceHelper.h"
 #include "pavui/ChatHistory.h"
 #include "pavui/ChatHistoryRequest.h"
 #include "platform/pim/account/AccountService.h"
@@ -148,9 +149,9 @@ TEST_F(ChatHistoryTest, TheSubjectNamesTwoParticipantsAndTheDate) {
 }
 
 TEST_F(ChatHistoryTest, TheComposerGetsSubjectAndBody) {
-    EXPECT_FALSE(ChatHistory::hasEmailAccount());
+    EXPECT_FALSE(AccountServiceHelper::hasDefaultAccount());
     wm::pim::account::AccountService::setAccounts({wm::pim::account::Account(3, {7}, {})});
-    EXPECT_TRUE(ChatHistory::hasEmailAccount());
+    EXPECT_TRUE(AccountServiceHelper::hasDefaultAccount());
 
     ASSERT_TRUE(ChatHistory::compose("Chat with Bea", "Bea: hi\n"));
     const QList<wm::system::InvokeRequest> sent = wm::system::InvokeManager::invocations();

@@ -36,7 +36,6 @@ public:
     static QString emailSubject(const pav::Conversation& conversation, pav::ContactManager& contacts,
                                 const QLocale& locale);
     // Whether the device has a valid default e-mail account.
-    static bool hasEmailAccount();
     // Opens the e-mail composer with the subject and body; false, invoking nothing, when the data
     // cannot be encoded.
     static bool compose(const QString& subject, const QString& body);
