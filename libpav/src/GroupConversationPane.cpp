@@ -1,0 +1,358 @@
+#include "pavui/GroupConversationPane.h"
+
+#include "iface/ComputedMap.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/RunUntilTrue.h"
+#include "iface/Scheduler.h"
+#include "pav/GroupContactManager.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pav_ccl/PAVCcl.h"
+#include "pav_ccl/PAVCclEventAttributes.h"
+#include "pavui/AllServices.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/GroupBubbleList.h"
+#include "pavui/GroupChatHistorySheet.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/OkCancelDialog.h"
+#include "pavui/ProfileBannerForGroup.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
+#include "pavui/UIStyleManager.h"
+#include "pavui/UiServices.h"
+#include "platform/pim/account/AccountService.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/wm/PpsObject.h"
+
+#include <exception>
+#include <functional>
+
+namespace pavui {
+namespace {
+
+const int st_emailService = 7;
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+bool hasDefaultEmailAccount() {
+    try {
+        return wm::pim::account::AccountService().defaultAccount(st_emailService).isValid();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The "Chat cleared" toast's end: "Undo" shows the hidden messages again, any other end clears the
+// chat at the service.
+class SystemToastHandler : public QObject {
+    Q_OBJECT
+public:
+    SystemToastHandler(QString conversationUri, GroupConversationPane::VisibleMessages::Handle visibleMessages,
+                       QSharedPointer<pav::GroupConversationManager> conversations)
+        : m_conversationUri(std::move(conversationUri)),
+          m_visibleMessages(std::move(visibleMessages)),
+          m_conversations(std::move(conversations)) {}
+
+public slots:
+    void handleToastResult(wm::system::SystemUiResult::Type type) {
+        if (type == wm::system::SystemUiResult::ButtonSelection)
+            m_visibleMessages->showAll();
+        else
+            m_conversations->clearConversation(m_conversationUri);
+        deleteLater();
+    }
+
+private:
+    QString m_conversationUri;
+    GroupConversationPane::VisibleMessages::Handle m_visibleMessages;
+    QSharedPointer<pav::GroupConversationManager> m_conversations;
+};
+
+}  // namespace
+
+GroupConversationPane::GroupConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                             QSharedPointer<AllServices> services, QString conversationUri,
+                                             ProfileBannerForGroup* banner, OpenProfileCallback callback,
+                                             QSharedPointer<iface::Scheduler> typingClock)
+    : BaseConversationPane(std::move(navigationContext), std::move(activityContext), services, std::move(callback),
+                           true),
+      m_groupManager(services->groupManager()),
+      m_uiServices(services->uiServices()),
+      m_conversations(m_groupManager->groupConversationManager()),
+      m_conversationUri(std::move(conversationUri)),
+      m_visibleMessages(new VisibleMessages(m_conversations->messages(m_conversationUri))),
+      m_typingTimer(typingClock ? std::move(typingClock) : iface::createTimerScheduler()),
+      m_banner(banner) {
+    m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+        QStringLiteral("asset:///GroupConversationPane.qml"));
+    if (!m_page) m_page = new wm::rillwork::Page;
+    m_pageGuard = m_page;
+    if (auto* root = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("rootContainer")))
+        if (m_uiServices && m_uiServices->uiStyleManager())
+            root->setBackground(QVariant::fromValue(m_uiServices->uiStyleManager()->conversationBackgroundColor()));
+    if (auto* container = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("container")))
+        if (m_banner) container->insert(-1, m_banner);
+    // Chat and typing names are the members' own texts.
+    if (auto* description = m_banner ? m_banner->findChild<wm::rillwork::Label*>(QStringLiteral("description")) : nullptr)
+        description->setTextFormat(wm::rillwork::TextFormat::Plain);
+
+    const QSharedPointer<pav::GroupContactManager> contacts = m_groupManager->groupContactManager();
+    const auto senders = iface::ComputedMap<pav::Message, pav::GroupContact>::create(
+        [contacts](const pav::Message& message) { return contacts->groupContact(message.senderUri()); });
+    auto* listContainer = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("listViewContainer"));
+    m_bubbleList = new GroupBubbleList(GroupBubbleList::Messages(m_visibleMessages.data()), senders, m_services);
+    if (listContainer)
+        listContainer->add(m_bubbleList);
+    else
+        m_bubbleList->setParent(m_page);
+
+    const std::pair<const char*, const char*> actions[] = {{"sendMessage", SLOT(onSendClicked())},
+                                                           {"clearChat", SLOT(clearChat())},
+                                                           {"copyChat", SLOT(copyChat())},
+                                                           {"emailChat", SLOT(emailChat())},
+                                                           {"messageHistory", SLOT(showMessageHistory())}};
+    for (const auto& action : actions)
+        if (wm::rillwork::AbstractActionItem* item = prv_action(action.first))
+            connect(item, SIGNAL(triggered()), this, action.second);
+
+    m_stackContainer = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("stackContainer"));
+    initToasts(m_conversationUri);
+    initInputArea(m_bubbleList);
+    if (m_inputArea) {
+        if (m_stackContainer)
+            m_stackContainer->insert(0, m_inputArea);
+        else
+            m_inputArea->setParent(m_page);
+    }
+    if (m_input) {
+        m_input->setText(m_conversations->pendingText(m_conversationUri), false);
+        auto* tap = new wm::rillwork::TapHandler(m_input);
+        m_input->addGestureHandler(tap);
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &GroupConversationPane::handleTextInputTapped);
+    }
+    prv_enableSend(m_input ? m_input->text() : QString());
+
+    m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+
+    const QSharedPointer<pav::GroupConversationManager> conversations = m_conversations;
+    const QString uri = m_conversationUri;
+    new iface::RunUntilTrue([conversations, uri] { return conversations->clearSplatIfUpdated(uri); }, this);
+    iface::ObservableMonitor::create([this] { prv_refreshTypingBanner(); }, this, QString(), true);
+    iface::ObservableMonitor::create([this] { prv_refreshConversationState(); }, this, QString(), true);
+    iface::ObservableMonitor::create([this] { prv_refreshChatActions(); }, this, QString(), true);
+
+    if (wm::rillwork::Control* content = m_page->content())
+        connect(content, &wm::rillwork::VisualNode::touch, this, &GroupConversationPane::onTouch);
+}
+
+GroupConversationPane::~GroupConversationPane() {
+    m_typingTimer->stop();
+    m_conversations->clearSplatIfUpdated(m_conversationUri);
+    m_conversations->requestMessages(m_conversationUri);
+    m_historySheet.reset();
+    // A page that was never pushed goes with its pane.
+    if (m_pageGuard && parent() != m_pageGuard) delete m_pageGuard.data();
+}
+
+wm::rillwork::AbstractActionItem* GroupConversationPane::prv_action(const char* name) const {
+    return m_page ? m_page->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(name)) : nullptr;
+}
+
+void GroupConversationPane::setText(const QString& text) {
+    if (!m_input) {
+        PAV_LOG(pav::LogFilter::Warning) << "GroupConversationPane::setText: input not found ";
+        return;
+    }
+    m_input->setText(text, false);
+}
+
+void GroupConversationPane::prv_enableSend(const QString& text) {
+    if (wm::rillwork::AbstractActionItem* send = prv_action("sendMessage"))
+        send->setEnabled(!text.trimmed().isEmpty());
+}
+
+void GroupConversationPane::prv_refreshTypingBanner() {
+    const pav::GroupConversation chat = m_conversations->conversation(m_conversationUri);
+    if (m_banner) m_banner->setTypingUsers(chat.groupConversationStartedTyping());
+}
+
+void GroupConversationPane::prv_refreshConversationState() {
+    const pav::GroupConversationManager::ConversationExistence state =
+        m_conversations->conversationExistence(m_conversationUri);
+    const pav::GroupConversation chat = m_conversations->conversation(m_conversationUri);
+    m_groupUri = chat.groupUri();
+    m_group = m_groupManager->group(m_groupUri);
+    if (state == pav::GroupConversationManager::DoesNotExist) prv_showRemoved();
+    if (state != pav::GroupConversationManager::NotLoaded) {
+        m_conversationName = chat.name();
+        if (!m_conversationName.isEmpty() && m_banner) m_banner->setDescriptionText(m_conversationName);
+        const std::pair<const char*, QString> titles[] = {{"sendMessage", tr("Send")},
+                                                          {"clearChat", tr("Clear Chat")},
+                                                          {"copyChat", tr("Copy Chat")},
+                                                          {"emailChat", tr("Email Chat")}};
+        for (const auto& title : titles)
+            if (wm::rillwork::AbstractActionItem* item = prv_action(title.first)) item->setTitle(title.second);
+
+        const bool wanted = m_group.isAdmin() && chat.canDelete();
+        auto* existing = m_page->findChild<wm::rillwork::DeleteActionItem*>(QStringLiteral("deleteChat"));
+        if (wanted && !existing) {
+            auto* deleteAction = new wm::rillwork::DeleteActionItem;
+            deleteAction->setTitle(tr("Delete Chat"));
+            deleteAction->setObjectName(QStringLiteral("deleteChat"));
+            m_page->addAction(deleteAction);
+            connect(deleteAction, SIGNAL(triggered()), this, SLOT(confirmDeleteChat()));
+        } else if (!wanted && existing) {
+            m_page->removeAction(existing);
+            delete existing;
+        }
+    }
+    LocaleManager::trackLocale();
+}
+
+void GroupConversationPane::prv_refreshChatActions() {
+    const bool any = m_visibleMessages->size() > 0;
+    for (const char* name : {"clearChat", "copyChat", "emailChat"})
+        if (wm::rillwork::AbstractActionItem* item = prv_action(name)) item->setEnabled(any);
+}
+
+void GroupConversationPane::prv_showRemoved() {
+    auto* container = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("container"));
+    auto* label =
+        container ? container->findChild<wm::rillwork::Label*>(QStringLiteral("discussionRemovedLabel")) : nullptr;
+    if (label) label->setVisible(true);
+}
+
+void GroupConversationPane::onTextChanging(const QString& text) {
+    logUserEvent("textChanging");
+    prv_enableSend(text);
+    m_conversations->clearSplatIfUpdated(m_conversationUri);
+    if (!m_typingNotified) {
+        m_typingNotified = true;
+        m_typingTimer->start(st_typingDelayMs);
+    }
+}
+
+void GroupConversationPane::onTextChanged(const QString& text) {
+    logUserEvent("textChanged");
+    prv_enableSend(text);
+    m_conversations->setPendingText(m_conversationUri, text);
+}
+
+void GroupConversationPane::timerCallback() {
+    if (m_typingNotified) m_conversations->sendTypingStarted(m_conversationUri);
+}
+
+void GroupConversationPane::onTouch(wm::rillwork::TouchEvent* event) {
+    if (event && event->isDown()) m_conversations->clearSplatIfUpdated(m_conversationUri);
+}
+
+void GroupConversationPane::handleTextInputTapped(wm::rillwork::TapEvent*) {
+    if (m_bubbleList) m_bubbleList->scrollToEnd(wm::rillwork::ScrollAnimation::Default);
+}
+
+void GroupConversationPane::onSendClicked() {
+    logUserEvent("sendClicked");
+    if (m_conversations->conversationExistence(m_conversationUri) == pav::GroupConversationManager::DoesNotExist) {
+        prv_showRemoved();
+        if (activityContext())
+            activityContext()->showSystemToast(tr("This discussion has been removed"), QUrl(),
+                                               wm::system::SystemUiPosition::MiddleCenter);
+        return;
+    }
+    if (!m_input) return;
+    const QString text = m_input->text();
+    if (text.trimmed().isEmpty()) return;
+    m_conversations->sendMessage(m_conversationUri, text);
+    m_input->setText(QString(), false);
+    m_typingTimer->stop();
+    m_typingNotified = false;
+    if (m_bubbleList) m_bubbleList->scrollToEnd(wm::rillwork::ScrollAnimation::Default);
+
+    pav_ccl::PAVCclEventAttributes attributes;
+    attributes.add(QStringLiteral("type"), QStringLiteral("group"));
+    pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMessageSent"), attributes);
+}
+
+void GroupConversationPane::clearChat() {
+    logUserEvent("clearChat");
+    m_visibleMessages->hideAll();
+    auto* handler = new SystemToastHandler(m_conversationUri, m_visibleMessages, m_conversations);
+    if (!activityContext()) {
+        handler->handleToastResult(wm::system::SystemUiResult::Other);
+        return;
+    }
+    activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                       tr("Undo"), handler, SLOT(handleToastResult(wm::system::SystemUiResult::Type)));
+}
+
+QString GroupConversationPane::prv_transcript() const {
+    return m_bubbleList ? m_bubbleList->conversationText() : QString();
+}
+
+void GroupConversationPane::copyChat() {
+    logUserEvent("copyChat");
+    if (activityContext())
+        activityContext()->showSystemToast(tr("Chat copied"), QUrl(), wm::system::SystemUiPosition::MiddleCenter);
+    CopyUtil::copyToClipboard(prv_transcript());
+}
+
+void GroupConversationPane::emailChat() {
+    logUserEvent("emailChat");
+    if (!hasDefaultEmailAccount()) {
+        if (activityContext())
+            activityContext()->showSystemToast(tr("Email accounts haven't been added yet."), QUrl(),
+                                               wm::system::SystemUiPosition::BottomCenter);
+        return;
+    }
+    const QString groupName = m_groupManager->group(m_groupUri).name();
+    const QVariantMap mail{
+        {QStringLiteral("subject"), tr("%1's Chat: %2").arg(groupName, m_conversationName)},
+        {QStringLiteral("body"), tr("From Group: %1\n\n").arg(groupName) + prv_transcript()}};
+    bool encoded = false;
+    const QByteArray data = wm::PpsObject::encode({{QStringLiteral("data"), mail}}, &encoded);
+    if (!encoded) {
+        PAV_LOG(pav::LogFilter::Warning) << "failed to encode data";
+        return;
+    }
+    wm::system::InvokeRequest request;
+    request.setTarget(QStringLiteral("sys.pim.uib.email.hybridcomposer"));
+    request.setAction(QStringLiteral("wm.action.COMPOSE"));
+    request.setData(data);
+    wm::system::InvokeManager invoker;
+    delete invoker.invoke(request);
+}
+
+void GroupConversationPane::confirmDeleteChat() {
+    logUserEvent("confirmDeleteChat");
+    const QPointer<GroupConversationPane> self(this);
+    new OkCancelDialog(tr("Delete Chat"),
+                       tr("All messages in this chat will be deleted for all members. This action cannot be undone."),
+                       tr("Cancel"), tr("Delete"),
+                       [self] {
+                           if (self) self->deleteChat();
+                       },
+                       std::function<void()>(), this);
+}
+
+void GroupConversationPane::deleteChat() {
+    logUserEvent("deleteChat");
+    m_conversations->deleteConversation(m_conversationUri);
+    if (navigationContext()) navigationContext()->performPop(this);
+}
+
+void GroupConversationPane::showMessageHistory() {
+    logUserEvent("showMessageHistory");
+    m_historySheet.reset(new GroupChatHistorySheet(m_conversations, m_groupUri, m_conversationUri));
+}
+
+}  // namespace pavui
+
+#include "GroupConversationPane.moc"
