@@ -3,8 +3,13 @@
 #include "groupListsSupport.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/GroupAddNewChatSheet.h"
+#include "pavui/GroupChatListPane.h"
 #include "pavui/GroupChatRows.h"
+#include "pavui/GroupConversationPane.h"
 #include "pavui/GroupDiscussionPickerViewer.h"
+#include "pavui/GroupPaneCallbacks.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
@@ -12,6 +17,8 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
 
@@ -57,6 +64,9 @@ protected:
         m_allChats = m_chatManager->conversations();
     }
     void tearDownUi() override {
+        m_navigationPane.reset();
+        settle();
+        m_navigation.reset();
         m_picker.reset();
         m_sheet.reset();
         m_rows.reset();
@@ -113,8 +123,33 @@ protected:
         EXPECT_EQ(names(rows.rows()), expected);
     }
 
+    // A chat list pane pushed on the navigation pane, with real banners.
+    GroupChatListPane* pushChatList() {
+        m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
+        m_navigation.reset(new NavigationContext(m_navigationPane.get()));
+        const QSharedPointer<AllServices> services = m_services;
+        const SpActivityContext activity = m_activity;
+        QSharedPointer<GroupPaneCallbacks> callbacks(new GroupPaneCallbacks(
+            [services, activity](SpNavigationContext navigation, QString groupUri) {
+                return new ProfileBannerForGroup(services, groupUri, navigation, activity, {});
+            },
+            {}));
+        auto* pane = new GroupChatListPane(m_navigation, m_activity, m_services, listsGroupUri, callbacks);
+        m_navigation->push(pane, false);
+        settle();
+        return pane;
+    }
+    // The chat URI of the conversation pane on top, empty for another page.
+    QString topChat() const {
+        auto* top = m_navigationPane ? m_navigationPane->top() : nullptr;
+        auto* pane = top ? top->findChild<GroupConversationPane*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        return pane ? pane->conversationUri() : QString();
+    }
+
     QSharedPointer<pav::GroupConversationManager> m_chatManager;
     pav::GroupConversationManager::Conversations m_allChats;
+    std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane;
+    SpNavigationContext m_navigation;
     std::unique_ptr<GroupAddNewChatSheet> m_sheet;
     std::unique_ptr<GroupDiscussionPickerViewer> m_picker;
     std::unique_ptr<GroupChatRows> m_rows;
@@ -332,6 +367,72 @@ TEST_F(GroupChatPagesTest, PickerWithoutCloseOnSelectStaysOpenAndCancelClosesFir
     child<wm::rillwork::ActionItem>(m_picker->sheet(), "cancelAction")->trigger();
     EXPECT_EQ(heard, (QStringList{"Plans", "closed", "canceled"}));
     EXPECT_FALSE(m_picker->sheet()->isOpened());
+}
+
+TEST_F(GroupChatPagesTest, ChatListOpensRowsDeletesAtOnceAndOpensTheStartedChat) {
+    twoChats();
+    listMessages(plansUri, {messageJson("p1", "see you", 300)});
+    GroupChatListPane* pane = pushChatList();
+    auto* listView = child<wm::rillwork::ListView>(pane->page(), "listView");
+    ASSERT_NE(listView, nullptr);
+    EXPECT_NE(child<ProfileBannerForGroup>(pane->page(), nullptr), nullptr);
+    wm::rillwork::DataModel* model = listView->dataModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->data({0}).toMap().value("name") == "Plans"; }, 5000));
+    EXPECT_TRUE(model->data({0}).toMap().value("isAdmin").toBool());
+    sent();
+
+    // A malformed path opens nothing; a row clears its mark, though it has none, and opens the chat.
+    listView->trigger({"x"});
+    listView->trigger({2});
+    settle();
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(m_navigationPane->count(), 1);
+    listView->trigger({0});
+    settle();
+    auto requests = sent();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests[0].first, "groupClearSplatConversation");
+    EXPECT_EQ(requests[0].second.value("conversationUri").toString(), plansUri);
+    EXPECT_EQ(topChat(), plansUri);
+    m_navigation->performPop(m_navigationPane->top()->findChild<GroupConversationPane*>());
+    settle();
+    sent();
+
+    // The row's delete: the request and the toast at once, no question.
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].first, "groupConversationDelete");
+    EXPECT_EQ(requests[0].second.value("conversationUri").toString(), plansUri);
+    EXPECT_EQ(toastText(), "Chat deleted");
+
+    // A new chat: the sheet, then the service's chat opens without a clear-mark request.
+    child<wm::rillwork::ActionItem>(pane->page(), "startChat")->trigger();
+    ASSERT_NE(pane->addChatSheet(), nullptr);
+    child<SmartTextArea>(pane->addChatSheet()->dialog(), "newChatTextArea")->textArea()->type("Trip");
+    pane->addChatSheet()->createChatClicked();
+    settle();
+    EXPECT_EQ(pane->addChatSheet(), nullptr);
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    const QString cookie = requests[0].second.value("cookie").toString();
+    deliver(QString(R"({"listAdd":{"type":"groupConversation","id":"%1","cookie":"%2","elements":)")
+                .arg(listsGroupUri, cookie) +
+            compact({chatJson(tripUri, "Trip")}) + "}}");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topChat() == tripUri; }, 5000));
+    for (const auto& request : sent()) EXPECT_NE(request.first, "groupClearSplatConversation");
+}
+
+TEST_F(GroupChatPagesTest, ARemovedGroupClosesTheChatListAndItsSheet) {
+    twoChats();
+    GroupChatListPane* pane = pushChatList();
+    child<wm::rillwork::ActionItem>(pane->page(), "startChat")->trigger();
+    QPointer<wm::rillwork::Dialog> dialog = pane->addChatSheet()->dialog();
+    ASSERT_TRUE(dialog && dialog->isOpened());
+    deliver(R"({"listRemove":{"type":"group","elements":[{"uri":")" + listsGroupUri + R"("}]}})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_navigationPane->count() == 0; }, 5000));
+    settle();
+    EXPECT_TRUE(!dialog || !dialog->isOpened());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #define PAVUI_GROUPADDNEWCHATSHEET_H
 
 #include "pavui/ActivityContext.h"
+#include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -13,10 +14,6 @@
 #include <QtCore/QStringList>
 
 #include <functional>
-
-namespace wm::rillwork {
-class Dialog;
-}
 
 namespace pavui {
 
