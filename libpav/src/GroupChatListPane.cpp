@@ -98,6 +98,13 @@ void GroupChatListPane::addChat() {
 
 void GroupChatListPane::onDeleteChat(QString conversationUri) {
     logUserEvent("onDeleteChat");
+    // Only an administrator deletes, and only a chat that may be deleted.
+    const pav::GroupConversation chat = m_groupManager->groupConversationManager()->conversation(conversationUri);
+    if (chat.uri().isEmpty() || chat.groupUri() != groupUri() || !chat.canDelete() ||
+        !m_groupManager->isAdmin(groupUri())) {
+        PAV_LOG(pav::LogFilter::Warning) << "Not deleting chat " << conversationUri;
+        return;
+    }
     m_groupManager->groupConversationManager()->deleteConversation(conversationUri);
     if (activityContext())
         activityContext()->showSystemToast(tr("Chat deleted"), QUrl(), wm::system::SystemUiPosition::MiddleCenter);

@@ -423,6 +423,28 @@ TEST_F(GroupChatPagesTest, ChatListOpensRowsDeletesAtOnceAndOpensTheStartedChat)
     for (const auto& request : sent()) EXPECT_NE(request.first, "groupClearSplatConversation");
 }
 
+TEST_F(GroupChatPagesTest, ChatListDeletesOnlyForAnAdministratorAndADeletableChat) {
+    listGroup(false);
+    listChats({chatJson(generalUri, "Everyone", true, false, false), chatJson(plansUri, "Plans")});
+    GroupChatListPane* pane = pushChatList();
+    auto* listView = child<wm::rillwork::ListView>(pane->page(), "listView");
+    ASSERT_NE(listView, nullptr);
+    EXPECT_FALSE(listView->dataModel()->data({0}).toMap().value("isAdmin").toBool());
+    sent();
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    EXPECT_TRUE(sent().isEmpty()) << "not an administrator";
+    deliver(R"({"listChange":{"type":"group","elements":[{"uri":")" + listsGroupUri + R"(","isAdmin":true}]}})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_services->groupManager()->isAdmin(listsGroupUri); }, 5000));
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, generalUri));
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, "tuqpim://conversation/2-Other"));
+    EXPECT_TRUE(sent().isEmpty()) << "a chat that cannot be deleted, a chat of no row";
+    EXPECT_EQ(toastText(), "");
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].first, "groupConversationDelete");
+}
+
 TEST_F(GroupChatPagesTest, ARemovedGroupClosesTheChatListAndItsSheet) {
     twoChats();
     GroupChatListPane* pane = pushChatList();
