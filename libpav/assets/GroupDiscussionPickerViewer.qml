@@ -1,0 +1,16 @@
+import wm.rillwork 1.0
+
+Sheet {
+    objectName: "groupDiscussionPicker"
+    Page {
+        titleBar: TitleBar {
+            objectName: "titleBar"
+            title: qsTr("Select Chat")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+            }
+        }
+        ListView { objectName: "listView" }
+    }
+}

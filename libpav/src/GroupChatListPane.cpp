@@ -1,0 +1,120 @@
+#include "pavui/GroupChatListPane.h"
+
+#include "pav/DataModelAdapter.h"
+#include "pav/GroupConversationManager.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pavui/AllServices.h"
+#include "pavui/GroupAddNewChatSheet.h"
+#include "pavui/GroupConversationPane.h"
+#include "pavui/GroupPaneCallbacks.h"
+#include "pavui/ProfileBannerForGroup.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/UiServices.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QUrl>
+
+namespace pavui {
+
+namespace {
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+}  // namespace
+
+GroupChatListPane::GroupChatListPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                     QSharedPointer<AllServices> services, QString groupUri,
+                                     QSharedPointer<GroupPaneCallbacks> callbacks)
+    : GroupActivity(services->groupManager(), std::move(groupUri), std::move(navigationContext),
+                    std::move(activityContext), false),
+      m_groupManager(services->groupManager()),
+      m_services(std::move(services)),
+      m_callbacks(std::move(callbacks)) {
+    m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+        QStringLiteral("asset:///GroupChatListPane.qml"));
+    if (!m_page) return;
+    if (m_callbacks && m_callbacks->createBanner) {
+        if (ProfileBannerForGroup* banner = m_callbacks->createBanner(this->navigationContext(), this->groupUri())) {
+            if (auto* container = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("container")))
+                container->insert(-1, banner);
+            else
+                banner->setParent(m_page);
+        }
+    }
+    m_rows = std::make_unique<GroupChatRows>(m_groupManager, m_services->uiServices()->timestampManager(),
+                                             this->groupUri(), true);
+    m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
+    if (m_listView) {
+        m_listView->setDataModel(new pav::DataModelAdapter<QVariantMap>(m_rows->rows(), this));
+        connect(m_listView, SIGNAL(deleteChat(QString)), this, SLOT(onDeleteChat(QString)));
+        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(chatSelected(QVariantList)));
+    }
+    if (auto* start = m_page->findChild<QObject*>(QStringLiteral("startChat")))
+        connect(start, SIGNAL(triggered()), this, SLOT(addChat()));
+}
+
+GroupChatListPane::~GroupChatListPane() {
+    m_addChatSheet.reset();
+    // A page that outlives the pane shows nothing of the rows going with it.
+    if (m_listView) m_listView->resetDataModel();
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+void GroupChatListPane::back() { navigationContext()->performPop(this); }
+
+void GroupChatListPane::chatSelected(QVariantList list) {
+    logUserEvent("chatSelected");
+    QVariantMap row;
+    if (!m_rows || !m_rows->rowAt(list, &row)) return;
+    const QString uri = row.value(QStringLiteral("groupConversationUri")).toString();
+    m_groupManager->groupConversationManager()->clearSplat(uri);
+    prv_pushChat(uri);
+}
+
+void GroupChatListPane::openChat(const QStringList& conversationUris) {
+    if (conversationUris.isEmpty()) return;
+    prv_pushChat(conversationUris.first());
+}
+
+void GroupChatListPane::prv_pushChat(const QString& conversationUri) {
+    ProfileBannerForGroup* banner = nullptr;
+    if (m_callbacks && m_callbacks->createBanner) banner = m_callbacks->createBanner(navigationContext(), groupUri());
+    const OpenProfileCallback callback = m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback();
+    navigationContext()->push(new GroupConversationPane(navigationContext(), activityContext(), m_services,
+                                                        conversationUri, banner, callback),
+                              true);
+}
+
+void GroupChatListPane::addChat() {
+    logUserEvent("addChat");
+    GroupAddNewChatSheet::CreatedCallback created;
+    created.receiver = this;
+    created.function = [this](const QStringList& uris) { openChat(uris); };
+    m_addChatSheet.reset(
+        new GroupAddNewChatSheet(m_services, activityContext(), groupUri(), created, this, SLOT(onAddChatClosed())),
+        &QObject::deleteLater);
+}
+
+void GroupChatListPane::onDeleteChat(QString conversationUri) {
+    logUserEvent("onDeleteChat");
+    // Only an administrator deletes, and only a chat that may be deleted.
+    const pav::GroupConversation chat = m_groupManager->groupConversationManager()->conversation(conversationUri);
+    if (chat.uri().isEmpty() || chat.groupUri() != groupUri() || !chat.canDelete() ||
+        !m_groupManager->isAdmin(groupUri())) {
+        PAV_LOG(pav::LogFilter::Warning) << "Not deleting chat " << conversationUri;
+        return;
+    }
+    m_groupManager->groupConversationManager()->deleteConversation(conversationUri);
+    if (activityContext())
+        activityContext()->showSystemToast(tr("Chat deleted"), QUrl(), wm::system::SystemUiPosition::MiddleCenter);
+}
+
+void GroupChatListPane::onAddChatClosed() { m_addChatSheet.reset(); }
+
+void GroupChatListPane::handleGroupDeleted() {
+    if (m_addChatSheet) m_addChatSheet->close();
+    m_addChatSheet.reset();
+}
+
+}  // namespace pavui
