@@ -29,6 +29,8 @@
 #include "platform/system/SystemToast.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -188,6 +190,8 @@ TEST_F(ContactsPageProcessTest, FiltersCategoriesAndRecentUpdatesOnALivePage) {
     EXPECT_EQ(stuck, "") << shown().join(',').toStdString() << " / " << m_page->description().toStdString() << " / "
                          << m_uiA->pavServices()->globalsManager()->profile().uri().toStdString();
     m_page.reset();
+    // What the page let go later (its sheets, rows) holds the services and their pipes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_uiA.reset();
     m_uiB.reset();
     pav::testing::phone::stopPhones({&m_a, &m_b});

@@ -11,6 +11,8 @@
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -21,6 +23,8 @@ namespace pav::test {
 class CorePhoneTest : public ::testing::Test {
 protected:
     CorePhoneTest() {
+        // What an earlier test let go later goes now: its pipes would log their retries among ours.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PPSManager::setRetrySpeedUp(10);
         m_server.add(m_phone, 8642);
     }
