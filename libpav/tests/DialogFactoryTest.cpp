@@ -16,6 +16,7 @@
 #include "pavui/DialogFactory.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
@@ -220,6 +221,30 @@ TEST_F(DialogFactoryTest, ACancelledDialogSendsNothingAndEnds) {
     deleteLaterNow();
     EXPECT_TRUE(owner.isNull());
     EXPECT_EQ(requests(), QStringList());
+}
+
+TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
+    DialogFactory::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(), groupInvitation(),
+                                                   nullptr, nullptr);
+    Dialog* d = opened();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->property("sender").toString(), "Bo <b>");
+    auto* label = d->findChild<wm::rillwork::Label*>("senderLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), 1);
+    EXPECT_TRUE(label->text().contains("Bo <b>")) << qPrintable(label->text());
+    d->close();
+
+    DialogFactory::showDownloadInviteIgnoreDialog(
+        pav().contactManager(), pav().socialPlatformManager(),
+        pav::TpaDownloadInvitation("tpa://app/1", "New", "d1", "u:a", "5", false), nullptr, nullptr);
+    d = opened();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->property("contactName").toString(), "Ann");
+    d->close();
+    deleteLaterNow();
+    EXPECT_EQ(requests(), QStringList());
+    EXPECT_EQ(groupRequests(), QStringList());
 }
 
 TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
