@@ -1,0 +1,35 @@
+import wm.rillwork 1.0
+
+Dialog {
+    id: dialog
+    objectName: "ignoreGroupInvitationLayer"
+    property string sender
+    property alias sendDecline: declineBox.checked
+    Container {
+        objectName: "root"
+        Label {
+            textFormat: 1
+            text: qsTr("Ignore Invitation")
+        }
+        Label {
+            objectName: "senderLabel"
+            textFormat: 1
+            multiline: true
+            text: qsTr("Ignore the group invitation from %1?").arg(dialog.sender)
+        }
+        CheckBox {
+            id: declineBox
+            objectName: "sendDeclineCheckBox"
+            text: qsTr("Send decline notice")
+        }
+        Button {
+            objectName: "cancelButton"
+            text: qsTr("Cancel")
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "actionButton"
+            text: qsTr("Ignore")
+        }
+    }
+}

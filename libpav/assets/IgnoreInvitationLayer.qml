@@ -1,0 +1,41 @@
+import wm.rillwork 1.0
+
+Dialog {
+    id: dialog
+    objectName: "ignoreInvitationLayer"
+    property string contactName
+    property alias sendDecline: declineBox.checked
+    property alias block: blockBox.checked
+    Container {
+        objectName: "root"
+        Label {
+            textFormat: 1
+            text: qsTr("Ignore Invitation")
+        }
+        Label {
+            objectName: "contactNameLabel"
+            textFormat: 1
+            multiline: true
+            text: qsTr("Ignore the invitation from %1?").arg(dialog.contactName)
+        }
+        CheckBox {
+            id: declineBox
+            objectName: "sendDeclineCheckBox"
+            text: qsTr("Send decline notice")
+        }
+        CheckBox {
+            id: blockBox
+            objectName: "blockCheckBox"
+            text: qsTr("Block future invitations")
+        }
+        Button {
+            objectName: "cancelButton"
+            text: qsTr("Cancel")
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "actionButton"
+            text: qsTr("Ignore")
+        }
+    }
+}

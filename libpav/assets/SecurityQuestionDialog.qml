@@ -1,0 +1,32 @@
+import wm.rillwork 1.0
+
+Dialog {
+    id: dialog
+    objectName: "securityQuestionDialog"
+    property string question
+    property bool rightButtonEnabled: false
+    Container {
+        objectName: "root"
+        Label {
+            textFormat: 1
+            text: qsTr("Security Question")
+        }
+        Label {
+            objectName: "questionLabel"
+            textFormat: 1
+            multiline: true
+            text: dialog.question
+        }
+        Container { objectName: "answerContainer" }
+        Button {
+            objectName: "cancelButton"
+            text: qsTr("Cancel")
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "actionButton"
+            text: qsTr("OK")
+            enabled: dialog.rightButtonEnabled
+        }
+    }
+}

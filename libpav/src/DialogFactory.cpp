@@ -1,0 +1,444 @@
+#include "pavui/DialogFactory.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelManager.h"
+#include "pav/Contact.h"
+#include "pav/ContactManager.h"
+#include "pav/GroupInvitationManager.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pav/PendingGroupInvitation.h"
+#include "pav/RequestManager.h"
+#include "pav/SocialPlatformManager.h"
+#include "pav/Tpa.h"
+#include "pav/TpaDownloadInvitation.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRandomGenerator>
+
+namespace pavui {
+namespace {
+
+using wm::rillwork::Dialog;
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+Dialog* loadDialog(const char* document, QObject* owner) {
+    return QmlDocumentMgr::instance()->createRootObject<Dialog>(QStringLiteral("asset:///") + QLatin1String(document),
+                                                                owner);
+}
+
+// The confirm button runs the owner's slot first, then the caller's; closing ends the owner.
+void connectDialog(Dialog* dialog, QObject* owner, const char* confirmSlot, QObject* receiver, const char* slot) {
+    if (QObject* button = dialog->findChild<QObject*>(QStringLiteral("actionButton"))) {
+        QObject::connect(button, SIGNAL(clicked()), owner, confirmSlot);
+        if (receiver && slot) QObject::connect(button, SIGNAL(clicked()), receiver, slot);
+    }
+    QObject::connect(dialog, SIGNAL(closed()), owner, SLOT(deleteLater()));
+}
+
+// A text area that never reports a problem, placed in the named container of the dialog.
+SmartTextArea* addTextField(Dialog* dialog, const char* container, const char* name, int max) {
+    auto* field = new SmartTextArea([](const QString&) { return false; }, max, nullptr);
+    field->setObjectName(QLatin1String(name));
+    field->setHorizontalAlignment(3);
+    field->setVerticalAlignment(2);
+    if (auto* box = dialog->findChild<wm::rillwork::Container*>(QLatin1String(container)))
+        box->add(field);
+    else
+        field->setParent(dialog);
+    field->requestFocus();
+    return field;
+}
+
+QString fieldText(Dialog* dialog, const char* name) {
+    const SmartTextArea* field = dialog ? dialog->findChild<SmartTextArea*>(QLatin1String(name)) : nullptr;
+    return field ? field->text() : QString();
+}
+
+void closeDialog(Dialog* dialog) {
+    if (dialog && dialog->isOpened()) dialog->close();
+}
+
+void liveText(QObject* owner, boost::function<void()> update) {
+    iface::ObservableMonitor::create(std::move(update), owner, QString(), false)->evaluate();
+}
+
+class DeleteOutgoingPendingContactDialog : public QObject {
+    Q_OBJECT
+public:
+    DeleteOutgoingPendingContactDialog(QSharedPointer<pav::RequestManager> requests,
+                                       QSharedPointer<ActivityContext> context, const QString& invitationId)
+        : m_requests(std::move(requests)), m_context(std::move(context)), m_invitationId(invitationId) {}
+    ~DeleteOutgoingPendingContactDialog() override { closeDialog(m_dialog); }
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("BaseLabelDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
+        m_dialog->setProperty("actionLabel", tr("Delete"));
+        m_dialog->setProperty("labelText", tr("This person will no longer see your invitation."));
+        connectDialog(m_dialog, this, SLOT(onDelete()), receiver, slot);
+        m_dialog->open();
+    }
+
+private slots:
+    void onDelete() {
+        logUserEvent("onDeleteContact");
+        m_requests->deleteInvitation({m_invitationId, false, false});
+        if (m_context) m_context->showSystemToast(tr("Invitation deleted"), QUrl());
+        closeDialog(m_dialog);
+    }
+
+private:
+    QSharedPointer<pav::RequestManager> m_requests;
+    QSharedPointer<ActivityContext> m_context;
+    QPointer<Dialog> m_dialog;
+    QString m_invitationId;
+};
+
+class DeleteSentGroupInvitationDialog : public QObject {
+    Q_OBJECT
+public:
+    DeleteSentGroupInvitationDialog(QSharedPointer<pav::GroupManager> groups, QSharedPointer<ActivityContext> context,
+                                    const QString& invitationId)
+        : m_groups(std::move(groups)), m_context(std::move(context)), m_invitationId(invitationId) {}
+    ~DeleteSentGroupInvitationDialog() override { closeDialog(m_dialog); }
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("BaseLabelDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
+        m_dialog->setProperty("actionLabel", tr("Delete"));
+        m_dialog->setProperty("labelText", tr("This person will no longer be able to accept your invitation."));
+        connectDialog(m_dialog, this, SLOT(onDelete()), receiver, slot);
+        m_dialog->open();
+    }
+
+private slots:
+    void onDelete() {
+        logUserEvent("onDeleteGroupInvite");
+        if (const QSharedPointer<pav::GroupInvitationManager> invitations = m_groups->groupInvitationManager())
+            invitations->removeSentInvitation(m_invitationId);
+        if (m_context) m_context->showSystemToast(tr("Invitation deleted"), QUrl());
+        closeDialog(m_dialog);
+    }
+
+private:
+    QSharedPointer<pav::GroupManager> m_groups;
+    QSharedPointer<ActivityContext> m_context;
+    QPointer<Dialog> m_dialog;
+    QString m_invitationId;
+};
+
+class IgnoreGroupInvitationDialog : public QObject {
+    Q_OBJECT
+public:
+    IgnoreGroupInvitationDialog(QSharedPointer<pav::GroupInvitationManager> invitations,
+                                const pav::PendingGroupInvitation& invitation)
+        : m_invitations(std::move(invitations)), m_invitation(invitation) {}
+    ~IgnoreGroupInvitationDialog() override { closeDialog(m_dialog); }
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("IgnoreGroupInvitationLayer.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        m_dialog->setProperty("sender", m_invitation.inviterDisplayName());
+        m_dialog->open();
+    }
+
+private slots:
+    void onIgnore() {
+        logUserEvent("onIgnore");
+        const bool sendDecline = m_dialog && m_dialog->property("sendDecline").toBool();
+        m_invitations->respondToInvitation(
+            m_invitation,
+            sendDecline ? QStringLiteral("DeclineSendResponse") : QStringLiteral("DeclineDontSendResponse"), QString());
+        closeDialog(m_dialog);
+    }
+
+private:
+    QPointer<Dialog> m_dialog;
+    QSharedPointer<pav::GroupInvitationManager> m_invitations;
+    pav::PendingGroupInvitation m_invitation;
+};
+
+class ChannelInvitationDialog : public QObject {
+    Q_OBJECT
+public:
+    ChannelInvitationDialog(QSharedPointer<pav::ChannelManager> channels, const QStringList& invitees,
+                            const QString& channelUri)
+        : m_channels(std::move(channels)), m_invitees(invitees), m_channelUri(channelUri) {}
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("ChannelInvitationMessageDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        const QPointer<SmartTextArea> field = addTextField(m_dialog, "messageContainer", "message", 250);
+        connectDialog(m_dialog, this, SLOT(onSend()), receiver, slot);
+        m_dialog->open();
+        field->requestFocus();
+        liveText(this, [field] {
+            if (field) {
+                field->setText(tr("I would like to invite you to my PAV Channel"), false);
+                field->setHintText(tr("Enter message here (optional)"));
+            }
+            LocaleManager::trackLocale();
+        });
+    }
+
+private slots:
+    void onSend() {
+        logUserEvent("onSend");
+        const QString cookie = QString::number(QRandomGenerator::global()->generate());
+        m_channels->sendChannelInvitation(m_invitees, m_channelUri, fieldText(m_dialog, "message").trimmed(), cookie);
+        closeDialog(m_dialog);
+    }
+
+private:
+    QSharedPointer<pav::ChannelManager> m_channels;
+    QPointer<Dialog> m_dialog;
+    QStringList m_invitees;
+    QString m_channelUri;
+};
+
+class DownloadInviteIgnoreDialog : public QObject {
+    Q_OBJECT
+public:
+    DownloadInviteIgnoreDialog(QSharedPointer<pav::ContactManager> contacts,
+                               QSharedPointer<pav::SocialPlatformManager> platform,
+                               const pav::TpaDownloadInvitation& invitation)
+        : m_contacts(std::move(contacts)), m_platform(std::move(platform)), m_invitation(invitation) {}
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("DownloadInviteIgnoreDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        m_dialog->open();
+        liveText(this, [this] {
+            if (!m_dialog) return;
+            m_dialog->setProperty("contactName", m_contacts->contact(m_invitation.userUri()).name());
+            m_dialog->setProperty("tpaName", m_platform->tpa(m_invitation.tpaUri()).appName());
+        });
+    }
+
+private slots:
+    void onIgnore() {
+        logUserEvent("onIgnore");
+        const bool blockContact = m_dialog && m_dialog->property("blockContact").toBool();
+        const bool blockApp = m_dialog && m_dialog->property("blockApp").toBool();
+        using Platform = pav::SocialPlatformManager;
+        const Platform::DownloadResponse response =
+            blockContact
+                ? (blockApp ? Platform::DownloadDeclineIgnoreContactAndApp : Platform::DownloadDeclineIgnoreContact)
+                : (blockApp ? Platform::DownloadDeclineIgnoreApp : Platform::DownloadDecline);
+        m_platform->respondToDownloadInvitation(m_invitation, response);
+        closeDialog(m_dialog);
+    }
+
+private:
+    QSharedPointer<pav::ContactManager> m_contacts;
+    QSharedPointer<pav::SocialPlatformManager> m_platform;
+    QPointer<Dialog> m_dialog;
+    pav::TpaDownloadInvitation m_invitation;
+};
+
+class GroupSecurityQuestionDialog : public QObject {
+    Q_OBJECT
+public:
+    GroupSecurityQuestionDialog(QSharedPointer<pav::GroupInvitationManager> invitations,
+                                const pav::PendingGroupInvitation& invitation)
+        : m_invitations(std::move(invitations)), m_invitation(invitation) {}
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("SecurityQuestionDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
+        connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+        liveText(this, [field] {
+            if (field) field->setHintText(tr("Enter answer here"));
+            LocaleManager::trackLocale();
+        });
+        m_dialog->setProperty("question", m_invitation.securityQuestion());
+        connectDialog(m_dialog, this, SLOT(onOK()), receiver, slot);
+        m_dialog->open();
+    }
+
+private slots:
+    void onOK() {
+        logUserEvent("onOK");
+        m_invitations->respondToInvitation(m_invitation, QStringLiteral("Accept"), fieldText(m_dialog, "answer"));
+        closeDialog(m_dialog);
+    }
+    void onTextChanging(QString text) {
+        if (m_dialog) m_dialog->setProperty("rightButtonEnabled", !text.isEmpty());
+    }
+
+private:
+    QSharedPointer<pav::GroupInvitationManager> m_invitations;
+    pav::PendingGroupInvitation m_invitation;
+    QPointer<Dialog> m_dialog;
+};
+
+class SecurityQuestionDialog : public QObject {
+    Q_OBJECT
+public:
+    SecurityQuestionDialog(QSharedPointer<pav::RequestManager> requests, const QString& invitationId, int categoryId)
+        : m_requests(std::move(requests)), m_invitationId(invitationId), m_categoryId(categoryId) {}
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("SecurityQuestionDialog.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
+        connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+        m_dialog->setProperty("question", m_requests->pendingContact(m_invitationId).securityQuestion());
+        connectDialog(m_dialog, this, SLOT(onOK()), receiver, slot);
+        m_dialog->open();
+        liveText(this, [field] {
+            if (field) field->setHintText(tr("Enter answer here"));
+            LocaleManager::trackLocale();
+        });
+    }
+
+private slots:
+    void onOK() {
+        logUserEvent("onOk");
+        m_requests->acceptInvitation({m_invitationId, m_categoryId, fieldText(m_dialog, "answer").trimmed()});
+        closeDialog(m_dialog);
+    }
+    void onTextChanging(QString text) {
+        if (m_dialog && m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
+            m_dialog->setProperty("rightButtonEnabled", !text.isEmpty());
+    }
+
+private:
+    QSharedPointer<pav::RequestManager> m_requests;
+    QPointer<Dialog> m_dialog;
+    QString m_invitationId;
+    int m_categoryId;
+};
+
+class IgnoreInvitationDialog : public QObject {
+    Q_OBJECT
+public:
+    IgnoreInvitationDialog(QSharedPointer<pav::ContactManager> contacts, QSharedPointer<pav::RequestManager> requests,
+                           const QString& invitationId, const QString& userUri)
+        : m_contacts(std::move(contacts)),
+          m_requests(std::move(requests)),
+          m_invitationId(invitationId),
+          m_userUri(userUri) {}
+    ~IgnoreInvitationDialog() override { closeDialog(m_dialog); }
+
+    void show(QObject* receiver, const char* slot) {
+        m_dialog = loadDialog("IgnoreInvitationLayer.qml", this);
+        if (!m_dialog) {
+            deleteLater();
+            return;
+        }
+        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        m_dialog->open();
+        liveText(this, [this] {
+            if (m_dialog) m_dialog->setProperty("contactName", m_contacts->contact(m_userUri).name());
+        });
+    }
+
+private slots:
+    void onIgnore() {
+        logUserEvent("onIgnore");
+        const bool sendDecline = m_dialog && m_dialog->property("sendDecline").toBool();
+        const bool block = m_dialog && m_dialog->property("block").toBool();
+        m_requests->deleteInvitation({m_invitationId, block, sendDecline});
+        closeDialog(m_dialog);
+    }
+
+private:
+    QSharedPointer<pav::ContactManager> m_contacts;
+    QSharedPointer<pav::RequestManager> m_requests;
+    QPointer<Dialog> m_dialog;
+    QString m_invitationId;
+    QString m_userUri;
+};
+
+}  // namespace
+
+void DialogFactory::showDeleteOutgoingPendingContactDialog(const QSharedPointer<pav::RequestManager>& requests,
+                                                           const QSharedPointer<ActivityContext>& context,
+                                                           const QString& invitationId, QObject* receiver,
+                                                           const char* slot) {
+    (new DeleteOutgoingPendingContactDialog(requests, context, invitationId))->show(receiver, slot);
+}
+
+void DialogFactory::showDeleteSentGroupInvitationDialog(const QSharedPointer<pav::GroupManager>& groups,
+                                                        const QSharedPointer<ActivityContext>& context,
+                                                        const QString& invitationId, QObject* receiver,
+                                                        const char* slot) {
+    (new DeleteSentGroupInvitationDialog(groups, context, invitationId))->show(receiver, slot);
+}
+
+void DialogFactory::showIgnoreGroupInvitationDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
+                                                    const pav::PendingGroupInvitation& invitation, QObject* receiver,
+                                                    const char* slot) {
+    (new IgnoreGroupInvitationDialog(invitations, invitation))->show(receiver, slot);
+}
+
+void DialogFactory::showChannelInvitationDialog(const QSharedPointer<pav::ChannelManager>& channels,
+                                                const QStringList& invitees, const QString& channelUri,
+                                                QObject* receiver, const char* slot) {
+    (new ChannelInvitationDialog(channels, invitees, channelUri))->show(receiver, slot);
+}
+
+void DialogFactory::showDownloadInviteIgnoreDialog(const QSharedPointer<pav::ContactManager>& contacts,
+                                                   const QSharedPointer<pav::SocialPlatformManager>& platform,
+                                                   const pav::TpaDownloadInvitation& invitation, QObject* receiver,
+                                                   const char* slot) {
+    (new DownloadInviteIgnoreDialog(contacts, platform, invitation))->show(receiver, slot);
+}
+
+void DialogFactory::showGroupSecurityQuestionDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
+                                                    const pav::PendingGroupInvitation& invitation, QObject* receiver,
+                                                    const char* slot) {
+    (new GroupSecurityQuestionDialog(invitations, invitation))->show(receiver, slot);
+}
+
+void DialogFactory::showSecurityQuestionDialog(const QSharedPointer<pav::RequestManager>& requests,
+                                               const QString& invitationId, QObject* receiver, const char* slot,
+                                               int categoryId) {
+    (new SecurityQuestionDialog(requests, invitationId, categoryId))->show(receiver, slot);
+}
+
+void DialogFactory::showIgnoreInvitationDialog(const QSharedPointer<pav::ContactManager>& contacts,
+                                               const QSharedPointer<pav::RequestManager>& requests,
+                                               const QString& invitationId, const QString& userUri, QObject* receiver,
+                                               const char* slot) {
+    (new IgnoreInvitationDialog(contacts, requests, invitationId, userUri))->show(receiver, slot);
+}
+
+}  // namespace pavui
+
+#include "DialogFactory.moc"
