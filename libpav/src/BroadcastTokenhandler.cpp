@@ -3,10 +3,9 @@
 #include "pav/ContactManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/runOnThreadOf.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
-#include <QtCore/QThread>
 
 namespace pavui {
 
@@ -44,13 +43,8 @@ bool BroadcastTokenhandler::matches(const QString& name, const QString& query) {
 
 void BroadcastTokenhandler::provideCompletions(TokenEntryEvent* event) {
     if (!event) return;
-    if (QThread::currentThread() != thread()) {
-        // Contacts and tokens are read on the UI thread only.
-        QMetaObject::invokeMethod(
-            this, [this, event] { prv_complete(event); }, Qt::BlockingQueuedConnection);
-        return;
-    }
-    prv_complete(event);
+    // Contacts and tokens are read on the UI thread only.
+    runOnThreadOf(this, [this, event] { prv_complete(event); });
 }
 
 void BroadcastTokenhandler::prv_complete(TokenEntryEvent* event) {

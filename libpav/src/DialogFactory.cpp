@@ -70,7 +70,20 @@ void liveText(QObject* owner, boost::function<void()> update) {
     iface::ObservableMonitor::create(std::move(update), owner, QString(), false)->evaluate();
 }
 
-class DeleteOutgoingPendingContactDialog : public QObject {
+// What every invitation dialog has: its document, loaded with the dialog object as parent.
+class InvitationDialog : public QObject {
+protected:
+    // False, and the dialog object ends, when the document does not load: nothing opens.
+    bool prv_load(const char* document) {
+        m_dialog = loadDialog(document, this);
+        if (!m_dialog) deleteLater();
+        return m_dialog;
+    }
+
+    QPointer<Dialog> m_dialog;
+};
+
+class DeleteOutgoingPendingContactDialog : public InvitationDialog {
     Q_OBJECT
 public:
     DeleteOutgoingPendingContactDialog(QSharedPointer<pav::RequestManager> requests,
@@ -79,11 +92,7 @@ public:
     ~DeleteOutgoingPendingContactDialog() override { closeDialog(m_dialog); }
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("BaseLabelDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("BaseLabelDialog.qml")) return;
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer see your invitation."));
@@ -102,11 +111,10 @@ private slots:
 private:
     QSharedPointer<pav::RequestManager> m_requests;
     QSharedPointer<ActivityContext> m_context;
-    QPointer<Dialog> m_dialog;
     QString m_invitationId;
 };
 
-class DeleteSentGroupInvitationDialog : public QObject {
+class DeleteSentGroupInvitationDialog : public InvitationDialog {
     Q_OBJECT
 public:
     DeleteSentGroupInvitationDialog(QSharedPointer<pav::GroupManager> groups, QSharedPointer<ActivityContext> context,
@@ -115,11 +123,7 @@ public:
     ~DeleteSentGroupInvitationDialog() override { closeDialog(m_dialog); }
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("BaseLabelDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("BaseLabelDialog.qml")) return;
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer be able to accept your invitation."));
@@ -139,11 +143,10 @@ private slots:
 private:
     QSharedPointer<pav::GroupManager> m_groups;
     QSharedPointer<ActivityContext> m_context;
-    QPointer<Dialog> m_dialog;
     QString m_invitationId;
 };
 
-class IgnoreGroupInvitationDialog : public QObject {
+class IgnoreGroupInvitationDialog : public InvitationDialog {
     Q_OBJECT
 public:
     IgnoreGroupInvitationDialog(QSharedPointer<pav::GroupInvitationManager> invitations,
@@ -152,11 +155,7 @@ public:
     ~IgnoreGroupInvitationDialog() override { closeDialog(m_dialog); }
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("IgnoreGroupInvitationLayer.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("IgnoreGroupInvitationLayer.qml")) return;
         connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
         m_dialog->setProperty("sender", m_invitation.inviterDisplayName());
         m_dialog->open();
@@ -173,12 +172,11 @@ private slots:
     }
 
 private:
-    QPointer<Dialog> m_dialog;
     QSharedPointer<pav::GroupInvitationManager> m_invitations;
     pav::PendingGroupInvitation m_invitation;
 };
 
-class ChannelInvitationDialog : public QObject {
+class ChannelInvitationDialog : public InvitationDialog {
     Q_OBJECT
 public:
     ChannelInvitationDialog(QSharedPointer<pav::ChannelManager> channels, const QStringList& invitees,
@@ -186,11 +184,7 @@ public:
         : m_channels(std::move(channels)), m_invitees(invitees), m_channelUri(channelUri) {}
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("ChannelInvitationMessageDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("ChannelInvitationMessageDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "messageContainer", "message", 250);
         connectDialog(m_dialog, this, SLOT(onSend()), receiver, slot);
         m_dialog->open();
@@ -214,12 +208,11 @@ private slots:
 
 private:
     QSharedPointer<pav::ChannelManager> m_channels;
-    QPointer<Dialog> m_dialog;
     QStringList m_invitees;
     QString m_channelUri;
 };
 
-class DownloadInviteIgnoreDialog : public QObject {
+class DownloadInviteIgnoreDialog : public InvitationDialog {
     Q_OBJECT
 public:
     DownloadInviteIgnoreDialog(QSharedPointer<pav::ContactManager> contacts,
@@ -228,11 +221,7 @@ public:
         : m_contacts(std::move(contacts)), m_platform(std::move(platform)), m_invitation(invitation) {}
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("DownloadInviteIgnoreDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("DownloadInviteIgnoreDialog.qml")) return;
         connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
         m_dialog->open();
         liveText(this, [this] {
@@ -259,11 +248,10 @@ private slots:
 private:
     QSharedPointer<pav::ContactManager> m_contacts;
     QSharedPointer<pav::SocialPlatformManager> m_platform;
-    QPointer<Dialog> m_dialog;
     pav::TpaDownloadInvitation m_invitation;
 };
 
-class GroupSecurityQuestionDialog : public QObject {
+class GroupSecurityQuestionDialog : public InvitationDialog {
     Q_OBJECT
 public:
     GroupSecurityQuestionDialog(QSharedPointer<pav::GroupInvitationManager> invitations,
@@ -271,11 +259,7 @@ public:
         : m_invitations(std::move(invitations)), m_invitation(invitation) {}
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("SecurityQuestionDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
         connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
         liveText(this, [field] {
@@ -300,21 +284,16 @@ private slots:
 private:
     QSharedPointer<pav::GroupInvitationManager> m_invitations;
     pav::PendingGroupInvitation m_invitation;
-    QPointer<Dialog> m_dialog;
 };
 
-class SecurityQuestionDialog : public QObject {
+class SecurityQuestionDialog : public InvitationDialog {
     Q_OBJECT
 public:
     SecurityQuestionDialog(QSharedPointer<pav::RequestManager> requests, const QString& invitationId, int categoryId)
         : m_requests(std::move(requests)), m_invitationId(invitationId), m_categoryId(categoryId) {}
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("SecurityQuestionDialog.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
         connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
         m_dialog->setProperty("question", m_requests->pendingContact(m_invitationId).securityQuestion());
@@ -339,12 +318,11 @@ private slots:
 
 private:
     QSharedPointer<pav::RequestManager> m_requests;
-    QPointer<Dialog> m_dialog;
     QString m_invitationId;
     int m_categoryId;
 };
 
-class IgnoreInvitationDialog : public QObject {
+class IgnoreInvitationDialog : public InvitationDialog {
     Q_OBJECT
 public:
     IgnoreInvitationDialog(QSharedPointer<pav::ContactManager> contacts, QSharedPointer<pav::RequestManager> requests,
@@ -356,11 +334,7 @@ public:
     ~IgnoreInvitationDialog() override { closeDialog(m_dialog); }
 
     void show(QObject* receiver, const char* slot) {
-        m_dialog = loadDialog("IgnoreInvitationLayer.qml", this);
-        if (!m_dialog) {
-            deleteLater();
-            return;
-        }
+        if (!prv_load("IgnoreInvitationLayer.qml")) return;
         connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
         m_dialog->open();
         liveText(this, [this] {
@@ -380,7 +354,6 @@ private slots:
 private:
     QSharedPointer<pav::ContactManager> m_contacts;
     QSharedPointer<pav::RequestManager> m_requests;
-    QPointer<Dialog> m_dialog;
     QString m_invitationId;
     QString m_userUri;
 };

@@ -2,10 +2,9 @@
 
 #include "pavui/deviceContacts.h"
 #include "pavui/recipientTexts.h"
+#include "pavui/runOnThreadOf.h"
 #include "platform/pim/contacts/ContactService.h"
 
-#include <QtCore/QMetaObject>
-#include <QtCore/QThread>
 
 namespace pavui {
 
@@ -83,13 +82,8 @@ void InviteTokenHandler::addContactTokens(QList<TokenData*>& list, const Contact
 
 void InviteTokenHandler::provideCompletions(TokenEntryEvent* event) {
     if (!event) return;
-    if (QThread::currentThread() != thread()) {
-        // Tokens and the entry's token list are touched on the UI thread only.
-        QMetaObject::invokeMethod(
-            this, [this, event] { prv_complete(event); }, Qt::BlockingQueuedConnection);
-        return;
-    }
-    prv_complete(event);
+    // Tokens and the entry's token list are touched on the UI thread only.
+    runOnThreadOf(this, [this, event] { prv_complete(event); });
 }
 
 void InviteTokenHandler::prv_complete(TokenEntryEvent* event) {

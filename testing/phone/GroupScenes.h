@@ -365,6 +365,17 @@ inline void expectRefusedAppointmentsOnlyAtTheirSenders(Phone& a, Phone& b, Phon
     for (std::string const& reply : groupsUi(b).replies()) EXPECT_EQ(std::string::npos, reply.find("Tampered"));
 }
 
+// Whole phones (see wholePhones) whose cores first learn their PINs with their identity accounts.
+inline void wholePhonesWithIdentity(orv::test::Script& script, pav::testing::phone::Server& server,
+                                    std::vector<Phone*> const& phones) {
+    startPhones(script, server, phones, {Service::Core, Service::Groups});
+    script.step("the cores learn their PINs with their identity accounts", [phones] {
+        for (Phone* phone : phones) ASSERT_TRUE(phone->ui(Service::Core).request(wmidCredentials(phone->pin())));
+    });
+    setUpPhones(script, server, phones);
+    makeContacts(script, server, phones);
+}
+
 }  // namespace pav::testing::phone
 
 #endif

@@ -133,13 +133,7 @@ TEST_F(GroupChatListProcessTest, TheChatWithTheNewestMessageLeadsTheOtherPhonesC
     QString tripUri;
     QString generalUri;
     orv::test::Script script;
-    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    script.step("the cores learn their PINs with their identity accounts", [&] {
-        ASSERT_TRUE(a.ui(Service::Core).request(wmidCredentials(a.pin())));
-        ASSERT_TRUE(b.ui(Service::Core).request(wmidCredentials(b.pin())));
-    });
-    setUpPhones(script, m_server, m_phones);
-    makeContacts(script, m_server, m_phones);
+    wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
     script

@@ -135,13 +135,7 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
     const qint64 due = QDateTime::currentDateTime().addDays(3).toSecsSinceEpoch();
     const QString sections = "Bakery: Bread | No Category: Milk";
     orv::test::Script script;
-    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    script.step("the cores learn their PINs with their identity accounts", [&] {
-        ASSERT_TRUE(a.ui(Service::Core).request(wmidCredentials(a.pin())));
-        ASSERT_TRUE(b.ui(Service::Core).request(wmidCredentials(b.pin())));
-    });
-    setUpPhones(script, m_server, m_phones);
-    makeContacts(script, m_server, m_phones);
+    wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
     script
