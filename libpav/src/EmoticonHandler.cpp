@@ -1,6 +1,7 @@
 #include "pavui/EmoticonHandler.h"
 
 #include "pav/Log.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/VkbManager.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Page.h"
@@ -86,6 +87,31 @@ void EmoticonHandler::updateForKeyboard(bool showVkb) {
         return;
     }
     prv_showPickerForButton();
+}
+
+void EmoticonHandler::followKeyboardRequest(bool showVkb, SmartTextArea* input) {
+    // Not while the virtual keyboard already shows for it.
+    const bool virtualShown = !prv_physicalKeyboard() && m_vkbManager && m_vkbManager->isVisible();
+    if (showVkb && input && !virtualShown) input->requestFocus();
+    updateForKeyboard(showVkb);
+}
+
+void EmoticonHandler::followInputFocus(bool focus) {
+    const bool wasShown = showEmoticonButton();
+    if (!wasShown) setShowEmoticonButton(true);
+    if (focus) {
+        prv_setResizeBehavior(isVisible() ? st_keepSize : st_resize);
+        if (prv_physicalKeyboard()) setVisible(false);
+    } else if (wasShown) {
+        setVisible(false);
+    }
+}
+
+bool EmoticonHandler::hideForTouch() {
+    if (showEmoticonButton()) return false;
+    setShowEmoticonButton(true);
+    setVisible(false);
+    return true;
 }
 
 void EmoticonHandler::onKeyboardHeight(int height) {

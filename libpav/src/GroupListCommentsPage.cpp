@@ -21,7 +21,6 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/wm/device/DeviceInfo.h"
 
 namespace pavui {
 
@@ -31,8 +30,6 @@ void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEven
 
 const int st_commentMax = 256;
 const int st_submitKey = 6;
-const int st_keepSize = 0;
-const int st_resize = 1;
 
 using CommentItems = iface::ObservableList<pav::GroupListComment>;
 
@@ -186,32 +183,15 @@ void GroupListCommentsPage::showListClicked() {
 }
 
 void GroupListCommentsPage::onShowVkb(bool show) {
-    if (!m_emoticonHandler) return;
-    if (!wm::device::HardwareInfo().isPhysicalKeyboardDevice() && m_emoticonHandler->keyboardAvailable()) {
-        m_emoticonHandler->updateForKeyboard(show);
-        return;
-    }
-    if (show && m_input) m_input->requestFocus();
-    m_emoticonHandler->updateForKeyboard(show);
+    if (m_emoticonHandler) m_emoticonHandler->followKeyboardRequest(show, m_input);
 }
 
 void GroupListCommentsPage::onFocusChanged(bool focus) {
-    if (!m_emoticonHandler || !m_page) return;
-    const bool wasShown = m_emoticonHandler->showEmoticonButton();
-    if (!wasShown) m_emoticonHandler->setShowEmoticonButton(true);
-    if (focus) {
-        m_page->setResizeBehavior(m_emoticonHandler->isVisible() ? st_keepSize : st_resize);
-        if (wm::device::HardwareInfo().isPhysicalKeyboardDevice()) m_emoticonHandler->setVisible(false);
-    } else if (wasShown) {
-        m_emoticonHandler->setVisible(false);
-    }
+    if (m_emoticonHandler && m_page) m_emoticonHandler->followInputFocus(focus);
 }
 
 void GroupListCommentsPage::touchHandlerHideEmoticons() {
-    if (!m_emoticonHandler || m_emoticonHandler->showEmoticonButton()) return;
-    logUserEvent("hide emoticons");
-    m_emoticonHandler->setShowEmoticonButton(true);
-    m_emoticonHandler->setVisible(false);
+    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) logUserEvent("hide emoticons");
 }
 
 void GroupListCommentsPage::blockPeek(wm::rillwork::TouchEvent* event) {

@@ -45,8 +45,6 @@ using wm::system::SystemUiPosition;
 
 const int st_commentMax = 256;
 const int st_submitKey = 6;
-const int st_keepSize = 0;
-const int st_resize = 1;
 const int st_fileTransferLink = 4;
 
 void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
@@ -500,30 +498,15 @@ void PictureCommentPage::onCommentChanged(QString) {
 }
 
 void PictureCommentPage::onShowVkb(bool show) {
-    if (!m_emoticonHandler) return;
-    if (show && m_input &&
-        (wm::device::HardwareInfo().isPhysicalKeyboardDevice() || !m_emoticonHandler->keyboardAvailable()))
-        m_input->requestFocus();
-    m_emoticonHandler->updateForKeyboard(show);
+    if (m_emoticonHandler) m_emoticonHandler->followKeyboardRequest(show, m_input);
 }
 
 void PictureCommentPage::onFocusChanged(bool focus) {
-    if (!m_emoticonHandler || !m_page) return;
-    const bool wasShown = m_emoticonHandler->showEmoticonButton();
-    if (!wasShown) m_emoticonHandler->setShowEmoticonButton(true);
-    if (focus) {
-        m_page->setResizeBehavior(m_emoticonHandler->isVisible() ? st_keepSize : st_resize);
-        if (wm::device::HardwareInfo().isPhysicalKeyboardDevice()) m_emoticonHandler->setVisible(false);
-    } else if (wasShown) {
-        m_emoticonHandler->setVisible(false);
-    }
+    if (m_emoticonHandler && m_page) m_emoticonHandler->followInputFocus(focus);
 }
 
 void PictureCommentPage::touchHandlerHideEmoticons() {
-    if (!m_emoticonHandler || m_emoticonHandler->showEmoticonButton()) return;
-    logUserEvent("hide emoticons");
-    m_emoticonHandler->setShowEmoticonButton(true);
-    m_emoticonHandler->setVisible(false);
+    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) logUserEvent("hide emoticons");
 }
 
 void PictureCommentPage::blockPeek(wm::rillwork::TouchEvent* event) {

@@ -2,6 +2,7 @@
 // and keyboard devices, the offsets taken off the keyboard, and the input area's requests.
 #include "iface/tests/support.h"
 #include "pavui/EmoticonHandler.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/VkbManager.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/OrientationSupport.h"
@@ -191,6 +192,45 @@ TEST_F(EmoticonHandlerTest, AHiddenInputAreaStaysHiddenAndMissingPartsAreOnlyLog
     h.updateForKeyboard(false);
     h.updateForKeyboard(true);
     EXPECT_FALSE(h.isVisible());
+}
+
+TEST_F(EmoticonHandlerTest, AKeyboardRequestFocusesTheInputUnlessTheVirtualKeyboardAlreadyShowsForIt) {
+    const struct {
+        bool physical, virtualShown, focused;
+    } cases[] = {{false, false, true}, {false, true, false}, {true, false, true}, {true, true, true}};
+    for (const auto& c : cases) {
+        wm::device::HardwareInfo::setPhysicalKeyboardDevice(c.physical);
+        if (c.virtualShown) {
+            keyboard(VIRTUALKEYBOARD_EVENT_INFO, 400);
+            keyboard(VIRTUALKEYBOARD_EVENT_VISIBLE, 400);
+        } else {
+            keyboard(VIRTUALKEYBOARD_EVENT_HIDDEN);
+        }
+        const auto h = handler();
+        SmartTextArea input(SmartTextArea::Validator(), 10, nullptr);
+        h->followKeyboardRequest(false, &input);
+        EXPECT_FALSE(input.isFocused()) << c.physical << c.virtualShown;
+        h->followKeyboardRequest(true, &input);
+        EXPECT_EQ(input.isFocused(), c.focused) << c.physical << c.virtualShown;
+    }
+}
+
+TEST_F(EmoticonHandlerTest, ATouchBesideTheInputHidesTheShownPickerOnceAndFocusOnAKeyboardDeviceToo) {
+    const auto h = handler();
+    EXPECT_FALSE(h->hideForTouch());
+    tapEmoticonButton(*h);
+    ASSERT_TRUE(pickerShown());
+    EXPECT_TRUE(h->hideForTouch());
+    EXPECT_TRUE(pickerHidden());
+    EXPECT_TRUE(h->showEmoticonButton());
+    EXPECT_FALSE(h->hideForTouch());
+
+    wm::device::HardwareInfo::setPhysicalKeyboardDevice(true);
+    tapEmoticonButton(*h);
+    ASSERT_TRUE(pickerShown());
+    h->followInputFocus(true);
+    EXPECT_TRUE(pickerHidden());
+    EXPECT_TRUE(h->showEmoticonButton());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class Page;
 
 namespace pavui {
 
+class SmartTextArea;
 class VkbManager;
 
 class EmoticonHandler : public QObject {
@@ -38,6 +39,14 @@ public:
     bool keyboardAvailable() const;
     // The input area asks for the keyboard (true) or the picker (false).
     void updateForKeyboard(bool showVkb);
+    // As updateForKeyboard; a keyboard request focuses the input when no keyboard is at hand.
+    void followKeyboardRequest(bool showVkb, SmartTextArea* input);
+    // The input's focus: the page keeps its size while the picker shows, a physical keyboard hides
+    // it; losing focus hides it when the button was showing.
+    void followInputFocus(bool focus);
+    // A touch beside the input area: the shown picker goes and the button comes back. True when it
+    // was shown.
+    bool hideForTouch();
 
 public slots:
     void onKeyboardHeight(int height);
