@@ -48,12 +48,6 @@ protected:
     ContactsPageProcessTest() { m_timeoutMs = 120000; }
     static void SetUpTestSuite() { LocaleManager::instance(); }
 
-    static QSharedPointer<AllServices> uiOf(pav::testing::phone::CorePhone& phone) {
-        phone.useZeld();
-        QSharedPointer<AllServices> services = AllServices::create();
-        services->pavServices()->globalsManager()->profile();
-        return services;
-    }
     wm::rillwork::DropDown* dropDown() const {
         return m_page && m_page->page() ? m_page->page()->findChild<wm::rillwork::DropDown*>("dropDown") : nullptr;
     }

@@ -54,12 +54,6 @@ protected:
     }
     static void SetUpTestSuite() { LocaleManager::instance(); }
 
-    static QSharedPointer<AllServices> uiOf(pav::testing::phone::CorePhone& phone) {
-        phone.useZeld();
-        QSharedPointer<AllServices> services = AllServices::create();
-        services->pavServices()->globalsManager()->profile();
-        return services;
-    }
     // B's messages of the chat with A that carry a place, oldest first.
     QList<pav::Message> placesOnB() {
         QList<pav::Message> found;

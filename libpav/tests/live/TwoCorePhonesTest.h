@@ -4,7 +4,10 @@
 #define PAV_LIBPAV_TESTS_LIVE_TWOCOREPHONESTEST_H
 
 #include "iface/tests/support.h"
+#include "pav/GlobalsManager.h"
+#include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
+#include "pavui/AllServices.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/TwoCorePhones.h"
@@ -26,6 +29,14 @@ protected:
             std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"
                       << m_log.lines.join('\n').toStdString() << "\n";
         return stuck;
+    }
+
+    // A phone's UI services on its own zeld, the profile asked for at once.
+    static QSharedPointer<pavui::AllServices> uiOf(pav::testing::phone::CorePhone& phone) {
+        phone.useZeld();
+        QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
+        services->pavServices()->globalsManager()->profile();
+        return services;
     }
 
     // How long a story may take before it counts as stuck.
