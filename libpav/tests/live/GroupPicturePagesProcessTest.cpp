@@ -6,6 +6,7 @@
 #include "GroupListsUi.h"
 #include "GroupPagesPhone.h"
 #include "GroupPhonesTest.h"
+#include "KeptTmpdir.h"
 #include "QtSteps.h"
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
@@ -142,28 +143,10 @@ protected:
     test::AssetDir m_assets{"libpav/assets"};
 };
 
-// TMPDIR as it was before the object: set again or unset.
-class KeptTmpdir {
-public:
-    KeptTmpdir() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_value(qgetenv("TMPDIR")) {}
-    ~KeptTmpdir() {
-        if (m_set)
-            qputenv("TMPDIR", m_value);
-        else
-            qunsetenv("TMPDIR");
-    }
-    KeptTmpdir(const KeptTmpdir&) = delete;
-    KeptTmpdir& operator=(const KeptTmpdir&) = delete;
-
-private:
-    bool m_set;
-    QByteArray m_value;
-};
-
 TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroughTheAlbumsAndViewers) {
     wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
     pavui::LocaleManager::instance();
-    const KeptTmpdir tmpdir;
+    const test::KeptTmpdir tmpdir;
     PicturesPhone uiA;
     PicturesPhone uiB;
     auto toastOf = [](PicturesPhone& ui) {

@@ -3,6 +3,7 @@
 // closes with "Picture added" and the picture reaches Bob's album.
 #include "GroupPhonesTest.h"
 #include "GroupsUi.h"
+#include "KeptTmpdir.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
 #include "pav/GroupManager.h"
@@ -43,26 +44,8 @@ protected:
     test::AssetDir m_assets{"libpav/assets"};
 };
 
-// TMPDIR, the system's temporary folder, as it was before the object: set again or unset.
-class KeptTmpdir {
-public:
-    KeptTmpdir() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_value(qgetenv("TMPDIR")) {}
-    ~KeptTmpdir() {
-        if (m_set)
-            qputenv("TMPDIR", m_value);
-        else
-            qunsetenv("TMPDIR");
-    }
-    KeptTmpdir(const KeptTmpdir&) = delete;
-    KeptTmpdir& operator=(const KeptTmpdir&) = delete;
-
-private:
-    bool m_set;
-    QByteArray m_value;
-};
-
 TEST_F(GroupPictureShareSheetProcessTest, APictureSharedFromTheSheetReachesBsAlbum) {
-    const KeptTmpdir tmpdir;
+    const test::KeptTmpdir tmpdir;
     test::GroupsUi uiA;
     test::GroupsUi uiB;
     GroupPicturesManager::PictureView::Handle albumB;
