@@ -50,9 +50,7 @@ struct ChatsPhone : test::GroupPagesPhone {
         chats = services->groupManager()->groupConversationManager()->conversationsForGroup(group);
     }
     bool ready() const {
-        return services->pavServices()->pavPipe()->connected()->get() &&
-               services->pavServices()->tuqPipe()->connected()->get() && !members->isLoading() &&
-               members->size() == 2 && chats->size() == 1;
+        return services->pavServices()->pavPipe()->connected()->get() && membersReady() && chats->size() == 1;
     }
     void openChatList() {
         const QSharedPointer<pavui::AllServices> all = services;

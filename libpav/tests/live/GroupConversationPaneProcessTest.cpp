@@ -67,8 +67,7 @@ struct ChatPhone : test::GroupPagesPhone {
         return QString();
     }
     bool ready() const {
-        return services->pavServices()->tuqPipe()->connected()->get() && !members->isLoading() &&
-               members->size() == 2 && !general().isEmpty();
+        return membersReady() && !general().isEmpty();
     }
     void open() {
         clock = new StoryTypingClock;

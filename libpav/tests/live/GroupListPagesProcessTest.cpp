@@ -67,9 +67,8 @@ struct ListsPhone : test::GroupPagesPhone {
         lists = services->groupManager()->groupListsManager()->groupLists(group);
     }
     bool ready() const {
-        return services->pavServices()->pavPipe()->connected()->get() &&
-               services->pavServices()->tuqPipe()->connected()->get() && !pin.isEmpty() && !members->isLoading() &&
-               members->size() == 2 && !lists->live().isLoading();
+        return services->pavServices()->pavPipe()->connected()->get() && membersReady() && !pin.isEmpty() &&
+               !lists->live().isLoading();
     }
     // What ready() waits on, for a stuck story's message.
     std::string state() const {

@@ -7,6 +7,7 @@
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
+#include "pav/PPSManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/NavigationContext.h"
@@ -40,6 +41,10 @@ struct GroupPagesPhone {
         // Pages given up late still hold the services: gone before the next test listens.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         services.reset();
+    }
+    // The groups service reached and both members of the group listed.
+    bool membersReady() const {
+        return services->pavServices()->tuqPipe()->connected()->get() && !members->isLoading() && members->size() == 2;
     }
 
     QSharedPointer<pavui::AllServices> services;

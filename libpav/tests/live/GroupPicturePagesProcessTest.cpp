@@ -75,8 +75,7 @@ struct PicturesPhone : test::GroupPagesPhone {
         pane->insert(0, below);
     }
     bool ready() const {
-        return services->pavServices()->tuqPipe()->connected()->get() && !self.isEmpty() && !members->isLoading() &&
-               members->size() == 2 && !pictures->live().isLoading();
+        return membersReady() && !self.isEmpty() && !pictures->live().isLoading();
     }
     std::string state() const {
         if (!services) return "not started";
