@@ -107,9 +107,26 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
         addMessage(row);
     }
     if (queueOnly) return SendResult::QueueFull;
+    if (m_holding) {
+        m_held.push_back(id);
+        return SendResult::Queued;
+    }
     Result const result = QMTConnection::sendMessage(id, destinations, payload);
     prv_handleSendResult(result, row);
     return result;
+}
+
+void PersistedQMTConnection::release() {
+    m_holding = false;
+    std::vector<std::uint32_t> held;
+    held.swap(m_held);
+    for (std::uint32_t id : held) {
+        // A row rolled back with its transaction, or already answered, is not offered.
+        auto row = loadMessage(id);
+        if (!row || row->state != UnsentMessage::State_Initial) continue;
+        prv_handleSendResult(QMTConnection::sendMessage(id, row->destinations.value_or(utils::PinSet()), row->message),
+                             *row);
+    }
 }
 
 void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& row) {

@@ -52,6 +52,11 @@ public:
     void resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
                        boost::optional<std::string> const& subtype) override;
 
+    // While held, new messages are stored ready to go but not offered to the socket, so that they
+    // commit together with the changes they carry; release() offers those still stored.
+    void hold() { m_holding = true; }
+    void release();
+
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {
         m_deliveryListeners.emplace_back(std::move(listener), subtype);
     }
@@ -73,6 +78,8 @@ private:
     DeliveryReport m_onDeliveryReport;
     PermanentError m_onPermanentError;
     std::vector<std::pair<DeliveryListener, std::string>> m_deliveryListeners;
+    bool m_holding = false;
+    std::vector<std::uint32_t> m_held;
 };
 
 }  // namespace tuq::qmt

@@ -10,6 +10,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
+#include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 #include "wmgroups/utils/exceptions.h"
 
@@ -37,6 +38,24 @@ std::unique_ptr<msg::tuqd::OutgoingGroupSyncMessage> newOuter(data::Group const&
                                                               std::vector<std::uint8_t> const& signing) {
     return std::make_unique<msg::tuqd::OutgoingGroupSyncMessage>(group.uniqueName, keys, signing);
 }
+
+// Holds a queue's new messages until release(), or until it goes out of scope.
+class HeldSends {
+public:
+    explicit HeldSends(qmt::PersistedQMTConnection* connection) : m_connection(connection) {
+        if (connection) connection->hold();
+    }
+    HeldSends(HeldSends const&) = delete;
+    HeldSends& operator=(HeldSends const&) = delete;
+    ~HeldSends() { release(); }
+    void release() {
+        if (m_connection) m_connection->release();
+        m_connection = nullptr;
+    }
+
+private:
+    qmt::PersistedQMTConnection* m_connection;
+};
 
 }  // namespace
 
@@ -67,8 +86,12 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
     orv::pin::Pin const ownPin(m_profile.m_pin);
     // "~GroupMembers" deletions wait until the message, encrypted to that member too, is out.
     std::vector<std::pair<std::uint32_t, std::string>> delayed;
+    // The messages carrying the records are stored in the records' own transaction, so that a stop
+    // at any moment leaves neither a record that never goes out nor a message without its record.
+    HeldSends held(transmit && !to.empty() ? &m_core.getGroupTransportVazozizur().connection() : nullptr);
+    std::unique_ptr<orv::db::Transaction> transaction;
     if (opType != RecordOperation::SendOnly) {
-        auto transaction = m_database.beginTransaction();
+        transaction = m_database.beginTransaction();
         ORV_LOG(6) << st_tag << "::processRecords: Starting transaction for adding records to database";
         std::uint64_t const now = m_clock.milliseconds();
         for (std::string const& name : createTables) {
@@ -140,8 +163,6 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
                 return false;
             }
         }
-        m_database.commitTransaction(std::move(transaction));
-        ORV_LOG(5) << st_tag << "::processRecords: Transaction committed successfully!";
     }
     ORV_LOG(6) << st_tag << "::processRecords : transmitToMembers=" << transmit << ", members size = " << to.size();
     bool sent = true;
@@ -149,6 +170,11 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
         sent = prv_sendRecordMessages(*group, tableNames, records, to, createTables, false, subtype, extra);
         if (!sent) ORV_LOG(2) << st_tag << "::processRecords: Error sending records";
     }
+    if (transaction) {
+        m_database.commitTransaction(std::move(transaction));
+        ORV_LOG(5) << st_tag << "::processRecords: Transaction committed successfully!";
+    }
+    held.release();
     if (opType != RecordOperation::SendOnly) {
         for (auto const& [tableId, key] : delayed) {
             if (!m_database.deleteRecord(groupId, tableId, key)) {

@@ -12,6 +12,12 @@
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/Const.h"
 
+#include "runtime/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace tuq::test {
 namespace {
 
@@ -126,6 +132,44 @@ TEST_F(GroupChatTest, MessageReachesBWithItsKeyAndRaisesUnreadMarksOnlyAfterJoin
     EXPECT_FALSE(b.m_database->hasGroupNotifications(m_groupB));
     EXPECT_FALSE(b.m_database->hasGlobalSplat("CHATS"));
     EXPECT_EQ(std::vector<std::string>{"cancel"}, b.m_notifier.calls);
+}
+
+// What a restart of the phone would find: the stored copies of that text and the outgoing
+// datagrams, or "" while a transaction is open (the file holds neither of its changes then).
+std::string committedCounts(GroupPhone& phone, std::uint32_t groupId, std::string const& text) {
+    if (!sqlite3_get_autocommit(phone.m_database->database().handle())) return "";
+    std::vector<database::DatabaseManager::RecordPtr> records;
+    phone.m_database->getRecords(groupId, Names::Conversation + st_general, records);
+    std::size_t const copies = std::count_if(records.begin(), records.end(), [&](auto const& record) {
+        return record->m_string && *record->m_string == text;
+    });
+    database::PersistedInterface::Messages datagrams;
+    phone.m_database->getUnsentMessages("TUQD", datagrams, boost::none, boost::none);
+    return std::to_string(copies) + " " + std::to_string(datagrams.size());
+}
+
+TEST_F(GroupChatTest, ATextIsNeverStoredWithoutItsDatagramToTheMembers) {
+    // A stop may come at any moment of the send: at each reading of A's clock, what a restart would
+    // find is either neither the text nor its datagram, or both.
+    std::string const before = committedCounts(a, m_groupA, "atomic-text");
+    ASSERT_EQ('0', before.at(0)) << before;
+    std::size_t const datagramsBefore = std::stoul(before.substr(2));
+    std::vector<std::string> seen;
+    a.m_onClock = [&] {
+        std::string const counts = committedCounts(a, m_groupA, "atomic-text");
+        if (!counts.empty() && (seen.empty() || seen.back() != counts)) seen.push_back(counts);
+    };
+    ASSERT_TRUE(send("atomic-text"));
+    a.m_onClock = nullptr;
+    ASSERT_FALSE(seen.empty());
+    for (std::string const& counts : seen) {
+        if (counts.at(0) != '0') {
+            EXPECT_GT(std::stoul(counts.substr(2)), datagramsBefore) << counts;
+        }
+    }
+    EXPECT_EQ('1', committedCounts(a, m_groupA, "atomic-text").at(0));
+    settle();
+    EXPECT_TRUE(b.record(m_groupB, Names::Conversation + st_general, "18bcfe56800/0a0a0a0a"));
 }
 
 TEST_F(GroupChatTest, AGroupIsMadeWithItsGeneralDiscussion) {

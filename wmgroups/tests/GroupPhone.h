@@ -381,8 +381,13 @@ public:
     orv::db::Sqlite3& m_library;
     core::Profile m_profile;
     std::uint64_t m_now = 1700000000000;
+    // Called at every reading of the phone's clock, to look at the phone in the middle of a step.
+    std::function<void()> m_onClock;
     // The phone's clock reads m_now; what ran on the real time keeps the system's.
-    orv::io::Clock const m_clock{[this] { return std::int64_t(m_now); }};
+    orv::io::Clock const m_clock{[this] {
+        if (m_onClock) m_onClock();
+        return std::int64_t(m_now);
+    }};
     orv::io::Clock const m_system;
     std::unique_ptr<database::DatabaseManager> m_database;
     std::unique_ptr<core::ResponseManager> m_responses;
