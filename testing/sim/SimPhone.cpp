@@ -44,6 +44,7 @@ SimPhone::SimPhone(unsigned index, bool groups)
 void SimPhone::start(Service service) {
     m_readers.erase(service);
     m_readySince.erase(service);
+    m_listedTexts.erase(service);
     if (service == Service::Groups) m_askedGlobals = m_groupsServiceReady = false;
     if (m_starts[service]++ > 0) m_relist.insert(service);
     if (service == Service::Core) m_listedConversations.clear();
@@ -65,6 +66,8 @@ bool SimPhone::ready(Service service) {
         if (!m_groupsServiceReady) return false;
     }
     m_readySince[service] = Clock::now();
+    if (service == Service::Core && starts(service) > 1)
+        for (std::string const& json : m_startChats) request(service, json);
     return true;
 }
 
@@ -80,6 +83,11 @@ Clock::time_point SimPhone::readySince(Service service) const {
 
 bool SimPhone::request(Service service, std::string const& json) {
     return m_phone->running(service) && m_phone->ui(service).request(json);
+}
+
+void SimPhone::startChat(std::string const& conversationUri, std::string const& invitee) {
+    m_startChats.push_back(phone::request("startChat", {{"conversationUri", conversationUri}, {"invitee", invitee}}));
+    request(Service::Core, m_startChats.back());
 }
 
 void SimPhone::poll() {
@@ -115,17 +123,25 @@ void SimPhone::prv_read(Service service) {
             json::Value const value(reply);
             auto const& top = value.asObject();
             if (top.empty() || !top.begin()->value->isObject()) continue;
-            prv_handle(top.begin()->key, top.begin()->value->asObject());
+            prv_handle(service, top.begin()->key, top.begin()->value->asObject());
         } catch (json::exception const&) {
         }
     }
 }
 
-void SimPhone::prv_handle(std::string const& message, json::Object const& body) {
+bool SimPhone::listedTexts(Service service, std::string const& conversationUri) const {
+    auto const found = m_listedTexts.find(service);
+    return found != m_listedTexts.end() && found->second.count(conversationUri) > 0;
+}
+
+void SimPhone::prv_handle(Service service, std::string const& message, json::Object const& body) {
     bool const adds =
         message == "listAdd" || message == "listChunk" || message == "listChange" || message == "listElements";
     std::string const type = member(body, "type");
+    // A whole list ends with its last chunk (after the elements of that chunk are read below).
+    bool const listEnds = message == "listChunk" && flag(body, "last") && (type == "message" || type == "groupMessage");
     auto const elements = body.find("elements");
+    if (listEnds) m_listedTexts[service].insert(member(body, "id"));
     if (!adds || elements == body.end() || !elements->value->isArray()) return;
     for (auto const& item : elements->value->asArray()) {
         if (!item.isObject()) continue;

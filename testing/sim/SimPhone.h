@@ -41,6 +41,9 @@ public:
     Clock::time_point readySince(phone::Service service) const;
     // Writes a request to the service's UI; false while it can't (the service is down).
     bool request(phone::Service service, std::string const& json);
+    // Starts a direct chat on the core. A core started again is asked again as soon as it is
+    // ready, before any text: the request may have died with the last run.
+    void startChat(std::string const& conversationUri, std::string const& invitee);
 
     // Reads what both UIs got since the last call.
     void poll();
@@ -48,6 +51,8 @@ public:
     std::vector<std::string> takeArrivals();
     // The service took this phone's own text: its UI shows it as sent.
     bool echoed(std::string const& text) const { return m_echoed.count(text) > 0; }
+    // The service's current run has listed the texts of that conversation (its whole list came).
+    bool listedTexts(phone::Service service, std::string const& conversationUri) const;
 
     bool setUp() const { return m_setUp; }
     Clock::time_point const& setUpAt() const { return m_setUpAt; }
@@ -69,7 +74,7 @@ private:
     };
     void prv_read(phone::Service service);
     void prv_relist(phone::Service service);
-    void prv_handle(std::string const& message, orv::json::parser::Object const& body);
+    void prv_handle(phone::Service service, std::string const& message, orv::json::parser::Object const& body);
 
     unsigned m_index;
     bool m_groups;
@@ -78,6 +83,7 @@ private:
     std::map<phone::Service, int> m_starts;
     std::set<phone::Service> m_relist;
     std::set<std::string> m_listedConversations;
+    std::vector<std::string> m_startChats;
     Clock::time_point m_coreStartedAt;
     bool m_setUp = false;
     Clock::time_point m_setUpAt;
@@ -88,6 +94,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_invitations;
     std::set<std::string> m_seen;
     std::set<std::string> m_echoed;
+    std::map<phone::Service, std::set<std::string>> m_listedTexts;
     std::map<phone::Service, Clock::time_point> m_readySince;
     bool m_askedGlobals = false;
     bool m_groupsServiceReady = false;

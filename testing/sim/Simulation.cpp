@@ -147,25 +147,22 @@ int Simulation::run() {
                               return prv_groupsFormed();
                           }});
     }
-    phases.push_back(
-        {"messages", [&, begun = false]() mutable {
-             if (!begun) {
-                 begun = true;
-                 // Every direct conversation is started before its first text.
-                 for (auto const& [from, to] : m_contacts)
-                     m_phones[from]->request(
-                         Service::Core,
-                         request("startChat", {{"conversationUri", conversationOf(from, to)},
-                                               {"invitee", m_phones[from]->userUri(m_phones[to]->pin())}}));
-                 std::uniform_real_distribution<double> moment(0, sending);
-                 for (unsigned k = 0; k < m_options.kills; ++k) m_killAt.push_back(moment(m_random));
-                 std::sort(m_killAt.begin(), m_killAt.end());
-                 m_messagingStart = Clock::now();
-             }
-             prv_sendDue();
-             prv_killDue();
-             return m_sent >= m_options.messages && m_killsDone >= m_killAt.size();
-         }});
+    phases.push_back({"messages", [&, begun = false]() mutable {
+                          if (!begun) {
+                              begun = true;
+                              // Every direct conversation is started before its first text.
+                              for (auto const& [from, to] : m_contacts)
+                                  m_phones[from]->startChat(conversationOf(from, to),
+                                                            m_phones[from]->userUri(m_phones[to]->pin()));
+                              std::uniform_real_distribution<double> moment(0, sending);
+                              for (unsigned k = 0; k < m_options.kills; ++k) m_killAt.push_back(moment(m_random));
+                              std::sort(m_killAt.begin(), m_killAt.end());
+                              m_messagingStart = Clock::now();
+                          }
+                          prv_sendDue();
+                          prv_killDue();
+                          return m_sent >= m_options.messages && m_killsDone >= m_killAt.size();
+                      }});
     phases.push_back({"arrivals", [&] {
                           prv_sendDue();
                           return prv_allArrived();
@@ -379,9 +376,14 @@ void Simulation::prv_rewriteUntaken() {
             it = m_untaken.erase(it);
             continue;
         }
-        // The new run had time to list what it holds.
+        // Written again once the new run has listed what it holds of that conversation (or, should
+        // that list never come, a minute after it was ready).
+        Pending const& message = it->second.message;
+        std::string const conversation = message.group.empty() ? conversationOf(message.from, message.to)
+                                                               : from.discussion(from.groupUri(message.group));
         if (from.starts(service) != it->second.run && from.ready(service) &&
-            Clock::now() - from.readySince(service) > std::chrono::seconds(5))
+            (from.listedTexts(service, conversation) ||
+             Clock::now() - from.readySince(service) > std::chrono::seconds(60)))
             again.push_back(it->second);
         ++it;
     }
