@@ -31,8 +31,7 @@ ReceivedRequestActivity::ReceivedRequestActivity(SpNavigationContext navigationC
       m_invitationId(invitationId),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///ReceivedRequest.qml"))),
-      m_categories(CategoryUtil::sortedCategories(m_services, true)),
-      m_invitations(m_services->pavServices()->requestManager()->pendingContactList()) {
+      m_categories(CategoryUtil::sortedCategories(m_services, true)) {
     if (!m_page) return;
     if (QObject* accept = m_page->findChild<QObject*>(QStringLiteral("acceptAction")))
         connect(accept, SIGNAL(triggered()), this, SLOT(onAccept()));

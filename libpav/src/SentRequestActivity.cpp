@@ -30,7 +30,6 @@ SentRequestActivity::SentRequestActivity(SpNavigationContext navigationContext, 
       m_timestamps(std::move(timestamps)),
       m_invitation(invitation),
       m_invitationId(invitation.id()),
-      m_invitations(m_requests->pendingContactList()),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///SentRequestPage.qml"))) {
     if (!m_page) return;
@@ -47,7 +46,7 @@ SentRequestActivity::~SentRequestActivity() {
 void SentRequestActivity::updateView() {
     const pav::Contact contact = m_contacts->contact(m_invitation.userUri());
     // Until the list has come, the invitation given is the freshest.
-    if (!m_invitations->isLoading()) {
+    if (!m_requests->isLoading()) {
         const pav::PendingContact fresh = m_requests->pendingContact(m_invitationId);
         if (fresh != m_invitation) m_invitation = fresh;
     }

@@ -32,8 +32,7 @@ TpaInvitationRecievePage::TpaInvitationRecievePage(SpNavigationContext navigatio
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///TpaInvitationRecievePage.qml"))),
       m_services(std::move(services)),
-      m_invitation(invitation),
-      m_tpas(m_services->pavServices()->socialPlatformManager()->tpas()) {
+      m_invitation(invitation) {
     if (!m_page) return;
     if (QObject* download = m_page->findChild<QObject*>(QStringLiteral("downloadAction")))
         connect(download, SIGNAL(triggered()), this, SLOT(onDownloadClicked()));

@@ -4,7 +4,6 @@
 #ifndef PAVUI_RECEIVEDREQUESTACTIVITY_H
 #define PAVUI_RECEIVEDREQUESTACTIVITY_H
 
-#include "pav/RequestManager.h"
 #include "pavui/Activity.h"
 #include "pavui/CategoryUtil.h"
 
@@ -39,8 +38,6 @@ private:
     QString m_userUri;
     QPointer<wm::rillwork::Page> m_page;
     CategoryUtil::Categories m_categories;
-    // Held so that the screen sees the list load when no list view holds it.
-    pav::RequestManager::List::Handle m_invitations;
 };
 
 }  // namespace pavui

@@ -5,7 +5,6 @@
 #define PAVUI_SENTREQUESTACTIVITY_H
 
 #include "pav/PendingContact.h"
-#include "pav/RequestManager.h"
 #include "pavui/Activity.h"
 
 #include <QtCore/QPointer>
@@ -13,7 +12,8 @@
 
 namespace pav {
 class ContactManager;
-}
+class RequestManager;
+}  // namespace pav
 
 namespace pavui {
 
@@ -42,8 +42,6 @@ private:
     pav::PendingContact m_invitation;
     // Lookups and the delete keep the id even when the invitation has gone.
     const QString m_invitationId;
-    // Held so that the invitation can be found when no list view holds the list.
-    pav::RequestManager::List::Handle m_invitations;
     QPointer<wm::rillwork::Page> m_page;
 };
 

@@ -4,7 +4,6 @@
 #ifndef PAVUI_TPAINVITATIONRECIEVEPAGE_H
 #define PAVUI_TPAINVITATIONRECIEVEPAGE_H
 
-#include "pav/SocialPlatformManager.h"
 #include "pav/TpaDownloadInvitation.h"
 #include "pavui/Activity.h"
 
@@ -35,8 +34,6 @@ private:
     QPointer<wm::rillwork::Page> m_page;
     QSharedPointer<AllServices> m_services;
     pav::TpaDownloadInvitation m_invitation;
-    // Held so that the application's record arrives when no other view holds the list.
-    pav::SocialPlatformManager::Tpas::Handle m_tpas;
 };
 
 }  // namespace pavui
