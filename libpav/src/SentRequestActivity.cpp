@@ -44,12 +44,12 @@ SentRequestActivity::~SentRequestActivity() {
 }
 
 void SentRequestActivity::updateView() {
-    const pav::Contact contact = m_contacts->contact(m_invitation.userUri());
     // Until the list has come, the invitation given is the freshest.
     if (!m_requests->isLoading()) {
         const pav::PendingContact fresh = m_requests->pendingContact(m_invitationId);
         if (fresh != m_invitation) m_invitation = fresh;
     }
+    const pav::Contact contact = m_contacts->contact(m_invitation.userUri());
     m_page->setProperty("sentTime", m_timestamps->formatRelativeTime(qint64(m_invitation.timestamp()), 2));
     m_page->setProperty("statusMessage", pendingContactStatusText(m_invitation));
     m_page->setProperty("message", m_invitation.greeting());

@@ -81,6 +81,7 @@ TEST_F(SentRequestScreenTest, ShowsTheInvitationAndFollowsItsStatus) {
     // An invitation that has gone shows the empty record, and Delete still names it.
     deliver(R"({"listRemove":{"type":"pendingContact","elements":[{"id":"7"}]}})");
     iface::testing::turnLoop();
+    EXPECT_EQ(property("name").toString(), "");
     EXPECT_EQ(property("message").toString(), "");
     EXPECT_EQ(property("statusMessage").toString(), "Pending");
     EXPECT_FALSE(property("rejected").toBool());
