@@ -11,8 +11,10 @@
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
+#include "testing/Pictures.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -31,8 +33,9 @@ protected:
                                           pav::TpaDownloadInvitation(tpaUri, "New", "d1", "u:a", timestamp, true)));
     }
     // The list "tpa": one application, with a store id when given.
-    void applications(const QString& bazaarlyId) {
-        const QJsonObject app{{"uri", "tpa://app/1"}, {"appName", "Chess <b>"}, {"bazaarlyId", bazaarlyId}};
+    void applications(const QString& bazaarlyId, const QString& icon = QString()) {
+        const QJsonObject app{
+            {"uri", "tpa://app/1"}, {"appName", "Chess <b>"}, {"bazaarlyId", bazaarlyId}, {"appIcon", icon}};
         deliver(R"({"listAll":{"type":"tpa"}})");
         deliver(QString(R"({"listChunk":{"type":"tpa","elements":[%1],"last":true}})").arg(compact(app)));
         iface::testing::turnLoop();
@@ -64,6 +67,25 @@ TEST_F(TpaInvitationRecievePageTest, ShowsTheApplicationItsSenderAndWhetherTheSt
     EXPECT_FALSE(downloadEnabled());
     changeUser(user("u:a", "Anna", "aa01"));
     EXPECT_EQ(property("messageText").toString(), "Anna would like to invite you to download Chess <b>");
+}
+
+TEST_F(TpaInvitationRecievePageTest, TheApplicationIconShowsOnceItHasCome) {
+    open();
+    applications("4711", "i1");
+    auto* icon = find<wm::rillwork::ImageView>("appIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->image().isNull());
+    QString streamId;
+    for (const QString& request : requests())
+        if (kind(request) == "requestTpaIcon" && body(request)["tpaUri"] == "tpa://app/1")
+            streamId = body(request)["streamId"].toString();
+    ASSERT_FALSE(streamId.isEmpty());
+    const QByteArray png =
+        QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
+    deliver(QString(R"({"stream":{"id":"%1","value":"%2","last":true}})")
+                .arg(streamId, QString::fromLatin1(png.toBase64())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->image().isNull(); }, 5000));
+    EXPECT_EQ(icon->image().width(), 12);
 }
 
 TEST_F(TpaInvitationRecievePageTest, AnUnknownApplicationShowsItsEmptyRecordAndStillDownloads) {

@@ -11,6 +11,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"
+#include "testing/Pictures.h"
 
 namespace pavui {
 namespace {
@@ -48,6 +49,28 @@ TEST_F(ViewSentGroupInvitationActivityTest, APinInviteeIsNamedOnceItsOwnerIsKnow
     EXPECT_EQ(property("contactName").toString(), "Ann");
     changeUser(user("u:a", "Anna", "2a3b4c5d"));
     EXPECT_EQ(property("contactName").toString(), "Anna");
+}
+
+TEST_F(ViewSentGroupInvitationActivityTest, AKnownInviteeShowsTheirPicture) {
+    QJsonObject ann = user("u:a", "Ann", "2a3b4c5d");
+    ann["avatarHash"] = "h1";
+    changeUser(ann);
+    open("pavpim://user/pin/2a3b4c5d");
+    auto* avatar = find<wm::rillwork::ImageView>("avatar");
+    ASSERT_NE(avatar, nullptr);
+    answerPins({{"2a3b4c5d", "u:a"}});
+    EXPECT_EQ(property("contactName").toString(), "Ann");
+    QString streamId;
+    for (const QString& request : requests())
+        if (kind(request) == "requestAvatar" && body(request)["userUri"] == "u:a")
+            streamId = body(request)["streamId"].toString();
+    ASSERT_FALSE(streamId.isEmpty());
+    const QByteArray png =
+        QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
+    deliver(QString(R"({"stream":{"id":"%1","value":"%2","last":true}})")
+                .arg(streamId, QString::fromLatin1(png.toBase64())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avatar->image().isNull(); }, 5000));
+    EXPECT_EQ(avatar->image().width(), 12);
 }
 
 TEST_F(ViewSentGroupInvitationActivityTest, OtherInviteesAndGroupsAreShownAsTheyAre) {
