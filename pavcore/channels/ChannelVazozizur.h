@@ -317,6 +317,7 @@ public:
     ImageRead::type prv_readPicture(std::string const& path, std::string& image, char const* what);
     using UploadCompletion = boost::function<void(orv::http::Response&)>;
     void prv_updateChannelImage(std::string const& externalId, std::string const& path);
+    void prv_updateChannelImage(std::string const& externalId, ImageRead::type read, std::string const& image);
     void prv_uploadImage(std::string const& image, std::string const& externalId, UploadCompletion const& completion,
                          bool channelImage, Continuation const& failure);
     void prv_refreshMediaStorageAttributes(std::string const& externalId, Continuation const& success,

@@ -174,6 +174,10 @@ void ChannelVazozizur::prv_handleCreateResponse(std::int64_t id, boost::optional
         return;
     }
     CHANNELS_LOG(5) << "Processing create channel response status " << status << " for channel with id=" << id;
+    // The picture is read before the UI hears of the channel: a created channel's staged picture is
+    // the UI's to remove.
+    std::string image;
+    ImageRead::type const read = imagePath ? prv_readPicture(*imagePath, image, "channel avatar") : ImageRead::Ok;
     try {
         orv::db::Transaction transaction(m_db.m_database);
         Fields created;
@@ -196,7 +200,7 @@ void ChannelVazozizur::prv_handleCreateResponse(std::int64_t id, boost::optional
     if (!imagePath) return;
     try {
         Channel const channel(m_db, id);
-        if (channel.externalId()) prv_updateChannelImage(*channel.externalId(), *imagePath);
+        if (channel.externalId()) prv_updateChannelImage(*channel.externalId(), read, image);
     } catch (std::exception const& e) {
         CHANNELS_LOG(2) << "Can't load channel with id=" << id << " to update its image: " << e.what();
     }

@@ -81,9 +81,15 @@ ChannelVazozizur::ImageRead::type ChannelVazozizur::prv_readPicture(std::string 
 
 void ChannelVazozizur::prv_updateChannelImage(std::string const& externalId, std::string const& path) {
     CHANNELS_LOG(5) << "Updating channelId=" << externalId << " with image sourced from " << path;
-    data::Uri const uri = externalUri(externalId);
     std::string image;
-    switch (prv_readPicture(path, image, "channel avatar")) {
+    ImageRead::type const read = prv_readPicture(path, image, "channel avatar");
+    prv_updateChannelImage(externalId, read, image);
+}
+
+void ChannelVazozizur::prv_updateChannelImage(std::string const& externalId, ImageRead::type read,
+                                              std::string const& image) {
+    data::Uri const uri = externalUri(externalId);
+    switch (read) {
     case ImageRead::Unreadable:
     case ImageRead::NotAPicture:
         prv_respondWithChannelError(uri, Channel::Error::ImageInvalidPath, boost::none);

@@ -318,6 +318,26 @@ TEST_F(ChannelImagesTest, ACreatedChannelUploadsItsChosenPicture) {
     EXPECT_EQ(data::Channel::Status::Created, data::Channel(database(), std::string("NEW")).status());
 }
 
+TEST_F(ChannelImagesTest, TheChosenPictureIsReadBeforeTheUiLetsItsStagedCopyGo) {
+    data::ChannelOwnerProfile owner;
+    owner.createdOnServer = true;
+    ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), owner));
+    std::string const publish = publishResult(64, m_server->url("/img/full.jpg"));
+    serve("POST", "/pavchannels/channels/", 201, document("NEW", "New"));
+    serveAttributes("NEW", "AUTH");
+    serveUpload(0, publish);
+    serve("PUT", "/pavchannels/channels/NEW", 200, channelDocument("NEW", publish));
+    // The UI removes a staged picture once its channel is created and the internal record left.
+    m_onUiMessage = [this](std::string const& text) {
+        if (text.find(R"("listRemove":{"type":"channel")") != std::string::npos) boost::filesystem::remove(m_picture);
+    };
+    m_channels->createChannels(
+        Value(R"([{"displayName":"New","imagePath":")" + m_picture + R"(","location":{"country":"CA"}}])").asArray());
+    waitUntil("uploaded", [&] { return !uploads().empty() || m_log.contains("Unable to read imagePath"); });
+    ASSERT_EQ(1u, uploads().size());
+    EXPECT_EQ(m_jpeg, uploads()[0].bytes);
+}
+
 TEST_F(ChannelImagesTest, ADownloadForAReplacedUrlIsDiscarded) {
     std::string const directory = channelWithDirectory("R", false);
     WebServices::Route slow;

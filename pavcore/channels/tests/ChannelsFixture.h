@@ -51,6 +51,7 @@ protected:
         m_ui = std::make_unique<core::UiVazozizur>(database(), *m_profile,
                                                    [this](std::string const& text, std::string const& clientId) {
                                                        m_messages.push_back({text, clientId});
+                                                       if (m_onUiMessage) m_onUiMessage(text);
                                                    });
     }
     void TearDown() override {
@@ -134,6 +135,8 @@ protected:
     std::unique_ptr<orv::http::Multi> m_multi;
     std::unique_ptr<channels::ProfileVazozizur> m_profileVazozizur;
     std::vector<UiMessage> m_messages;
+    // Called with each message to the UI as it is sent, to act as the UI would.
+    std::function<void(std::string const&)> m_onUiMessage;
     // Built on the store and profile in SetUp.
     std::unique_ptr<core::UiVazozizur> m_ui;
     std::unique_ptr<ChannelVazozizur> m_channels;
