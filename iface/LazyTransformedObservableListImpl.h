@@ -16,7 +16,8 @@
 #include <QtCore/QMap>
 
 #include <boost/unordered_map.hpp>
-#include <boost/unordered_set.hpp>
+
+#include <algorithm>
 
 namespace iface {
 
@@ -61,7 +62,7 @@ public:
         if (m_cache.size() >= st_cacheLimit) {
             for (auto e = m_cache.begin(); e != m_cache.end();) e = e->accessed ? std::next(e) : m_cache.erase(e);
             if (m_cache.size() >= st_cacheLimit) {
-                for (auto e = m_cache.cbegin(); e != m_cache.cend(); ++e) m_uncachedReads.insert(e.key(), e->key);
+                for (auto e = m_cache.cbegin(); e != m_cache.cend(); ++e) noteUncachedRead(e.key(), e->key);
                 m_keyIndex.clear();
                 m_cache.clear();
                 m_suspended = true;
@@ -70,7 +71,7 @@ public:
         const S key = m_source.at(i);
         const T value = m_map.get(key);
         if (m_suspended)
-            m_uncachedReads.insert(i, key);
+            noteUncachedRead(i, key);
         else
             m_cache.insert(i, Entry{key, value, true});
         return value;
@@ -97,12 +98,14 @@ private:
         for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
             reads.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
         m_uncachedReads = reads;
+        dropUncachedIndex();
     }
     // Back to caching, with nothing cached.
     void resetCache() {
         m_keyIndex.clear();
         m_cache.clear();
         m_uncachedReads.clear();
+        dropUncachedIndex();
         m_suspended = false;
     }
     bool refreshEntry(int i) {
@@ -198,14 +201,40 @@ private:
             if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) reads.insert(to, *it);
         }
         m_uncachedReads = reads;
+        dropUncachedIndex();
         this->notifyItemsChanged(mapper);
     }
-    // Uncached: the read positions holding a named key; one is that position's update.
+    void noteUncachedRead(int i, const S& key) const {
+        auto it = m_uncachedReads.find(i);
+        if (it != m_uncachedReads.end() && EqS()(*it, key)) return;
+        m_uncachedReads.insert(i, key);
+        if (m_uncachedIndexed) m_uncachedIndex[key].append(i);
+    }
+    // The index of read keys goes stale when positions move; it is rebuilt on the next map change.
+    void dropUncachedIndex() {
+        m_uncachedIndex.clear();
+        m_uncachedIndexed = false;
+    }
+    // Uncached: the read positions holding a named key; one is that position's update. The index
+    // may name positions read again since or already reported: each is checked against the reads.
     void uncachedMapChanged(const QList<S>& keys) {
-        const boost::unordered_set<S, HashS, EqS> named(keys.cbegin(), keys.cend());
+        if (!m_uncachedIndexed) {
+            for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
+                m_uncachedIndex[*it].append(it.key());
+            m_uncachedIndexed = true;
+        }
         QList<int> hits;
-        for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
-            if (named.count(*it)) hits.append(it.key());
+        for (const S& key : keys) {
+            auto entry = m_uncachedIndex.find(key);
+            if (entry == m_uncachedIndex.end()) continue;
+            for (int i : entry->second) {
+                auto read = m_uncachedReads.constFind(i);
+                if (read != m_uncachedReads.cend() && EqS()(*read, key)) hits.append(i);
+            }
+            m_uncachedIndex.erase(entry);
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
         if (hits.size() > 1) return fullRefresh();
         if (hits.isEmpty()) return;
         m_uncachedReads.remove(hits.first());
@@ -246,6 +275,8 @@ private:
     mutable bool m_suspended = false;
     // Uncached: the key of each position read since its last report.
     mutable QMap<int, S> m_uncachedReads;
+    mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_uncachedIndex;
+    mutable bool m_uncachedIndexed = false;
     mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_keyIndex;
 };
 
