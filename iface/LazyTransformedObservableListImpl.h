@@ -1,7 +1,9 @@
 // A list of keys seen through a map: element i is the map's value of the key at i, computed when
 // first read and kept (by position, at most 150) until the map names its key. Updates are passed
 // on only for positions read since their last report; past 150 live entries the list stops
-// caching and answers the next map change with a full reset.
+// caching values. Uncached, it still knows the keys of the positions read since their last report,
+// so a map change naming one of them is that position's update; any other map change is a full
+// reset that caches again.
 #ifndef IFACE_LAZYTRANSFORMEDOBSERVABLELISTIMPL_H
 #define IFACE_LAZYTRANSFORMEDOBSERVABLELISTIMPL_H
 
@@ -14,6 +16,8 @@
 #include <QtCore/QMap>
 
 #include <boost/unordered_map.hpp>
+
+#include <algorithm>
 
 namespace iface {
 
@@ -58,6 +62,7 @@ public:
         if (m_cache.size() >= st_cacheLimit) {
             for (auto e = m_cache.begin(); e != m_cache.end();) e = e->accessed ? std::next(e) : m_cache.erase(e);
             if (m_cache.size() >= st_cacheLimit) {
+                for (auto e = m_cache.cbegin(); e != m_cache.cend(); ++e) noteUncachedRead(e.key(), e->key);
                 m_keyIndex.clear();
                 m_cache.clear();
                 m_suspended = true;
@@ -65,7 +70,10 @@ public:
         }
         const S key = m_source.at(i);
         const T value = m_map.get(key);
-        if (!m_suspended) m_cache.insert(i, Entry{key, value, true});
+        if (m_suspended)
+            noteUncachedRead(i, key);
+        else
+            m_cache.insert(i, Entry{key, value, true});
         return value;
     }
 
@@ -86,9 +94,25 @@ private:
             if (it->accessed) next.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
         m_cache = next;
         m_keyIndex.clear();
+        QMap<int, S> reads;
+        for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
+            reads.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
+        m_uncachedReads = reads;
+        dropUncachedIndex();
+    }
+    // Back to caching, with nothing cached.
+    void resetCache() {
+        m_keyIndex.clear();
+        m_cache.clear();
+        m_uncachedReads.clear();
+        dropUncachedIndex();
+        m_suspended = false;
     }
     bool refreshEntry(int i) {
-        if (m_suspended) return true;
+        if (m_suspended) {
+            m_uncachedReads.remove(i);
+            return true;
+        }
         auto it = m_cache.find(i);
         if (it == m_cache.end()) return false;
         if (!it->accessed) {
@@ -131,9 +155,7 @@ private:
     }
     void fullRefresh() {
         if (m_suspended) {
-            m_cache.clear();
-            m_suspended = false;
-            m_keyIndex.clear();
+            resetCache();
             return this->notifyItemsChanged({});
         }
         const QList<int> changed = recheckAll();
@@ -151,6 +173,7 @@ private:
     void sourceRemoved(int i) {
         --m_cachedSize;
         m_cache.remove(i);
+        m_uncachedReads.remove(i);
         if (i != m_cachedSize) renumber(i, -1);
         this->notifyItemRemoved(i);
     }
@@ -162,9 +185,7 @@ private:
         m_cachedSize = m_source.size();
         if (!mapper) {
             if (m_cachedSize == oldSize) return fullRefresh();
-            m_keyIndex.clear();
-            m_cache.clear();
-            m_suspended = false;
+            resetCache();
             return this->notifyItemsChanged(mapper);
         }
         m_keyIndex.clear();
@@ -174,11 +195,55 @@ private:
             if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) next.insert(to, *it);
         }
         m_cache = next;
+        QMap<int, S> reads;
+        for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it) {
+            int to = it.key();
+            if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) reads.insert(to, *it);
+        }
+        m_uncachedReads = reads;
+        dropUncachedIndex();
         this->notifyItemsChanged(mapper);
+    }
+    void noteUncachedRead(int i, const S& key) const {
+        auto it = m_uncachedReads.find(i);
+        if (it != m_uncachedReads.end() && EqS()(*it, key)) return;
+        m_uncachedReads.insert(i, key);
+        if (m_uncachedIndexed) m_uncachedIndex[key].append(i);
+    }
+    // The index of read keys goes stale when positions move; it is rebuilt on the next map change.
+    void dropUncachedIndex() {
+        m_uncachedIndex.clear();
+        m_uncachedIndexed = false;
+    }
+    // Uncached: the read positions holding a named key; one is that position's update. The index
+    // may name positions read again since or already reported: each is checked against the reads.
+    void uncachedMapChanged(const QList<S>& keys) {
+        if (!m_uncachedIndexed) {
+            for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
+                m_uncachedIndex[*it].append(it.key());
+            m_uncachedIndexed = true;
+        }
+        QList<int> hits;
+        for (const S& key : keys) {
+            auto entry = m_uncachedIndex.find(key);
+            if (entry == m_uncachedIndex.end()) continue;
+            for (int i : entry->second) {
+                auto read = m_uncachedReads.constFind(i);
+                if (read != m_uncachedReads.cend() && EqS()(*read, key)) hits.append(i);
+            }
+            m_uncachedIndex.erase(entry);
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        if (hits.size() > 1) return fullRefresh();
+        if (hits.isEmpty()) return;
+        m_uncachedReads.remove(hits.first());
+        this->notifyItemUpdated(hits.first());
     }
     void mapChanged(const MapChange& change) {
         const QList<S>* keys = change.keys<S>();
-        if (!keys || m_suspended) return fullRefresh();
+        if (!keys) return fullRefresh();
+        if (m_suspended) return uncachedMapChanged(*keys);
         int found = -1;
         bool several = false;
         for (const S& key : *keys) {
@@ -208,6 +273,10 @@ private:
     Map m_map;
     ObservableMapImplFunctorAdapter m_mapListener;
     mutable bool m_suspended = false;
+    // Uncached: the key of each position read since its last report.
+    mutable QMap<int, S> m_uncachedReads;
+    mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_uncachedIndex;
+    mutable bool m_uncachedIndexed = false;
     mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_keyIndex;
 };
 

@@ -99,12 +99,41 @@ TEST(LazyTransformTest, The151stDistinctReadSuspendsCaching) {
     f.list.at(3);
     f.list.at(3);
     EXPECT_EQ(f.values->reads - before, 2);  // uncached reads
-    f.values->change({3});
+    f.values->changeAll();                   // names no key: a full reset, cached again
     EXPECT_EQ(log.take(), QStringList{"changed"});
     EXPECT_FALSE(f.impl()->cachingSuspended());
     f.list.at(3);
     f.list.at(3);
     EXPECT_EQ(f.values->reads - before, 3);
+}
+
+// Uncached, a change of the key of a read position is that position's update, not a reset of all.
+TEST(LazyTransformTest, UncachedReadPositionsAreStillUpdatedOneByOne) {
+    QList<int> items;
+    for (int i = 0; i < 200; ++i) items << i;
+    Fixture f(items);
+    SignalLog log(f.list.data());
+    for (int i = 0; i <= 150; ++i) f.list.at(i);
+    ASSERT_TRUE(f.impl()->cachingSuspended());
+    f.values->change({3});
+    EXPECT_EQ(log.take(), QStringList{"updated 3"});
+    f.values->change({3});  // not read since its report
+    EXPECT_EQ(log.take(), QStringList{});
+    f.values->change({7, 199});  // 7 read while cached, 199 never read
+    EXPECT_EQ(log.take(), QStringList{"updated 7"});
+    EXPECT_EQ(f.list.at(7), 701);
+    // Read positions move with the source.
+    f.source->insertAt(0, 500);
+    f.values->change({9});
+    f.source->removeAt(0);
+    f.values->change({20});
+    EXPECT_EQ(log.take(), QStringList({"added 0", "updated 10", "removed 0", "updated 20"}));
+    EXPECT_TRUE(f.impl()->cachingSuspended());
+    // Two read positions at once: a full reset, cached again.
+    f.values->change({7, 11});
+    EXPECT_EQ(log.take(), QStringList{"changed"});
+    EXPECT_FALSE(f.impl()->cachingSuspended());
+    EXPECT_EQ(f.list.at(11), 1101);
 }
 
 TEST(LazyTransformTest, AppendKeepsUnreadEntriesInsertDropsThem) {

@@ -1,10 +1,16 @@
 // The rows of a bubble list over a stored message list, without services: runs and sections, the
-// neighbours a change redraws, sender colours, flags, and the item types of rows.
+// neighbours a change redraws, sender colours, flags, and the item types of rows; a long chat's
+// rows in a list view while its records arrive.
 #include "AssetDir.h"
+#include "iface/LazyTransformedObservableListImpl.h"
+#include "iface/NumberList.h"
+#include "iface/WritableMap.h"
 #include "iface/WritableObservableValue.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
+#include "modelsupport.h"
 #include "pav/Contact.h"
+#include "pav/DataModelAdapter.h"
 #include "pavui/BubbleList.h"
 #include "pavui/DecoratedMessageList.h"
 #include "pavui/bubbleImages.h"
@@ -236,6 +242,54 @@ TEST(BubbleImagesTest, BySectionDirectionAndColour) {
     for (const Case& c : cases)
         EXPECT_EQ(messageBubbleImage(c.section, c.incoming, c.color).source().toString(), c.expected) << c.expected;
     EXPECT_EQ(coloredBubbleImage(MessageSection::Top, -1).source(), bubbleImage(MessageSection::Top, true).source());
+}
+
+// A long chat's rows as a conversation gives them: a lazy list over the chat's message numbers and
+// a store of records. The list view binds every row, so the lists stop caching; still each arriving
+// record redraws its row and neighbours only, and a window grown at the front inserts the new rows
+// without redrawing the others.
+TEST(BubbleRowsTest, ALongChatsArrivingRecordsRedrawTheirRowsOnly) {
+    constexpr int n = 450;
+    constexpr int first = 11;
+    Sources s;
+    using Range = iface::NumberList::Range;
+    const auto range = iface::WritableObservableValue<Range>::create(Range(first, first + n));
+    const iface::ObservableList<long long, iface::ObservableListImpl<long long>> numbers(new iface::NumberList(range));
+    const auto records = iface::WritableMap<long long, pav::Message>::create();
+    const BubbleList::Rows rows =
+        BubbleList::createRows(iface::LazyTransformedObservableListImpl<long long, pav::Message>::create(
+                                   numbers, iface::ObservableMap<long long, pav::Message>(records.data())),
+                               s.sources);
+    const auto arrive = [&](int from, int to) {
+        for (int k = from; k < to; ++k) records->set(k, message(k, "pavpim://user/id/a", noon + k));
+    };
+    iface::testing::turnLoop();
+    auto* model = new pav::DataModelAdapter<BubbleElement>(rows);
+    pavtest::ModelSignals told(model);
+    pavtest::MirroredList view(model);
+    ASSERT_EQ(view.compare(), QString());
+
+    arrive(first, first + n);
+    EXPECT_EQ(view.compare(), QString());
+    EXPECT_EQ(rows.at(n - 1).message.text(), QStringLiteral("text %1").arg(first + n - 1));
+    const QStringList loading = told.take();
+    EXPECT_EQ(loading.filter("changed").size(), 0);
+    EXPECT_LE(loading.size(), 3 * n);
+    EXPECT_EQ(QSet<QString>(loading.cbegin(), loading.cend()).size(), n) << "each row redrawn";
+
+    range->set(Range(1, first + n));
+    ASSERT_EQ(rows.size(), n + 10);
+    EXPECT_EQ(view.compare(), QString());
+    const QStringList grown = told.take();
+    ASSERT_FALSE(grown.isEmpty());
+    EXPECT_EQ(grown.first(), "changed 1 mapper");
+    EXPECT_LE(grown.size(), 2) << "the former first row at most";
+    arrive(1, first);
+    EXPECT_EQ(view.compare(), QString());
+    EXPECT_EQ(rows.at(0).message.text(), "text 1");
+    const QStringList loaded = told.take();
+    EXPECT_EQ(loaded.filter("changed").size(), 0);
+    EXPECT_LE(loaded.size(), 3 * 10 + 1);
 }
 
 }  // namespace

@@ -96,9 +96,7 @@ protected:
     SpActivityContext m_activity{new ActivityContext};
 };
 
-// Disabled until the bubble list follows a widened message window row by row: each batch of
-// records rebinds every row, so the copy takes minutes under the sanitizers on a loaded machine.
-TEST_F(ChatHistoryProcessTest, DISABLED_CopyAndEmailTheLast401Of450Messages) {
+TEST_F(ChatHistoryProcessTest, CopyAndEmailTheLast401Of450Messages) {
     QString chat;   // on A
     QString chatB;  // on B
     ConversationPane* pane = nullptr;
