@@ -3,6 +3,7 @@
 // voice-note mode and the bubbles' actions.
 #include "pavui/ConversationPane.h"
 
+#include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/FileTransferManager.h"
@@ -16,6 +17,7 @@
 #include "pavui/AttachItemsPane.h"
 #include "pavui/CardInvokerUtil.h"
 #include "pavui/ConversationAttachmentFiles.h"
+#include "pavui/ExternalChannelPreview.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/InformationDialog.h"
@@ -256,9 +258,12 @@ void ConversationPane::sendVoiceNote() {
 }
 
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
-    Q_UNUSED(actionData)
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
-    // "ChannelPreview" opens the channel's preview page once there is one.
+    if (actionType.toString() == QLatin1String("ChannelPreview") && navigationContext())
+        navigationContext()->push(
+            new ExternalChannelPreview(actionData.toString(), navigationContext(), activityContext(), m_services,
+                                       pav::ChannelManager::SocialInvitation),
+            true);
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {
