@@ -3,7 +3,6 @@
 // voice-note mode and the bubbles' actions.
 #include "pavui/ConversationPane.h"
 
-#include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/FileTransferManager.h"
@@ -259,11 +258,9 @@ void ConversationPane::sendVoiceNote() {
 
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
-    if (actionType.toString() == QLatin1String("ChannelPreview") && navigationContext())
-        navigationContext()->push(
-            new ExternalChannelPreview(actionData.toString(), navigationContext(), activityContext(), m_services,
-                                       pav::ChannelManager::SocialInvitation),
-            true);
+    if (actionType.toString() == QLatin1String("ChannelPreview"))
+        ExternalChannelPreview::pushFromInvitation(actionData.toString(), navigationContext(), activityContext(),
+                                                   m_services);
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

@@ -10,6 +10,7 @@
 #include "pavui/ChannelMapLoader.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channelPageParts.h"
 #include "pavui/locationAddressText.h"
@@ -60,6 +61,17 @@ ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, SpNavi
 ExternalChannelPreview::~ExternalChannelPreview() {
     // A page never pushed goes with its activity.
     if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+ExternalChannelPreview* ExternalChannelPreview::pushFromInvitation(const QString& channelUri,
+                                                                   SpNavigationContext navigationContext,
+                                                                   SpActivityContext activityContext,
+                                                                   QSharedPointer<AllServices> services) {
+    if (!navigationContext) return nullptr;
+    auto* preview = new ExternalChannelPreview(channelUri, navigationContext, std::move(activityContext),
+                                               std::move(services), pav::ChannelManager::SocialInvitation);
+    navigationContext->push(preview, true);
+    return preview;
 }
 
 template <class T>

@@ -139,14 +139,16 @@ TEST_F(ChannelInvitationsTest, OneInvitationGoesToAllTokensWithTheMessageOrWitho
         const QJsonObject b = body(sent[0]);
         EXPECT_EQ(b["channelUri"].toString(), st_channel);
         EXPECT_EQ(b["to"].toArray(), QJsonArray({st_cy, st_ann})) << sent[0].toStdString();
-        if (empty)
+        if (empty) {
             EXPECT_FALSE(b.contains("inviteMessage")) << sent[0].toStdString();
-        else
+        } else {
             EXPECT_EQ(b["inviteMessage"].toString(), "I'd like to invite you to join my channel called \"Bakery\".");
+        }
         EXPECT_FALSE(m_compose->sheet()->isOpened());
         EXPECT_TRUE(entry()->tokens().isEmpty()) << "closing clears the tokens";
-        if (!empty)
+        if (!empty) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_receiver.isNull(); }, 5000)) << "the receiver hears the close";
+        }
     }
 }
 

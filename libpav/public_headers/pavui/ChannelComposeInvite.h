@@ -6,6 +6,7 @@
 #define PAVUI_CHANNELCOMPOSEINVITE_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/SmartTextArea.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QtCore/QObject>
@@ -22,7 +23,6 @@ namespace pavui {
 class AllServices;
 class ChannelBarcodeSheet;
 class ChannelInviteTokenHandler;
-class SmartTextArea;
 
 class ChannelComposeInvite : public QObject {
     Q_OBJECT

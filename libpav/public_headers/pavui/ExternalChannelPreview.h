@@ -34,6 +34,12 @@ public:
     QString channelUri() const { return m_channelUri; }
     int joinMethod() const { return m_joinMethod; }
 
+    // The preview a chat's channel invitation opens: join method social invitation, pushed with
+    // the back button shown.
+    static ExternalChannelPreview* pushFromInvitation(const QString& channelUri, SpNavigationContext navigationContext,
+                                                      SpActivityContext activityContext,
+                                                      QSharedPointer<AllServices> services);
+
     // Fills the page from the channel record (run by the page's monitor).
     void populate();
 
