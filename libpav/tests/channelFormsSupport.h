@@ -1,9 +1,9 @@
-// The channel forms over the whole services bundle on a scripted core: the owner profile global,
-// the channel list and the identity account's name are delivered; requests are read back as JSON.
+// The channel forms over the whole services bundle on a scripted core: the owner profile global
+// and the identity account's name are delivered; requests are read back as JSON.
 #ifndef LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
 #define LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
 
-#include "contactsUiSupport.h"
+#include "channelPagesSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/ChannelOwnerProfile.h"
@@ -17,18 +17,13 @@
 
 namespace pavui::test {
 
-class ChannelFormsTest : public ContactsUiTest {
+class ChannelFormsTest : public ChannelPagesTest {
 protected:
     void TearDown() override {
         QtMobilitySubset::QGeoServiceProvider::setAvailableServiceProviders({});
-        ContactsUiTest::TearDown();
-    }
-    void prv_release() override {
-        m_channels = pav::ChannelManager::Channels();
-        ContactsUiTest::prv_release();
+        ChannelPagesTest::TearDown();
     }
     pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }
-    pav::ChannelManager& channels() { return *m_services->pavServices()->channelManager(); }
 
     // The stored owner profile, as the core lists the global.
     void ownerProfile(const QJsonObject& value) {
@@ -37,16 +32,6 @@ protected:
                     .arg(compact(value)));
         const QString name = value.value("name").toString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return globals().channelOwnerProfile().name() == name; }, 5000));
-        iface::testing::turnLoop();
-    }
-    // The channels the core lists, as the whole list.
-    void channelList(const QList<QJsonObject>& records) {
-        if (!m_channels.data()) m_channels = channels().channelList();
-        QJsonArray elements;
-        for (const QJsonObject& r : records) elements.append(r);
-        deliver(R"({"listAll":{"type":"channel"}})");
-        deliver(QString(R"({"listChunk":{"type":"channel","elements":%1,"last":true}})").arg(compact(elements)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_channels.size() == records.size(); }, 5000));
         iface::testing::turnLoop();
     }
     void accountName(const QString& name) { m_services->uiServices()->wmidManager()->handleUsername(name); }
@@ -77,14 +62,7 @@ protected:
         type(field, text);
         field->textField()->submit();
     }
-    static QStringList toasts() {
-        QStringList out;
-        for (auto* toast : wm::system::SystemToast::shownToasts()) out << toast->body();
-        return out;
-    }
-
     SpActivityContext m_activity{new ActivityContext};
-    pav::ChannelManager::Channels m_channels;
 };
 
 }  // namespace pavui::test
