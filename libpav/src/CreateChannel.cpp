@@ -82,15 +82,15 @@ CreateChannel::CreateChannel(SpNavigationContext navigationContext, SpActivityCo
     if (auto* content =
             m_root ? m_root->findChild<wm::rillwork::Container*>(QStringLiteral("contentContainer")) : nullptr)
         content->insert(0, m_name);
-    prv_addField(QStringLiteral("phoneNumber"), QStringLiteral("phoneNumberContainer"), st_phoneInput, 0)
+    prv_addField(QStringLiteral("phoneNumber"), QStringLiteral("phoneNumberContainer"), st_phoneInput)
         ->setHintText(tr("Phone Number"));
-    prv_addField(QStringLiteral("emailAddress"), QStringLiteral("emailAddressContainer"), st_emailInput, 0)
+    prv_addField(QStringLiteral("emailAddress"), QStringLiteral("emailAddressContainer"), st_emailInput)
         ->setHintText(tr("Email"));
-    prv_addField(QStringLiteral("websiteAddress"), QStringLiteral("websiteContainer"), st_defaultInput, 0)
+    prv_addField(QStringLiteral("websiteAddress"), QStringLiteral("websiteContainer"), st_defaultInput)
         ->setHintText(tr("Website"));
-    prv_addField(QStringLiteral("streetAddress"), QStringLiteral("streetAddressContainer"), st_defaultInput, 0)
+    prv_addField(QStringLiteral("streetAddress"), QStringLiteral("streetAddressContainer"), st_defaultInput)
         ->setHintText(tr("Street Address"));
-    prv_addField(QStringLiteral("city"), QStringLiteral("cityContainer"), st_defaultInput, 0)->setHintText(tr("City"));
+    prv_addField(QStringLiteral("city"), QStringLiteral("cityContainer"), st_defaultInput)->setHintText(tr("City"));
 
     const bool created = prv_createdChannelBefore();
     if (m_root) {
@@ -116,7 +116,7 @@ SmartTextField* CreateChannel::field(const QString& name) const {
     return nullptr;
 }
 
-SmartTextField* CreateChannel::prv_addField(const QString& name, const QString& container, int inputMode, int) {
+SmartTextField* CreateChannel::prv_addField(const QString& name, const QString& container, int inputMode) {
     auto* f = new SmartTextField(&prv_alwaysValid, st_maxLength, this);
     f->setObjectName(name);
     f->setHorizontalAlignment(wm::rillwork::HorizontalAlignment::Fill);

@@ -236,7 +236,9 @@ TEST_F(CreateChannelTest, TheCroppedPictureIsShownAndSentUnlessItCannotBeRead) {
         EXPECT_EQ(!find<wm::rillwork::ImageView>("avatarImageTracker")->image().isNull(), c.kept);
         const bool toast = !after.isEmpty() && !before.contains(after.last());
         EXPECT_EQ(toast, c.toast);
-        if (toast) EXPECT_EQ(after.last()->body(), "The picture could not be read");
+        if (toast) {
+            EXPECT_EQ(after.last()->body(), "The picture could not be read");
+        }
     }
     QMetaObject::invokeMethod(m_page, "handlePictureCropped", Q_ARG(QString, picture("good.png", "PNG")));
     type(field("channelName"), "News");

@@ -52,7 +52,7 @@ public:
 
 private:
     void sendCreateChannelRequest();
-    SmartTextField* prv_addField(const QString& name, const QString& container, int max, int inputMode);
+    SmartTextField* prv_addField(const QString& name, const QString& container, int inputMode);
     void prv_clearPicture();
     void prv_showLocale();
     // False, with the field marked, when the name is blank.
