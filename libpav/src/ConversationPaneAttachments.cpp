@@ -16,6 +16,7 @@
 #include "pavui/AttachItemsPane.h"
 #include "pavui/CardInvokerUtil.h"
 #include "pavui/ConversationAttachmentFiles.h"
+#include "pavui/ExternalChannelPreview.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/InformationDialog.h"
@@ -256,9 +257,10 @@ void ConversationPane::sendVoiceNote() {
 }
 
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
-    Q_UNUSED(actionData)
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
-    // "ChannelPreview" opens the channel's preview page once there is one.
+    if (actionType.toString() == QLatin1String("ChannelPreview"))
+        ExternalChannelPreview::pushFromInvitation(actionData.toString(), navigationContext(), activityContext(),
+                                                   m_services);
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

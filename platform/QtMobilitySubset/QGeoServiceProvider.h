@@ -19,10 +19,15 @@ public:
     bool isValid() const { return m_latitude >= -90 && m_latitude <= 90 && m_longitude >= -180 && m_longitude <= 180; }
     double latitude() const { return m_latitude; }
     double longitude() const { return m_longitude; }
+    QGeoCoordinate(double latitude, double longitude, double altitude)
+        : m_latitude(latitude), m_longitude(longitude), m_altitude(altitude) {}
+    // NaN when not given.
+    double altitude() const { return m_altitude; }
 
 private:
     double m_latitude = std::numeric_limits<double>::quiet_NaN();
     double m_longitude = std::numeric_limits<double>::quiet_NaN();
+    double m_altitude = std::numeric_limits<double>::quiet_NaN();
 };
 
 class QGeoAddress {

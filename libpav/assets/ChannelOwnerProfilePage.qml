@@ -1,0 +1,26 @@
+import wm.rillwork 1.0
+
+Sheet {
+    objectName: "channelOwnerProfileSheet"
+    property bool showCreationPrompt: false
+    Page {
+        titleBar: TitleBar {
+            title: qsTr("Owner Profile")
+            dismissAction: ActionItem {
+                objectName: "backAction"
+                title: qsTr("Back")
+            }
+            acceptAction: ActionItem {
+                objectName: "doneAction"
+                title: qsTr("Done")
+            }
+        }
+        Container {
+            Label {
+                text: qsTr("Before you create a channel, tell us who stands behind it.")
+                visible: showCreationPrompt
+            }
+            Container { objectName: "contentStack" }
+        }
+    }
+}

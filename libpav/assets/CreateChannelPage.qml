@@ -1,0 +1,49 @@
+import wm.rillwork 1.0
+
+Sheet {
+    objectName: "createChannelSheet"
+    property string imageFilePath: ""
+    property bool showIndicator: false
+    property bool validateChannelName: false
+    property bool showIntroPage: false
+    property bool enableChat: true
+    property bool allowCommenting: true
+    property bool moderationOn: false
+    Page {
+        titleBar: TitleBar {
+            title: qsTr("Create Channel")
+            acceptAction: ActionItem {
+                objectName: "doneAction"
+                title: qsTr("Done")
+                onTriggered: app.onDone()
+            }
+        }
+        Container {
+            Container {
+                objectName: "introContainer"
+                visible: showIntroPage
+                Label { text: qsTr("Channels let you share updates with everyone who follows them.") }
+            }
+            Container {
+                objectName: "contentContainer"
+                ImageView { objectName: "avatarImageTracker" }
+                Button {
+                    objectName: "choosePictureButton"
+                    text: qsTr("Choose Picture")
+                }
+                TextArea { objectName: "description" }
+                DropDown {
+                    objectName: "countryChoice"
+                    title: qsTr("Country")
+                }
+                Container { objectName: "streetAddressContainer" }
+                Container { objectName: "cityContainer" }
+                ImageButton { objectName: "locationButton" }
+                ToggleButton { objectName: "showMapInPublicProfile" }
+                Container { objectName: "phoneNumberContainer" }
+                Container { objectName: "emailAddressContainer" }
+                Container { objectName: "websiteContainer" }
+            }
+        }
+    }
+}

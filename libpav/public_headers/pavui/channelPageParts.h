@@ -1,0 +1,27 @@
+// Small steps shared by the channel profile pages: wiring their controls, showing texts as plain
+// text and opening the platform's map at a channel's location.
+#ifndef PAVUI_CHANNELPAGEPARTS_H
+#define PAVUI_CHANNELPAGEPARTS_H
+
+#include <QtCore/QString>
+
+class QObject;
+
+namespace pav {
+class Location;
+}
+
+namespace pavui::channelPage {
+
+// Gives the control a tap handler whose tapped(wm::rillwork::TapEvent*) goes to the slot.
+void tapTo(QObject* control, const QObject* receiver, const char* slot);
+// Connects an action item's triggered() to the slot.
+void triggerTo(QObject* action, const QObject* receiver, const char* slot);
+// Sets the text control's text, never read as markup.
+void setText(QObject* control, const QString& text);
+// Opens the platform's map at the location's coordinates (texts that are not numbers give 0).
+void openMap(const pav::Location& location, const QString& name);
+
+}  // namespace pavui::channelPage
+
+#endif

@@ -1,0 +1,157 @@
+#include "pavui/ChannelProfilePage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Channel.h"
+#include "pav/ChannelImageManager.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelBarcodeSheet.h"
+#include "pavui/ChannelMapLoader.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/CountryUtil.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/channelPageParts.h"
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+ChannelProfilePage::ChannelProfilePage(const QString& channelUri, SpNavigationContext navigationContext,
+                                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+                                       QSharedPointer<NavigationCallbacks> callbacks)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_services(std::move(services)),
+      m_callbacks(std::move(callbacks)),
+      m_channelUri(channelUri) {
+    m_page = QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelProfilePage.qml"));
+    if (!m_page) {
+        PAV_LOG(pav::LogFilter::Warning) << "ChannelProfilePage: no page";
+        return;
+    }
+    channelPage::tapTo(prv_child("pavDetail"), this, SLOT(handlePavDetailClicked(wm::rillwork::TapEvent*)));
+    channelPage::tapTo(prv_child("mapImage"), this, SLOT(handleMapImageTapped(wm::rillwork::TapEvent*)));
+    channelPage::triggerTo(prv_child("copyPavPinAction"), this, SLOT(handleCopyPavPin()));
+    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, SLOT(handleCopyPhoneNumber()));
+    channelPage::triggerTo(prv_child("copyEmailAction"), this, SLOT(handleCopyEmail()));
+    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, SLOT(handleCopyWebsite()));
+    channelPage::triggerTo(prv_child("copyLocationAction"), this, SLOT(handleCopyLocation()));
+    channelPage::triggerTo(prv_child("showBarcodeAction"), this, SLOT(handleShowBarcodeAction()));
+    channelPage::triggerTo(prv_child("startChatAction"), this, SLOT(handleStartChatAction()));
+    m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
+    if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
+        pav->channelManager()->markChannelVisited(m_channelUri);
+    iface::ObservableMonitor::create([this] { prv_refresh(); }, this, QStringLiteral("channelProfilePage"), true);
+}
+
+ChannelProfilePage::~ChannelProfilePage() {
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+template <class T>
+T* ChannelProfilePage::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+QString ChannelProfilePage::locationText(const pav::Location& location) {
+    QStringList lines;
+    for (const QString& part : {location.street(), location.city(), location.state(), location.postalCode()})
+        if (!part.isEmpty()) lines << part;
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!location.country().isEmpty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += CountryUtil().countryName(location.country());
+    }
+    return text;
+}
+
+pav::Channel ChannelProfilePage::prv_channel() const {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    return pav ? pav->channelManager()->channel(m_channelUri) : pav::Channel();
+}
+
+void ChannelProfilePage::prv_refresh() {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!m_page || !pav) return;
+    const pav::Channel channel = pav->channelManager()->channel(m_channelUri);
+    const pav::ChannelFields& f = channel.fields();
+    m_barcodeSheet.reset(new ChannelBarcodeSheet(m_services, activityContext(), f.pin), &QObject::deleteLater);
+    if (auto* avatar = prv_child<ImageView>("channelAvatar"))
+        if (const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->channelImage(m_channelUri))
+            avatar->setImage(*image);
+    channelPage::setText(prv_child("title"), f.displayName.trimmed());
+    channelPage::setText(prv_child("description"), f.description.trimmed());
+    channelPage::setText(prv_child("status"), f.customStatus.trimmed());
+    channelPage::setText(prv_child("pin"), f.pin.trimmed());
+    channelPage::setText(prv_child("phoneNumber"), f.phoneNumber.trimmed());
+    channelPage::setText(prv_child("emailAddress"), f.contactEmailAddress.trimmed());
+    channelPage::setText(prv_child("websiteAddress"), f.webAddress.trimmed());
+    if (auto* mapDetail = prv_child<Control>("mapDetail")) mapDetail->setVisible(f.showMap);
+    channelPage::setText(prv_child("address"), locationText(f.location));
+    if (m_map) m_map->update(f.location, f.showMap);
+    LocaleManager::trackLocale();
+}
+
+void ChannelProfilePage::handleShowBarcodeAction() {
+    prv_userEvent("handleShowBarcodeAction");
+    if (m_barcodeSheet && m_barcodeSheet->sheet()) m_barcodeSheet->sheet()->open();
+}
+
+void ChannelProfilePage::handleStartChatAction() {
+    prv_userEvent("handleStartChat");
+    if (activityContext())
+        activityContext()->showSystemToast(tr("Chat feature is coming soon."), QUrl(),
+                                           wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
+                                           wm::system::SystemUiModality::Type(1));
+}
+
+void ChannelProfilePage::handlePavDetailClicked(TapEvent*) { prv_userEvent("handlePavDetailClicked"); }
+
+void ChannelProfilePage::handleCopyPavPin() {
+    prv_userEvent("handleCopyPavPin");
+    CopyUtil::copyToClipboard(prv_channel().fields().pin);
+}
+
+void ChannelProfilePage::handleCopyPhoneNumber() {
+    prv_userEvent("handleCopyPhoneNumber");
+    CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
+}
+
+void ChannelProfilePage::handleCopyEmail() {
+    prv_userEvent("handleCopyEmail");
+    CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
+}
+
+void ChannelProfilePage::handleCopyWebsite() {
+    prv_userEvent("handleCopyWebsite");
+    CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
+}
+
+void ChannelProfilePage::handleCopyLocation() {
+    prv_userEvent("handleCopyLocation");
+    CopyUtil::copyToClipboard(locationText(prv_channel().fields().location));
+}
+
+void ChannelProfilePage::handleMapImageTapped(TapEvent*) {
+    prv_userEvent("handleMapImageTapped");
+    const pav::Location location = prv_channel().fields().location;
+    channelPage::openMap(location, locationText(location));
+}
+
+}  // namespace pavui

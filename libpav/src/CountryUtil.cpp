@@ -1,0 +1,276 @@
+#include "pavui/CountryUtil.h"
+
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+
+namespace pavui {
+
+namespace {
+
+struct Country {
+    const char* code;
+    const char* name;
+};
+
+const Country st_countries[] = {
+    {"AF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Afghanistan")},
+    {"AL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Albania")},
+    {"DZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Algeria")},
+    {"AS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "American Samoa")},
+    {"AD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Andorra")},
+    {"AO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Angola")},
+    {"AI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Anguilla")},
+    {"AG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Antigua and Barbuda")},
+    {"AR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Argentina")},
+    {"AM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Armenia")},
+    {"AW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Aruba")},
+    {"AU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Australia")},
+    {"AT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Austria")},
+    {"AZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Azerbaijan")},
+    {"BS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bahamas")},
+    {"BH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bahrain")},
+    {"BD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bangladesh")},
+    {"BB", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Barbados")},
+    {"BY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Belarus")},
+    {"BE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Belgium")},
+    {"BZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Belize")},
+    {"BJ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Benin")},
+    {"BM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bermuda")},
+    {"BT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bhutan")},
+    {"BO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bolivia")},
+    {"BA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bosnia and Hercegovina")},
+    {"BW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Botswana")},
+    {"BR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Brazil")},
+    {"VG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "British Virgin Islands")},
+    {"BN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Brunei Darussalm")},
+    {"BG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Bulgaria")},
+    {"BF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Burkina Faso")},
+    {"MM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Burma (Myanmar)")},
+    {"BI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Burundi")},
+    {"KH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cambodia")},
+    {"CM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cameroon")},
+    {"CA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Canada")},
+    {"CV", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cape Verde")},
+    {"KY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cayman Islands")},
+    {"CF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Central African Republic")},
+    {"TD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Chad")},
+    {"CL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Chile")},
+    {"CN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "China")},
+    {"CO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Colombia")},
+    {"KM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Comoros and Mayotte")},
+    {"CG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Congo (Brazzaville)")},
+    {"CD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Congo (Kinshasa)")},
+    {"CK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cook Islands")},
+    {"CR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Costa Rica")},
+    {"HR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Croatia")},
+    {"CU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cuba")},
+    {"CY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Cyprus")},
+    {"CZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Czech Republic")},
+    {"DK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Denmark")},
+    {"DJ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Djibouti")},
+    {"DM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Dominica")},
+    {"DO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Dominican Republic")},
+    {"TL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "East Timor")},
+    {"EC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ecuador")},
+    {"EG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Egypt")},
+    {"SV", QT_TRANSLATE_NOOP("pavui::CountryUtil", "El Salvador")},
+    {"GQ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Equatorial Guinea")},
+    {"ER", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Eritrea")},
+    {"EE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Estonia")},
+    {"ET", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ethiopia")},
+    {"FK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Falkland Islands")},
+    {"FO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Faroe Islands")},
+    {"FJ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Fiji Islands")},
+    {"FI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Finland")},
+    {"FR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "France")},
+    {"GF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "French Guiana")},
+    {"PF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "French Polynesia")},
+    {"GA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Gabon")},
+    {"GM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Gambia")},
+    {"GE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Georgia")},
+    {"DE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Germany")},
+    {"GH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ghana")},
+    {"GI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Gibraltar")},
+    {"GR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Greece")},
+    {"GL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Greenland")},
+    {"GD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Grenada/Carricou")},
+    {"GU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Guam")},
+    {"GT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Guatemala")},
+    {"GN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Guinea")},
+    {"GW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Guinea-Bissau")},
+    {"GY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Guyana")},
+    {"HT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Haiti")},
+    {"HN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Honduras")},
+    {"HK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Hong Kong")},
+    {"HU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Hungary")},
+    {"IS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Iceland")},
+    {"IN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "India")},
+    {"ID", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Indonesia")},
+    {"IR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Iran")},
+    {"IQ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Iraq")},
+    {"IE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ireland")},
+    {"IL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Israel")},
+    {"IT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Italy")},
+    {"CI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ivory Coast")},
+    {"JM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Jamaica")},
+    {"JP", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Japan")},
+    {"JO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Jordan")},
+    {"KZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Kazakhstan")},
+    {"KE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Kenya")},
+    {"KI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Kiribati")},
+    {"KW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Kuwait")},
+    {"KG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Kyrgyz Republic")},
+    {"LA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Laos")},
+    {"LV", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Latvia")},
+    {"LB", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Lebanon")},
+    {"LS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Lesoth")},
+    {"LR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Liberia")},
+    {"LY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Libya")},
+    {"LI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Liechtenstein")},
+    {"LT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Lithuania")},
+    {"LU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Luxembourg")},
+    {"MO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Macao")},
+    {"MK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Macedonia")},
+    {"MG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Madagascar")},
+    {"MW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Malawi")},
+    {"MY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Malaysia")},
+    {"MV", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Maldives")},
+    {"ML", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mali")},
+    {"MT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Malta")},
+    {"MH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Marshall Islands")},
+    {"MQ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Martinique")},
+    {"MR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mauritania")},
+    {"MU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mauritius")},
+    {"MX", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mexico")},
+    {"FM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Micronesia")},
+    {"MD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Moldova")},
+    {"MC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Monaco")},
+    {"MN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mongolia")},
+    {"ME", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Montenegro")},
+    {"MS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Montserrat")},
+    {"MA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Morocco")},
+    {"MZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Mozambique")},
+    {"NA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Namibia")},
+    {"NR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Nauru")},
+    {"NP", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Nepal")},
+    {"NL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Netherlands")},
+    {"NC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "New Caledonia")},
+    {"NZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "New Zealand")},
+    {"NI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Nicaragua")},
+    {"NE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Niger")},
+    {"NG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Nigeria")},
+    {"NU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Niue Island")},
+    {"KP", QT_TRANSLATE_NOOP("pavui::CountryUtil", "North Korea")},
+    {"MP", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Northern Marianas")},
+    {"NO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Norway")},
+    {"OM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Oman")},
+    {"PK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Pakistan")},
+    {"PW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Palau")},
+    {"PS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Palestine")},
+    {"PA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Panama")},
+    {"PG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Papua New Guinea")},
+    {"PY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Paraguay")},
+    {"PE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Peru")},
+    {"PH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Philippines")},
+    {"PL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Poland")},
+    {"PT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Portugal")},
+    {"PR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Puerto Rico")},
+    {"QA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Qatar")},
+    {"RE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Reunion")},
+    {"RO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Romania")},
+    {"RU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Russia")},
+    {"RW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Rwanda")},
+    {"WS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Samoa")},
+    {"SM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "San Marino")},
+    {"ST", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Sao Tome and Principe")},
+    {"SA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Saudi Arabia")},
+    {"SN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Senegal")},
+    {"RS", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Serbia")},
+    {"SC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Seychelles")},
+    {"SL", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Sierra Leone")},
+    {"SG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Singapore")},
+    {"SK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Slovakia")},
+    {"SI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Slovenia")},
+    {"SB", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Solomon Island")},
+    {"SO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Somalia")},
+    {"ZA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "South Africa")},
+    {"KR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "South Korea")},
+    {"ES", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Spain")},
+    {"LK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Sri Lanka")},
+    {"KN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "St Kitts and Nevis")},
+    {"LC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "St Lucia")},
+    {"PM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "St Pierre and Miquelon")},
+    {"VC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "St Vincent and the Grenadines")},
+    {"SD", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Sudan")},
+    {"SR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Suriname")},
+    {"SZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Swaziland")},
+    {"SE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Sweden")},
+    {"CH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Switzerland")},
+    {"SY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Syria")},
+    {"TW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Taiwan")},
+    {"TJ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Tajikistan")},
+    {"TZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Tanzania")},
+    {"TH", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Thailand")},
+    {"TG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Togolese Republic")},
+    {"TK", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Tokelau")},
+    {"TO", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Tonga")},
+    {"TT", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Trinidad and Tobago")},
+    {"TN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Tunisia")},
+    {"TR", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Turkey")},
+    {"TM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Turkmenistan")},
+    {"TC", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Turks and Caicos")},
+    {"UG", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Uganda")},
+    {"UA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Ukraine")},
+    {"AE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "United Arab Emirates")},
+    {"GB", QT_TRANSLATE_NOOP("pavui::CountryUtil", "United Kingdom")},
+    {"US", QT_TRANSLATE_NOOP("pavui::CountryUtil", "United States")},
+    {"UY", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Uruguay")},
+    {"VI", QT_TRANSLATE_NOOP("pavui::CountryUtil", "U.S. Virgin Islands")},
+    {"UZ", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Uzbekistan")},
+    {"VU", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Vanuatu")},
+    {"VA", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Vatican City")},
+    {"VE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Venezuela")},
+    {"VN", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Vietnam")},
+    {"WF", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Wallis and Futuna")},
+    {"YE", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Yemen")},
+    {"ZM", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Zambia")},
+    {"ZW", QT_TRANSLATE_NOOP("pavui::CountryUtil", "Zimbabwe")},
+};
+
+}  // namespace
+
+CountryUtil::CountryUtil() {
+    for (const Country& country : st_countries)
+        m_codes.insert(QCoreApplication::translate("pavui::CountryUtil", country.name), QLatin1String(country.code));
+}
+
+CountryUtil::~CountryUtil() = default;
+
+void CountryUtil::fillDropDown(wm::rillwork::DropDown* dropDown, const QString& selectedCode) const {
+    if (!dropDown) return;
+    dropDown->removeAll();
+    QStringList names = m_codes.keys();
+    // Plain UTF-16 order, not a collation.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    for (const QString& name : names) {
+        const QString code = m_codes.value(name);
+        auto* option = new wm::rillwork::Option;
+        option->setText(name);
+        option->setValue(code);
+        dropDown->add(option);
+        if (code == selectedCode) dropDown->setSelectedIndex(dropDown->count() - 1);
+    }
+}
+
+QString CountryUtil::countryName(const QString& code) const {
+    for (auto it = m_codes.constBegin(); it != m_codes.constEnd(); ++it)
+        if (it.value() == code) return it.key();
+    return QString();
+}
+
+}  // namespace pavui

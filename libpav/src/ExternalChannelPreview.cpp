@@ -1,0 +1,155 @@
+#include "pavui/ExternalChannelPreview.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Channel.h"
+#include "pav/ChannelImageManager.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelMapLoader.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/channelPageParts.h"
+#include "pavui/locationAddressText.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/QmlDocument.h"
+
+#include <QtCore/QUrl>
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, SpNavigationContext navigationContext,
+                                               SpActivityContext activityContext, QSharedPointer<AllServices> services,
+                                               int joinMethod)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_services(std::move(services)),
+      m_channelUri(channelUri),
+      m_joinMethod(joinMethod) {
+    QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ExternalChannelPreview.qml"), this);
+    m_page = document ? document->createRootObject<Page>() : nullptr;
+    if (!m_page) {
+        PAV_LOG(pav::LogFilter::Warning) << "ExternalChannelPreview: no page";
+        return;
+    }
+    channelPage::tapTo(prv_child("pavDetail"), this, SLOT(handlePavDetailClicked(wm::rillwork::TapEvent*)));
+    channelPage::tapTo(prv_child("mapImage"), this, SLOT(handleMapImageTapped(wm::rillwork::TapEvent*)));
+    channelPage::triggerTo(prv_child("copyPavPinAction"), this, SLOT(handleCopyPavPin()));
+    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, SLOT(handleCopyPhoneNumber()));
+    channelPage::triggerTo(prv_child("copyEmailAction"), this, SLOT(handleCopyEmail()));
+    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, SLOT(handleCopyWebsite()));
+    channelPage::triggerTo(prv_child("copyLocationAction"), this, SLOT(handleCopyLocation()));
+    channelPage::triggerTo(prv_child("joinAction"), this, SLOT(handleJoinAction()));
+    m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
+    iface::ObservableMonitor::create([this] { populate(); }, this, QStringLiteral("externalChannelPreview"), true);
+}
+
+ExternalChannelPreview::~ExternalChannelPreview() {
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+ExternalChannelPreview* ExternalChannelPreview::pushFromInvitation(const QString& channelUri,
+                                                                   SpNavigationContext navigationContext,
+                                                                   SpActivityContext activityContext,
+                                                                   QSharedPointer<AllServices> services) {
+    if (!navigationContext) return nullptr;
+    auto* preview = new ExternalChannelPreview(channelUri, navigationContext, std::move(activityContext),
+                                               std::move(services), pav::ChannelManager::SocialInvitation);
+    navigationContext->push(preview, true);
+    return preview;
+}
+
+template <class T>
+T* ExternalChannelPreview::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+pav::Channel ExternalChannelPreview::prv_channel() const {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    return pav ? pav->channelManager()->channel(m_channelUri) : pav::Channel();
+}
+
+void ExternalChannelPreview::populate() {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!m_page || !pav) return;
+    const pav::Channel channel = pav->channelManager()->channel(m_channelUri);
+    const pav::ChannelFields& f = channel.fields();
+    if (auto* avatar = prv_child<ImageView>("channelAvatar"))
+        if (const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->channelImage(m_channelUri))
+            avatar->setImage(*image);
+    channelPage::setText(prv_child("title"), f.displayName.trimmed());
+    channelPage::setText(prv_child("description"), f.description.trimmed());
+    channelPage::setText(prv_child("status"), f.customStatus.trimmed());
+    channelPage::setText(prv_child("phoneNumber"), f.phoneNumber.trimmed());
+    channelPage::setText(prv_child("emailAddress"), f.contactEmailAddress.trimmed());
+    channelPage::setText(prv_child("websiteAddress"), f.webAddress.trimmed());
+    if (auto* mapDetail = prv_child<Control>("mapDetail")) mapDetail->setVisible(f.showMap);
+    channelPage::setText(prv_child("address"), locationAddressText(f.location));
+    if (m_map) m_map->update(f.location, f.showMap);
+    LocaleManager::trackLocale();
+}
+
+void ExternalChannelPreview::handleJoinAction() {
+    prv_userEvent("handleJoinAction");
+    if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr) {
+        QString cookie;
+        pav->channelManager()->subscribe(m_channelUri, m_joinMethod, cookie);
+    }
+    // The pop may delete this page at once: the opener hears first.
+    QPointer<ExternalChannelPreview> self(this);
+    emit channelJoinedSignal(m_channelUri);
+    if (self && navigationContext()) navigationContext()->performPop(this);
+}
+
+void ExternalChannelPreview::handlePavDetailClicked(TapEvent*) {
+    prv_userEvent("handlePavDetailClicked");
+    if (activityContext())
+        activityContext()->showSystemToast(tr("Feature has not been implemented yet."), QUrl(),
+                                           wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
+                                           wm::system::SystemUiModality::Type(1));
+}
+
+void ExternalChannelPreview::handleCopyPavPin() { prv_userEvent("handleCopyPavPin"); }
+
+void ExternalChannelPreview::handleCopyPhoneNumber() {
+    prv_userEvent("handleCopyPhoneNumber");
+    CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
+}
+
+void ExternalChannelPreview::handleCopyEmail() {
+    prv_userEvent("handleCopyEmail");
+    CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
+}
+
+void ExternalChannelPreview::handleCopyWebsite() {
+    prv_userEvent("handleCopyWebsite");
+    CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
+}
+
+void ExternalChannelPreview::handleCopyLocation() {
+    prv_userEvent("handleCopyLocation");
+    CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
+}
+
+void ExternalChannelPreview::handleMapImageTapped(TapEvent*) {
+    prv_userEvent("handleMapImageTapped");
+    const pav::Location location = prv_channel().fields().location;
+    channelPage::openMap(location, locationAddressText(location));
+}
+
+}  // namespace pavui

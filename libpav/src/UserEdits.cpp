@@ -1,0 +1,19 @@
+#include "pavui/UserEdits.h"
+
+namespace pavui {
+
+void UserEdits::watch(QObject* control, const char* changeSignal) {
+    if (control) connect(control, changeSignal, this, SLOT(prv_changed()));
+}
+
+void UserEdits::program(const std::function<void()>& change) {
+    ++m_programming;
+    change();
+    --m_programming;
+}
+
+void UserEdits::prv_changed() {
+    if (m_programming == 0 && sender()) m_edited.insert(sender());
+}
+
+}  // namespace pavui

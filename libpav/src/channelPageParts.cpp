@@ -1,0 +1,41 @@
+#include "pavui/channelPageParts.h"
+
+#include "pav/Location.h"
+#include "platform/platform/LocationMapInvoker.h"
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+
+#include <QtCore/QVariant>
+
+namespace pavui::channelPage {
+
+void tapTo(QObject* control, const QObject* receiver, const char* slot) {
+    auto* target = qobject_cast<wm::rillwork::Control*>(control);
+    if (!target) return;
+    auto* handler = new wm::rillwork::TapHandler(target);
+    target->addGestureHandler(handler);
+    QObject::connect(handler, SIGNAL(tapped(wm::rillwork::TapEvent*)), receiver, slot);
+}
+
+void triggerTo(QObject* action, const QObject* receiver, const char* slot) {
+    if (action) QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+}
+
+void setText(QObject* control, const QString& text) {
+    if (!control) return;
+    if (control->property("textFormat").isValid())
+        control->setProperty("textFormat", int(wm::rillwork::TextFormat::Plain));
+    control->setProperty("text", text);
+}
+
+void openMap(const pav::Location& location, const QString& name) {
+    wm::platform::LocationMapInvoker invoker;
+    invoker.setLocationLatitude(location.latitude().toDouble());
+    invoker.setLocationLongitude(location.longitude().toDouble());
+    invoker.setLocationName(name);
+    invoker.setGeocodeLocationEnabled(true);
+    invoker.go();
+}
+
+}  // namespace pavui::channelPage

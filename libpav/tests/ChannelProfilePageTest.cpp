@@ -1,0 +1,195 @@
+// A followed channel's profile page over a scripted core and the geocoding and map stand-ins: the
+// visit told at each opening, the details shown trimmed and copied as stored, the address with the
+// country table's name, the barcode of the current PIN, and the map only when the owner allows it.
+#include "channelPagesSupport.h"
+
+#include "pavui/ChannelBarcodeSheet.h"
+#include "pavui/ChannelProfilePage.h"
+#include "pavui/NavigationContext.h"
+#include "platform/QtMobilitySubset/QGeoServiceProvider.h"
+#include "platform/platform/LocationMapInvoker.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/maps/MapImageGenerator.h"
+#include "platform/rillwork/multimedia/Camera.h"
+
+#include <QtCore/QPointer>
+
+namespace pavui {
+namespace {
+
+using QtMobilitySubset::QGeoCoordinate;
+using QtMobilitySubset::QGeoPlace;
+using QtMobilitySubset::QGeoSearchManager;
+using QtMobilitySubset::QGeoServiceProvider;
+using wm::rillwork::maps::MapImageGenerator;
+
+const QString st_channel = "pavpim://channel/ex/C0FFEE12";
+
+class ChannelProfilePageTest : public test::ChannelPagesTest {
+protected:
+    void SetUp() override {
+        ChannelPagesTest::SetUp();
+        wm::rillwork::NavigationPane::setTransitionsImmediate(true);
+        m_geoRequests = QGeoSearchManager::requests().size();
+        MapImageGenerator::clearStartedViews();
+    }
+    void TearDown() override {
+        m_navigationPane.reset();
+        delete m_page.data();
+        QGeoServiceProvider::setAvailableServiceProviders({});
+        QGeoSearchManager::setNextPlaces({});
+        iface::testing::turnLoop();
+        ChannelPagesTest::TearDown();
+    }
+    static QJsonObject record(bool showMap = false, const QString& pin = "C0FFEE12") {
+        return {{"uri", st_channel},
+                {"pin", pin},
+                {"isSubscriber", true},
+                {"displayName", " Bakery <i>Co</i> "},
+                {"description", "\tFresh bread"},
+                {"customStatus", "open "},
+                {"phoneNumber", " +49 30 1234"},
+                {"contactEmailAddress", " hi@bakery.example"},
+                {"webAddress", "bakery.example "},
+                {"showMap", showMap},
+                {"location", QJsonObject{{"address", "Main St 1"},
+                                         {"city", "Berlin"},
+                                         {"country", "DE"},
+                                         {"latitude", "52.5"},
+                                         {"longitude", "x"}}}};
+    }
+    void open(const QJsonObject& channel) {
+        knownChannel(channel);
+        requests();
+        m_page = new ChannelProfilePage(st_channel, m_navigation, m_activity, m_services, {});
+        m_navigation->push(m_page, true);
+        iface::testing::turnLoop();
+    }
+    template <class T = QObject>
+    T* child(const char* name) const {
+        return m_page->page()->findChild<T*>(QLatin1String(name));
+    }
+    QString text(const char* name) const { return child<wm::rillwork::Label>(name)->text(); }
+    void trigger(const char* name) { child<wm::rillwork::AbstractActionItem>(name)->trigger(); }
+    int geocoded() const { return QGeoSearchManager::requests().size() - m_geoRequests; }
+
+    std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane{new wm::rillwork::NavigationPane};
+    SpNavigationContext m_navigation{new NavigationContext(m_navigationPane.get())};
+    SpActivityContext m_activity{new ActivityContext};
+    QPointer<ChannelProfilePage> m_page;
+    int m_geoRequests = 0;
+};
+
+TEST_F(ChannelProfilePageTest, EachOpeningMarksTheChannelVisited) {
+    for (int round = 0; round < 2; ++round) {
+        open(record());
+        const QStringList sent = requests();
+        ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+        EXPECT_EQ(kind(sent[0]), "channelMarkAsVisited");
+        EXPECT_EQ(body(sent[0])["channelUri"].toString(), st_channel);
+        delete m_page.data();
+    }
+}
+
+TEST_F(ChannelProfilePageTest, DetailsShowTrimmedAsTextAndCopyAsStored) {
+    open(record());
+    EXPECT_EQ(text("title"), "Bakery <i>Co</i>");
+    EXPECT_EQ(child<wm::rillwork::Label>("description")->textFormat(), wm::rillwork::TextFormat::Plain);
+    EXPECT_EQ(text("description"), "Fresh bread");
+    EXPECT_EQ(text("status"), "open");
+    EXPECT_EQ(text("pin"), "C0FFEE12");
+    EXPECT_EQ(text("phoneNumber"), "+49 30 1234");
+    EXPECT_EQ(text("emailAddress"), "hi@bakery.example");
+    EXPECT_EQ(text("websiteAddress"), "bakery.example");
+    EXPECT_EQ(text("address"), "Main St 1\nBerlin\nGermany");
+    const struct {
+        const char* action;
+        const char* copied;
+    } copies[] = {{"copyPavPinAction", "C0FFEE12"},
+                  {"copyPhoneNumberAction", " +49 30 1234"},
+                  {"copyEmailAction", " hi@bakery.example"},
+                  {"copyWebsiteAction", "bakery.example "},
+                  {"copyLocationAction", "Main St 1\nBerlin\nGermany"}};
+    for (const auto& c : copies) {
+        trigger(c.action);
+        EXPECT_EQ(clipboard(), c.copied) << c.action;
+    }
+    child<wm::rillwork::Container>("pavDetail")->findChild<wm::rillwork::TapHandler*>()->tap();
+    EXPECT_EQ(clipboard(), "Main St 1\nBerlin\nGermany") << "the PIN row only logs";
+    EXPECT_TRUE(toasts().isEmpty());
+    trigger("startChatAction");
+    EXPECT_EQ(toasts(), QStringList{"Chat feature is coming soon."});
+}
+
+TEST_F(ChannelProfilePageTest, TheLocationTextNamesTheCountryFromTheTable) {
+    const auto at = [](const QString& street, const QString& city, const QString& country) {
+        pav::Location location;
+        location.setStreet(street);
+        location.setCity(city);
+        location.setCountry(country);
+        return location;
+    };
+    const struct {
+        pav::Location location;
+        const char* text;
+    } cases[] = {{at("Main St 1", "", "DE"), "Main St 1\nGermany"},
+                 {at("", "", "DE"), "Germany"},
+                 {at("Main St 1", "Berlin", "ZZ"), "Main St 1\nBerlin\n"},
+                 {at("", "", ""), ""},
+                 {at("", "Paris", ""), "Paris"}};
+    for (const auto& c : cases) EXPECT_EQ(ChannelProfilePage::locationText(c.location), c.text) << c.text;
+}
+
+TEST_F(ChannelProfilePageTest, TheBarcodeFollowsThePinAndTheMapOpensAtTheChannel) {
+    open(record());
+    trigger("showBarcodeAction");
+    ChannelBarcodeSheet* barcode = m_page->barcodeSheet();
+    ASSERT_TRUE(barcode);
+    EXPECT_TRUE(barcode->sheet()->isOpened());
+    EXPECT_EQ(barcode->sheet()->findChild<wm::rillwork::multimedia::QrCodeView*>("barcodeImage")->data(),
+              "pavc:C0FFEE12");
+    barcode->sheet()->close();
+    changeChannel(record(false, "BEEF0001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("pin") == "BEEF0001"; }, 5000));
+    trigger("showBarcodeAction");
+    EXPECT_EQ(m_page->barcodeSheet()->barcodeText(), "pavc:BEEF0001");
+    EXPECT_TRUE(m_page->barcodeSheet()->sheet()->isOpened());
+    m_page->barcodeSheet()->sheet()->close();
+
+    wm::platform::LocationMapInvoker::clearInvocations();
+    child<wm::rillwork::ImageView>("mapImage")->findChild<wm::rillwork::TapHandler*>()->tap();
+    const auto invoked = wm::platform::LocationMapInvoker::invocations();
+    ASSERT_EQ(invoked.size(), 1);
+    EXPECT_EQ(invoked[0]["locationLatitude"].toDouble(), 52.5);
+    EXPECT_EQ(invoked[0]["locationLongitude"].toDouble(), 0.0) << "a longitude that is no number";
+    EXPECT_EQ(invoked[0]["locationName"].toString(), "Main St 1\nBerlin\nGermany");
+}
+
+TEST_F(ChannelProfilePageTest, TheMapShowsOnlyWhenTheOwnerAllowsIt) {
+    QGeoServiceProvider::setAvailableServiceProviders({"here"});
+    open(record(false));
+    iface::testing::turnLoop();
+    EXPECT_FALSE(child<wm::rillwork::Control>("mapDetail")->isVisible());
+    EXPECT_FALSE(child<wm::rillwork::ImageView>("mapImage")->isVisible());
+    EXPECT_EQ(geocoded(), 0);
+
+    QGeoPlace place;
+    place.setCoordinate(QGeoCoordinate(52.5, 13.4, 0));
+    QGeoSearchManager::setNextPlaces({place});
+    changeChannel(record(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<wm::rillwork::ImageView>("mapImage")->isVisible(); }, 5000));
+    EXPECT_TRUE(child<wm::rillwork::Control>("mapDetail")->isVisible());
+    EXPECT_EQ(geocoded(), 1);
+    ASSERT_EQ(MapImageGenerator::startedViews().size(), 1);
+    EXPECT_EQ(MapImageGenerator::startedViews()[0]["altitude"].toDouble(), 1000.0);
+}
+
+}  // namespace
+}  // namespace pavui
