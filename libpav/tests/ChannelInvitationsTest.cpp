@@ -1,6 +1,7 @@
 // Passing a channel on, over a scripted core: the channel's barcode sheet, the invitation composer
 // (token completions by PIN or name, the contact picker, the default message, the one invitation
 // sent) and the picker of the user's own channels.
+#include "TranslationFile.h"
 #include "channelPagesSupport.h"
 
 #include "pavui/ChannelBarcodeSheet.h"
@@ -15,8 +16,12 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/multimedia/Camera.h"
+#include "platform/sysroot/sysroot.h"
+#include "platform/system/LocaleHandler.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
 #include <memory>
@@ -162,6 +167,29 @@ TEST_F(ChannelInvitationsTest, TheDefaultMessageFollowsTheChannelUntilTheUserTyp
     changeChannel(channel("Bread", false));
     iface::testing::turnLoop();
     EXPECT_EQ(message(), "Come along!");
+}
+
+TEST_F(ChannelInvitationsTest, ANewLanguageRewritesTheDefaultMessage) {
+    QTemporaryDir sysroot;
+    setenv(zel::sysroot::environmentName, sysroot.path().toUtf8().constData(), 1);
+    const QString folder = sysroot.path() + "/app/native/translations/qm";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(pav::test::writeTranslationFile(
+        folder + "/pav_de_DE.qm",
+        {{"pavui::ChannelComposeInvite", "I'd like to invite you to join my channel called \"%1\".",
+          "Tritt meinem Kanal \"%1\" bei."}}));
+    // English has a file too, so that going back loads one.
+    ASSERT_TRUE(pav::test::writeTranslationFile(folder + "/pav_en_US.qm", {{"pavui::ChannelComposeInvite", "x", "x"}}));
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    compose();
+    wm::system::LocaleHandler::setSystemLocale(QLocale("de_DE"));
+    const bool translated = QTest::qWaitFor([&] { return message() == "Tritt meinem Kanal \"Bakery\" bei."; }, 5000);
+    const QString german = message();
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    const bool back = QTest::qWaitFor([&] { return message().startsWith("I'd like"); }, 5000);
+    unsetenv(zel::sysroot::environmentName);
+    EXPECT_TRUE(translated) << german.toStdString();
+    EXPECT_TRUE(back);
 }
 
 TEST_F(ChannelInvitationsTest, TheComposerOpensTheChannelsBarcode) {
