@@ -12,7 +12,12 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/ReceivedRequestActivity.h"
 #include "pavui/RecommendedList.h"
+#include "pavui/SentRequestActivity.h"
+#include "pavui/TpaInvitationRecievePage.h"
+#include "pavui/UiServices.h"
+#include "pavui/ViewSentGroupInvitationActivity.h"
 #include "pavui/invitationLists.h"
 #include "pavui/recommendedContacts.h"
 #include "platform/rillwork/Container.h"
@@ -198,22 +203,32 @@ void InvitationsPage::prv_triggeredReceived(const QString& type, const QVariant&
             pav->requestManager()->deleteInvitation({invitation.id(), false, false});
             return;
         }
-        PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: no received request screen yet";
+        m_navigationContext->push(
+            new ReceivedRequestActivity(m_navigationContext, m_activityContext, m_services, invitation.id()), true);
     } else if (isType<pav::PendingGroupInvitation>(type)) {
+        // The received group invitation screen comes with the groups tab.
         PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: received group invitation tapped";
     } else if (isType<pav::TpaDownloadInvitation>(type)) {
         const pav::TpaDownloadInvitation invitation = item.value<pav::TpaDownloadInvitation>();
         if (!invitation.read()) pav->socialPlatformManager()->markTpaDownloadInvitationRead(invitation.id());
-        PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: no application invitation page yet";
+        m_navigationContext->push(
+            new TpaInvitationRecievePage(m_navigationContext, m_activityContext, m_services, invitation), true);
     }
 }
 
 void InvitationsPage::prv_triggeredSent(const QString& type, const QVariant& item) {
-    Q_UNUSED(item);
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     if (isType<pav::PendingContact>(type)) {
-        PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: no sent request screen yet";
+        m_navigationContext->push(
+            new SentRequestActivity(m_navigationContext, m_activityContext, pav->contactManager(),
+                                    pav->requestManager(), m_services->uiServices()->timestampManager(),
+                                    item.value<pav::PendingContact>()),
+            true);
     } else if (isType<pav::SentPendingGroupInvitation>(type)) {
-        PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: no sent group invitation screen yet";
+        m_navigationContext->push(
+            new ViewSentGroupInvitationActivity(m_navigationContext, m_activityContext,
+                                                item.value<pav::SentPendingGroupInvitation>(), m_services),
+            true);
     }
 }
 

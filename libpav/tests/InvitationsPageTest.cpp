@@ -7,9 +7,11 @@
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/RequestManager.h"
+#include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/InvitationsPage.h"
+#include "pavui/NavigationContext.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
@@ -17,6 +19,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 
@@ -152,6 +155,12 @@ protected:
         const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
         return open.isEmpty() ? nullptr : qobject_cast<Dialog*>(open.last());
     }
+    // The class of the activity on top of the tab's stack.
+    QString topActivity() const {
+        wm::rillwork::Page* top = m_page->navigationContext()->navigationPane()->top();
+        const auto activity = top ? top->property("PROP_ACT").value<QPointer<Activity>>() : QPointer<Activity>();
+        return activity ? QString(activity->metaObject()->className()) : QString();
+    }
     QString toast() const {
         wm::system::SystemToast* toast = m_context->currentToast();
         return toast ? toast->body() : QString();
@@ -264,10 +273,14 @@ TEST_F(InvitationsPageTest, ARecycledContactRowRebuildsItsMenuForTheOtherDirecti
 TEST_F(InvitationsPageTest, TappingAReceivedContactInvitation) {
     list("pendingContact", {contactInvite("1", st_ann, true, "New", 100, "", false),
                             contactInvite("2", st_bob, true, "BadPassword", 50, "", false)});
+    EXPECT_EQ(topActivity(), "");
     listView()->trigger({0, 0});
     settle();
-    EXPECT_EQ(requests(), QStringList({R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"1",)"
-                                       R"("read":true}]}})"}));
+    EXPECT_EQ(requests().value(0), R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"1",)"
+                                   R"("read":true}]}})");
+    EXPECT_EQ(topActivity(), "pavui::ReceivedRequestActivity");
+    m_page->navigationContext()->navigationPane()->pop();
+    settle();
     // A wrong answer cannot be opened: it is deleted with a word why.
     listView()->trigger({0, 1});
     settle();
@@ -321,6 +334,7 @@ TEST_F(InvitationsPageTest, DownloadRequests) {
     const QStringList read = requests();
     ASSERT_EQ(read.size(), 1);
     EXPECT_TRUE(read[0].contains("d1")) << read[0].toStdString();
+    EXPECT_EQ(topActivity(), "pavui::TpaInvitationRecievePage");
 }
 
 TEST_F(InvitationsPageTest, GroupInvitationRowsByState) {
@@ -404,6 +418,19 @@ TEST_F(InvitationsPageTest, SentGroupInvitationRows) {
     choose({0, 0}, "deleteAction");
     EXPECT_EQ(groupRequests(), QStringList());
     ASSERT_NE(opened(), nullptr);
+    closeDialogs();
+    listView()->trigger({0, 1});
+    settle();
+    EXPECT_EQ(topActivity(), "pavui::ViewSentGroupInvitationActivity");
+}
+
+TEST_F(InvitationsPageTest, TappingASentContactInvitationOpensItsScreen) {
+    list("pendingContact", {contactInvite("1", st_ann, false, "New", 100)});
+    showView(1);
+    listView()->trigger({0, 0});
+    settle();
+    EXPECT_EQ(topActivity(), "pavui::SentRequestActivity");
+    EXPECT_TRUE(listView()->selectionList().isEmpty());
 }
 
 }  // namespace
