@@ -29,6 +29,7 @@
 #include "pavui/listSupport.h"
 #include "platform/pim/contacts/Contact.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -442,6 +443,51 @@ private:
     iface::ObservableMonitor* m_title = monitor(this, [this] { prv_drawTitle(); });
 };
 
+// Keeps a header's subtitle at the number of rows under its section: the rows come and go after the
+// header was drawn, and the list does not draw a header again for that.
+class HeaderCount : public QObject {
+    Q_OBJECT
+public:
+    explicit HeaderCount(Header* header) : QObject(header), m_header(header) {
+        setObjectName(QStringLiteral("headerCount"));
+    }
+
+    void bind(wm::rillwork::ListView* list, const QString& key) {
+        m_key = key;
+        wm::rillwork::DataModel* model = list ? list->dataModel() : nullptr;
+        if (model != m_model) {
+            if (m_model) disconnect(m_model, nullptr, this, nullptr);
+            m_model = model;
+            if (model) {
+                for (const char* signal : {SIGNAL(itemAdded(QVariantList)), SIGNAL(itemRemoved(QVariantList)),
+                                           SIGNAL(itemUpdated(QVariantList))})
+                    connect(model, signal, this, SLOT(recount()));
+                connect(model,
+                        SIGNAL(itemsChanged(wm::rillwork::DataModelChangeType::Type,
+                                            QSharedPointer<wm::rillwork::DataModel::IndexMapper>)),
+                        this, SLOT(recount()));
+            }
+        }
+        recount();
+    }
+
+public slots:
+    void recount() {
+        if (!m_model) return;
+        const int sections = m_model->childCount(QVariantList());
+        for (int i = 0; i < sections; ++i)
+            if (m_model->data({i}).toString() == m_key) {
+                m_header->setSubtitle(QString::number(m_model->childCount({i})));
+                return;
+            }
+    }
+
+private:
+    Header* m_header;
+    QPointer<wm::rillwork::DataModel> m_model;
+    QString m_key;
+};
+
 template <class Renderer>
 Renderer* withMenu(HighlightingListItem* row, Renderer* renderer) {
     auto* handler = new wm::rillwork::ContextMenuHandler(row);
@@ -475,6 +521,7 @@ wm::rillwork::VisualNode* InvitationListItemProvider::createItem(wm::rillwork::L
             },
             header, QString(), false)
             ->evaluate();
+        new HeaderCount(header);
         return header;
     }
     const QSharedPointer<UiServices> ui = m_services->uiServices();
@@ -503,8 +550,10 @@ wm::rillwork::VisualNode* InvitationListItemProvider::createItem(wm::rillwork::L
 void InvitationListItemProvider::updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item,
                                             const QString& type, const QVariantList& indexPath, const QVariant& data) {
     if (isHeader(type)) {
-        if (auto* header = qobject_cast<Header*>(item))
-            header->setSubtitle(QString::number(listChildCount(list, indexPath)));
+        auto* header = qobject_cast<Header*>(item);
+        if (!header) return;
+        header->setSubtitle(QString::number(listChildCount(list, indexPath)));
+        if (auto* count = header->findChild<HeaderCount*>(QStringLiteral("headerCount"))) count->bind(list, type);
         return;
     }
     if (auto* row = qobject_cast<HighlightingListItem*>(item)) row->updateAvatar(data);

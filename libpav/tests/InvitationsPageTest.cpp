@@ -433,5 +433,21 @@ TEST_F(InvitationsPageTest, TappingASentContactInvitationOpensItsScreen) {
     EXPECT_TRUE(listView()->selectionList().isEmpty());
 }
 
+// The rows come after their header is drawn; the count follows them.
+TEST_F(InvitationsPageTest, AHeaderThatAppearsWithItsFirstRowCountsIt) {
+    list("pendingContact", {});
+    deliver(QString(R"({"listAdd":{"type":"pendingContact","elements":[%1]}})")
+                .arg(contactInvite("1", st_ann, true, "New", 100)));
+    settle();
+    EXPECT_EQ(shown(), QStringList({"[PAV Invites 1]", "Ann: hello 1"}));
+    deliver(QString(R"({"listAdd":{"type":"pendingContact","elements":[%1]}})")
+                .arg(contactInvite("2", st_ann, true, "New", 200)));
+    settle();
+    EXPECT_EQ(shown(), QStringList({"[PAV Invites 2]", "Ann: hello 2", "Ann: hello 1"}));
+    deliver(R"({"listRemove":{"type":"pendingContact","elements":[{"id":"2"}]}})");
+    settle();
+    EXPECT_EQ(shown(), QStringList({"[PAV Invites 1]", "Ann: hello 1"}));
+}
+
 }  // namespace
 }  // namespace pavui
