@@ -8,6 +8,7 @@
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/Category.h"
 #include "pav/ContactManager.h"
+#include "pav/IgnoreManager.h"
 #include "pav/InvitationProperties.h"
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
@@ -16,6 +17,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/CategoryUtil.h"
+#include "pavui/HighlightingListItem.h"
 #include "pavui/InvitationsPage.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ReceivedRequestActivity.h"
@@ -23,12 +25,14 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/system/SystemToast.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
@@ -71,6 +75,29 @@ protected:
     }
     static wm::rillwork::Page* topPage(pavui::InvitationsPage& page) {
         return page.navigationContext()->navigationPane()->top();
+    }
+
+    static void chooseInMenu(wm::rillwork::VisualNode* node, const char* action) {
+        auto* row = qobject_cast<pavui::HighlightingListItem*>(node);
+        ASSERT_NE(row, nullptr);
+        row->contextMenuHandler()->showMenu();
+        ASSERT_GT(row->actionSetCount(), 0);
+        auto* item = row->actionSetAt(0)->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(action));
+        ASSERT_NE(item, nullptr) << action;
+        item->trigger();
+    }
+    static wm::rillwork::Dialog* openDialog() {
+        const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
+        return open.isEmpty() ? nullptr : qobject_cast<wm::rillwork::Dialog*>(open.last());
+    }
+    // B ignores the first received invitation through its row's menu.
+    static void ignoreFirst(pavui::InvitationsPage& tab, bool decline, bool block) {
+        chooseInMenu(tab.listView()->rowAt({0, 0}), "ignoreAction");
+        wm::rillwork::Dialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<wm::rillwork::CheckBox*>("sendDeclineCheckBox")->setChecked(decline);
+        dialog->findChild<wm::rillwork::CheckBox*>("blockCheckBox")->setChecked(block);
+        dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
     }
 
     test::TemporaryHome m_home;
@@ -179,6 +206,119 @@ TEST_F(InvitationsPageProcessTest, AReceivedInvitationIsAcceptedFromTheTabIntoAC
     if (!stuck.empty()) return;
     EXPECT_EQ(categoryOf(a, b.pin()), aliceCategory.toStdString() + "\n");
     EXPECT_EQ(categoryOf(b, a.pin()), bobCategory.toStdString() + "\n");
+}
+
+TEST_F(InvitationsPageProcessTest, IgnoredInvitationsBlockOrTellTheInviterWhoseSentViewDeletesThem) {
+    QSharedPointer<pavui::AllServices> alice;
+    QSharedPointer<pavui::AllServices> bob;
+    pavui::SpActivityContext aliceContext = pavui::SpActivityContext::create();
+    pavui::SpActivityContext bobContext = pavui::SpActivityContext::create();
+    std::unique_ptr<pavui::InvitationsPage> aliceTab;
+    std::unique_ptr<pavui::InvitationsPage> bobTab;
+    RequestManager::PendingContacts aliceSent;
+    RequestManager::PendingContacts bobReceived;
+    IgnoreManager::List::Handle bobIgnored;
+    QString aliceOnBob;
+    const auto invite = [&] {
+        alice->pavServices()->requestManager()->sendContactInvitation(
+            InvitationProperties(UserUri::Pin, QString::fromStdString(b.pin()), "Hello Bob", -1));
+    };
+    const auto bothShowIt = [&] {
+        return aliceTab->listView()->rows().size() == 2 && bobTab->listView()->rows().size() == 2 &&
+               bobReceived->size() == 1 && aliceSent->size() == 1;
+    };
+    orv::test::Script script;
+    startWithIdentity(script);
+    script
+        .step(
+            "B's tab shows what it received, A's what it sent",
+            [&] {
+                b.useZeld();
+                bob = pavui::AllServices::create();
+                bobReceived = bob->pavServices()->requestManager()->pendingContacts(RequestManager::Received);
+                bobIgnored = bob->pavServices()->ignoreManager()->ignoredUsers();
+                bobTab = std::make_unique<pavui::InvitationsPage>(bob, bobContext);
+                bobTab->activate();
+                a.useZeld();
+                alice = pavui::AllServices::create();
+                aliceSent = alice->pavServices()->requestManager()->pendingContacts(RequestManager::Sent);
+                aliceTab = std::make_unique<pavui::InvitationsPage>(alice, aliceContext);
+                aliceTab->activate();
+                aliceTab->page()->findChild<wm::rillwork::SegmentedControl*>("toggleView")->setSelectedIndex(1);
+            },
+            afterUiEvents([&] {
+                return !bob->pavServices()->requestManager()->isLoading() &&
+                       !alice->pavServices()->requestManager()->isLoading() && !bobIgnored->isLoading();
+            }))
+        .step(
+            "A invites B", [&] { invite(); }, afterUiEvents(bothShowIt))
+        .step(
+            "B ignores it and tells A", [&] { ignoreFirst(*bobTab, true, false); }, afterUiEvents([&] {
+                return bobReceived->size() == 0 && aliceSent->size() == 1 &&
+                       aliceSent->at(0).status() == PendingContactStatus::Rejected;
+            }))
+        .step(
+            "A opens the declined invitation from its sent view",
+            [&] {
+                EXPECT_EQ(bobIgnored->size(), 0);
+                aliceTab->listView()->trigger({0, 0});
+            },
+            afterUiEvents([&] {
+                return topActivity(*aliceTab) == "pavui::SentRequestActivity" &&
+                       topPage(*aliceTab)->property("statusMessage").toString() == "Invitation declined";
+            }))
+        .step(
+            "A deletes it without a dialog",
+            [&] {
+                topPage(*aliceTab)->findChild<wm::rillwork::AbstractActionItem*>("cancel")->trigger();
+                EXPECT_EQ(openDialog(), nullptr);
+                ASSERT_NE(aliceContext->currentToast(), nullptr);
+                EXPECT_EQ(aliceContext->currentToast()->body(), "Invitation deleted");
+            },
+            afterUiEvents([&] { return aliceSent->size() == 0 && aliceTab->listView()->rows().isEmpty(); }))
+        .step(
+            "A invites B again",
+            [&] {
+                if (aliceTab->navigationContext()->navigationPane()->count() > 1)
+                    aliceTab->navigationContext()->navigationPane()->pop();
+                invite();
+            },
+            afterUiEvents(bothShowIt))
+        .step(
+            "B ignores it and blocks A without telling",
+            [&] {
+                aliceOnBob = bobReceived->at(0).userUri();
+                ignoreFirst(*bobTab, false, true);
+            },
+            afterUiEvents([&] { return bobReceived->size() == 0 && bobIgnored->size() == 1; }))
+        .step(
+            "A's invitation is still pending: deleting it from the sent view asks first",
+            [&] {
+                EXPECT_NE(aliceSent->at(0).status(), PendingContactStatus::Rejected);
+                EXPECT_EQ(bobIgnored->at(0), aliceOnBob);
+                aliceTab->listView()->trigger({0, 0});
+            },
+            afterUiEvents([&] { return topActivity(*aliceTab) == "pavui::SentRequestActivity"; }))
+        .step("the delete dialog opens and nothing is deleted yet", [&] {
+            topPage(*aliceTab)->findChild<wm::rillwork::AbstractActionItem*>("cancel")->trigger();
+            EXPECT_NE(openDialog(), nullptr);
+            EXPECT_EQ(aliceSent->size(), 1);
+            for (wm::rillwork::AbstractDialog* open : wm::rillwork::AbstractDialog::openSheets()) open->close();
+        });
+    const std::string stuck = script.run(m_loop, 90000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones) << m_log.lines.join('\n').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    aliceTab.reset();
+    bobTab.reset();
+    aliceSent = RequestManager::PendingContacts();
+    bobReceived = RequestManager::PendingContacts();
+    bobIgnored.reset();
+    aliceContext.reset();
+    bobContext.reset();
+    alice.reset();
+    bob.reset();
+    stopPhones(m_phones);
 }
 
 }  // namespace
