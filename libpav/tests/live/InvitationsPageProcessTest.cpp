@@ -1,13 +1,18 @@
 // The invitations tab on two whole phones (their messaging cores, the test server relaying the
 // datagrams, each core with its identity account): A invites B with a security question; B's tab
 // counts and shows it, a tap marks it read and opens the request screen, where B accepts into a
-// category with the answer " blue "; both databases then hold each other as contacts.
+// category with the answer " blue "; both databases then hold each other as contacts. Ignoring an
+// invitation tells the inviter or blocks them; the inviter's sent view deletes a declined one at
+// once. A group invitation shows on both tabs; at the maximum of groups Accept only warns.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/Category.h"
 #include "pav/ContactManager.h"
+#include "pav/GroupGlobalsManager.h"
+#include "pav/GroupInvitationManager.h"
+#include "pav/GroupManager.h"
 #include "pav/IgnoreManager.h"
 #include "pav/InvitationProperties.h"
 #include "pav/PAVServices.h"
@@ -26,6 +31,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -47,6 +53,14 @@ namespace {
 
 using namespace pav::testing::phone;
 using test::afterUiEvents;
+
+void chooseAccept(pavui::InvitationsPage& tab) {
+    auto* row = qobject_cast<pavui::HighlightingListItem*>(tab.listView()->rowAt({0, 0}));
+    ASSERT_NE(row, nullptr);
+    row->contextMenuHandler()->showMenu();
+    ASSERT_GT(row->actionSetCount(), 0);
+    row->actionSetAt(0)->findChild<wm::rillwork::AbstractActionItem*>("acceptAction")->trigger();
+}
 
 class InvitationsPageProcessTest : public test::GroupPhonesTest {
 protected:
@@ -316,6 +330,108 @@ TEST_F(InvitationsPageProcessTest, IgnoredInvitationsBlockOrTellTheInviterWhoseS
     bobIgnored.reset();
     aliceContext.reset();
     bobContext.reset();
+    alice.reset();
+    bob.reset();
+    stopPhones(m_phones);
+}
+
+// Whole phones (messaging core and groups service each); B may hold one group.
+class GroupInvitationsPageProcessTest : public test::GroupPhonesTest {
+protected:
+    GroupInvitationsPageProcessTest() : GroupPhonesTest("0a0c1f11", "0b0c1f12", 281) {
+        b.addConfig(Service::Groups, "core.maxGroups=1\n");
+    }
+
+    test::TemporaryHome m_home;
+    const test::AssetDir m_assets{"libpav/assets"};
+};
+
+TEST_F(GroupInvitationsPageProcessTest, AGroupInvitationShowsOnBothSidesAndAtTheMaximumAcceptSendsNothing) {
+    QSharedPointer<pavui::AllServices> alice;
+    QSharedPointer<pavui::AllServices> bob;
+    pavui::SpActivityContext context = pavui::SpActivityContext::create();
+    std::unique_ptr<pavui::InvitationsPage> aliceTab;
+    std::unique_ptr<pavui::InvitationsPage> bobTab;
+    GroupManager::GroupList::Handle bobGroups;
+    GroupInvitationManager::ReceivedList::Handle bobInvitations;
+    const auto rowTitle = [](pavui::InvitationsPage& tab, const QVariantList& path) {
+        QObject* row = tab.listView()->rowAt(path);
+        auto* label = row ? row->findChild<wm::rillwork::Label*>("name") : nullptr;
+        return label ? label->text() : QString();
+    };
+    const auto description = [](pavui::InvitationsPage& tab, const QVariantList& path) {
+        QObject* row = tab.listView()->rowAt(path);
+        auto* label = row ? row->findChild<wm::rillwork::Label*>("description") : nullptr;
+        return label ? label->text() : QString();
+    };
+    orv::test::Script script;
+    wholePhonesWithIdentity(script, m_server, m_phones);
+    createGroup(script, a, "Hikers", "c1");
+    createGroup(script, b, "Own", "c2");
+    script
+        .step(
+            "B's tab shows what it received, A's what it sent; B holds as many groups as it may",
+            [&] {
+                b.useZeld();
+                bob = pavui::AllServices::create();
+                bobGroups = bob->pavServices()->groupManager()->groups();
+                bobInvitations = bob->pavServices()->groupManager()->groupInvitationManager()->receivedInvitations();
+                bob->pavServices()->groupManager()->groupGlobalsManager()->maxGroupsAllowed();
+                bobTab = std::make_unique<pavui::InvitationsPage>(bob, context);
+                bobTab->activate();
+                a.useZeld();
+                alice = pavui::AllServices::create();
+                aliceTab = std::make_unique<pavui::InvitationsPage>(alice, context);
+                aliceTab->activate();
+                aliceTab->page()->findChild<wm::rillwork::SegmentedControl*>("toggleView")->setSelectedIndex(1);
+            },
+            afterUiEvents([&] {
+                return bobGroups->size() == 1 &&
+                       bob->pavServices()->groupManager()->groupGlobalsManager()->maxGroupsAllowed() == 1;
+            }))
+        .step(
+            "A invites B to its group",
+            [&] {
+                ASSERT_TRUE(
+                    groupsUi(a).request(request("groupMemberInvite", {{"groupUri", "tuqpim://group/1"},
+                                                                      {"invitee", "pavpim://user/pin/" + b.pin()},
+                                                                      {"cookie", "i1"}})));
+            },
+            afterUiEvents([&] {
+                return bobTab->listView()->rows().size() == 2 && aliceTab->listView()->rows().size() == 2 &&
+                       bobTab->page()->property("numReceived").toInt() == 1 &&
+                       aliceTab->page()->property("numSent").toInt() == 1 &&
+                       // The names follow once the PIN lookups are answered.
+                       rowTitle(*aliceTab, {0, 0}) == "Bob" && rowTitle(*bobTab, {0, 0}) == "Alice" &&
+                       !description(*aliceTab, {0, 0}).endsWith(": ");
+            }))
+        .step("B's row names the inviter and the group; A's the invitee and the group; B accepts", [&] {
+            auto* header = qobject_cast<wm::rillwork::Header*>(bobTab->listView()->rows().at(0));
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->title(), "Group Invites");
+            EXPECT_EQ(description(*bobTab, {0, 0}), "Pending: Hikers");
+            EXPECT_EQ(rowTitle(*bobTab, {0, 0}), "Alice");
+            EXPECT_EQ(description(*aliceTab, {0, 0}), "Pending: Hikers");
+            EXPECT_EQ(rowTitle(*aliceTab, {0, 0}), "Bob");
+            chooseAccept(*bobTab);
+            const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
+            ASSERT_EQ(open.size(), 2) << "the ignore flow under the warning";
+            auto* title = open.last()->findChild<wm::rillwork::Label*>("infoTitle");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), "Warning");
+            ASSERT_EQ(bobInvitations->size(), 1);
+            EXPECT_EQ(bobInvitations->at(0).state(), "New");
+            for (wm::rillwork::AbstractDialog* dialog : open) dialog->close();
+        });
+    const std::string stuck = script.run(m_loop, 90000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones) << m_log.lines.join('\n').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    aliceTab.reset();
+    bobTab.reset();
+    bobGroups.reset();
+    bobInvitations.reset();
+    context.reset();
     alice.reset();
     bob.reset();
     stopPhones(m_phones);
