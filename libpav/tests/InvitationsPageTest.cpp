@@ -23,6 +23,11 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 
+#include "platform/pim/contacts/ContactService.h"
+#include "testing/TestPaths.h"
+
+#include <QtCore/QThreadPool>
+
 #include <memory>
 
 namespace pavui {
@@ -447,6 +452,42 @@ TEST_F(InvitationsPageTest, AHeaderThatAppearsWithItsFirstRowCountsIt) {
     deliver(R"({"listRemove":{"type":"pendingContact","elements":[{"id":"2"}]}})");
     settle();
     EXPECT_EQ(shown(), QStringList({"[PAV Invites 1]", "Ann: hello 1"}));
+}
+
+// The address book's PIN contacts: hidden while their lookups run, then shown unless the PIN is a
+// contact's; a tap opens the composer.
+TEST_F(InvitationsPageTest, TheRecommendedViewShowsTheAddressBookContactsWorthInviting) {
+    ASSERT_TRUE(wm::pim::contacts::ContactService::loadFixture(QString::fromStdString(pav::testing::sourceDir()) +
+                                                               "/platform/pim/testing/deviceContacts.json"));
+    showView(2);
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(count("numRecommended"), 0);
+
+    int answered = 0;
+    for (const QString& sent : allRequests()) {
+        const QJsonObject asked = body(sent);
+        if (kind(sent) != "requestListElements" || asked.value("type").toString() != "pinToUser") continue;
+        QStringList found;
+        for (const QJsonValue& element : asked.value("elements").toArray())
+            if (element.toObject().value("pin").toString().compare("2100000B", Qt::CaseInsensitive) == 0)
+                found << QString(R"({"pin":"2100000b","userUri":"%1"})").arg(st_bob);
+        deliver(
+            QString(R"({"listElements":{"type":"pinToUser","cookie":"%1"}})").arg(asked.value("cookie").toString()));
+        deliver(QString(R"({"listChunk":{"type":"pinToUser","elements":[%1],"last":true}})").arg(found.join(',')));
+        ++answered;
+    }
+    ASSERT_GT(answered, 0);
+    settle();
+    EXPECT_EQ(shown(), QStringList({"Alice Archer: Northwind"}));
+    EXPECT_EQ(count("numRecommended"), 1);
+
+    listView()->trigger({0});
+    settle();
+    EXPECT_FALSE(wm::rillwork::AbstractDialog::openSheets().isEmpty());
+    EXPECT_TRUE(listView()->selectionList().isEmpty());
+    wm::pim::contacts::ContactService::seed({});
 }
 
 }  // namespace
