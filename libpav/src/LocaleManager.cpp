@@ -55,11 +55,11 @@ void LocaleManager::handleLocaleChanged() {
     QCoreApplication::removeTranslator(&m_translator);
     const QString file = QStringLiteral("pav_%1").arg(QLocale().name());
     const QString directory = QString::fromStdString(zel::sysroot::path(st_translationDirectory));
-    if (!m_translator.load(file, directory)) {
+    // Without a file the texts fall back to their source language: they change all the same.
+    if (m_translator.load(file, directory))
+        QCoreApplication::installTranslator(&m_translator);
+    else
         PAV_LOG(2) << "Unable to load locale file: \"" << file << "\"";
-        return;
-    }
-    QCoreApplication::installTranslator(&m_translator);
     notifyObservers();
 }
 

@@ -1,6 +1,6 @@
 // The locale manager without a settings object: a language switch installs a translation made here
-// and re-runs what tracked the manager; a language without a file logs its name and tells nobody; a
-// clock event tells everybody.
+// and re-runs what tracked the manager; a language without a file logs its name and falls back to the
+// source texts; a clock event tells everybody.
 #include "TranslationFile.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
@@ -69,9 +69,9 @@ TEST_F(LocaleManagerTest, ALanguageSwitchInstallsItsTranslationAndReRunsTrackers
         const char* logged;
     } const steps[] = {
         {"de_DE", 2, "Heute um %1", nullptr},
-        // No file: the last texts stay until something else re-runs them.
-        {"fr_FR", 2, "Heute um %1", "Unable to load locale file: \"pav_fr_FR\""},
-        {"de_DE", 3, "Heute um %1", nullptr},
+        // No file: the texts fall back to their source language.
+        {"fr_FR", 3, "Today at %1", "Unable to load locale file: \"pav_fr_FR\""},
+        {"de_DE", 4, "Heute um %1", nullptr},
     };
     for (const Step& step : steps) {
         log.lines.clear();
