@@ -37,7 +37,7 @@ TEST_F(ChannelPreviewFromChatTest, AChannelPreviewActionPushesThePreview) {
                                 {"messageTimestamp", "1781092800"}});
     auto& conversations = *m_services->pavServices()->conversationManager();
     ASSERT_TRUE(m_core.waitFor([&] { return conversations.conversationPresence("pavpim://conversation/c1") == 0; }));
-    wm::rillwork::NavigationPane::setTransitionsImmediate(true);
+    wm::rillwork::NavigationPane::ImmediateTransitions immediate;
     SpNavigationContext navigation(new NavigationContext(m_pane.get()));
     ConversationPane* chat = ConversationPane::create(navigation, SpActivityContext(new ActivityContext), m_services,
                                                       OpenProfileCallback(), "pavpim://conversation/c1", true, false);

@@ -36,7 +36,6 @@ class ChannelProfilePageTest : public test::ChannelPagesTest {
 protected:
     void SetUp() override {
         ChannelPagesTest::SetUp();
-        wm::rillwork::NavigationPane::setTransitionsImmediate(true);
         m_geoRequests = QGeoSearchManager::requests().size();
         MapImageGenerator::clearStartedViews();
     }
@@ -80,6 +79,7 @@ protected:
     void trigger(const char* name) { child<wm::rillwork::AbstractActionItem>(name)->trigger(); }
     int geocoded() const { return QGeoSearchManager::requests().size() - m_geoRequests; }
 
+    wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane{new wm::rillwork::NavigationPane};
     SpNavigationContext m_navigation{new NavigationContext(m_navigationPane.get())};
     SpActivityContext m_activity{new ActivityContext};

@@ -42,7 +42,6 @@ class ExternalChannelPreviewTest : public test::ChannelPagesTest {
 protected:
     void SetUp() override {
         ChannelPagesTest::SetUp();
-        wm::rillwork::NavigationPane::setTransitionsImmediate(true);
         QGeoServiceProvider::setAvailableServiceProviders({"here"});
         m_geoRequests = QGeoSearchManager::requests().size();
         MapImageGenerator::clearStartedViews();
@@ -95,6 +94,7 @@ protected:
     }
     void trigger(const char* name) { child<wm::rillwork::AbstractActionItem>(name)->trigger(); }
 
+    wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane{new wm::rillwork::NavigationPane};
     SpNavigationContext m_navigation{new NavigationContext(m_navigationPane.get())};
     SpActivityContext m_activity{new ActivityContext};

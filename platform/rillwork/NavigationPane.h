@@ -37,6 +37,13 @@ public:
 
 public:
     static void setTransitionsImmediate(bool immediate);
+    // Immediate transitions for the guard's lifetime.
+    struct ImmediateTransitions {
+        ImmediateTransitions() { setTransitionsImmediate(true); }
+        ~ImmediateTransitions() { setTransitionsImmediate(false); }
+        ImmediateTransitions(ImmediateTransitions const&) = delete;
+        ImmediateTransitions& operator=(ImmediateTransitions const&) = delete;
+    };
 
 signals:
     void pushTransitionEnded(wm::rillwork::Page* page);
