@@ -9,13 +9,14 @@ InformationDialog::InformationDialog(const QString& content, const QString& titl
     pro_setLabel("infoContent", content);
     pro_setProperty("actionLabel", actionLabel);
     pro_connectClicked("okButtonLabel", SLOT(handleOKClicked()));
+    // However it closes, the dialog goes with it.
+    pro_deleteOnClose();
     pro_open();
 }
 
 void InformationDialog::handleOKClicked() {
     pro_close();
     if (m_onOk) m_onOk();
-    deleteLater();
 }
 
 }  // namespace pavui

@@ -407,6 +407,9 @@ TEST_F(InvitationsPageTest, AcceptingAGroupInvitationBelowAndAtTheMaximum) {
     EXPECT_EQ(labelText(warning, "infoContent"),
               "Max number of groups reached. Please leave an existing group before joining or creating a new group.");
     EXPECT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), 2) << "the ignore flow is open under the warning";
+    QPointer<Dialog> closing(warning);
+    closeDialogs();
+    EXPECT_FALSE(closing) << "a closed warning goes";
 }
 
 TEST_F(InvitationsPageTest, SentGroupInvitationRows) {
