@@ -1,0 +1,78 @@
+#include "pavui/SentRequestActivity.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Contact.h"
+#include "pav/ContactManager.h"
+#include "pav/Log.h"
+#include "pav/RequestManager.h"
+#include "pavui/DialogFactory.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/invitationLists.h"
+#include "platform/rillwork/Page.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+SentRequestActivity::SentRequestActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                                         QSharedPointer<pav::ContactManager> contacts,
+                                         QSharedPointer<pav::RequestManager> requests,
+                                         QSharedPointer<TimestampManager> timestamps,
+                                         const pav::PendingContact& invitation)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_contacts(std::move(contacts)),
+      m_requests(std::move(requests)),
+      m_timestamps(std::move(timestamps)),
+      m_invitation(invitation),
+      m_invitationId(invitation.id()),
+      m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+          QStringLiteral("asset:///SentRequestPage.qml"))) {
+    if (!m_page) return;
+    if (QObject* cancel = m_page->findChild<QObject*>(QStringLiteral("cancel")))
+        connect(cancel, SIGNAL(triggered()), this, SLOT(showDeleteSheet()));
+    iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
+}
+
+// A page never pushed goes with its activity.
+SentRequestActivity::~SentRequestActivity() {
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+void SentRequestActivity::updateView() {
+    const pav::Contact contact = m_contacts->contact(m_invitation.userUri());
+    // Until the list has come, the invitation given is the freshest.
+    if (!m_requests->isLoading()) {
+        const pav::PendingContact fresh = m_requests->pendingContact(m_invitationId);
+        if (fresh != m_invitation) m_invitation = fresh;
+    }
+    m_page->setProperty("sentTime", m_timestamps->formatRelativeTime(qint64(m_invitation.timestamp()), 2));
+    m_page->setProperty("statusMessage", pendingContactStatusText(m_invitation));
+    m_page->setProperty("message", m_invitation.greeting());
+    m_page->setProperty("name", contact.name());
+    m_page->setProperty("rejected", m_invitation.status() == pav::PendingContactStatus::Rejected);
+    LocaleManager::trackLocale();
+}
+
+void SentRequestActivity::showDeleteSheet() {
+    logUserEvent("deleteSheet");
+    if (m_invitation.status() != pav::PendingContactStatus::Rejected) {
+        DialogFactory::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId, this,
+                                                              SLOT(onDeleteClosed()));
+        return;
+    }
+    m_requests->deleteInvitation({m_invitationId, false, false});
+    if (const SpActivityContext context = activityContext()) context->showSystemToast(tr("Invitation deleted"), QUrl());
+    if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
+}
+
+void SentRequestActivity::onDeleteClosed() {
+    logUserEvent("deleteClosed");
+    if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
+}
+
+}  // namespace pavui

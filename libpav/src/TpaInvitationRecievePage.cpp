@@ -1,0 +1,86 @@
+#include "pavui/TpaInvitationRecievePage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Contact.h"
+#include "pav/ContactManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav/SocialPlatformManager.h"
+#include "pav/SpImageManager.h"
+#include "pav/Tpa.h"
+#include "pavui/AllServices.h"
+#include "pavui/DialogFactory.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/UiServices.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Page.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+TpaInvitationRecievePage::TpaInvitationRecievePage(SpNavigationContext navigationContext,
+                                                   SpActivityContext activityContext,
+                                                   QSharedPointer<AllServices> services,
+                                                   const pav::TpaDownloadInvitation& invitation)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+          QStringLiteral("asset:///TpaInvitationRecievePage.qml"))),
+      m_services(std::move(services)),
+      m_invitation(invitation) {
+    if (!m_page) return;
+    if (QObject* download = m_page->findChild<QObject*>(QStringLiteral("downloadAction")))
+        connect(download, SIGNAL(triggered()), this, SLOT(onDownloadClicked()));
+    if (QObject* ignore = m_page->findChild<QObject*>(QStringLiteral("ignoreAction")))
+        connect(ignore, SIGNAL(triggered()), this, SLOT(showIgnoreSheet()));
+    iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
+}
+
+// A page never pushed goes with its activity.
+TpaInvitationRecievePage::~TpaInvitationRecievePage() {
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+void TpaInvitationRecievePage::updateView() {
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const pav::Tpa application = pav->socialPlatformManager()->tpa(m_invitation.tpaUri());
+    const pav::Contact sender = pav->contactManager()->contact(m_invitation.userUri());
+    const pav::SpImageManager::ImagePtr icon = pav->spImageManager()->tpaIcon(m_invitation.tpaUri());
+    m_page->setProperty("appName", application.appName());
+    m_page->setProperty("inviteeName", sender.name());
+    m_page->setProperty("messageText",
+                        tr("%1 would like to invite you to download %2").arg(sender.name(), application.appName()));
+    // A timestamp that is no number reads 0.
+    m_page->setProperty("timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(
+                                         qint64(m_invitation.timestamp().toULongLong()), 4));
+    m_page->setProperty("isAvailableInBazaarly", !application.bazaarlyId().isEmpty());
+    if (icon)
+        if (auto* view = m_page->findChild<wm::rillwork::ImageView*>(QStringLiteral("appIcon"))) view->setImage(*icon);
+    LocaleManager::trackLocale();
+}
+
+void TpaInvitationRecievePage::onDownloadClicked() {
+    logUserEvent("downloadClicked");
+    m_services->pavServices()->socialPlatformManager()->respondToDownloadInvitation(
+        m_invitation, pav::SocialPlatformManager::DownloadAccept);
+    if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
+}
+
+void TpaInvitationRecievePage::showIgnoreSheet() {
+    logUserEvent("showIgnoreSheet");
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    DialogFactory::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
+                                                  this, SLOT(onIgnoreClosed()));
+}
+
+void TpaInvitationRecievePage::onIgnoreClosed() {
+    logUserEvent("ignoreClosed");
+    if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
+}
+
+}  // namespace pavui
