@@ -5,6 +5,7 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
+#include "pav/UserUri.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComposeInviteActivity.h"
 #include "pavui/InviteContactsHandler.h"
@@ -104,7 +105,7 @@ void CardComposer::prv_openReceivedInvitation(const InvokeRequest& request) {
         return;
     }
     if (request.mimeType() == QLatin1String(st_hubContactInvite))
-        new InviteContactsHandler(m_services, QLatin1String(InviteContactsHandler::st_uriPrefix) + id, this);
+        new InviteContactsHandler(m_services, pav::UserUri::invitationIdPrefix + id, this);
     else
         new InviteGroupsHandler(m_services, id, this);
 }

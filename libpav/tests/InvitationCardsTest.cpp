@@ -2,7 +2,7 @@
 // builds the card for its target, which opens the compose page with the PIN it was given, opens a
 // received invitation from the hub, asks the groups service about a group barcode, starts the
 // invitations of other applications and the profile picture, and ends with the reason it reports.
-#include "contactsUiSupport.h"
+#include "invitationScreensSupport.h"
 
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ActivityContext.h"
@@ -10,6 +10,7 @@
 #include "pavui/CardPreviewer.h"
 #include "pavui/ComposeInviteActivity.h"
 #include "pavui/PageToActivityAdapter.h"
+#include "pavui/ReceivedRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/TPAComposeInvite.h"
 #include "pavui/contactBarcode.h"
@@ -45,10 +46,10 @@ struct Invocation {
     InvokeSource source;
 };
 
-class InvitationCardsTest : public test::ContactsUiTest {
+class InvitationCardsTest : public test::InvitationScreenTest {
 protected:
     void SetUp() override {
-        ContactsUiTest::SetUp();
+        InvitationScreenTest::SetUp();
         users({user("u:a", "Ann", "2a3b4c5d")});
         categories({category(1, "Friends", false)});
         setDefaultCategory(1);
@@ -56,17 +57,16 @@ protected:
         QObject::connect(&m_invokeManager, &InvokeManager::invoked, &m_cards, [this](const InvokeRequest& request) {
             const QStringList previewers = {"sys.pav.sharehandler", "sys.pav.chathandler", "sys.pav.conferencehandler"};
             if (previewers.contains(request.target()))
-                new CardPreviewer(m_services, m_activity, m_navigation, &m_invokeManager, request, &m_cards);
+                new CardPreviewer(m_services, m_context, m_navigation, &m_invokeManager, request, &m_cards);
             else
-                m_composer = new CardComposer(m_services, m_activity, m_navigation, &m_invokeManager, request,
+                m_composer = new CardComposer(m_services, m_context, m_navigation, &m_invokeManager, request,
                                               m_groupsPageFactory, &m_cards);
         });
     }
     void prv_release() override {
-        ContactsUiTest::prv_release();
         wm::rillwork::Application::instance()->setScene(nullptr);
         qDeleteAll(m_cards.children());
-        m_pane.reset();
+        InvitationScreenTest::prv_release();
         InvokeManager::reset();
     }
 
@@ -100,18 +100,13 @@ protected:
             out << token->title() + "=" + token->miscellaneous().toMap().value("value").toString();
         return out;
     }
-    QString toast() const { return m_activity->currentToast() ? m_activity->currentToast()->body() : QString(); }
-
-    std::unique_ptr<wm::rillwork::NavigationPane> m_pane{new wm::rillwork::NavigationPane};
-    SpNavigationContext m_navigation{new NavigationContext(m_pane.get())};
-    SpActivityContext m_activity{new ActivityContext};
     InvokeManager m_invokeManager;
     QObject m_cards;
     QPointer<CardComposer> m_composer;
     QList<QPointer<QObject>> m_groupsPages;
     CardComposer::GroupsPageFactory m_groupsPageFactory = [this](const SpActivityContext& activity,
                                                                  const SpNavigationContext& navigation) {
-        EXPECT_EQ(activity, m_activity);
+        EXPECT_EQ(activity, m_context);
         EXPECT_EQ(navigation, m_navigation);
         auto* page = new QObject;
         m_groupsPages << page;
@@ -186,13 +181,15 @@ TEST_F(InvitationCardsTest, AHubItemOpensItsInvitationByTheFourthFieldOfItsPath)
         QString uri;
         QString error;
         const char* opened;
+        int pages;
     } cases[] = {
         {"sys.pav.acceptinvitehandler", "vnd.wm.pav/invite", "pim:a:b:c:77", "",
-         "contact invitation to open: pavpim://invitationid/77"},
-        {"sys.tuq.acceptinvitehandler", "vnd.wm.pav/groupinvite", "PIM:a:b:c:g9:x", "", "group invitation to open: g9"},
-        {"sys.pav.acceptinvitehandler", "vnd.wm.pav/invite", "pim:a:b:c", "error:no invite id for invoke", nullptr},
+         "contact invitation to open: pavpim://invitationid/77", 1},
+        {"sys.tuq.acceptinvitehandler", "vnd.wm.pav/groupinvite", "PIM:a:b:c:g9:x", "", "group invitation to open: g9",
+         0},
+        {"sys.pav.acceptinvitehandler", "vnd.wm.pav/invite", "pim:a:b:c", "error:no invite id for invoke", nullptr, 0},
         {"sys.tuq.acceptinvitehandler", "vnd.wm.pav/groupinvite", "pim:a:b:c:", "error:no invite id for invoke",
-         nullptr},
+         nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.uri));
@@ -203,9 +200,20 @@ TEST_F(InvitationCardsTest, AHubItemOpensItsInvitationByTheFourthFieldOfItsPath)
         if (c.opened) {
             EXPECT_EQ(log.count(c.opened), 1);
         }
-        EXPECT_EQ(m_pane->count(), 0);
+        EXPECT_EQ(m_pane->count(), c.pages);
+        if (m_pane->top()) m_navigation->finish(m_pane->top());
         InvokeManager::reset();
     }
+}
+
+TEST_F(InvitationCardsTest, AHubContactInvitationOpensItsReceivedScreen) {
+    invoke({"sys.pav.acceptinvitehandler", "wm.action.INVITE", "vnd.wm.pav/invite", "pim:inbox:item:x:77", {}, {}});
+    auto* screen = top<ReceivedRequestActivity>();
+    ASSERT_NE(screen, nullptr);
+    pendingContacts({pendingContact("77", "u:a"), pendingContact("78", "u:b")});
+    EXPECT_EQ(screen->page()->property("inviteeName").toString(), "Ann");
+    EXPECT_TRUE(screen->page()->property("enableActions").toBool());
+    EXPECT_TRUE(reasons().isEmpty());
 }
 
 TEST_F(InvitationCardsTest, AHubItemAtAnotherTargetOrOfAnotherSchemeIsAPinInvitation) {
@@ -243,12 +251,12 @@ TEST_F(InvitationCardsTest, AGroupBarcodeAsksForAccessAndToastsTheFirstAnswerWit
     EXPECT_EQ(toast(), "");
     answer(cookie, "AlreadyAMember");
     EXPECT_EQ(toast(), "Already a member");
-    EXPECT_EQ(m_activity->currentToast()->position(), 1);
-    EXPECT_EQ(m_activity->currentToast()->modality(), 1);
+    EXPECT_EQ(m_context->currentToast()->position(), 1);
+    EXPECT_EQ(m_context->currentToast()->modality(), 1);
     EXPECT_TRUE(m_composer->pendingCookie().isEmpty());
-    const QPointer<wm::system::SystemToast> first = m_activity->currentToast();
+    const QPointer<wm::system::SystemToast> first = m_context->currentToast();
     answer(cookie, "AttemptingToJoin");
-    EXPECT_EQ(m_activity->currentToast(), first.data()) << "a second answer is ignored";
+    EXPECT_EQ(m_context->currentToast(), first.data()) << "a second answer is ignored";
     EXPECT_EQ(toast(), "Already a member");
     EXPECT_TRUE(reasons().isEmpty());
 }

@@ -17,8 +17,6 @@ public:
     // The card is the parent.
     InviteContactsHandler(QSharedPointer<AllServices> services, const QString& invitationUri, NavigationCard* card);
 
-    static const char* const st_uriPrefix;
-
 private:
     QSharedPointer<AllServices> m_services;
     NavigationCard* m_card;
