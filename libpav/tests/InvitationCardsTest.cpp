@@ -170,8 +170,7 @@ TEST_F(InvitationCardsTest, TheComposePageClosingEndsTheCard) {
     ASSERT_NE(compose, nullptr);
     compose->onClose();
     iface::testing::turnLoop();
-    ASSERT_FALSE(reasons().isEmpty());
-    EXPECT_EQ(reasons().first(), "closed");
+    EXPECT_EQ(reasons(), QStringList{"closed"});
 }
 
 TEST_F(InvitationCardsTest, AHubItemOpensItsInvitationByTheFourthFieldOfItsPath) {
