@@ -61,6 +61,7 @@ CardComposer::CardComposer(QSharedPointer<AllServices> services, SpActivityConte
             prv_openReceivedInvitation(request);
         else if (mimeType == QLatin1String("application/vnd.socialplatform.data") ||
                  mimeType == QLatin1String("pav/sp"))
+            // The application list lives while the step waits for it.
             new iface::RunUntilTrue(
                 [this, request, tpas = m_services->pavServices()->socialPlatformManager()->tpas()] {
                     return prv_inviteOnSocialPlatform(request);
