@@ -1,0 +1,23 @@
+// The card other applications invoke to share into a chat or to open a chat or a conference. The
+// request is handled in the constructor; a request nobody handles fails the card. UI thread only.
+#ifndef PAVUI_CARDPREVIEWER_H
+#define PAVUI_CARDPREVIEWER_H
+
+#include "pavui/NavigationCard.h"
+
+namespace pavui {
+
+class CardPreviewer : public NavigationCard {
+    Q_OBJECT
+public:
+    CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
+                  SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+                  const wm::system::InvokeRequest& request, QObject* parent = nullptr);
+
+private:
+    bool prv_handle(const wm::system::InvokeRequest& request);
+};
+
+}  // namespace pavui
+
+#endif

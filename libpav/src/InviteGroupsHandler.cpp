@@ -1,0 +1,16 @@
+#include "pavui/InviteGroupsHandler.h"
+
+#include "pav/Log.h"
+#include "pavui/NavigationCard.h"
+
+#include <utility>
+
+namespace pavui {
+
+InviteGroupsHandler::InviteGroupsHandler(QSharedPointer<AllServices> services, const QString& invitationId,
+                                         NavigationCard* card)
+    : QObject(card), m_services(std::move(services)), m_card(card) {
+    PAV_LOG(pav::LogFilter::Info) << "received group invitation to open: " << invitationId;
+}
+
+}  // namespace pavui
