@@ -7,6 +7,7 @@
 #include "modelsupport.h"
 #include "pav/ConversationManager.h"
 #include "pav/DataModelAdapter.h"
+#include "platform/rillwork/testing/MirrorRow.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,60 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
         if (s.size > 0) {
             EXPECT_EQ(list.at(s.size - 1).text(), QStringLiteral("m%1").arg(s.lastMessage));
         }
+    }
+}
+
+// A list view binding every row of a long chat reads more rows than the store and the lists keep
+// alive: each row it showed still hears of its record, however late the replies come.
+// Disabled: values read beyond the ~170 kept alive die while queued and are never asked for, so
+// 300 rows keep the placeholder. Keeping pending values alive in the loader is not enough: once
+// answered they die again, the record list reports a whole-list change for values it forgot, and
+// the view's re-read asks for them anew without end.
+TEST_F(MessageListTest, DISABLED_ALongChatsRowsAllShowTheirRecords) {
+    constexpr int n = 450;
+    struct Case {
+        const char* name;
+        bool viewFirst;  // the view is made before the core lists the chat
+    } const cases[] = {{"view on the listed chat", false}, {"view before the listing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ListPipe pipe;
+        ConversationManager manager{pipe.lists};
+        const auto list = [&] { return manager.messages(withB); };
+        const auto listing = [&] {
+            pipe.deliver(R"({"listAll":{"type":"conversation"}})");
+            pipe.deliver(QStringLiteral(R"({"listChunk":{"type":"conversation","last":true,"elements":[)"
+                                        R"({"conversationUri":"pavpim://conversation/withb","numMessages":"%1",)"
+                                        R"("lastMessage":"%1"}]}})")
+                             .arg(n));
+        };
+        if (!c.viewFirst) listing();
+        const ConversationManager::Messages messages = list();
+        pavtest::MirroredList view(new DataModelAdapter<Message>(messages));
+        if (c.viewFirst) listing();
+        ASSERT_EQ(messages.size(), n);
+        // Every request answered in turn, each answer long after its rows were read.
+        int requests = 0;
+        for (QStringList sent = requestedIds(pipe.takeSent()); !sent.isEmpty();
+             sent = requestedIds(pipe.takeSent())) {
+            ASSERT_EQ(sent.size(), 1);
+            ASSERT_LT(++requests, n) << "the store keeps asking";
+            QList<qint64> ids;
+            for (const QString& id : sent[0].split(',')) ids << id.toLongLong();
+            const QString cookie = manager.messageStore()->cookie();
+            pipe.deliver(QStringLiteral(R"({"listElements":{"type":"message","cookie":"%1"}})").arg(cookie));
+            pipe.deliver(reply(cookie, ids));
+        }
+        EXPECT_EQ(requests, n / 50);
+        QStringList wrong;
+        for (int i = 0; i < n; ++i) {
+            const auto* row = qobject_cast<wm::rillwork::testing::MirrorRow*>(view.list().rowAt({i}));
+            ASSERT_NE(row, nullptr) << i;
+            const QString text = row->data().value<Message>().text();
+            if (text != QStringLiteral("m%1").arg(i + 1)) wrong << QStringLiteral("%1 shows '%2'").arg(i).arg(text);
+        }
+        EXPECT_EQ(wrong.size(), 0) << "rows without their record, first: " << wrong.value(0).toStdString();
+        EXPECT_LE(manager.messageStore()->loader().keys().size(), 150 + 20) << "answered values are held weakly";
     }
 }
 
