@@ -11,6 +11,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 #include <cstring>
 
@@ -31,6 +32,11 @@ void emitError(ChannelManager* manager, void (ChannelManager::*signal)(Error),
 }
 
 // Channels that have settled: Pending, Failed and Remote ones are left out.
+// The core names pictures by path or by "file:" URL.
+QString localPicturePath(const QString& imagePath) {
+    return imagePath.startsWith(QLatin1String("file:")) ? QUrl(imagePath).toLocalFile() : imagePath;
+}
+
 bool isSettled(const Channel& channel) {
     return channel.status() == ChannelCreationStatus::Unknown || channel.status() == ChannelCreationStatus::Created;
 }
@@ -212,7 +218,8 @@ void ChannelManager::prv_installRemovalHooks() {
 bool ChannelManager::prv_sweepPendingPosts() {
     if (m_pendingPostList->isLoading()) return false;
     QSet<QString> kept;
-    for (int i = 0; i < m_pendingPostList->size(); ++i) kept.insert(m_pendingPostList->at(i).imagePath());
+    for (int i = 0; i < m_pendingPostList->size(); ++i)
+        kept.insert(localPicturePath(m_pendingPostList->at(i).imagePath()));
     prv_sweep(QLatin1String(st_postPrefix), kept);
     return true;
 }
@@ -225,7 +232,7 @@ bool ChannelManager::prv_sweepPendingChannels() {
     for (int i = 0; i < uris->size(); ++i) {
         const QString uri = uris->at(i);
         if (m_channels->loaderValue(uri)->state() == ChannelMap::LoaderValue::Pending) return false;
-        kept.insert(channel(uri).imagePath());
+        kept.insert(localPicturePath(channel(uri).imagePath()));
     }
     prv_sweep(QLatin1String(st_channelPrefix), kept);
     return true;
@@ -242,7 +249,7 @@ void ChannelManager::prv_sweep(const QString& prefix, const QSet<QString>& kept)
 void ChannelManager::prv_removeStaged(const QString& path) {
     if (path.isEmpty()) return;
     // Only a staged picture: a plain file right inside the transfer folder under one of the two prefixes.
-    const QFileInfo file(path);
+    const QFileInfo file(localPicturePath(path));
     const bool staged = file.fileName().startsWith(QLatin1String(st_postPrefix)) ||
                         file.fileName().startsWith(QLatin1String(st_channelPrefix));
     const QString folder = QDir(FileSystemManager::transferDirectory()).canonicalPath();

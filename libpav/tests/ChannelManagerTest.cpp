@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
 
 #include <functional>
 
@@ -411,7 +412,9 @@ TEST_F(ChannelManagerTest, StagedPicturesNoRecordNamesAreSweptOnceTheListsArrive
     EXPECT_TRUE(QFileInfo::exists(staged("pendingChannel_old.jpg")));
     answerChannels(
         {QString(R"({"uri":"c1","status":"Created","imagePath":"%1"})").arg(staged("pendingChannel_created.jpg")),
-         QString(R"({"uri":"c2","status":"Pending","imagePath":"%1"})").arg(staged("pendingChannel_pending.jpg"))});
+         // The core names a channel's picture by its "file:" URL.
+         QString(R"({"uri":"c2","status":"Pending","imagePath":"%1"})")
+             .arg(QUrl::fromLocalFile(staged("pendingChannel_pending.jpg")).toString())});
     EXPECT_FALSE(QFileInfo::exists(staged("pendingChannel_old.jpg")));
     EXPECT_TRUE(QFileInfo::exists(staged("pendingChannel_created.jpg")));
     EXPECT_TRUE(QFileInfo::exists(staged("pendingChannel_pending.jpg")));
