@@ -59,6 +59,14 @@ protected:
                 out << QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
         return out;
     }
+    // The bodies of the pictures sent to the media storage.
+    std::vector<std::string> uploads() {
+        std::vector<std::string> out;
+        for (const auto& request : m_web.journal())
+            if (request.method == "POST" && request.path == "/media/arbor/FlashPutFile" && !request.body.empty())
+                out.push_back(request.body);
+        return out;
+    }
     // The listed channel of that name.
     pav::Channel channel(const QString& name = "Daily News") {
         const auto list = m_uiA->services->pavServices()->channelManager()->channelList();
@@ -120,7 +128,7 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
         .step(
             "done sends one creation; the channel lists as created", [&] { create->onDone(); }, afterUiEvents([&] {
                 return channel().fields().displayName == "Daily News" &&
-                       channel().status() == pav::ChannelCreationStatus::Created;
+                       channel().status() == pav::ChannelCreationStatus::Created && !uploads().empty();
             }))
         .step(
             "the service got exactly the form; A edits the name and status",
@@ -138,6 +146,10 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
                                            {"moderationOn", false},
                                            {"location", QJsonObject{{"country", "CA"}, {"city", "Waterloo"}}}};
                 EXPECT_EQ(created[0], expected) << QJsonDocument(created[0]).toJson().toStdString();
+                // The picture went after the creation, to the channel's media storage.
+                const std::vector<std::string> pictures = uploads();
+                ASSERT_EQ(pictures.size(), 1u);
+                EXPECT_NE(pictures[0].find("PNG"), std::string::npos);
                 m_edit = new EditChannel(SpNavigationContext(), m_activity, m_uiA->services, st_channel);
             },
             afterUiEvents([&] { return m_edit->field("channelTitle")->text() == "Daily News"; }))
