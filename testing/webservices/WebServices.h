@@ -108,6 +108,11 @@ public:
         return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
     }
 
+    // A core's configuration lines that send its channels client here.
+    std::string channelsConfig() const {
+        return "channels.urlPrefix = " + url("/pavchannels/") + "\nchannels.verifyCertificate = false\n";
+    }
+
     void route(Route const& r) {
         std::string text;
         {

@@ -86,6 +86,14 @@ protected:
     static T* bubbleAt(pavui::BubbleList* list, int i) {
         return list ? qobject_cast<T*>(list->listView()->rowAt({i})) : nullptr;
     }
+    // The first bound row of that kind.
+    template <class T>
+    static T* bubbleIn(pavui::BubbleList* list) {
+        if (!list) return nullptr;
+        for (wm::rillwork::VisualNode* node : list->listView()->rows())
+            if (auto* bubble = qobject_cast<T*>(node)) return bubble;
+        return nullptr;
+    }
 
     TemporaryHome m_home;
     AssetDir m_assets{"libpav/assets"};

@@ -44,9 +44,7 @@ protected:
                         m_web.url("/media") + R"(","authHeader":"Bearer media"}})");
         m_web.route("PUT", "/pavchannels/channels/C0FFEE", 200, "{}");
         // A's core may read the pictures the UI stages in its own home.
-        m_a.addConfig(Service::Core, "channels.urlPrefix = " + m_web.url("/pavchannels/") +
-                                         "\nchannels.verifyCertificate = false\n"
-                                         "fileTransfer.transmit.directory = " +
+        m_a.addConfig(Service::Core, m_web.channelsConfig() + "fileTransfer.transmit.directory = " +
                                          pav::FileSystemManager::transferDirectory().toStdString() + "/\n");
     }
     ~ChannelFormsProcessTest() override { delete m_edit.data(); }

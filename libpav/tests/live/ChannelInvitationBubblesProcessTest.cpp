@@ -28,16 +28,7 @@ protected:
     ChannelInvitationBubblesProcessTest() {
         m_web.route("PUT", "/pavchannels/channels/AB12CD/subscriptions/asserted", 200, "{}");
         m_web.route("GET", "/pavchannels/channels/AB12CD", 200, R"({"id":"AB12CD","location":{"city":"Town"}})");
-        for (auto* phone : {&m_a, &m_b})
-            phone->addConfig(Service::Core, "channels.urlPrefix = " + m_web.url("/pavchannels/") +
-                                                "\nchannels.verifyCertificate = false\n");
-    }
-    template <class T>
-    static T* find(BubbleList* list) {
-        if (!list) return nullptr;
-        for (wm::rillwork::VisualNode* node : list->listView()->rows())
-            if (auto* bubble = qobject_cast<T*>(node)) return bubble;
-        return nullptr;
+        for (auto* phone : {&m_a, &m_b}) phone->addConfig(Service::Core, m_web.channelsConfig());
     }
     static QString label(wm::rillwork::Control* bubble, const char* name) {
         auto* label = bubble ? bubble->findChild<wm::rillwork::Label*>(QLatin1String(name)) : nullptr;
@@ -68,8 +59,8 @@ TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
     QString chatB;
     BubbleList* listA = nullptr;
     BubbleList* listB = nullptr;
-    const auto received = [&] { return find<ChannelInvitationIncomingMessage>(listB); };
-    const auto sent = [&] { return find<ChannelInvitationOutgoingMessage>(listA); };
+    const auto received = [&] { return bubbleIn<ChannelInvitationIncomingMessage>(listB); };
+    const auto sent = [&] { return bubbleIn<ChannelInvitationOutgoingMessage>(listA); };
     orv::test::Script script;
     openChat(script, chat);
     script

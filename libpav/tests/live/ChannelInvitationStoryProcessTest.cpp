@@ -45,21 +45,11 @@ protected:
                     R"("customStatus":"open","phoneNumber":"+49 30 1234","contactEmailAddress":"hi@bakery.example",)"
                     R"("webAddress":"bakery.example","showMap":false,)"
                     R"("location":{"address":"Main St 1","city":"Berlin","country":"DE"}})");
-        for (auto* phone : {&m_a, &m_b})
-            phone->addConfig(Service::Core, "channels.urlPrefix = " + m_web.url("/pavchannels/") +
-                                                "\nchannels.verifyCertificate = false\n");
-        wm::rillwork::NavigationPane::setTransitionsImmediate(true);
+        for (auto* phone : {&m_a, &m_b}) phone->addConfig(Service::Core, m_web.channelsConfig());
     }
     ~ChannelInvitationStoryProcessTest() override {
         delete m_compose.data();
         m_paneB.reset();
-    }
-    template <class T>
-    static T* find(BubbleList* list) {
-        if (!list) return nullptr;
-        for (wm::rillwork::VisualNode* node : list->listView()->rows())
-            if (auto* bubble = qobject_cast<T*>(node)) return bubble;
-        return nullptr;
     }
     static QString label(QObject* root, const char* name) {
         auto* label = root ? root->findChild<wm::rillwork::Label*>(QLatin1String(name)) : nullptr;
@@ -83,6 +73,7 @@ protected:
     pav::Channel channelOnB() { return m_uiB->services->pavServices()->channelManager()->channel(st_channel); }
     static QString clipboard() { return QString::fromUtf8(wm::system::Clipboard().value("text/plain")); }
 
+    wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     WebServices m_web;
     QPointer<ChannelComposeInvite> m_compose;
     std::unique_ptr<wm::rillwork::NavigationPane> m_paneB{new wm::rillwork::NavigationPane};
@@ -98,7 +89,7 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
     QPointer<ExternalChannelPreview> preview;
     QPointer<ChannelProfilePage> profile;
     int joined = 0;
-    const auto received = [&] { return find<ChannelInvitationIncomingMessage>(listB); };
+    const auto received = [&] { return bubbleIn<ChannelInvitationIncomingMessage>(listB); };
     const auto message = [&] {
         auto* area = m_compose ? m_compose->sheet()->findChild<QObject*>("message") : nullptr;
         return area ? area->property("text").toString() : QString();

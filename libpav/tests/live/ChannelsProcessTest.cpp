@@ -38,8 +38,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/S", 200,
                     R"({"id":"S","metrics":[{"name":"JOIN_METHOD_PC","values":[{"name":"NFC","values":[3]},)"
                     R"({"name":"SEARCH","values":[7]}]}]})");
-        m_phone.addConfig(Service::Core, "channels.urlPrefix = " + m_web.url("/pavchannels/") +
-                                             "\nchannels.verifyCertificate = false\n");
+        m_phone.addConfig(Service::Core, m_web.channelsConfig());
     }
     // The URIs of the listed channels whose records came.
     QStringList listed() {

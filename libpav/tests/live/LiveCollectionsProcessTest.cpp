@@ -149,8 +149,7 @@ TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
               R"([{"id":"p3","channelId":"C","title":"Three","content":"text 3","timePosted":300},)"
               R"({"id":"p1","channelId":"C","content":"text 1","timePosted":100},)"
               R"({"id":"p2","channelId":"C","content":"text 2","timePosted":200}])");
-    m_phone.addConfig(Service::Core,
-                      "channels.urlPrefix = " + web.url("/pavchannels/") + "\nchannels.verifyCertificate = false\n");
+    m_phone.addConfig(Service::Core, web.channelsConfig());
     const QString uri = "pavpim://channel/ex/C";
     std::unique_ptr<UiPipe> pipe;
     QSharedPointer<ListApiMultiplexer> lists;

@@ -99,6 +99,17 @@ protected:
         return R"({"listChange":{"type":"channel","elements":[{"uri":"pavpim://channel/ex/)" + id +
                R"(","mostRecentError":")" + name + R"("}]}})";
     }
+    // The service creates channel "NEW" for an owner it knows and takes its picture.
+    void serveCreationWithPicture() {
+        data::ChannelOwnerProfile owner;
+        owner.createdOnServer = true;
+        ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), owner));
+        std::string const publish = publishResult(64, m_server->url("/img/full.jpg"));
+        serve("POST", "/pavchannels/channels/", 201, document("NEW", "New"));
+        serveAttributes("NEW", "AUTH");
+        serveUpload(0, publish);
+        serve("PUT", "/pavchannels/channels/NEW", 200, channelDocument("NEW", publish));
+    }
     boost::optional<std::string> imagePath(std::string const& id) { return data::Channel(database(), id).imagePath(); }
 
     std::string m_jpeg;
@@ -296,14 +307,7 @@ TEST_F(ChannelImagesTest, DownloadsVerifyTheCertificateWhateverTheSettingSays) {
 }
 
 TEST_F(ChannelImagesTest, ACreatedChannelUploadsItsChosenPicture) {
-    data::ChannelOwnerProfile owner;
-    owner.createdOnServer = true;
-    ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), owner));
-    std::string const publish = publishResult(64, m_server->url("/img/full.jpg"));
-    serve("POST", "/pavchannels/channels/", 201, document("NEW", "New"));
-    serveAttributes("NEW", "AUTH");
-    serveUpload(0, publish);
-    serve("PUT", "/pavchannels/channels/NEW", 200, channelDocument("NEW", publish));
+    serveCreationWithPicture();
     m_channels->createChannels(
         Value(R"([{"displayName":"New","imagePath":")" + m_picture + R"(","location":{"country":"CA"}}])").asArray());
     // Until the service has the picture, the channel shows the user's file.
@@ -319,14 +323,7 @@ TEST_F(ChannelImagesTest, ACreatedChannelUploadsItsChosenPicture) {
 }
 
 TEST_F(ChannelImagesTest, TheChosenPictureIsReadBeforeTheUiLetsItsStagedCopyGo) {
-    data::ChannelOwnerProfile owner;
-    owner.createdOnServer = true;
-    ASSERT_TRUE(data::ChannelOwnerProfile::update(database(), owner));
-    std::string const publish = publishResult(64, m_server->url("/img/full.jpg"));
-    serve("POST", "/pavchannels/channels/", 201, document("NEW", "New"));
-    serveAttributes("NEW", "AUTH");
-    serveUpload(0, publish);
-    serve("PUT", "/pavchannels/channels/NEW", 200, channelDocument("NEW", publish));
+    serveCreationWithPicture();
     // The UI removes a staged picture once its channel is created and the internal record left.
     m_onUiMessage = [this](std::string const& text) {
         if (text.find(R"("listRemove":{"type":"channel")") != std::string::npos) boost::filesystem::remove(m_picture);
