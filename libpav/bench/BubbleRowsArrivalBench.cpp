@@ -3,6 +3,7 @@
 // each row it is told about (every row on a reset). Per record at 450 and 2,000 messages: rows
 // redrawn (against every row) and cost. Interleaved rounds, medians. Prints BENCH lines on stdout; fails when a record
 // redraws more than three rows or the cost per record grows with the chat.
+#include "bubbleBench.h"
 #include "iface/LazyTransformedObservableListImpl.h"
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
@@ -28,34 +29,11 @@ constexpr int kSmall = 450;
 constexpr int kLarge = 2000;
 constexpr int kRounds = 5;
 
-pav::Message record(qint64 number) {
-    // Runs of three texts of one sender.
-    const QString sender = QStringLiteral("pavpim://user/id/%1").arg(number / 3 % 2);
-    pav::Message m = pav::Message::create(QString::number(number), number % 2 == 0, pav::MessageStatus::Delivered,
-                                          sender, pav::MessageType::Text, 1781092800 + number * 60);
-    m.editFields().conv = QStringLiteral("c1");
-    m.editFields().payload = QStringLiteral("message %1").arg(number);
-    return m;
-}
+pav::Message record(qint64 number) { return bubbleBench::text(number, number % 2 == 0, 2); }
 
-pavui::BubbleList::RowSources sources() {
-    pavui::BubbleList::RowSources s;
-    s.conversationUri = QStringLiteral("pavpim://conversation/c1");
-    s.senderContact = [](const pav::Message& m) {
-        pav::Contact contact;
-        contact.editFields().uri = m.senderUri();
-        return contact;
-    };
-    s.senderAvatar = [](const pav::Contact&) { return QSharedPointer<wm::rillwork::Image>(); };
-    s.isConference = [] { return false; };
-    s.flags = [] { return 1u; };
-    return s;
-}
+pavui::BubbleList::RowSources sources() { return bubbleBench::sources(false, 1u); }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bubbleBench::median;
 
 // Nanoseconds per record arriving in a chat of n placeholders whose every row a view has drawn;
 // the rows redrawn per record in *redrawn.

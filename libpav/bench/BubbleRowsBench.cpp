@@ -3,6 +3,7 @@
 // and reading every row once at 1,000 and 5,000 messages (cost per row). Interleaved rounds,
 // medians. Prints BENCH lines on stdout; fails when an append signals more than three indexes or
 // costs 1 ms or more, or when reading is not linear.
+#include "bubbleBench.h"
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
 #include "iface/WritableList.h"
@@ -26,15 +27,8 @@ constexpr int kSmall = 1000;
 constexpr int kAppends = 200;
 constexpr int kRounds = 7;
 
-pav::Message message(int i) {
-    // Runs of three texts of one sender; every tenth message outgoing.
-    const QString sender = QStringLiteral("pavpim://user/id/%1").arg(i / 3 % 7);
-    pav::Message m = pav::Message::create(QString::number(i), i % 10 != 0, pav::MessageStatus::Delivered, sender,
-                                          pav::MessageType::Text, 1781092800 + i * 60);
-    m.editFields().conv = QStringLiteral("c1");
-    m.editFields().payload = QStringLiteral("message %1").arg(i);
-    return m;
-}
+// Every tenth message outgoing.
+pav::Message message(int i) { return bubbleBench::text(i, i % 10 != 0, 7); }
 
 QList<pav::Message> messages(int n) {
     QList<pav::Message> out;
@@ -42,24 +36,9 @@ QList<pav::Message> messages(int n) {
     return out;
 }
 
-pavui::BubbleList::RowSources sources() {
-    pavui::BubbleList::RowSources s;
-    s.conversationUri = QStringLiteral("pavpim://conversation/c1");
-    s.senderContact = [](const pav::Message& m) {
-        pav::Contact contact;
-        contact.editFields().uri = m.senderUri();
-        return contact;
-    };
-    s.senderAvatar = [](const pav::Contact&) { return QSharedPointer<wm::rillwork::Image>(); };
-    s.isConference = [] { return true; };
-    s.flags = [] { return 5u; };
-    return s;
-}
+pavui::BubbleList::RowSources sources() { return bubbleBench::sources(true, 5u); }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bubbleBench::median;
 
 // Nanoseconds per append to a 5,000-message chat whose rows a data model follows; the most
 // indexes one append signalled in *signalled.
