@@ -75,15 +75,7 @@ TEST_F(TpaInvitationRecievePageTest, TheApplicationIconShowsOnceItHasCome) {
     auto* icon = find<wm::rillwork::ImageView>("appIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->image().isNull());
-    QString streamId;
-    for (const QString& request : requests())
-        if (kind(request) == "requestTpaIcon" && body(request)["tpaUri"] == "tpa://app/1")
-            streamId = body(request)["streamId"].toString();
-    ASSERT_FALSE(streamId.isEmpty());
-    const QByteArray png =
-        QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
-    deliver(QString(R"({"stream":{"id":"%1","value":"%2","last":true}})")
-                .arg(streamId, QString::fromLatin1(png.toBase64())));
+    ASSERT_TRUE(answerPictureStream("requestTpaIcon", "tpaUri", "tpa://app/1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->image().isNull(); }, 5000));
     EXPECT_EQ(icon->image().width(), 12);
 }

@@ -60,15 +60,7 @@ TEST_F(ViewSentGroupInvitationActivityTest, AKnownInviteeShowsTheirPicture) {
     ASSERT_NE(avatar, nullptr);
     answerPins({{"2a3b4c5d", "u:a"}});
     EXPECT_EQ(property("contactName").toString(), "Ann");
-    QString streamId;
-    for (const QString& request : requests())
-        if (kind(request) == "requestAvatar" && body(request)["userUri"] == "u:a")
-            streamId = body(request)["streamId"].toString();
-    ASSERT_FALSE(streamId.isEmpty());
-    const QByteArray png =
-        QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
-    deliver(QString(R"({"stream":{"id":"%1","value":"%2","last":true}})")
-                .arg(streamId, QString::fromLatin1(png.toBase64())));
+    ASSERT_TRUE(answerPictureStream("requestAvatar", "userUri", "u:a"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !avatar->image().isNull(); }, 5000));
     EXPECT_EQ(avatar->image().width(), 12);
 }

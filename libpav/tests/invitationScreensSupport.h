@@ -13,6 +13,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
+#include "testing/Pictures.h"
 
 #include <QtCore/QPointer>
 
@@ -103,6 +104,21 @@ protected:
     static wm::rillwork::Dialog* openDialog() {
         const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
         return open.isEmpty() ? nullptr : qobject_cast<wm::rillwork::Dialog*>(open.last());
+    }
+
+    // Answers the stream request of that kind whose key field holds the value with a 12×10 PNG;
+    // false when no such request was written.
+    bool answerPictureStream(const char* requestKind, const char* key, const QString& value) {
+        QString streamId;
+        for (const QString& request : requests())
+            if (kind(request) == requestKind && body(request)[key] == value)
+                streamId = body(request)["streamId"].toString();
+        if (streamId.isEmpty()) return false;
+        const QByteArray png =
+            QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
+        deliver(QString(R"({"stream":{"id":"%1","value":"%2","last":true}})")
+                    .arg(streamId, QString::fromLatin1(png.toBase64())));
+        return true;
     }
 
     std::unique_ptr<wm::rillwork::NavigationPane> m_pane{new wm::rillwork::NavigationPane};
