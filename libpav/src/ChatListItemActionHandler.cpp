@@ -7,8 +7,8 @@
 #include "pav/MetaType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ChatsPageItemContext.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
@@ -61,7 +61,7 @@ QUrl prv_videoChatImage(int type) {
 }  // namespace
 
 ChatListItemActionHandler::ChatListItemActionHandler(wm::rillwork::Control* row,
-                                                     QSharedPointer<ChatsPageItemContext> context)
+                                                     QSharedPointer<ChatListItemContext> context)
     : QObject(row), m_context(std::move(context)) {
     m_menuMonitor = new iface::ObservableMonitor([this] { updateMenu(); }, this, QString(), false);
     if (!row) return;
@@ -205,8 +205,8 @@ void ChatListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVi
 
 void ChatListItemActionHandler::handleViewProfileClicked() {
     prv_userEvent("viewProfileClicked");
-    if (m_context && m_context->openProfile())
-        m_context->openProfile()(m_context->navigationContext(), ViewProfileParams(prv_partnerUri(), true));
+    if (m_context && m_context->viewProfile())
+        m_context->viewProfile()(m_context->navigationContext(), ViewProfileParams(prv_partnerUri(), true));
 }
 
 void ChatListItemActionHandler::handleStartVideoChat() {

@@ -5,8 +5,8 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ChatsPageItemContext.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
@@ -30,7 +30,7 @@ QUrl iconUrl(const QString& path) { return path.startsWith(QLatin1Char('/')) ? Q
 
 }  // namespace
 
-GroupChatListItem::GroupChatListItem(QSharedPointer<ChatsPageItemContext> context, OpenGroup openGroup,
+GroupChatListItem::GroupChatListItem(QSharedPointer<ChatListItemContext> context, OpenGroup openGroup,
                                      HighlightingListItem* control)
     : QObject(control), m_context(std::move(context)), m_openGroup(std::move(openGroup)) {
     m_actionMonitor = new iface::ObservableMonitor([this] { updateActions(); }, this, QString(), false);

@@ -8,8 +8,8 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItem.h"
 #include "pavui/ChatListItemActionHandler.h"
+#include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ChatsPageItemContext.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
@@ -130,8 +130,9 @@ protected:
     void SetUp() override {
         ChatListItemTest::SetUp();
         putChat("c2", 0);
-        m_context.reset(new ChatsPageItemContext(
-            m_services, {}, m_activity, [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; }));
+        QSharedPointer<ChatListItemCallbacks> callbacks(new ChatListItemCallbacks);
+        callbacks->viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; };
+        m_context.reset(new ChatListItemContext(m_services, {}, m_activity, callbacks));
         m_handler = new ChatListItemActionHandler(m_row.get(), m_context);
         m_handler->setObjectName("actionHandler");
         m_handler->setData(element("c2"));
@@ -150,7 +151,7 @@ protected:
     }
 
     SpActivityContext m_activity{new ActivityContext};
-    QSharedPointer<ChatsPageItemContext> m_context;
+    QSharedPointer<ChatListItemContext> m_context;
     ChatListItemActionHandler* m_handler = nullptr;
     QList<ViewProfileParams> m_opened;
 };

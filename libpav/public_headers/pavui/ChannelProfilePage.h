@@ -24,7 +24,7 @@ namespace pavui {
 class AllServices;
 class ChannelBarcodeSheet;
 class ChannelMapLoader;
-class NavigationCallbacks;
+struct NavigationCallbacks;
 
 class ChannelProfilePage : public Activity {
     Q_OBJECT

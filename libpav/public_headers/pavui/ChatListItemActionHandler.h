@@ -21,12 +21,12 @@ class Control;
 
 namespace pavui {
 
-class ChatsPageItemContext;
+class ChatListItemContext;
 
 class ChatListItemActionHandler : public QObject {
     Q_OBJECT
 public:
-    ChatListItemActionHandler(wm::rillwork::Control* row, QSharedPointer<ChatsPageItemContext> context);
+    ChatListItemActionHandler(wm::rillwork::Control* row, QSharedPointer<ChatListItemContext> context);
     ~ChatListItemActionHandler() override;
 
     void setData(const QVariant& element);
@@ -49,7 +49,7 @@ private:
     QVariant m_videoChatState;
     QSharedPointer<iface::ObservableMonitor> m_videoChatMonitor;
     pav::Conversation m_conversation;
-    QSharedPointer<ChatsPageItemContext> m_context;
+    QSharedPointer<ChatListItemContext> m_context;
     iface::ObservableMonitor* m_menuMonitor;
 };
 

@@ -20,7 +20,7 @@ class ObservableMonitor;
 
 namespace pavui {
 
-class ChatsPageItemContext;
+class ChatListItemContext;
 class HighlightingListItem;
 
 class GroupChatListItem : public QObject {
@@ -33,7 +33,7 @@ public:
     using OpenGroup = std::function<void(SpNavigationContext, QString)>;
 
     // A child of the row; the row's long press offers the menu.
-    GroupChatListItem(QSharedPointer<ChatsPageItemContext> context, OpenGroup openGroup, HighlightingListItem* control);
+    GroupChatListItem(QSharedPointer<ChatListItemContext> context, OpenGroup openGroup, HighlightingListItem* control);
     ~GroupChatListItem() override;
 
     // The row's data: a pavui::ChatsPageElement of a group chat. Redraws at once.
@@ -52,7 +52,7 @@ private:
     HighlightingListItem* prv_row() const;
 
     pav::GroupConversation m_chat;
-    QSharedPointer<ChatsPageItemContext> m_context;
+    QSharedPointer<ChatListItemContext> m_context;
     OpenGroup m_openGroup;
     iface::ObservableMonitor* m_contentMonitor = nullptr;
     iface::ObservableMonitor* m_actionMonitor;
