@@ -15,7 +15,15 @@ QString Activity::title() const { return QString(); }
 
 void Activity::onFinish() {}
 
-void Activity::finish() { m_navigationContext->performPop(this); }
+void Activity::finish() {
+    // An activity made without a navigation context was never pushed: there is nothing to pop.
+    if (!m_navigationContext) {
+        PAV_LOG(pav::LogFilter::Warning)
+            << "Activity is trying to finish, but was initialized without a NavigationContext";
+        return;
+    }
+    m_navigationContext->performPop(this);
+}
 
 void Activity::finishWithToast(const QString& text, wm::system::SystemUiPosition::Type position, const QString& button,
                                const QObject* receiver, const char* slot) {

@@ -203,6 +203,16 @@ TEST_F(NavigationContextTest, FinishingNullLogsAndRestoresTheTop) {
     EXPECT_EQ(takeEvents(), QStringList{"root shown"});
 }
 
+TEST_F(NavigationContextTest, AnActivityWithoutANavigationContextFinishesWithAWarning) {
+    QStringList events;
+    TestActivity loose("loose", {}, {}, &events);
+    iface::testing::LogCapture log;
+    loose.finishWithToast("Done", wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr);
+    EXPECT_EQ(log.count("Activity is trying to finish, but was initialized without a NavigationContext"), 1);
+    EXPECT_EQ(log.count("Activity is trying to show a toast, but was initialized without an ActivityContext"), 1);
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(NavigationContextTest, TheTabOwnsItsPaneAndTheAdaptersWrapPlainPages) {
     {
         pavui::NavigationTab tab(nullptr, nullptr);
