@@ -40,6 +40,8 @@ void Connection::prv_post(char const* name, void (Connection::*work)()) {
 
 bool Connection::connect() {
     m_wantConnected = true;
+    // The end of the connection closed before must reach the subclass before this one begins.
+    prv_notifyDisconnected();
     if (m_file) {
         CONNECTION_LOG(6) << "Won't connect again when already connected";
         return true;
@@ -63,9 +65,22 @@ bool Connection::connect() {
         m_retryTimer.reset();
     }
     m_loop.monitor(m_file->fd(), io::Event::Read, m_self.ifAlive(&Connection::prv_handleEvents));
-    prv_post("transport_connected", &Connection::onConnected);
+    m_connectedPending = true;
+    prv_post("transport_connected", &Connection::prv_notifyConnected);
     CONNECTION_LOG(5) << "Connected";
     return true;
+}
+
+void Connection::prv_notifyConnected() {
+    if (!m_connectedPending) return;
+    m_connectedPending = false;
+    onConnected();
+}
+
+void Connection::prv_notifyDisconnected() {
+    if (!m_disconnectedPending) return;
+    m_disconnectedPending = false;
+    onDisconnected();
 }
 
 void Connection::prv_attemptConnect() {
@@ -145,7 +160,8 @@ void Connection::close() {
     }
     if (m_file) {
         prv_closeFile();
-        prv_post("transport_disconnected", &Connection::onDisconnected);
+        m_disconnectedPending = true;
+        prv_post("transport_disconnected", &Connection::prv_notifyDisconnected);
     } else {
         CONNECTION_LOG(6) << "Won't close again when already closed";
     }

@@ -66,6 +66,9 @@ private:
     bool prv_frameWaiting() const;
     void prv_post(char const* name, void (Connection::*work)());
     void prv_reconnectAfterDisconnect();
+    // Each runs the hook once, unless a later connect or close already settled it.
+    void prv_notifyConnected();
+    void prv_notifyDisconnected();
 
     // Loop work holds a weak reference: it does nothing once the connection is gone.
     algorithm::Liveness<Connection> m_self;
@@ -79,6 +82,9 @@ private:
     boost::shared_ptr<io::TimerTask> m_retryTimer;
     int m_frameLogLevel;
     bool m_wantConnected;
+    // A hook posted to the loop and not yet run.
+    bool m_connectedPending = false;
+    bool m_disconnectedPending = false;
 };
 
 std::ostream& operator<<(std::ostream& out, Connection const& connection);

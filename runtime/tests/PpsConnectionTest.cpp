@@ -80,6 +80,18 @@ protected:
     orv::io::AsyncLoop m_loop;
 };
 
+// A frame the daemon would send, handed to the server as its loop would.
+void deliver(Server& server, char const* text) {
+    std::string frame = text;
+    std::unique_ptr<Object> object = orv::pps::detail::assembleServerFrame(frame.data());
+    ASSERT_TRUE(object);
+    // onObject is protected: reach it through a derived helper.
+    struct Access : Server {
+        using Server::onObject;
+    };
+    (server.*(&Access::onObject))(*object);
+}
+
 bool contains(std::vector<std::string> const& events, std::string const& event) {
     return std::find(events.begin(), events.end(), event) != events.end();
 }
@@ -317,16 +329,7 @@ TEST_F(PpsConnectionTest, AnnouncedTwiceIsDisconnectedThenConnected) {
     // The server side of a repeated announcement, driven by frames the daemon would send.
     Server server(m_loop, "/pps/services/test/again");
     ASSERT_TRUE(server.connected());
-    auto announce = [&](char const* text) {
-        std::string frame = text;
-        std::unique_ptr<Object> object = orv::pps::detail::assembleServerFrame(frame.data());
-        ASSERT_TRUE(object);
-        // onObject is protected: reach it as the loop would, through a derived helper.
-        struct Access : Server {
-            using Server::onObject;
-        };
-        (server.*(&Access::onObject))(*object);
-    };
+    auto announce = [&](char const* text) { deliver(server, text); };
     announce("+@again.7.nlocal.p1.u2.g3\n");
     announce("+@again.7.nlocal.p4.u2.g3\n");
     EXPECT_EQ((std::vector<std::string>{"joined 7", "left 7", "joined 7"}), server.m_events);
@@ -339,6 +342,20 @@ TEST_F(PpsConnectionTest, AnnouncedTwiceIsDisconnectedThenConnected) {
         capture.contains("Ignoring received message from clientId=\"9\" that is not known to be currently "
                          "connected:\n@again.9\nmsg::x\ndat::y"));
     EXPECT_EQ(3u, server.m_events.size());
+}
+
+TEST_F(PpsConnectionTest, AClientOfTheReopenedServerOutlivesTheEndOfTheOldConnection) {
+    // Closed and opened again in one turn: a client announced to the new connection before the
+    // loop ran the old connection's end must stay.
+    Server server(m_loop, "/pps/services/test/reopen");
+    deliver(server, "+@reopen.1.nlocal.p1.u2.g3\n");
+    server.close();
+    server.connect();
+    EXPECT_EQ((std::vector<std::string>{"joined 1", "left 1"}), server.m_events);
+    deliver(server, "+@reopen.2.nlocal.p1.u2.g3\n");
+    EXPECT_EQ("", Script().pause(20).run(m_loop));
+    EXPECT_EQ((std::vector<std::string>{"joined 1", "left 1", "joined 2"}), server.m_events);
+    EXPECT_EQ(1u, server.clients().count("2"));
 }
 
 TEST_F(PpsConnectionTest, WriteFailureThenCloseCancelsTheReconnect) {
