@@ -1,20 +1,26 @@
 #include "pavui/ChannelTimelinePage.h"
 
 #include "iface/FilteredList.h"
+#include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
+#include "pav/DataModelAdapter.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelPostListItemProvider.h"
 #include "pavui/ChannelProfilePage.h"
+#include "pavui/ChannelViewPostPage.h"
+#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/EditChannel.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/channelPageParts.h"
+#include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -47,6 +53,8 @@ ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigation
             iface::ObservableList<pav::PendingChannelPost>(channels->pendingPosts().data()),
             [uri](const pav::PendingChannelPost& post) { return post.channelUri() == uri; });
         m_posts = iface::ObservableList<pav::ChannelPost>(channels->refreshChannel(m_channelUri).data());
+        m_postElements = iface::transform<pav::ChannelPost, ChannelPostElement>(
+            m_posts, [uri](const pav::ChannelPost& post) { return ChannelPostElement(post, uri); });
     }
     m_leaveDialog = new wm::system::SystemDialog(this);
     if (!m_page) {
@@ -80,6 +88,13 @@ ChannelTimelinePage::~ChannelTimelinePage() {
 void ChannelTimelinePage::prv_setUpList() {
     m_listView = m_page->findChild<ListView*>(QStringLiteral("listView"));
     if (!m_listView) return;
+    m_listView->setListItemProvider(
+        new ChannelPostListItemProvider(m_services, navigationContext(), activityContext(), m_listView));
+    m_typeMapper.reset(createItemTypeMapper(
+        [](const QVariant& data, const QVariantList&) { return ChannelPostListItemProvider::itemType(data); }));
+    m_listView->setListItemTypeMapper(m_typeMapper.get());
+    if (m_postElements.data())
+        m_listView->setDataModel(new pav::DataModelAdapter<ChannelPostElement>(m_postElements, m_listView));
     connect(m_listView, &ListView::triggered, this, &ChannelTimelinePage::handleTriggered);
     m_scrollState = ListScrollStateHandler::create(m_listView);
     connect(m_scrollState, &ListScrollStateHandler::firstVisibleItemChanged, this,
@@ -125,12 +140,16 @@ QList<pav::PendingChannelPost> ChannelTimelinePage::prv_pendingPosts() const {
     return posts;
 }
 
-pav::ChannelPost ChannelTimelinePage::prv_postAt(const QVariantList& indexPath) const {
-    if (indexPath.isEmpty() || !m_posts.data()) return pav::ChannelPost();
+ChannelPostElement ChannelTimelinePage::prv_elementAt(const QVariantList& indexPath) const {
+    if (indexPath.isEmpty() || !m_postElements.data()) return ChannelPostElement();
     bool isNumber = false;
     const int row = indexPath.first().toInt(&isNumber);
-    if (!isNumber || row < 0 || row >= m_posts.size()) return pav::ChannelPost();
-    return m_posts.at(row);
+    if (!isNumber || row < 0 || row >= m_postElements.size()) return ChannelPostElement();
+    return m_postElements.at(row);
+}
+
+pav::ChannelPost ChannelTimelinePage::prv_postAt(const QVariantList& indexPath) const {
+    return prv_elementAt(indexPath).post;
 }
 
 void ChannelTimelinePage::prv_markRead(const pav::ChannelPost& post) {
@@ -247,7 +266,9 @@ void ChannelTimelinePage::handleTriggered(QVariantList indexPath) {
     const pav::ChannelPost post = prv_postAt(indexPath);
     if (post.id().isEmpty()) return;
     prv_markRead(post);
-    // TODO(y5posts): push the post page once it lands.
+    if (navigationContext())
+        navigationContext()->push(
+            new ChannelViewPostPage(post.id(), m_channelUri, navigationContext(), activityContext(), m_services), true);
     if (m_listView) m_listView->clearSelection();
 }
 
@@ -258,7 +279,10 @@ void ChannelTimelinePage::onFinished(wm::system::SystemUiResult::Type result) {
     finish();
 }
 
-void ChannelTimelinePage::onComposeUpdate() { prv_userEvent("onComposeUpdate"); }
+void ChannelTimelinePage::onComposeUpdate() {
+    prv_userEvent("onComposeUpdate");
+    new ComposeChannelUpdate(m_channelUri, m_services, activityContext(), this);
+}
 
 void ChannelTimelinePage::onDeleteChannel() {
     prv_userEvent("onDeleteChannel");

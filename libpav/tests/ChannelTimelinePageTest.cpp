@@ -5,7 +5,10 @@
 
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelPostListItem.h"
 #include "pavui/ChannelTimelinePage.h"
+#include "pavui/ChannelViewPostPage.h"
+#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -206,8 +209,14 @@ TEST_F(ChannelTimelinePageTest, OpeningOrSeeingAnUnreadPostMarksItReadForFollowe
     for (bool owner : {false, true}) {
         open(record(owner));
         posts({post("p3"), post("p2", true), post("p1")});
+        ASSERT_EQ(m_page->listView()->rows().size(), 3);
+        EXPECT_EQ(m_page->listView()->verify(), "");
+        EXPECT_TRUE(qobject_cast<ChannelPostListItem*>(m_page->listView()->rows()[0]));
         requests();
+        const int pages = m_navigationPane->count();
         m_page->listView()->trigger({0});
+        ASSERT_EQ(m_navigationPane->count(), pages + 1) << "the post page";
+        EXPECT_TRUE(topPage()->findChild<ChannelViewPostPage*>());
         m_page->scrollState()->setState(false, false, false, {2});
         m_page->scrollState()->setState(false, false, false, {1});
         m_page->handleFirstVisibleItemChanged({7});
@@ -258,6 +267,12 @@ TEST_F(ChannelTimelinePageTest, LeavingAsksFirstThenUnsubscribesAndCloses) {
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
+}
+
+TEST_F(ChannelTimelinePageTest, TheOwnerComposesAPost) {
+    open(record(true));
+    child<AbstractActionItem>("composeUpdateAction")->trigger();
+    EXPECT_TRUE(m_page->findChild<ComposeChannelUpdate*>());
 }
 
 TEST_F(ChannelTimelinePageTest, OpenChatOnlyToastsAndInviteOpensTheSheet) {

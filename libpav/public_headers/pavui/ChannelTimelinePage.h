@@ -9,6 +9,7 @@
 #include "pav/ChannelManager.h"
 #include "pav/PendingChannelPost.h"
 #include "pavui/Activity.h"
+#include "pavui/ChannelPostElement.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/system/SystemToast.h"
@@ -18,9 +19,12 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include <memory>
+
 namespace wm::rillwork {
 class ActionItem;
-}
+class ListItemTypeMapper;
+}  // namespace wm::rillwork
 
 namespace pavui {
 
@@ -66,6 +70,7 @@ private:
     pav::Channel prv_channel() const;
     bool prv_isOwner() const;
     QList<pav::PendingChannelPost> prv_pendingPosts() const;
+    ChannelPostElement prv_elementAt(const QVariantList& indexPath) const;
     // The post at the row, or an empty post for a row the list does not hold.
     pav::ChannelPost prv_postAt(const QVariantList& indexPath) const;
     void prv_markRead(const pav::ChannelPost& post);
@@ -83,6 +88,8 @@ private:
     QSharedPointer<NavigationCallbacks> m_callbacks;
     iface::ObservableList<pav::PendingChannelPost> m_pendingPosts;
     iface::ObservableList<pav::ChannelPost> m_posts;
+    iface::ObservableList<ChannelPostElement> m_postElements;
+    std::unique_ptr<wm::rillwork::ListItemTypeMapper> m_typeMapper;
     QPointer<wm::rillwork::ListScrollStateHandler> m_scrollState;
     QPointer<wm::rillwork::ListView> m_listView;
     QPointer<wm::rillwork::ActionItem> m_composeUpdateAction;
