@@ -6,6 +6,8 @@
 #include "pavui/ChannelPostElement.h"
 #include "pavui/ChannelPostListItem.h"
 #include "pavui/ChannelPostRenderer.h"
+#include "pavui/PendingChannelPostActionHandler.h"
+#include "pavui/PendingChannelPostRenderer.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListView.h"
@@ -27,8 +29,6 @@ ChannelPostListItemProvider::ChannelPostListItemProvider(QSharedPointer<AllServi
       m_navigationContext(std::move(navigationContext)),
       m_activityContext(std::move(activityContext)) {}
 
-void ChannelPostListItemProvider::setPendingRowFactory(PendingRowFactory factory) { m_pendingRow = std::move(factory); }
-
 QString ChannelPostListItemProvider::itemType(const QVariant& data) {
     return QLatin1String(ChannelPostElement::fromVariant(data).isPending ? st_pendingType : st_postType);
 }
@@ -40,8 +40,11 @@ wm::rillwork::VisualNode* ChannelPostListItemProvider::createItem(wm::rillwork::
         auto* handler = new ChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
         handler->setObjectName(QStringLiteral("actionHandler"));
         item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
-    } else if (m_pendingRow) {
-        m_pendingRow(item);
+    } else {
+        auto* renderer = new PendingChannelPostRenderer(item, m_services);
+        auto* handler = new PendingChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+        item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
     }
     return item;
 }
@@ -55,8 +58,8 @@ void ChannelPostListItemProvider::updateItem(wm::rillwork::ListView* list, wm::r
     if (type == QLatin1String(st_postType)) {
         if (auto* handler = item->findChild<ChannelPostActionHandler*>(QStringLiteral("actionHandler")))
             handler->setData(data);
-    } else if (QObject* handler = item->findChild<QObject*>(QStringLiteral("actionHandler"))) {
-        QMetaObject::invokeMethod(handler, "setData", Q_ARG(QVariant, data));
+    } else if (auto* handler = item->findChild<PendingChannelPostActionHandler*>(QStringLiteral("actionHandler"))) {
+        handler->setData(data);
     }
 }
 

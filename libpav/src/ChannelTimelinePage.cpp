@@ -10,18 +10,22 @@
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelPendingPostsPage.h"
 #include "pavui/ChannelPostListItemProvider.h"
+#include "pavui/ChannelProfileBanner.h"
 #include "pavui/ChannelProfilePage.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeChannelUpdate.h"
 #include "pavui/EditChannel.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
+#include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/channelPageParts.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
@@ -62,6 +66,9 @@ ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigation
         return;
     }
     const auto child = [this](const char* name) { return m_page->findChild<QObject*>(QLatin1String(name)); };
+    if (auto* banner = m_page->findChild<Container*>(QStringLiteral("channelProfileBanner")))
+        banner->add(new ChannelProfileBanner(m_services, Activity::navigationContext(), Activity::activityContext(),
+                                             m_channelUri));
     channelPage::triggerTo(child("viewProfileAction"), this, SLOT(onViewProfile()));
     channelPage::triggerTo(child("inviteAction"), this, SLOT(onInviteToChannel()));
     channelPage::triggerTo(child("deleteChannelAction"), this, SLOT(onDeleteChannel()));
@@ -336,7 +343,9 @@ void ChannelTimelinePage::onInviteClosed() {
 
 void ChannelTimelinePage::handlePendingPostClicked() {
     prv_userEvent("handlePendingPostClicked");
-    // TODO(y5compose): push the pending posts page once it lands.
+    if (navigationContext())
+        navigationContext()->push(
+            new ChannelPendingPostsPage(navigationContext(), activityContext(), m_services, m_pendingPosts), true);
 }
 
 void ChannelTimelinePage::handleFirstVisibleItemChanged(QVariantList indexPath) {

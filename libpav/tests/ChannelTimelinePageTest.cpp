@@ -5,7 +5,10 @@
 
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelPendingPostsPage.h"
 #include "pavui/ChannelPostListItem.h"
+#include "pavui/ChannelProfileBanner.h"
+#include "pavui/ProfileBanner.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeChannelUpdate.h"
@@ -162,6 +165,10 @@ TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCan
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_TRUE(sent[0].contains("\"q2\"")) << sent[0].toStdString();
 
+    child<wm::rillwork::Label>("pendingLabel")->findChild<wm::rillwork::TapHandler*>()->tap();
+    ASSERT_EQ(m_navigationPane->count(), 2);
+    ASSERT_TRUE(topPage()->findChild<ChannelPendingPostsPage*>());
+
     pendingPosts({pending("q4", "pavpim://channel/ex/0THER", "NetworkFailure")});
     EXPECT_FALSE(property("pendingPost").toBool());
     EXPECT_EQ(property("numPendingPost").toInt(), 3) << "the counters keep their last values";
@@ -273,6 +280,7 @@ TEST_F(ChannelTimelinePageTest, TheOwnerComposesAPost) {
     open(record(true));
     child<AbstractActionItem>("composeUpdateAction")->trigger();
     EXPECT_TRUE(m_page->findChild<ComposeChannelUpdate*>());
+    EXPECT_TRUE(child("channelProfileBanner")->findChild<ChannelProfileBanner*>());
 }
 
 TEST_F(ChannelTimelinePageTest, OpenChatOnlyToastsAndInviteOpensTheSheet) {

@@ -1,6 +1,5 @@
 // The rows of a channel's post list: a published post or a pending one, each a post row with its
-// renderer and its action handler (named "actionHandler", given each row's data through its
-// setData(QVariant)). UI thread only.
+// renderer and its action handler (named "actionHandler"). UI thread only.
 #ifndef PAVUI_CHANNELPOSTLISTITEMPROVIDER_H
 #define PAVUI_CHANNELPOSTLISTITEMPROVIDER_H
 
@@ -10,22 +9,15 @@
 
 #include <QtCore/QSharedPointer>
 
-#include <functional>
-
 namespace pavui {
 
 class AllServices;
-class ChannelPostListItem;
 
 class ChannelPostListItemProvider : public wm::rillwork::ListItemProvider {
     Q_OBJECT
 public:
     ChannelPostListItemProvider(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
                                 SpActivityContext activityContext, QObject* parent = nullptr);
-
-    // Gives a pending post's row its renderer and action handler.
-    using PendingRowFactory = std::function<void(ChannelPostListItem*)>;
-    void setPendingRowFactory(PendingRowFactory factory);
 
     // The row type of a post element: "pav::PendingChannelPost" for a pending one, else "pav::ChannelPost".
     static QString itemType(const QVariant& data);
@@ -38,7 +30,6 @@ private:
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    PendingRowFactory m_pendingRow;
 };
 
 }  // namespace pavui
