@@ -5,10 +5,14 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/ChannelChatListPage.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelProfileBanner.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
+#include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channelPageParts.h"
 #include "platform/rillwork/Actions.h"
@@ -50,11 +54,16 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, SpNavigationCo
         return;
     }
     m_page->setProperty("channelUri", m_channelUri);
+    if (auto* banner = m_page->findChild<Container*>(QStringLiteral("channelProfileBanner")))
+        banner->add(new ChannelProfileBanner(m_services, Activity::navigationContext(), Activity::activityContext(),
+                                             m_channelUri));
     m_timelineTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileTimeline"));
     m_chatTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileChat"));
     m_statsTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileStats"));
     channelPage::tapTo(m_timelineTile, this, SLOT(openTimelinePage()));
     channelPage::tapTo(m_statsTile, this, SLOT(openStatsPage()));
+    // The chat tile opens the channel's chats.
+    channelPage::tapTo(m_chatTile, this, SLOT(openChatListPage()));
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("channelSettingsAction")), this,
                            SLOT(showChannelSettings()));
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this, SLOT(invitePavContact()));
@@ -136,9 +145,20 @@ void ChannelSummaryPage::openTimelinePage() {
                               true);
 }
 
-void ChannelSummaryPage::openChatListPage() { prv_userEvent("openChatListPage"); }
+void ChannelSummaryPage::openChatListPage() {
+    prv_userEvent("openChatListPage");
+    if (!navigationContext() || !m_page) return;
+    navigationContext()->push(new ChannelChatListPage(m_page->property("channelUri").toString(), navigationContext(),
+                                                      activityContext(), m_services, m_callbacks),
+                              true);
+}
 
-void ChannelSummaryPage::showChannelSettings() { prv_userEvent("showChannelSettings"); }
+void ChannelSummaryPage::showChannelSettings() {
+    prv_userEvent("showChannelSettings");
+    if (navigationContext())
+        navigationContext()->push(
+            new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()), true);
+}
 
 void ChannelSummaryPage::deleteChannel() {
     prv_userEvent("deleteChannel");
@@ -158,7 +178,13 @@ void ChannelSummaryPage::onInviteClosed() {
     m_inviteSheet.reset();
 }
 
-void ChannelSummaryPage::openStatsPage() { prv_userEvent("openStatsPage"); }
+void ChannelSummaryPage::openStatsPage() {
+    prv_userEvent("openStatsPage");
+    if (!navigationContext() || !m_page || !m_statsPageFactory) return;
+    if (Activity* stats = m_statsPageFactory(m_page->property("channelUri").toString(), navigationContext(),
+                                             activityContext(), m_services, m_statistics))
+        navigationContext()->push(stats, true);
+}
 
 void ChannelSummaryPage::updateStatsValues(QString cookie, QHash<QString, int> statistics) {
     if (cookie != statisticsCookie()) return;

@@ -4,13 +4,18 @@
 #include "channelTimelineSupport.h"
 
 #include "pav/ChannelImageManager.h"
+#include "pavui/ChannelChatListPage.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelProfileBanner.h"
+#include "pavui/ProfileBanner.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChannelSummaryPage.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Image.h"
+#include "platform/rillwork/Page.h"
 
 #include <QtCore/QPointer>
 
@@ -100,6 +105,35 @@ TEST_F(ChannelSummaryPageTest, TheLastDaysStatisticsOfItsOwnRequestFillTheTile) 
     EXPECT_EQ(m_page->lastStatistics(), (QHash<QString, int>{{"SUBSCRIBE_COUNT", 12}, {"POST_COUNT", 3}}));
 }
 
+// A statistics page that keeps what it was opened with.
+class StatsPage : public Activity {
+public:
+    StatsPage(SpNavigationContext navigation, QHash<QString, int> statistics)
+        : Activity(std::move(navigation), {}), m_statistics(std::move(statistics)) {}
+    wm::rillwork::Page* page() override { return m_page; }
+
+    QHash<QString, int> m_statistics;
+    wm::rillwork::Page* m_page = new wm::rillwork::Page;
+};
+
+TEST_F(ChannelSummaryPageTest, TheStatisticsTileOpensTheStatisticsWithTheLastAnswer) {
+    open(record(true));
+    QStringList uris;
+    m_page->setStatsPageFactory([&](const QString& uri, SpNavigationContext navigation, SpActivityContext,
+                                    QSharedPointer<AllServices>, const QHash<QString, int>& statistics) {
+        uris << uri;
+        return new StatsPage(navigation, statistics);
+    });
+    tap("channelLiveTileStats");
+    ASSERT_EQ(m_navigationPane->count(), 2);
+    EXPECT_TRUE(topPage()->findChild<StatsPage*>()->m_statistics.isEmpty()) << "opened before any answer";
+    answerStatistics(st_channel, {value("VISIT_COUNT", 4)});
+    tap("channelLiveTileStats");
+    ASSERT_EQ(m_navigationPane->count(), 3);
+    EXPECT_EQ(topPage()->findChild<StatsPage*>()->m_statistics, (QHash<QString, int>{{"VISIT_COUNT", 4}}));
+    EXPECT_EQ(uris, QStringList({st_channel, st_channel}));
+}
+
 TEST_F(ChannelSummaryPageTest, OnlyAFailedCreationCanBeDeleted) {
     const struct {
         bool owner;
@@ -135,6 +169,24 @@ TEST_F(ChannelSummaryPageTest, TheTimelineTileOpensTheTimelineAndInviteTheSheet)
     EXPECT_EQ(timelinePage->channelUri(), st_channel);
     m_page->page()->findChild<AbstractActionItem*>("inviteAction")->trigger();
     EXPECT_TRUE(m_page->inviteSheet());
+    EXPECT_TRUE(tile("channelProfileBanner")->findChild<ChannelProfileBanner*>());
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool(wm::rillwork::Page*)> opened;
+    } openers[] = {
+        {"settings", [&] { m_page->page()->findChild<AbstractActionItem*>("channelSettingsAction")->trigger(); },
+         [](wm::rillwork::Page* p) { return p->findChild<ChannelSettingsPage*>() != nullptr; }},
+        {"chats", [&] { tap("channelLiveTileChat"); },
+         [](wm::rillwork::Page* p) { return p->findChild<ChannelChatListPage*>() != nullptr; }},
+    };
+    for (const auto& o : openers) {
+        const int pages = m_navigationPane->count();
+        o.act();
+        ASSERT_EQ(m_navigationPane->count(), pages + 1) << o.what;
+        EXPECT_TRUE(o.opened(topPage())) << o.what;
+    }
 }
 
 }  // namespace
