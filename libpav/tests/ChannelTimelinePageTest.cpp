@@ -7,11 +7,12 @@
 #include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelPendingPostsPage.h"
 #include "pavui/ChannelPostListItem.h"
+#include "pavui/ChannelPostListItemProvider.h"
 #include "pavui/ChannelProfileBanner.h"
-#include "pavui/ProfileBanner.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeChannelUpdate.h"
+#include "pavui/ProfileBanner.h"
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -274,6 +275,15 @@ TEST_F(ChannelTimelinePageTest, LeavingAsksFirstThenUnsubscribesAndCloses) {
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
+}
+
+TEST_F(ChannelTimelinePageTest, RowTypesFollowThePendingFlag) {
+    pav::PendingChannelPost pendingPost;
+    EXPECT_EQ(ChannelPostListItemProvider::itemType(ChannelPostElement(pav::ChannelPost(), st_channel).toVariant()),
+              "pav::ChannelPost");
+    EXPECT_EQ(ChannelPostListItemProvider::itemType(ChannelPostElement(pendingPost, st_channel).toVariant()),
+              "pav::PendingChannelPost");
+    EXPECT_EQ(ChannelPostListItemProvider::itemType(QVariant(QStringLiteral("other"))), "pav::ChannelPost");
 }
 
 TEST_F(ChannelTimelinePageTest, TheOwnerComposesAPost) {
