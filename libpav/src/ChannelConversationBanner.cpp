@@ -2,11 +2,14 @@
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
+#include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
+#include "pav/GlobalsManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/ChannelProfileBanner.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/formatStatusLine.h"
@@ -52,10 +55,11 @@ ChannelConversationBanner::ChannelConversationBanner(const QString& conversation
 ChannelConversationBanner::~ChannelConversationBanner() = default;
 
 QString ChannelConversationBanner::prv_subscriber() const {
-    const QStringList participants =
-        m_services->pavServices()->conversationManager()->conversation(m_conversationUri).participants();
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const QStringList participants = pav->conversationManager()->conversation(m_conversationUri).participants();
+    const QString me = pav->globalsManager()->profile().uri();
     for (const QString& uri : participants)
-        if (!uri.isEmpty()) return uri;
+        if (!uri.isEmpty() && uri != me) return uri;
     return QString();
 }
 
@@ -63,9 +67,15 @@ bool ChannelConversationBanner::prv_createInnerBanner() {
     if (!m_services || !m_services->pavServices()) return true;
     const QSharedPointer<pav::ConversationManager> conversations = m_services->pavServices()->conversationManager();
     if (conversations->conversationPresence(m_conversationUri) != st_present) return false;
-    if (!conversations->conversation(m_conversationUri).isChannelOwner()) return true;
-    m_innerBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, prv_subscriber(), false);
-    m_innerBanner->setObjectName(QStringLiteral("channelChatBannerForOwner"));
+    const pav::Conversation conversation = conversations->conversation(m_conversationUri);
+    if (conversation.isChannelOwner()) {
+        m_innerBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, prv_subscriber(), false);
+        m_innerBanner->setObjectName(QStringLiteral("channelChatBannerForOwner"));
+    } else {
+        m_innerBanner =
+            new ChannelProfileBanner(m_services, m_navigationContext, m_activityContext, conversation.channelUri());
+        m_innerBanner->setObjectName(QStringLiteral("channelChatBannerForSubscriber"));
+    }
     m_root->add(m_innerBanner);
     // A status run that found no banner read nothing and would never run again.
     QMetaObject::invokeMethod(m_statusMonitor, &iface::ObservableMonitor::evaluate, Qt::QueuedConnection);
@@ -80,6 +90,11 @@ void ChannelConversationBanner::prv_updateStatus() {
     if (pav->conversationManager()->typingUsers(m_conversationUri).size() > 0) {
         description->setText(QCoreApplication::translate("QObject", "is writing a message..."));
         LocaleManager::trackLocale();
+        return;
+    }
+    const pav::Conversation conversation = pav->conversationManager()->conversation(m_conversationUri);
+    if (!conversation.isChannelOwner()) {
+        description->setText(pav->channelManager()->channel(conversation.channelUri()).fields().description);
         return;
     }
     const pav::Contact contact = pav->contactManager()->contact(prv_subscriber());

@@ -1,6 +1,7 @@
 // The banner of a channel chat's conversation pane. On the channel owner's side it shows the
-// subscriber the owner chats with (name, picture, status line, or "is writing a message..." while
-// they type); it appears once the conversation is known. UI thread only.
+// subscriber the owner chats with (name, picture, status line), on a subscriber's side the channel
+// (picture, name, description); "is writing a message..." while the other side types. It appears
+// once the conversation is known. UI thread only.
 #ifndef PAVUI_CHANNELCONVERSATIONBANNER_H
 #define PAVUI_CHANNELCONVERSATIONBANNER_H
 
@@ -34,8 +35,9 @@ public:
                               QObject* parent = nullptr);
     ~ChannelConversationBanner() override;
 
-    // None until the conversation is known (and none on a subscriber's side).
-    ProfileBanner* innerBanner() const { return m_innerBanner; }
+    // None until the conversation is known: a ProfileBanner of the subscriber on the owner's side,
+    // a ChannelProfileBanner on a subscriber's.
+    wm::rillwork::CustomControl* innerBanner() const { return m_innerBanner; }
 
 private slots:
     void handleTapped(wm::rillwork::TapEvent* event);
@@ -50,7 +52,7 @@ private:
     SpActivityContext m_activityContext;
     QString m_conversationUri;
     wm::rillwork::Container* m_root = nullptr;
-    QPointer<ProfileBanner> m_innerBanner;
+    QPointer<wm::rillwork::CustomControl> m_innerBanner;
     iface::ObservableMonitor* m_statusMonitor = nullptr;
 };
 

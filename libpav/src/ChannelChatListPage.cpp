@@ -1,0 +1,181 @@
+#include "pavui/ChannelChatListPage.h"
+
+#include "iface/FilteredList.h"
+#include "iface/InvariantTransformedObservableListImpl.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/WritableList.h"
+#include "iface/WritableMap.h"
+#include "pav/Channel.h"
+#include "pav/ChannelManager.h"
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav/SectionList.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelChatListItemProvider.h"
+#include "pavui/ChannelProfilePage.h"
+#include "pavui/ChatAgeClock.h"
+#include "pavui/ChatListItemContext.h"
+#include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/DialogFactory.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+using ChatSections = pav::SectionList<QString, ChatsPageElement>;
+
+const QString st_activeKey = QStringLiteral("active");
+const QString st_inactiveKey = QStringLiteral("Inactive");
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+ChannelChatListPage::ChannelChatListPage(const QString& channelUri, SpNavigationContext navigationContext,
+                                         SpActivityContext activityContext, QSharedPointer<AllServices> services,
+                                         QSharedPointer<NavigationCallbacks> callbacks,
+                                         QSharedPointer<iface::Scheduler> clock)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_channelUri(channelUri),
+      m_services(std::move(services)),
+      m_callbacks(std::move(callbacks)),
+      m_clock(new ChatAgeClock(std::move(clock))) {
+    m_page = QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelChatListPage.qml"));
+    if (!m_page || !m_services) {
+        PAV_LOG(pav::LogFilter::Warning) << "ChannelChatListPage: no page";
+        return;
+    }
+    m_leadingVisualContainer = prv_child<Container>("leadingVisualContainer");
+    if (QObject* action = prv_child("viewProfileAction"))
+        connect(action, SIGNAL(triggered()), this, SLOT(onViewProfile()));
+    if (QObject* action = prv_child("inviteAction"))
+        connect(action, SIGNAL(triggered()), this, SLOT(onInviteToChannel()));
+    if (QObject* action = prv_child("deleteChannelAction"))
+        connect(action, SIGNAL(triggered()), this, SLOT(onDeleteChannel()));
+    prv_buildModel();
+    iface::ObservableMonitor::create([this] { prv_update(); }, this, QStringLiteral("channelChatListPage"), true);
+}
+
+ChannelChatListPage::~ChannelChatListPage() {
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+template <class T>
+T* ChannelChatListPage::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+ChatsPageElement ChannelChatListPage::makeElement(pav::Conversation conversation) {
+    const qint64 timestamp = conversation.messageTimestamp();
+    const bool noMessages = conversation.numMessages() == 0;
+    return ChatsPageElement(conversation, timestamp, noMessages, true);
+}
+
+void ChannelChatListPage::prv_buildModel() {
+    const pav::ConversationManager::Conversations source =
+        m_services->pavServices()->conversationManager()->ownedChannelConversations(m_channelUri);
+    m_elements = iface::transform<pav::Conversation, ChatsPageElement>(source, &ChannelChatListPage::makeElement);
+    const QSharedPointer<ChatAgeClock> clock = m_clock;
+    auto keys = iface::WritableList<QString>::create();
+    auto sections = iface::WritableMap<QString, ChatSections::Items>::create();
+    auto headerTypes = iface::WritableMap<QString, QString>::create();
+    for (const QString& key : {st_activeKey, st_inactiveKey}) {
+        const bool inactive = key == st_inactiveKey;
+        keys->append(key);
+        headerTypes->set(key, QStringLiteral("header"));
+        sections->set(key, iface::filter<ChatsPageElement>(m_elements, [clock, inactive](ChatsPageElement e) {
+                          return clock->isInactive(e.timestamp()) == inactive;
+                      }));
+    }
+    auto* model = ChatSections::create(keys, sections, true, headerTypes);
+    m_model = model;
+
+    auto* list = prv_child<ListView>("chatListView");
+    if (!list) {
+        delete model;
+        return;
+    }
+    ChatListItemContext* context = m_callbacks && m_callbacks->createChatListItemContext
+                                       ? m_callbacks->createChatListItemContext(navigationContext())
+                                       : new ChatListItemContext(m_services, navigationContext(), activityContext(),
+                                                                 QSharedPointer<ChatListItemCallbacks>());
+    list->setListItemProvider(new ChannelChatListItemProvider(QSharedPointer<ChatListItemContext>(context)));
+    list->setDataModel(model);
+    connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleChatListTriggered(QVariantList)));
+}
+
+void ChannelChatListPage::prv_update() {
+    LocaleManager::trackLocale();
+    const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
+    const pav::ChannelFields& f = channel.fields();
+    m_page->setProperty("channelName", f.displayName.isEmpty() ? m_channelUri : f.displayName);
+    m_page->setProperty("channelDescription", f.description);
+    m_page->setProperty("channelInfo", f.additionalInfo);
+    if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
+    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
+        action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
+}
+
+void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
+    prv_userEvent("channel chat selected");
+    auto* list = prv_child<ListView>("chatListView");
+    if (indexPath.size() != 2 || !m_model) return;
+    const ChatsPageElement element = chatsPageElementOf(m_model->data(indexPath));
+    const QString uri = element.conversation().conversationUri();
+    if (!uri.isEmpty()) {
+        const OpenProfileCallback viewProfile = m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback();
+        navigationContext()->push(
+            ConversationPane::create(navigationContext(), activityContext(), m_services, viewProfile, uri, true, false),
+            true);
+    }
+    if (list) list->clearSelection();
+}
+
+void ChannelChatListPage::onDeleteChannel() {
+    prv_userEvent("deleteChannel");
+    m_services->pavServices()->channelManager()->leaveChannel(m_channelUri);
+    finish();
+}
+
+void ChannelChatListPage::onViewProfile() {
+    prv_userEvent("viewProfile");
+    const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
+    if (channel.fields().isOwner) return;
+    if (channel.fields().isSubscriber)
+        navigationContext()->push(
+            new ChannelProfilePage(m_channelUri, navigationContext(), activityContext(), m_services, m_callbacks),
+            true);
+}
+
+void ChannelChatListPage::onInviteToChannel() {
+    prv_userEvent("invite to channel selected");
+    auto* picker = new ContactPickerMultiplePage(m_services, true);
+    ContactPickerMultiplePageSheetWrapper::show(picker);
+    connect(picker, &ContactPickerMultiplePage::contactsSelected, this,
+            &ChannelChatListPage::handleMultiChatContactsSelected);
+    picker->setup(ContactList(m_services->pavServices()->contactManager()->contacts()), QStringList());
+}
+
+void ChannelChatListPage::handleMultiChatContactsSelected(QStringList uris) {
+    prv_userEvent("handleMultiChatContactsSelected");
+    if (uris.isEmpty()) return;
+    DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri, nullptr,
+                                               nullptr);
+}
+
+}  // namespace pavui

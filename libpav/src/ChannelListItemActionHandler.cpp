@@ -1,0 +1,115 @@
+#include "pavui/ChannelListItemActionHandler.h"
+
+#include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelSettingsPage.h"
+#include "pavui/LocaleManager.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+const int st_editAction = 1;
+const int st_deleteAction = 2;
+
+}  // namespace
+
+ChannelListItemActionHandler::ChannelListItemActionHandler(wm::rillwork::Control* item,
+                                                           QSharedPointer<AllServices> services,
+                                                           SpNavigationContext navigationContext,
+                                                           SpActivityContext activityContext)
+    : QObject(item),
+      m_item(item),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(std::move(activityContext)),
+      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this,
+                                                      QStringLiteral("ChannelListItemActionHandler"), false)) {
+    auto* handler = new wm::rillwork::ContextMenuHandler(item);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
+            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
+    item->setContextMenuHandler(handler);
+}
+
+ChannelListItemActionHandler::~ChannelListItemActionHandler() = default;
+
+int ChannelListItemActionHandler::prv_menuShape(const pav::Channel& channel) {
+    if (!channel.fields().isOwner) return st_deleteAction;
+    return channel.status() == pav::ChannelCreationStatus::Failed ? st_editAction | st_deleteAction : st_editAction;
+}
+
+void ChannelListItemActionHandler::setData(const QVariant& data) {
+    const pav::Channel channel = iface::MapUtil::variantTo<pav::Channel>(data);
+    if (channel != m_channel) m_channel = channel;
+    // A recycled item showing a channel that needs other actions builds its menu again.
+    if (m_builtShape >= 0 && m_builtShape != prv_menuShape(m_channel)) {
+        m_item->removeAllActionSets();
+        m_builtShape = -1;
+    }
+    m_titleMonitor->evaluate();
+}
+
+void ChannelListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    logUserEvent("onContextMenuShowing");
+    if (m_item->actionSetCount() == 0) {
+        const int shape = prv_menuShape(m_channel);
+        auto* set = new wm::rillwork::ActionSet;
+        if (shape & st_editAction) {
+            auto* edit = new wm::rillwork::ActionItem;
+            edit->setObjectName(QStringLiteral("editSettingsAction"));
+            edit->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_edit.png")));
+            connect(edit, SIGNAL(triggered()), this, SLOT(handleEditSettings()));
+            set->add(edit);
+        }
+        if (shape & st_deleteAction) {
+            auto* remove = new wm::rillwork::DeleteActionItem;
+            remove->setObjectName(QStringLiteral("deleteChannelAction"));
+            connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteChannel()));
+            set->add(remove);
+        }
+        m_item->addActionSet(set);
+        m_builtShape = shape;
+    }
+    m_titleMonitor->evaluate();
+}
+
+void ChannelListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type) {}
+
+void ChannelListItemActionHandler::prv_updateTitles() {
+    if (m_item->actionSetCount() == 0) return;
+    LocaleManager::trackLocale();
+    const pav::ChannelFields& fields = m_channel.fields();
+    if (auto* edit = m_item->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("editSettingsAction")))
+        edit->setTitle(tr("Channel Settings"));
+    if (auto* remove = m_item->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("deleteChannelAction")))
+        remove->setTitle(fields.isOwner ? tr("Delete %1").arg(fields.displayName) : tr("Leave Channel"));
+    wm::rillwork::ActionSet* set = m_item->actionSetAt(0);
+    set->setTitle(fields.displayName);
+    set->setSubtitle(fields.description);
+}
+
+void ChannelListItemActionHandler::handleEditSettings() {
+    logUserEvent("handleEditSettings");
+    if (!m_navigationContext) return;
+    m_navigationContext->push(
+        new ChannelSettingsPage(m_channel.uri(), m_services, m_navigationContext, m_activityContext), true);
+}
+
+void ChannelListItemActionHandler::handleDeleteChannel() {
+    logUserEvent("handleDeleteChannel");
+    m_services->pavServices()->channelManager()->leaveChannel(m_channel.uri());
+}
+
+void ChannelListItemActionHandler::handleViewProfileClicked() { logUserEvent("handleViewProfileClicked"); }
+
+}  // namespace pavui

@@ -1,0 +1,118 @@
+#include "pavui/ChannelPendingPostsPage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "iface/SortedList.h"
+#include "pav/ChannelManager.h"
+#include "pav/DataModelAdapter.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPostListItem.h"
+#include "pavui/PendingChannelPostActionHandler.h"
+#include "pavui/PendingChannelPostRenderer.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/listSupport.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+
+namespace pavui {
+
+namespace {
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+// Post rows for pending posts.
+class ChannelPendingPostListItemProvider : public wm::rillwork::ListItemProvider {
+public:
+    ChannelPendingPostListItemProvider(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
+                                       SpActivityContext activityContext, QObject* parent)
+        : wm::rillwork::ListItemProvider(parent),
+          m_services(std::move(services)),
+          m_navigationContext(std::move(navigationContext)),
+          m_activityContext(std::move(activityContext)) {}
+
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, const QString&) override {
+        auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
+        auto* renderer = new PendingChannelPostRenderer(item, m_services);
+        item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
+        auto* handler = new PendingChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+        return item;
+    }
+
+    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, const QString&,
+                    const QVariantList& indexPath, const QVariant& data) override {
+        auto* item = qobject_cast<ChannelPostListItem*>(listItem);
+        if (!item) return;
+        item->setRowProperty("isLast", isLastIndex(list, indexPath));
+        item->setData(data);
+        if (auto* handler = item->findChild<PendingChannelPostActionHandler*>(QStringLiteral("actionHandler"),
+                                                                              Qt::FindDirectChildrenOnly))
+            handler->setData(data);
+    }
+
+private:
+    QSharedPointer<AllServices> m_services;
+    SpNavigationContext m_navigationContext;
+    SpActivityContext m_activityContext;
+};
+
+}  // namespace
+
+ChannelPendingPostsPage::ChannelPendingPostsPage(SpNavigationContext navigationContext,
+                                                 SpActivityContext activityContext,
+                                                 QSharedPointer<AllServices> services, const PendingPosts& pendingPosts)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_services(std::move(services)),
+      m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+          QStringLiteral("asset:///ChannelPendingPostsPage.qml"))),
+      m_pendingPosts(pendingPosts) {
+    m_sorted = iface::sort(m_pendingPosts, [](const pav::PendingChannelPost& a, const pav::PendingChannelPost& b) {
+        return b.timestamp() < a.timestamp();
+    });
+    if (!m_page) return;
+    if (auto* list = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"))) {
+        list->setListItemProvider(new ChannelPendingPostListItemProvider(m_services, this->navigationContext(),
+                                                                         this->activityContext(), this));
+        list->setDataModel(new pav::DataModelAdapter<pav::PendingChannelPost>(m_sorted, this));
+    }
+    if (auto* retry = m_page->findChild<QObject*>(QStringLiteral("retryPendingPosts")))
+        connect(retry, SIGNAL(triggered()), this, SLOT(handleRetry()));
+    if (auto* cancel = m_page->findChild<QObject*>(QStringLiteral("cancelPendingPosts")))
+        connect(cancel, SIGNAL(triggered()), this, SLOT(handleCancel()));
+    m_page->setProperty("numPendingPost", m_pendingPosts.size());
+    new iface::ObservableMonitor([this] { prv_updateProperties(); }, this);
+}
+
+ChannelPendingPostsPage::~ChannelPendingPostsPage() {
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+QList<pav::PendingChannelPost> ChannelPendingPostsPage::prv_posts() const {
+    QList<pav::PendingChannelPost> posts;
+    for (int i = 0; i < m_pendingPosts.size(); ++i) posts << m_pendingPosts.at(i);
+    return posts;
+}
+
+void ChannelPendingPostsPage::prv_updateProperties() {
+    if (!m_page) return;
+    bool inProgress = false;
+    const int size = m_pendingPosts.size();
+    for (int i = 0; i < size && !inProgress; ++i) inProgress = !m_pendingPosts.at(i).isFailed();
+    m_page->setProperty("numPendingPost", size);
+    m_page->setProperty("postInProgress", inProgress);
+}
+
+void ChannelPendingPostsPage::handleRetry() {
+    prv_userEvent("handleRetry");
+    m_services->pavServices()->channelManager()->resendFailedPendingPosts(prv_posts());
+}
+
+void ChannelPendingPostsPage::handleCancel() {
+    prv_userEvent("handleCancel");
+    m_services->pavServices()->channelManager()->removeFailedPendingPosts(prv_posts());
+}
+
+}  // namespace pavui

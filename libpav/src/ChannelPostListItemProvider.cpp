@@ -1,0 +1,66 @@
+#include "pavui/ChannelPostListItemProvider.h"
+
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPostActionHandler.h"
+#include "pavui/ChannelPostElement.h"
+#include "pavui/ChannelPostListItem.h"
+#include "pavui/ChannelPostRenderer.h"
+#include "pavui/PendingChannelPostActionHandler.h"
+#include "pavui/PendingChannelPostRenderer.h"
+#include "pavui/listSupport.h"
+#include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/ListView.h"
+
+namespace pavui {
+
+namespace {
+
+const char st_postType[] = "pav::ChannelPost";
+const char st_pendingType[] = "pav::PendingChannelPost";
+
+}  // namespace
+
+ChannelPostListItemProvider::ChannelPostListItemProvider(QSharedPointer<AllServices> services,
+                                                         SpNavigationContext navigationContext,
+                                                         SpActivityContext activityContext, QObject* parent)
+    : wm::rillwork::ListItemProvider(parent),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(std::move(activityContext)) {}
+
+QString ChannelPostListItemProvider::itemType(const QVariant& data) {
+    return QLatin1String(ChannelPostElement::fromVariant(data).isPending ? st_pendingType : st_postType);
+}
+
+wm::rillwork::VisualNode* ChannelPostListItemProvider::createItem(wm::rillwork::ListView*, const QString& type) {
+    auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
+    if (type == QLatin1String(st_postType)) {
+        auto* renderer = new ChannelPostRenderer(item, m_services);
+        auto* handler = new ChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+        item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
+    } else {
+        auto* renderer = new PendingChannelPostRenderer(item, m_services);
+        auto* handler = new PendingChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        handler->setObjectName(QStringLiteral("actionHandler"));
+        item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
+    }
+    return item;
+}
+
+void ChannelPostListItemProvider::updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* node,
+                                             const QString& type, const QVariantList& indexPath, const QVariant& data) {
+    auto* item = qobject_cast<ChannelPostListItem*>(node);
+    if (!item) return;
+    item->setRowProperty("isLast", isLastIndex(list, indexPath));
+    item->setData(data);
+    if (type == QLatin1String(st_postType)) {
+        if (auto* handler = item->findChild<ChannelPostActionHandler*>(QStringLiteral("actionHandler")))
+            handler->setData(data);
+    } else if (auto* handler = item->findChild<PendingChannelPostActionHandler*>(QStringLiteral("actionHandler"))) {
+        handler->setData(data);
+    }
+}
+
+}  // namespace pavui

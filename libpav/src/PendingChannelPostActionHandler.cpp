@@ -1,0 +1,102 @@
+#include "pavui/PendingChannelPostActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPostListItem.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/PendingChannelPostRenderer.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+
+namespace {
+const char* const st_copyAction = "copyMessageAction";
+const char* const st_deleteAction = "deleteChannelPostAction";
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+}  // namespace
+
+PendingChannelPostActionHandler::PendingChannelPostActionHandler(ChannelPostListItem* item,
+                                                                 QSharedPointer<AllServices> services,
+                                                                 SpNavigationContext navigationContext,
+                                                                 SpActivityContext activityContext)
+    : QObject(item),
+      m_item(item),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(std::move(activityContext)) {
+    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
+    if (!m_item) return;
+    m_highlight = m_item->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
+    auto* menu = new wm::rillwork::ContextMenuHandler(m_item);
+    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
+            &PendingChannelPostActionHandler::onContextMenuShowing);
+    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
+            &PendingChannelPostActionHandler::onVisualStateChanged);
+    m_item->setContextMenuHandler(menu);
+}
+
+PendingChannelPostActionHandler::~PendingChannelPostActionHandler() = default;
+
+void PendingChannelPostActionHandler::setData(const QVariant& value) {
+    m_post = PendingChannelPostRenderer::pendingPostOf(value);
+    m_actionTextsMonitor->evaluate();
+}
+
+void PendingChannelPostActionHandler::prv_updateActionTexts() {
+    LocaleManager::trackLocale();
+    if (!m_item || m_item->actionSetCount() == 0) return;
+    if (auto* copy = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(st_copyAction)))
+        copy->setTitle(tr("Copy Post"));
+    if (auto* remove = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(st_deleteAction)))
+        remove->setTitle(tr("Delete Post"));
+    m_item->actionSetAt(0)->setTitle(m_post.title());
+}
+
+void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    prv_userEvent("onContextMenuShowing");
+    if (!m_item) return;
+    if (m_item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        auto* copy = new wm::rillwork::ActionItem(set);
+        copy->setObjectName(QLatin1String(st_copyAction));
+        copy->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
+        connect(copy, &wm::rillwork::AbstractActionItem::triggered, this,
+                &PendingChannelPostActionHandler::onCopyMessageClicked);
+        set->add(copy);
+        auto* remove = new wm::rillwork::DeleteActionItem(set);
+        remove->setObjectName(QLatin1String(st_deleteAction));
+        connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
+                &PendingChannelPostActionHandler::handleDeletePendingChannelPost);
+        set->add(remove);
+        m_item->addActionSet(set);
+    }
+    m_actionTextsMonitor->evaluate();
+}
+
+void PendingChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
+    prv_userEvent("onVisualStateChanged");
+    if (!m_highlight) return;
+    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
+        m_highlight->setVisible(false);
+    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
+        m_highlight->setVisible(true);
+}
+
+void PendingChannelPostActionHandler::onCopyMessageClicked() {
+    prv_userEvent("onCopyMessageClicked");
+    CopyUtil::copyMessage(m_post.content());
+}
+
+void PendingChannelPostActionHandler::handleDeletePendingChannelPost() {
+    prv_userEvent("handleDeletePendingChannelPost");
+    m_services->pavServices()->channelManager()->removePendingPost(m_post.id());
+}
+
+}  // namespace pavui

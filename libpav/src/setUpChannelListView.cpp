@@ -1,0 +1,129 @@
+#include "pavui/setUpChannelListView.h"
+
+#include "pavui/AllServices.h"
+#include "pavui/ChannelHeaderRenderer.h"
+#include "pavui/ChannelListItemActionHandler.h"
+#include "pavui/ChannelListItemRenderer.h"
+#include "pavui/GridChannelRenderer.h"
+#include "pavui/HighlightingGridListItem.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/UILayoutManager.h"
+#include "pavui/UiServices.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+
+namespace pavui {
+namespace {
+
+using wm::rillwork::ListView;
+using wm::rillwork::VisualNode;
+
+const int st_stickyHeaders = 3;
+const float st_cellSpacing = 4.0f;
+
+bool prv_isChannel(const QString& type) { return type == QLatin1String("pav::Channel"); }
+
+// Headers, the menu and the update, shared by both forms.
+class ChannelListItemProviderBase : public wm::rillwork::ListItemProvider {
+public:
+    ChannelListItemProviderBase(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
+                                SpActivityContext activityContext)
+        : m_services(std::move(services)),
+          m_navigationContext(std::move(navigationContext)),
+          m_activityContext(std::move(activityContext)) {}
+
+    VisualNode* createItem(ListView*, const QString& type) override {
+        if (prv_isChannel(type)) {
+            wm::rillwork::Control* item = pro_createChannel();
+            auto* handler = new ChannelListItemActionHandler(item, m_services, m_navigationContext, m_activityContext);
+            handler->setObjectName(QStringLiteral("actionHandler"));
+            return item;
+        }
+        auto* header = new wm::rillwork::Header;
+        auto* renderer = new ChannelHeaderRenderer(header, type);
+        renderer->setObjectName(QStringLiteral("renderer"));
+        return header;
+    }
+
+    void updateItem(ListView*, VisualNode* item, const QString& type, const QVariantList&,
+                    const QVariant& data) override {
+        if (!prv_isChannel(type) || !item) return;
+        pro_updateChannel(item, data);
+        if (auto* handler = item->findChild<ChannelListItemActionHandler*>(QStringLiteral("actionHandler")))
+            handler->setData(data);
+    }
+
+protected:
+    virtual wm::rillwork::Control* pro_createChannel() = 0;
+    virtual void pro_updateChannel(VisualNode* item, const QVariant& data) = 0;
+
+    QSharedPointer<AllServices> m_services;
+    SpNavigationContext m_navigationContext;
+    SpActivityContext m_activityContext;
+};
+
+class ChannelListItemProvider : public ChannelListItemProviderBase {
+public:
+    using ChannelListItemProviderBase::ChannelListItemProviderBase;
+
+protected:
+    wm::rillwork::Control* pro_createChannel() override {
+        const QSharedPointer<UiServices> ui = m_services->uiServices();
+        auto* item = new HighlightingListItem(ui->uiLayoutManager(), ui->uiStyleManager(), true);
+        auto* renderer = new ChannelListItemRenderer(item, m_services);
+        item->setAvatar([renderer](const QVariant& data) { renderer->setData(data); });
+        return item;
+    }
+    void pro_updateChannel(VisualNode* item, const QVariant& data) override {
+        if (auto* row = qobject_cast<HighlightingListItem*>(item)) row->updateAvatar(data);
+    }
+};
+
+class GridChannelListItemProvider : public ChannelListItemProviderBase {
+public:
+    using ChannelListItemProviderBase::ChannelListItemProviderBase;
+
+protected:
+    wm::rillwork::Control* pro_createChannel() override {
+        auto* cell = new HighlightingGridListItem(m_services->uiServices()->uiStyleManager());
+        auto* renderer = new GridChannelRenderer(cell, m_services);
+        cell->setDataCallback([renderer](const QVariant& data) { renderer->setData(data); });
+        return cell;
+    }
+    void pro_updateChannel(VisualNode* item, const QVariant& data) override {
+        if (auto* cell = qobject_cast<HighlightingGridListItem*>(item)) cell->updateData(data);
+    }
+};
+
+}  // namespace
+
+void setUpChannelListView(ListView* listView, QSharedPointer<AllServices> services,
+                          SpNavigationContext navigationContext, SpActivityContext activityContext, bool grid) {
+    if (!listView) return;
+    if (wm::rillwork::ListLayout* old = listView->layout()) {
+        old->setParent(nullptr);
+        delete old;
+    }
+    if (wm::rillwork::ListItemProvider* old = listView->listItemProvider()) {
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    wm::rillwork::ListLayout* layout = nullptr;
+    wm::rillwork::ListItemProvider* provider = nullptr;
+    if (grid) {
+        auto* gridLayout = new wm::rillwork::GridListLayout;
+        gridLayout->setColumnCount(services->uiServices()->uiLayoutManager()->gridListNumColumns());
+        gridLayout->setHorizontalCellSpacing(st_cellSpacing);
+        gridLayout->setVerticalCellSpacing(st_cellSpacing);
+        layout = gridLayout;
+        provider = new GridChannelListItemProvider(services, std::move(navigationContext), std::move(activityContext));
+    } else {
+        layout = new wm::rillwork::StackListLayout;
+        provider = new ChannelListItemProvider(services, std::move(navigationContext), std::move(activityContext));
+    }
+    layout->setHeaderMode(st_stickyHeaders);
+    listView->setLayout(layout);
+    listView->setListItemProvider(provider);
+}
+
+}  // namespace pavui

@@ -1,0 +1,176 @@
+// The owner's chat list of one channel over a scripted core and a manual clock: the active and
+// inactive sections by the age of the last message, re-sorted when a chat crosses the age, the
+// rows' titles, opening a chat, and the page's texts and actions.
+#include "ManualScheduler.h"
+#include "channelPagesSupport.h"
+
+#include "pav/ConversationManager.h"
+#include "pavui/ChannelChatListItem.h"
+#include "pavui/ChannelChatListPage.h"
+#include "pavui/ChatAgeClock.h"
+#include "pavui/ChatListItemContext.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationContext.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QPointer>
+
+namespace pavui {
+namespace {
+
+using wm::rillwork::NavigationPane;
+
+const QString st_channel = "pavpim://channel/ex/C0FFEE12";
+const qint64 st_now = 1700000000;
+const qint64 st_limit = ChatAgeClock::st_activeSeconds;
+
+class ChannelChatListPageTest : public test::ChannelPagesTest {
+protected:
+    void SetUp() override {
+        ChannelPagesTest::SetUp();
+        m_clock->nowMs = st_now * 1000;
+        m_navigationPane->push(m_root);
+        m_callbacks->createChatListItemContext = [this](SpNavigationContext navigation) {
+            return new ChatListItemContext(m_services, navigation, m_activity, {});
+        };
+    }
+    void TearDown() override {
+        delete m_chats.data();
+        m_navigationPane.reset();
+        iface::testing::turnLoop();
+        ChannelPagesTest::TearDown();
+    }
+    static QJsonObject channelRecord(bool owner) {
+        return {{"uri", st_channel},
+                {"pin", "C0FFEE12"},
+                {"displayName", "Bakery <b>news</b>"},
+                {"isOwner", owner},
+                {"isSubscriber", !owner},
+                {"description", "Fresh bread"},
+                {"additionalInfo", "Daily"},
+                {"status", 2}};
+    }
+    static QJsonObject chat(const QString& name, qint64 timestamp, const QString& channel = st_channel) {
+        return {{"conversationUri", "pavpim://conversation/" + name},
+                {"participants", QJsonArray{"", "pavpim://user/id/" + name}},
+                {"isChannel", true},
+                {"isChannelOwner", true},
+                {"channelUri", channel},
+                {"numMessages", "0"},
+                {"messageTimestamp", QString::number(timestamp)}};
+    }
+    void chats(const QList<QJsonObject>& records) {
+        m_services->pavServices()->conversationManager()->conversations();
+        QJsonArray elements;
+        for (const QJsonObject& r : records) elements.append(r);
+        deliver(R"({"listAll":{"type":"conversation"}})");
+        deliver(R"({"listChunk":{"type":"conversation","last":true,"elements":)" + compact(elements) + "}}");
+        iface::testing::turnLoop();
+    }
+    void open(bool owner = true) {
+        knownChannel(channelRecord(owner));
+        changeChannel(channelRecord(owner));
+        m_chats = new ChannelChatListPage(st_channel, m_navigation, m_activity, m_services, m_callbacks, m_clock);
+        m_navigation->push(m_chats, true);
+        iface::testing::turnLoop();
+    }
+    wm::rillwork::ListView* list() const { return m_chats->page()->findChild<wm::rillwork::ListView*>("chatListView"); }
+    // Headers and rows as shown: "[title]" for a header, the chat's URI tail for a row.
+    QStringList shown() const {
+        QStringList out;
+        for (wm::rillwork::VisualNode* row : list()->rows()) {
+            if (auto* header = qobject_cast<wm::rillwork::Header*>(row)) {
+                out << "[" + header->title() + "]";
+            } else if (auto* item = row->findChild<ChannelChatListItem*>()) {
+                out << item->conversation().conversationUri().section('/', -1);
+            }
+        }
+        return out;
+    }
+    bool shows(const QStringList& expected) {
+        return QTest::qWaitFor([&] { return shown() == expected; }, 5000);
+    }
+
+    NavigationPane::ImmediateTransitions m_immediate;
+    std::unique_ptr<NavigationPane> m_navigationPane{new NavigationPane};
+    wm::rillwork::Page* m_root = new wm::rillwork::Page;
+    SpNavigationContext m_navigation{new NavigationContext(m_navigationPane.get())};
+    SpActivityContext m_activity{new ActivityContext};
+    QSharedPointer<NavigationCallbacks> m_callbacks{new NavigationCallbacks};
+    QSharedPointer<pavtest::ManualScheduler> m_clock{new pavtest::ManualScheduler};
+    QPointer<ChannelChatListPage> m_chats;
+};
+
+TEST_F(ChannelChatListPageTest, ChatsSplitAtThreeDaysEitherWayAndMoveWhenTheAgePasses) {
+    chats({chat("now", st_now), chat("edge", st_now - st_limit), chat("old", st_now - st_limit - 1),
+           chat("future", st_now + st_limit + 1), chat("elsewhere", st_now, "pavpim://channel/ex/OTHER")});
+    open();
+    ASSERT_TRUE(shows({"[Active]", "now", "edge", "[Inactive]", "old", "future"})) << shown().join(' ').toStdString();
+    EXPECT_FALSE(m_chats->page()->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
+
+    ASSERT_TRUE(m_clock->running);
+    m_clock->fire();
+    EXPECT_EQ(m_clock->nowMs, (st_now + 1) * 1000) << "the next change is one second on";
+    ASSERT_TRUE(shows({"[Active]", "now", "future", "[Inactive]", "edge", "old"})) << shown().join(' ').toStdString();
+
+    m_clock->nowMs = (st_now + 3 * st_limit) * 1000;
+    m_clock->delay = 0;
+    m_clock->running = true;
+    m_clock->fire();
+    ASSERT_TRUE(shows({"[Inactive]", "now", "edge", "old", "future"})) << "an empty section has no header";
+}
+
+TEST_F(ChannelChatListPageTest, TappingTheSecondInactiveChatOpensIt) {
+    users({user("pavpim://user/id/old2", "Ann", "2a3b4c5d")});
+    chats({chat("now", st_now), chat("old1", st_now - 2 * st_limit), chat("old2", st_now - 3 * st_limit)});
+    open();
+    ASSERT_TRUE(shows({"[Active]", "now", "[Inactive]", "old1", "old2"}));
+    auto* row = qobject_cast<HighlightingListItem*>(list()->rowAt({1, 1}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return row->findChild<wm::rillwork::Label*>("name") &&
+                   row->findChild<wm::rillwork::Label*>("name")->text() == "Bakery <b>news</b> : Ann";
+        },
+        5000));
+    list()->trigger({1, 1});
+    auto* pane = m_navigationPane->top()->findChild<ConversationPane*>();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->conversationUri(), "pavpim://conversation/old2");
+    m_navigation->performPop(pane);
+    list()->trigger({5, 0});
+    list()->trigger({0});
+    EXPECT_EQ(m_navigationPane->top(), m_chats->page()) << "headers and rows past the end open nothing";
+}
+
+TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLeave) {
+    for (const bool owner : {true, false}) {
+        chats({});
+        open(owner);
+        wm::rillwork::Page* page = m_chats->page();
+        EXPECT_EQ(page->property("channelName").toString(), "Bakery <b>news</b>");
+        EXPECT_EQ(page->findChild<wm::rillwork::Label*>("channelNameLabel")->textFormat(),
+                  wm::rillwork::TextFormat::Plain);
+        EXPECT_EQ(page->property("channelDescription").toString(), "Fresh bread");
+        EXPECT_EQ(page->property("channelInfo").toString(), "Daily");
+        EXPECT_TRUE(page->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
+        auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
+        EXPECT_EQ(remove->title(), owner ? "Delete" : "Leave Channel");
+        requests();
+        remove->trigger();
+        const QStringList sent = requests();
+        ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+        EXPECT_EQ(kind(sent[0]), owner ? "requestListRemove" : "channelUnsubscribe");
+        EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
+    }
+}
+
+}  // namespace
+}  // namespace pavui
