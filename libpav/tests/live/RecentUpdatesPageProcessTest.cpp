@@ -1,0 +1,218 @@
+// The Updates tab on two whole phones (messaging core and groups service each, the test server
+// between them), A and B contacts and members of one group: B's personal messages and B's joining
+// the group reach A's tab newest first with their texts; the drop-down shows the right subsets;
+// taps and menus open the chat, the profile and the group; hiding B's updates with Undo brings them
+// back, letting the toast pass keeps them hidden.
+#include "GroupPhonesTest.h"
+#include "QtSteps.h"
+#include "libpav/tests/AssetDir.h"
+#include "libpav/tests/TemporaryHome.h"
+#include "pav/Contact.h"
+#include "pav/ContactManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/PAVServices.h"
+#include "pav/RecentUpdateManager.h"
+#include "pavui/Activity.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/RecentUpdatesPage.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pav {
+namespace {
+
+using namespace pav::testing::phone;
+using test::afterUiEvents;
+
+const QString group = "tuqpim://group/1";
+const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\"</html>";
+const QString saidHome = "<html><b>Bob</b> said \"Back home\"</html>";
+// The groups service may name the new member by PIN until it knows the name.
+const QString joined = "</b> joined group <b>Hikers</b>.</html>";
+
+class RecentUpdatesPageProcessTest : public test::GroupPhonesTest {
+protected:
+    RecentUpdatesPageProcessTest() : GroupPhonesTest("0a7f3d01", "0b7f3d02", 611) {}
+
+    // The titles of the rows the tab shows, in order.
+    QStringList shown() const {
+        QStringList out;
+        if (!m_tab || !m_tab->listView()) return out;
+        for (wm::rillwork::VisualNode* node : m_tab->listView()->rows()) {
+            auto* label = node->findChild<wm::rillwork::Label*>("name");
+            out << (label ? label->text() : QString());
+        }
+        return out;
+    }
+    // The first row whose title ends with the text.
+    int rowOf(const QString& text) const {
+        const QStringList titles = shown();
+        for (int i = 0; i < titles.size(); ++i)
+            if (titles[i].endsWith(text)) return i;
+        return -1;
+    }
+    QStringList kinds() const {
+        QStringList out;
+        for (int i = 0, n = m_tab->model()->childCount({}); i < n; ++i) out << m_tab->rowType({i});
+        return out;
+    }
+    void choose(int row, const char* action) {
+        auto* item = qobject_cast<pavui::HighlightingListItem*>(m_tab->listView()->rowAt({row}));
+        ASSERT_NE(item, nullptr);
+        item->contextMenuHandler()->showMenu();
+        ASSERT_GT(item->actionSetCount(), 0);
+        auto* entry = item->actionSetAt(0)->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(action));
+        ASSERT_NE(entry, nullptr) << action;
+        entry->trigger();
+    }
+    void filter(int index) { m_tab->page()->findChild<wm::rillwork::DropDown*>("dropDown")->setSelectedIndex(index); }
+    QString topActivity() const {
+        wm::rillwork::Page* top = m_tab->navigationContext()->navigationPane()->top();
+        const auto activity = top ? top->property("PROP_ACT").value<QPointer<pavui::Activity>>() : nullptr;
+        return activity ? QString(activity->metaObject()->className()) : QString();
+    }
+    void setMessage(const QString& text) {
+        Contact profile = m_bob->globalsManager()->profile();
+        profile.setPersonalMessage(text);
+        m_bob->globalsManager()->setProfile(profile);
+    }
+    bool bobBlocked() { return m_alice->pavServices()->contactManager()->contact(m_bobUri).blockRecentUpdates(); }
+
+    test::TemporaryHome m_home;
+    const test::AssetDir m_assets{"libpav/assets"};
+    QSharedPointer<pavui::AllServices> m_alice;
+    QSharedPointer<PAVServices> m_bob;
+    pavui::SpActivityContext m_context = pavui::SpActivityContext::create();
+    std::unique_ptr<pavui::RecentUpdatesPage> m_tab;
+    QString m_bobUri;
+    QStringList m_opened;
+};
+
+TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAndHidesThem) {
+    orv::test::Script script;
+    wholePhones(script, m_server, m_phones);
+    createGroup(script, a, "Hikers", "c1");
+    script
+        .step(
+            "A's UI opens the Updates tab; B's UI reads its profile",
+            [&] {
+                a.useZeld();
+                m_alice = pavui::AllServices::create();
+                auto callbacks = QSharedPointer<pavui::ProfileViewCallbacks>::create();
+                callbacks->openGroupLobby = [this](pavui::SpNavigationContext, const QString& uri) {
+                    m_opened << "group " + uri;
+                };
+                callbacks->viewProfile = [this](pavui::SpNavigationContext, const pavui::ViewProfileParams& params) {
+                    m_opened << "profile " + params.userUri();
+                };
+                m_tab = std::make_unique<pavui::RecentUpdatesPage>(m_alice, m_context, callbacks);
+                m_tab->activate();
+                ASSERT_NE(m_tab->listView(), nullptr);
+                b.useZeld();
+                m_bob = PAVServices::create();
+                m_bob->globalsManager()->profile();
+            },
+            afterUiEvents([&] {
+                return !m_alice->pavServices()->recentUpdateManager()->isLoading() &&
+                       !m_bob->globalsManager()->profile().uri().isEmpty();
+            }))
+        .step(
+            "B writes a personal message", [&] { setMessage("Out fishing"); },
+            afterUiEvents([&] { return rowOf(saidFishing) >= 0; }));
+    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    script.waitFor("A's tab shows B's joining", afterUiEvents([&] { return rowOf(joined) >= 0; }))
+        .step(
+            "B writes another message", [&] { setMessage("Back home"); },
+            afterUiEvents([&] { return rowOf(saidHome) >= 0; }))
+        .step(
+            "newest first; the contacts and the groups filters show their subsets",
+            [&] {
+                EXPECT_LT(rowOf(saidHome), rowOf(joined));
+                EXPECT_LT(rowOf(joined), rowOf(saidFishing));
+                m_bobUri = m_tab->model()->elementAt({rowOf(saidHome)}).recentUpdate.userUri();
+                EXPECT_FALSE(m_bobUri.isEmpty());
+                filter(1);
+            },
+            afterUiEvents([&] { return rowOf(joined) < 0 && rowOf(saidHome) >= 0; }))
+        .step(
+            "only contact updates; then only the group's",
+            [&] {
+                EXPECT_GE(rowOf(saidFishing), 0);
+                EXPECT_EQ(kinds().toSet(), QSet<QString>({"pav::RecentUpdate"}));
+                filter(2);
+            },
+            afterUiEvents([&] { return shown().size() == 1 && rowOf(joined) == 0; }))
+        .step(
+            "no channel posts: the empty state; then everything again",
+            [&] {
+                filter(3);
+                EXPECT_EQ(shown(), QStringList());
+                EXPECT_TRUE(m_tab->page()->property("showEmptyContainer").toBool());
+                filter(0);
+            },
+            afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0; }))
+        .step("a tap on B's update opens the chat; the menus open B's profile and the group",
+              [&] {
+                  m_tab->listView()->trigger({rowOf(saidHome)});
+                  EXPECT_EQ(topActivity(), "pavui::ConversationPane");
+                  choose(rowOf(saidHome), "viewProfileAction");
+                  choose(rowOf(joined), "openGroupAction");
+                  EXPECT_EQ(m_opened, QStringList({"profile " + m_bobUri, "group " + group}));
+              })
+        .step(
+            "A hides B's updates", [&] { choose(rowOf(saidHome), "hideUpdatesAction"); },
+            afterUiEvents([&] { return bobBlocked() && rowOf(saidHome) < 0 && rowOf(saidFishing) < 0; }))
+        .step(
+            "Undo brings them back",
+            [&] {
+                EXPECT_GE(rowOf(joined), 0) << "the group's update stays";
+                ASSERT_NE(m_context->currentToast(), nullptr);
+                EXPECT_EQ(m_context->currentToast()->body(), "Updates hidden for Bob");
+                wm::system::SystemToast::finish(m_context->currentToast(), wm::system::SystemUiResult::ButtonSelection);
+            },
+            afterUiEvents([&] { return !bobBlocked() && rowOf(saidHome) >= 0 && rowOf(saidFishing) >= 0; }))
+        .step(
+            "hidden again, the toast passes", [&] { choose(rowOf(saidHome), "hideUpdatesAction"); },
+            afterUiEvents([&] { return bobBlocked() && rowOf(saidHome) < 0; }))
+        .step(
+            "B writes again while hidden",
+            [&] {
+                wm::system::SystemToast::finish(m_context->currentToast(), wm::system::SystemUiResult::None);
+                setMessage("Still here");
+            },
+            afterUiEvents([&] {
+                return m_alice->pavServices()->contactManager()->contact(m_bobUri).personalMessage() == "Still here";
+            }))
+        .step("B's updates stay hidden", [&] {
+            EXPECT_TRUE(bobBlocked());
+            EXPECT_LT(rowOf(saidHome), 0);
+            EXPECT_GE(rowOf(joined), 0);
+        });
+    const std::string stuck = script.run(m_loop, 180000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\nA's tab shows " << shown().join(" | ").toStdString() << "\n"
+                      << logTails(m_phones);
+    m_tab.reset();
+    m_alice.reset();
+    m_bob.reset();
+    stopPhones(m_phones);
+}
+
+}  // namespace
+}  // namespace pav
