@@ -1,24 +1,47 @@
 import wm.rillwork 1.0
+import pav 1.0
 
 Sheet {
+    id: sheet
     objectName: "composeChannelUpdate"
     property bool showIndicator: false
+    property bool hasImagePost: false
     Page {
         objectName: "pav.channels.composeUpdate.page"
+        titleBar: TitleBar {
+            title: qsTr("New Update")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+                onTriggered: sheet.close()
+            }
+            acceptAction: ActionItem {
+                objectName: "sendAction"
+                title: qsTr("Post")
+            }
+        }
         Container {
             objectName: "root"
-            TextField { objectName: "postTitle" }
-            TextArea { objectName: "postContent" }
-            ImageView { objectName: "picture" }
-            Button { objectName: "attachPicture" }
+            SmartTextArea { objectName: "postTitle"; hintText: qsTr("Title") }
+            SmartTextArea { objectName: "postContent"; hintText: qsTr("Write an update") }
+            Container {
+                objectName: "pav.channels.composeUpdate.imageContainer"
+                visible: sheet.hasImagePost
+                ImageView { objectName: "postImage" }
+                ImageView { objectName: "postImageTracker" }
+                ImageButton { objectName: "removeImagePost" }
+            }
+            ImageButton { objectName: "attachPicture" }
             Container {
                 objectName: "emoticonInputArea"
+                signal showVkb(bool show)
                 property bool showEmoticonButton: true
                 Container {
                     objectName: "emoticonContainer"
                     visible: false
                     Container {
                         objectName: "emoticons"
+                        signal emoticonSelected(string emoticon)
                         visible: false
                     }
                 }

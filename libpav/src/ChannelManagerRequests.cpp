@@ -179,11 +179,11 @@ void ChannelManager::deleteChannelPost(const QString& channelUri, const QString&
     prv_send(request);
 }
 
-void ChannelManager::hypeChannelPost(const QString& channelUri, const QString& postId) {
+void ChannelManager::hypeChannelPost(const QString& channelUri, const QString& postId, bool hype) {
     const QSharedPointer<JsonWriter> request = prv_request("channelMarkPostAsHyped");
     request->addAttribute(QStringLiteral("postId"), postId);
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    request->addAttribute(QStringLiteral("hype"), true);
+    request->addAttribute(QStringLiteral("hype"), hype);
     prv_send(request);
 }
 

@@ -1,15 +1,30 @@
 #include "pavui/ComposeChannelUpdate.h"
 
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
 #include "pavui/EmoticonHandler.h"
+#include "pavui/PictureCropperFactory.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
+#include "pavui/UIStyleManager.h"
+#include "pavui/UiServices.h"
 #include "pavui/VkbManager.h"
+#include "pavui/registerControlTypes.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Image.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/wm/device/DeviceInfo.h"
+
+#include <QtCore/QFile>
 
 namespace pavui {
 
@@ -17,35 +32,126 @@ namespace {
 // Page resize behaviours: the page keeps its size, or makes room for the keyboard.
 const int st_keepSize = 0;
 const int st_resize = 1;
+const int st_inputFlags = 0x40;
+const int st_fontSize = 100;
+const float st_contentMinHeight = 168;
+const float st_contentMaxHeight = 800;
+// Cropping limits of a post picture.
+const int st_maxPictureSide = 4000;
+const int st_maxPictureBytes = 204800;
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboardDevice(); }
 }  // namespace
 
-ComposeChannelUpdate::ComposeChannelUpdate(QSharedPointer<VkbManager> vkbManager, QObject* parent) : QObject(parent) {
+ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPointer<AllServices> services,
+                                           SpActivityContext activityContext, QObject* parent)
+    : QObject(parent), m_channelUri(channelUri), m_services(std::move(services)) {
+    registerControlTypes();
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
         QStringLiteral("asset:///ComposeChannelUpdate.qml"), this);
+    m_activityContext = std::move(activityContext);
     if (!m_sheet) return;
-    m_page = m_sheet->findChild<wm::rillwork::Page*>(QStringLiteral("pav.channels.composeUpdate.page"));
-    m_emoticonInputArea = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("emoticonInputArea"));
-    m_emoticonHandler = new EmoticonHandler(m_emoticonInputArea, m_page, std::move(vkbManager), this, false, 141, 105);
-    if (auto* title = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("postTitle")))
-        connect(title, SIGNAL(focusedChanged(bool)), this, SLOT(onFocusChangedTitle(bool)));
-    if (auto* post = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("postContent")))
-        connect(post, SIGNAL(focusedChanged(bool)), this, SLOT(onFocusChangedPost(bool)));
-    if (auto* attach = m_sheet->findChild<wm::rillwork::Button*>(QStringLiteral("attachPicture")))
+
+    m_title = prv_setUpField("postTitle");
+    m_content = prv_setUpField("postContent");
+    if (m_content) m_content->setHeightLimits(st_contentMinHeight, st_contentMaxHeight);
+    if (m_title)
+        connect(m_title.data(), &SmartTextArea::focusedChanged, this, &ComposeChannelUpdate::onFocusChangedTitle);
+    if (m_content)
+        connect(m_content.data(), &SmartTextArea::focusedChanged, this, &ComposeChannelUpdate::onFocusChangedPost);
+
+    if (auto* send = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
+        connect(send, SIGNAL(triggered()), this, SLOT(onSend()));
+    if (auto* attach = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("attachPicture")))
         connect(attach, SIGNAL(clicked()), this, SLOT(attachPicture()));
+    if (auto* remove = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("removeImagePost")))
+        connect(remove, SIGNAL(clicked()), this, SLOT(removePicture()));
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &ComposeChannelUpdate::onClosed);
+
+    m_emoticonInputArea = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("emoticonInputArea"));
+    m_page = m_sheet->findChild<wm::rillwork::Page*>(QStringLiteral("pav.channels.composeUpdate.page"));
+    if (m_emoticonInputArea) {
+        connect(m_emoticonInputArea.data(), SIGNAL(showVkb(bool)), this, SLOT(onShowVkb(bool)));
+        if (auto* emoticons = m_emoticonInputArea->findChild<wm::rillwork::Container*>(QStringLiteral("emoticons")))
+            connect(emoticons, SIGNAL(emoticonSelected(QString)), this, SLOT(onEmoticonSelected(QString)));
+        m_emoticonHandler =
+            new EmoticonHandler(m_emoticonInputArea, m_page, m_services->uiServices()->vkbManager(), this, false, 0, 0);
+    }
+    if (auto* image =
+            m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("pav.channels.composeUpdate.imageContainer"))) {
+        const float side = wm::device::DisplayInfo().pixelSize().width();
+        image->setPreferredHeight(side);
+        image->setPreferredWidth(side);
+    }
+    m_sheet->open();
+    if (m_content) m_content->requestFocus();
 }
 
 ComposeChannelUpdate::~ComposeChannelUpdate() = default;
 
-void ComposeChannelUpdate::handleFileSelected(const QStringList& files) {
-    if (!files.isEmpty()) m_picturePath = files.first();
+SmartTextArea* ComposeChannelUpdate::prv_setUpField(const char* name) {
+    auto* field = m_sheet->findChild<SmartTextArea*>(QLatin1String(name));
+    if (!field) return nullptr;
+    field->setBackgroundVisible(false);
+    field->setFocusHighlightEnabled(false);
+    field->inputProperties()->setFlags(st_inputFlags);
+    field->textStyle()->setBase(wm::rillwork::SystemDefaults::bodyText());
+    field->textStyle()->setFontSize(st_fontSize);
+    field->setTextColor(m_services->uiServices()->uiStyleManager()->primaryTextColor());
+    return field;
 }
+
+void ComposeChannelUpdate::connectClosed(const QObject* receiver, const char* slot) {
+    if (m_sheet) connect(m_sheet.data(), SIGNAL(closed()), receiver, slot);
+}
+
+void ComposeChannelUpdate::setContent(const QString& text) {
+    if (m_content) m_content->setText(text, false);
+}
+
+void ComposeChannelUpdate::attachFile(const QString& path) { handleFileSelected(QStringList{path}); }
+
+void ComposeChannelUpdate::onSend() {
+    prv_userEvent("onSend");
+    const QString content = m_content ? m_content->text() : QString();
+    const QString title = m_title ? m_title->text() : QString();
+    // Only a picture cropped and shown goes with the post.
+    const QString picture = m_hasPicture ? m_picturePath : QString();
+    if (content.trimmed().isEmpty() && title.trimmed().isEmpty() && picture.isEmpty()) {
+        PAV_LOG(pav::LogFilter::Info) << "An empty post is not sent";
+        return;
+    }
+    m_services->pavServices()->channelManager()->addPendingPost(m_channelUri, content, title, picture);
+    if (m_sheet) m_sheet->close();
+}
+
+void ComposeChannelUpdate::onClosed() { deleteLater(); }
+
+void ComposeChannelUpdate::handleFileSelected(const QStringList& files) {
+    prv_userEvent("handleFileSelected");
+    if (files.isEmpty()) return;
+    m_picturePath = QString::fromUtf8(files.first().toUtf8());
+    m_hasPicture = false;
+    auto* cropper = new PictureCropperFactory(m_services->pavServices()->globalsManager(), m_activityContext);
+    cropper->setParent(this);
+    connect(cropper, &PictureCropperFactory::pictureCropped, this, &ComposeChannelUpdate::handlePictureCropped);
+    connect(cropper, &PictureCropperFactory::failed, this, &ComposeChannelUpdate::handlePictureCropperFailed);
+    connect(cropper, &PictureCropperFactory::canceled, this, &ComposeChannelUpdate::handlePictureCropperCanceled);
+    cropper->editPicture(m_picturePath, st_maxPictureSide, st_maxPictureSide, st_maxPictureBytes, false);
+}
+
+void ComposeChannelUpdate::handleFilePickerClosed() {}
 
 void ComposeChannelUpdate::handlePictureCropperCanceled() {
     if (!m_picturePath.isNull()) m_picturePath = QString();
+    m_hasPicture = false;
     if (m_sheet) m_sheet->setProperty("showIndicator", QVariant(false));
 }
 
 void ComposeChannelUpdate::attachPicture() {
+    prv_userEvent("attachPicture");
     if (!m_filePicker) {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
         m_filePicker->setType(wm::rillwork::pickers::FileType::Picture);
@@ -56,6 +162,59 @@ void ComposeChannelUpdate::attachPicture() {
         connect(m_filePicker.data(), SIGNAL(canceled()), this, SLOT(handlePictureCropperCanceled()));
     }
     m_filePicker->open();
+}
+
+void ComposeChannelUpdate::removePicture() {
+    prv_userEvent("removePicture");
+    prv_dropPicture();
+    if (!m_sheet) return;
+    if (auto* image = m_sheet->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")))
+        image->resetImageSource();
+    m_sheet->setProperty("showIndicator", false);
+}
+
+void ComposeChannelUpdate::handlePictureCropped(QString path) {
+    prv_userEvent("handlePictureCropped");
+    if (path.isEmpty()) {
+        handlePictureCropperFailed(tr("Failed to crop picture"));
+        return;
+    }
+    QFile file(path);
+    const wm::rillwork::Image image(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    if (image.isNull()) {
+        // A picture nobody can show is not sent either.
+        PAV_LOG(pav::LogFilter::Warning) << "Could not read file " << path;
+        prv_dropPicture();
+        prv_toast(tr("The picture could not be read"));
+        return;
+    }
+    m_picturePath = path;
+    m_hasPicture = true;
+    if (!m_sheet) return;
+    if (QObject* tracker = m_sheet->findChild<QObject*>(QStringLiteral("postImageTracker")))
+        tracker->setProperty("image", QVariant::fromValue(image));
+    m_sheet->setProperty("hasImagePost", true);
+    if (m_content) m_content->requestFocus();
+}
+
+void ComposeChannelUpdate::handlePictureCropperFailed(QString message) {
+    prv_dropPicture();
+    PAV_LOG(pav::LogFilter::Info) << message;
+}
+
+void ComposeChannelUpdate::prv_dropPicture() {
+    m_picturePath = QString();
+    m_hasPicture = false;
+    if (!m_sheet) return;
+    if (QObject* tracker = m_sheet->findChild<QObject*>(QStringLiteral("postImageTracker")))
+        tracker->setProperty("image", QVariant::fromValue(wm::rillwork::Image()));
+    m_sheet->setProperty("hasImagePost", false);
+}
+
+void ComposeChannelUpdate::prv_toast(const QString& text) {
+    if (m_activityContext)
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr,
+                                           nullptr, wm::system::SystemUiModality::Application);
 }
 
 void ComposeChannelUpdate::onFocusChangedTitle(bool focus) {
@@ -84,8 +243,36 @@ void ComposeChannelUpdate::updateEmoticonState(bool focused) {
         return;
     }
     if (m_page) m_page->setResizeBehavior(st_keepSize);
-    if (wm::device::HardwareInfo().isPhysicalKeyboardDevice() && container) container->setVisible(false);
+    if (prv_physicalKeyboard() && container) container->setVisible(false);
     if (emoticons) emoticons->setVisible(false);
+}
+
+SmartTextArea* ComposeChannelUpdate::prv_target() const {
+    if (m_focusedField == PostContent) return m_content;
+    if (m_focusedField == PostTitle) return m_title;
+    return nullptr;
+}
+
+void ComposeChannelUpdate::onShowVkb(bool show) {
+    if (m_emoticonHandler) m_emoticonHandler->followKeyboardRequest(show, prv_target());
+}
+
+void ComposeChannelUpdate::onEmoticonSelected(QString emoticon) {
+    SmartTextArea* target = prv_target();
+    if (!target) return;
+    const QString text = target->text();
+    const int cursor = qBound(0, target->cursorPosition(), text.size());
+    target->setText(text.left(cursor) + emoticon + text.mid(cursor), false);
+    target->setCursorPosition(cursor + emoticon.size());
+    if (!m_emoticonHandler) return;
+    auto* vkb = m_services->uiServices()->vkbManager().data();
+    if (prv_physicalKeyboard()) {
+        target->requestFocus();
+        m_emoticonHandler->updateForKeyboard(true);
+    } else if (!vkb || !vkb->isVisible()) {
+        if (m_page) m_page->setResizeBehavior(m_emoticonHandler->isVisible() ? st_keepSize : st_resize);
+        target->requestFocus();
+    }
 }
 
 }  // namespace pavui

@@ -140,6 +140,8 @@ TEST_F(ChannelManagerTest, EachRequestIsOneMessageWithItsMembersInOrder) {
          R"({"requestChannelPostDelete":{"channelUri":"c","postId":"p"}})"},
         {[](ChannelManager& m) { m.hypeChannelPost("c", "p"); },
          R"({"channelMarkPostAsHyped":{"postId":"p","channelUri":"c","hype":true}})"},
+        {[](ChannelManager& m) { m.hypeChannelPost("c", "p", false); },
+         R"({"channelMarkPostAsHyped":{"postId":"p","channelUri":"c","hype":false}})"},
         {[](ChannelManager& m) { m.postChannelComment("c", "p", "nice \"one\""); },
          R"({"postChannelComment":{"channelUri":"c","postId":"p","content":"nice \"one\""}})"},
         {[](ChannelManager& m) {

@@ -107,7 +107,8 @@ public:
     PostList::Handle refreshChannel(const QString& channelUri);
     void requestChannelStatistics(const QString& channelUri, int period, const QString& cookie);
     void deleteChannelPost(const QString& channelUri, const QString& postId);
-    void hypeChannelPost(const QString& channelUri, const QString& postId);
+    // hype false takes the user's hype back.
+    void hypeChannelPost(const QString& channelUri, const QString& postId, bool hype = true);
     void postChannelComment(const QString& channelUri, const QString& postId, const QString& text);
     void markPostsAsRead(const QString& channelUri, const QStringList& postIds);
     void markChannelAcknowledged(const QString& channelUri);

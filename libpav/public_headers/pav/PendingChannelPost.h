@@ -8,6 +8,7 @@
 #include "pav/PostError.h"
 #include "pav/detail/SharedRecord.h"
 
+#include <QtCore/QMetaType>
 #include <QtCore/QSharedData>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -64,5 +65,7 @@ void toJson(const PendingChannelPost& record, const QSharedPointer<JsonWriter>& 
 inline QString recordKey(const PendingChannelPost& record) { return record.id(); }
 
 }  // namespace pav
+
+Q_DECLARE_METATYPE(pav::PendingChannelPost)
 
 #endif

@@ -1,0 +1,62 @@
+// The context menu of a channel post row: copy the post, and for the channel's owner delete it.
+// Opening the menu on another's unread post marks it read; the row's comment button opens the post
+// page. A child of its row, named "actionHandler" by the list's provider. UI thread only.
+#ifndef PAVUI_CHANNELPOSTACTIONHANDLER_H
+#define PAVUI_CHANNELPOSTACTIONHANDLER_H
+
+#include "pav/ChannelPost.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+#include "platform/rillwork/Events.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QVariant>
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace wm::rillwork {
+class Container;
+}
+
+namespace pavui {
+
+class AllServices;
+class ChannelPostListItem;
+
+class ChannelPostActionHandler : public QObject {
+    Q_OBJECT
+public:
+    ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
+                             SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ~ChannelPostActionHandler() override;
+
+    void setData(const QVariant& value);
+
+public slots:
+    void handleDeleteChannelPost();
+    void handleCommentClicked();
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state);
+    void onCopyMessageClicked();
+
+private:
+    void prv_updateActionTexts();
+    ChannelPostListItem* prv_item() const;
+
+    pav::ChannelPost m_post;
+    QString m_channelUri;
+    QSharedPointer<AllServices> m_services;
+    SpNavigationContext m_navigationContext;
+    SpActivityContext m_activityContext;
+    iface::ObservableMonitor* m_actionTextsMonitor;
+    QPointer<wm::rillwork::Container> m_highlight;
+    // Whether the built menu is an owner's (with the delete action).
+    bool m_menuForOwner = false;
+};
+
+}  // namespace pavui
+
+#endif

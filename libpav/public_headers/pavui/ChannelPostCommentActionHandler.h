@@ -1,0 +1,57 @@
+// The context menu of a comment row: flag the comment (only noted in the log). A child of its row,
+// named "channelPostCommentHandler" by the list's provider. UI thread only.
+#ifndef PAVUI_CHANNELPOSTCOMMENTACTIONHANDLER_H
+#define PAVUI_CHANNELPOSTCOMMENTACTIONHANDLER_H
+
+#include "pav/ChannelPostComment.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+#include "platform/rillwork/Events.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QVariant>
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace wm::rillwork {
+class Container;
+}
+
+namespace pavui {
+
+class AllServices;
+class ChannelPostCommentListItem;
+
+class ChannelPostCommentActionHandler : public QObject {
+    Q_OBJECT
+public:
+    ChannelPostCommentActionHandler(ChannelPostCommentListItem* item, QSharedPointer<AllServices> services,
+                                    SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ~ChannelPostCommentActionHandler() override;
+
+    void setData(const QVariant& value);
+
+public slots:
+    void handleDeleteChannelPostComment();
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state);
+    void onFlagCommentClicked();
+
+private:
+    void prv_updateActionTexts();
+    ChannelPostCommentListItem* prv_item() const;
+
+    pav::ChannelPostComment m_comment;
+    QSharedPointer<AllServices> m_services;
+    SpNavigationContext m_navigationContext;
+    SpActivityContext m_activityContext;
+    iface::ObservableMonitor* m_actionTextsMonitor;
+    QPointer<wm::rillwork::Container> m_highlight;
+};
+
+}  // namespace pavui
+
+#endif

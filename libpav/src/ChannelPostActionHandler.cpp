@@ -1,0 +1,135 @@
+#include "pavui/ChannelPostActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPostElement.h"
+#include "pavui/ChannelPostListItem.h"
+#include "pavui/ChannelViewPostPage.h"
+#include "pavui/CopyUtil.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/OkCancelDialog.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+
+namespace {
+
+const char* const st_copyAction = "copyMessageAction";
+const char* const st_deleteAction = "deleteChannelPostAction";
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+ChannelPostActionHandler::ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
+                                                   SpNavigationContext navigationContext,
+                                                   SpActivityContext activityContext)
+    : QObject(item),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(std::move(activityContext)) {
+    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
+    if (!item) return;
+    if (item->root())
+        m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
+    auto* menu = new wm::rillwork::ContextMenuHandler(item);
+    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this, &ChannelPostActionHandler::onContextMenuShowing);
+    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
+            &ChannelPostActionHandler::onVisualStateChanged);
+    item->setContextMenuHandler(menu);
+    connect(item, &ChannelPostListItem::commentClicked, this, &ChannelPostActionHandler::handleCommentClicked);
+}
+
+ChannelPostActionHandler::~ChannelPostActionHandler() = default;
+
+ChannelPostListItem* ChannelPostActionHandler::prv_item() const { return qobject_cast<ChannelPostListItem*>(parent()); }
+
+void ChannelPostActionHandler::setData(const QVariant& value) {
+    const ChannelPostElement element = ChannelPostElement::fromVariant(value);
+    m_post = element.post;
+    m_channelUri = element.channelUri;
+    // A reused row whose owner flag changed builds its menu again at the next opening.
+    ChannelPostListItem* item = prv_item();
+    if (item && item->actionSetCount() > 0 && item->isOwner() != m_menuForOwner) item->removeAllActionSets();
+    m_actionTextsMonitor->evaluate();
+}
+
+void ChannelPostActionHandler::prv_updateActionTexts() {
+    LocaleManager::trackLocale();
+    ChannelPostListItem* item = prv_item();
+    if (!item || item->actionSetCount() == 0) return;
+    if (auto* copy = item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_copyAction)))
+        copy->setTitle(tr("Copy Post"));
+    if (item->isOwner())
+        if (auto* remove = item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_deleteAction)))
+            remove->setTitle(tr("Delete Post"));
+    item->actionSetAt(0)->setTitle(m_post.title());
+}
+
+void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    logUserEvent("onContextMenuShowing");
+    ChannelPostListItem* item = prv_item();
+    if (!item) return;
+    const bool owner = item->isOwner();
+    if (!owner && !m_post.isRead())
+        m_services->pavServices()->channelManager()->markPostsAsRead(m_channelUri, QStringList{m_post.id()});
+    if (item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        auto* copy = new wm::rillwork::ActionItem(set);
+        copy->setObjectName(QLatin1String(st_copyAction));
+        copy->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
+        connect(copy, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ChannelPostActionHandler::onCopyMessageClicked);
+        set->add(copy);
+        if (owner) {
+            auto* remove = new wm::rillwork::DeleteActionItem(set);
+            remove->setObjectName(QLatin1String(st_deleteAction));
+            connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
+                    &ChannelPostActionHandler::handleDeleteChannelPost);
+            set->add(remove);
+        }
+        item->addActionSet(set);
+        m_menuForOwner = owner;
+    }
+    m_actionTextsMonitor->evaluate();
+}
+
+void ChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
+    logUserEvent("onVisualStateChanged");
+    if (!m_highlight) return;
+    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
+        m_highlight->setVisible(false);
+    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
+        m_highlight->setVisible(true);
+}
+
+void ChannelPostActionHandler::onCopyMessageClicked() {
+    logUserEvent("onCopyMessageClicked");
+    CopyUtil::copyMessage(m_post.content());
+}
+
+void ChannelPostActionHandler::handleDeleteChannelPost() {
+    logUserEvent("handleDeleteChannelPost");
+    const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
+    const QString channelUri = m_channelUri;
+    const QString postId = m_post.id();
+    new OkCancelDialog(tr("Delete Post"),
+                       tr("No subscribers will be able to view the post. This action cannot be undone."), tr("Cancel"),
+                       tr("Delete"),
+                       [channels, channelUri, postId] { channels->deleteChannelPost(channelUri, postId); });
+}
+
+void ChannelPostActionHandler::handleCommentClicked() {
+    logUserEvent("handleCommentClicked");
+    if (!m_navigationContext) return;
+    auto* page = new ChannelViewPostPage(m_post.id(), m_channelUri, m_navigationContext, m_activityContext, m_services);
+    m_navigationContext->push(page, true);
+    page->focusCommentInput();
+}
+
+}  // namespace pavui

@@ -1,0 +1,99 @@
+#include "pavui/ChannelPostCommentActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Log.h"
+#include "pavui/ChannelPostCommentElement.h"
+#include "pavui/ChannelPostCommentListItem.h"
+#include "pavui/ChannelPostCommentRenderer.h"
+#include "pavui/LocaleManager.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+
+namespace {
+
+const char* const st_flagAction = "flagCommentAction";
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+ChannelPostCommentActionHandler::ChannelPostCommentActionHandler(ChannelPostCommentListItem* item,
+                                                                 QSharedPointer<AllServices> services,
+                                                                 SpNavigationContext navigationContext,
+                                                                 SpActivityContext activityContext)
+    : QObject(item),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(std::move(activityContext)) {
+    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
+    if (!item) return;
+    if (item->root()) m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("highlight"));
+    auto* menu = new wm::rillwork::ContextMenuHandler(item);
+    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
+            &ChannelPostCommentActionHandler::onContextMenuShowing);
+    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
+            &ChannelPostCommentActionHandler::onVisualStateChanged);
+    item->setContextMenuHandler(menu);
+}
+
+ChannelPostCommentActionHandler::~ChannelPostCommentActionHandler() = default;
+
+ChannelPostCommentListItem* ChannelPostCommentActionHandler::prv_item() const {
+    return qobject_cast<ChannelPostCommentListItem*>(parent());
+}
+
+void ChannelPostCommentActionHandler::setData(const QVariant& value) {
+    m_comment = ChannelPostCommentRenderer::elementOf(value).comment;
+    m_actionTextsMonitor->evaluate();
+}
+
+void ChannelPostCommentActionHandler::prv_updateActionTexts() {
+    LocaleManager::trackLocale();
+    ChannelPostCommentListItem* item = prv_item();
+    if (!item || item->actionSetCount() == 0) return;
+    if (auto* flag = item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_flagAction)))
+        flag->setTitle(tr("Flag Comment"));
+    wm::rillwork::ActionSet* set = item->actionSetAt(0);
+    set->setTitle(m_comment.displayName());
+    set->setSubtitle(m_comment.content());
+}
+
+void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    logUserEvent("onContextMenuShowing");
+    ChannelPostCommentListItem* item = prv_item();
+    if (!item) return;
+    if (item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        auto* flag = new wm::rillwork::ActionItem(set);
+        flag->setObjectName(QLatin1String(st_flagAction));
+        flag->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_flag.png")));
+        connect(flag, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ChannelPostCommentActionHandler::onFlagCommentClicked);
+        set->add(flag);
+        item->addActionSet(set);
+    }
+    m_actionTextsMonitor->evaluate();
+}
+
+void ChannelPostCommentActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
+    logUserEvent("onVisualStateChanged");
+    if (!m_highlight) return;
+    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
+        m_highlight->setVisible(false);
+    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
+        m_highlight->setVisible(true);
+}
+
+void ChannelPostCommentActionHandler::onFlagCommentClicked() { logUserEvent("onFlagCommentClicked"); }
+
+void ChannelPostCommentActionHandler::handleDeleteChannelPostComment() {
+    logUserEvent("handleDeleteChannelPostComment");
+    if (m_activityContext)
+        m_activityContext->showSystemToast(tr("Delete comment post has not been implemented"), QUrl(),
+                                           wm::system::SystemUiPosition::BottomCenter);
+}
+
+}  // namespace pavui

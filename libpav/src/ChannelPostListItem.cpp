@@ -1,0 +1,88 @@
+#include "pavui/ChannelPostListItem.h"
+
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/wm/device/DeviceInfo.h"
+
+namespace pavui {
+
+namespace {
+
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+}  // namespace
+
+ChannelPostListItem::ChannelPostListItem(QSharedPointer<pav::ChannelManager> channelManager, QObject* parent)
+    : CustomControl(parent), m_channelManager(std::move(channelManager)) {
+    auto* root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
+        QStringLiteral("asset:///ChannelPostListItem.qml"));
+    setRoot(root);
+    if (!root) return;
+    const struct {
+        const char* name;
+        void (ChannelPostListItem::*slot)();
+    } buttons[] = {{"hypeButton", &ChannelPostListItem::handleHypeClicked},
+                   {"commentButton", &ChannelPostListItem::handleCommentClicked},
+                   {"cancelButton", &ChannelPostListItem::handleCancelPendingPost}};
+    for (const auto& b : buttons)
+        if (auto* button = root->findChild<wm::rillwork::ImageButton*>(QLatin1String(b.name)))
+            connect(button, &wm::rillwork::ImageButton::clicked, this, b.slot);
+}
+
+ChannelPostListItem::~ChannelPostListItem() = default;
+
+void ChannelPostListItem::setData(const QVariant& value) {
+    if (m_update) m_update(value);
+}
+
+void ChannelPostListItem::setRowProperty(const char* name, const QVariant& value) {
+    if (root()) root()->setProperty(name, value);
+}
+
+QVariant ChannelPostListItem::rowProperty(const char* name) const {
+    return root() ? root()->property(name) : QVariant();
+}
+
+bool ChannelPostListItem::isOwner() const { return rowProperty("isOwner").toBool(); }
+
+void ChannelPostListItem::showPicture(const wm::rillwork::Image& picture) {
+    if (picture.isNull()) {
+        clearPicture();
+        return;
+    }
+    auto* view = root() ? root()->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")) : nullptr;
+    if (!view) return;
+    const float side = wm::device::DisplayInfo().pixelSize().width();
+    view->setImage(picture);
+    view->setVisible(true);
+    view->setPreferredWidth(side);
+    view->setPreferredHeight(side);
+}
+
+void ChannelPostListItem::clearPicture() {
+    auto* view = root() ? root()->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")) : nullptr;
+    if (!view) return;
+    view->resetImage();
+    view->setVisible(false);
+}
+
+void ChannelPostListItem::handleHypeClicked() {
+    logUserEvent("handleHypeClicked");
+    m_channelManager->hypeChannelPost(m_channelUri, m_id, !rowProperty("hyped").toBool());
+}
+
+void ChannelPostListItem::handleCommentClicked() {
+    logUserEvent("handleCommentClicked");
+    emit commentClicked();
+}
+
+void ChannelPostListItem::handleCancelPendingPost() {
+    logUserEvent("handleCancelPendingPost");
+    m_channelManager->removePendingPost(m_id);
+}
+
+}  // namespace pavui

@@ -1,0 +1,83 @@
+#include "pavui/ChannelPostRenderer.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelImageManager.h"
+#include "pav/ChannelManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPostElement.h"
+#include "pavui/ChannelPostListItem.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/UiServices.h"
+#include "platform/system/LocaleHandler.h"
+
+namespace pavui {
+
+namespace {
+const int st_timeStyle = 5;
+const int st_pictureSize = 720;
+}  // namespace
+
+ChannelPostRenderer::ChannelPostRenderer(ChannelPostListItem* item, QSharedPointer<AllServices> services)
+    : QObject(item), m_services(std::move(services)) {
+    m_pictureMonitor = new iface::ObservableMonitor([this] { prv_updatePicture(); }, this, QString(), false);
+    m_countersMonitor = new iface::ObservableMonitor([this] { prv_updateCounters(); }, this, QString(), false);
+    m_commentsMonitor = new iface::ObservableMonitor([this] { prv_updateCommentsFlag(); }, this, QString(), false);
+}
+
+ChannelPostRenderer::~ChannelPostRenderer() = default;
+
+QString ChannelPostRenderer::formatCount(int count) { return wm::system::LocaleHandler(2).locale().toString(count); }
+
+ChannelPostListItem* ChannelPostRenderer::prv_item() const { return qobject_cast<ChannelPostListItem*>(parent()); }
+
+void ChannelPostRenderer::render(const QVariant& value) {
+    ChannelPostListItem* item = prv_item();
+    if (!item) return;
+    const ChannelPostElement element = ChannelPostElement::fromVariant(value);
+    m_channelUri = element.channelUri;
+    m_post = element.post;
+    item->setChannelUri(m_channelUri);
+    item->setId(m_post.id());
+    const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
+    item->setRowProperty("titleText", m_post.title());
+    item->setRowProperty("postText", m_post.content());
+    item->setRowProperty("likeCount", QString::number(m_post.likeCount()));
+    item->setRowProperty("hyped", m_post.hyped());
+    item->setRowProperty("isOwner", channels->channel(m_channelUri).fields().isOwner);
+    m_countersMonitor->evaluate();
+    if (!m_post.imageUrlForSize(st_pictureSize).isEmpty()) {
+        m_pictureMonitor->evaluate();
+    } else {
+        m_pictureMonitor->stop();
+        item->clearPicture();
+    }
+    m_commentsMonitor->evaluate();
+}
+
+void ChannelPostRenderer::prv_updatePicture() {
+    ChannelPostListItem* item = prv_item();
+    if (!item) return;
+    const pav::ChannelImageManager::ImagePtr picture =
+        m_services->pavServices()->channelImageManager()->postImage(m_channelUri, m_post.id(), st_pictureSize);
+    item->showPicture(picture ? *picture : wm::rillwork::Image());
+}
+
+void ChannelPostRenderer::prv_updateCounters() {
+    ChannelPostListItem* item = prv_item();
+    if (!item) return;
+    item->setRowProperty("timeText", m_services->uiServices()->timestampManager()->formatRelativeTime(
+                                         m_post.timePosted(), st_timeStyle));
+    item->setRowProperty("commentCount", formatCount(m_post.commentCount()));
+    item->setRowProperty("readCount", formatCount(m_post.readCount()));
+    item->setRowProperty("likeCount", formatCount(m_post.likeCount()));
+}
+
+void ChannelPostRenderer::prv_updateCommentsFlag() {
+    ChannelPostListItem* item = prv_item();
+    if (!item) return;
+    item->setRowProperty("commentsEnabled",
+                         m_services->pavServices()->channelManager()->channel(m_channelUri).fields().commentsEnabled);
+}
+
+}  // namespace pavui

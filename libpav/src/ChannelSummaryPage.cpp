@@ -1,0 +1,172 @@
+#include "pavui/ChannelSummaryPage.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ChannelImageManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/channelPageParts.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Image.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/QmlDocument.h"
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+const int st_pictureSize = 720;
+
+}  // namespace
+
+ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, SpNavigationContext navigationContext,
+                                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+                                       QSharedPointer<NavigationCallbacks> callbacks)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_services(std::move(services)),
+      m_callbacks(std::move(callbacks)),
+      m_channelUri(channelUri) {
+    const QSharedPointer<pav::ChannelManager> channels = prv_channels();
+    if (channels) m_posts = iface::ObservableList<pav::ChannelPost>(channels->refreshChannel(m_channelUri).data());
+    m_pictureMonitor = new iface::ObservableMonitor([this] { prv_pictureStep(); }, this,
+                                                    QStringLiteral("channelSummaryPicture"), false);
+    if (QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ChannelSummaryPage.qml"), this)) {
+        document->setContextProperty(QStringLiteral("channelManager"), channels.data());
+        m_page = document->createRootObject<Page>();
+    }
+    if (!m_page) {
+        PAV_LOG(pav::LogFilter::Warning) << "ChannelSummaryPage: no page";
+        return;
+    }
+    m_page->setProperty("channelUri", m_channelUri);
+    m_timelineTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileTimeline"));
+    m_chatTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileChat"));
+    m_statsTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileStats"));
+    channelPage::tapTo(m_timelineTile, this, SLOT(openTimelinePage()));
+    channelPage::tapTo(m_statsTile, this, SLOT(openStatsPage()));
+    channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("channelSettingsAction")), this,
+                           SLOT(showChannelSettings()));
+    channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this, SLOT(invitePavContact()));
+
+    if (auto* remove = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction"))) {
+        const pav::Channel channel = channels ? channels->channel(m_channelUri) : pav::Channel();
+        if (channel.fields().isOwner && channel.status() != pav::ChannelCreationStatus::Failed) {
+            m_page->removeAction(remove);
+            delete remove;
+        } else {
+            connect(remove, SIGNAL(triggered()), this, SLOT(deleteChannel()));
+        }
+    }
+    iface::ObservableMonitor::create([this] { prv_lastPostStep(); }, this, QStringLiteral("channelSummaryLastPost"),
+                                     true);
+    iface::ObservableMonitor::create([this] { prv_titleStep(); }, this, QStringLiteral("channelSummaryTitle"), true);
+    if (channels) {
+        connect(channels.data(), &pav::ChannelManager::statsUpdated, this, &ChannelSummaryPage::updateStatsValues);
+        channels->requestChannelStatistics(m_channelUri, pav::ChannelManager::LastDay, statisticsCookie());
+    }
+}
+
+ChannelSummaryPage::~ChannelSummaryPage() {
+    m_inviteSheet.reset();
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+QSharedPointer<pav::ChannelManager> ChannelSummaryPage::prv_channels() const {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    return pav ? pav->channelManager() : nullptr;
+}
+
+pav::ChannelPost ChannelSummaryPage::prv_latestPost() const {
+    return m_posts.data() && m_posts.size() > 0 ? m_posts.at(0) : pav::ChannelPost();
+}
+
+void ChannelSummaryPage::prv_lastPostStep() {
+    const int count = m_posts.data() ? m_posts.size() : 0;
+    if (!m_timelineTile) return;
+    if (count > 0) {
+        const pav::ChannelPost post = prv_latestPost();
+        if (!post.imageUrlForSize(st_pictureSize).isEmpty()) {
+            m_pictureMonitor->evaluate();
+        } else {
+            m_pictureMonitor->stop();
+            m_timelineTile->setProperty("lastPostImage", QVariant::fromValue(Image()));
+        }
+        m_timelineTile->setProperty("lastPostTitle", post.title());
+        m_timelineTile->setProperty("lastPostContent", post.content());
+    }
+    m_timelineTile->setProperty("nbUpdates", count);
+}
+
+void ChannelSummaryPage::prv_pictureStep() {
+    if (!m_posts.data() || m_posts.size() == 0 || !m_timelineTile) return;
+    const pav::ChannelPost post = prv_latestPost();
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!pav) return;
+    const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->postImage(
+        post.channelUri().isEmpty() ? m_channelUri : post.channelUri(), post.id(), st_pictureSize);
+    m_timelineTile->setProperty("lastPostImage", QVariant::fromValue(image ? *image : Image()));
+}
+
+void ChannelSummaryPage::prv_titleStep() {
+    const QSharedPointer<pav::ChannelManager> channels = prv_channels();
+    if (auto* remove = m_page ? m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction")) : nullptr) {
+        const bool owner = channels && channels->channel(m_channelUri).fields().isOwner;
+        remove->setTitle(owner ? tr("Delete") : tr("Unsubscribe"));
+    }
+    LocaleManager::trackLocale();
+}
+
+void ChannelSummaryPage::openTimelinePage() {
+    prv_userEvent("openTimelinePage");
+    if (!navigationContext() || !m_page) return;
+    navigationContext()->push(new ChannelTimelinePage(m_page->property("channelUri").toString(), navigationContext(),
+                                                      activityContext(), m_services, m_callbacks),
+                              true);
+}
+
+void ChannelSummaryPage::openChatListPage() { prv_userEvent("openChatListPage"); }
+
+void ChannelSummaryPage::showChannelSettings() { prv_userEvent("showChannelSettings"); }
+
+void ChannelSummaryPage::deleteChannel() {
+    prv_userEvent("deleteChannel");
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
+    finish();
+}
+
+void ChannelSummaryPage::invitePavContact() {
+    prv_userEvent("invitePavContact");
+    m_inviteSheet.reset(
+        new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
+        &QObject::deleteLater);
+}
+
+void ChannelSummaryPage::onInviteClosed() {
+    prv_userEvent("onInviteClosed");
+    m_inviteSheet.reset();
+}
+
+void ChannelSummaryPage::openStatsPage() { prv_userEvent("openStatsPage"); }
+
+void ChannelSummaryPage::updateStatsValues(QString cookie, QHash<QString, int> statistics) {
+    if (cookie != statisticsCookie()) return;
+    m_statistics = statistics;
+    if (!m_statsTile) return;
+    m_statsTile->setProperty("subscribers_val", statistics.value(QStringLiteral("SUBSCRIBE_COUNT"), 0));
+    m_statsTile->setProperty("posts_val", statistics.value(QStringLiteral("POST_COUNT"), 0));
+    m_statsTile->setProperty("visitcount_val", statistics.value(QStringLiteral("VISIT_COUNT"), 0));
+}
+
+}  // namespace pavui

@@ -1,0 +1,328 @@
+#include "pavui/ChannelTimelinePage.h"
+
+#include "iface/FilteredList.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/RunUntilTrue.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ApplicationStateMonitor.h"
+#include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelProfilePage.h"
+#include "pavui/EditChannel.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "pavui/UiServices.h"
+#include "pavui/channelPageParts.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QUrl>
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+
+void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigationContext navigationContext,
+                                         SpActivityContext activityContext, QSharedPointer<AllServices> services,
+                                         QSharedPointer<NavigationCallbacks> callbacks)
+    : Activity(std::move(navigationContext), std::move(activityContext)),
+      m_channelUri(channelUri),
+      m_services(std::move(services)),
+      m_page(QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelTimelinePage.qml"))),
+      m_callbacks(std::move(callbacks)) {
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) {
+        const QString uri = m_channelUri;
+        m_pendingPosts = iface::FilteredList<pav::PendingChannelPost>::create(
+            iface::ObservableList<pav::PendingChannelPost>(channels->pendingPosts().data()),
+            [uri](const pav::PendingChannelPost& post) { return post.channelUri() == uri; });
+        m_posts = iface::ObservableList<pav::ChannelPost>(channels->refreshChannel(m_channelUri).data());
+    }
+    m_leaveDialog = new wm::system::SystemDialog(this);
+    if (!m_page) {
+        PAV_LOG(pav::LogFilter::Warning) << "ChannelTimelinePage: no page";
+        return;
+    }
+    const auto child = [this](const char* name) { return m_page->findChild<QObject*>(QLatin1String(name)); };
+    channelPage::triggerTo(child("viewProfileAction"), this, SLOT(onViewProfile()));
+    channelPage::triggerTo(child("inviteAction"), this, SLOT(onInviteToChannel()));
+    channelPage::triggerTo(child("deleteChannelAction"), this, SLOT(onDeleteChannel()));
+    if (QObject* retry = child("retryFailedPosts")) connect(retry, SIGNAL(clicked()), this, SLOT(onRetryClicked()));
+    if (QObject* cancel = child("cancelFailedPosts"))
+        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancelPendingPostClicked()));
+    channelPage::tapTo(child("pendingLabel"), this, SLOT(handlePendingPostClicked()));
+    connect(m_leaveDialog, &wm::system::SystemDialog::finished, this, &ChannelTimelinePage::onFinished);
+    prv_setUpList();
+
+    new iface::RunUntilTrue([this] { return prv_actionStep(); }, this, QStringLiteral("channelTimelineActions"));
+    iface::ObservableMonitor::create([this] { prv_refreshStep(); }, this, QStringLiteral("channelTimelineRefresh"),
+                                     true);
+    iface::ObservableMonitor::create([this] { prv_newPostStep(); }, this, QStringLiteral("channelTimelineNewPost"),
+                                     true);
+}
+
+ChannelTimelinePage::~ChannelTimelinePage() {
+    m_inviteSheet.reset();
+    // A page never pushed goes with its activity.
+    if (m_page && !m_page->parent()) delete m_page.data();
+}
+
+void ChannelTimelinePage::prv_setUpList() {
+    m_listView = m_page->findChild<ListView*>(QStringLiteral("listView"));
+    if (!m_listView) return;
+    connect(m_listView, &ListView::triggered, this, &ChannelTimelinePage::handleTriggered);
+    m_scrollState = ListScrollStateHandler::create(m_listView);
+    connect(m_scrollState, &ListScrollStateHandler::firstVisibleItemChanged, this,
+            &ChannelTimelinePage::handleFirstVisibleItemChanged);
+    connect(m_scrollState, &ListScrollStateHandler::atBeginningChanged, this,
+            &ChannelTimelinePage::onAtBeginningChanged);
+}
+
+QString ChannelTimelinePage::creationErrorMessage(const QString& error) {
+    static const struct {
+        const char* error;
+        const char* message;
+    } st_messages[] = {
+        {"NetworkFailure", QT_TR_NOOP("A network failure occurred.")},
+        {"ContentTooLarge", QT_TR_NOOP("The content was too large.")},
+        {"ImageTooLarge", QT_TR_NOOP("The image was too large.")},
+        {"ChannelUriInvalid", QT_TR_NOOP("The channel ID was invalid.")},
+        {"ChannelUriExists", QT_TR_NOOP("The channel ID already exists.")},
+        {"ImageInvalidPath", QT_TR_NOOP("The image had an invalid path.")},
+        {"Timeout", QT_TR_NOOP("A timeout occurred.")},
+    };
+    for (const auto& row : st_messages)
+        if (error == QLatin1String(row.error)) return tr(row.message);
+    return QString();
+}
+
+QSharedPointer<pav::ChannelManager> ChannelTimelinePage::prv_channels() const {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    return pav ? pav->channelManager() : nullptr;
+}
+
+pav::Channel ChannelTimelinePage::prv_channel() const {
+    const QSharedPointer<pav::ChannelManager> channels = prv_channels();
+    return channels ? channels->channel(m_channelUri) : pav::Channel();
+}
+
+bool ChannelTimelinePage::prv_isOwner() const { return prv_channel().fields().isOwner; }
+
+QList<pav::PendingChannelPost> ChannelTimelinePage::prv_pendingPosts() const {
+    QList<pav::PendingChannelPost> posts;
+    if (!m_pendingPosts.data()) return posts;
+    for (int i = 0, n = m_pendingPosts.size(); i < n; ++i) posts << m_pendingPosts.at(i);
+    return posts;
+}
+
+pav::ChannelPost ChannelTimelinePage::prv_postAt(const QVariantList& indexPath) const {
+    if (indexPath.isEmpty() || !m_posts.data()) return pav::ChannelPost();
+    bool isNumber = false;
+    const int row = indexPath.first().toInt(&isNumber);
+    if (!isNumber || row < 0 || row >= m_posts.size()) return pav::ChannelPost();
+    return m_posts.at(row);
+}
+
+void ChannelTimelinePage::prv_markRead(const pav::ChannelPost& post) {
+    if (post.id().isEmpty() || post.isRead() || prv_isOwner()) return;
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
+        channels->markPostsAsRead(m_channelUri, QStringList(post.id()));
+}
+
+void ChannelTimelinePage::prv_toast(const QString& text) {
+    if (activityContext())
+        activityContext()->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(2), QString(), nullptr,
+                                           nullptr, wm::system::SystemUiModality::Type(1));
+}
+
+ActionItem* ChannelTimelinePage::prv_addAction(const char* name, const char* image, const char* slot) {
+    auto* action = new ActionItem;
+    action->setObjectName(QLatin1String(name));
+    action->setImageSource(QUrl(QLatin1String(image)));
+    connect(action, SIGNAL(triggered()), this, slot);
+    m_page->addAction(action, 2);
+    return action;
+}
+
+bool ChannelTimelinePage::prv_actionStep() {
+    const pav::Channel channel = prv_channel();
+    if (channel.uri().isEmpty()) return false;
+    if (!m_page) return true;
+    const bool owner = channel.fields().isOwner;
+    m_page->setProperty("channelIsOwner", owner);
+    if (owner) {
+        m_composeUpdateAction =
+            prv_addAction("composeUpdateAction", "asset:///images/Channels/ic_compose.png", SLOT(onComposeUpdate()));
+        m_editChannelAction = new ActionItem(this);
+        m_editChannelAction->setObjectName(QStringLiteral("editChannelAction"));
+        m_editChannelAction->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_edit.png")));
+        if (auto* remove = m_page->findChild<AbstractActionItem*>(QStringLiteral("deleteChannelAction"))) {
+            m_page->removeAction(remove);
+            delete remove;
+        }
+    } else {
+        m_startChatAction =
+            prv_addAction("startChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", SLOT(onStartChat()));
+        m_startChatAction->setEnabled(true);
+    }
+    return true;
+}
+
+void ChannelTimelinePage::prv_refreshStep() {
+    if (!m_page) return;
+    const pav::Channel channel = prv_channel();
+    const pav::ChannelFields& f = channel.fields();
+    m_page->setProperty("channelName", f.displayName);
+    m_page->setProperty("channelDescription", f.description);
+    m_page->setProperty("channelInfo", f.additionalInfo);
+    switch (channel.status()) {
+    case pav::ChannelCreationStatus::Pending:
+    case pav::ChannelCreationStatus::Created:
+    case pav::ChannelCreationStatus::Failed:
+        m_page->setProperty("channelPending", channel.status() == pav::ChannelCreationStatus::Pending);
+        m_page->setProperty("channelCreated", channel.status() == pav::ChannelCreationStatus::Created);
+        m_page->setProperty("channelFailed", channel.status() == pav::ChannelCreationStatus::Failed);
+        if (channel.status() == pav::ChannelCreationStatus::Failed)
+            m_page->setProperty("errorMessage", creationErrorMessage(f.mostRecentError));
+        break;
+    default: break;
+    }
+    const QList<pav::PendingChannelPost> pending = prv_pendingPosts();
+    if (pending.isEmpty()) {
+        m_page->setProperty("pendingPost", false);
+    } else {
+        int failed = 0;
+        for (const pav::PendingChannelPost& post : pending) failed += post.isFailed() ? 1 : 0;
+        m_page->setProperty("pendingPost", true);
+        m_page->setProperty("numPendingPost", pending.size());
+        m_page->setProperty("numFailedPosts", failed);
+        m_page->setProperty("postFailed", failed >= 1);
+    }
+    if (m_composeUpdateAction) m_composeUpdateAction->setTitle(tr("Add Post"));
+    if (m_editChannelAction) m_editChannelAction->setTitle(tr("Edit Channel"));
+    if (m_startChatAction) m_startChatAction->setTitle(tr("Open Chat"));
+    if (auto* remove = m_page->findChild<AbstractActionItem*>(QStringLiteral("deleteChannelAction")))
+        remove->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
+    LocaleManager::trackLocale();
+}
+
+void ChannelTimelinePage::prv_newPostStep() {
+    const pav::Channel channel = prv_channel();
+    const bool hasNewPost = channel.fields().hasNewPost;
+    if (hasNewPost) {
+        if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
+            channels->markChannelRead(m_channelUri);
+        const bool atBeginning = !m_scrollState || m_scrollState->isAtBeginning();
+        if (!m_lastHasNewPost && !atBeginning && !channel.fields().isOwner && !m_toastWaiting) {
+            m_toastWaiting = true;
+            new iface::RunUntilTrue([this] { return prv_newPostToastStep(); }, this,
+                                    QStringLiteral("channelTimelineNewPostToast"));
+        }
+    }
+    m_lastHasNewPost = hasNewPost;
+}
+
+bool ChannelTimelinePage::prv_newPostToastStep() {
+    const QSharedPointer<UiServices> ui = m_services ? m_services->uiServices() : nullptr;
+    const QSharedPointer<ApplicationStateMonitor> state = ui ? ui->applicationStateMonitor() : nullptr;
+    if (!state || !state->isFullscreen()) return false;
+    if (!m_toastWaiting) return true;
+    prv_toast(tr("A new post was added"));
+    m_toastWaiting = false;
+    return true;
+}
+
+void ChannelTimelinePage::handleTriggered(QVariantList indexPath) {
+    prv_userEvent("handleTriggered");
+    const pav::ChannelPost post = prv_postAt(indexPath);
+    if (post.id().isEmpty()) return;
+    prv_markRead(post);
+    // TODO(y5posts): push the post page once it lands.
+    if (m_listView) m_listView->clearSelection();
+}
+
+void ChannelTimelinePage::onFinished(wm::system::SystemUiResult::Type result) {
+    prv_userEvent("onFinished");
+    if (result != wm::system::SystemUiResult::ConfirmButtonSelection) return;
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
+    finish();
+}
+
+void ChannelTimelinePage::onComposeUpdate() { prv_userEvent("onComposeUpdate"); }
+
+void ChannelTimelinePage::onDeleteChannel() {
+    prv_userEvent("onDeleteChannel");
+    m_leaveDialog->setTitle(tr("Leave Channel?"));
+    m_leaveDialog->setBody(tr("Are you sure you want to unsubscribe from this channel?"));
+    m_leaveDialog->confirmButton()->setLabel(tr("Yes"));
+    m_leaveDialog->cancelButton()->setLabel(tr("No"));
+    m_leaveDialog->show();
+}
+
+void ChannelTimelinePage::onViewProfile() {
+    prv_userEvent("onViewProfile");
+    if (!navigationContext()) return;
+    const pav::ChannelFields& f = prv_channel().fields();
+    if (f.isOwner)
+        navigationContext()->push(new EditChannel(navigationContext(), activityContext(), m_services, m_channelUri),
+                                  true);
+    else if (f.isSubscriber)
+        navigationContext()->push(
+            new ChannelProfilePage(m_channelUri, navigationContext(), activityContext(), m_services, {}), true);
+}
+
+void ChannelTimelinePage::onRetryClicked() {
+    prv_userEvent("onRetryClicked");
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
+        channels->resendFailedPendingPosts(prv_pendingPosts());
+}
+
+void ChannelTimelinePage::onCancelPendingPostClicked() {
+    prv_userEvent("onCancelPendingPostClicked");
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
+        channels->removeFailedPendingPosts(prv_pendingPosts());
+}
+
+void ChannelTimelinePage::onInviteToChannel() {
+    prv_userEvent("onInviteToChannel");
+    m_inviteSheet.reset(
+        new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
+        &QObject::deleteLater);
+}
+
+void ChannelTimelinePage::onStartChat() {
+    prv_userEvent("onStartChat");
+    prv_toast(tr("Chat feature is coming soon."));
+}
+
+void ChannelTimelinePage::onInviteClosed() {
+    prv_userEvent("onInviteClosed");
+    m_inviteSheet.reset();
+}
+
+void ChannelTimelinePage::handlePendingPostClicked() {
+    prv_userEvent("handlePendingPostClicked");
+    // TODO(y5compose): push the pending posts page once it lands.
+}
+
+void ChannelTimelinePage::handleFirstVisibleItemChanged(QVariantList indexPath) {
+    if (indexPath.isEmpty() || prv_isOwner()) return;
+    prv_markRead(prv_postAt(indexPath));
+}
+
+void ChannelTimelinePage::onAtBeginningChanged(bool atBeginning) {
+    if (atBeginning || !m_listView || (m_scrollState && m_scrollState->isScrolling())) return;
+    m_listView->scrollToPosition(ScrollPosition::Beginning, ScrollAnimation::Default);
+}
+
+}  // namespace pavui

@@ -1,0 +1,276 @@
+// The channel timeline over a scripted core: the action items once the record came, the creation
+// state and its error texts, the pending-post counters, marking read, the one new-post toast for a
+// reader further down, leaving the channel.
+#include "channelTimelineSupport.h"
+
+#include "pavui/ApplicationStateMonitor.h"
+#include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+
+#include <QtCore/QPointer>
+
+namespace pavui {
+namespace {
+
+using wm::rillwork::AbstractActionItem;
+
+class ChannelTimelinePageTest : public test::ChannelTimelineTest {
+protected:
+    void TearDown() override {
+        for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
+        delete m_page.data();
+        ChannelTimelineTest::TearDown();
+    }
+    void open(const QJsonObject& channel) {
+        knownChannel(channel);
+        setChannel(channel);
+        openPage();
+    }
+    void openPage() {
+        requests();
+        m_page = new ChannelTimelinePage(st_channel, m_navigation, m_activity, m_services, {});
+        m_navigation->push(m_page, true);
+        iface::testing::turnLoop();
+    }
+    template <class T = QObject>
+    T* child(const char* name) const {
+        return m_page->page()->findChild<T*>(QLatin1String(name));
+    }
+    QVariant property(const char* name) const { return m_page->page()->property(name); }
+    QString actionTitle(const char* name) const {
+        auto* action = child<AbstractActionItem>(name);
+        return action ? action->title() : QStringLiteral("<none>");
+    }
+    // The action items on the page, by name.
+    QStringList pageActions() const {
+        QStringList names;
+        for (int i = 0; i < m_page->page()->actionCount(); ++i) names << m_page->page()->actionAt(i)->objectName();
+        return names;
+    }
+    void fullscreen() { m_services->uiServices()->applicationStateMonitor()->onFullscreen(); }
+    // The reader is further down the list, having scrolled there.
+    void readFurtherDown() {
+        m_page->scrollState()->setState(true, false, true, {0});
+        m_page->scrollState()->setState(false, false, true, {2});
+        m_page->scrollState()->setState(false, false, false, {2});
+        iface::testing::turnLoop();
+    }
+
+    QPointer<ChannelTimelinePage> m_page;
+};
+
+TEST_F(ChannelTimelinePageTest, ActionItemsWaitForTheRecordThenFollowOwnership) {
+    knownChannel(record(false));
+    // A page for a channel whose record has not come adds nothing.
+    requests();
+    QPointer<ChannelTimelinePage> early =
+        new ChannelTimelinePage("pavpim://channel/ex/LATE", m_navigation, m_activity, m_services, {});
+    iface::testing::turnLoop();
+    EXPECT_EQ(early->page()->actionCount(), 3);
+    EXPECT_FALSE(early->page()->findChild<QObject*>("startChatAction"));
+    delete early.data();
+
+    const struct {
+        bool owner;
+        QStringList actions;
+        const char* deleteTitle;
+    } cases[] = {
+        {false, {"viewProfileAction", "inviteAction", "deleteChannelAction", "startChatAction"}, "Leave Channel"},
+        {true, {"viewProfileAction", "inviteAction", "composeUpdateAction"}, "<none>"}};
+    for (const auto& c : cases) {
+        open(record(c.owner));
+        EXPECT_EQ(pageActions(), c.actions) << c.owner;
+        EXPECT_EQ(property("channelIsOwner").toBool(), c.owner);
+        EXPECT_EQ(actionTitle("deleteChannelAction"), c.deleteTitle);
+        EXPECT_EQ(actionTitle("composeUpdateAction"), c.owner ? "Add Post" : "<none>");
+        EXPECT_EQ(actionTitle("startChatAction"), c.owner ? "<none>" : "Open Chat");
+        EXPECT_EQ(m_page->findChild<AbstractActionItem*>("editChannelAction") != nullptr, c.owner);
+        EXPECT_EQ(property("channelName").toString(), "Bakery <b>Co</b>");
+        EXPECT_EQ(child<wm::rillwork::Label>("channelNameLabel")->textFormat(), wm::rillwork::TextFormat::Plain);
+        delete m_page.data();
+    }
+}
+
+TEST_F(ChannelTimelinePageTest, CreationStateAndItsErrorText) {
+    const struct {
+        int status;
+        const char* error;
+        bool pending, created, failed;
+        const char* message;
+    } cases[] = {{1, "", true, false, false, ""},
+                 {2, "", false, true, false, ""},
+                 {3, "ChannelUriExists", false, false, true, "The channel ID already exists."},
+                 {3, "NoSuchError", false, false, true, ""},
+                 {3, "Timeout", false, false, true, "A timeout occurred."}};
+    for (const auto& c : cases) {
+        QJsonObject r = record(true, c.status);
+        r.insert("mostRecentError", QString::fromLatin1(c.error));
+        open(r);
+        EXPECT_EQ(property("channelPending").toBool(), c.pending) << c.status << c.error;
+        EXPECT_EQ(property("channelCreated").toBool(), c.created) << c.status << c.error;
+        EXPECT_EQ(property("channelFailed").toBool(), c.failed) << c.status << c.error;
+        EXPECT_EQ(property("errorMessage").toString(), c.message) << c.status << c.error;
+        delete m_page.data();
+    }
+    // Remote leaves the state as it was.
+    open(record(true, 1));
+    setChannel(record(true, 4));
+    EXPECT_TRUE(property("channelPending").toBool());
+}
+
+TEST_F(ChannelTimelinePageTest, TheErrorTable) {
+    const char* const table[][2] = {{"NetworkFailure", "A network failure occurred."},
+                                    {"ContentTooLarge", "The content was too large."},
+                                    {"ImageTooLarge", "The image was too large."},
+                                    {"ChannelUriInvalid", "The channel ID was invalid."},
+                                    {"ChannelUriExists", "The channel ID already exists."},
+                                    {"ImageInvalidPath", "The image had an invalid path."},
+                                    {"Timeout", "A timeout occurred."},
+                                    {"timeout", ""},
+                                    {"", ""}};
+    for (const auto& row : table) EXPECT_EQ(ChannelTimelinePage::creationErrorMessage(row[0]), row[1]) << row[0];
+}
+
+TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCancelled) {
+    open(record(true));
+    pendingPosts({pending("q1", st_channel), pending("q2", st_channel, "Timeout"), pending("q3", st_channel),
+                  pending("q4", "pavpim://channel/ex/0THER", "NetworkFailure")});
+    EXPECT_TRUE(property("pendingPost").toBool());
+    EXPECT_EQ(property("numPendingPost").toInt(), 3);
+    EXPECT_TRUE(property("postFailed").toBool());
+    EXPECT_EQ(property("numFailedPosts").toInt(), 1);
+
+    requests();
+    child<wm::rillwork::ImageButton>("retryFailedPosts")->click();
+    QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 2) << sent.join('\n').toStdString();
+    EXPECT_EQ(kind(sent[0]), "requestListRemove");
+    EXPECT_TRUE(sent[0].contains("\"q2\"")) << sent[0].toStdString();
+    EXPECT_EQ(kind(sent[1]), "requestListAdd");
+    child<wm::rillwork::ImageButton>("cancelFailedPosts")->click();
+    sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].contains("\"q2\"")) << sent[0].toStdString();
+
+    pendingPosts({pending("q4", "pavpim://channel/ex/0THER", "NetworkFailure")});
+    EXPECT_FALSE(property("pendingPost").toBool());
+    EXPECT_EQ(property("numPendingPost").toInt(), 3) << "the counters keep their last values";
+    EXPECT_EQ(property("numFailedPosts").toInt(), 1);
+}
+
+TEST_F(ChannelTimelinePageTest, ANewPostAtTheTopIsMarkedReadWithoutAToast) {
+    fullscreen();
+    open(record(false, 2, true));
+    EXPECT_EQ(ofKind(requests(), "channelMarkAsRead").size(), 1) << "the first load marks read";
+    EXPECT_TRUE(toasts().isEmpty());
+    setChannel(record(false, 2, false));
+    setChannel(record(false, 2, true));
+    EXPECT_EQ(ofKind(requests(), "channelMarkAsRead").size(), 1);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ChannelTimelinePageTest, ANewPostFurtherDownShowsOneToastOnceFullScreen) {
+    open(record(false));
+    readFurtherDown();
+    setChannel(record(false, 2, true));
+    const QStringList sent = ofKind(requests(), "channelMarkAsRead");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(body(sent[0])["channelUri"].toString(), st_channel);
+    EXPECT_TRUE(toasts().isEmpty()) << "not full screen yet";
+    setChannel(record(false, 2, false));
+    setChannel(record(false, 2, true));
+    fullscreen();
+    iface::testing::turnLoop();
+    EXPECT_EQ(toasts(), QStringList{"A new post was added"});
+    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts()[0]->position(), 2);
+}
+
+TEST_F(ChannelTimelinePageTest, AnOwnerGetsNoNewPostToast) {
+    fullscreen();
+    open(record(true));
+    readFurtherDown();
+    setChannel(record(true, 2, true));
+    EXPECT_EQ(ofKind(requests(), "channelMarkAsRead").size(), 1);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ChannelTimelinePageTest, OpeningOrSeeingAnUnreadPostMarksItReadForFollowersOnly) {
+    for (bool owner : {false, true}) {
+        open(record(owner));
+        posts({post("p3"), post("p2", true), post("p1")});
+        requests();
+        m_page->listView()->trigger({0});
+        m_page->scrollState()->setState(false, false, false, {2});
+        m_page->scrollState()->setState(false, false, false, {1});
+        m_page->handleFirstVisibleItemChanged({7});
+        m_page->handleFirstVisibleItemChanged({-1});
+        m_page->handleTriggered({9});
+        const QStringList marked = ofKind(requests(), "channelMarkPostsAsRead");
+        if (owner) {
+            EXPECT_TRUE(marked.isEmpty()) << marked.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(marked.size(), 2) << marked.join('\n').toStdString();
+            EXPECT_EQ(body(marked[0])["ids"].toArray(), QJsonArray({"p3"}));
+            EXPECT_EQ(body(marked[1])["ids"].toArray(), QJsonArray({"p1"}));
+        }
+        delete m_page.data();
+    }
+}
+
+TEST_F(ChannelTimelinePageTest, TheListReturnsToTheTopUnlessTheUserScrolls) {
+    open(record(false));
+    m_page->scrollState()->setState(true, false, true, {});
+    m_page->scrollState()->setState(false, false, true, {});
+    EXPECT_FALSE(m_page->listView()->lastScrollTarget().isValid());
+    m_page->scrollState()->setState(true, false, false, {});
+    m_page->scrollState()->setState(false, false, false, {});
+    EXPECT_TRUE(m_page->listView()->lastScrollTarget().isValid());
+}
+
+TEST_F(ChannelTimelinePageTest, LeavingAsksFirstThenUnsubscribesAndCloses) {
+    open(record(false));
+    ASSERT_EQ(m_navigationPane->count(), 1);
+    requests();
+    child<AbstractActionItem>("deleteChannelAction")->trigger();
+    ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+    wm::system::SystemDialog* dialog = wm::system::SystemDialog::shownDialogs()[0];
+    EXPECT_EQ(dialog->title(), "Leave Channel?");
+    EXPECT_EQ(dialog->body(), "Are you sure you want to unsubscribe from this channel?");
+    EXPECT_EQ(dialog->confirmButton()->label(), "Yes");
+    EXPECT_EQ(dialog->cancelButton()->label(), "No");
+    wm::system::SystemDialog::finish(dialog, wm::system::SystemUiResult::CancelButtonSelection);
+    iface::testing::turnLoop();
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(m_navigationPane->count(), 1);
+
+    child<AbstractActionItem>("deleteChannelAction")->trigger();
+    wm::system::SystemDialog::finish(wm::system::SystemDialog::shownDialogs()[0],
+                                     wm::system::SystemUiResult::ConfirmButtonSelection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_navigationPane->count() == 0; }, 5000));
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
+}
+
+TEST_F(ChannelTimelinePageTest, OpenChatOnlyToastsAndInviteOpensTheSheet) {
+    open(record(false));
+    requests();
+    child<AbstractActionItem>("startChatAction")->trigger();
+    EXPECT_EQ(toasts(), QStringList{"Chat feature is coming soon."});
+    EXPECT_TRUE(requests().isEmpty());
+    child<AbstractActionItem>("inviteAction")->trigger();
+    ASSERT_TRUE(m_page->inviteSheet());
+    m_page->onInviteClosed();
+    EXPECT_FALSE(m_page->inviteSheet());
+}
+
+}  // namespace
+}  // namespace pavui
