@@ -23,19 +23,25 @@
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
 #include "pavui/CategoryUtil.h"
+#include "pavui/ChannelSummaryPage.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
+#include "pavui/EditableLabel.h"
 #include "pavui/GroupListCommentsPage.h"
 #include "pavui/GroupListItemsPage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/ProfileEditor.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/RecentChannelUpdateActionHandler.h"
 #include "pavui/RecentUpdatesFeed.h"
 #include "pavui/RecentUpdatesListItemProvider.h"
 #include "pavui/SentRequestActivity.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesFilterList.h"
 #include "pavui/groupTimelineFeed.h"
@@ -69,11 +75,33 @@ bool prv_newerPicture(const pav::GroupPicture& a, const pav::GroupPicture& b) {
     return a.timestamp().toLongLong() > b.timestamp().toLongLong();
 }
 
+FeedPageOpeners prv_defaultOpeners() {
+    FeedPageOpeners openers;
+    openers.channelPostPage = [](const QString& postId, const QString& channelUri, SpNavigationContext navigation,
+                                 SpActivityContext activity, QSharedPointer<AllServices> services) -> Activity* {
+        return new ChannelViewPostPage(postId, channelUri, navigation, activity, services);
+    };
+    openers.channelPage = [](const QString& channelUri, bool owned, SpNavigationContext navigation,
+                             SpActivityContext activity, QSharedPointer<AllServices> services,
+                             NavigationCallbacks callbacks) -> Activity* {
+        const auto bundle = QSharedPointer<NavigationCallbacks>::create(std::move(callbacks));
+        if (owned) return new ChannelSummaryPage(channelUri, navigation, activity, services, bundle);
+        return new ChannelTimelinePage(channelUri, navigation, activity, services, bundle);
+    };
+    openers.ownProfilePage = [](const QString& ownUri, SpNavigationContext navigation, SpActivityContext activity,
+                                QSharedPointer<AllServices> services) -> Activity* {
+        return new ProfileEditor(navigation, activity, services, ownUri, false);
+    };
+    return openers;
+}
+
 }  // namespace
 
 RecentUpdatesPage::RecentUpdatesPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                                      QSharedPointer<ProfileViewCallbacks> callbacks)
-    : NavigationTab(std::move(services), std::move(activityContext)), m_callbacks(std::move(callbacks)) {
+    : NavigationTab(std::move(services), std::move(activityContext)),
+      m_callbacks(std::move(callbacks)),
+      m_openers(prv_defaultOpeners()) {
     setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/NavigationBar/updates.png")));
     iface::ObservableMonitor::create(
         [this] {

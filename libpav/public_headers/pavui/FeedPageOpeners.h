@@ -1,6 +1,7 @@
 // The pages the updates feed opens that belong to other tabs: a channel post, a channel (its
 // summary when the user owns it, else its timeline) and the user's own profile. Each makes a new
-// page for the caller to push; an empty one opens nothing.
+// page for the caller to push; an empty one opens nothing. The updates page fills them with the
+// channel post, channel summary or timeline and profile pages.
 #ifndef PAVUI_FEEDPAGEOPENERS_H
 #define PAVUI_FEEDPAGEOPENERS_H
 
