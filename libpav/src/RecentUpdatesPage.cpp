@@ -298,6 +298,7 @@ void RecentUpdatesPage::handleContactTriggered(QVariantList indexPath) {
 
 void RecentUpdatesPage::prv_openGroupUpdate(const pav::GroupTimelineUpdateElement& update, const QString& groupUri) {
     const QString type = update.updateType();
+    // Each step holds the collection it waits for.
     const auto runUntilDone = [this](boost::function<bool()> step) { new iface::RunUntilTrue(std::move(step), this); };
     if (type == QLatin1String("SomebodyNewJoinsTheGroup")) {
         if (update.contactUri() == m_groupSelfUri) {
@@ -313,20 +314,25 @@ void RecentUpdatesPage::prv_openGroupUpdate(const pav::GroupTimelineUpdateElemen
     } else if (type == QLatin1String("PicturePost") || type == QLatin1String("PictureCommentPost") ||
                type == QLatin1String("PictureCaptionChange")) {
         const QString pictureUri = update.pictureUri();
-        runUntilDone([this, groupUri, pictureUri] { return prv_openPicture(groupUri, pictureUri); });
+        const auto pictures = m_services->groupManager()->groupPicturesManager()->pictures(groupUri);
+        runUntilDone(
+            [this, pictures, groupUri, pictureUri] { return prv_openPicture(pictures, groupUri, pictureUri); });
     } else if (type == QLatin1String("ListItemNew") || type == QLatin1String("ListItemCompleted") ||
                type == QLatin1String("ListItemChange") || type == QLatin1String("ListItemDeleted") ||
                type == QLatin1String("ListCommentPost")) {
         const QString listUri = update.groupListUri();
         const bool comments = type == QLatin1String("ListCommentPost");
-        runUntilDone([this, groupUri, listUri, comments] { return prv_openList(groupUri, listUri, comments); });
+        const auto lists = m_services->groupManager()->groupListsManager()->groupLists(groupUri);
+        runUntilDone(
+            [this, lists, groupUri, listUri, comments] { return prv_openList(lists, groupUri, listUri, comments); });
     } else if (type == QLatin1String("CalendarEventNew") || type == QLatin1String("CalendarEventChange")) {
         const QString eventUri = update.calendarAppointmentUri();
         if (eventUri.isEmpty()) {
             PAV_LOG(pav::LogFilter::Info) << "Empty event uri";
             return;
         }
-        runUntilDone([this, groupUri, eventUri] { return prv_openEvent(groupUri, eventUri); });
+        const auto events = m_services->groupManager()->groupEventsManager()->events(groupUri);
+        runUntilDone([this, events, eventUri] { return prv_openEvent(events, eventUri); });
     } else {
         PAV_LOG(pav::LogFilter::Info) << "Invalid update type received: " << type;
     }
@@ -359,9 +365,8 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
     return true;
 }
 
-bool RecentUpdatesPage::prv_openPicture(const QString& groupUri, const QString& pictureUri) {
-    const pav::GroupPicturesManager::PictureView::Handle pictures =
-        m_services->groupManager()->groupPicturesManager()->pictures(groupUri);
+bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures,
+                                        const QString& groupUri, const QString& pictureUri) {
     if (pictures->live().isLoading()) return false;
     const auto sorted =
         iface::sort<pav::GroupPicture>(iface::ObservableList<pav::GroupPicture>(pictures.data()), &prv_newerPicture);
@@ -377,9 +382,8 @@ bool RecentUpdatesPage::prv_openPicture(const QString& groupUri, const QString& 
     return true;
 }
 
-bool RecentUpdatesPage::prv_openList(const QString& groupUri, const QString& listUri, bool openComments) {
-    const pav::GroupListsManager::ListView::Handle lists =
-        m_services->groupManager()->groupListsManager()->groupLists(groupUri);
+bool RecentUpdatesPage::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
+                                     const QString& listUri, bool openComments) {
     if (lists->live().isLoading()) return false;
     const int index = lists->indexOfUri(listUri);
     if (index < 0) {
@@ -398,9 +402,9 @@ bool RecentUpdatesPage::prv_openList(const QString& groupUri, const QString& lis
     return true;
 }
 
-bool RecentUpdatesPage::prv_openEvent(const QString& groupUri, const QString& eventUri) {
+bool RecentUpdatesPage::prv_openEvent(const pav::GroupEventsManager::EventList::Handle& events,
+                                      const QString& eventUri) {
     const QSharedPointer<pav::GroupEventsManager> eventsManager = m_services->groupManager()->groupEventsManager();
-    const pav::GroupEventsManager::EventList::Handle events = eventsManager->events(groupUri);
     if (events->isLoading()) return false;
     for (int i = 0, n = events->size(); i < n; ++i) {
         if (events->at(i).uri() != eventUri) continue;

@@ -4,6 +4,7 @@
 #include "contactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
+#include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/RecentUpdateManager.h"
 #include "pavui/Activity.h"
@@ -45,11 +46,21 @@ protected:
         callbacks->viewProfile = [this](SpNavigationContext, const ViewProfileParams& params) {
             m_opened << "profile " + params.userUri();
         };
+        callbacks->openPictureComments = [this](SpNavigationContext, const PictureCommentPageParams& params) {
+            QStringList uris;
+            for (int i = 0; i < params.pictures().size(); ++i) uris << params.pictures().at(i).uri();
+            m_opened << "pictures " + params.pictureUri() + " of " + uris.join(',');
+        };
         m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, callbacks);
         FeedPageOpeners openers;
         openers.channelPostPage = [this](const QString& id, const QString& channel, SpNavigationContext,
                                          SpActivityContext, QSharedPointer<AllServices>) -> Activity* {
             m_opened << "post " + channel + " " + id;
+            return nullptr;
+        };
+        openers.ownProfilePage = [this](const QString&, SpNavigationContext, SpActivityContext,
+                                        QSharedPointer<AllServices>) -> Activity* {
+            m_opened << "own profile";
             return nullptr;
         };
         m_page->setPageOpeners(openers);
@@ -93,7 +104,7 @@ protected:
             .arg(read ? "true" : "false");
     }
     // Group 7, "Hikers", with one update of the type, in milliseconds as the service sends it.
-    void listGroupUpdate(const char* type, qint64 seconds) {
+    void listGroupUpdate(const char* type, qint64 seconds, const QString& fields = QString()) {
         m_timeline = m_services->groupManager()->groupUpdates(st_group);
         deliverToGroups(QString(R"({"listAll":{"type":"group"}})"));
         deliverToGroups(QString(R"({"listChunk":{"type":"group","last":true,"elements":[{"uri":"%1",)"
@@ -101,9 +112,10 @@ protected:
                             .arg(st_group));
         deliverToGroups(QString(R"({"listAll":{"type":"groupUpdates","id":"%1"}})").arg(st_group));
         deliverToGroups(QString(R"({"listChunk":{"type":"groupUpdates","id":"%1","last":true,"elements":[)"
-                                R"({"updateId":"G1","updateType":"%2","contactName":"Cy","timestamp":"%3"}]}})")
+                                R"({"updateId":"G1","updateType":"%2","contactName":"Cy","timestamp":"%3"%4}]}})")
                             .arg(st_group, type)
-                            .arg(seconds * 1000));
+                            .arg(seconds * 1000)
+                            .arg(fields));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_timeline->size() == 1; }, 5000));
         settle();
     }
@@ -395,6 +407,71 @@ TEST_F(RecentUpdatesPageTest, AProfileTimelineRowShowsTheUpdateAndOneLiveApplica
     qobject_cast<wm::rillwork::TapHandler*>(tpa->gestureHandlerAt(0))->tap();
     settle();
     EXPECT_EQ(coreRequests(), QStringList({"tagClicked "}));
+}
+
+TEST_F(RecentUpdatesPageTest, ATappedGroupUpdateOpensWhatItIsAbout) {
+    const QString pictures = QString(R"({"listAll":{"type":"groupPicture","id":"%1"}})").arg(st_group);
+    const QString twoPictures = QString(R"({"listChunk":{"type":"groupPicture","id":"%1","last":true,"elements":[)"
+                                        R"({"uri":"P9","timestamp":"9","picturePathFullsize":"/p/9.jpg"},)"
+                                        R"({"uri":"P10","timestamp":"10","picturePathFullsize":"/p/10.jpg"}]}})")
+                                    .arg(st_group);
+    const QString noLists =
+        QString(R"({"listAll":{"type":"groupList","id":"%1"}})").arg(st_group) +
+        QString(R"(|{"listChunk":{"type":"groupList","id":"%1","last":true,"elements":[]}})").arg(st_group);
+    const struct {
+        const char* type;
+        const char* fields;
+        QString answer;
+        const char* opened;
+        const char* toast;
+    } cases[] = {
+        // Timestamps are compared as numbers: "10" is the newer.
+        {"PicturePost", R"(,"pictureUri":"P9")", pictures + "|" + twoPictures, "pictures P9 of P10,P9", ""},
+        {"PictureCaptionChange", R"(,"pictureUri":"Gone")", pictures + "|" + twoPictures, "",
+         "The picture was deleted"},
+        {"ListCommentPost", R"(,"groupListUri":"L1")", noLists, "", "The list was deleted"},
+        {"CalendarEventNew", "", "", "", ""},
+        {"Mystery", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_opened.clear();
+        m_context.reset(new ActivityContext);
+        m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, m_page->callbacks());
+        FeedPageOpeners none;
+        m_page->setPageOpeners(none);
+        m_page->activate();
+        listGroupUpdate(c.type, st_now, c.fields);
+        listView()->trigger({0});
+        settle();
+        if (!c.answer.isEmpty())
+            for (const QString& frame : c.answer.split('|')) deliverToGroups(frame);
+        settle();
+        EXPECT_EQ(m_opened.join(' '), c.opened);
+        wm::system::SystemToast* toast = m_context->currentToast();
+        EXPECT_EQ(toast ? toast->body() : QString(), c.toast);
+    }
+
+    // The user's own joining opens the own profile.
+    const auto globals = m_services->groupManager()->groupGlobalsManager();
+    globals->selfUri();
+    deliverToGroups(
+        R"({"listAdd":{"type":"global","elements":[{"name":"selfUri","value":{"uri":"tuqpim://groupContact/ME"}}]}})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globals->selfUri() == "tuqpim://groupContact/ME"; }, 5000));
+    m_opened.clear();
+    m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, m_page->callbacks());
+    FeedPageOpeners own;
+    own.ownProfilePage = [this](const QString&, SpNavigationContext, SpActivityContext,
+                                QSharedPointer<AllServices>) -> Activity* {
+        m_opened << "own profile";
+        return nullptr;
+    };
+    m_page->setPageOpeners(own);
+    m_page->activate();
+    listGroupUpdate("SomebodyNewJoinsTheGroup", st_now, R"(,"contactUri":"tuqpim://groupContact/ME")");
+    listView()->trigger({0});
+    settle();
+    EXPECT_EQ(m_opened, QStringList({"own profile"}));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #define PAVUI_RECENTUPDATESPAGE_H
 
 #include "iface/ObservableListImpl.h"
+#include "pav/GroupEventsManager.h"
+#include "pav/GroupListsManager.h"
+#include "pav/GroupPicturesManager.h"
 #include "pav/PendingContact.h"
 #include "pavui/FeedPageOpeners.h"
 #include "pavui/NavigationTab.h"
@@ -92,9 +95,11 @@ private:
     void prv_openChat(const QString& userUri);
     void prv_openGroupUpdate(const pav::GroupTimelineUpdateElement& update, const QString& groupUri);
     bool prv_openMember(const QString& contactUri);
-    bool prv_openPicture(const QString& groupUri, const QString& pictureUri);
-    bool prv_openList(const QString& groupUri, const QString& listUri, bool openComments);
-    bool prv_openEvent(const QString& groupUri, const QString& eventUri);
+    bool prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures, const QString& groupUri,
+                         const QString& pictureUri);
+    bool prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
+                      const QString& listUri, bool openComments);
+    bool prv_openEvent(const pav::GroupEventsManager::EventList::Handle& events, const QString& eventUri);
     void prv_toast(const QString& text);
 
     QSharedPointer<ProfileViewCallbacks> m_callbacks;
