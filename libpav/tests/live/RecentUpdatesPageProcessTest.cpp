@@ -154,7 +154,9 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
             "only contact updates; then only the group's",
             [&] {
                 EXPECT_GE(rowOf(saidFishing), 0);
-                EXPECT_EQ(kinds().toSet(), QSet<QString>({"pav::RecentUpdate"}));
+                const QStringList shownKinds = kinds();
+                EXPECT_EQ(shownKinds.count("pav::RecentUpdate"), shownKinds.size())
+                    << shownKinds.join(' ').toStdString();
                 filter(2);
             },
             afterUiEvents([&] { return shown().size() == 1 && rowOf(joined) == 0; }))
