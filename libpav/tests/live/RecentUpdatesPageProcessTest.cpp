@@ -1,12 +1,14 @@
 // The Updates tab on two whole phones (messaging core and groups service each, the test server
 // between them), A and B contacts and members of one group: B's personal messages and B's joining
-// the group reach A's tab newest first with their texts; the drop-down shows the right subsets;
+// the group and a pushed post of a channel A follows reach A's tab newest first with their texts; the
+// drop-down shows the right subsets;
 // taps and menus open the chat, the profile and the group; hiding B's updates with Undo brings them
 // back, letting the toast pass keeps them hidden.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "pav/ChannelManager.h"
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
@@ -26,12 +28,17 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
+#include "platform/zeld/tests/RawPeer.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
+#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+
+#include <fcntl.h>
 #include <memory>
 
 namespace pav {
@@ -45,10 +52,20 @@ const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\"</html>";
 const QString saidHome = "<html><b>Bob</b> said \"Back home\"</html>";
 // The groups service may name the new member by PIN until it knows the name.
 const QString joined = "</b> joined group <b>Hikers</b>.</html>";
+const QString followed = "pavpim://channel/ex/C";
+const QString posted = "<html><b>Trails</b> posted \"Fresh snow\".</html>";
+// The push service id the core registers by default.
+const std::string pushServiceId = "362-5qwz8e07t4Xu15m3kPvha9n6gb9x7ys0j4tc";
 
 class RecentUpdatesPageProcessTest : public test::GroupPhonesTest {
 protected:
-    RecentUpdatesPageProcessTest() : GroupPhonesTest("0a7f3d01", "0b7f3d02", 611) {}
+    RecentUpdatesPageProcessTest() : GroupPhonesTest("0a7f3d01", "0b7f3d02", 611) {
+        m_web.route("PUT", "/pavchannels/channels/C/subscriptions/asserted", 200, "{}");
+        m_web.route("GET", "/pavchannels/channels/C", 200,
+                    R"({"id":"C","displayName":"Trails","location":{"city":"Town"}})");
+        m_web.route("GET", "/pavchannels/channels/C/feeds", 200, "[]");
+        a.addConfig(testing::phone::Service::Core, m_web.channelsConfig());
+    }
 
     // The titles of the rows the tab shows, in order.
     QStringList shown() const {
@@ -92,9 +109,21 @@ protected:
         profile.setPersonalMessage(text);
         m_bob->globalsManager()->setProfile(profile);
     }
+    // The channel service's push of a new post, through A's push agent.
+    void pushPost() {
+        a.useZeld();
+        zel::test::RawPeer agent("/pps/services/push/agent", O_RDWR);
+        ASSERT_TRUE(agent.ok());
+        const std::string feed = R"({\"Feed\":{\"id\":\"p1\",\"channelId\":\"C\",\"content\":\"Fresh snow\",)"
+                                 R"(\"timePosted\":)" +
+                                 std::to_string(QDateTime::currentMSecsSinceEpoch()) + "}}";
+        ASSERT_TRUE(agent.write("msg::push\ndat:json:{\"id\":\"push-1\",\"headers\":{\"X-ORV-PUSH-SERVICE-ID\":\"" +
+                                pushServiceId + "\"},\"data\":\"" + feed + "\"}\n"));
+    }
     bool bobBlocked() { return m_alice->pavServices()->contactManager()->contact(m_bobUri).blockRecentUpdates(); }
 
     test::TemporaryHome m_home;
+    pav::testing::WebServices m_web;
     const test::AssetDir m_assets{"libpav/assets"};
     QSharedPointer<pavui::AllServices> m_alice;
     QSharedPointer<PAVServices> m_bob;
@@ -141,8 +170,20 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
             "B writes another message", [&] { setMessage("Back home"); },
             afterUiEvents([&] { return rowOf(saidHome) >= 0; }))
         .step(
+            "A follows a channel",
+            [&] {
+                QString cookie;
+                m_alice->pavServices()->channelManager()->subscribe(followed, ChannelManager::Uri, cookie);
+            },
+            afterUiEvents([&] {
+                return m_alice->pavServices()->channelManager()->channel(followed).fields().displayName == "Trails";
+            }))
+        .step(
+            "the channel service pushes a post", [&] { pushPost(); }, afterUiEvents([&] { return rowOf(posted) >= 0; }))
+        .step(
             "newest first; the contacts and the groups filters show their subsets",
             [&] {
+                EXPECT_LT(rowOf(posted), rowOf(saidHome));
                 EXPECT_LT(rowOf(saidHome), rowOf(joined));
                 EXPECT_LT(rowOf(joined), rowOf(saidFishing));
                 m_bobUri = m_tab->model()->elementAt({rowOf(saidHome)}).recentUpdate.userUri();
@@ -161,14 +202,14 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
             },
             afterUiEvents([&] { return shown().size() == 1 && rowOf(joined) == 0; }))
         .step(
-            "no channel posts: the empty state; then everything again",
+            "only the channel's post; then everything again",
             [&] {
                 filter(3);
-                EXPECT_EQ(shown(), QStringList());
-                EXPECT_TRUE(m_tab->page()->property("showEmptyContainer").toBool());
+                EXPECT_EQ(shown(), QStringList({posted}));
+                EXPECT_FALSE(m_tab->page()->property("showEmptyContainer").toBool());
                 filter(0);
             },
-            afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0; }))
+            afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0 && rowOf(posted) >= 0; }))
         .step("a tap on B's update opens the chat; the menus open B's profile and the group",
               [&] {
                   m_tab->listView()->trigger({rowOf(saidHome)});
