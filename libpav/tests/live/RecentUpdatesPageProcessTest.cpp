@@ -1,7 +1,7 @@
 // The Updates tab on two whole phones (messaging core and groups service each, the test server
 // between them), A and B contacts and members of one group: B's personal messages and B's joining
 // the group and a pushed post of a channel A follows reach A's tab newest first with their texts; the
-// drop-down shows the right subsets;
+// drop-down's kinds and a category show the right subsets;
 // taps and menus open the chat, the profile and the group; hiding B's updates with Undo brings them
 // back, letting the toast pass keeps them hidden.
 #include "GroupPhonesTest.h"
@@ -25,6 +25,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
@@ -98,6 +99,13 @@ protected:
         ASSERT_NE(entry, nullptr) << action;
         entry->trigger();
     }
+    // The drop-down's entry of the text, -1 without one.
+    int optionOf(const QString& text) const {
+        auto* dropDown = m_tab->page()->findChild<wm::rillwork::DropDown*>("dropDown");
+        for (int i = 0, n = dropDown->count(); i < n; ++i)
+            if (dropDown->at(i)->text() == text) return i;
+        return -1;
+    }
     void filter(int index) { m_tab->page()->findChild<wm::rillwork::DropDown*>("dropDown")->setSelectedIndex(index); }
     QString topActivity() const {
         wm::rillwork::Page* top = m_tab->navigationContext()->navigationPane()->top();
@@ -134,6 +142,7 @@ protected:
 };
 
 TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAndHidesThem) {
+    int anglers = -1;
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
     createGroup(script, a, "Hikers", "c1");
@@ -207,6 +216,39 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                 filter(3);
                 EXPECT_EQ(shown(), QStringList({posted}));
                 EXPECT_FALSE(m_tab->page()->property("showEmptyContainer").toBool());
+                filter(0);
+            },
+            afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0 && rowOf(posted) >= 0; }))
+        .step(
+            "A adds a category", [&] { anglers = m_alice->pavServices()->contactManager()->addCategory("Anglers"); },
+            afterUiEvents([&] { return optionOf("Anglers") > 0; }))
+        .step(
+            "nobody in it: the empty state; B is moved into it",
+            [&] {
+                filter(optionOf("Anglers"));
+                EXPECT_EQ(shown(), QStringList());
+                EXPECT_TRUE(m_tab->page()->property("showEmptyContainer").toBool());
+                m_alice->pavServices()->contactManager()->moveContactsToCategory(anglers, {m_bobUri});
+            },
+            afterUiEvents(
+                [&] { return m_alice->pavServices()->contactManager()->categoryMembership(anglers, m_bobUri) == 0; }))
+        .step(
+            // The feed filters by the members when the entry is chosen.
+            "the category chosen again",
+            [&] {
+                filter(0);
+                filter(optionOf("Anglers"));
+            },
+            afterUiEvents([&] { return rowOf(saidHome) >= 0; }))
+        .step(
+            "the category shows only B's own updates; then everything again",
+            [&] {
+                EXPECT_GE(rowOf(saidFishing), 0);
+                EXPECT_LT(rowOf(joined), 0);
+                EXPECT_LT(rowOf(posted), 0);
+                const QStringList shownKinds = kinds();
+                EXPECT_EQ(shownKinds.count("pav::RecentUpdate"), shownKinds.size())
+                    << shownKinds.join(' ').toStdString();
                 filter(0);
             },
             afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0 && rowOf(posted) >= 0; }))
