@@ -13,7 +13,8 @@ bool UpdatesElement::operator==(const UpdatesElement& other) const {
 }
 
 qint64 UpdatesElement::time() const {
-    if (kind == groupUpdateKind()) return groupUpdate.timestamp();
+    // The groups service counts milliseconds; the feed compares seconds.
+    if (kind == groupUpdateKind()) return groupUpdate.timestamp() / 1000;
     if (kind == channelPostKind()) return channelPost.timePosted();
     return recentUpdate.timestamp();
 }

@@ -36,10 +36,11 @@ pav::RecentUpdate update(const QString& id, const QString& user, const QString& 
     return u;
 }
 
-pav::GroupTimelineUpdateElement groupUpdate(const QString& id, qint64 timestamp) {
+// The groups service counts milliseconds; the feed's times are seconds.
+pav::GroupTimelineUpdateElement groupUpdate(const QString& id, qint64 seconds) {
     pav::GroupTimelineUpdateElement g;
     g.editFields().updateId = id;
-    g.editFields().timestamp = timestamp;
+    g.editFields().timestamp = seconds * 1000;
     return g;
 }
 

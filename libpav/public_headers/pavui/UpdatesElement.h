@@ -27,7 +27,7 @@ struct UpdatesElement {
     bool operator==(const UpdatesElement& other) const;
     bool operator!=(const UpdatesElement& other) const { return !(*this == other); }
 
-    // When it happened: the wrapped record's time.
+    // When it happened, in seconds: the wrapped record's time.
     qint64 time() const;
 };
 

@@ -1,0 +1,16 @@
+import wm.rillwork 1.0
+
+Container {
+    objectName: "contactProfileDetails"
+    property string personalMessageText
+    property string statusMessageText
+    property bool showBusyIcon: false
+    property bool showLocationField: false
+    property string locationString
+    property string flagString
+    Label { objectName: "personalMessageLabel"; text: personalMessageText }
+    Label { objectName: "statusMessageLabel"; text: statusMessageText }
+    Label { objectName: "tpaLabel"; visible: false }
+    Label { objectName: "locationLabel"; text: locationString; visible: showLocationField }
+    Label { objectName: "flagLabel"; text: flagString; visible: showLocationField }
+}

@@ -1,0 +1,35 @@
+import wm.rillwork 1.0
+
+Page {
+    objectName: "profilePage"
+    property bool showEmptyUpdateContainer: false
+    Container {
+        objectName: "root"
+        Container { objectName: "profileBannerContainer" }
+        Container {
+            objectName: "editableLabelContainer"
+            ImageButton { objectName: "resetDisplayName"; visible: false }
+            ImageButton { objectName: "videoChatButtonIcon"; visible: false }
+        }
+        Container { objectName: "detailsContainer" }
+        DropDown { objectName: "statusDropDown"; title: qsTr("Status") }
+        SegmentedControl {
+            objectName: "segmentedControl"
+            Option { text: qsTr("Updates"); value: "updates" }
+            Option { text: qsTr("Profile Boxes"); value: "boxes" }
+        }
+        Container {
+            objectName: "profileBottomControl"
+            Container {
+                objectName: "profileTimeLineContent"
+                ListView { objectName: "updatesListView" }
+            }
+            Container {
+                objectName: "profileBoxTimeLineContent"
+                property bool showEmptyContainer: false
+                ListView { objectName: "boxesListView" }
+            }
+        }
+        Container { objectName: "bottomContainer" }
+    }
+}

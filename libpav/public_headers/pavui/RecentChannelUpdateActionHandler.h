@@ -1,0 +1,65 @@
+// The context menu and actions of a channel post in the updates feed: view the post (marking it
+// read when it is unread in a channel the user does not own) and view the channel. A child of its
+// row named "actionHandler".
+#ifndef PAVUI_RECENTCHANNELUPDATEACTIONHANDLER_H
+#define PAVUI_RECENTCHANNELUPDATEACTIONHANDLER_H
+
+#include "pav/ChannelPost.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/FeedPageOpeners.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationContext.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSharedPointer>
+
+namespace iface {
+class ObservableMonitor;
+}
+namespace wm::rillwork {
+class ContextMenuShowingEvent;
+}
+
+namespace pavui {
+
+class AllServices;
+class HighlightingListItem;
+
+class RecentChannelUpdateActionHandler : public QObject {
+    Q_OBJECT
+public:
+    RecentChannelUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
+                                     SpActivityContext activityContext, SpNavigationContext navigationContext,
+                                     NavigationCallbacks callbacks, FeedPageOpeners openers);
+    ~RecentChannelUpdateActionHandler() override;
+
+    const pav::ChannelPost& post() const { return m_post; }
+    void setPost(const pav::ChannelPost& post) { m_post = post; }
+    void updateTitles();
+
+    // The post's page, after marking an unread post of a channel the user does not own as read.
+    static void openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers,
+                         SpNavigationContext navigationContext, SpActivityContext activityContext,
+                         QSharedPointer<AllServices> services);
+
+public slots:
+    void handleOpenChannelPost();
+    void handleOpenChannel();
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+
+private:
+    void prv_updateTitles();
+
+    HighlightingListItem* m_item;
+    SpActivityContext m_activityContext;
+    QSharedPointer<AllServices> m_services;
+    SpNavigationContext m_navigationContext;
+    iface::ObservableMonitor* m_titleMonitor;
+    pav::ChannelPost m_post;
+    NavigationCallbacks m_callbacks;
+    FeedPageOpeners m_openers;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,111 @@
+#include "pavui/RecentChannelUpdateActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Channel.h"
+#include "pav/ChannelManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/Activity.h"
+#include "pavui/AllServices.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/LocaleManager.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
+    auto* action = new wm::rillwork::ActionItem;
+    action->setObjectName(QLatin1String(objectName));
+    action->setImageSource(QUrl(QLatin1String(image)));
+    return action;
+}
+
+}  // namespace
+
+RecentChannelUpdateActionHandler::RecentChannelUpdateActionHandler(
+    HighlightingListItem* item, QSharedPointer<AllServices> services, SpActivityContext activityContext,
+    SpNavigationContext navigationContext, NavigationCallbacks callbacks, FeedPageOpeners openers)
+    : QObject(item),
+      m_item(item),
+      m_activityContext(std::move(activityContext)),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)),
+      m_callbacks(std::move(callbacks)),
+      m_openers(std::move(openers)) {
+    setObjectName(QStringLiteral("actionHandler"));
+    auto* handler = new wm::rillwork::ContextMenuHandler(item);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    item->setContextMenuHandler(handler);
+}
+
+RecentChannelUpdateActionHandler::~RecentChannelUpdateActionHandler() = default;
+
+void RecentChannelUpdateActionHandler::updateTitles() { m_titleMonitor->evaluate(); }
+
+void RecentChannelUpdateActionHandler::prv_updateTitles() {
+    LocaleManager::trackLocale();
+    if (m_item->actionSetCount() == 0) return;
+    const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_post.channelUri());
+    m_item->actionSetAt(0)->setTitle(channel.fields().displayName);
+    const auto title = [this](const char* objectName, const QString& text) {
+        if (auto* action = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(objectName)))
+            action->setTitle(text);
+    };
+    title("openChannelPost", tr("View Post"));
+    title("openChannel", tr("View Channel"));
+}
+
+void RecentChannelUpdateActionHandler::openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers,
+                                                SpNavigationContext navigationContext,
+                                                SpActivityContext activityContext,
+                                                QSharedPointer<AllServices> services) {
+    const QSharedPointer<pav::ChannelManager> channels = services->pavServices()->channelManager();
+    const pav::Channel channel = channels->channel(post.channelUri());
+    if (!channel.fields().isOwner && !post.isRead()) channels->markPostsAsRead(post.channelUri(), {post.id()});
+    if (!openers.channelPostPage) {
+        PAV_LOG(pav::LogFilter::Warning) << "No channel post page to open";
+        return;
+    }
+    navigationContext->push(
+        openers.channelPostPage(post.id(), post.channelUri(), navigationContext, activityContext, services), true);
+}
+
+void RecentChannelUpdateActionHandler::handleOpenChannelPost() {
+    logUserEvent("openChannelPost");
+    openPost(m_post, m_openers, m_navigationContext, m_activityContext, m_services);
+}
+
+void RecentChannelUpdateActionHandler::handleOpenChannel() {
+    logUserEvent("openChannel");
+    const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_post.channelUri());
+    if (channel.uri().isEmpty()) return;
+    if (!m_openers.channelPage) {
+        PAV_LOG(pav::LogFilter::Warning) << "No channel page to open";
+        return;
+    }
+    m_navigationContext->push(m_openers.channelPage(channel.uri(), channel.fields().isOwner, m_navigationContext,
+                                                    m_activityContext, m_services, m_callbacks),
+                              true);
+}
+
+void RecentChannelUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    if (m_item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        auto* post = prv_action("openChannelPost", "asset:///images/ic_view_post.png");
+        auto* channel = prv_action("openChannel", "asset:///images/ic_view_channel.png");
+        connect(post, SIGNAL(triggered()), this, SLOT(handleOpenChannelPost()));
+        connect(channel, SIGNAL(triggered()), this, SLOT(handleOpenChannel()));
+        set->add(post);
+        set->add(channel);
+        m_item->addActionSet(set);
+    }
+    m_titleMonitor->evaluate();
+}
+
+}  // namespace pavui

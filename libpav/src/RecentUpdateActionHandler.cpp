@@ -1,0 +1,148 @@
+#include "pavui/RecentUpdateActionHandler.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/Contact.h"
+#include "pav/ContactManager.h"
+#include "pav/Conversation.h"
+#include "pav/ConversationManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/SectionDataModel.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Gestures.h"
+
+namespace pavui {
+namespace {
+
+void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+template <class Action = wm::rillwork::ActionItem>
+Action* prv_action(const char* objectName, const char* image) {
+    auto* action = new Action;
+    action->setObjectName(QLatin1String(objectName));
+    if (image) action->setImageSource(QUrl(QLatin1String(image)));
+    return action;
+}
+
+}  // namespace
+
+RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
+                                                     SpActivityContext activityContext,
+                                                     SpNavigationContext navigationContext,
+                                                     OpenProfileCallback viewProfile)
+    : QObject(item),
+      m_item(item),
+      m_activityContext(std::move(activityContext)),
+      m_services(std::move(services)),
+      m_navigationContext(std::move(navigationContext)),
+      m_viewProfile(std::move(viewProfile)),
+      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)) {
+    setObjectName(QStringLiteral("actionHandler"));
+    auto* handler = new wm::rillwork::ContextMenuHandler(item);
+    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
+            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    item->setContextMenuHandler(handler);
+}
+
+RecentUpdateActionHandler::~RecentUpdateActionHandler() = default;
+
+void RecentUpdateActionHandler::setUserUri(const QString& userUri) { m_userUri = userUri; }
+
+void RecentUpdateActionHandler::setRow(const Section<UpdatesElement>& row) {
+    m_row = row;
+    m_rowModel = row.model;
+}
+
+void RecentUpdateActionHandler::clearRow() {
+    m_row = Section<UpdatesElement>();
+    m_rowModel = nullptr;
+}
+
+void RecentUpdateActionHandler::showExpandControl() {
+    const bool expanded = m_rowModel && m_row.model->isExpanded(m_row);
+    m_item->setExpandable(!expanded, m_rowModel && m_row.items.size() > 1);
+}
+
+void RecentUpdateActionHandler::updateTitles() { m_titleMonitor->evaluate(); }
+
+void RecentUpdateActionHandler::prv_updateTitles() {
+    LocaleManager::trackLocale();
+    if (m_item->actionSetCount() == 0) return;
+    const QString name = m_services->pavServices()->contactManager()->contact(m_userUri).name();
+    m_item->actionSetAt(0)->setTitle(name);
+    const auto title = [this](const char* objectName, const QString& text) {
+        if (auto* action = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(objectName)))
+            action->setTitle(text);
+    };
+    title("openChatAction", tr("Open Chat"));
+    title("viewProfileAction", tr("View PAV Profile"));
+    title("hideUpdatesAction", tr("Hide Updates"));
+}
+
+void RecentUpdateActionHandler::handleViewProfileClicked() {
+    logUserEvent("viewProfileClicked");
+    if (m_viewProfile) m_viewProfile(m_navigationContext, ViewProfileParams(m_userUri, true));
+}
+
+void RecentUpdateActionHandler::handleOpenChat() {
+    logUserEvent("openChat");
+    const pav::Conversation conversation =
+        m_services->pavServices()->conversationManager()->conversationWithContact(m_userUri);
+    m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
+                                                       m_viewProfile, conversation.conversationUri(), true, false),
+                              true);
+}
+
+void RecentUpdateActionHandler::handleHideUpdates() {
+    logUserEvent("hideUpdates");
+    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
+    const QString name = contacts->contact(m_userUri).name();
+    m_hiddenUri = m_userUri;
+    m_activityContext->showSystemToast(
+        tr("Updates hidden for %1").arg(name), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), this,
+        SLOT(handleUndoHideUpdate(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+    contacts->blockRecentUpdates(m_hiddenUri);
+}
+
+void RecentUpdateActionHandler::handleUndoHideUpdate(wm::system::SystemUiResult::Type type) {
+    logUserEvent("undoHideUpdate");
+    if (type != wm::system::SystemUiResult::ButtonSelection || m_hiddenUri.isEmpty()) return;
+    m_services->pavServices()->contactManager()->unblockRecentUpdates(m_hiddenUri);
+    m_hiddenUri.clear();
+}
+
+void RecentUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
+    if (m_item->actionSetCount() == 0) {
+        auto* set = new wm::rillwork::ActionSet;
+        const struct {
+            wm::rillwork::AbstractActionItem* action;
+            const char* slot;
+        } actions[] = {
+            {prv_action("openChatAction", "file:///usr/share/icons/ic_start_pav_chat.png"), SLOT(handleOpenChat())},
+            {prv_action("viewProfileAction", "asset:///images/ic_profile_pav.png"), SLOT(handleViewProfileClicked())},
+            {prv_action<wm::rillwork::DeleteActionItem>("hideUpdatesAction", "asset:///images/ic_ignore_user.png"),
+             SLOT(handleHideUpdates())},
+        };
+        for (const auto& entry : actions) {
+            connect(entry.action, SIGNAL(triggered()), this, entry.slot);
+            set->add(entry.action);
+        }
+        m_item->addActionSet(set);
+    }
+    m_titleMonitor->evaluate();
+}
+
+void RecentUpdateActionHandler::handleExpandCollapseTapped() {
+    if (!m_rowModel) return;
+    if (m_row.model->isExpanded(m_row))
+        m_row.model->collapse(m_row);
+    else
+        m_row.model->expand(m_row);
+    showExpandControl();
+}
+
+}  // namespace pavui

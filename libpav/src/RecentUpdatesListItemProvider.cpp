@@ -1,0 +1,94 @@
+#include "pavui/RecentUpdatesListItemProvider.h"
+
+#include "pav/Log.h"
+#include "pav/MetaType.h"
+#include "pavui/AllServices.h"
+#include "pavui/GroupTimelineUpdateElementActionHandler.h"
+#include "pavui/GroupTimelineUpdateElementRenderer.h"
+#include "pavui/HighlightingListItem.h"
+#include "pavui/RecentChannelUpdateActionHandler.h"
+#include "pavui/RecentChannelUpdateRenderer.h"
+#include "pavui/RecentUpdateActionHandler.h"
+#include "pavui/RecentUpdateRenderer.h"
+#include "pavui/RecentUpdateTpaRenderer.h"
+#include "pavui/RecentUpdatesPage.h"
+#include "pavui/UiServices.h"
+
+namespace pavui {
+namespace {
+
+template <class Renderer>
+void prv_bind(HighlightingListItem* item, Renderer* renderer) {
+    item->setAvatar([renderer](const QVariant& data) { renderer->setData(data); });
+}
+
+template <class Handler>
+Handler* prv_handler(wm::rillwork::VisualNode* item) {
+    return item->findChild<Handler*>(QStringLiteral("actionHandler"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+RecentUpdatesListItemProvider::RecentUpdatesListItemProvider(RecentUpdatesPage* page) : m_page(page) {}
+
+wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork::ListView* list, QString const& type) {
+    const QSharedPointer<AllServices> services = m_page->services();
+    const QSharedPointer<UiServices> ui = services->uiServices();
+    auto* item = new HighlightingListItem(ui->uiLayoutManager(), ui->uiStyleManager(), false);
+    const SpActivityContext activity = m_page->activityContext();
+    const SpNavigationContext navigation = m_page->navigationContext();
+    const QSharedPointer<ProfileViewCallbacks> callbacks = m_page->callbacks();
+    const ProfileViewCallbacks bundle = callbacks ? *callbacks : ProfileViewCallbacks();
+    if (type == tpaUpdateKind()) {
+        prv_bind(item, new RecentUpdateTpaRenderer(item, services, list));
+        new RecentUpdateActionHandler(item, services, activity, navigation, bundle.viewProfile);
+    } else if (type == recentUpdateKind()) {
+        prv_bind(item, new RecentUpdateRenderer(item, services));
+        new RecentUpdateActionHandler(item, services, activity, navigation, bundle.viewProfile);
+    } else if (type == channelPostKind()) {
+        prv_bind(item, new RecentChannelUpdateRenderer(item, services));
+        new RecentChannelUpdateActionHandler(item, services, activity, navigation, bundle.navigationCallbacks(),
+                                             m_page->pageOpeners());
+    } else {
+        prv_bind(item, new GroupTimelineUpdateElementRenderer(item, services, ui->timestampManager()));
+        new GroupTimelineUpdateElementActionHandler(item, activity, navigation, services->groupManager(),
+                                                    bundle.openGroupLobby);
+    }
+    return item;
+}
+
+void RecentUpdatesListItemProvider::updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* listItem,
+                                               QString const& type, QVariantList const&, QVariant const& data) {
+    PAV_LOG(pav::LogFilter::Info) << "Type: " << type << ", Data: " << data.typeName();
+    auto* item = qobject_cast<HighlightingListItem*>(listItem);
+    if (!item) return;
+    const bool isRow = data.userType() == qMetaTypeId<Section<UpdatesElement>>();
+    const UpdatesElement element = updatesElementOf(data);
+    if (type == tpaUpdateKind() || type == recentUpdateKind()) {
+        auto* handler = prv_handler<RecentUpdateActionHandler>(item);
+        if (!handler) return;
+        if (isRow) {
+            connect(item, SIGNAL(expandCollapseTapped()), handler, SLOT(handleExpandCollapseTapped()),
+                    Qt::UniqueConnection);
+            handler->setRow(data.value<Section<UpdatesElement>>());
+        } else {
+            disconnect(item, SIGNAL(expandCollapseTapped()), handler, SLOT(handleExpandCollapseTapped()));
+            handler->clearRow();
+        }
+        handler->showExpandControl();
+        handler->setUserUri(element.recentUpdate.userUri());
+        PAV_LOG(pav::LogFilter::Info) << "URI: " << element.recentUpdate.userUri();
+        handler->updateTitles();
+    } else if (type == channelPostKind()) {
+        if (auto* handler = prv_handler<RecentChannelUpdateActionHandler>(item)) {
+            handler->setPost(element.channelPost);
+            handler->updateTitles();
+        }
+    } else if (auto* handler = prv_handler<GroupTimelineUpdateElementActionHandler>(item)) {
+        handler->setUpdate(element.groupUpdate);
+        handler->updateTitles();
+    }
+    item->updateAvatar(data);
+}
+
+}  // namespace pavui

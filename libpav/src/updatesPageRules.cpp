@@ -1,0 +1,28 @@
+#include "pavui/updatesPageRules.h"
+
+#include "pav/ContactManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/updatesFeed.h"
+
+namespace pavui {
+
+boost::function<bool(pav::RecentUpdate)> recentUpdateVisibility(QSharedPointer<pav::PAVServices> registry) {
+    const RecentUpdateFacts facts = recentUpdateFacts(std::move(registry));
+    return [facts](const pav::RecentUpdate& update) { return isVisibleRecentUpdate(update, facts); };
+}
+
+boost::function<bool(UpdatesElement)> updatesOptionFilter(int id, QSharedPointer<pav::ContactManager> contacts) {
+    const pav::ContactManager::UriList::Handle members =
+        id >= 0 ? contacts->categoryContents(id) : pav::ContactManager::UriList::Handle();
+    return [id, members](const UpdatesElement& element) {
+        return matchesUpdatesFilter(element, id, [&element, members](int, const QString& userUri) {
+            if (!members || element.kind != recentUpdateKind()) return false;
+            const pav::ContactManager::Uris uris(members.data());
+            for (int i = 0, n = uris->size(); i < n; ++i)
+                if (uris->at(i) == userUri) return true;
+            return false;
+        });
+    };
+}
+
+}  // namespace pavui

@@ -1,0 +1,247 @@
+// The settings page on a scripted core: local options and core globals change once per toggle, the
+// keep-history warning, the history deletion and the location flag of the profile.
+#include "contactsUiSupport.h"
+
+#include "AssetDir.h"
+#include "iface/ObservableMonitor.h"
+#include "pav/OptionsManager.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/SettingsPage.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+class SettingsPageTest : public test::ContactsUiTest {
+protected:
+    void SetUp() override {
+        ContactsUiTest::SetUp();
+        m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
+        m_navigation.reset(new NavigationContext(m_navigationPane.get()));
+    }
+    void prv_release() override {
+        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        delete m_settings.data();
+        m_navigationPane.reset();
+        m_navigation.reset();
+        m_activity.reset();
+        iface::testing::turnLoop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ContactsUiTest::prv_release();
+    }
+    pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }
+    pav::OptionsManager& options() { return *m_services->pavServices()->optionsManager(); }
+
+    void setGlobal(const QString& name, const QJsonValue& value) {
+        deliver(compact(QJsonObject{
+            {"listAdd", QJsonObject{{"type", "global"},
+                                    {"elements", QJsonArray{QJsonObject{{"name", name}, {"value", value}}}}}}}));
+    }
+    // The page with the core's globals in place; earlier requests dropped.
+    SettingsPage* open(bool keep = false) {
+        globals().keepChatHistory();
+        globals().nowPlayingMessageEnabled();
+        setGlobal("profile", QJsonObject{{"uri", "pavpim://user/id/me"},
+                                         {"displayName", "Me"},
+                                         {"pins", QJsonArray{"2A3BC4D5", "2A3BC4D6"}},
+                                         {"showLocationTimezone", false}});
+        setGlobal("keepChatHistory", keep);
+        setGlobal("nowPlayingMessageEnabled", true);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return globals().profile().uri() == "pavpim://user/id/me" && globals().nowPlayingMessageEnabled(); },
+            5000));
+        m_settings = new SettingsPage(m_services, m_activity, m_navigation);
+        m_navigation->push(m_settings, true);
+        iface::testing::turnLoop();
+        iface::testing::turnLoop();
+        requests();
+        return m_settings;
+    }
+    QVariant shown(const char* property) { return m_settings->page()->property(property); }
+    wm::rillwork::ToggleButton* toggle(const char* name) {
+        auto* control = m_settings->page()->findChild<QObject*>(name);
+        return control ? control->findChild<wm::rillwork::ToggleButton*>() : nullptr;
+    }
+    void flip(const char* name) {
+        wm::rillwork::ToggleButton* button = toggle(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        iface::testing::turnLoop();
+    }
+    QList<QJsonObject> globalChanges(const QString& name) {
+        QList<QJsonObject> found;
+        for (const QString& request : requests()) {
+            if (kind(request) != "requestListChange" || body(request).value("type") != "global") continue;
+            for (const QJsonValue& element : body(request).value("elements").toArray())
+                if (element.toObject().value("name") == name) found << element.toObject();
+        }
+        return found;
+    }
+    static wm::rillwork::Dialog* openDialog() {
+        for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
+            if (auto* d = qobject_cast<wm::rillwork::Dialog*>(dialog)) return d;
+        return nullptr;
+    }
+
+    const pav::test::AssetDir m_assets{"libpav/assets"};
+    std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane;
+    SpNavigationContext m_navigation;
+    SpActivityContext m_activity{new ActivityContext};
+    QPointer<SettingsPage> m_settings;
+};
+
+TEST_F(SettingsPageTest, EachLocalOptionIsStoredOncePerToggleAndShown) {
+    open();
+    const struct {
+        const char* control;
+        const char* key;
+        const char* property;
+    } cases[] = {{"showSecurityQuestion", "showSecurityQuestionOnInvites", "showSecurityQuestion"},
+                 {"chatBubbleHeadersToggle", "showBubbleHeaderAvatar", "showAvatarsOnBubbles"},
+                 {"nfcToggle", "autoAddContactOnNfcTap", "addContactsOnTap"},
+                 {"musicUpdateToggle", "musicUpdate", "showMusicUpdates"},
+                 {"autoRecordVoiceNotes", "autoRecordVoiceNotes", "autoRecordVoiceNotes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const bool before = options().value(c.key).toBool();
+        EXPECT_EQ(shown(c.property).toBool(), before);
+        int stored = -1;
+        iface::ObservableMonitor watch(
+            [&] {
+                options().value(c.key);
+                ++stored;
+            },
+            nullptr);
+        watch.evaluate();
+        flip(c.control);
+        EXPECT_EQ(options().value(c.key).toBool(), !before);
+        EXPECT_EQ(shown(c.property).toBool(), !before);
+        EXPECT_EQ(stored, 1);
+        // Changed elsewhere, the page follows.
+        options().setValue(c.key, before);
+        iface::testing::turnLoop();
+        EXPECT_EQ(shown(c.property).toBool(), before);
+        EXPECT_EQ(toggle(c.control)->isChecked(), before);
+    }
+    EXPECT_TRUE(requests().isEmpty()) << "local options stay local";
+
+    auto* layout = m_settings->page()->findChild<wm::rillwork::DropDown*>("contactLayout");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(shown("layoutGridMode").toString(), "grid");
+    layout->setSelectedIndex(1);
+    iface::testing::turnLoop();
+    EXPECT_EQ(options().value("contactTabLayout").toString(), "list");
+    EXPECT_EQ(shown("layoutGridMode").toString(), "list");
+    m_settings->contactLayoutChanged(-1);
+    EXPECT_EQ(options().value("contactTabLayout").toString(), "list");
+}
+
+TEST_F(SettingsPageTest, CoreGlobalsChangeOncePerToggle) {
+    open();
+    EXPECT_TRUE(shown("showListeningTo").toBool());
+    flip("showListeningTo");
+    QList<QJsonObject> changes = globalChanges("nowPlayingMessageEnabled");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().value("value"), QJsonValue(false));
+
+    flip("showLocationTimezoneToggle");
+    changes = globalChanges("profile");
+    ASSERT_EQ(changes.size(), 1);
+    const QJsonObject sent = changes.first().value("value").toObject();
+    EXPECT_TRUE(sent.value("showLocationTimezone").toBool());
+    EXPECT_EQ(sent.value("displayName").toString(), "Me");
+    EXPECT_EQ(sent.value("pins").toArray(), (QJsonArray{"2A3BC4D5", "2A3BC4D6"}));
+    m_settings->showLocationTimezonestateChanged(false);
+    EXPECT_TRUE(globalChanges("profile").isEmpty()) << "the profile already has it";
+}
+
+TEST_F(SettingsPageTest, KeepingHistoryAsksFirstAndOnlyContinueStoresIt) {
+    open();
+    ASSERT_FALSE(shown("saveChatHistory").toBool());
+    wm::rillwork::ToggleButton* button = toggle("saveChatHistoryToggle");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), "saveChatHistoryToggleButton");
+
+    // Cancel, then a close without a button: unchecked, nothing stored.
+    for (const bool viaCancel : {true, false}) {
+        SCOPED_TRACE(viaCancel ? "cancel" : "closed");
+        button->click();
+        iface::testing::turnLoop();
+        wm::rillwork::Dialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->property("dialogTitle").toString(), "Warning");
+        EXPECT_EQ(dialog->property("actionLabel").toString(), "Continue");
+        if (viaCancel)
+            dialog->findChild<wm::rillwork::Button*>("cancelButton")->click();
+        else
+            dialog->close();
+        iface::testing::turnLoop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(openDialog(), nullptr);
+        EXPECT_TRUE(requests().isEmpty());
+    }
+
+    button->click();
+    iface::testing::turnLoop();
+    ASSERT_NE(openDialog(), nullptr);
+    openDialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
+    iface::testing::turnLoop();
+    EXPECT_EQ(openDialog(), nullptr);
+    QList<QJsonObject> changes = globalChanges("keepChatHistory");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().value("value"), QJsonValue(true));
+
+    setGlobal("keepChatHistory", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("saveChatHistory").toBool(); }, 5000));
+    iface::testing::turnLoop();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(requests().isEmpty()) << "the stored value shown is not sent back";
+    button->click();
+    iface::testing::turnLoop();
+    EXPECT_EQ(openDialog(), nullptr) << "off needs no warning";
+    changes = globalChanges("keepChatHistory");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().value("value"), QJsonValue(false));
+}
+
+TEST_F(SettingsPageTest, DeletingTheHistoryRemovesEveryChatAfterConfirmation) {
+    open(true);
+    EXPECT_FALSE(shown("enableClearChatHistory").toBool()) << "no chats";
+    deliver(R"({"listAll":{"type":"conversation"}})");
+    deliver(
+        R"({"listChunk":{"type":"conversation","elements":[)"
+        R"({"conversationUri":"pavpim://conversation/c1","participants":["","pavpim://user/id/b"]},)"
+        R"({"conversationUri":"pavpim://conversation/c2","participants":["","pavpim://user/id/c"]}],"last":true}})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("enableClearChatHistory").toBool(); }, 5000));
+    requests();
+
+    m_settings->page()->findChild<wm::rillwork::Button*>("clearChatHistoryButton")->click();
+    iface::testing::turnLoop();
+    wm::rillwork::Dialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("dialogTitle").toString(), "Delete Chat History");
+    EXPECT_TRUE(requests().isEmpty()) << "nothing before the confirmation";
+    dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
+    iface::testing::turnLoop();
+    QStringList kinds;
+    for (const QString& request : requests()) kinds << kind(request);
+    EXPECT_EQ(kinds.filter("clearMessageHistory").size(), 1) << kinds.join(' ').toStdString();
+    EXPECT_EQ(kinds.size(), 3) << "each chat removed, then the whole history: " << kinds.join(' ').toStdString();
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }, 6000));
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), "Chat history deleted");
+}
+
+}  // namespace
+}  // namespace pavui
