@@ -17,9 +17,10 @@ boost::function<bool(UpdatesElement)> updatesOptionFilter(int id, QSharedPointer
     return [id, members](const UpdatesElement& element) {
         return matchesUpdatesFilter(element, id, [&element, members](int, const QString& userUri) {
             if (!members || element.kind != recentUpdateKind()) return false;
+            // Read through the handle, so that the filter runs again when the members change.
             const pav::ContactManager::Uris uris(members.data());
-            for (int i = 0, n = uris->size(); i < n; ++i)
-                if (uris->at(i) == userUri) return true;
+            for (int i = 0, n = uris.size(); i < n; ++i)
+                if (uris.at(i) == userUri) return true;
             return false;
         });
     };

@@ -271,6 +271,21 @@ TEST_F(RecentUpdatesPageTest, TheDropDownFiltersByKindAndCategory) {
     }
 }
 
+TEST_F(RecentUpdatesPageTest, AChosenCategoryFollowsItsMembers) {
+    categories({category(1, "Friends")});
+    members(1, {});
+    listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "A", st_now - 1),
+                 recentUpdate("2", st_bob, "PersonalMessage", "B", st_now - 2)});
+    filter(4);
+    EXPECT_EQ(shown(), QStringList());
+    members(1, {st_bob});
+    settle();
+    EXPECT_EQ(shown(), QStringList({"<html><b>Bob</b> said \"B\"</html>"}));
+    members(1, {st_bob, st_ann});
+    settle();
+    EXPECT_EQ(shown().size(), 2);
+}
+
 TEST_F(RecentUpdatesPageTest, TapsOpenTheChatOrThePostAndOutOfRangeRowsAreIgnored) {
     listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "A", st_now - 1)});
     listPosts({post("P1", st_now - 4, false), post("P2", st_now - 5, true)});
