@@ -13,6 +13,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <optional>
+
 namespace pav {
 
 namespace {
@@ -92,21 +94,28 @@ GroupContactManager::MemberList::Handle GroupContactManager::groupMembers(const 
     return m_members.get(groupUri);
 }
 
-int GroupContactManager::prv_memberIndex(const QString& memberUri, const QString& groupUri) {
-    const MemberList::Handle members = groupMembers(groupUri);
-    for (int i = 0, n = members->size(); i < n; ++i)
-        if (members->at(i).uri() == memberUri) return i;
-    return -1;
+namespace {
+
+// The member with that URI, if listed; read through the handle, so that a computation asking runs
+// again when the members change.
+std::optional<GroupMember> prv_member(const GroupContactManager::MemberList::Handle& list, const QString& memberUri) {
+    const iface::ObservableList<GroupMember> members(list.data());
+    for (int i = 0, n = members.size(); i < n; ++i) {
+        const GroupMember member = members.at(i);
+        if (member.uri() == memberUri) return member;
+    }
+    return std::nullopt;
 }
 
+}  // namespace
+
 bool GroupContactManager::isAdmin(const QString& memberUri, const QString& groupUri) {
-    const MemberList::Handle members = groupMembers(groupUri);
-    const int index = prv_memberIndex(memberUri, groupUri);
-    return index >= 0 && members->at(index).isAdmin();
+    const std::optional<GroupMember> member = prv_member(groupMembers(groupUri), memberUri);
+    return member && member->isAdmin();
 }
 
 bool GroupContactManager::isMember(const QString& memberUri, const QString& groupUri) {
-    return prv_memberIndex(memberUri, groupUri) >= 0;
+    return prv_member(groupMembers(groupUri), memberUri).has_value();
 }
 
 GroupMemberContact GroupContactManager::groupMemberContact(const GroupMember& member) {

@@ -1,5 +1,6 @@
 // The people of the groups over a fed pipe: group contacts fetched in batches per turn with their
 // loading states, the name and picture shown for a person, and the member lists shared while held.
+#include "iface/ObservableMonitor.h"
 #include "iface/ObservableTracker.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/JsonText.h"
@@ -219,6 +220,21 @@ TEST_F(GroupContactManagerTest, MemberListsAreSharedWhileHeldAndAskedForAgainAft
     EXPECT_EQ(m_pipe.takeSent(), QStringList({ask}));
     const GroupContactManager::MemberList::Handle everyGroup = m_manager.groupMembers("");
     EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"groupMember"}})"});
+}
+
+TEST_F(GroupContactManagerTest, MembershipReadersRunAgainWhenTheMembersArrive) {
+    QList<bool> listed, admin;
+    iface::ObservableMonitor monitor(
+        [&] {
+            listed << m_manager.isMember(member(2), group);
+            admin << m_manager.isAdmin(member(2), group);
+        },
+        nullptr, QString(), false);
+    monitor.evaluate();
+    listMembers(R"({"uri":")" + member(2) + R"(","isAdmin":true})");
+    iface::testing::turnLoop();
+    EXPECT_EQ(listed, QList<bool>({false, true}));
+    EXPECT_EQ(admin, QList<bool>({false, true}));
 }
 
 TEST_F(GroupContactManagerTest, MemberContactsFollowTheMembersAndTheirContacts) {

@@ -69,8 +69,6 @@ public:
                                                     const QSharedPointer<ListApiMultiplexer>& multiplexer);
 
 private:
-    int prv_memberIndex(const QString& memberUri, const QString& groupUri);
-
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     QSharedPointer<ContactManager> m_contactManager;
     QSharedPointer<GlobalsManager> m_globalsManager;
