@@ -36,6 +36,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/UserUpdateListItem.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/deviceContacts.h"
 #include "pavui/dropDownTexts.h"
@@ -55,6 +56,7 @@
 #include "platform/rillwork/TextStyle.h"
 #include "platform/rtcservice/QAvailability.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTemporaryFile>
 
 namespace pavui {
@@ -298,6 +300,8 @@ void ProfileEditor::prv_setUpLists() {
     m_allBoxes = iface::ObservableList<pav::ProfileBox>(platform->profileBoxes().data());
     m_profileBoxes = profileBoxes(m_allBoxes, m_uri, applicationNames(platform));
     if (auto* list = prv_child<ListView>("updatesListView")) {
+        list->setListItemProvider(new UserUpdateListItemManager(m_services, navigationContext(), activityContext(),
+                                                                QSharedPointer<ProfileViewCallbacks>()));
         list->setDataModel(new pav::DataModelAdapter<UpdatesElement>(m_updates, this));
     }
     if (auto* list = prv_child<ListView>("boxesListView")) {
@@ -342,6 +346,8 @@ void ProfileEditor::prv_setUpEmoticons() {
 
 void ProfileEditor::prv_refresh() {
     if (!m_page) return;
+    // The texts set here are the stored ones: no toasts, no commits.
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     if (m_isMe)
         prv_refreshOwn();
     else
@@ -480,6 +486,7 @@ void ProfileEditor::prv_placeAction(ActionItem* action, bool shown) {
 // Names and messages
 
 bool ProfileEditor::prv_nameInvalid(const QString& text) {
+    if (m_refreshing) return false;
     SmartTextArea* area = nameField();
     switch (displayNameError(text)) {
     case NameError::ColonOrComma:
@@ -498,7 +505,7 @@ bool ProfileEditor::prv_nameInvalid(const QString& text) {
 
 void ProfileEditor::onUserNameChanged(QString text) {
     SmartTextArea* area = nameField();
-    if (!area) return;
+    if (!area || m_refreshing) return;
     // Committed with the focus still in the field (Enter), the text has not been validated yet.
     const bool invalid = area->isFocused() ? prv_nameInvalid(text) : area->isInvalid();
     if (m_isMe) {
@@ -539,6 +546,7 @@ void ProfileEditor::prv_commitName(const QString& name) {
 }
 
 void ProfileEditor::onPersonalMessageChanged(QString text) {
+    if (m_refreshing) return;
     if (!m_personalMessageEnterPressed && !m_nameFocused && m_emoticonButtonTapped) {
         m_messageHeld = true;
         return;

@@ -277,12 +277,13 @@ TEST_F(ProfileEditorTest, ChoosingAStatusSendsItsIdAndTheLastEntryOpensTheEditor
 
 TEST_F(ProfileEditorTest, ContactPageSetsAndResetsTheNickname) {
     deliverProfile();
-    users({user(st_bob, "Bob", "2B3BC4D5")});
+    users({user(st_bob, "Bob, Jr", "2B3BC4D5")});
     ProfileEditor* editor = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     ASSERT_NE(editor->nicknameLabel(), nullptr);
-    EXPECT_EQ(editor->nicknameLabel()->text(), "Bob");
+    EXPECT_EQ(editor->nicknameLabel()->text(), "Bob, Jr");
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty()) << "a stored name is shown as it is";
     auto* reset = editor->page()->findChild<wm::rillwork::ImageButton*>("resetDisplayName");
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isVisible());
@@ -296,7 +297,7 @@ TEST_F(ProfileEditorTest, ContactPageSetsAndResetsTheNickname) {
               (QJsonArray{QJsonObject{{"uri", st_bob}, {"nickname", "Bobby =)"}}}))
         << "one change with only the nickname";
 
-    QJsonObject nicknamed = user(st_bob, "Bob", "2B3BC4D5");
+    QJsonObject nicknamed = user(st_bob, "Bob, Jr", "2B3BC4D5");
     nicknamed["nickname"] = "Bobby =)";
     changeUser(nicknamed);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reset->isVisible(); }, 5000));
@@ -385,6 +386,11 @@ TEST_F(ProfileEditorTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArr
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->dataModel(), nullptr);
     EXPECT_EQ(list->dataModel()->childCount({}), 1);
+    iface::testing::turnLoop();
+    auto* row = qobject_cast<wm::rillwork::CustomControl*>(list->rowAt({0}));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->root(), nullptr);
+    EXPECT_TRUE(row->root()->property("updateText").toString().contains("Bob")) << "B's own row";
 }
 
 }  // namespace

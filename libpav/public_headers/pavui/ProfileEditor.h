@@ -132,6 +132,7 @@ private:
     bool m_isMe = false;
     bool m_canStartChat = false;
     bool m_setUp = false;
+    bool m_refreshing = false;
     OpenProfileCallback m_viewProfile;
 
     QSharedPointer<BarcodeSheet> m_barcodeSheet;
