@@ -31,8 +31,8 @@ using wm::rillwork::Container;
 using wm::rillwork::NavigationPane;
 
 QJsonObject channel(const QString& pin, const QString& name, bool owner, bool subscriber) {
-    return {{"uri", "pavpim://channel/ex/" + pin}, {"pin", pin}, {"displayName", name}, {"isOwner", owner},
-            {"isSubscriber", subscriber},          {"status", 2}};
+    return {{"uri", "pavpim://channel/ex/" + pin}, {"pin", pin},         {"displayName", name}, {"isOwner", owner},
+            {"isSubscriber", subscriber},          {"status", "Created"}};
 }
 
 TEST(DiscoverChannelsCodeTest, OnlyTheChannelCodePrefixGivesAPin) {
