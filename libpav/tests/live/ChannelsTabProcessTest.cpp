@@ -6,13 +6,18 @@
 #include "pav/ChannelManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChannelPage.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/DiscoverChannelsActivity.h"
 #include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/SystemToast.h"
 #include "testing/webservices/WebServices.h"
 
@@ -103,6 +108,47 @@ TEST_F(ChannelsTabProcessTest, BFollowsIsRefusedAndLeavesOnItsTab) {
                 left = left || (request.method == "DELETE" &&
                                 request.path == "/pavchannels/channels/C0FFEE/subscriptions/asserted");
             EXPECT_TRUE(left);
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+TEST_F(ChannelsTabProcessTest, BScansAChannelCodeFollowsItAndOpensItsTimeline) {
+    QString chat;
+    QPointer<DiscoverChannelsActivity> discover;
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "B's tab is built; B opens the discover page and scans the channel's code",
+            [&] {
+                m_tab = new ChannelPage(m_uiB->services, m_activity, QSharedPointer<NavigationCallbacks>::create());
+                m_tab->activate();
+                m_tab->page()->findChild<wm::rillwork::AbstractActionItem*>("discoverChannelsAction")->trigger();
+                discover = m_tab->navigationContext()->navigationPane()->top()->findChild<DiscoverChannelsActivity*>();
+                ASSERT_TRUE(discover);
+                discover->page()->findChild<wm::rillwork::AbstractActionItem*>("scanToJoinAction")->trigger();
+                ASSERT_TRUE(discover->scanner());
+                auto* detector =
+                    discover->scanner()->root()->findChild<wm::rillwork::multimedia::BarcodeDetector*>("scanner");
+                ASSERT_TRUE(detector);
+                detector->detect("pavc:c0ffee;x,y?z");
+            },
+            afterUiEvents([&] {
+                return shown() == QStringList({"[pav::Channel::Subscribed]", "Daily News"});
+            }))
+        .step("one subscription with the barcode join method; a tap opens the channel's timeline", [&] {
+            EXPECT_FALSE(discover) << "the discover page closed after the scan";
+            int subscriptions = 0;
+            for (const auto& request : m_web.journal())
+                if (request.method == "PUT" && request.path == "/pavchannels/channels/C0FFEE/subscriptions/asserted" &&
+                    !request.body.empty()) {
+                    ++subscriptions;
+                    EXPECT_NE(request.body.find(R"("joinMethod":"barcode")"), std::string::npos) << request.body;
+                }
+            EXPECT_EQ(subscriptions, 1);
+            m_tab->listView()->trigger({0, 0});
+            auto* timeline = m_tab->navigationContext()->navigationPane()->top()->findChild<ChannelTimelinePage*>();
+            EXPECT_TRUE(timeline);
         });
     ASSERT_EQ(run(script), "");
 }
