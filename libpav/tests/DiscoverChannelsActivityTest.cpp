@@ -210,7 +210,9 @@ TEST(FeaturedChannelsLayoutTest, TenTilesMakeTwoMirroredRowsOfALargeTileAndFourS
         EXPECT_EQ(cell.at(0)->preferredHeight(), c.tile) << c.index;
         auto* stack = qobject_cast<wm::rillwork::StackLayout*>(cell.layout());
         EXPECT_EQ(stack != nullptr, c.bottomUp) << c.index;
-        if (stack) EXPECT_EQ(stack->orientation(), wm::rillwork::LayoutOrientation::BottomToTop) << c.index;
+        if (stack) {
+            EXPECT_EQ(stack->orientation(), wm::rillwork::LayoutOrientation::BottomToTop) << c.index;
+        }
     }
 }
 
