@@ -5,7 +5,9 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/ChannelChatListPage.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
@@ -55,6 +57,8 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, SpNavigationCo
     m_statsTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileStats"));
     channelPage::tapTo(m_timelineTile, this, SLOT(openTimelinePage()));
     channelPage::tapTo(m_statsTile, this, SLOT(openStatsPage()));
+    // The chat tile opens the channel's chats.
+    channelPage::tapTo(m_chatTile, this, SLOT(openChatListPage()));
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("channelSettingsAction")), this,
                            SLOT(showChannelSettings()));
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this, SLOT(invitePavContact()));
@@ -136,9 +140,20 @@ void ChannelSummaryPage::openTimelinePage() {
                               true);
 }
 
-void ChannelSummaryPage::openChatListPage() { prv_userEvent("openChatListPage"); }
+void ChannelSummaryPage::openChatListPage() {
+    prv_userEvent("openChatListPage");
+    if (!navigationContext() || !m_page) return;
+    navigationContext()->push(new ChannelChatListPage(m_page->property("channelUri").toString(), navigationContext(),
+                                                      activityContext(), m_services, m_callbacks),
+                              true);
+}
 
-void ChannelSummaryPage::showChannelSettings() { prv_userEvent("showChannelSettings"); }
+void ChannelSummaryPage::showChannelSettings() {
+    prv_userEvent("showChannelSettings");
+    if (!navigationContext()) return;
+    navigationContext()->push(new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()),
+                              true);
+}
 
 void ChannelSummaryPage::deleteChannel() {
     prv_userEvent("deleteChannel");

@@ -4,7 +4,9 @@
 #include "channelTimelineSupport.h"
 
 #include "pav/ChannelImageManager.h"
+#include "pavui/ChannelChatListPage.h"
 #include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChannelSummaryPage.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "platform/rillwork/Actions.h"
@@ -135,6 +137,20 @@ TEST_F(ChannelSummaryPageTest, TheTimelineTileOpensTheTimelineAndInviteTheSheet)
     EXPECT_EQ(timelinePage->channelUri(), st_channel);
     m_page->page()->findChild<AbstractActionItem*>("inviteAction")->trigger();
     EXPECT_TRUE(m_page->inviteSheet());
+}
+
+TEST_F(ChannelSummaryPageTest, TheChatTileOpensTheChatListAndTheSettingsActionTheSettings) {
+    open(record(true));
+    tap("channelLiveTileChat");
+    ASSERT_EQ(m_navigationPane->count(), 2);
+    auto* chats = topPage()->findChild<ChannelChatListPage*>();
+    ASSERT_TRUE(chats);
+    EXPECT_EQ(chats->channelUri(), st_channel);
+    m_page->page()->findChild<AbstractActionItem*>("channelSettingsAction")->trigger();
+    ASSERT_EQ(m_navigationPane->count(), 3);
+    auto* settings = topPage()->findChild<ChannelSettingsPage*>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->channelUri(), st_channel);
 }
 
 }  // namespace
