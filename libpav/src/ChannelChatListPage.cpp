@@ -14,7 +14,9 @@
 #include "pav/SectionList.h"
 #include "pavui/AllServices.h"
 #include "pavui/ChannelChatListItemProvider.h"
+#include "pavui/ChannelProfileBanner.h"
 #include "pavui/ChannelProfilePage.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChatAgeClock.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ContactPickerMultiplePage.h"
@@ -24,6 +26,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -59,6 +62,9 @@ ChannelChatListPage::ChannelChatListPage(const QString& channelUri, SpNavigation
         PAV_LOG(pav::LogFilter::Warning) << "ChannelChatListPage: no page";
         return;
     }
+    if (auto* bannerContainer = prv_child<Container>("channelProfileBanner"))
+        bannerContainer->add(new ChannelProfileBanner(m_services, Activity::navigationContext(),
+                                                      Activity::activityContext(), channelUri));
     m_leadingVisualContainer = prv_child<Container>("leadingVisualContainer");
     if (QObject* action = prv_child("viewProfileAction"))
         connect(action, SIGNAL(triggered()), this, SLOT(onViewProfile()));
@@ -155,8 +161,10 @@ void ChannelChatListPage::onDeleteChannel() {
 void ChannelChatListPage::onViewProfile() {
     prv_userEvent("viewProfile");
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
-    if (channel.fields().isOwner) return;
-    if (channel.fields().isSubscriber)
+    if (channel.fields().isOwner)
+        navigationContext()->push(
+            new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()), true);
+    else if (channel.fields().isSubscriber)
         navigationContext()->push(
             new ChannelProfilePage(m_channelUri, navigationContext(), activityContext(), m_services, m_callbacks),
             true);

@@ -7,12 +7,16 @@
 #include "pav/ConversationManager.h"
 #include "pavui/ChannelChatListItem.h"
 #include "pavui/ChannelChatListPage.h"
+#include "pavui/ChannelProfileBanner.h"
+#include "pavui/ChannelProfilePage.h"
+#include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChatAgeClock.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/ProfileBanner.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
@@ -48,14 +52,9 @@ protected:
         ChannelPagesTest::TearDown();
     }
     static QJsonObject channelRecord(bool owner) {
-        return {{"uri", st_channel},
-                {"pin", "C0FFEE12"},
-                {"displayName", "Bakery <b>news</b>"},
-                {"isOwner", owner},
-                {"isSubscriber", !owner},
-                {"description", "Fresh bread"},
-                {"additionalInfo", "Daily"},
-                {"status", 2}};
+        return {{"uri", st_channel},         {"pin", "C0FFEE12"},      {"displayName", "Bakery <b>news</b>"},
+                {"isOwner", owner},          {"isSubscriber", !owner}, {"description", "Fresh bread"},
+                {"additionalInfo", "Daily"}, {"status", "Created"}};
     }
     static QJsonObject chat(const QString& name, qint64 timestamp, const QString& channel = st_channel) {
         return {{"conversationUri", "pavpim://conversation/" + name},
@@ -163,6 +162,12 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_TRUE(page->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
         auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
         EXPECT_EQ(remove->title(), owner ? "Delete" : "Leave Channel");
+        EXPECT_TRUE(page->findChild<ChannelProfileBanner*>());
+        page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->trigger();
+        Activity* opened = owner ? static_cast<Activity*>(m_navigationPane->top()->findChild<ChannelSettingsPage*>())
+                                 : m_navigationPane->top()->findChild<ChannelProfilePage*>();
+        ASSERT_TRUE(opened) << "the owner's settings or the follower's profile";
+        m_navigation->performPop(opened);
         requests();
         remove->trigger();
         const QStringList sent = requests();

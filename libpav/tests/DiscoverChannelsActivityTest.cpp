@@ -31,8 +31,8 @@ using wm::rillwork::Container;
 using wm::rillwork::NavigationPane;
 
 QJsonObject channel(const QString& pin, const QString& name, bool owner, bool subscriber) {
-    return {{"uri", "pavpim://channel/ex/" + pin}, {"pin", pin}, {"displayName", name}, {"isOwner", owner},
-            {"isSubscriber", subscriber},          {"status", 2}};
+    return {{"uri", "pavpim://channel/ex/" + pin}, {"pin", pin},         {"displayName", name}, {"isOwner", owner},
+            {"isSubscriber", subscriber},          {"status", "Created"}};
 }
 
 TEST(DiscoverChannelsCodeTest, OnlyTheChannelCodePrefixGivesAPin) {
@@ -210,7 +210,9 @@ TEST(FeaturedChannelsLayoutTest, TenTilesMakeTwoMirroredRowsOfALargeTileAndFourS
         EXPECT_EQ(cell.at(0)->preferredHeight(), c.tile) << c.index;
         auto* stack = qobject_cast<wm::rillwork::StackLayout*>(cell.layout());
         EXPECT_EQ(stack != nullptr, c.bottomUp) << c.index;
-        if (stack) EXPECT_EQ(stack->orientation(), wm::rillwork::LayoutOrientation::BottomToTop) << c.index;
+        if (stack) {
+            EXPECT_EQ(stack->orientation(), wm::rillwork::LayoutOrientation::BottomToTop) << c.index;
+        }
     }
 }
 

@@ -1,0 +1,128 @@
+// The Channels tab on A, the owner, whose core's channels client talks to the web services' stand-in:
+// a channel A creates lists under the owned channels, and a tap opens its summary page with the
+// latest post, the number of posts and the last day's statistics the service counted.
+#include "BubblePhonesTest.h"
+#include "pav/Channel.h"
+#include "pav/ChannelManager.h"
+#include "pav/Location.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/ChannelPage.h"
+#include "pavui/ChannelSummaryPage.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/ProfileBanner.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "testing/webservices/WebServices.h"
+
+#include <gtest/gtest.h>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::testing::WebServices;
+using pav::testing::phone::Service;
+
+class ChannelOwnerTabProcessTest : public pav::test::BubblePhonesTest {
+protected:
+    ChannelOwnerTabProcessTest() {
+        // A's first channel registers A as an owner.
+        m_web.route("POST", "/pavchannels/channelOwners", 201, "{}");
+        m_web.route("POST", "/pavchannels/channels/", 201,
+                    R"({"id":"C0FFEE","displayName":"Daily News","location":{"city":"Waterloo","country":"CA"}})");
+        // The channel's record and, asked with its time range, the statistics counted in it.
+        m_web.route("GET", "/pavchannels/channels/C0FFEE", 200,
+                    R"({"id":"C0FFEE","displayName":"Daily News","subscriberCount":4,"postCount":2,"visitCount":9,)"
+                    R"("metrics":[{"name":"SUBSCRIBE_COUNT"},{"name":"POST_COUNT"},{"name":"VISIT_COUNT"}]})");
+        m_web.route("GET", "/pavchannels/channels/C0FFEE/feeds", 200,
+                    R"([{"id":"p1","channelId":"C0FFEE","title":"Morning","content":"first","timePosted":100},)"
+                    R"({"id":"p2","channelId":"C0FFEE","title":"Evening","content":"latest","timePosted":200}])");
+        m_a.addConfig(Service::Core, m_web.channelsConfig());
+    }
+    ~ChannelOwnerTabProcessTest() override { delete m_tab.data(); }
+
+    pav::ChannelManager& channels() { return *m_uiA->services->pavServices()->channelManager(); }
+    // The listed channel A created.
+    pav::Channel created() {
+        const auto list = channels().channelList();
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i).fields().displayName == "Daily News") return list.at(i);
+        return pav::Channel();
+    }
+    // Section keys and channel names as the tab's list shows them.
+    QStringList shown() const {
+        QStringList out;
+        wm::rillwork::DataModel* model = m_tab && m_tab->listView() ? m_tab->listView()->dataModel() : nullptr;
+        for (int s = 0; model && s < model->childCount({}); ++s) {
+            out << "[" + model->data({s}).toString() + "]";
+            for (int i = 0; i < model->childCount({s}); ++i)
+                out << model->data({s, i}).value<pav::Channel>().fields().displayName;
+        }
+        return out;
+    }
+    ChannelSummaryPage* summary() const {
+        wm::rillwork::Page* top = m_tab ? m_tab->navigationContext()->navigationPane()->top() : nullptr;
+        return top ? top->findChild<ChannelSummaryPage*>() : nullptr;
+    }
+    QVariant tile(const char* name, const char* property) const {
+        auto* container = summary()->page()->findChild<wm::rillwork::Container*>(QLatin1String(name));
+        return container ? container->property(property) : QVariant();
+    }
+
+    WebServices m_web;
+    wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
+    SpActivityContext m_activity{new ActivityContext};
+    QPointer<ChannelPage> m_tab;
+};
+
+TEST_F(ChannelOwnerTabProcessTest, AOwnsAChannelAndOpensItsSummary) {
+    QString chat;
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "A's tab is built; A creates a channel",
+            [&] {
+                m_tab = new ChannelPage(m_uiA->services, m_activity, QSharedPointer<NavigationCallbacks>::create());
+                m_tab->activate();
+                pav::Location location;
+                location.setCountry("CA");
+                location.setCity("Waterloo");
+                channels().createChannel("Daily News", "All the news", QString(), QString(), location, QString(),
+                                         QString(), QString(), QString(), QString(), QString(), false, true, true, true,
+                                         false);
+            },
+            afterUiEvents([&] {
+                return shown() == QStringList({"[pav::Channel::Admin]", "Daily News"}) &&
+                       created().status() == pav::ChannelCreationStatus::Created;
+            }))
+        .step(
+            "a tap on the owned channel opens its summary",
+            [&] {
+                m_tab->listView()->trigger({0, 0});
+                ASSERT_TRUE(summary());
+            },
+            afterUiEvents([&] {
+                return tile("channelLiveTileTimeline", "nbUpdates").toInt() == 2 &&
+                       !summary()->lastStatistics().isEmpty();
+            }))
+        .step("the summary shows the latest post, the post count and the last day's statistics", [&] {
+            EXPECT_EQ(tile("channelLiveTileTimeline", "lastPostTitle").toString(), "Evening");
+            EXPECT_EQ(tile("channelLiveTileTimeline", "lastPostContent").toString(), "latest");
+            EXPECT_EQ(tile("channelLiveTileStats", "subscribers_val").toInt(), 4);
+            EXPECT_EQ(tile("channelLiveTileStats", "posts_val").toInt(), 2);
+            EXPECT_EQ(tile("channelLiveTileStats", "visitcount_val").toInt(), 9);
+            bool lastDay = false;
+            for (const auto& request : m_web.journal())
+                lastDay = lastDay || (request.method == "GET" && request.path == "/pavchannels/channels/C0FFEE" &&
+                                      request.query.find("timeRange=YESTERDAY_A") != std::string::npos);
+            EXPECT_TRUE(lastDay);
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+}  // namespace
+}  // namespace pavui
