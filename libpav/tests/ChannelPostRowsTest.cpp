@@ -26,6 +26,8 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/testing/ListMirror.h"
 #include "platform/system/LocaleHandler.h"
+#include "testing/Pictures.h"
+#include "testing/webservices/WebServices.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -78,7 +80,14 @@ protected:
 
 TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
     const QString count = wm::system::LocaleHandler(2).locale().toString(1234);
-    const QString pictureUrl = "http://127.0.0.1:1/p.png";
+    pav::testing::WebServices web;
+    pav::testing::WebServices::Route served;
+    served.path = "/p.png";
+    served.bytes = pav::testing::encodePicture(pav::testing::makePicture(30, 30), "png");
+    web.route(served);
+    const QString pictureUrl = QString::fromStdString(web.url("/p.png"));
+    const pav::ChannelManager::PostList::Handle ownPosts = channels().channelPosts(st_own);
+    const pav::ChannelManager::PostList::Handle otherPosts = channels().channelPosts(st_other);
     const struct {
         QString channel;
         bool hyped;
@@ -100,7 +109,9 @@ TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
                          .arg(c.picture)
                          .toStdString());
         ChannelPostListItem* item = row();
-        bindPostRow(item, element(c.channel, postRecord("p1", "<b>Title</b>", c.hyped, c.read, c.picture)));
+        const QJsonObject record = postRecord("p1", "<b>Title</b>", c.hyped, c.read, c.picture);
+        channelPosts(c.channel, {record});
+        bindPostRow(item, element(c.channel, record));
         iface::testing::turnLoop();
         EXPECT_EQ(item->id(), "p1");
         EXPECT_EQ(item->channelUri(), c.channel);
@@ -113,10 +124,21 @@ TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
         EXPECT_EQ(item->rowProperty("readCount").toString(), "7");
         EXPECT_FALSE(item->rowProperty("timeText").toString().isEmpty());
         auto* picture = item->root()->findChild<wm::rillwork::ImageView*>("postImage");
-        // Shown as the image manager has it; hidden and reset without a picture URL.
-        EXPECT_EQ(picture->isVisible(), !picture->image().isNull());
-        if (c.picture.isEmpty()) EXPECT_FALSE(picture->isVisible());
-        if (!c.picture.isEmpty()) EXPECT_EQ(picture->preferredWidth(), picture->preferredHeight());
+        if (c.picture.isEmpty()) {
+            EXPECT_FALSE(picture->isVisible());
+            EXPECT_TRUE(picture->image().isNull());
+        } else {
+            // The served picture, in a square as wide as the display.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    iface::testing::turnLoop();
+                    return !picture->image().isNull();
+                },
+                10000));
+            EXPECT_TRUE(picture->isVisible());
+            EXPECT_EQ(picture->preferredWidth(), 720.0f);
+            EXPECT_EQ(picture->preferredHeight(), 720.0f);
+        }
         auto* title = item->root()->findChild<wm::rillwork::Label*>("title");
         EXPECT_EQ(title->textFormat(), wm::rillwork::TextFormat::Plain);
 

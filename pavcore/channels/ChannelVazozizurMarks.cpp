@@ -277,7 +277,21 @@ void ChannelVazozizur::prv_handleHypeResponse(std::string const& clientId, std::
         return;
     }
     if (!hype) {
-        // The answer carries no counts: ask for all three.
+        // The post is no longer hyped; the answer carries no counts: ask for all three.
+        try {
+            ChannelPost::Fields change(postId);
+            change.setIsLiked(false);
+            ChannelPost::update(m_db, change);
+            std::vector<ChannelPost::Fields> changes{change};
+            protocol::SendArgs asker;
+            asker.clientId = clientId;
+            asker.id = channelUri(externalId);
+            m_uiVazozizur.sendList(protocol::ListMessage::sparseChange, ChannelPost::Fields::listType, changes.begin(),
+                                   changes.end(), asker);
+        } catch (data::exception const& e) {
+            CHANNELS_LOG(2) << "Can't update channel post in the database: channelId=\"" << externalId
+                            << "\": " << e.what();
+        }
         prv_requestPostCounts(externalId, postExternalId, postId);
         return;
     }

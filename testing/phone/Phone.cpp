@@ -204,6 +204,7 @@ pid_t Phone::start(Service service, std::vector<std::string> args) {
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    for (auto const& [name, value] : m_options.serviceEnvironment) environment.push_back(name + "=" + value);
     // A new run's UI clients open the object again.
     m_ui.erase(service);
     auto const other = m_options.programs.find(service);

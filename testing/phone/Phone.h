@@ -52,6 +52,8 @@ public:
         std::map<std::string, std::string> zeldEnvironment;
         // Another program in a service's place (the kit's own tests run stand-ins).
         std::map<Service, std::string> programs;
+        // More variables for the phone's services ("ZEL_WMID_OUTCOMES"...).
+        std::map<std::string, std::string> serviceEnvironment;
     };
 
     Phone();
@@ -141,6 +143,11 @@ public:
     // The core's side of the private "proxy" object.
     std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
     std::string proxyPath() const;
+
+    // Sets a variable of the services' environment from their next start on.
+    void setServiceVariable(std::string const& name, std::string const& value) {
+        m_options.serviceEnvironment[name] = value;
+    }
 
 private:
     struct Running {

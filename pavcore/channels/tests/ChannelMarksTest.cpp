@@ -137,14 +137,14 @@ TEST_F(ChannelMarksTest, AHypeAnswersTheAskingClientWithTheLikeCount) {
     EXPECT_TRUE(post("p1").fields().isLiked());
 }
 
-TEST_F(ChannelMarksTest, AnUnhypeFetchesTheThreeCountsForEveryClient) {
+TEST_F(ChannelMarksTest, AnUnhypeClearsTheHypeAndFetchesTheThreeCountsForEveryClient) {
     cache("p1", 100);
     tag("DELETE", "/tag/HYPED/C_p1", 200);
     tag("POST", "/tag/count", 200,
         R"({"READ":[{"count":3}],"COMMENT":[{"count":2},{"count":8}],"HYPED":[{"count":0}]})");
     m_channels->markPostAsHyped("ui-3", Value(R"({"channelUri":"pavpim://channel/ex/C","postId":")" +
                                               sequence("p1", 100) + R"(","hype":false})"));
-    waitUntil("counts", [&] { return !m_messages.empty(); });
+    waitUntil("counts", [&] { return m_messages.size() == 2; });
     auto const requests = tagged();
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ("DELETE", requests[0].method);
@@ -155,6 +155,9 @@ TEST_F(ChannelMarksTest, AnUnhypeFetchesTheThreeCountsForEveryClient) {
     EXPECT_TRUE(sentTo(
         change(R"({"id":")" + sequence("p1", 100) + R"(","likeCount":"0","readCount":"3","commentCount":"2"})"), ""));
     EXPECT_EQ(2u, post("p1").fields().commentCount());
+    // The asking client learns first that the post is no longer hyped.
+    EXPECT_TRUE(sentTo(change(R"({"id":")" + sequence("p1", 100) + R"(","hyped":false})"), "ui-3"));
+    EXPECT_FALSE(post("p1").fields().isLiked());
 }
 
 TEST_F(ChannelMarksTest, RefusedAndMalformedAnswersChangeNothing) {

@@ -1,0 +1,238 @@
+// The post page on a phone whose core's channels client talks to the web services' stand-in: B
+// follows a channel, opens its post as the core lists it, and opens the post's picture in the
+// previewer from a readable temporary copy of what the stand-in served; hypes, takes the hype back
+// and comments, the hype service answering behind its challenge with the identity token.
+#include "BubblePhonesTest.h"
+#include "pav/ChannelManager.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/ChannelViewPostPage.h"
+#include "pavui/SmartTextArea.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/InvokeManager.h"
+#include "testing/Pictures.h"
+#include "testing/webservices/WebServices.h"
+
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+namespace pavui {
+namespace {
+
+using pav::test::afterUiEvents;
+using pav::testing::WebServices;
+using pav::testing::phone::Service;
+
+const QString st_channel = "pavpim://channel/ex/C";
+const char* const st_hypeToken = "ht";
+const char* const st_hypeSecret = "hs";
+const char* const st_hypeShared = "shared";
+
+class ChannelPostPageProcessTest : public pav::test::BubblePhonesTest {
+protected:
+    ChannelPostPageProcessTest() {
+        m_picture = pav::testing::encodePicture(pav::testing::makePicture(40, 30), "png");
+        routeChannel(true);
+        m_b.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
+                                         "\nchannels.hypeSharedSecret = " + st_hypeShared + "\n");
+        // The identity service's tokens for the channels and hype clients, as often as they ask.
+        std::string tokens;
+        for (int i = 0; i < 12; ++i) tokens += "token-secret:" + std::string(st_hypeToken) + ":" + st_hypeSecret + ";";
+        m_b.setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
+        wm::system::InvokeManager::reset();
+    }
+    ~ChannelPostPageProcessTest() override {
+        delete m_page.data();
+        wm::system::InvokeManager::reset();
+    }
+    // The channel, its post and the post's picture as the service serves them.
+    void routeChannel(bool commentsEnabled) {
+        WebServices::Route picture;
+        picture.path = "/pictures/p1.png";
+        picture.bytes = m_picture;
+        m_web.route(picture);
+        m_web.route("PUT", "/pavchannels/channels/C/subscriptions/asserted", 200, "{}");
+        // The core reads a channel's details only with its location.
+        m_web.route("GET", "/pavchannels/channels/C", 200,
+                    std::string(R"({"id":"C","displayName":"Bakery","location":{},"commentsEnabled":)") +
+                        (commentsEnabled ? "true}" : "false}"));
+        const std::string image =
+            R"({\"url\":\")" + m_web.url("/pictures/p1.png") + R"(\",\"fullRes\":{\"x\":40,\"y\":30}})";
+        m_web.route(
+            "GET", "/pavchannels/channels/C/feeds", 200,
+            R"([{"id":"p1","channelId":"C","title":"Fresh bread","content":"Today","timePosted":100,"image":")" +
+                image + R"("}])");
+        m_web.route("GET", "/pavchannels/channels/C/feeds/p1/comments", 200, "[]");
+    }
+    // The hype service's route behind its challenge, answered with the identity token.
+    void routeTag(const std::string& method, const std::string& path, const std::string& body) {
+        WebServices::Route tag;
+        tag.method = method;
+        tag.path = path;
+        tag.body = body;
+        tag.wmidDigest = WebServices::WmidDigest{"hype", "n1", "o1", st_hypeShared, st_hypeSecret, st_hypeToken, ""};
+        m_web.route(tag);
+    }
+    bool journalled(const std::string& method, const std::string& path) {
+        for (const auto& request : m_web.journal())
+            if (request.method == method && request.path == path && request.header("X-Meadow-Authorization"))
+                return true;
+        return false;
+    }
+    // B follows the channel and opens its post.
+    void openPost(orv::test::Script& script, QString& chat) {
+        openChat(script, chat);
+        script
+            .step(
+                "B follows the channel and its posts come",
+                [&] {
+                    QString cookie;
+                    channels().subscribe(st_channel, pav::ChannelManager::Uri, cookie);
+                    m_posts = channels().channelPosts(st_channel);
+                },
+                afterUiEvents([&] {
+                    if (m_posts->size() == 0) m_posts = channels().refreshChannel(st_channel);
+                    return m_posts->size() == 1 && channels().channel(st_channel).fields().commentsEnabled;
+                }))
+            .step(
+                "B opens the post",
+                [&] {
+                    m_page = new ChannelViewPostPage(m_posts->at(0).id(), st_channel, SpNavigationContext(), m_activity,
+                                                     m_uiB->services);
+                },
+                afterUiEvents([&] { return view("titleText").toString() == "Fresh bread"; }));
+    }
+    pav::ChannelManager& channels() { return *m_uiB->services->pavServices()->channelManager(); }
+    QVariant view(const char* property) const {
+        QObject* post = m_page->page()->findChild<QObject*>("channelPostView");
+        return post ? post->property(property) : QVariant();
+    }
+
+    WebServices m_web;
+    std::string m_picture;
+    SpActivityContext m_activity{new ActivityContext};
+    QPointer<ChannelViewPostPage> m_page;
+    pav::ChannelManager::PostList::Handle m_posts;
+};
+
+TEST_F(ChannelPostPageProcessTest, BOpensAPostAndViewsItsPicture) {
+    QString chat;
+    QString postId;
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "B follows the channel and its posts come",
+            [&] {
+                QString cookie;
+                channels().subscribe(st_channel, pav::ChannelManager::Uri, cookie);
+                m_posts = channels().channelPosts(st_channel);
+            },
+            afterUiEvents([&] {
+                if (m_posts->size() == 0) m_posts = channels().refreshChannel(st_channel);
+                return m_posts->size() == 1 && channels().channel(st_channel).uri() == st_channel;
+            }))
+        .step(
+            "B opens the post",
+            [&] {
+                postId = m_posts->at(0).id();
+                m_page =
+                    new ChannelViewPostPage(postId, st_channel, SpNavigationContext(), m_activity, m_uiB->services);
+            },
+            afterUiEvents([&] { return view("titleText").toString() == "Fresh bread"; }))
+        .step(
+            "the picture opens in the previewer", [&] { m_page->handleViewPictureAction(); },
+            afterUiEvents([&] { return wm::system::InvokeManager::invocations().size() == 1; }))
+        .step("the previewer got a readable copy of what was served", [&] {
+            const wm::system::InvokeRequest sent = wm::system::InvokeManager::invocations().last();
+            EXPECT_EQ(sent.target(), "sys.pictures.card.previewer");
+            QFile copy(sent.uri().toLocalFile());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), QByteArray::fromStdString(m_picture));
+            delete m_page.data();
+            m_posts.reset();
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
+    routeTag("PUT", "/tag/HYPED/C_p1", R"({"HYPE":[{"count":1}]})");
+    routeTag("DELETE", "/tag/HYPED/C_p1", "{}");
+    routeTag("POST", "/tag/count", R"({"READ":[{"count":3}],"COMMENT":[{"count":0}],"HYPED":[{"count":0}]})");
+    QString chat;
+    orv::test::Script script;
+    openPost(script, chat);
+    script
+        .step(
+            "B hypes the post: the service counts it", [&] { m_page->handleHypeClicked(); }, afterUiEvents([&] {
+                return journalled("PUT", "/tag/HYPED/C_p1") && view("hyped").toBool() &&
+                       view("likeCount").toString() == "1";
+            }))
+        .step(
+            "B takes the hype back: the counts come again", [&] { m_page->handleHypeClicked(); }, afterUiEvents([&] {
+                return journalled("DELETE", "/tag/HYPED/C_p1") && !view("hyped").toBool() &&
+                       view("likeCount").toString() == "0" && view("readCount").toString() == "3";
+            }))
+        .step(
+            "B comments on the post: the service takes it and the count follows",
+            [&] {
+                // The counts now count the comment.
+                m_web.reset();
+                routeChannel(true);
+                m_web.route("POST", "/pavchannels/channels/C/feeds/p1/comments", 201,
+                            R"({"id":"k1","feedId":"p1","timePosted":200})");
+                routeTag("POST", "/tag/count",
+                         R"({"READ":[{"count":3}],"COMMENT":[{"count":1}],"HYPED":[{"count":0}]})");
+                auto* input = m_page->page()->findChild<SmartTextArea*>("input");
+                ASSERT_TRUE(input);
+                input->setText("Lovely", false);
+                m_page->onPostComment();
+            },
+            afterUiEvents([&] { return view("commentCount").toString() == "1"; }))
+        .step("the service got the comment as typed", [&] {
+            bool sent = false;
+            for (const auto& request : m_web.journal())
+                if (request.method == "POST" && request.path == "/pavchannels/channels/C/feeds/p1/comments")
+                    sent = request.body.find("Lovely") != std::string::npos;
+            EXPECT_TRUE(sent);
+            delete m_page.data();
+            m_posts.reset();
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+TEST_F(ChannelPostPageProcessTest, CommentsSwitchedOffHideTheCommentInputOnceTheChangeArrives) {
+    QString chat;
+    orv::test::Script script;
+    openPost(script, chat);
+    script
+        .step("B's page takes comments",
+              [&] {
+                  auto* area = m_page->page()->findChild<wm::rillwork::Container*>("commentInputArea");
+                  ASSERT_TRUE(area);
+                  EXPECT_TRUE(area->isVisible());
+              })
+        .step(
+            "the owner switched comments off; B's core syncs its channels when the window shows",
+            [&] {
+                m_web.reset();
+                routeChannel(false);
+                m_web.route("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["C"]})");
+                ASSERT_TRUE(m_b.ui(Service::Core).request(R"({"windowState":{"state":"Visible"}})"));
+            },
+            afterUiEvents([&] {
+                auto* area = m_page->page()->findChild<wm::rillwork::Container*>("commentInputArea");
+                return !channels().channel(st_channel).fields().commentsEnabled && area && !area->isVisible() &&
+                       !view("commentsEnabled").toBool();
+            }))
+        .step("the page left", [&] {
+            delete m_page.data();
+            m_posts.reset();
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+}  // namespace
+}  // namespace pavui
