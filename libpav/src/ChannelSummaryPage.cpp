@@ -9,6 +9,7 @@
 #include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelProfileBanner.h"
 #include "pavui/ChannelSettingsPage.h"
+#include "pavui/ChannelStatsPage.h"
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
@@ -180,10 +181,10 @@ void ChannelSummaryPage::onInviteClosed() {
 
 void ChannelSummaryPage::openStatsPage() {
     prv_userEvent("openStatsPage");
-    if (!navigationContext() || !m_page || !m_statsPageFactory) return;
-    if (Activity* stats = m_statsPageFactory(m_page->property("channelUri").toString(), navigationContext(),
-                                             activityContext(), m_services, m_statistics))
-        navigationContext()->push(stats, true);
+    if (!navigationContext() || !m_page) return;
+    navigationContext()->push(new ChannelStatsPage(m_page->property("channelUri").toString(), navigationContext(),
+                                                   activityContext(), m_services, m_statistics),
+                              true);
 }
 
 void ChannelSummaryPage::updateStatsValues(QString cookie, QHash<QString, int> statistics) {

@@ -7,10 +7,11 @@
 #include "pavui/ChannelChatListPage.h"
 #include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelProfileBanner.h"
-#include "pavui/ProfileBanner.h"
 #include "pavui/ChannelSettingsPage.h"
+#include "pavui/ChannelStatsPage.h"
 #include "pavui/ChannelSummaryPage.h"
 #include "pavui/ChannelTimelinePage.h"
+#include "pavui/ProfileBanner.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -105,33 +106,16 @@ TEST_F(ChannelSummaryPageTest, TheLastDaysStatisticsOfItsOwnRequestFillTheTile) 
     EXPECT_EQ(m_page->lastStatistics(), (QHash<QString, int>{{"SUBSCRIBE_COUNT", 12}, {"POST_COUNT", 3}}));
 }
 
-// A statistics page that keeps what it was opened with.
-class StatsPage : public Activity {
-public:
-    StatsPage(SpNavigationContext navigation, QHash<QString, int> statistics)
-        : Activity(std::move(navigation), {}), m_statistics(std::move(statistics)) {}
-    wm::rillwork::Page* page() override { return m_page; }
-
-    QHash<QString, int> m_statistics;
-    wm::rillwork::Page* m_page = new wm::rillwork::Page;
-};
-
 TEST_F(ChannelSummaryPageTest, TheStatisticsTileOpensTheStatisticsWithTheLastAnswer) {
     open(record(true));
-    QStringList uris;
-    m_page->setStatsPageFactory([&](const QString& uri, SpNavigationContext navigation, SpActivityContext,
-                                    QSharedPointer<AllServices>, const QHash<QString, int>& statistics) {
-        uris << uri;
-        return new StatsPage(navigation, statistics);
-    });
     tap("channelLiveTileStats");
     ASSERT_EQ(m_navigationPane->count(), 2);
-    EXPECT_TRUE(topPage()->findChild<StatsPage*>()->m_statistics.isEmpty()) << "opened before any answer";
+    ASSERT_TRUE(topPage()->findChild<ChannelStatsPage*>());
+    EXPECT_TRUE(topPage()->findChild<ChannelStatsPage*>()->lastStats().isEmpty()) << "opened before any answer";
     answerStatistics(st_channel, {value("VISIT_COUNT", 4)});
     tap("channelLiveTileStats");
     ASSERT_EQ(m_navigationPane->count(), 3);
-    EXPECT_EQ(topPage()->findChild<StatsPage*>()->m_statistics, (QHash<QString, int>{{"VISIT_COUNT", 4}}));
-    EXPECT_EQ(uris, QStringList({st_channel, st_channel}));
+    EXPECT_EQ(topPage()->findChild<ChannelStatsPage*>()->lastStats(), (QHash<QString, int>{{"VISIT_COUNT", 4}}));
 }
 
 TEST_F(ChannelSummaryPageTest, OnlyAFailedCreationCanBeDeleted) {

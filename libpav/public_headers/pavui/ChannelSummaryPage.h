@@ -13,8 +13,6 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
-#include <functional>
-
 namespace iface {
 class ObservableMonitor;
 }
@@ -31,11 +29,6 @@ struct NavigationCallbacks;
 class ChannelSummaryPage : public Activity {
     Q_OBJECT
 public:
-    // Makes the statistics page for the channel with the last statistics received.
-    using StatsPageFactory =
-        std::function<Activity*(const QString& channelUri, SpNavigationContext, SpActivityContext,
-                                QSharedPointer<AllServices>, const QHash<QString, int>& statistics)>;
-
     ChannelSummaryPage(const QString& channelUri, SpNavigationContext navigationContext,
                        SpActivityContext activityContext, QSharedPointer<AllServices> services,
                        QSharedPointer<NavigationCallbacks> callbacks);
@@ -44,8 +37,6 @@ public:
     wm::rillwork::Page* page() override { return m_page; }
     ChannelComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
     QHash<QString, int> lastStatistics() const { return m_statistics; }
-    // Without a factory the statistics tile opens nothing.
-    void setStatsPageFactory(StatsPageFactory factory) { m_statsPageFactory = std::move(factory); }
     // The cookie of the page's statistics request: answers to other requests are not the page's.
     QString statisticsCookie() const { return m_channelUri; }
 
@@ -77,7 +68,6 @@ private:
     iface::ObservableList<pav::ChannelPost> m_posts;
     iface::ObservableMonitor* m_pictureMonitor = nullptr;
     QHash<QString, int> m_statistics;
-    StatsPageFactory m_statsPageFactory;
 };
 
 }  // namespace pavui
