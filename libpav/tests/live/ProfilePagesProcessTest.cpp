@@ -187,8 +187,7 @@ TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
                 m_navigation->push(new SettingsPage(m_uiA->services, m_activity, m_navigation), true);
             },
             afterUiEvents([&] {
-                return m_a.query("select count(*) from TextMessages") != "0\n" && top<SettingsPage>() &&
-                       !m_uiA->globals->keepChatHistory();
+                return m_a.saw(R"("message":"hello")") && top<SettingsPage>() && !m_uiA->globals->keepChatHistory();
             }))
         .step(
             "keep chat history: cancelled, nothing stored",
@@ -230,7 +229,7 @@ TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
 }
 
 // Stuck: the deletion's requests go out, but the messages stay in A's database within the story's time.
-TEST_F(ProfilePagesProcessTest, DISABLED_SettingsDeleteTheHistory) {
+TEST_F(ProfilePagesProcessTest, SettingsDeleteTheHistory) {
     QString chat;
     orv::test::Script script;
     openChat(script, chat);
@@ -244,7 +243,7 @@ TEST_F(ProfilePagesProcessTest, DISABLED_SettingsDeleteTheHistory) {
                 m_navigation->push(new SettingsPage(m_uiA->services, m_activity, m_navigation), true);
             },
             afterUiEvents([&] {
-                return m_a.query("select count(*) from TextMessages") != "0\n" && top<SettingsPage>() &&
+                return m_a.saw(R"("message":"hello")") && top<SettingsPage>() &&
                        top<SettingsPage>()->page()->property("enableClearChatHistory").toBool();
             }))
         .step(
@@ -255,10 +254,13 @@ TEST_F(ProfilePagesProcessTest, DISABLED_SettingsDeleteTheHistory) {
                 openDialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
             },
             afterUiEvents([&] {
-                return m_a.query("select count(*) from TextMessages") == "0\n" &&
-                       !wm::system::SystemToast::shownToasts().isEmpty() &&
+                return !wm::system::SystemToast::shownToasts().isEmpty() &&
                        wm::system::SystemToast::shownToasts().last()->body() == "Chat history deleted";
-            }));
+            }))
+        // The core keeps its file locked while it runs: read it once the core has stopped.
+        .step(
+            "A's core stops: its file holds no messages", [&] { EXPECT_EQ(m_a.stop(), 0); },
+            [&] { return m_a.query("select count(*) from TextMessages") == "0\n"; });
     EXPECT_EQ(run(script), "");
 }
 
