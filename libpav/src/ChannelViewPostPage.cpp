@@ -82,7 +82,8 @@ ChannelViewPostPage::ChannelViewPostPage(QString postId, QString channelUri, SpN
                                                    m_commentListView->control()),
             [this] { prv_refresh(); });
         const QString channel = m_channelUri;
-        const QString key = m_channelUri + QLatin1Char(' ') + m_postId;
+        // The post's id is its list key: the time it sorts by, a space, and the service's id.
+        const QString key = m_postId;
         m_commentList = new ChannelPostCommentList(
             *m_commentListView, m_channelUri,
             [channels, channel, key] {

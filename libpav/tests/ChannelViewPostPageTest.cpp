@@ -32,6 +32,9 @@ namespace {
 using pav::testing::WebServices;
 
 const QString st_channel = "pavpim://channel/ex/C0FFEE12";
+// Post ids as the core lists them: the time they sort by, a space, the service's id.
+const QString st_post = "000000000000002 p1";
+const QString st_older = "000000000000001 p0";
 
 class ChannelViewPostPageTest : public test::ChannelPostsTest {
 protected:
@@ -46,11 +49,11 @@ protected:
         wm::system::InvokeManager::reset();
         ChannelPostsTest::TearDown();
     }
-    void open(bool commentsEnabled = true, const QJsonObject& post = postRecord("p1", "Title")) {
+    void open(bool commentsEnabled = true, const QJsonObject& post = postRecord(st_post, "Title")) {
         knownChannel(channelRecord(st_channel, false, commentsEnabled));
-        m_page = new ChannelViewPostPage("p1", st_channel, m_navigation, m_activity, m_services);
+        m_page = new ChannelViewPostPage(st_post, st_channel, m_navigation, m_activity, m_services);
         m_navigation->push(m_page, true);
-        channelPosts(st_channel, {post, postRecord("p0", "Older")});
+        channelPosts(st_channel, {post, postRecord(st_older, "Older")});
         postComments(st_channel, "p1", {commentRecord("c2", "second", "Bo"), commentRecord("c1", "first", "Ann")});
         settle();
     }
@@ -111,8 +114,8 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
 
     click<wm::rillwork::ImageButton>(child("channelPostView"), "hypeButton");
     EXPECT_EQ(sentOf("channelMarkPostAsHyped"),
-              QStringList(QString(R"({"channelUri":"%1","hype":true,"postId":"p1"})").arg(st_channel)));
-    QJsonObject hyped = postRecord("p1", "Title", true);
+              QStringList(QString(R"({"channelUri":"%1","hype":true,"postId":"%2"})").arg(st_channel, st_post)));
+    QJsonObject hyped = postRecord(st_post, "Title", true);
     hyped["likeCount"] = 1235;
     sparseChange("channelPost", st_channel, hyped);
     settle();
@@ -121,7 +124,7 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
     EXPECT_EQ(view("likeCount").toString(), ChannelPostRenderer::formatCount(1235));
     child<wm::rillwork::AbstractActionItem>("hype")->trigger();
     EXPECT_EQ(sentOf("channelMarkPostAsHyped"),
-              QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"p1"})").arg(st_channel)));
+              QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"%2"})").arg(st_channel, st_post)));
 }
 
 TEST_F(ChannelViewPostPageTest, CommentsAreSentAsTypedAndBlanksNotAtAll) {
@@ -170,10 +173,10 @@ TEST_F(ChannelViewPostPageTest, ADeletedPostLeavesThePageWithoutActions) {
     open();
     EXPECT_GT(m_page->page()->actionCount(), 0);
     // The core's window from p1 to p0 without p1: the post is gone.
-    deliver(
-        QString(R"({"sparseElements":{"type":"channelPost","id":"%1","minId":"p0","maxId":"p1"}})").arg(st_channel));
+    deliver(QString(R"({"sparseElements":{"type":"channelPost","id":"%1","minId":"%2","maxId":"%3"}})")
+                .arg(st_channel, st_older, st_post));
     deliver(QString(R"({"sparseChunk":{"type":"channelPost","id":"%1","elements":[%2],"last":true}})")
-                .arg(st_channel, compact(postRecord("p0", "Older"))));
+                .arg(st_channel, compact(postRecord(st_older, "Older"))));
     settle();
     EXPECT_TRUE(m_page->page()->property("isPostDeleted").toBool());
     EXPECT_EQ(m_page->page()->actionCount(), 0);
@@ -194,7 +197,7 @@ TEST_F(ChannelViewPostPageTest, ThePictureOpensFromAReadableCopyOfWhatWasServed)
     huge.bodySize = ChannelViewPostPage::st_maxPictureBytes + 1024;
     web.route(huge);
 
-    QJsonObject post = postRecord("p1", "Title");
+    QJsonObject post = postRecord(st_post, "Title");
     const auto withPicture = [&](const std::string& path) {
         QJsonObject p = post;
         p["images"] =

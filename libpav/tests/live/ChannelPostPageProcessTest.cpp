@@ -5,6 +5,7 @@
 #include "BubblePhonesTest.h"
 #include "pav/ChannelManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Buttons.h"
@@ -109,6 +110,16 @@ protected:
         QObject* post = m_page->page()->findChild<QObject*>("channelPostView");
         return post ? post->property(property) : QVariant();
     }
+    // The comment texts of the rows the page's list shows.
+    QStringList shownComments() const {
+        QStringList texts;
+        auto* list = m_page->page()->findChild<wm::rillwork::ListView*>("leadingVisualListView");
+        if (!list) return texts;
+        for (auto* row : list->rows())
+            if (auto* item = qobject_cast<ChannelPostCommentListItem*>(row))
+                texts << item->root()->property("commentText").toString();
+        return texts;
+    }
 
     WebServices m_web;
     std::string m_picture;
@@ -190,7 +201,8 @@ TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
                 input->setText("Lovely", false);
                 m_page->onPostComment();
             },
-            afterUiEvents([&] { return view("commentCount").toString() == "1"; }))
+            afterUiEvents(
+                [&] { return view("commentCount").toString() == "1" && shownComments() == QStringList{"Lovely"}; }))
         .step("the service got the comment as typed", [&] {
             bool sent = false;
             for (const auto& request : m_web.journal())
