@@ -11,6 +11,7 @@
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OkCancelDialog.h"
+#include "pavui/channelPageParts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -101,11 +102,7 @@ void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSho
 
 void ChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     logUserEvent("onVisualStateChanged");
-    if (!m_highlight) return;
-    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
-        m_highlight->setVisible(false);
-    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
-        m_highlight->setVisible(true);
+    channelPage::followContextMenu(m_highlight, state);
 }
 
 void ChannelPostActionHandler::onCopyMessageClicked() {

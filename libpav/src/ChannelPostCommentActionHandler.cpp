@@ -6,6 +6,7 @@
 #include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelPostCommentRenderer.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/channelPageParts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -80,11 +81,7 @@ void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::Context
 
 void ChannelPostCommentActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     logUserEvent("onVisualStateChanged");
-    if (!m_highlight) return;
-    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
-        m_highlight->setVisible(false);
-    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
-        m_highlight->setVisible(true);
+    channelPage::followContextMenu(m_highlight, state);
 }
 
 void ChannelPostCommentActionHandler::onFlagCommentClicked() { logUserEvent("onFlagCommentClicked"); }

@@ -9,6 +9,7 @@
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/PendingChannelPostRenderer.h"
+#include "pavui/channelPageParts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -82,11 +83,7 @@ void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::Context
 
 void PendingChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
     prv_userEvent("onVisualStateChanged");
-    if (!m_highlight) return;
-    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
-        m_highlight->setVisible(false);
-    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
-        m_highlight->setVisible(true);
+    channelPage::followContextMenu(m_highlight, state);
 }
 
 void PendingChannelPostActionHandler::onCopyMessageClicked() {

@@ -29,6 +29,15 @@ void setText(QObject* control, const QString& text) {
     control->setProperty("text", text);
 }
 
+void followContextMenu(QObject* highlight, wm::rillwork::ContextMenuVisualState::Type state) {
+    auto* control = qobject_cast<wm::rillwork::Control*>(highlight);
+    if (!control) return;
+    if (state == wm::rillwork::ContextMenuVisualState::Hidden)
+        control->setVisible(false);
+    else if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact)
+        control->setVisible(true);
+}
+
 void openMap(const pav::Location& location, const QString& name) {
     wm::platform::LocationMapInvoker invoker;
     invoker.setLocationLatitude(location.latitude().toDouble());

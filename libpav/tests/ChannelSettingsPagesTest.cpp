@@ -2,6 +2,7 @@
 // record, one flag per change, commenting locked until the record changes; statistics shown from the
 // opener or asked per range under a new cookie, answers to other requests ignored, missing keys 0.
 #include "channelPagesSupport.h"
+#include "channelStatsProperties.h"
 
 #include "pavui/ActivityContext.h"
 #include "pavui/ChannelSettingsPage.h"
@@ -21,23 +22,7 @@ namespace {
 
 const QString st_channel = "pavpim://channel/ex/0WNED001";
 
-const char* const st_properties[] = {"subscribers_val",
-                                     "posts_val",
-                                     "visitcount_val",
-                                     "comments_val",
-                                     "hypes_val",
-                                     "visits_val",
-                                     "barcode_val",
-                                     "nfc_val",
-                                     "channelpin_val",
-                                     "socialinvitation_val",
-                                     "search_val",
-                                     "promotedpost_val",
-                                     "promotedchannel_val",
-                                     "featuredchannel_val",
-                                     "uri_val",
-                                     "pushedchannel_val",
-                                     "pushedinvitation_val"};
+const auto& st_properties = pavtest::st_channelStatsProperties;
 
 class ChannelSettingsPagesTest : public test::ChannelPagesTest {
 protected:

@@ -1,7 +1,9 @@
-// Small steps shared by the channel profile pages: wiring their controls, showing texts as plain
-// text and opening the platform's map at a channel's location.
+// Small steps shared by the channel pages and rows: wiring their controls, showing texts as plain
+// text, row highlights and opening the platform's map at a channel's location.
 #ifndef PAVUI_CHANNELPAGEPARTS_H
 #define PAVUI_CHANNELPAGEPARTS_H
+
+#include "platform/rillwork/Events.h"
 
 #include <QtCore/QString>
 
@@ -19,6 +21,8 @@ void tapTo(QObject* control, const QObject* receiver, const char* slot);
 void triggerTo(QObject* action, const QObject* receiver, const char* slot);
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);
+// A row's highlight shows while its context menu is compact and goes when the menu hides.
+void followContextMenu(QObject* highlight, wm::rillwork::ContextMenuVisualState::Type state);
 // Opens the platform's map at the location's coordinates (texts that are not numbers give 0).
 void openMap(const pav::Location& location, const QString& name);
 

@@ -2,6 +2,7 @@
 // the web services' stand-in: each switch sends one change carrying only its flag, and the
 // statistics page shows the service's seventeen values for the last day, week and four weeks.
 #include "BubblePhonesTest.h"
+#include "libpav/tests/channelStatsProperties.h"
 #include "pav/ChannelManager.h"
 #include "pav/Location.h"
 #include "pavui/ActivityContext.h"
@@ -27,24 +28,7 @@ using pav::testing::phone::Service;
 const QString st_channel = "pavpim://channel/ex/C0FFEE";
 const std::string st_path = "/pavchannels/channels/C0FFEE";
 
-// The page's properties in the order of the values the service sends for them.
-const char* const st_properties[] = {"subscribers_val",
-                                     "posts_val",
-                                     "visitcount_val",
-                                     "comments_val",
-                                     "hypes_val",
-                                     "visits_val",
-                                     "barcode_val",
-                                     "nfc_val",
-                                     "channelpin_val",
-                                     "socialinvitation_val",
-                                     "search_val",
-                                     "promotedpost_val",
-                                     "promotedchannel_val",
-                                     "featuredchannel_val",
-                                     "uri_val",
-                                     "pushedchannel_val",
-                                     "pushedinvitation_val"};
+const auto& st_properties = pavtest::st_channelStatsProperties;
 
 class ChannelSettingsProcessTest : public pav::test::BubblePhonesTest {
 protected:
