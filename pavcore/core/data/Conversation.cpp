@@ -2,6 +2,7 @@
 
 #include "pavcore/core/data/Channel.h"
 #include "pavcore/core/data/Participant.h"
+#include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/detail/text.h"
@@ -548,16 +549,20 @@ void Conversation::writeJson(orv::json::Object& element) const {
     }
     if (channelId) {
         orv::db::CachedStatement statement(database.m_database,
-                                           "select ExternalId from Channels where ChannelId = @id;");
+                                           "select ExternalId, OwnerId from Channels where ChannelId = @id;");
         orv::db::Executor executor(statement);
         executor.bindInt64("@id", *channelId);
         if (!executor.nextRow()) throw not_found("No Channel with id=" + std::to_string(*channelId));
         auto external = executor.getOptionalString();
+        auto const owner = executor.getOptionalInt64();
         if (external)
             element.addString("channelId", *external);
         else
             element.addNull("channelId");
         element.addBool("isChannel", true);
+        // The UI lists the chats of a channel by its URI, and the owner's apart from a follower's.
+        if (external) element.addString("channelUri", Uri(Uri::Type::ChannelExternal, *external).text());
+        element.addBool("isChannelOwner", owner && *owner == Profile::userId);
     }
     element.addString("subject", subject);
     prv_writeParticipants(element);

@@ -9,6 +9,7 @@
 #include "protocol/orv_im/PacketHeaderData.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/TextMessage.h"
+#include "runtime/json/Object.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 
@@ -224,6 +225,34 @@ TEST_F(ChannelChatTest, invitationsToAChannel) {
     m_phone->manager.sendChannelInvitation(data::Uri(data::Uri::Type::User, 999), "OWN", boost::none, true);
     EXPECT_EQ(4, m_phone->number("select count(*) from ChannelInvitations"));
     EXPECT_TRUE(m_log.contains("pav::core::ConversationManager: Failed to send a channel invitation to="));
+}
+
+TEST_F(ChannelChatTest, theUiTellsTheOwnersChatsOfAChannelFromAFollowersByTheChannelsUri) {
+    auto const json = [](data::Conversation const& conversation) {
+        std::string out;
+        {
+            orv::json::Object element(out);
+            conversation.writeJson(element);
+        }
+        return out;
+    };
+    // A follower's chat with the channel of "Chan".
+    data::User const owner(*m_phone->database, m_channelUser);
+    data::Conversation const following =
+        data::Conversation::openOneToOne(*m_phone->database, owner, data::Conversation::ChatType::Channel);
+    EXPECT_NE(std::string::npos, json(following).find("\"channelId\":\"SUB\",\"isChannel\":true,\"channelUri\":"
+                                                      "\"pavpim://channel/ex/SUB\",\"isChannelOwner\":false,"))
+        << json(following);
+    // A subscriber's chat with the own channel.
+    ASSERT_EQ(orv::qmt::ReceiveResult::Delivered,
+              toChannel("777/" + subscriber, jidType, "own@jid", text(9, std::string("SUBCHAT"), std::string("OWN"))));
+    data::Conversation const owned = data::Conversation::lookupByUri(
+        *m_phone->database,
+        data::Uri::parse("pavpim://conversation/" +
+                         m_phone->rows("select UriId from Conversations where ExternalId = 'SUBCHAT'", 1).at(0)));
+    EXPECT_NE(std::string::npos, json(owned).find("\"channelId\":\"OWN\",\"isChannel\":true,\"channelUri\":"
+                                                  "\"pavpim://channel/ex/OWN\",\"isChannelOwner\":true,"))
+        << json(owned);
 }
 
 }  // namespace
