@@ -1,8 +1,10 @@
 // The profile and settings pages on two whole phones, A and B, contacts of each other: A's own page
-// commits its name, personal message and status to the core, A's page of B sets B's nickname and
-// opens the chat; A's settings keep the chat history after the warning and delete it from A's
-// database.
+// commits its name, personal message and status to the core, A's page of B lists B's update, sets
+// B's nickname and opens the chat; A's settings keep the chat history after the warning and delete
+// it from A's database.
 #include "BubblePhonesTest.h"
+#include "pav/Contact.h"
+#include "pav/GlobalsManager.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ConversationPane.h"
@@ -13,7 +15,9 @@
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
@@ -142,13 +146,27 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
     openChat(script, chat);
     script
         .step(
-            "A opens B's profile page",
+            "B writes a personal message",
+            [&] {
+                pav::Contact profile = m_uiB->globals->profile();
+                profile.setPersonalMessage("Out fishing");
+                m_uiB->globals->setProfile(profile);
+            },
+            [&] { return m_a.saw("Out fishing"); })
+        .step(
+            "A opens B's profile page: its updates segment lists B's update",
             [&] {
                 openStack();
                 m_navigation->push(new ProfileEditor(m_navigation, m_activity, m_uiA->services, st_peer, 1), true);
             },
             afterUiEvents([&] {
-                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
+                auto* updates =
+                    top<ProfileEditor>()
+                        ? top<ProfileEditor>()->page()->findChild<wm::rillwork::ListView*>("updatesListView")
+                        : nullptr;
+                return updates && updates->dataModel() && updates->dataModel()->childCount({}) == 1 &&
+                       !top<ProfileEditor>()->page()->property("showEmptyUpdateContainer").toBool() &&
+                       top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
                        top<ProfileEditor>()->nicknameLabel()->text() == m_uiA->contacts->contact(st_peer).name() &&
                        top<ProfileEditor>()->page()->findChild<wm::rillwork::ActionItem*>("startChat")->parent() ==
                            top<ProfileEditor>()->page();

@@ -129,6 +129,22 @@ protected:
                                 pushServiceId + "\"},\"data\":\"" + feed + "\"}\n"));
     }
     bool bobBlocked() { return m_alice->pavServices()->contactManager()->contact(m_bobUri).blockRecentUpdates(); }
+    // B's media player plays the track: what a player writes to B's media controller.
+    void play(const std::string& track) {
+        b.useZeld();
+        zel::test::RawPeer player("/pps/services/multimedia/mediacontroller/control", O_RDWR);
+        ASSERT_TRUE(player.ok());
+        ASSERT_TRUE(player.write("msg::md_update\ndat::{\"artist\":\"Band\",\"track\":\"" + track +
+                                 "\",\"duration\":200000}\n"));
+        ASSERT_TRUE(player.write("msg::m_state\ndat::playing\n"));
+    }
+    // The rows of B's now-playing updates, each as the titles' track names.
+    QStringList listening() const {
+        QStringList out;
+        for (const QString& title : shown())
+            if (title.contains(" is listening to ")) out << title.section('"', 1, 1);
+        return out;
+    }
 
     test::TemporaryHome m_home;
     pav::testing::WebServices m_web;
@@ -288,6 +304,80 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
             EXPECT_TRUE(bobBlocked());
             EXPECT_LT(rowOf(saidHome), 0);
             EXPECT_GE(rowOf(joined), 0);
+        });
+    const std::string stuck = script.run(m_loop, 180000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\nA's tab shows " << shown().join(" | ").toStdString() << "\n"
+                      << logTails(m_phones);
+    m_tab.reset();
+    m_alice.reset();
+    m_bob.reset();
+    stopPhones(m_phones);
+}
+
+TEST_F(RecentUpdatesPageProcessTest, BsNowPlayingUpdatesShareARowWithinFiveMinutes) {
+    orv::test::Script script;
+    wholePhones(script, m_server, m_phones);
+    const auto openTab = [this] {
+        a.useZeld();
+        m_alice = pavui::AllServices::create();
+        m_tab = std::make_unique<pavui::RecentUpdatesPage>(m_alice, m_context,
+                                                           QSharedPointer<pavui::ProfileViewCallbacks>::create());
+        m_tab->activate();
+    };
+    script
+        .step(
+            "A's UI opens the Updates tab; B's UI reads its profile",
+            [&] {
+                openTab();
+                b.useZeld();
+                m_bob = PAVServices::create();
+                m_bob->globalsManager()->profile();
+                m_bob->globalsManager()->nowPlayingMessageEnabled();
+            },
+            afterUiEvents([&] {
+                return !m_alice->pavServices()->recentUpdateManager()->isLoading() &&
+                       !m_bob->globalsManager()->profile().uri().isEmpty() &&
+                       !m_bob->globalsManager()->hasPendingGlobals();
+            }))
+        .step(
+            "B shares what B listens to", [&] { m_bob->globalsManager()->setNowPlayingMessageEnabled(true); },
+            afterUiEvents([&] {
+                return b.ui(testing::phone::Service::Core).saw(R"({"name":"nowPlayingMessageEnabled","value":true})");
+            }))
+        // B's core tells its contacts at most every thirty seconds.
+        .step(
+            "B plays a first track", [&] { play("First"); },
+            afterUiEvents([&] { return listening().contains("First - Band"); }))
+        .step(
+            "then a second", [&] { play("Second"); },
+            afterUiEvents([&] { return listening().contains("Second - Band"); }))
+        .step(
+            "then a third", [&] { play("Third"); }, afterUiEvents([&] { return listening().contains("Third - Band"); }))
+        .step(
+            "A's services stop; A's store dates the three updates 0, 299 and 599 seconds apart",
+            [&] {
+                EXPECT_EQ(listening(), QStringList({"Third - Band"})) << "moments apart: one row";
+                m_tab.reset();
+                m_alice.reset();
+                ASSERT_EQ(a.stop(testing::phone::Service::Groups), 0);
+                ASSERT_EQ(a.stop(testing::phone::Service::Core), 0);
+                ASSERT_EQ(testing::phone::Phone::query(
+                              a.coreDatabase(),
+                              "update RecentUpdates set Timestamp = (select min(Timestamp) from RecentUpdates where "
+                              "NewData like '% - Band') + case NewData when 'First - Band' then 0 when "
+                              "'Second - Band' then 299 else 599 end where NewData like '% - Band'"),
+                          "");
+                a.start(testing::phone::Service::Core);
+                a.start(testing::phone::Service::Groups);
+            },
+            [&] { return a.started(testing::phone::Service::Core) && a.started(testing::phone::Service::Groups); })
+        .step(
+            "A's tab again", [&] { openTab(); }, afterUiEvents([&] {
+                return !m_alice->pavServices()->recentUpdateManager()->isLoading() && listening().size() == 2;
+            }))
+        .step("299 seconds apart share a row, 300 seconds apart do not", [&] {
+            EXPECT_EQ(listening(), QStringList({"Third - Band", "Second - Band"}));
         });
     const std::string stuck = script.run(m_loop, 180000);
     if (!stuck.empty())
