@@ -2,7 +2,7 @@
 // between them), A and B contacts and members of one group: B's personal messages and B's joining
 // the group and a pushed post of a channel A follows reach A's tab newest first with their texts; the
 // drop-down's kinds and a category show the right subsets;
-// taps and menus open the chat, the profile and the group; hiding B's updates with Undo brings them
+// taps and menus open the chat, the post's page, the profile and the group; hiding B's updates with Undo brings them
 // back, letting the toast pass keeps them hidden.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
@@ -268,6 +268,9 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                 filter(0);
             },
             afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0 && rowOf(posted) >= 0; }))
+        .step(
+            "a tap on the post opens the post's page", [&] { m_tab->listView()->trigger({rowOf(posted)}); },
+            afterUiEvents([&] { return topActivity() == "pavui::ChannelViewPostPage"; }))
         .step("a tap on B's update opens the chat; the menus open B's profile and the group",
               [&] {
                   m_tab->listView()->trigger({rowOf(saidHome)});
