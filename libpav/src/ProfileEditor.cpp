@@ -141,6 +141,10 @@ T* ProfileEditor::prv_child(const char* name) const {
     return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
+SmartTextArea* ProfileEditor::personalMessageField() const { return m_personalMessageArea; }
+
+EditableLabel* ProfileEditor::nicknameLabel() const { return m_nicknameLabel; }
+
 SmartTextArea* ProfileEditor::nameField() const {
     return m_nicknameLabel ? m_nicknameLabel->textArea() : m_nameArea.data();
 }

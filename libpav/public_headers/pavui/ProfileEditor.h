@@ -64,8 +64,8 @@ public:
     bool isSetUp() const { return m_setUp; }
     // Own mode: the name and personal message fields; contact mode: the nickname label.
     SmartTextArea* nameField() const;
-    SmartTextArea* personalMessageField() const { return m_personalMessageArea; }
-    EditableLabel* nicknameLabel() const { return m_nicknameLabel; }
+    SmartTextArea* personalMessageField() const;
+    EditableLabel* nicknameLabel() const;
     CustomStatusEditor* customStatusEditor() const { return m_customStatusEditor.data(); }
     BarcodeSheet* barcodeSheet() const { return m_barcodeSheet.data(); }
 
