@@ -33,6 +33,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/multimedia/Camera.h"
+#include "platform/system/LocaleHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ QString memberUri(const char* pin) { return QStringLiteral("tuqpim://groupContac
 class GroupProfilePaneTest : public test::InvitationScreenTest {
 protected:
     void SetUp() override {
+        wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
         InvitationScreenTest::SetUp();
         // Bea is a contact.
         users({user("u:b", "Bea", "0000000b")});
@@ -350,6 +352,15 @@ TEST_F(GroupProfilePaneTest, UpdatesOpenWhatTheyAreAboutOnceItHasArrived) {
         << row->root()->property("updateText").toString().toStdString();
     EXPECT_EQ(row->root()->property("timeText").toString(),
               m_services->uiServices()->timestampManager()->formatRelativeTime(3, 5));
+
+    // A language or clock format change draws every row again.
+    for (const char* property : {"timeText", "updateText"}) row->root()->setProperty(property, "stale");
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_GB"));
+    settle();
+    EXPECT_NE(row->root()->property("timeText").toString(), "stale");
+    EXPECT_NE(row->root()->property("updateText").toString(), "stale");
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    settle();
 
     updatesList->trigger({2});
     updatesList->trigger({1});
