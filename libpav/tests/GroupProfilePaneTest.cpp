@@ -26,6 +26,9 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Option.h"
@@ -106,6 +109,22 @@ protected:
     Activity* topActivity() const {
         wm::rillwork::Page* top = m_pane->top();
         return top ? top->property("PROP_ACT").value<QPointer<Activity>>().data() : nullptr;
+    }
+    // Taps the group's picture in the banner; true when a sheet opened (then closes it).
+    bool tapGroupPicture() {
+        auto* banner = find<ProfileBannerForGroup>("groupProfileBanner");
+        auto* avatar = banner ? banner->findChild<wm::rillwork::ImageView*>("avatar") : nullptr;
+        if (!avatar) return false;
+        const int before = wm::rillwork::AbstractDialog::openSheets().size();
+        wm::rillwork::TouchEvent down(wm::rillwork::TouchType::Down, 1, 1), up(wm::rillwork::TouchType::Up, 1, 1);
+        emit avatar->touch(&down);
+        const bool openedOnDown = wm::rillwork::AbstractDialog::openSheets().size() > before;
+        emit avatar->touch(&up);
+        const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
+        if (openedOnDown || open.size() == before) return false;
+        open.last()->close();
+        settle();
+        return true;
     }
     wm::rillwork::ListView* list(const char* name) const { return find<wm::rillwork::ListView>(name); }
     // The group requests of the kind since the last call.
@@ -279,6 +298,7 @@ TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit
 
     field->textField()->submit();
     EXPECT_TRUE(groupRequests().isEmpty()) << "the same text again";
+    EXPECT_TRUE(tapGroupPicture()) << "the icon picker";
 }
 
 TEST_F(GroupProfilePaneTest, TheBarcodeSheetShowsOnlyItsOwnAnswerAndTellsWhenShown) {
@@ -287,6 +307,7 @@ TEST_F(GroupProfilePaneTest, TheBarcodeSheetShowsOnlyItsOwnAnswerAndTellsWhenSho
     members({{"0000000a", "Me"}});
     EXPECT_EQ(find<wm::rillwork::Label>("descLabel")->text(), "Walks <b>");
     EXPECT_EQ(find<wm::rillwork::Label>("descLabel")->textFormat(), int(wm::rillwork::TextFormat::Plain));
+    EXPECT_FALSE(tapGroupPicture()) << "no icon picker for a member";
     const QString cookie = sentToGroups("groupQRCodeGet").value(0)["cookie"].toString();
     ASSERT_FALSE(cookie.isEmpty());
     GroupProfilePane* pane = qobject_cast<GroupProfilePane*>(m_shown.data());
