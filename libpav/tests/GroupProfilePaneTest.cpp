@@ -110,8 +110,9 @@ protected:
         wm::rillwork::Page* top = m_pane->top();
         return top ? top->property("PROP_ACT").value<QPointer<Activity>>().data() : nullptr;
     }
-    // Taps the group's picture in the banner; true when a sheet opened (then closes it).
-    bool tapGroupPicture() {
+    // Taps the group's picture in the banner; true when a sheet opened, which then picks the stock
+    // icon of the row when one is given, else closes.
+    bool tapGroupPicture(int row = -1) {
         auto* banner = find<ProfileBannerForGroup>("groupProfileBanner");
         auto* avatar = banner ? banner->findChild<wm::rillwork::ImageView*>("avatar") : nullptr;
         if (!avatar) return false;
@@ -122,7 +123,11 @@ protected:
         emit avatar->touch(&up);
         const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
         if (openedOnDown || open.size() == before) return false;
-        open.last()->close();
+        auto* icons = open.last()->findChild<wm::rillwork::ListView*>("listView");
+        if (row >= 0 && icons)
+            icons->trigger({row});
+        else
+            open.last()->close();
         settle();
         return true;
     }
@@ -298,7 +303,13 @@ TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit
 
     field->textField()->submit();
     EXPECT_TRUE(groupRequests().isEmpty()) << "the same text again";
-    EXPECT_TRUE(tapGroupPicture()) << "the icon picker";
+    EXPECT_TRUE(tapGroupPicture(3)) << "the icon picker";
+    QList<QJsonObject> icons;
+    for (const QString& request : groupRequests())
+        if (kind(request) == "requestListChange") icons << body(request)["elements"].toArray().at(0).toObject();
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_EQ(icons[0]["icon"].toString(), "3");
+    EXPECT_EQ(icons[0]["customIcon"].toString(), "");
 }
 
 TEST_F(GroupProfilePaneTest, TheBarcodeSheetShowsOnlyItsOwnAnswerAndTellsWhenShown) {
