@@ -208,6 +208,10 @@ TEST_F(GroupProfilePaneTest, OpensOnTheMembersAndBindsTheListsOnceTheOwnUriIsKno
     EXPECT_EQ(names, QStringList({"Al", "bea", "Me"})) << "by collated name";
     EXPECT_EQ(pane->memberItemType(pav::variantOf(pane->members()->at(2))), "Self");
     EXPECT_EQ(pane->memberItemType(pav::variantOf(pane->members()->at(0))), "Contact");
+    ASSERT_EQ(list("membersListView")->rows().size(), 3);
+    for (wm::rillwork::VisualNode* row : list("membersListView")->rows())
+        EXPECT_EQ(row->findChild<wm::rillwork::AbstractActionItem*>("removeFromGroupAction"), nullptr)
+            << "no removing for a member";
 
     segments->setSelectedIndex(0);
     settle();
@@ -276,6 +280,20 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0]["contactUri"].toString(), memberUri("0000000b"));
     EXPECT_EQ(toast(), "Bea is removed from the group");
+
+    // The rows' own chat and invite actions.
+    pane->inviteSheet()->close();
+    settle();
+    members->rows()[1]->findChild<wm::rillwork::AbstractActionItem*>("startChartOrInviteAction")->trigger();
+    settle();
+    EXPECT_NE(dynamic_cast<ConversationPane*>(topActivity()), nullptr) << "the row's chat";
+    m_navigation->finish(m_pane->top());
+    settle();
+    auto* invitee = dynamic_cast<GroupMemberListItem*>(members->rows()[0]);
+    invitee->findChild<wm::rillwork::AbstractActionItem*>("startChartOrInviteAction")->trigger();
+    settle();
+    ASSERT_NE(invitee->inviteSheet(), nullptr) << "the row's invitation sheet";
+    EXPECT_TRUE(invitee->inviteSheet()->isOpened());
 }
 
 TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit) {
