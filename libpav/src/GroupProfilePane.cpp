@@ -4,6 +4,7 @@
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
 #include "pav/ContactManager.h"
+#include "pav/RandomUtil.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pav/DataModelAdapter.h"
@@ -132,7 +133,7 @@ GroupProfilePane::GroupProfilePane(SpNavigationContext navigationContext, SpActi
             connect(m_avatar.data(), &wm::rillwork::VisualNode::touch, this, &GroupProfilePane::selectGroupIcon);
     }
 
-    m_cookie = QString::number(qrand());
+    m_cookie = QString::number(pav::RandomUtil::random64());
     connect(m_groupManager.data(), &pav::GroupManager::qrCodeToDisplayResponded, this,
             &GroupProfilePane::displayBarcode);
     m_groupManager->requestQRCode(groupUri, m_cookie);
@@ -176,7 +177,7 @@ T* GroupProfilePane::prv_child(const char* name) const {
     return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-const GroupMembers& GroupProfilePane::members() const { return m_lists->members(); }
+GroupMembers GroupProfilePane::members() const { return m_lists->members(); }
 
 iface::ObservableList<pav::GroupTimelineUpdateElement> GroupProfilePane::updates() const { return m_lists->updates(); }
 

@@ -54,7 +54,7 @@ public:
     wm::rillwork::Sheet* barcodeSheet() const { return m_barcodeSheet; }
     ComposeInvite* inviteSheet() const { return m_inviteSheet; }
     int segment() const { return m_segment; }
-    const GroupMembers& members() const;
+    GroupMembers members() const;
     iface::ObservableList<pav::GroupTimelineUpdateElement> updates() const;
 
     // What a member URI opens; true once it has acted (false while a lookup is outstanding).
