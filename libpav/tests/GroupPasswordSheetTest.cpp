@@ -116,17 +116,18 @@ TEST_F(GroupPasswordSheetTest, SettingAPasswordNeedsFourCharactersTypedTwiceAlik
         QString password;
         QString confirm;
         bool confirmEnabled;
-        // The toast, or "" when the password is sent.
+        // The toast, or "" when the password is sent, and where it shows.
         QString toast;
+        int position;
         bool passwordRed;
         bool confirmRed;
     };
     const Case cases[] = {
-        {"three characters", "abc", "abc", false, "Password is too short", true, false},
-        {"exactly four", "abcd", "abcd", true, "", false, false},
-        {"differs in case", "abcd", "abcD", true, "Passwords don't match", false, true},
-        {"confirmation missing", "abcde", "", true, "Passwords don't match", false, true},
-        {"thirty-two", QString(32, 'x'), QString(32, 'x'), true, "", false, false},
+        {"three characters", "abc", "abc", false, "Password is too short", 1, true, false},
+        {"exactly four", "abcd", "abcd", true, "", 0, false, false},
+        {"differs in case", "abcd", "abcD", true, "Passwords don't match", 0, false, true},
+        {"confirmation missing", "abcde", "", true, "Passwords don't match", 0, false, true},
+        {"thirty-two", QString(32, 'x'), QString(32, 'x'), true, "", 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +143,9 @@ TEST_F(GroupPasswordSheetTest, SettingAPasswordNeedsFourCharactersTypedTwiceAlik
         child<ActionItem>("sendAction")->trigger();
         settle();
         EXPECT_EQ(toast(), c.toast);
+        if (m_activity->currentToast()) {
+            EXPECT_EQ(m_activity->currentToast()->position(), c.position);
+        }
         EXPECT_EQ(redBorder(password), c.passwordRed);
         EXPECT_EQ(redBorder(confirm), c.confirmRed);
         const QStringList sent = passwordRequests();
@@ -195,6 +199,7 @@ TEST_F(GroupPasswordSheetTest, TheFieldsStopAtThirtyTwoCharacters) {
 }
 
 TEST_F(GroupPasswordSheetTest, EnteringSendsTheCookieAndOnlyItsAnswerCounts) {
+    iface::testing::LogCapture log;
     open(false, true);
     SmartTextField* password = field("passwordInput");
     // An empty password is not sent, not even from the keyboard.
@@ -228,6 +233,8 @@ TEST_F(GroupPasswordSheetTest, EnteringSendsTheCookieAndOnlyItsAnswerCounts) {
     answer(m_sheet->cookie(), true);
     EXPECT_FALSE(m_sheet->sheet()->isOpened());
     EXPECT_EQ(password->text(), "");
+    EXPECT_TRUE(log.has("groupAdminRequestByPassword"));
+    EXPECT_FALSE(log.has("right"));
 }
 
 }  // namespace
