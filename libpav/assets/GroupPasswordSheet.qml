@@ -3,10 +3,27 @@ import wm.rillwork 1.0
 Sheet {
     objectName: "groupPasswordSheet"
     Page {
-        titleBar: TitleBar { title: qsTr("Password") }
+        titleBar: TitleBar {
+            objectName: "titleBar"
+            title: qsTr("Password")
+        }
+        actions: [
+            ActionItem {
+                objectName: "sendAction"
+                title: qsTr("Enter")
+            }
+        ]
         Container {
             objectName: "root"
-            TextField { objectName: "passwordField" }
+            Label { objectName: "passwordLabel" }
+            Container { objectName: "passwordContainer" }
+            Label { objectName: "confirmPasswordLabel" }
+            Container { objectName: "confirmPwdContainer" }
+            Label {
+                objectName: "aboutPasswordLabel"
+                multiline: true
+                text: qsTr("Members who know this password can make themselves administrators of the group.")
+            }
         }
     }
 }

@@ -98,7 +98,7 @@ TEST_F(QmlDocumentMgrTest, SheetsAndDialogsTakeTheGivenParent) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->parent(), &owner);
     ASSERT_NE(sheet->content(), nullptr);
-    EXPECT_NE(sheet->content()->findChild<QObject*>("passwordField"), nullptr);
+    EXPECT_NE(sheet->content()->findChild<QObject*>("passwordContainer"), nullptr);
 
     Dialog* dialog = m_mgr->createRootObject<Dialog>("asset:///InformationDialog.qml", &owner);
     ASSERT_NE(dialog, nullptr);

@@ -1,0 +1,165 @@
+#include "pavui/GroupSettingsPane.h"
+
+#include "iface/FilteredList.h"
+#include "iface/ObservableMonitor.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pavui/AllServices.h"
+#include "pavui/GroupAdministratorListPage.h"
+#include "pavui/GroupPasswordSheet.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QUrl>
+
+#include <utility>
+
+namespace pavui {
+
+namespace {
+void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
+
+void setVisible(QObject* control, bool visible) {
+    if (auto* node = qobject_cast<wm::rillwork::Control*>(control)) node->setVisible(visible);
+}
+}  // namespace
+
+GroupSettingsPane::GroupSettingsPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
+                                     SpActivityContext activityContext, QString groupUri)
+    : GroupActivity(services ? services->groupManager() : QSharedPointer<pav::GroupManager>(), groupUri,
+                    std::move(navigationContext), std::move(activityContext), false, true),
+      m_groupManager(services ? services->groupManager() : QSharedPointer<pav::GroupManager>()),
+      m_groupUri(std::move(groupUri)),
+      m_services(std::move(services)) {
+    if (m_groupManager) m_group = m_groupManager->group(m_groupUri);
+    m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
+        QStringLiteral("asset:///GroupSettingsPane.qml"));
+    if (m_groupManager)
+        m_admins = iface::filter(m_groupManager->groupContactManager()->memberContacts(m_groupUri), &isAdminMember);
+    if (!m_page) return;
+    if (QObject* toggle = prv_child("messageListIntegrationToggle"))
+        connect(toggle, SIGNAL(checkedChanged(bool)), this, SLOT(messageListIntegrationCheckedChanged(bool)));
+    if (QObject* label = prv_child("learnAboutAdminLabel"))
+        connect(label, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
+                SLOT(aboutGroupAdminsClicked(wm::rillwork::TouchEvent*)));
+    if (QObject* button = prv_child("adminListButton"))
+        connect(button, SIGNAL(clicked()), this, SLOT(adminListButton_Clicked()));
+    if (QObject* button = prv_child("adminPasswordButton"))
+        connect(button, SIGNAL(clicked()), this, SLOT(adminPasswordButton_Clicked()));
+    if (QObject* toggle = prv_child("allowNonAdminToggle"))
+        connect(toggle, SIGNAL(checkedChanged(bool)), this, SLOT(allowNonAdminCheckedChanged(bool)));
+    if (QObject* label = prv_child("learnAboutAdminLabel_NonAdmin"))
+        connect(label, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
+                SLOT(aboutGroupAdminsClicked(wm::rillwork::TouchEvent*)));
+    if (QObject* button = prv_child("adminPasswordButton_NonAdmin"))
+        connect(button, SIGNAL(clicked()), this, SLOT(adminPasswordButton_NonAdmin_Clicked()));
+    new iface::ObservableMonitor([this] { prv_refreshSettings(); }, this);
+}
+
+GroupSettingsPane::~GroupSettingsPane() = default;
+
+bool GroupSettingsPane::isAdminMember(const pav::GroupMemberContact& member) { return member.member().isAdmin(); }
+
+QObject* GroupSettingsPane::prv_child(const char* name) const {
+    return m_page ? m_page->findChild<QObject*>(QLatin1String(name)) : nullptr;
+}
+
+void GroupSettingsPane::prv_refreshSettings() {
+    if (!m_groupManager) return;
+    m_group = m_groupManager->group(m_groupUri);
+    LocaleManager::trackLocale();
+    const bool hasPassword = m_group.canRequestAdminByPassword();
+    if (m_groupManager->isAdmin(m_groupUri)) {
+        setVisible(prv_child("groupAdminSettingsForNonAdminContainer"), false);
+        if (auto* label = qobject_cast<wm::rillwork::Label*>(prv_child("AdminListLabel")))
+            label->setText(tr("Administrators (%1)").arg(m_admins.size()));
+        setVisible(prv_child("groupAdminSettingsContainer"), true);
+    } else {
+        setVisible(prv_child("groupAdminSettingsForNonAdminContainer"), true);
+        setVisible(prv_child("groupAdminSettingsContainer"), false);
+        setVisible(prv_child("howToGetAdminRightsLabel"), hasPassword);
+        setVisible(prv_child("enterAdminPasswordContainer"), hasPassword);
+        setVisible(prv_child("contactAdminForPrivileges"), !hasPassword);
+    }
+    if (auto* toggle = qobject_cast<wm::rillwork::AbstractToggleButton*>(prv_child("messageListIntegrationToggle")))
+        toggle->setChecked(m_group.showThisGroupsChatMessagesInTheMessageApp());
+    if (auto* toggle = qobject_cast<wm::rillwork::AbstractToggleButton*>(prv_child("allowNonAdminToggle")))
+        toggle->setChecked(m_group.allowNonAdminToInvite());
+    if (auto* button = qobject_cast<wm::rillwork::Button*>(prv_child("adminPasswordButton")))
+        button->setText(hasPassword ? tr("Edit") : tr("Create"));
+}
+
+void GroupSettingsPane::messageListIntegrationCheckedChanged(bool isChecked) {
+    if (!m_groupManager) return;
+    m_group = m_groupManager->group(m_groupUri);
+    // The refresh setting the toggle to the record's value sends nothing.
+    if (m_group.uri().isEmpty() || m_group.showThisGroupsChatMessagesInTheMessageApp() == isChecked) return;
+    pav::Group changed = m_group;
+    m_groupManager->changeGroup(changed.setShowThisGroupsChatMessagesInTheMessageApp(isChecked));
+}
+
+void GroupSettingsPane::allowNonAdminCheckedChanged(bool isChecked) {
+    if (!m_groupManager) return;
+    m_group = m_groupManager->group(m_groupUri);
+    if (m_group.uri().isEmpty() || m_group.allowNonAdminToInvite() == isChecked) return;
+    pav::Group changed = m_group;
+    m_groupManager->changeGroup(changed.setAllowNonAdminToInvite(isChecked));
+}
+
+void GroupSettingsPane::adminListButton_Clicked() {
+    logUserEvent("adminListButton_Clicked");
+    if (!navigationContext()) return;
+    navigationContext()->push(
+        new GroupAdministratorListPage(m_services, navigationContext(), activityContext(), m_groupUri), true);
+}
+
+void GroupSettingsPane::adminPasswordButton_Clicked() {
+    logUserEvent("adminPasswordButton_Clicked");
+    m_passwordSheet.reset(new GroupPasswordSheet(m_groupManager, activityContext(), m_groupUri, true));
+    connect(m_passwordSheet.data(), SIGNAL(passwordAccepted(bool)), this, SLOT(passwordEntered(bool)));
+}
+
+void GroupSettingsPane::adminPasswordButton_NonAdmin_Clicked() {
+    logUserEvent("adminPasswordButton_NonAdmin_Clicked");
+    m_passwordSheet.reset(new GroupPasswordSheet(m_groupManager, activityContext(), m_groupUri, false));
+}
+
+void GroupSettingsPane::passwordEntered(bool isPasswordChange) {
+    if (m_passwordSheet)
+        disconnect(m_passwordSheet.data(), SIGNAL(passwordAccepted(bool)), this, SLOT(passwordEntered(bool)));
+    auto* nonAdmin = qobject_cast<wm::rillwork::Control*>(prv_child("groupAdminSettingsForNonAdminContainer"));
+    if (nonAdmin && nonAdmin->isVisible()) {
+        nonAdmin->setVisible(false);
+        setVisible(prv_child("groupAdminSettingsContainer"), true);
+        return;
+    }
+    if (activityContext())
+        activityContext()->showSystemToast(isPasswordChange ? tr("Password changed") : tr("Password saved"), QUrl(),
+                                           wm::system::SystemUiPosition::MiddleCenter);
+}
+
+void GroupSettingsPane::aboutGroupAdminsClicked(wm::rillwork::TouchEvent* event) {
+    if (!event || !event->isUp()) return;
+    logUserEvent("aboutGroupAdminsClicked");
+    if (m_aboutDialog) return;
+    m_aboutDialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
+        QStringLiteral("asset:///GroupAboutAdminDialog.qml"), this);
+    if (!m_aboutDialog) return;
+    connect(m_aboutDialog, SIGNAL(closed()), this, SLOT(onAboutClosed()));
+    if (auto* close = m_aboutDialog->findChild<QObject*>(QStringLiteral("closeButton")))
+        connect(close, SIGNAL(clicked()), m_aboutDialog, SLOT(close()));
+    m_aboutDialog->open();
+}
+
+void GroupSettingsPane::onAboutClosed() {
+    if (m_aboutDialog) m_aboutDialog->deleteLater();
+    m_aboutDialog = nullptr;
+}
+
+}  // namespace pavui
