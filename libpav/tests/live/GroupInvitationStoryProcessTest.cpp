@@ -1,8 +1,8 @@
 // Inviting into a group between two whole phones' UIs: A creates a group and invites B's PIN from
 // the compose invitation sheet; B's received invitation page (opened by id, as the invitation card
 // does) shows A's name, the group and a new invitation; B accepts and, while B's join is still on
-// its way to A, the page opened again shows "Joining Group"; once the join arrives, B's groups
-// service lists the group.
+// its way to A, the page opened again shows "Joining Group" ("Verifying Answer" when B answered
+// the invitation's security question); once the join arrives, B's groups service lists the group.
 #include "GroupPagesPhone.h"
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
@@ -10,14 +10,18 @@
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/GroupInvitationManager.h"
 #include "pav/GroupManager.h"
+#include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/CreateGroupSheet.h"
 #include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/SmartTextField.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "testing/phone/GroupScenes.h"
@@ -67,14 +71,6 @@ private:
     std::vector<pav::testing::server::Entry> m_held;
 };
 
-class GroupInvitationStoryProcessTest : public test::GroupPhonesTest {
-protected:
-    GroupInvitationStoryProcessTest() : GroupPhonesTest("0a0b0c93", "0b0b0c94", 151) {}
-
-    test::TemporaryHome m_home;
-    test::AssetDir m_assets{"libpav/assets"};
-};
-
 template <class T = QObject>
 T* child(QObject* root, const char* name) {
     return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -85,7 +81,19 @@ QString labelText(QObject* root, const char* name) {
     return label ? label->text() : QString();
 }
 
-TEST_F(GroupInvitationStoryProcessTest, BJoinsAGroupAInvitedItToFromTheComposeSheet) {
+class GroupInvitationStoryProcessTest : public test::GroupPhonesTest {
+protected:
+    GroupInvitationStoryProcessTest() : GroupPhonesTest("0a0b0c93", "0b0b0c94", 151) {}
+
+    // With an answer, A's invitation asks B the sheet's first question, which B answers.
+    void story(const QString& answer, const QString& pendingState, const QString& pendingStatus);
+
+    test::TemporaryHome m_home;
+    test::AssetDir m_assets{"libpav/assets"};
+};
+
+void GroupInvitationStoryProcessTest::story(const QString& answer, const QString& pendingState,
+                                            const QString& pendingStatus) {
     test::GroupPagesPhone pa;
     test::GroupPagesPhone pb;
     QString group;
@@ -120,10 +128,35 @@ TEST_F(GroupInvitationStoryProcessTest, BJoinsAGroupAInvitedItToFromTheComposeSh
             },
             afterUiEvents([&] { return !group.isEmpty(); }))
         .step(
-            "A invites B's PIN, typed into the compose sheet",
+            "A shows the security question on invitations when an answer is to be given",
+            [&] {
+                pa.services->pavServices()->optionsManager()->setValue("showSecurityQuestionOnInvites",
+                                                                       !answer.isEmpty());
+            },
+            afterUiEvents([&] {
+                const QVariant shown =
+                    pa.services->pavServices()->optionsManager()->value("showSecurityQuestionOnInvites");
+                return shown.isValid() && shown.toBool() == !answer.isEmpty();
+            }))
+        .step(
+            "A opens the compose sheet",
             [&] {
                 compose = new pavui::GroupComposeInvite(pa.services, pa.activity, group, nullptr, nullptr);
                 ASSERT_NE(compose->sheet(), nullptr);
+            },
+            afterUiEvents([&] {
+                return labelText(compose->sheet(), "message") ==
+                           "I'd like to invite you to join my group called \"Climbers\"." &&
+                       child(compose->sheet(), "securityQuestionContainer")->property("visible").toBool() ==
+                           !answer.isEmpty();
+            }))
+        .step(
+            "A invites B's PIN, typed into the sheet",
+            [&] {
+                if (!answer.isEmpty()) {
+                    child<wm::rillwork::DropDown>(compose->sheet(), "securityDropDown")->setSelectedIndex(1);
+                    child<pavui::SmartTextField>(compose->sheet(), "securityAnswer")->textField()->type(answer);
+                }
                 compose->tokenEntry()->typeQuery(pinB.toLower());
                 ASSERT_TRUE(compose->tokenEntry()->pick(0));
                 child<wm::rillwork::ActionItem>(compose->sheet(), "sendAction")->trigger();
@@ -145,23 +178,31 @@ TEST_F(GroupInvitationStoryProcessTest, BJoinsAGroupAInvitedItToFromTheComposeSh
                 EXPECT_EQ(child<wm::rillwork::TitleBar>(page(), "titleBar")->title(), "Invite to Climbers");
                 EXPECT_EQ(labelText(page(), "invitorPin"), "PIN " + QString::fromStdString(a.pin()).toUpper());
                 EXPECT_EQ(shown->invitation().state(), "New");
+                EXPECT_EQ(shown->invitation().securityQuestion(), answer.isEmpty() ? "" : "Where did we meet?");
                 EXPECT_FALSE(child<wm::rillwork::Label>(page(), "invitationStatus")->isVisible());
                 ASSERT_TRUE(child<wm::rillwork::ActionItem>(page(), "acceptAction")->isEnabled());
                 held.hold();
                 child<wm::rillwork::ActionItem>(page(), "acceptAction")->trigger();
+                if (answer.isEmpty()) return;
+                const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
+                ASSERT_FALSE(open.isEmpty());
+                wm::rillwork::AbstractDialog* dialog = open.last();
+                EXPECT_EQ(dialog->property("question").toString(), "Where did we meet?");
+                dialog->findChild<pavui::SmartTextArea*>("answer")->textArea()->type(answer);
+                dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
             },
             afterUiEvents([&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return shown.isNull() && pb.pane->count() == 0 && receivedB->size() == 1 &&
-                       receivedB->at(0).state() == "InvitationAcceptedWaitingForConfirmation";
+                       receivedB->at(0).state() == pendingState;
             }))
         .step(
-            "B opens it again from the invitation list: joining",
+            "B opens it again from the invitation list: the join is pending",
             [&] {
                 showInvitation(new pavui::GroupInvitationReceivedActivity(pb.services, pb.navigation, pb.activity,
                                                                           receivedB->at(0)));
             },
-            afterUiEvents([&] { return labelText(page(), "invitationStatus") == "Joining Group"; }))
+            afterUiEvents([&] { return labelText(page(), "invitationStatus") == pendingStatus; }))
         .step(
             "B's join reaches A: B's groups service lists the group",
             [&] {
@@ -184,6 +225,14 @@ TEST_F(GroupInvitationStoryProcessTest, BJoinsAGroupAInvitedItToFromTheComposeSh
     receivedB.reset();
     pb.reset();
     pa.reset();
+}
+
+TEST_F(GroupInvitationStoryProcessTest, BJoinsAGroupAInvitedItToFromTheComposeSheet) {
+    story(QString(), "InvitationAcceptedWaitingForConfirmation", "Joining Group");
+}
+
+TEST_F(GroupInvitationStoryProcessTest, BAnswersTheSecurityQuestionAndJoins) {
+    story("Lisbon", "InvitationAcceptedWaitingForPasswordVerification", "Verifying Answer");
 }
 
 }  // namespace
