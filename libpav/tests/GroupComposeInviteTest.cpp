@@ -200,6 +200,7 @@ TEST_F(GroupComposeInviteTest, TheSecurityQuestionRules) {
         {"an empty own question", true, 3, "", "Rome", "Question must be at least 1 character", nullptr},
         {"an own question", true, 3, "Where?", "Rome", "", "Where?"},
     };
+    iface::testing::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_services->pavServices()->optionsManager()->setValue("showSecurityQuestionOnInvites", c.shown);
@@ -225,6 +226,7 @@ TEST_F(GroupComposeInviteTest, TheSecurityQuestionRules) {
         EXPECT_EQ(sent[0]["securityQuestion"].toString(), c.sentQuestion);
         EXPECT_EQ(sent[0]["securityAnswer"].toString(), *c.sentQuestion ? c.answer : "");
     }
+    for (const QString& line : log.lines) EXPECT_FALSE(line.contains("Rome")) << "the answer is never logged";
 }
 
 TEST_F(GroupComposeInviteTest, APickedContactIsAddedOnce) {
