@@ -304,7 +304,8 @@ public slots:
         logUserEvent("accept");
         const QSharedPointer<pav::GroupManager> groups = pro_pav().groupManager();
         const int count = groups->groups()->size();
-        if (count < m_maxGroups) {
+        // A limit of 0 is not known yet and refuses nothing.
+        if (m_maxGroups <= 0 || count < m_maxGroups) {
             if (!m_invitation.securityQuestion().isEmpty())
                 DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation, nullptr,
                                                                nullptr);

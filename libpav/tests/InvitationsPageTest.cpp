@@ -493,5 +493,24 @@ TEST_F(InvitationsPageTest, TheRecommendedViewShowsTheAddressBookContactsWorthIn
     wm::pim::contacts::ContactService::seed({});
 }
 
+TEST_F(InvitationsPageTest, TappingAReceivedGroupInvitationOpensItsScreen) {
+    list("groupInvitation", {groupInvite("g1", "New", 10)}, true);
+    listView()->trigger({0, 0});
+    settle();
+    EXPECT_EQ(topActivity(), "pavui::GroupInvitationReceivedActivity");
+}
+
+TEST_F(InvitationsPageTest, AnUnknownGroupLimitRefusesNoAcceptance) {
+    m_groupList = m_services->pavServices()->groupManager()->groups();
+    list("group", {R"({"uri":"g://1","name":"One"})"}, true);
+    list("groupInvitation", {groupInvite("g1", "New", 10)}, true);
+    groupRequests();
+    choose({0, 0}, "acceptAction");
+    const QStringList accepted = groupRequests();
+    ASSERT_EQ(accepted.size(), 1);
+    EXPECT_EQ(kind(accepted[0]), "groupInvitationResponse");
+    EXPECT_EQ(opened(), nullptr);
+}
+
 }  // namespace
 }  // namespace pavui
