@@ -43,12 +43,15 @@ void GroupEventListItem::updateContent() {
     if (!root()) return;
     if (m_type == QLatin1String(st_eventType)) {
         const auto event = iface::MapUtil::variantTo<pav::GroupEvent>(m_data);
-        if (auto* name = root()->findChild<wm::rillwork::Label*>(QStringLiteral("groupEventNameTextArea")))
+        if (auto* name = root()->findChild<wm::rillwork::Label*>(QStringLiteral("groupEventNameTextArea"))) {
+            name->setTextFormat(wm::rillwork::TextFormat::Plain);
             name->setText(event.subject());
+        }
         if (auto* time = root()->findChild<wm::rillwork::Label*>(QStringLiteral("groupEventTimeTextArea")))
             time->setText(timeText(event));
         if (auto* location = root()->findChild<wm::rillwork::Label*>(QStringLiteral("groupEventLocationTextArea"))) {
             location->setVisible(!event.location().isEmpty());
+            location->setTextFormat(wm::rillwork::TextFormat::Plain);
             if (!event.location().isEmpty()) location->setText(event.location());
         }
         if (auto* splat = root()->findChild<wm::rillwork::ImageView*>(QStringLiteral("splat")))

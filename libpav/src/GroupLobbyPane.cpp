@@ -21,6 +21,7 @@
 #include "pavui/GroupAddListSheet.h"
 #include "pavui/GroupAddNewChatSheet.h"
 #include "pavui/GroupChatListPane.h"
+#include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupEventListPane.h"
 #include "pavui/GroupListsPage.h"
@@ -73,10 +74,13 @@ QDateTime shownTime(qint64 seconds, bool allDay) {
 }
 
 void setText(wm::rillwork::Control* control, const QString& text) {
-    if (auto* label = qobject_cast<wm::rillwork::Label*>(control))
+    if (auto* label = qobject_cast<wm::rillwork::Label*>(control)) {
+        label->setTextFormat(wm::rillwork::TextFormat::Plain);
         label->setText(text);
-    else if (auto* area = qobject_cast<wm::rillwork::AbstractTextControl*>(control))
+    } else if (auto* area = qobject_cast<wm::rillwork::AbstractTextControl*>(control)) {
+        area->setTextFormat(wm::rillwork::TextFormat::Plain);
         area->setText(text);
+    }
 }
 
 }  // namespace
@@ -543,11 +547,10 @@ void GroupLobbyPane::inviteMember() {
                                            wm::system::SystemUiModality::Application);
         return;
     }
-    if (!openers().inviteSheet) {
-        PAV_LOG(pav::LogFilter::Warning) << "GroupLobbyPane: no invite sheet";
-        return;
-    }
-    m_inviteSheet.reset(openers().inviteSheet(m_services, activityContext(), groupUri(), this, SLOT(onInviteClosed())));
+    // Released from the sheet's own closed(): deleted once that is over.
+    m_inviteSheet.reset(
+        new GroupComposeInvite(m_services, activityContext(), groupUri(), this, SLOT(onInviteClosed()), this),
+        &QObject::deleteLater);
 }
 
 void GroupLobbyPane::onInviteClosed() {
@@ -594,7 +597,7 @@ void GroupLobbyPane::handleGroupDeleted() {
     logUserEvent("handleGroupDeleted");
     if (m_chatSheet) m_chatSheet->close();
     if (m_leaveDialog) m_leaveDialog->closeAll();
-    if (m_inviteSheet) m_inviteSheet.reset();
+    if (m_inviteSheet) m_inviteSheet->close();
     if (m_filePicker) m_filePicker->close();
     m_closing = true;
 }

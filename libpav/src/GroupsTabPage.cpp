@@ -162,6 +162,7 @@ private:
     void prv_showRestore(const pav::GroupRestoreStatus& status) {
         if (auto* label = prv_child<wm::rillwork::Label>("label")) {
             label->setVisible(true);
+            label->setTextFormat(wm::rillwork::TextFormat::Plain);
             label->setText(status.groupName().isEmpty() ? tr("Unknown group") : status.groupName());
         }
         if (auto* splat = prv_child<wm::rillwork::Control>("splat")) splat->setVisible(false);
@@ -206,6 +207,7 @@ private:
         }
         if (auto* label = prv_child<wm::rillwork::Label>("label")) {
             label->setVisible(true);
+            label->setTextFormat(wm::rillwork::TextFormat::Plain);
             label->setText(group.name());
         }
         if (wanted != m_imageSource) {
@@ -267,6 +269,10 @@ GroupsTabPage::~GroupsTabPage() {
         delete m_page.data();
     }
 }
+
+ProfileBanner* GroupsTabPage::profileBanner() const { return m_banner; }
+
+ScanBarCodeSheet* GroupsTabPage::scanSheet() const { return m_scanSheet.data(); }
 
 void GroupsTabPage::tabSelected() {
     if (m_page) {

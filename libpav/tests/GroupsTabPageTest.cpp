@@ -157,6 +157,7 @@ TEST_F(GroupsTabPageTest, RestoresPrecedeGroupsEachByNameAndTheEmptyHintFollowsT
     EXPECT_EQ(actionSet(4)->subtitle(), "about");
     EXPECT_EQ(actionSet(4)->at(0)->title(), "View Profile Family");
     EXPECT_EQ(actionSet(4)->at(1)->title(), "Leave Group");
+    EXPECT_EQ(rows[4]->findChild<wm::rillwork::Label*>("label")->textFormat(), wm::rillwork::TextFormat::Plain);
     EXPECT_FALSE(splat(3));
     EXPECT_TRUE(splat(4));
     EXPECT_FALSE(splat(1));
@@ -282,8 +283,9 @@ TEST_F(GroupsTabPageTest, RestoreCellsRetryOrDropTheirRecord) {
     m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
     QStringList removed;
     int markers = 0;
-    for (std::string frame = m_daemon.read(m_tuq); markers < 2 && !frame.empty(); frame = m_daemon.read(m_tuq)) {
-        const QString line = QString::fromStdString(frame);
+    while (markers < 2) {
+        const QString line = QString::fromStdString(m_daemon.read(m_tuq));
+        if (line.isEmpty()) break;
         if (line.contains("testMarker")) ++markers;
         if (line.contains("requestListRemove")) removed << line.section("restoreStatusId\":\"", 1).section('"', 0, 0);
     }

@@ -40,18 +40,16 @@ class AllServices;
 class ConfirmGroupDeleteDialog;
 class GroupAddListSheet;
 class GroupAddNewChatSheet;
+class GroupComposeInvite;
 class GroupPictureShareInfoSheet;
 
 class GroupLobbyPane : public GroupActivity {
     Q_OBJECT
 public:
-    // Pages of other work that the lobby opens through these until they are built in.
+    // The settings page, opened through this until it is built in.
     struct Openers {
         std::function<Activity*(QSharedPointer<AllServices>, SpNavigationContext, SpActivityContext, QString)>
             settingsPane;
-        // The invite sheet, closing into the receiver's slot (a SLOT() text).
-        std::function<QObject*(QSharedPointer<AllServices>, SpActivityContext, QString, QObject*, const char*)>
-            inviteSheet;
     };
     // Seconds since 1970.
     using Clock = std::function<qint64()>;
@@ -72,7 +70,7 @@ public:
     // The event the tile shows, or a default record.
     const pav::GroupEvent& shownEvent() const { return m_shownEvent; }
     wm::rillwork::Control* tile(const char* name) const;
-    QObject* inviteSheet() const { return m_inviteSheet.data(); }
+    GroupComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
     ConfirmGroupDeleteDialog* leaveDialog() const { return m_leaveDialog.data(); }
     GroupAddNewChatSheet* chatSheet() const { return m_chatSheet.data(); }
     GroupAddListSheet* listSheet() const { return m_listSheet.data(); }
@@ -130,7 +128,7 @@ private:
     iface::ObservableList<pav::GroupConversation> m_chats;
     iface::ObservableList<pav::GroupEvent> m_events;
     QPointer<wm::rillwork::Page> m_page;
-    QSharedPointer<QObject> m_inviteSheet;
+    QSharedPointer<GroupComposeInvite> m_inviteSheet;
     QSharedPointer<ConfirmGroupDeleteDialog> m_leaveDialog;
     QString m_groupName;
     QSharedPointer<GroupPictureShareInfoSheet> m_pictureSheet;

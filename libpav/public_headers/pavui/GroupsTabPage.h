@@ -43,9 +43,9 @@ public:
     // Null until the first selection.
     wm::rillwork::Page* page() const { return m_page; }
     wm::rillwork::ListView* listView() const { return m_listView; }
-    ProfileBanner* profileBanner() const { return m_banner; }
+    ProfileBanner* profileBanner() const;
     ComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
-    ScanBarCodeSheet* scanSheet() const { return m_scanSheet.data(); }
+    ScanBarCodeSheet* scanSheet() const;
     const iface::ObservableList<QVariant>& gridList() const { return m_gridList; }
     int maxGroups() const { return m_maxGroups; }
     const QString& qrCookie() const { return m_qrCookie; }
