@@ -3,6 +3,7 @@
 // invite action's rights and the close after a delete.
 #include "groupListsSupport.h"
 #include "pav/GroupEvent.h"
+#include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupLobbyPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
@@ -316,6 +317,33 @@ TEST_F(GroupLobbyPaneTest, TheInviteActionFollowsTheRights) {
     EXPECT_TRUE(waitFor([&] { return hasInvite(pane); })) << "becoming administrator adds it";
     groupChange(false);
     EXPECT_TRUE(waitFor([&] { return !hasInvite(pane); }));
+}
+
+TEST_F(GroupLobbyPaneTest, InvitingOpensTheComposerBelowAKnownMemberLimit) {
+    listGroup(true);
+    listAll("groupMember", listsGroupUri,
+            {QJsonObject{{"uri", "tuqpim://groupContact/0000000A"}, {"isAdmin", true}},
+             QJsonObject{{"uri", "tuqpim://groupContact/0000000B"}, {"isAdmin", false}}});
+    GroupLobbyPane* pane = push();
+    auto invite = [&] {
+        for (int i = 0; i < pane->page()->actionCount(); ++i)
+            if (pane->page()->actionAt(i)->objectName() == "inviteToPAV") pane->page()->actionAt(i)->trigger();
+        settle();
+    };
+    // The limit is not known yet.
+    invite();
+    ASSERT_TRUE(pane->inviteSheet());
+    pane->inviteSheet()->close();
+    settle();
+    EXPECT_FALSE(pane->inviteSheet()) << "closing releases the sheet";
+
+    deliver(
+        R"({"listAdd":{"type":"global","elements":[{"name":"maxGroupMembersPerGroup","value":{"memberCount":2}}]}})");
+    settle();
+    invite();
+    EXPECT_FALSE(pane->inviteSheet());
+    EXPECT_EQ(m_activity->currentToast() ? m_activity->currentToast()->body() : QString(),
+              "Max number of members reached");
 }
 
 TEST_F(GroupLobbyPaneTest, AfterADeleteTheLobbyClosesWithDeletedAndSendsNoMark) {
