@@ -7,10 +7,13 @@
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
+#include "pav/GroupInvitationManager.h"
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
 #include "pavui/ConfirmGroupDeleteDialog.h"
+#include "pavui/GroupComposeInvite.h"
+#include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/GroupLobbyPane.h"
 #include "pavui/GroupsTabPage.h"
 #include "pavui/LocaleManager.h"
@@ -65,6 +68,10 @@ struct LobbyPhone : test::GroupPagesPhone {
         tab->tabSelected();
     }
     bool ready() const { return membersReady() && tab->gridList().size() == 1; }
+    bool connected() const {
+        return services->pavServices()->pavPipe()->connected()->get() &&
+               services->pavServices()->tuqPipe()->connected()->get();
+    }
     pavui::GroupLobbyPane* lobby() const {
         wm::rillwork::NavigationPane* tabPane = tab ? tab->navigationContext()->navigationPane() : nullptr;
         wm::rillwork::Page* top = tabPane ? tabPane->top() : nullptr;
@@ -186,6 +193,84 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
                       << logTails(m_phones);
     EXPECT_EQ(uiA.toast(), "Team Deleted");
     EXPECT_EQ(uiB.toast(), "Left Team") << "B's page knows only that the group went";
+    uiA.reset();
+    uiB.reset();
+    stopPhones(m_phones);
+}
+
+class GroupLobbyInvitationProcessTest : public test::GroupPhonesTest {
+protected:
+    GroupLobbyInvitationProcessTest() : GroupPhonesTest("0a0b0d81", "0b0b0d82", 761) {}
+
+    const test::AssetDir m_assets{"libpav/assets"};
+};
+
+TEST_F(GroupLobbyInvitationProcessTest, AInvitesBFromTheLobbyAndTheGroupAppearsInBsGroupsTab) {
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    pavui::LocaleManager::instance();
+    LobbyPhone uiA;
+    LobbyPhone uiB;
+    QPointer<pavui::GroupLobbyPane> lobbyA;
+    QPointer<pavui::GroupInvitationReceivedActivity> received;
+    GroupInvitationManager::ReceivedList::Handle receivedB;
+    const QString pinB = QString::fromStdString(b.pin());
+    orv::test::Script script;
+    wholePhonesWithIdentity(script, m_server, m_phones);
+    createGroup(script, a, "Team", "c1");
+    script
+        .step(
+            "A's groups tab lists the group, B's none",
+            [&] {
+                uiA.start(a);
+                uiB.start(b);
+                receivedB = uiB.services->groupManager()->groupInvitationManager()->receivedInvitations();
+            },
+            afterUiEvents([&] {
+                return uiA.connected() && uiB.connected() && uiA.tab->gridList().size() == 1 &&
+                       !uiB.services->groupManager()->isLoading() && uiB.tab->gridList().size() == 0;
+            }))
+        .step(
+            "A opens the lobby from her tab: as administrator she may invite",
+            [&] { uiA.tab->listView()->trigger({0}); }, afterUiEvents([&] {
+                lobbyA = uiA.lobby();
+                return lobbyA && childNamed<wm::rillwork::ActionItem>(lobbyA->page(), "inviteToPAV");
+            }))
+        .step(
+            "A invites B's PIN, typed into the composer the lobby's invite action opens",
+            [&] {
+                childNamed<wm::rillwork::ActionItem>(lobbyA->page(), "inviteToPAV")->trigger();
+                pavui::GroupComposeInvite* compose = lobbyA->inviteSheet();
+                ASSERT_NE(compose, nullptr);
+                compose->tokenEntry()->typeQuery(pinB.toLower());
+                ASSERT_TRUE(compose->tokenEntry()->pick(0));
+                childNamed<wm::rillwork::ActionItem>(compose->sheet(), "sendAction")->trigger();
+            },
+            afterUiEvents([&] { return receivedB->size() == 1 && !lobbyA->inviteSheet(); }))
+        .step(
+            "B's received page shows A's invitation; B accepts",
+            [&] {
+                received = new pavui::GroupInvitationReceivedActivity(uiB.services, uiB.navigation, uiB.activity,
+                                                                      receivedB->at(0).invitationId());
+                uiB.navigation->push(received, true);
+            },
+            afterUiEvents([&] {
+                auto* name = received ? childNamed<wm::rillwork::Label>(received->page(), "invitorName") : nullptr;
+                if (!name || name->text() != "Alice") return false;
+                childNamed<wm::rillwork::ActionItem>(received->page(), "acceptAction")->trigger();
+                return true;
+            }))
+        .step(
+            "the group appears in B's groups tab, which opens its lobby", [] {}, afterUiEvents([&] {
+                if (uiB.tab->gridList().size() != 1) return false;
+                if (!uiB.lobby()) uiB.tab->listView()->trigger({0});
+                return uiB.lobby() && uiB.lobby()->title() == "Team" &&
+                       uiB.tileText("chatLiveTile", "title") == "Chats (1)";
+            }));
+    const std::string stuck = script.run(m_loop, 240000);
+    if (!stuck.empty())
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\nA: " << uiA.state() << "\nB: " << uiB.state() << "\n"
+                      << logTails(m_phones);
+    receivedB.reset();
     uiA.reset();
     uiB.reset();
     stopPhones(m_phones);
