@@ -9,6 +9,7 @@
 #include "pav/GroupMemberContact.h"
 #include "pav/PendingContact.h"
 #include "pav/RequestManager.h"
+#include "pavui/ComposeInvite.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/GroupAvatarLoader.h"
 #include "pavui/ViewProfileParams.h"
@@ -18,7 +19,6 @@
 
 namespace pavui {
 
-class ComposeInvite;
 
 // The rows hand viewProfile on to the chats they open.
 struct GroupMemberListItemCallbacks {

@@ -10,10 +10,12 @@
 #include "pav/GroupEventsManager.h"
 #include "pav/GroupListsManager.h"
 #include "pav/RequestManager.h"
+#include "pavui/ComposeInvite.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupMemberListItem.h"
 #include "pavui/GroupProfilePaneCallbacks.h"
 #include "pavui/groupProfileLists.h"
+#include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -30,14 +32,12 @@ namespace wm::rillwork {
 class ImageView;
 class ListItemTypeMapper;
 class Page;
-class Sheet;
 class TouchEvent;
 }  // namespace wm::rillwork
 
 namespace pavui {
 
 class AllServices;
-class ComposeInvite;
 class SmartTextField;
 
 class GroupProfilePane : public GroupActivity {
