@@ -21,6 +21,10 @@
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupAlbumPicturesPane.h"
 #include "pavui/GroupAlbumPicturesPaneCallbacks.h"
+#include "pavui/GroupLobbyPane.h"
+#include "pavui/GroupProfilePane.h"
+#include "pavui/GroupsTabNavigation.h"
+#include "pavui/GroupsTabPage.h"
 #include "pavui/InvitationsPage.h"
 #include "pavui/MainScreen.h"
 #include "pavui/NavigationCallbacks.h"
@@ -279,11 +283,14 @@ NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityCo
 }
 
 NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityContext) {
-    NavigationTab* tab = m_groupPages.groupsTab ? m_groupPages.groupsTab(activityContext) : nullptr;
-    if (!tab) tab = new NavigationTab(m_services, std::move(activityContext));
-    tab->setObjectName(QStringLiteral("groups"));
-    if (tab->metaObject()->indexOfSignal("profileBannerTapped(SpNavigationContext)") >= 0) prv_connectBanner(tab);
-    return tab;
+    QSharedPointer<GroupsTabNavigation> navigation(new GroupsTabNavigation);
+    navigation->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
+    navigation->openCreateGroup = [this](SpNavigationContext n) { openCreateGroupSheet(n); };
+    navigation->openGroupLobby = [this](SpNavigationContext n, QString uri) { openGroupLobby(n, uri); };
+    auto* page = new GroupsTabPage(m_services, std::move(activityContext), navigation);
+    page->setObjectName(QStringLiteral("groups"));
+    prv_connectBanner(page);
+    return page;
 }
 
 NavigationTab* InvocationRouter::createRecentUpdatesPage(SpActivityContext activityContext) {
@@ -373,19 +380,30 @@ void InvocationRouter::openGroupPictures(SpNavigationContext navigationContext, 
 }
 
 void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, const QString& groupUri) {
-    if (!m_groupPages.lobby) {
-        PAV_LOG(pav::LogFilter::Warning) << "openGroupLobby: no lobby page";
-        return;
-    }
-    prv_push(navigationContext, m_groupPages.lobby(navigationContext, groupUri));
+    if (!navigationContext) return;
+    QSharedPointer<GroupLobbyCallbacks> callbacks(new GroupLobbyCallbacks);
+    callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
+        return createGroupProfileBanner(n, uri);
+    };
+    callbacks->openGroupPictures = [this](SpNavigationContext n, QString uri) { openGroupPictures(n, uri); };
+    callbacks->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
+    callbacks->conversationCallback = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    prv_push(navigationContext,
+             new GroupLobbyPane(navigationContext, m_activityContext, m_services, groupUri, callbacks));
 }
 
 void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, const QString& groupUri) {
-    if (!m_groupPages.profile) {
-        PAV_LOG(pav::LogFilter::Warning) << "openGroupProfile: no group profile page";
-        return;
-    }
-    prv_push(navigationContext, m_groupPages.profile(navigationContext, groupUri));
+    if (!navigationContext) return;
+    QSharedPointer<GroupProfilePaneCallbacks> callbacks(new GroupProfilePaneCallbacks);
+    callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
+        return createGroupProfileBanner(n, uri);
+    };
+    callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
+        openPictureComments(n, p, false);
+    };
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    prv_push(navigationContext,
+             new GroupProfilePane(navigationContext, m_activityContext, m_services, groupUri, callbacks));
 }
 
 void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {

@@ -2,6 +2,7 @@
 
 #include "iface/FilteredList.h"
 #include "iface/ObservableMonitor.h"
+#include "iface/ObservableTracker.h"
 #include "iface/RunUntilTrue.h"
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
@@ -22,6 +23,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChannelPage.h"
 #include "pavui/ContactsPage.h"
+#include "pavui/GroupsTabPage.h"
 #include "pavui/InvitationsPage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationTab.h"
@@ -51,6 +53,13 @@ struct KnownContacts {
 KnownContacts& knownContacts() {
     static KnownContacts st_known;
     return st_known;
+}
+
+// The size of a list, its read noted so that the running monitor follows the list.
+template <class List>
+int trackedSize(const List& list) {
+    iface::ObservableTracker::noteRead(list.data());
+    return list->size();
 }
 
 void userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
@@ -175,7 +184,7 @@ void MainScreen::prv_showContactAddedToast() {
     if (contacts->contactsLoading()) return;
     const QString ownUri = pav->globalsManager()->profile().uri();
     QStringList current;
-    for (int i = 0; i < m_contactUris->size(); ++i) current << m_contactUris->at(i);
+    for (int i = 0; i < trackedSize(m_contactUris); ++i) current << m_contactUris->at(i);
 
     KnownContacts& known = knownContacts();
     if (!known.filled) {
@@ -203,7 +212,7 @@ void MainScreen::handleGroupAdded(pav::Group group) {
         [self, members, name, uri] {
             if (!self) return true;
             QStringList uris;
-            for (int i = 0; i < members->size(); ++i) uris << members->at(i).uri();
+            for (int i = 0; i < trackedSize(members); ++i) uris << members->at(i).uri();
             return self->prv_checkAddedToGroup(name, uri, uris);
         },
         this);
@@ -245,7 +254,7 @@ void MainScreen::prv_updateInvitesMarker() {
 void MainScreen::prv_updateUpdatesMarker() {
     if (!m_updatesTab) return;
     const bool fresh =
-        m_newUpdates->size() > 0 || m_services->groupManager()->groupGlobalsManager()->updatesCount() > 0;
+        trackedSize(m_newUpdates) > 0 || m_services->groupManager()->groupGlobalsManager()->updatesCount() > 0;
     if (fresh && activeTab() == m_updatesTab) {
         prv_markUpdatesSeen();
         m_updatesTab->setNewContentAvailable(false);
@@ -317,6 +326,8 @@ void MainScreen::prv_activate(NavigationTab* tab) {
         updates->activate();
     else if (auto* channels = dynamic_cast<ChannelPage*>(tab))
         channels->activate();
+    else if (auto* groups = dynamic_cast<GroupsTabPage*>(tab))
+        groups->tabSelected();
     else if (tab->metaObject()->indexOfMethod("activate()") >= 0)
         QMetaObject::invokeMethod(tab, "activate", Qt::DirectConnection);
 }
@@ -331,6 +342,8 @@ void MainScreen::prv_deactivate(NavigationTab* tab) {
         updates->deactivate();
     else if (dynamic_cast<ChannelPage*>(tab))
         return;
+    else if (auto* groups = dynamic_cast<GroupsTabPage*>(tab))
+        groups->tabDeselected();
     else if (tab->metaObject()->indexOfMethod("deactivate()") >= 0)
         QMetaObject::invokeMethod(tab, "deactivate", Qt::DirectConnection);
 }
@@ -348,7 +361,7 @@ void MainScreen::prv_startDescriptions() {
     QPointer<NavigationTab> updates = m_updatesTab;
     iface::ObservableMonitor::create(
         [services, newUpdates, updates] {
-            const int n = newUpdates->size() + services->groupManager()->groupGlobalsManager()->updatesCount();
+            const int n = trackedSize(newUpdates) + services->groupManager()->groupGlobalsManager()->updatesCount();
             LocaleManager::trackLocale();
             if (!updates) return;
             updates->setDescription(tr("%n New Updates", nullptr, n));
@@ -361,10 +374,10 @@ void MainScreen::prv_startDescriptions() {
     iface::ObservableMonitor::create(
         [services, received, invitations] {
             int n = 0;
-            for (int i = 0; i < received->size(); ++i)
+            for (int i = 0; i < trackedSize(received); ++i)
                 if (!received->at(i).read()) ++n;
             n += services->groupManager()->groupGlobalsManager()->inviteCount();
-            n += services->pavServices()->socialPlatformManager()->tpaDownloadInvitations()->size();
+            n += trackedSize(services->pavServices()->socialPlatformManager()->tpaDownloadInvitations());
             LocaleManager::trackLocale();
             if (!invitations) return;
             invitations->setDescription(tr("%n New Invites", nullptr, n));
@@ -375,7 +388,7 @@ void MainScreen::prv_startDescriptions() {
     QPointer<NavigationTab> contacts = m_contactsTab;
     iface::ObservableMonitor::create(
         [services, contacts] {
-            const int n = services->pavServices()->contactManager()->contactUris()->size();
+            const int n = trackedSize(services->pavServices()->contactManager()->contactUris());
             LocaleManager::trackLocale();
             if (contacts) contacts->setDescription(tr("%n Contacts", nullptr, n));
         },
@@ -384,7 +397,7 @@ void MainScreen::prv_startDescriptions() {
     QPointer<NavigationTab> groups = m_groupsTab;
     iface::ObservableMonitor::create(
         [services, groups] {
-            const int n = services->groupManager()->groups()->size();
+            const int n = trackedSize(services->groupManager()->groups());
             LocaleManager::trackLocale();
             if (groups) groups->setDescription(tr("%n Groups", nullptr, n));
         },
@@ -393,7 +406,7 @@ void MainScreen::prv_startDescriptions() {
     QPointer<NavigationTab> channels = m_channelsTab;
     iface::ObservableMonitor::create(
         [services, channels] {
-            const int n = services->pavServices()->channelManager()->channelList()->size();
+            const int n = trackedSize(services->pavServices()->channelManager()->channelList());
             LocaleManager::trackLocale();
             if (channels) channels->setDescription(tr("%n Channels", nullptr, n));
         },

@@ -239,9 +239,14 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     EXPECT_EQ(pane->count(), 2);
     EXPECT_EQ(topClass(), "pavui::ChannelProfilePage");
 
-    // No lobby page is wired yet: nothing opens.
     m_router->openGroupLobby(navigation, "tuqpim://group/g1");
-    EXPECT_EQ(pane->count(), 2);
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 3);
+    EXPECT_EQ(topClass(), "pavui::GroupLobbyPane");
+    m_router->openGroupProfile(navigation, "tuqpim://group/g1");
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 4);
+    EXPECT_EQ(topClass(), "pavui::GroupProfilePane");
 
     std::unique_ptr<ChatListItemContext> context(m_router->createChatListItemContext(navigation));
     ASSERT_TRUE(context->callbacks());
@@ -249,7 +254,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
                 context->callbacks()->createGroupProfileBanner && context->callbacks()->openChannel);
     context->viewProfile()(navigation, ViewProfileParams("pavpim://user/pin/aa01"));
     iface::testing::turnLoop();
-    EXPECT_EQ(pane->count(), 3);
+    EXPECT_EQ(pane->count(), 5);
     EXPECT_EQ(topClass(), "pavui::ProfileEditor");
 }
 

@@ -221,5 +221,55 @@ TEST_F(MainScreenTest, AnAddedContactIsToastedOnceItHasAName) {
     ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
 }
 
+TEST_F(MainScreenTest, OnlyOthersUnreadUpdatesLightTheUpdatesTab) {
+    users({user(st_ann, "Ann", "aa01")});
+    deliver(
+        R"({"listAdd":{"type":"global","elements":[{"name":"profile","value":{"uri":"pavpim://user/pin/me01"}}]}})");
+    m_services->pavServices()->optionsManager()->setValue("musicUpdate", false);
+    makeScreen();
+    const auto update = [](const char* id, const char* uri, const char* type, bool read) {
+        return QString(R"({"id":"%1","userUri":"%2","type":"%3","read":%4,"timestamp":"1"})")
+            .arg(id, uri, type, read ? "true" : "false");
+    };
+    deliver(R"({"listAll":{"type":"recentUpdate"}})");
+    deliver(QString(R"({"listChunk":{"type":"recentUpdate","elements":[%1,%2,%3],"last":true}})")
+                .arg(update("1", st_ann, "NowPlayingMessage", false),
+                     update("2", "pavpim://user/pin/me01", "Avatar", false), update("3", st_ann, "Avatar", true)));
+    ASSERT_TRUE(
+        waitFor([&] { return m_services->pavServices()->globalsManager()->isMe("pavpim://user/pin/me01") == 0; }));
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_screen->newUpdates()->size(), 0);
+    EXPECT_FALSE(m_screen->updatesTab()->newContentAvailable());
+
+    deliver(
+        QString(R"({"listAdd":{"type":"recentUpdate","elements":[%1]}})").arg(update("4", st_ann, "Status", false)));
+    ASSERT_TRUE(waitFor([&] { return m_screen->updatesTab()->newContentAvailable(); }));
+    requests();
+    m_screen->selectTab("recentUpdates");
+    iface::testing::turnLoop();
+    EXPECT_FALSE(m_screen->updatesTab()->newContentAvailable());
+    const QStringList sent = requests();
+    bool marked = false;
+    for (const QString& r : sent) marked |= kind(r) == "markRecentUpdatesRead" && body(r).value("id").toString() == "4";
+    EXPECT_TRUE(marked) << sent.join('\n').toStdString();
+}
+
+TEST_F(MainScreenTest, TheOverflowDescribesTheTabsOnceShown) {
+    users({user(st_ann, "Ann", "aa01"), user(st_bob, "Bob", "bb02")});
+    makeScreen();
+    EXPECT_EQ(m_screen->contactsTab()->description(), "");
+    m_screen->setSidebarState(wm::rillwork::SidebarState::VisibleFull);
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_screen->contactsTab()->description(), "2 Contacts");
+    EXPECT_EQ(m_screen->groupsTab()->description(), "0 Groups");
+    EXPECT_EQ(m_screen->channelsTab()->description(), "0 Channels");
+    EXPECT_EQ(m_screen->invitationsTab()->description(), "0 New Invites");
+    EXPECT_EQ(m_screen->updatesTab()->description(), "0 New Updates");
+    groupGlobal("unseenUpdates", R"({"inviteCount":3,"updates":2})");
+    ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->description() == "3 New Invites"; }));
+    EXPECT_EQ(m_screen->invitationsTab()->unreadContentCount(), 3);
+    EXPECT_EQ(m_screen->updatesTab()->description(), "2 New Updates");
+}
+
 }  // namespace
 }  // namespace pavui

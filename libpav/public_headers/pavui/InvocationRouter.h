@@ -34,14 +34,6 @@ class SetupManager;
 class InvocationRouter : public QObject {
     Q_OBJECT
 public:
-    // The pages of groups that are opened through these until their classes are wired; an empty
-    // one opens nothing (logged).
-    struct GroupPages {
-        std::function<NavigationTab*(SpActivityContext)> groupsTab;
-        std::function<Activity*(SpNavigationContext, const QString& groupUri)> lobby;
-        std::function<Activity*(SpNavigationContext, const QString& groupUri)> profile;
-    };
-
     // The application whose scene is set; the invocation manager is made here.
     explicit InvocationRouter(wm::rillwork::Application* application, QObject* parent = nullptr);
     ~InvocationRouter() override;
@@ -58,7 +50,6 @@ public:
     MainScreen* mainScreen() const { return m_mainScreen; }
     SetupManager* setupWatcher() const { return m_setupWatcher.data(); }
     int readyCount() const { return m_readyCount; }
-    void setGroupPages(GroupPages pages) { m_groupPages = std::move(pages); }
 
     // The application's own card targets.
     static const char* const st_previewerTarget;
@@ -115,7 +106,6 @@ private:
     QPointer<wm::rillwork::NavigationPane> m_cardPane;
     QPointer<MainScreen> m_mainScreen;
     QPointer<QObject> m_card;
-    GroupPages m_groupPages;
 };
 
 }  // namespace pavui
