@@ -58,7 +58,8 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, QObject
                 &TPAComposeInvite::nfcInviteStatus);
     m_toLabel = qobject_cast<Label*>(prv_find("toLabel"));
     if (auto* container = qobject_cast<Container*>(prv_find("messageContainer"))) {
-        m_message = new SmartTextArea([](const QString&) { return false; }, st_messageMax, nullptr);
+        m_message =
+            new SmartTextArea([this](const QString& text) { return isMessageInvalid(text); }, st_messageMax, nullptr);
         m_message->setObjectName(QStringLiteral("message"));
         container->add(m_message);
     }
@@ -167,6 +168,8 @@ void TPAComposeInvite::turnNfcOn() {
 }
 
 void TPAComposeInvite::keepNfcOff() { prv_close(); }
+
+bool TPAComposeInvite::isMessageInvalid(const QString&) const { return false; }
 
 void TPAComposeInvite::nfcInviteStatus(bool sent) {
     prv_userEvent("nfcInviteStatus");

@@ -287,5 +287,17 @@ TEST_F(ApplicationPickerTest, CancelAndAFailedPickerRequestClose) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_close->size() == 1; }, 5000));
 }
 
+TEST_F(ApplicationInvitationsTest, AnyInvitationMessageIsValid) {
+    compose();
+    auto* message = m_compose->sheet()->findChild<SmartTextArea*>("message");
+    ASSERT_TRUE(message);
+    for (const QString& text : {QString(), QString("   "), QString(200, 'x'), QString("Join me \u263A")}) {
+        EXPECT_FALSE(m_compose->isMessageInvalid(text));
+        message->setText(text);
+        EXPECT_FALSE(message->isInvalid()) << text.size();
+        EXPECT_FALSE(message->isRedBorderShown()) << text.size();
+    }
+}
+
 }  // namespace
 }  // namespace pavui

@@ -36,6 +36,8 @@ public:
     void setRecipient(const QString& ecoId, const QString& displayName, const QString& message);
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
+    // The message's validator: any invitation message is valid, so its border never turns red.
+    bool isMessageInvalid(const QString& text) const;
 
 private slots:
     void onInvited();
