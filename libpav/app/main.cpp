@@ -1,0 +1,31 @@
+// The UI application: builds its process-wide pieces in a fixed order, then runs the event loop.
+#include "iface/QApplicationRealm.h"
+#include "iface/Realm.h"
+#include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/PAVWindowStateMonitor.h"
+#include "pavui/systemLogMessageHandler.h"
+#include "platform/rillwork/Application.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QSharedPointer>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    // The platform application and the locale (translations before any page).
+    auto application = std::make_unique<wm::rillwork::Application>(argc, argv);
+    pavui::LocaleManager::instance();
+    pavui::installSystemLogMessageHandler();
+    qsrand(uint(QDateTime::currentDateTime().time().msec()));
+    QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
+    iface::Realm::setDefault(realm);
+    QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
+    auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);
+    const int result = QCoreApplication::exec();
+    stateMonitor.reset();
+    services.reset();
+    application.reset();
+    iface::Realm::setDefault(QSharedPointer<iface::Realm>());
+    return result;
+}
