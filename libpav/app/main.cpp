@@ -2,10 +2,9 @@
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
 #include "pavui/AllServices.h"
-#include "pavui/LocaleManager.h"
+#include "pavui/InvokableApplication.h"
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/systemLogMessageHandler.h"
-#include "platform/rillwork/Application.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QSharedPointer>
@@ -13,14 +12,14 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // The platform application and the locale (translations before any page).
-    auto application = std::make_unique<wm::rillwork::Application>(argc, argv);
-    pavui::LocaleManager::instance();
+    // The platform application, the invocation manager and the locale (translations before any page).
+    auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
     pavui::installSystemLogMessageHandler();
     qsrand(uint(QDateTime::currentDateTime().time().msec()));
     QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
     iface::Realm::setDefault(realm);
     QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
+    application->start(services, argc, argv);
     auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);
     const int result = QCoreApplication::exec();
     stateMonitor.reset();
