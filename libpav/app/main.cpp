@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     application->start(services, argc, argv);
     auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);
     const int result = QCoreApplication::exec();
+    // What quitting queued (the monitors' last runs, "Closed" among them) is delivered before they go.
+    QCoreApplication::sendPostedEvents();
     stateMonitor.reset();
     services.reset();
     application.reset();
