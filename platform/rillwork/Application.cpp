@@ -11,13 +11,36 @@
 #include "platform/rillwork/OrientationSupport.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
+#include "platform/rillwork/UiDriver.h"
 #include "platform/rillwork/Window.h"
 #include "platform/rillwork/maps/MapImageGenerator.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace wm::rillwork {
+
+namespace {
+
+int st_terminatePipe[2] = {-1, -1};
+
+// Only async-signal-safe calls: the loop reads the byte. A second SIGTERM ends the process.
+void prv_onTerminate(int) {
+    int const saved = errno;
+    char const byte = 1;
+    if (::write(st_terminatePipe[1], &byte, 1) < 0) {}
+    std::signal(SIGTERM, SIG_DFL);
+    errno = saved;
+}
+
+}  // namespace
 
 void registerMetaTypes() {
     static bool const st_done = [] {
@@ -58,9 +81,33 @@ void registerMetaTypes() {
 Application::Application(int& argc, char** argv)
     : QCoreApplication(argc, argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
     registerMetaTypes();
+    prv_quitOnTerminate();
+    // Headless runs are driven through zeld.
+    if (qEnvironmentVariableIsSet("PAV_UI_DRIVER")) new UiDriver(this);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    if (st_terminatePipe[0] < 0) return;
+    std::signal(SIGTERM, SIG_DFL);
+    ::close(st_terminatePipe[0]);
+    ::close(st_terminatePipe[1]);
+    st_terminatePipe[0] = st_terminatePipe[1] = -1;
+}
+
+// SIGTERM ends the application as the navigator's exit does: aboutToQuit while the loop still
+// runs (what it queues is delivered), then quit.
+void Application::prv_quitOnTerminate() {
+    if (st_terminatePipe[0] >= 0 || ::pipe2(st_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(st_terminatePipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        char byte;
+        while (::read(st_terminatePipe[0], &byte, 1) > 0) {}
+        notifier->setEnabled(false);
+        emitAboutToQuit();
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    std::signal(SIGTERM, prv_onTerminate);
+}
 
 Application* Application::instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 

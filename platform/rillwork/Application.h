@@ -1,5 +1,5 @@
 // The application: a QCoreApplication (nothing draws) holding the scene, cover and menu.
-// Window-state signals come only from the test hooks (emitThumbnail() …).
+// Window-state signals come only from the test hooks (emitThumbnail() …). SIGTERM quits it.
 #ifndef WM_RILLWORK_APPLICATION_H
 #define WM_RILLWORK_APPLICATION_H
 
@@ -55,6 +55,8 @@ signals:
     void sceneChanged(wm::rillwork::AbstractPane* scene);
 
 private:
+    void prv_quitOnTerminate();
+
     QPointer<AbstractPane> m_scene;
     QPointer<AbstractCover> m_cover;
     QPointer<Menu> m_menu;

@@ -10,8 +10,17 @@ namespace wm::system {
 
 namespace {
 
+// $ZEL_STARTUP_MODE: 0 launch (also when unset or not a mode), 1 invoked application, 2 viewer, 3 card.
+int prv_environmentStartupMode() {
+    bool ok = false;
+    int const mode = qEnvironmentVariableIntValue("ZEL_STARTUP_MODE", &ok);
+    if (!ok || mode < ApplicationStartupMode::LaunchApplication || mode > ApplicationStartupMode::InvokeCard)
+        return ApplicationStartupMode::LaunchApplication;
+    return mode;
+}
+
 struct Records {
-    int startupMode = ApplicationStartupMode::LaunchApplication;
+    int startupMode = prv_environmentStartupMode();
     QHash<QString, int> errors;
     QList<InvokeRequest> invocations;
     QList<CardDoneMessage> cardsDone;

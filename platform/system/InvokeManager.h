@@ -99,6 +99,7 @@ public:
     explicit InvokeManager(QObject* parent = nullptr);
     ~InvokeManager() override;
 
+    // The process's start-up mode: $ZEL_STARTUP_MODE (launch when unset), or the one the hook set.
     int startupMode() const;
     // Recorded; the reply (the caller owns it) finishes on the next turn with the error
     // scripted for the target (none by default).
@@ -119,7 +120,7 @@ public:
     static void poolCard(CardDoneMessage const& message);
     static void childDone(CardDoneMessage const& message);
     static void checkCardReady();
-    // Forgets records, scripted errors and the start-up mode.
+    // Forgets records, scripted errors and the start-up mode set by the hook.
     static void reset();
 
 signals:

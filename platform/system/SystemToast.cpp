@@ -13,6 +13,11 @@ QList<SystemUiBase*>& prv_shown() {
     return st_shown;
 }
 
+QStringList& prv_recent() {
+    static QStringList st_recent;
+    return st_recent;
+}
+
 template <class T>
 QList<T*> prv_shownOf() {
     QList<T*> found;
@@ -31,6 +36,10 @@ void SystemUiBase::show() {
     if (m_shown) return;
     m_shown = true;
     prv_shown().append(this);
+    if (auto* toast = qobject_cast<SystemToast*>(this)) {
+        prv_recent().append(toast->body());
+        while (prv_recent().size() > SystemToast::recentLimit) prv_recent().removeFirst();
+    }
 }
 
 void SystemUiBase::cancel() {
@@ -50,6 +59,8 @@ QList<SystemUiBase*> SystemUiBase::pro_shown() { return prv_shown(); }
 SystemToast::SystemToast(QObject* parent) : SystemUiBase(parent), m_button(new SystemUiButton(this)) {}
 
 QList<SystemToast*> SystemToast::shownToasts() { return prv_shownOf<SystemToast>(); }
+
+QStringList SystemToast::recentBodies() { return prv_recent(); }
 
 SystemDialog::SystemDialog(QObject* parent)
     : SystemUiBase(parent), m_confirm(new SystemUiButton(this)), m_cancel(new SystemUiButton(this)) {}

@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 namespace wm::system {
@@ -78,6 +79,9 @@ public:
     // Test hooks: toasts shown now (oldest first); the user's answer to one.
     static QList<SystemToast*> shownToasts();
     static void finish(SystemToast* toast, int result) { toast->pro_finish(result); }
+    // The bodies of the last toasts shown, oldest first, whether still shown or not.
+    static constexpr int recentLimit = 10;
+    static QStringList recentBodies();
 
 private:
     QString m_body;

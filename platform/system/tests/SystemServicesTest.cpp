@@ -197,6 +197,23 @@ TEST_F(SystemServicesTest, NfcCallsAnswerTheValuesSetAndAreRecorded) {
     EXPECT_EQ(NfcFake::calls(), QStringList());
 }
 
+TEST_F(SystemServicesTest, StartupModeComesFromTheEnvironmentUntilTheHookSetsIt) {
+    struct Case {
+        char const* value;
+        int mode;
+    };
+    for (Case c : {Case{nullptr, 0}, Case{"2", 2}, Case{"3", 3}, Case{"4", 0}, Case{"card", 0}}) {
+        if (c.value) qputenv("ZEL_STARTUP_MODE", c.value);
+        else qunsetenv("ZEL_STARTUP_MODE");
+        InvokeManager::reset();
+        EXPECT_EQ(InvokeManager().startupMode(), c.mode) << (c.value ? c.value : "unset");
+    }
+    InvokeManager::setStartupMode(ApplicationStartupMode::InvokeViewer);
+    EXPECT_EQ(InvokeManager().startupMode(), ApplicationStartupMode::InvokeViewer);
+    qunsetenv("ZEL_STARTUP_MODE");
+    InvokeManager::reset();
+}
+
 }  // namespace
 
 #include "SystemServicesTest.moc"

@@ -1,0 +1,32 @@
+// The UI application: builds its process-wide pieces in a fixed order, then runs the event loop.
+#include "iface/QApplicationRealm.h"
+#include "iface/Realm.h"
+#include "pavui/AllServices.h"
+#include "pavui/InvokableApplication.h"
+#include "pavui/PAVWindowStateMonitor.h"
+#include "pavui/systemLogMessageHandler.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QSharedPointer>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    // The platform application, the invocation manager and the locale (translations before any page).
+    auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
+    pavui::installSystemLogMessageHandler();
+    qsrand(uint(QDateTime::currentDateTime().time().msec()));
+    QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
+    iface::Realm::setDefault(realm);
+    QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
+    application->start(services, argc, argv);
+    auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);
+    const int result = QCoreApplication::exec();
+    // What quitting queued (the monitors' last runs, "Closed" among them) is delivered before they go.
+    QCoreApplication::sendPostedEvents();
+    stateMonitor.reset();
+    services.reset();
+    application.reset();
+    iface::Realm::setDefault(QSharedPointer<iface::Realm>());
+    return result;
+}

@@ -1,0 +1,370 @@
+#include "platform/rillwork/UiDriver.h"
+
+#include "platform/pps/client.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <vector>
+
+namespace wm::rillwork {
+
+namespace {
+
+// Hidden when the node or a visual ancestor below the root is hidden.
+bool prv_shown(QObject const* object, QObject const* root) {
+    for (QObject const* at = object; at && at != root; at = at->parent()) {
+        auto const* node = qobject_cast<VisualNode const*>(at);
+        if (node && !node->isVisible()) return false;
+    }
+    return true;
+}
+
+void prv_collect(QObject const* object, QObject const* root, QJsonArray& texts) {
+    if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
+    if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
+    for (char const* name : {"title", "text", "description", "status"}) {
+        QString const value = object->property(name).toString();
+        if (!value.isEmpty()) texts.append(value);
+    }
+    for (QObject const* child : object->children()) prv_collect(child, root, texts);
+}
+
+QJsonObject prv_describe(QObject const* object) {
+    QJsonArray texts;
+    if (object) prv_collect(object, object, texts);
+    return QJsonObject{{"class", object ? QString::fromLatin1(object->metaObject()->className()) : QString()},
+                       {"objectName", object ? object->objectName() : QString()},
+                       {"texts", texts}};
+}
+
+// Shown texts of an object and its descendants.
+QStringList prv_texts(QObject const* object) {
+    QJsonArray texts;
+    prv_collect(object, object, texts);
+    QStringList list;
+    for (auto const& text : texts) list << text.toString();
+    return list;
+}
+
+bool prv_named(QObject const* object, QString const& name) {
+    if (name.isEmpty()) return false;
+    return object->objectName() == name || object->property("title").toString() == name ||
+           object->property("text").toString() == name;
+}
+
+TabbedPane* prv_tabs() {
+    auto* application = Application::instance();
+    return application ? qobject_cast<TabbedPane*>(application->scene()) : nullptr;
+}
+
+// The pane the user looks at: the active tab's, else the scene.
+AbstractPane* prv_activePane() {
+    auto* application = Application::instance();
+    if (!application) return nullptr;
+    if (auto* tabs = prv_tabs()) return tabs->activeTab() ? tabs->activeTab()->content() : nullptr;
+    return application->scene();
+}
+
+// What the user acts on: the newest open sheet or dialog, else the active pane's top page.
+QObject* prv_front() {
+    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
+    if (!open.isEmpty()) return open.last();
+    AbstractPane* pane = prv_activePane();
+    if (auto* navigation = qobject_cast<NavigationPane*>(pane)) return navigation->top();
+    return pane;
+}
+
+template <class T>
+T* prv_find(QObject* root, std::function<bool(T*)> const& match) {
+    if (!root) return nullptr;
+    if (auto* self = qobject_cast<T*>(root); self && match(self)) return self;
+    for (T* candidate : root->findChildren<T*>())
+        if (prv_shown(candidate, root) && match(candidate)) return candidate;
+    return nullptr;
+}
+
+// Walks a list's index paths depth first; stops when visit answers true.
+bool prv_walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit) {
+    int const count = model->childCount(parent);
+    for (int i = 0; i < count; ++i) {
+        QVariantList path = parent;
+        path << i;
+        if (visit(path)) return true;
+        if (model->hasChildren(path) && prv_walkRows(model, path, visit)) return true;
+    }
+    return false;
+}
+
+QString prv_tap(QObject* front, QString const& text) {
+    for (ListView* list : front->findChildren<ListView*>()) {
+        if (!prv_shown(list, front) || !list->dataModel()) continue;
+        bool const tapped = prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+            VisualNode* row = list->rowAt(path);
+            if (!row || !prv_texts(row).contains(text)) return false;
+            list->trigger(path);
+            return true;
+        });
+        if (tapped) return QString();
+    }
+    if (auto* button = prv_find<Button>(front, [&](Button* b) { return prv_named(b, text); })) {
+        button->click();
+        return QString();
+    }
+    if (auto* button = prv_find<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; })) {
+        button->click();
+        return QString();
+    }
+    if (auto* toggle = prv_find<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); })) {
+        toggle->click();
+        return QString();
+    }
+    // A control showing the text whose own tap handler answers.
+    auto* handler = prv_find<TapHandler>(front, [&](TapHandler* h) {
+        return h->parent() && (prv_named(h->parent(), text) || prv_texts(h->parent()).contains(text));
+    });
+    if (handler) {
+        handler->tap();
+        return QString();
+    }
+    return QStringLiteral("nothing to tap shows \"%1\"").arg(text);
+}
+
+QString prv_trigger(QObject* front, QString const& name) {
+    if (auto* page = qobject_cast<Page*>(front); page && page->navigationBackButton() &&
+                                                 prv_named(page->navigationBackButton(), name)) {
+        page->navigationBackButton()->trigger();
+        return QString();
+    }
+    if (auto* action = prv_find<AbstractActionItem>(front, [&](AbstractActionItem* a) { return prv_named(a, name); })) {
+        if (!action->property("enabled").toBool()) return QStringLiteral("\"%1\" is disabled").arg(name);
+        action->trigger();
+        return QString();
+    }
+    if (auto* shortcut = prv_find<AbstractShortcut>(front, [&](AbstractShortcut* s) {
+            return s->objectName() == name || s->property("key").toString() == name;
+        })) {
+        shortcut->trigger();
+        return QString();
+    }
+    return QStringLiteral("no action \"%1\"").arg(name);
+}
+
+AbstractTextControl* prv_textControl(QObject* front, QString const& name) {
+    return prv_find<AbstractTextControl>(front, [&](AbstractTextControl* control) {
+        return name.isEmpty() || control->objectName() == name || control->hintText() == name;
+    });
+}
+
+QString prv_back() {
+    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
+    if (!open.isEmpty()) {
+        open.last()->close();
+        return QString();
+    }
+    auto* pane = qobject_cast<NavigationPane*>(prv_activePane());
+    if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
+    pane->pop();
+    return QString();
+}
+
+QString prv_window(QString const& state) {
+    auto* application = Application::instance();
+    if (!application) return QStringLiteral("no application");
+    if (state == "thumbnail") application->emitThumbnail();
+    else if (state == "fullscreen") application->emitFullscreen();
+    else if (state == "invisible") application->emitInvisible();
+    else if (state == "asleep") application->emitAsleep();
+    else if (state == "awake") application->emitAwake();
+    else if (state == "swipedown") application->emitSwipeDown();
+    else return QStringLiteral("no window state \"%1\"").arg(state);
+    return QString();
+}
+
+QJsonArray prv_pages(AbstractPane* pane) {
+    QJsonArray pages;
+    if (auto* navigation = qobject_cast<NavigationPane*>(pane)) {
+        for (int i = 0; i < navigation->count(); ++i) pages.append(prv_describe(navigation->at(i)));
+    } else if (pane) {
+        pages.append(prv_describe(pane));
+    }
+    return pages;
+}
+
+}  // namespace
+
+UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent) {
+    if (!listen) return;
+    m_control = zel::pps::open((QByteArray(controlPath) + "?server").constData(), O_RDWR | O_CREAT, 0600);
+    m_scene = zel::pps::open(scenePath, O_WRONLY | O_CREAT, 0600);
+    if (m_control < 0 || m_scene < 0) {
+        qWarning("UiDriver: can't serve %s: %s", controlPath, strerror(errno));
+        prv_stop();
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_control, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { prv_readable(); });
+    prv_answer(QString(), QStringLiteral("ok"));
+}
+
+UiDriver::~UiDriver() { prv_stop(); }
+
+void UiDriver::prv_stop() {
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_control >= 0) ::close(m_control);
+    if (m_scene >= 0) ::close(m_scene);
+    m_control = m_scene = -1;
+}
+
+void UiDriver::prv_readable() {
+    static char st_buffer[zel::pps::maxFrameSize + 1];
+    ssize_t const n = ::recv(m_control, st_buffer, zel::pps::maxFrameSize, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0) {
+        qWarning("UiDriver: zeld closed %s", controlPath);
+        prv_stop();
+        return;
+    }
+    QStringList const lines = QString::fromUtf8(st_buffer, int(n)).split('\n');
+    // A client's frame: "@control.ID" then its attributes; joins and leaves are ignored.
+    if (lines.isEmpty() || !lines.first().startsWith('@')) return;
+    QVariantMap command;
+    for (int i = 1; i < lines.size(); ++i) {
+        QString const& line = lines[i];
+        int const name = line.indexOf(':');
+        int const type = name < 0 ? -1 : line.indexOf(':', name + 1);
+        if (type < 0) continue;
+        command.insert(line.left(name), line.mid(type + 1));
+    }
+    if (!command.contains("cmd")) return;
+    QString const error = execute(command);
+    prv_answer(command.value("id").toString(), error.isEmpty() ? QStringLiteral("ok") : error);
+}
+
+void UiDriver::prv_answer(QString const& id, QString const& result) {
+    if (m_scene < 0) return;
+    QString oneLine = result;
+    oneLine.replace('\n', ' ');
+    QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() + "\nresult::" +
+                       oneLine.toUtf8() + "\nscene:json:" + QJsonDocument(scene()).toJson(QJsonDocument::Compact) +
+                       "\n";
+    if (frame.size() > int(zel::pps::maxFrameSize))
+        frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() +
+                "\nscene:json:{\"error\":\"scene too large\"}\n";
+    if (::send(m_scene, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
+        qWarning("UiDriver: can't write %s: %s", scenePath, strerror(errno));
+}
+
+QString UiDriver::execute(QVariantMap const& command) {
+    QString const line = command.value("cmd").toString().trimmed();
+    int const space = line.indexOf(' ');
+    QString const name = space < 0 ? line : line.left(space);
+    QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
+    if (argument.isEmpty()) argument = command.value("target").toString();
+    QObject* front = prv_front();
+
+    if (name == "dump") return QString();
+    if (name == "tab") {
+        TabbedPane* tabs = prv_tabs();
+        if (!tabs) return QStringLiteral("the scene has no tabs");
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!prv_named(tabs->at(i), argument)) continue;
+            tabs->setActiveTab(tabs->at(i));
+            return QString();
+        }
+        return QStringLiteral("no tab \"%1\"").arg(argument);
+    }
+    if (name == "back") return prv_back();
+    if (name == "invoke" || name == "pool") {
+        if (name == "pool") {
+            system::CardDoneMessage message;
+            message.setReason(argument.isEmpty() ? command.value("reason").toString() : argument);
+            system::InvokeManager::poolCard(message);
+            return QString();
+        }
+        system::InvokeRequest request;
+        request.setTarget(argument);
+        request.setAction(command.value("action").toString());
+        request.setMimeType(command.value("mime").toString());
+        request.setUri(QUrl(command.value("uri").toString()));
+        request.setData(command.value("data").toString().toUtf8());
+        system::InvokeManager::deliverInvocation(request);
+        return QString();
+    }
+    if (name == "toast") {
+        QList<system::SystemToast*> const shown = system::SystemToast::shownToasts();
+        if (shown.isEmpty()) return QStringLiteral("no toast is shown");
+        bool ok = false;
+        int const result = argument.toInt(&ok);
+        system::SystemToast::finish(shown.last(), ok ? result : 1);
+        return QString();
+    }
+    if (QString const error = prv_window(name); error.isEmpty()) return QString();
+    if (!front) return QStringLiteral("nothing is shown");
+    if (name == "trigger") return prv_trigger(front, argument);
+    if (name == "tap") return prv_tap(front, argument);
+    if (name == "type" || name == "submit") {
+        AbstractTextControl* control = prv_textControl(front, argument);
+        if (!control) return QStringLiteral("no text control \"%1\"").arg(argument);
+        if (name == "type") control->type(command.value("text").toString());
+        else control->submit();
+        return QString();
+    }
+    return QStringLiteral("unknown command \"%1\"").arg(name);
+}
+
+QJsonObject UiDriver::scene() const {
+    QJsonObject scene;
+    auto* application = Application::instance();
+    QJsonArray tabs;
+    QJsonArray panes;
+    if (TabbedPane* tabbed = prv_tabs()) {
+        for (int i = 0; i < tabbed->count(); ++i) {
+            Tab* tab = tabbed->at(i);
+            tabs.append(QJsonObject{{"title", tab->title()},
+                                    {"objectName", tab->objectName()},
+                                    {"active", tab == tabbed->activeTab()},
+                                    {"newContentAvailable", tab->newContentAvailable()},
+                                    {"unreadContentCount", tab->unreadContentCount()}});
+            panes.append(QJsonObject{{"tab", tab->title()}, {"pages", prv_pages(tab->content())}});
+        }
+    } else if (application && application->scene()) {
+        panes.append(QJsonObject{{"tab", QString()}, {"pages", prv_pages(application->scene())}});
+    }
+    scene.insert("tabs", tabs);
+    scene.insert("panes", panes);
+    QJsonArray sheets;
+    QJsonArray dialogs;
+    for (AbstractDialog* open : AbstractDialog::openSheets())
+        (qobject_cast<Sheet*>(open) ? sheets : dialogs).append(prv_describe(open));
+    for (system::SystemDialog* dialog : system::SystemDialog::shownDialogs())
+        dialogs.append(QJsonObject{{"class", "wm::system::SystemDialog"},
+                                   {"objectName", dialog->objectName()},
+                                   {"texts", QJsonArray{dialog->title(), dialog->body()}}});
+    scene.insert("sheets", sheets);
+    scene.insert("dialogs", dialogs);
+    scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
+    return scene;
+}
+
+}  // namespace wm::rillwork

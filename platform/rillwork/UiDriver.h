@@ -1,0 +1,61 @@
+// Headless driver of the running application, on when $PAV_UI_DRIVER is set: commands written to
+// the server object "/pps/services/pav/uidriver/control" (zelpps write PATH "cmd::dump") are
+// carried out on the UI thread and answered on "/pps/services/pav/uidriver/scene" with
+// "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
+// why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
+// texts, open sheets and dialogs, recent toasts).
+//
+// A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
+// "uri", "data", "reason" complete it:
+//   dump                      the scene only
+//   tab NAME                  activates the tab of that title or object name
+//   trigger NAME              triggers the action or shortcut of that title or object name in front
+//   type NAME (text::TEXT)    types into the text control of that object name or hint text
+//   submit NAME               submits that text control
+//   tap TEXT                  taps the list row, button or tap-handled control showing TEXT
+//   back                      closes the front sheet or dialog, else pops the active pane's top page
+//   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
+//   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
+//   toast [RESULT]            answers the newest toast (1, its button, by default)
+//   pool [REASON]             pools the card
+#ifndef WM_RILLWORK_UIDRIVER_H
+#define WM_RILLWORK_UIDRIVER_H
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QSocketNotifier;
+
+namespace wm::rillwork {
+
+class UiDriver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char const* controlPath = "/pps/services/pav/uidriver/control";
+    static constexpr char const* scenePath = "/pps/services/pav/uidriver/scene";
+
+    // Serves the two objects through zeld when listen is true.
+    explicit UiDriver(QObject* parent = nullptr, bool listen = true);
+    ~UiDriver() override;
+
+    // Carries out one command (attribute name to value); the error text, empty on success.
+    QString execute(QVariantMap const& command);
+    // The scene as the answers carry it.
+    QJsonObject scene() const;
+
+private:
+    void prv_readable();
+    void prv_answer(QString const& id, QString const& result);
+    void prv_stop();
+
+    int m_control = -1;
+    int m_scene = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    qint64 m_seq = 0;
+};
+
+}  // namespace wm::rillwork
+
+#endif

@@ -1,0 +1,181 @@
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/UiDriver.h"
+#include "platform/rillwork/tests/support.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+QStringList texts(QJsonValue const& described) {
+    QStringList list;
+    for (auto const& text : described.toObject().value("texts").toArray()) list << text.toString();
+    return list;
+}
+
+// Two tabs; the first holds a chats page with a list, a field, a button and an action.
+class UiDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wm::system::InvokeManager::reset();
+        m_tabs = new TabbedPane;
+        for (QString name : {"chats", "contacts"}) {
+            auto* tab = new Tab;
+            tab->setObjectName(name + "Tab");
+            tab->setTitle(name == "chats" ? "Chats" : "Contacts");
+            tab->setContent(new NavigationPane);
+            m_tabs->add(tab);
+        }
+        m_tabs->at(1)->setUnreadContentCount(2);
+        auto* page = new Page;
+        page->setObjectName("chatsPage");
+        auto* content = new Container;
+        auto* label = new Label;
+        label->setText("Recent chats");
+        content->add(label);
+        auto* hidden = new Label;
+        hidden->setText("not shown");
+        hidden->setVisible(false);
+        content->add(hidden);
+        m_list = new ListView;
+        auto* model = new ArrayDataModel;
+        model->append(QVariantList{"Alice", "Bob"});
+        m_list->setDataModel(model);
+        content->add(m_list);
+        m_field = new TextField;
+        m_field->setObjectName("search");
+        content->add(m_field);
+        m_button = new Button;
+        m_button->setText("Start chat");
+        content->add(m_button);
+        page->setContent(content);
+        m_action = new ActionItem;
+        m_action->setTitle("Compose");
+        page->addAction(m_action);
+        pane(0)->push(page);
+        Application::instance()->setScene(m_tabs);
+    }
+    void TearDown() override {
+        Application::instance()->setScene(nullptr);
+        delete m_tabs;
+    }
+    NavigationPane* pane(int i) { return qobject_cast<NavigationPane*>(m_tabs->at(i)->content()); }
+    QString run(QString const& cmd, QVariantMap more = {}) {
+        more.insert("cmd", cmd);
+        return m_driver.execute(more);
+    }
+
+    UiDriver m_driver{nullptr, false};
+    TabbedPane* m_tabs = nullptr;
+    ListView* m_list = nullptr;
+    TextField* m_field = nullptr;
+    Button* m_button = nullptr;
+    ActionItem* m_action = nullptr;
+};
+
+TEST_F(UiDriverTest, DumpShowsTabsMarkersAndThePagesShownTexts) {
+    EXPECT_EQ(run("dump"), "");
+    QJsonObject scene = m_driver.scene();
+    QJsonArray tabs = scene.value("tabs").toArray();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_EQ(tabs[0].toObject().value("objectName").toString(), "chatsTab");
+    EXPECT_TRUE(tabs[0].toObject().value("active").toBool());
+    EXPECT_EQ(tabs[1].toObject().value("unreadContentCount").toInt(), 2);
+    QJsonArray pages = scene.value("panes").toArray()[0].toObject().value("pages").toArray();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].toObject().value("class").toString(), "wm::rillwork::Page");
+    EXPECT_EQ(pages[0].toObject().value("objectName").toString(), "chatsPage");
+    QStringList shown = texts(pages[0]);
+    for (QString text : {"Recent chats", "Start chat", "Compose", "Alice", "Bob"})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " in " << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("not shown"));
+}
+
+TEST_F(UiDriverTest, TapTypeSubmitAndTriggerActOnTheFrontPage) {
+    QSignalSpy rows(m_list, &ListView::triggered);
+    QSignalSpy clicks(m_button, &Button::clicked);
+    QSignalSpy triggers(m_action, &ActionItem::triggered);
+    QSignalSpy submits(m_field->input(), &TextInputProperties::submitted);
+    EXPECT_EQ(run("tap Bob"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{1});
+    EXPECT_EQ(run("tap Start chat"), "");
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(run("type search", {{"text", "ali"}}), "");
+    EXPECT_EQ(m_field->text(), "ali");
+    EXPECT_EQ(run("submit search"), "");
+    EXPECT_EQ(submits.size(), 1);
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(triggers.size(), 1);
+    m_action->setEnabled(false);
+    EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");
+    EXPECT_EQ(run("tap Carol"), "nothing to tap shows \"Carol\"");
+    EXPECT_EQ(run("fly"), "unknown command \"fly\"");
+}
+
+TEST_F(UiDriverTest, BackClosesTheSheetFirstThenPopsAndTabSwitches) {
+    auto* second = new Page;
+    second->setObjectName("second");
+    pane(0)->push(second);
+    Sheet sheet;
+    sheet.setObjectName("picker");
+    sheet.open();
+    EXPECT_EQ(m_driver.scene().value("sheets").toArray()[0].toObject().value("objectName").toString(), "picker");
+    EXPECT_EQ(run("back"), "");
+    EXPECT_FALSE(sheet.isOpened());
+    EXPECT_EQ(run("back"), "");
+    EXPECT_EQ(pane(0)->top()->objectName(), "chatsPage");
+    delete second;
+    EXPECT_EQ(run("back"), "nothing to go back from");
+    EXPECT_EQ(run("tab Contacts"), "");
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(1));
+    EXPECT_EQ(run("tab chatsTab"), "");
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(0));
+    EXPECT_EQ(run("tab Groups"), "no tab \"Groups\"");
+}
+
+TEST_F(UiDriverTest, WindowStatesInvocationsPoolingAndToasts) {
+    QSignalSpy fullscreen(Application::instance(), &Application::fullscreen);
+    EXPECT_EQ(run("fullscreen"), "");
+    EXPECT_EQ(fullscreen.size(), 1);
+    wm::system::InvokeManager manager;
+    QSignalSpy invoked(&manager, &wm::system::InvokeManager::invoked);
+    QSignalSpy pooled(&manager, &wm::system::InvokeManager::cardPooled);
+    EXPECT_EQ(run("invoke wm.pav.card", {{"action", "wm.action.VIEW"}, {"uri", "pav-chat://x"}}), "");
+    ASSERT_EQ(invoked.size(), 1);
+    auto request = invoked[0][0].value<wm::system::InvokeRequest>();
+    EXPECT_EQ(request.target(), "wm.pav.card");
+    EXPECT_EQ(request.action(), "wm.action.VIEW");
+    EXPECT_EQ(request.uri(), QUrl("pav-chat://x"));
+    EXPECT_EQ(run("pool closed"), "");
+    ASSERT_EQ(pooled.size(), 1);
+    EXPECT_EQ(pooled[0][0].value<wm::system::CardDoneMessage>().reason(), "closed");
+
+    EXPECT_EQ(run("toast"), "no toast is shown");
+    wm::system::SystemToast toast;
+    toast.setBody("Alice was added");
+    toast.show();
+    QSignalSpy finished(&toast, &wm::system::SystemToast::finished);
+    EXPECT_EQ(run("toast"), "");
+    tests::nextTurn();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(m_driver.scene().value("toasts").toArray().last().toString(), "Alice was added");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The UI application of a phone as a process: started in the phone's environment (its home,
+// sysroot and zeld), headless with its driver on, and driven only through the driver's PPS
+// objects (platform/rillwork/UiDriver.h).
+#ifndef PAV_TESTING_PHONE_UIAPP_H
+#define PAV_TESTING_PHONE_UIAPP_H
+
+#include "testing/phone/Phone.h"
+
+#include <csignal>
+#include <string>
+
+namespace pav::testing::phone {
+
+class UiApp {
+public:
+    struct Answer {
+        std::string result;
+        // The scene's JSON text.
+        std::string scene;
+    };
+
+    // program: the built application; assets: the folder of its QML documents.
+    UiApp(Phone& phone, std::string program, std::string assets);
+    // One still running is killed.
+    ~UiApp();
+    UiApp(UiApp const&) = delete;
+    UiApp& operator=(UiApp const&) = delete;
+
+    pid_t start();
+    // Waits until the driver answered its first scene; false when the program ended first.
+    bool awaitStart();
+    bool running() const { return m_pid > 0; }
+    // Sends the command ("cmd::tab Chats", more attribute lines may follow) and waits for its
+    // answer; false when none came within timeoutMs.
+    bool command(std::string const& lines, Answer* answer = nullptr, int timeoutMs = 30000);
+    // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
+    int stop(int signal = SIGTERM);
+
+    std::string logPath() const;
+    // The application's log and output (sanitizer reports among them).
+    std::string log() const;
+    std::string output() const;
+
+private:
+    std::string prv_scene() const;
+
+    Phone& m_phone;
+    std::string m_program;
+    std::string m_assets;
+    pid_t m_pid = -1;
+    int m_nextId = 0;
+};
+
+// The value of the attribute line "name::value" (or "name:type:value") in a PPS object's text.
+std::string ppsAttribute(std::string const& text, std::string const& name);
+
+}  // namespace pav::testing::phone
+
+#endif
