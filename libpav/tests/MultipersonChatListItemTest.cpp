@@ -105,7 +105,9 @@ TEST_F(MultipersonChatListItemTest, TheAvatarByParticipantCount) {
         if (c.count < 4) continue;
         EXPECT_EQ(visible("fourPeopleBottomRightAvatar"), c.fourthShown);
         EXPECT_EQ(visible("numMembers2"), !c.fourthShown);
-        if (c.number) EXPECT_EQ(text(m_row.get(), "numMembers2"), c.number);
+        if (c.number) {
+            EXPECT_EQ(text(m_row.get(), "numMembers2"), c.number);
+        }
         EXPECT_NE(child(m_row.get(), "fourPeopleBottomLeftAvatar"), nullptr);
     }
 }

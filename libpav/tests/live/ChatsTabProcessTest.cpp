@@ -3,7 +3,7 @@
 // is hidden without messages until a draft exists, and reaches the other phone's tab with its first
 // message; a group chat with a message lists newest first; the drop-down filters by kind and by
 // category; a double tap on the group chat clears its mark and opens it once; ending the
-// one-to-one chat leaves only group chats, which hides the drop-down.
+// one-to-one chat leaves only group chats, which hides the drop-down; ending the group chat clears it.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
@@ -240,6 +240,23 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
             afterUiEvents([&] {
                 return uiA.all().size() == 1 && uiA.all().at(0) != chatA && !uiA.dropDownShown() &&
                        uiA.page->description() == "1 Active Chats";
+            }))
+        .step(
+            "A ends the group chat the same way: it is cleared, not removed",
+            [&] {
+                wm::rillwork::ListView* list = uiA.list();
+                list->multiSelectHandler()->setActive(true);
+                list->select({0});
+                auto* end = list->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>("endMultiChats");
+                ASSERT_NE(end, nullptr);
+                EXPECT_EQ(end->title(), "End Discussions");
+                m_log.lines.clear();
+                end->trigger();
+                list->multiSelectHandler()->setActive(false);
+            },
+            afterUiEvents([&] {
+                return m_log.count("Outgoing JSON (tuq): groupConversationClear") == 1 &&
+                       m_log.count("requestListRemove") == 0;
             }));
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty())
