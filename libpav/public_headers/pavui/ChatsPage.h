@@ -43,9 +43,10 @@ public:
               QSharedPointer<ChatListItemCallbacks> callbacks);
     ~ChatsPage() override;
 
-    // Builds everything on the first call; later calls only resume the page.
-    void activate();
-    void deactivate();
+    // Builds everything on the first call; later calls only resume the page. Invokable, so that the
+    // main screen reaches them through the meta-object.
+    Q_INVOKABLE void activate();
+    Q_INVOKABLE void deactivate();
 
     QSharedPointer<ChatListItemContext> itemContext() const { return m_itemContext; }
     // Null until the first activation.

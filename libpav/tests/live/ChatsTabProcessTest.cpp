@@ -61,7 +61,8 @@ struct ChatsTab {
             return new pavui::ProfileBannerForGroup(all, groupUri, navigation, context, {});
         };
         page = std::make_unique<pavui::ChatsPage>(services, activity, callbacks);
-        page->activate();
+        // As the main screen activates its tabs.
+        ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "activate", Qt::DirectConnection));
     }
     void reset() {
         page.reset();
