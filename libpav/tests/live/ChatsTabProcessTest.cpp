@@ -25,6 +25,7 @@
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/LocaleHandler.h"
@@ -124,6 +125,7 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
     QString chatA;
     QString chatB;
     int pagesBefore = 0;
+    int friends = 0;
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
@@ -206,6 +208,25 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                   EXPECT_EQ(uiB.displayed(), QStringList{chatB});
                   uiB.dropDown()->setSelectedIndex(3);
                   EXPECT_TRUE(uiB.displayed().isEmpty());
+                  uiB.dropDown()->setSelectedIndex(4);
+              })
+        .step(
+            "B moves A to a new category: the options follow, the list shows all again, and the new "
+            "category holds the chat",
+            [&] {
+                const QSharedPointer<ContactManager> contacts = uiB.services->pavServices()->contactManager();
+                friends = contacts->addCategory("Friends");
+                contacts->moveContactsToCategory(friends, {uiB.peer()});
+            },
+            afterUiEvents([&] {
+                wm::rillwork::DropDown* options = uiB.dropDown();
+                return options->count() == 5 && options->at(4)->value().toInt() == friends &&
+                       options->selectedIndex() == 0 && uiB.displayed() == QStringList{chatB};
+            }))
+        .step("B shows the new category",
+              [&] {
+                  uiB.dropDown()->setSelectedIndex(4);
+                  EXPECT_EQ(uiB.displayed(), QStringList{chatB});
                   uiB.dropDown()->setSelectedIndex(0);
               })
         .step(
