@@ -237,15 +237,19 @@ void ChatsPage::prv_updateCategoryOptions() {
     if (m_categories != m_categoryUtil->categories()) m_categories = m_categoryUtil->categories();
     DropDown* dropDown = prv_dropDown();
     if (!dropDown) return;
-    while (dropDown->count() >= 5) {
-        Option* option = dropDown->at(dropDown->count() - 1);
-        dropDown->remove(option);
-        delete option;
-    }
     const int defaultCategory = m_services->pavServices()->globalsManager()->defaultCategory();
-    for (int i = 0, n = m_categories.size(); i < n; ++i)
-        addCategoryOption(m_categories.at(i), dropDown, defaultCategory);
-    iface::ObservableTracker::runUntracked([dropDown] { dropDown->setSelectedIndex(0); });
+    QList<pav::Category> categories;
+    for (int i = 0, n = m_categories.size(); i < n; ++i) categories << m_categories.at(i);
+    // A changed selection filters the list again: not a read of this monitor.
+    iface::ObservableTracker::runUntracked([dropDown, &categories, defaultCategory] {
+        while (dropDown->count() >= 5) {
+            Option* option = dropDown->at(dropDown->count() - 1);
+            dropDown->remove(option);
+            delete option;
+        }
+        for (const pav::Category& category : categories) addCategoryOption(category, dropDown, defaultCategory);
+        dropDown->setSelectedIndex(0);
+    });
 }
 
 void ChatsPage::prv_updateTitle() {
