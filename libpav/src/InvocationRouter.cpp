@@ -16,6 +16,7 @@
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/ChatListItemContext.h"
+#include "pavui/ChatsPage.h"
 #include "pavui/ContactsPage.h"
 #include "pavui/CreateGroupSheet.h"
 #include "pavui/EditableLabel.h"
@@ -269,9 +270,11 @@ void InvocationRouter::prv_push(const SpNavigationContext& navigationContext, Ac
 // Tab factories.
 
 NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityContext) {
-    auto* tab = new NavigationTab(m_services, std::move(activityContext));
-    tab->setObjectName(QStringLiteral("chats"));
-    return tab;
+    const QScopedPointer<ChatListItemContext> context(createChatListItemContext(SpNavigationContext()));
+    auto* page = new ChatsPage(m_services, std::move(activityContext), context->callbacks());
+    page->setObjectName(QStringLiteral("chats"));
+    prv_connectBanner(page);
+    return page;
 }
 
 NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityContext) {

@@ -1,0 +1,341 @@
+#include "pavui/ChatsPageLayout.h"
+
+#include "iface/ObservableMonitor.h"
+#include "pav/ContactManager.h"
+#include "pav/Conversation.h"
+#include "pav/ConversationManager.h"
+#include "pav/GroupConversationManager.h"
+#include "pav/GroupManager.h"
+#include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav_ccl/PAVCcl.h"
+#include "pav_ccl/PAVCclEventAttributes.h"
+#include "pavui/AllServices.h"
+#include "pavui/BroadcastMessageSheet.h"
+#include "pavui/ChatListItemContext.h"
+#include "pavui/ChatsPageElement.h"
+#include "pavui/ComposeInvite.h"
+#include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/ContactPickerSingleSheet.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/PageToSheetAdapter.h"
+#include "pavui/UILayoutManager.h"
+#include "pavui/UIStyleManager.h"
+#include "pavui/UiControls.h"
+#include "pavui/UiServices.h"
+#include "pavui/createImageView.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextStyle.h"
+
+namespace pavui {
+
+namespace {
+
+using namespace wm::rillwork;
+
+void prv_userEvent(const QString& name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+const char* const st_optionValues[] = {"all", "pav", "channel", "group"};
+
+SystemShortcut* prv_systemShortcut(int type, QObject* receiver, const char* slot) {
+    auto* shortcut = new SystemShortcut;
+    shortcut->setType(type);
+    QObject::connect(shortcut, SIGNAL(triggered()), receiver, slot);
+    return shortcut;
+}
+
+ActionItem* prv_action(const char* name, const char* image, QObject* receiver, const char* slot) {
+    auto* action = new ActionItem;
+    action->setObjectName(QLatin1String(name));
+    action->setImageSource(QUrl(QLatin1String(image)));
+    QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    return action;
+}
+
+}  // namespace
+
+ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext, QObject* parent)
+    : QObject(parent), m_itemContext(std::move(itemContext)) {
+    const QSharedPointer<AllServices> services = m_itemContext->services();
+    UiServices* ui = services ? services->uiServices().data() : nullptr;
+    m_page = new Page;
+
+    m_inviteShortcut = new Shortcut;
+    connect(m_inviteShortcut, SIGNAL(triggered()), this, SLOT(handleInviteActionClicked()));
+    m_page->addShortcut(prv_systemShortcut(0xF050, this, SLOT(handleShortcutScrollTop())));
+    m_page->addShortcut(prv_systemShortcut(0xF232, this, SLOT(handleShortcutScrollTop())));
+    m_page->addShortcut(prv_systemShortcut(0xF233, this, SLOT(handleShortcutScrollBottom())));
+    m_page->addShortcut(prv_systemShortcut(0xF057, this, SLOT(handleShortcutScrollBottom())));
+
+    m_dropDown = new DropDown;
+    m_dropDown->setObjectName(QStringLiteral("dropDown"));
+    m_dropDown->setHorizontalAlignment(HorizontalAlignment::Fill);
+    m_dropDown->setVerticalAlignment(VerticalAlignment::Fill);
+    for (const char* value : st_optionValues) {
+        auto* option = new Option;
+        option->setValue(QLatin1String(value));
+        m_dropDown->add(option);
+    }
+    m_dropDownContainer = UiControls::createFillContainer();
+    m_dropDownContainer->setVerticalAlignment(VerticalAlignment::Top);
+    m_dropDownContainer->add(m_dropDown);
+    if (ui) {
+        m_dropDownContainer->setBackground(QVariant::fromValue(ui->uiStyleManager()->backgroundColor()));
+        const float padding = float(ui->uiLayoutManager()->defaultPadding());
+        m_dropDownContainer->setLeftPadding(padding);
+        m_dropDownContainer->setRightPadding(padding);
+        m_dropDownContainer->setTopPadding(padding);
+        m_dropDownContainer->setBottomPadding(padding);
+    }
+    Container* header = UiControls::createFillContainer();
+    Container* dock = UiControls::createDockContainer(QString());
+    dock->add(m_dropDownContainer);
+    header->add(dock);
+    header->add(UiControls::createDivider(ui ? ui->uiStyleManager()->separatorColor() : Color()));
+
+    m_listView = new ListView;
+    m_listView->setObjectName(QStringLiteral("listView"));
+    m_listView->setHorizontalAlignment(HorizontalAlignment::Fill);
+    m_listView->setVerticalAlignment(VerticalAlignment::Fill);
+    m_listView->setLeadingVisual(header);
+    m_listView->setMultiSelectAction(new MultiSelectActionItem);
+    m_listView->setVisible(false);
+    connect(m_listView, SIGNAL(selectionChanged(QVariantList, bool)), this,
+            SLOT(onListItemSelection(QVariantList, bool)));
+    connect(m_listView->multiSelectHandler(), SIGNAL(activeChanged(bool)), this, SLOT(multiSelectModeChanged(bool)));
+
+    ImageView* emptyImage = createImageView(QStringLiteral("asset:///images/emptyTabs/no_chats_guy.png"));
+    m_emptyLabel = UiControls::createLabel(QStringLiteral("emptyLabel"));
+    m_emptyLabel->setMultiline(true);
+    m_emptyLabel->setTextFormat(TextFormat::Plain);
+    m_emptyLabel->textStyle()->setTextAlign(1);
+    m_emptyLabel->setHorizontalAlignment(HorizontalAlignment::Center);
+    if (ui) m_emptyLabel->textStyle()->setColor(ui->uiStyleManager()->primaryTextColor());
+    auto* emptyContent = new Container;
+    emptyContent->add(emptyImage);
+    emptyContent->add(m_emptyLabel);
+    m_emptyContainer = new Container;
+    m_emptyContainer->setObjectName(QStringLiteral("emptyContainer"));
+    m_emptyContainer->setLeftPadding(80);
+    m_emptyContainer->setRightPadding(80);
+    m_emptyContainer->setBottomPadding(30);
+    m_emptyContainer->setHorizontalAlignment(HorizontalAlignment::Center);
+    m_emptyContainer->setVerticalAlignment(VerticalAlignment::Center);
+    m_emptyContainer->add(emptyContent);
+    m_emptyContainer->setVisible(false);
+
+    m_listContainer = UiControls::createDockContainer(QStringLiteral("listDropShadowContainer"));
+    auto* quota = new StackLayoutProperties;
+    quota->setSpaceQuota(1.0f);
+    m_listContainer->setLayoutProperties(quota);
+    m_listContainer->add(m_listView);
+    m_listContainer->add(m_emptyContainer);
+    Container* stack = UiControls::createFillContainer();
+    stack->setObjectName(QStringLiteral("stackContainer"));
+    stack->add(m_listContainer);
+    m_page->setContent(stack);
+
+    m_inviteAction = prv_action("inviteAction", "file:///usr/share/icons/ic_invite_to_pav.png", this,
+                                SLOT(handleInviteActionClicked()));
+    m_inviteAction->addShortcut(m_inviteShortcut);
+    m_multiChatAction = prv_action("multiChatAction", "asset:///images/MainScreen/overflow/multichat.png", this,
+                                   SLOT(handleMultipersonChatClicked()));
+    m_broadcastAction = prv_action("broadcastAction", "asset:///images/MainScreen/overflow/broadcast.png", this,
+                                   SLOT(handleBroadcastActionClicked()));
+    m_startChatAction = prv_action("startChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", this,
+                                   SLOT(handleStartChatActionClicked()));
+    auto* startShortcut = new SystemShortcut;
+    startShortcut->setType(0xF220);
+    m_startChatAction->addShortcut(startShortcut);
+    for (ActionItem* action : {m_inviteAction, m_multiChatAction, m_broadcastAction, m_startChatAction})
+        m_page->addAction(action);
+
+    iface::ObservableMonitor::create([this] { prv_retranslate(); }, this, QString(), false)->evaluate();
+}
+
+ChatsPageLayout::~ChatsPageLayout() = default;
+
+void ChatsPageLayout::setHasChats(bool hasChats) {
+    m_listView->setVisible(hasChats);
+    m_emptyContainer->setVisible(!hasChats);
+}
+
+QList<ChatsPageElement> ChatsPageLayout::prv_selectedElements() const {
+    QList<ChatsPageElement> elements;
+    DataModel* model = m_listView->dataModel();
+    if (!model) return elements;
+    const int count = model->childCount(QVariantList());
+    for (const QVariant& entry : m_listView->selectionList()) {
+        const QVariantList path = entry.toList();
+        if (path.size() != 1) continue;
+        bool ok = false;
+        const int index = path.first().toInt(&ok);
+        if (!ok || index < 0 || index >= count) continue;
+        elements << chatsPageElementOf(model->data(path));
+    }
+    return elements;
+}
+
+void ChatsPageLayout::prv_retranslate() {
+    m_inviteAction->setTitle(tr("Invite to PAV"));
+    m_multiChatAction->setTitle(tr("Start Multiperson Chat"));
+    m_broadcastAction->setTitle(tr("Send Broadcast Message"));
+    m_startChatAction->setTitle(tr("Start Chat"));
+    m_emptyLabel->setText(tr("No current chats."));
+    m_dropDown->setTitle(tr("Chats"));
+    const QString texts[] = {tr("All"), tr("PAV Chats"), tr("Channel Chats"), tr("Group Chats")};
+    for (int i = 0; i < 4 && i < m_dropDown->count(); ++i) m_dropDown->at(i)->setText(texts[i]);
+    MultiSelectHandler* handler = m_listView->multiSelectHandler();
+    if (handler->isActive()) {
+        const int n = m_listView->selectionList().size();
+        handler->setStatus(tr("+%n Chats Selected", nullptr, n));
+        if (m_endAction) {
+            QString title = tr("End Discussions");
+            for (const ChatsPageElement& element : prv_selectedElements()) {
+                if (element.isGroupConversation()) continue;
+                if (element.conversation().isConference())
+                    title = tr("Leave Chats");
+                else
+                    title = n == 1 ? tr("End Chat") : tr("End Chats");
+                break;
+            }
+            m_endAction->setTitle(title);
+        }
+    }
+    m_inviteShortcut->setKey(tr("I"));
+    LocaleManager::trackLocale();
+}
+
+void ChatsPageLayout::multiSelectModeChanged(bool active) {
+    prv_userEvent(QStringLiteral("multiSelectModeChanged to ") +
+                  (active ? QStringLiteral("true") : QStringLiteral("false")));
+    MultiSelectHandler* handler = m_listView->multiSelectHandler();
+    if (!active || handler->actionCount() > 0) return;
+    m_endAction = new DeleteActionItem;
+    m_endAction->setObjectName(QStringLiteral("endMultiChats"));
+    handler->addAction(m_endAction);
+    connect(m_endAction, SIGNAL(triggered()), this, SLOT(handleEndMultiChats()));
+    prv_retranslate();
+}
+
+void ChatsPageLayout::onListItemSelection(QVariantList, bool) {
+    prv_userEvent(QStringLiteral("listItemSelection"));
+    if (!m_listView->multiSelectHandler()->isActive()) return;
+    if (m_endAction) m_endAction->setEnabled(!m_listView->selectionList().isEmpty());
+    prv_retranslate();
+}
+
+void ChatsPageLayout::handleEndMultiChats() {
+    prv_userEvent(QStringLiteral("handleEndMultiChats"));
+    const QSharedPointer<AllServices> services = m_itemContext->services();
+    if (!services) return;
+    const QSharedPointer<pav::PAVServices> pav = services->pavServices();
+    const QList<ChatsPageElement> elements = prv_selectedElements();
+    for (const ChatsPageElement& element : elements) {
+        if (element.isGroupConversation())
+            pav->groupManager()->groupConversationManager()->clearConversation(element.uri());
+        else
+            pav->conversationManager()->removeConversation(element.uri());
+    }
+    pav_ccl::PAVCclEventAttributes attributes;
+    attributes.add(QStringLiteral("type"), QStringLiteral("multiChats"));
+    pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onChatEnded"), attributes);
+    if (const SpActivityContext activity = m_itemContext->activityContext())
+        activity->showSystemToast(m_listView->selectionList().size() < 2 ? tr("You left the chat") : tr("Chats Ended"),
+                                  QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr, nullptr,
+                                  wm::system::SystemUiModality::Application);
+}
+
+void ChatsPageLayout::handleStartChatActionClicked() {
+    prv_userEvent(QStringLiteral("handleStartChatActionClicked"));
+    auto* picker = new ContactPickerSingleSheet(m_itemContext->services());
+    if (!picker->page()) {
+        delete picker;
+        return;
+    }
+    connect(picker, SIGNAL(contactSelected(QString)), this, SLOT(handleStartChatContactSelected(QString)));
+    auto* sheet = new PageToSheetAdapter(picker->page());
+    sheet->open();
+    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
+    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
+}
+
+void ChatsPageLayout::handleStartChatContactSelected(QString uri) {
+    prv_userEvent(QStringLiteral("handleStartChatContactSelected"));
+    const QSharedPointer<AllServices> services = m_itemContext->services();
+    if (!services || uri.isEmpty()) return;
+    prv_openConversation(
+        services->pavServices()->conversationManager()->conversationWithContact(uri).conversationUri());
+}
+
+void ChatsPageLayout::prv_openConversation(const QString& conversationUri) {
+    const SpNavigationContext navigation = m_itemContext->navigationContext();
+    if (!navigation || conversationUri.isEmpty()) return;
+    navigation->push(ConversationPane::create(navigation, m_itemContext->activityContext(), m_itemContext->services(),
+                                              m_itemContext->viewProfile(), conversationUri, true, false),
+                     true, false);
+}
+
+void ChatsPageLayout::handleMultipersonChatClicked() {
+    prv_userEvent(QStringLiteral("handleMultipersonChatClicked"));
+    const QSharedPointer<AllServices> services = m_itemContext->services();
+    auto* picker = new ContactPickerMultiplePage(services, false);
+    if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
+        delete picker;
+        return;
+    }
+    picker->connectContactsSelected(this, SLOT(handleMultiChatContactsSelected(QStringList)));
+    picker->setup(services->pavServices()->contactManager()->contacts(), {});
+}
+
+void ChatsPageLayout::handleMultiChatContactsSelected(QStringList uris) {
+    prv_userEvent(QStringLiteral("handleMultiChatContactsSelected"));
+    const QSharedPointer<AllServices> services = m_itemContext->services();
+    if (uris.isEmpty() || !services) return;
+    const pav::Conversation conversation = services->pavServices()->conversationManager()->startConference(uris);
+    pav_ccl::PAVCclEventAttributes attributes;
+    attributes.add(QStringLiteral("initialContacts"), QString::number(uris.size() + 1));
+    pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMultiPersonChatStart"), attributes);
+    prv_openConversation(conversation.conversationUri());
+}
+
+void ChatsPageLayout::handleBroadcastActionClicked() {
+    prv_userEvent(QStringLiteral("broadcastActionClicked"));
+    new BroadcastMessageSheet(m_itemContext->services(), m_itemContext->activityContext(), QStringList());
+}
+
+void ChatsPageLayout::handleInviteActionClicked() {
+    prv_userEvent(QStringLiteral("inviteActionClicked"));
+    // Deletes itself when its sheet closes.
+    auto* invite = new ComposeInvite(m_itemContext->services(), m_itemContext->activityContext(), nullptr, nullptr,
+                                     QString(), QString());
+    invite->setSent();
+}
+
+void ChatsPageLayout::handleShortcutScrollTop() {
+    m_listView->scrollToPosition(ScrollPosition::Beginning, ScrollAnimation::None);
+}
+
+void ChatsPageLayout::handleShortcutScrollBottom() {
+    m_listView->scrollToPosition(ScrollPosition::End, ScrollAnimation::None);
+}
+
+void ChatsPageLayout::handleShortcutSearch() {
+    handleShortcutScrollTop();
+    m_dropDown->setExpanded(true);
+}
+
+}  // namespace pavui
