@@ -8,6 +8,7 @@
 #include "pav/RequestManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComposeInvite.h"
+#include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/InvitationListItemProvider.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
@@ -206,8 +207,10 @@ void InvitationsPage::prv_triggeredReceived(const QString& type, const QVariant&
         m_navigationContext->push(
             new ReceivedRequestActivity(m_navigationContext, m_activityContext, m_services, invitation.id()), true);
     } else if (isType<pav::PendingGroupInvitation>(type)) {
-        // The received group invitation screen comes with the groups tab.
-        PAV_LOG(pav::LogFilter::Info) << "InvitationsPage: received group invitation tapped";
+        m_navigationContext->push(
+            new GroupInvitationReceivedActivity(m_services, m_navigationContext, m_activityContext,
+                                                item.value<pav::PendingGroupInvitation>()),
+            true);
     } else if (isType<pav::TpaDownloadInvitation>(type)) {
         const pav::TpaDownloadInvitation invitation = item.value<pav::TpaDownloadInvitation>();
         if (!invitation.read()) pav->socialPlatformManager()->markTpaDownloadInvitationRead(invitation.id());

@@ -1,6 +1,7 @@
 #include "pavui/InviteGroupsHandler.h"
 
 #include "pav/Log.h"
+#include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/NavigationCard.h"
 
 #include <utility>
@@ -11,6 +12,9 @@ InviteGroupsHandler::InviteGroupsHandler(QSharedPointer<AllServices> services, c
                                          NavigationCard* card)
     : QObject(card), m_services(std::move(services)), m_card(card) {
     PAV_LOG(pav::LogFilter::Info) << "received group invitation to open: " << invitationId;
+    m_card->navigationContext()->push(new GroupInvitationReceivedActivity(m_services, m_card->navigationContext(),
+                                                                          m_card->activityContext(), invitationId),
+                                      true);
 }
 
 }  // namespace pavui

@@ -185,7 +185,7 @@ TEST_F(InvitationCardsTest, AHubItemOpensItsInvitationByTheFourthFieldOfItsPath)
         {"sys.pav.acceptinvitehandler", "vnd.wm.pav/invite", "pim:a:b:c:77", "",
          "contact invitation to open: pavpim://invitationid/77", 1},
         {"sys.tuq.acceptinvitehandler", "vnd.wm.pav/groupinvite", "PIM:a:b:c:g9:x", "", "group invitation to open: g9",
-         0},
+         1},
         {"sys.pav.acceptinvitehandler", "vnd.wm.pav/invite", "pim:a:b:c", "error:no invite id for invoke", nullptr, 0},
         {"sys.tuq.acceptinvitehandler", "vnd.wm.pav/groupinvite", "pim:a:b:c:", "error:no invite id for invoke",
          nullptr, 0},

@@ -493,5 +493,12 @@ TEST_F(InvitationsPageTest, TheRecommendedViewShowsTheAddressBookContactsWorthIn
     wm::pim::contacts::ContactService::seed({});
 }
 
+TEST_F(InvitationsPageTest, TappingAReceivedGroupInvitationOpensItsScreen) {
+    list("groupInvitation", {groupInvite("g1", "New", 10)}, true);
+    listView()->trigger({0, 0});
+    settle();
+    EXPECT_EQ(topActivity(), "pavui::GroupInvitationReceivedActivity");
+}
+
 }  // namespace
 }  // namespace pavui

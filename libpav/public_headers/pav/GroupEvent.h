@@ -51,4 +51,6 @@ inline QString recordKey(const GroupEvent& record) { return record.uri(); }
 
 }  // namespace pav
 
+Q_DECLARE_METATYPE(pav::GroupEvent)
+
 #endif

@@ -1,0 +1,57 @@
+import wm.rillwork 1.0
+
+Container {
+    objectName: "groupLobbyLiveTiles"
+    Container {
+        objectName: "chatLiveTile"
+        Label { objectName: "title" }
+        ImageView { objectName: "chatSplat"; visible: false }
+        ImageView { objectName: "avatar" }
+        Label { objectName: "contactName" }
+        Label { objectName: "chatText" }
+    }
+    Container {
+        objectName: "pictureLiveTile"
+        Label { objectName: "title" }
+        ImageView { objectName: "pictureSplat"; visible: false }
+        Container {
+            objectName: "containerNoPictures"
+            Label { objectName: "noPicturesLabel"; text: qsTr("No pictures") }
+        }
+        ImageView { objectName: "imagePreview"; visible: false }
+    }
+    Container {
+        objectName: "listLiveTile"
+        Label { objectName: "title" }
+        ImageView { objectName: "listSplat"; visible: false }
+        Container {
+            objectName: "noListContainer"
+            Label { objectName: "noListLabel"; text: qsTr("No lists") }
+        }
+        Label { objectName: "listNameLabel"; visible: false }
+        Container {
+            objectName: "listItemContainer"
+            visible: false
+            CheckBox { objectName: "listItemCheckBox" }
+            Label { objectName: "listItemLabel" }
+            Label { objectName: "dueDateLabel" }
+        }
+    }
+    Container {
+        objectName: "eventLiveTile"
+        Label { objectName: "title" }
+        ImageView { objectName: "eventSplat"; visible: false }
+        Container {
+            objectName: "noEventContainer"
+            Label { objectName: "noEventLabel"; text: qsTr("No events") }
+        }
+        Container {
+            objectName: "nextEventContainer"
+            visible: false
+            Label { objectName: "eventDateLabel" }
+            TextArea { objectName: "eventNameTextArea" }
+            TextArea { objectName: "eventTimePeriodTextArea" }
+            TextArea { objectName: "eventLocationTextArea" }
+        }
+    }
+}

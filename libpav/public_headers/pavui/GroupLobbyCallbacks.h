@@ -1,0 +1,26 @@
+// What the group lobby asks of the application: the group's banner, the album, the profile, and
+// the person profile opener it hands to the chats.
+#ifndef PAVUI_GROUPLOBBYCALLBACKS_H
+#define PAVUI_GROUPLOBBYCALLBACKS_H
+
+#include "pavui/NavigationContext.h"
+#include "pavui/ViewProfileParams.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace pavui {
+
+class ProfileBannerForGroup;
+
+struct GroupLobbyCallbacks {
+    std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
+    std::function<void(SpNavigationContext, QString)> openGroupPictures;
+    std::function<void(SpNavigationContext, QString)> openGroupProfile;
+    OpenProfileCallback conversationCallback;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,26 @@
+// What the application gives every group profile pane: the group's banner, the picture viewer and
+// the contact profile opener.
+#ifndef PAVUI_GROUPPROFILEPANECALLBACKS_H
+#define PAVUI_GROUPPROFILEPANECALLBACKS_H
+
+#include "pavui/NavigationContext.h"
+#include "pavui/PictureCommentPageParams.h"
+#include "pavui/ViewProfileParams.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace pavui {
+
+class ProfileBannerForGroup;
+
+struct GroupProfilePaneCallbacks {
+    std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
+    std::function<void(SpNavigationContext, PictureCommentPageParams)> openPictureComments;
+    OpenProfileCallback viewProfile;
+};
+
+}  // namespace pavui
+
+#endif

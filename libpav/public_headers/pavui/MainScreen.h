@@ -1,0 +1,130 @@
+// The scene of a normal launch: six tabs (chats, contacts, groups, updates, channels, invitations)
+// made by the application's factories, the application menu, the tabs' new-content markers and
+// overflow descriptions, the contact-added and added-to-group toasts, and the QR-code invitation.
+#ifndef PAVUI_MAINSCREEN_H
+#define PAVUI_MAINSCREEN_H
+
+#include "iface/ObservableListImpl.h"
+#include "pav/ContactManager.h"
+#include "pav/Group.h"
+#include "pav/RecentUpdate.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+#include "pavui/NavigationTab.h"
+#include "pavui/ScanBarCodeSheet.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/NavigationPane.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace pavui {
+
+class AllServices;
+class SetupManager;
+
+class MainScreen : public wm::rillwork::TabbedPane {
+    Q_OBJECT
+public:
+    using TabFactory = std::function<NavigationTab*(SpActivityContext)>;
+    using RecentUpdates = iface::ObservableList<pav::RecentUpdate>;
+
+    // Factories in the order chats, contacts, groups, recent updates, invitations, channels; each
+    // must be set. Sets the application menu and listens to the application's scene changes.
+    MainScreen(QSharedPointer<AllServices> services, SpActivityContext activityContext, TabFactory chats,
+               TabFactory contacts, TabFactory groups, TabFactory recentUpdates, TabFactory invitations,
+               TabFactory channels);
+    ~MainScreen() override;
+
+    // Makes the first tab named so the active one; nothing when none is.
+    void selectTab(const QString& objectName);
+
+    NavigationTab* chatsTab() const { return m_chatsTab; }
+    NavigationTab* contactsTab() const { return m_contactsTab; }
+    NavigationTab* groupsTab() const { return m_groupsTab; }
+    NavigationTab* invitationsTab() const { return m_invitationsTab; }
+    NavigationTab* updatesTab() const { return m_updatesTab; }
+    NavigationTab* channelsTab() const { return m_channelsTab; }
+    wm::rillwork::HelpActionItem* helpItem() const { return m_helpItem; }
+    wm::rillwork::ActionItem* scanItem() const { return m_scanItem; }
+    wm::rillwork::SettingsActionItem* settingsItem() const { return m_settingsItem; }
+    SetupManager* setupWatcher() const { return m_setupWatcher.data(); }
+    ScanBarCodeSheet* scanSheet() const { return m_scanSheet; }
+    const QString& scanCookie() const { return m_scanCookie; }
+    const RecentUpdates& newUpdates() const { return m_newUpdates; }
+
+    // Whether the update counts as new on the updates tab.
+    static bool isNewRecentUpdate(const QSharedPointer<AllServices>& services, const pav::RecentUpdate& update);
+    // Test hook: the contact-added toast forgets the contacts it knew (they are process-wide).
+    static void forgetKnownContacts();
+
+signals:
+    void profileBannerTapped(SpNavigationContext navigationContext);
+
+public slots:
+    void overflowStateChanged(wm::rillwork::SidebarState::Type state);
+    void handleGroupAdded(pav::Group group);
+    void onBarcodeShown();
+    void onBarCodeScanned(QString text);
+    void onGroupBarcodeScannedResponse(QString cookie, QString status);
+    void handleActiveTabChanged(wm::rillwork::Tab* tab);
+    void handleSceneChanged(wm::rillwork::AbstractPane* pane);
+    void handleSetupComplete();
+    void handleHelpTriggered();
+    void handleSettingsTriggered();
+    void handleSettingsActivityDestroyed();
+    void loadChatsTab();
+    void handleProfileBannerTapped(SpNavigationContext navigationContext);
+
+private:
+    void prv_buildMenu();
+    void prv_retranslate();
+    void prv_showContactAddedToast();
+    bool prv_checkAddedToGroup(const QString& name, const QString& uri, const QStringList& members);
+    void prv_updateChatsMarker();
+    void prv_updateInvitesMarker();
+    void prv_updateUpdatesMarker();
+    void prv_updateChannelsMarker();
+    void prv_clearChatsMarkers();
+    void prv_clearInvitesMarkers();
+    void prv_markUpdatesSeen();
+    void prv_clearChannelsMarker();
+    void prv_startDescriptions();
+    void prv_toast(const QString& text, int position);
+    // The page's own activation (first use builds it) or deactivation.
+    void prv_activate(NavigationTab* tab);
+    void prv_deactivate(NavigationTab* tab);
+
+    QPointer<wm::rillwork::HelpActionItem> m_helpItem;
+    QPointer<wm::rillwork::ActionItem> m_scanItem;
+    QPointer<wm::rillwork::SettingsActionItem> m_settingsItem;
+    SpActivityContext m_activityContext;
+    QSharedPointer<AllServices> m_services;
+    QPointer<NavigationTab> m_contactsTab;
+    QPointer<NavigationTab> m_chatsTab;
+    QPointer<NavigationTab> m_groupsTab;
+    QPointer<NavigationTab> m_invitationsTab;
+    QPointer<NavigationTab> m_updatesTab;
+    QPointer<NavigationTab> m_channelsTab;
+    QSharedPointer<SetupManager> m_setupWatcher;
+    QString m_scanCookie;
+    TabFactory m_createChats;
+    TabFactory m_createContacts;
+    TabFactory m_createGroups;
+    TabFactory m_createRecentUpdates;
+    TabFactory m_createInvitations;
+    TabFactory m_createChannels;
+    QPointer<wm::rillwork::Tab> m_previousTab;
+    RecentUpdates m_newUpdates;
+    // Held so that the contact list is not asked for again on every look.
+    pav::ContactManager::UriList::Handle m_contactUris;
+    QPointer<ScanBarCodeSheet> m_scanSheet;
+};
+
+}  // namespace pavui
+
+#endif

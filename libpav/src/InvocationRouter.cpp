@@ -1,0 +1,420 @@
+#include "pavui/InvocationRouter.h"
+
+#include "pav/ContactManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/JsonWriter.h"
+#include "pav/ListApiMultiplexer.h"
+#include "pav/Log.h"
+#include "pav/OptionsManager.h"
+#include "pav/PAVServices.h"
+#include "pav/PPSManager.h"
+#include "pavui/AllServices.h"
+#include "pavui/CardComposer.h"
+#include "pavui/CardPreviewer.h"
+#include "pavui/ChannelPage.h"
+#include "pavui/ChannelProfilePage.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/ChatListItemCallbacks.h"
+#include "pavui/ChatListItemContext.h"
+#include "pavui/ContactsPage.h"
+#include "pavui/CreateGroupSheet.h"
+#include "pavui/EditableLabel.h"
+#include "pavui/GroupAlbumPicturesPane.h"
+#include "pavui/GroupAlbumPicturesPaneCallbacks.h"
+#include "pavui/InvitationsPage.h"
+#include "pavui/MainScreen.h"
+#include "pavui/NavigationCallbacks.h"
+#include "pavui/NavigationTab.h"
+#include "pavui/PictureCommentPage.h"
+#include "pavui/PictureHandler.h"
+#include "pavui/ProfileBanner.h"
+#include "pavui/ProfileBannerForGroup.h"
+#include "pavui/ProfileEditor.h"
+#include "pavui/ProfileViewCallbacks.h"
+#include "pavui/RecentUpdatesPage.h"
+#include "pavui/SetupIncompleteCard.h"
+#include "pavui/SetupManager.h"
+#include "platform/QtMobilitySubset/QNdefMessage.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace pavui {
+
+using wm::system::CardDoneMessage;
+using wm::system::InvokeRequest;
+
+const char* const InvocationRouter::st_previewerTarget = "com.orv.pav.previewer";
+const char* const InvocationRouter::st_pickerTarget = "com.orv.pav.picker";
+const char* const InvocationRouter::st_composerTarget = "com.orv.pav.composer";
+
+namespace {
+
+const char* const st_nfcTarget = "sys.pav.nfchandler";
+
+bool isPreviewerTarget(const QString& target) {
+    static const QStringList st_targets{QStringLiteral("sys.pav.sharehandler"),
+                                        QStringLiteral("sys.wmgroups.sharehandler"),
+                                        QStringLiteral("sys.pav.channels.sharehandler"),
+                                        QStringLiteral("sys.pav.chathandler"),
+                                        QStringLiteral("sys.pav.chathandler.entr"),
+                                        QStringLiteral("sys.pav.conferencehandler"),
+                                        QLatin1String(InvocationRouter::st_previewerTarget),
+                                        QLatin1String(InvocationRouter::st_pickerTarget)};
+    return st_targets.contains(target);
+}
+
+bool isComposerTarget(const QString& target) {
+    static const QStringList st_targets{QStringLiteral("sys.pav.imagehandler"),
+                                        QStringLiteral("sys.pav.invitehandler"),
+                                        QStringLiteral("sys.socialplatform"),
+                                        QStringLiteral("sys.pav.acceptinvitehandler"),
+                                        QStringLiteral("sys.tuq.acceptinvitehandler"),
+                                        QStringLiteral("sys.pav.barcode"),
+                                        QLatin1String(InvocationRouter::st_composerTarget)};
+    return st_targets.contains(target);
+}
+
+}  // namespace
+
+InvocationRouter::InvocationRouter(wm::rillwork::Application* application, QObject* parent)
+    : QObject(parent),
+      m_application(application),
+      m_invokeManager(new wm::system::InvokeManager(this)),
+      m_activityContext(new ActivityContext, &QObject::deleteLater) {
+    connect(m_invokeManager, &wm::system::InvokeManager::cardReadyCheck, this, &InvocationRouter::onUIloaded);
+}
+
+InvocationRouter::~InvocationRouter() {
+    if (m_application && m_application->scene() == m_mainScreen.data()) m_application->setScene(nullptr);
+    delete m_mainScreen.data();
+    m_setupWatcher.reset();
+    if (m_cardPane) {
+        if (m_application && m_application->scene() == m_cardPane.data()) m_application->setScene(nullptr);
+        delete m_cardPane.data();
+    }
+}
+
+bool InvocationRouter::start(QSharedPointer<AllServices> services) {
+    m_services = std::move(services);
+    connect(m_invokeManager, &wm::system::InvokeManager::invoked, this, &InvocationRouter::invoked,
+            Qt::UniqueConnection);
+    switch (m_invokeManager->startupMode()) {
+    case wm::system::ApplicationStartupMode::LaunchApplication:
+    case wm::system::ApplicationStartupMode::InvokeApplication:
+        if (m_application) m_application->setScene(createMainScreen());
+        return true;
+    case wm::system::ApplicationStartupMode::InvokeViewer:
+        PAV_LOG(pav::LogFilter::Warning) << "ViewerTarget not supported";
+        return false;
+    case wm::system::ApplicationStartupMode::InvokeCard: return true;
+    default: return false;
+    }
+}
+
+MainScreen* InvocationRouter::createMainScreen() {
+    if (m_mainScreen) return m_mainScreen;
+    m_mainScreen = new MainScreen(
+        m_services, m_activityContext, [this](SpActivityContext c) { return createChatsPage(c); },
+        [this](SpActivityContext c) { return createContactsPage(c); },
+        [this](SpActivityContext c) { return createGroupsTabPage(c); },
+        [this](SpActivityContext c) { return createRecentUpdatesPage(c); },
+        [this](SpActivityContext c) { return createInvitationsPage(c); },
+        [this](SpActivityContext c) { return createChannelsPage(c); });
+    connect(m_mainScreen.data(), &MainScreen::profileBannerTapped, this, &InvocationRouter::handleProfileBannerTapped);
+    return m_mainScreen;
+}
+
+wm::rillwork::NavigationPane* InvocationRouter::navigationPane() {
+    if (!m_cardPane) m_cardPane = new wm::rillwork::NavigationPane();
+    return m_cardPane;
+}
+
+void InvocationRouter::sendCardDone(const QString& reason) {
+    CardDoneMessage message;
+    message.setReason(reason);
+    m_invokeManager->sendCardDone(message);
+}
+
+void InvocationRouter::invoked(const InvokeRequest& request) {
+    PAV_LOG(pav::LogFilter::Info) << "target=" << request.target() << " act=" << request.action()
+                                  << " mime=" << request.mimeType() << " uri=" << request.uri().toString();
+    if (request.target() == QLatin1String(st_nfcTarget)) {
+        handleNfcInvitation(request);
+        return;
+    }
+    if (request.action() == QLatin1String("wm.action.SETUP")) return;
+    m_invokeManager->requestCardReadyCheck(true);
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    if (!pav->optionsManager()->syncedValue(QStringLiteral("setupAndRestoreComplete")).toBool()) {
+        if (m_card) delete m_card.data();
+        wm::rillwork::Page* page = SetupIncompleteCard::create();
+        m_card = page;
+        if (m_application) m_application->setScene(page);
+        connect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled,
+                Qt::UniqueConnection);
+        onUIloaded();
+        return;
+    }
+    const QString target = request.target();
+    if (isPreviewerTarget(target)) {
+        prv_startPreviewerCard(prv_startCard(), request);
+    } else if (target == QLatin1String("sys.wmgroups.picturehandler")) {
+        prv_startPictureCard(prv_startCard(), request);
+    } else if (isComposerTarget(target)) {
+        prv_startComposerCard(prv_startCard(), request);
+    } else {
+        sendCardDone(QStringLiteral("Unsupported target: %1").arg(target));
+        return;
+    }
+    connect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled,
+            Qt::UniqueConnection);
+    onUIloaded();
+    m_setupWatcher.reset(new SetupManager(m_services, m_activityContext,
+                                          [this] { sendCardDone(QStringLiteral("PAV setup not completed")); }));
+}
+
+SpNavigationContext InvocationRouter::prv_startCard() {
+    wm::rillwork::NavigationPane* pane = navigationPane();
+    if (m_application) m_application->setScene(pane);
+    return SpNavigationContext(new NavigationContext(pane), &QObject::deleteLater);
+}
+
+void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigationContext,
+                                              const InvokeRequest& request) {
+    m_card =
+        new CardPreviewer(m_services, m_activityContext, navigationContext, m_invokeManager, request, navigationPane());
+}
+
+void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigationContext,
+                                            const InvokeRequest& request) {
+    auto* handler = new PictureHandler(m_services, m_activityContext, navigationContext, request, navigationPane());
+    m_card = handler;
+    if (!handler->handle()) sendCardDone(QStringLiteral("error: failed to perform card action"));
+}
+
+void InvocationRouter::prv_startComposerCard(const SpNavigationContext& navigationContext,
+                                             const InvokeRequest& request) {
+    m_card = new CardComposer(
+        m_services, m_activityContext, navigationContext, m_invokeManager, request,
+        [this](const SpActivityContext& activityContext, const SpNavigationContext&) -> QObject* {
+            return createGroupsTabPage(activityContext);
+        },
+        navigationPane());
+}
+
+void InvocationRouter::onUIloaded() {
+    if (++m_readyCount == 3) {
+        m_invokeManager->cardReady();
+        PAV_LOG(pav::LogFilter::Info) << "card ready message was sent";
+    }
+}
+
+void InvocationRouter::handleCardPooled(const CardDoneMessage& message) {
+    disconnect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled);
+    PAV_LOG(pav::LogFilter::Info) << "PAV Card pooled " << message.reason();
+    if (m_application) m_application->setScene(nullptr);
+    m_setupWatcher.reset();
+    m_readyCount = 0;
+    if (m_card) m_card->deleteLater();
+    PAV_LOG(pav::LogFilter::Info) << "PAV Card pooled and cleaned up " << message.reason();
+}
+
+void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
+    if (request.action() != QLatin1String("wm.action.OPEN") ||
+        request.mimeType() != QLatin1String("application/vnd.orv.nfc.ndef"))
+        return;
+    const QtMobilitySubset::QNdefMessage message = QtMobilitySubset::QNdefMessage::fromByteArray(request.data());
+    if (message.isEmpty()) {
+        PAV_LOG(pav::LogFilter::Info) << "NFC message ignored: " << request.data().size() << " bytes";
+        return;
+    }
+    const QtMobilitySubset::QNdefRecord record = message.first();
+    if (record.id() != "PAVInvitation") return;
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const bool autoAccept = pav->optionsManager()->value(QStringLiteral("autoAddContactOnNfcTap")).toBool();
+    if (m_mainScreen && m_application && m_application->scene() == m_mainScreen.data())
+        m_mainScreen->selectTab(autoAccept ? QStringLiteral("contacts") : QStringLiteral("invitations"));
+    else
+        PAV_LOG(pav::LogFilter::Warning) << "MainScreen was NULL. Is this a Card attempting to read a NFC invite msg?";
+    const QSharedPointer<pav::JsonWriter> writer(
+        new pav::JsonWriter(QStringLiteral("nfcInviteReceived"), QStringLiteral("pav")));
+    writer->addAttribute(QStringLiteral("invite"), QString::fromLatin1(record.payload().toBase64()));
+    writer->addAttribute(QStringLiteral("autoAccept"), autoAccept);
+    pav->listApiMultiplexer()->pipe()->send(writer);
+}
+
+void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {
+    if (!navigationContext) return;
+    const QString uri = m_services->pavServices()->globalsManager()->profile().uri();
+    navigationContext->push(new ProfileEditor(navigationContext, m_activityContext, m_services, uri, 0), true);
+}
+
+void InvocationRouter::prv_connectBanner(QObject* page) {
+    connect(page, SIGNAL(profileBannerTapped(SpNavigationContext)), this,
+            SLOT(handleProfileBannerTapped(SpNavigationContext)));
+}
+
+void InvocationRouter::prv_push(const SpNavigationContext& navigationContext, Activity* activity) {
+    if (navigationContext && activity) navigationContext->push(activity, true);
+}
+
+// Tab factories.
+
+NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityContext) {
+    auto* tab = new NavigationTab(m_services, std::move(activityContext));
+    tab->setObjectName(QStringLiteral("chats"));
+    return tab;
+}
+
+NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityContext) {
+    auto* page = new ContactsPage(m_services, std::move(activityContext),
+                                  [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+    page->setObjectName(QStringLiteral("contacts"));
+    prv_connectBanner(page);
+    return page;
+}
+
+NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityContext) {
+    NavigationTab* tab = m_groupPages.groupsTab ? m_groupPages.groupsTab(activityContext) : nullptr;
+    if (!tab) tab = new NavigationTab(m_services, std::move(activityContext));
+    tab->setObjectName(QStringLiteral("groups"));
+    if (tab->metaObject()->indexOfSignal("profileBannerTapped(SpNavigationContext)") >= 0) prv_connectBanner(tab);
+    return tab;
+}
+
+NavigationTab* InvocationRouter::createRecentUpdatesPage(SpActivityContext activityContext) {
+    QSharedPointer<ProfileViewCallbacks> callbacks(new ProfileViewCallbacks);
+    callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
+    callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
+        openPictureComments(n, p, true);
+    };
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    auto* page = new RecentUpdatesPage(m_services, std::move(activityContext), callbacks);
+    page->setObjectName(QStringLiteral("recentUpdates"));
+    prv_connectBanner(page);
+    return page;
+}
+
+NavigationTab* InvocationRouter::createInvitationsPage(SpActivityContext activityContext) {
+    auto* page = new InvitationsPage(m_services, std::move(activityContext));
+    page->setObjectName(QStringLiteral("invitations"));
+    prv_connectBanner(page);
+    return page;
+}
+
+NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityContext) {
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    auto* page = new ChannelPage(m_services, std::move(activityContext), callbacks);
+    page->setObjectName(QStringLiteral("channel"));
+    prv_connectBanner(page);
+    return page;
+}
+
+// Navigation operations.
+
+void InvocationRouter::viewProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
+    if (!navigationContext) return;
+    auto* editor =
+        new ProfileEditor(navigationContext, m_activityContext, m_services, params.userUri(), params.firstFlag());
+    editor->setViewProfile([this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+    prv_push(navigationContext, editor);
+}
+
+void InvocationRouter::openPictureComments(SpNavigationContext navigationContext, PictureCommentPageParams params,
+                                           bool flag) {
+    if (!navigationContext) return;
+    params.setToastOnRemoval(flag);
+    prv_push(navigationContext, new PictureCommentPage(navigationContext, m_activityContext, m_services, params));
+}
+
+void InvocationRouter::openPictureComments(SpNavigationContext navigationContext,
+                                           const PictureCommentPageParams& params) {
+    PictureCommentPageParams copy(params);
+    copy.setCanScrollItems(false);
+    openPictureComments(std::move(navigationContext), copy, true);
+}
+
+ProfileBannerForGroup* InvocationRouter::createGroupProfileBanner(SpNavigationContext navigationContext,
+                                                                  const QString& groupUri) {
+    ProfileBannerForGroup::TapCallback onTap(new std::function<void(QSharedPointer<NavigationContext>, QString)>(
+        [this](QSharedPointer<NavigationContext> n, QString uri) { openGroupProfile(n, uri); }));
+    return new ProfileBannerForGroup(m_services, groupUri, navigationContext, m_activityContext, onTap, nullptr);
+}
+
+void InvocationRouter::openCreateGroupSheet(SpNavigationContext navigationContext) {
+    new CreateGroupSheet(navigationContext, m_activityContext, m_services,
+                         [this](SpNavigationContext n, QString uri) { openGroupLobby(n, uri); });
+}
+
+void InvocationRouter::openGroupPictures(SpNavigationContext navigationContext, const QString& groupUri) {
+    if (!navigationContext) return;
+    QSharedPointer<GroupAlbumPicturesPaneCallbacks> callbacks(new GroupAlbumPicturesPaneCallbacks);
+    callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) -> wm::rillwork::Control* {
+        return createGroupProfileBanner(n, uri);
+    };
+    callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
+        openPictureComments(n, p, false);
+    };
+    prv_push(navigationContext,
+             new GroupAlbumPicturesPane(m_services, navigationContext, m_activityContext, groupUri, callbacks));
+}
+
+void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, const QString& groupUri) {
+    if (!m_groupPages.lobby) {
+        PAV_LOG(pav::LogFilter::Warning) << "openGroupLobby: no lobby page";
+        return;
+    }
+    prv_push(navigationContext, m_groupPages.lobby(navigationContext, groupUri));
+}
+
+void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, const QString& groupUri) {
+    if (!m_groupPages.profile) {
+        PAV_LOG(pav::LogFilter::Warning) << "openGroupProfile: no group profile page";
+        return;
+    }
+    prv_push(navigationContext, m_groupPages.profile(navigationContext, groupUri));
+}
+
+void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
+    if (!navigationContext) return;
+    prv_push(navigationContext, new ChannelProfilePage(params.secondText(), navigationContext, m_activityContext,
+                                                       m_services, QSharedPointer<NavigationCallbacks>()));
+}
+
+void InvocationRouter::openChannel(SpNavigationContext navigationContext, const QString& channelId) {
+    if (!navigationContext) return;
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    prv_push(navigationContext,
+             new ChannelTimelinePage(channelId, navigationContext, m_activityContext, m_services, callbacks));
+}
+
+ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationContext navigationContext) {
+    QSharedPointer<ChatListItemCallbacks> callbacks(new ChatListItemCallbacks);
+    callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& uri) {
+        return createGroupProfileBanner(n, uri);
+    };
+    callbacks->openChannel = [this](SpNavigationContext n, const QString& id) { openChannel(n, id); };
+    return new ChatListItemContext(m_services, std::move(navigationContext), m_activityContext, callbacks);
+}
+
+}  // namespace pavui

@@ -1,0 +1,487 @@
+#include "pavui/MainScreen.h"
+
+#include "iface/FilteredList.h"
+#include "iface/ObservableMonitor.h"
+#include "iface/RunUntilTrue.h"
+#include "pav/ChannelManager.h"
+#include "pav/ContactManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/GroupContactManager.h"
+#include "pav/GroupGlobalsManager.h"
+#include "pav/GroupManager.h"
+#include "pav/InvitationProperties.h"
+#include "pav/Log.h"
+#include "pav/OptionsManager.h"
+#include "pav/PAVServices.h"
+#include "pav/RandomUtil.h"
+#include "pav/RecentUpdateManager.h"
+#include "pav/RequestManager.h"
+#include "pav/SocialPlatformManager.h"
+#include "pav/UserUri.h"
+#include "pav_ccl/PAVCcl.h"
+#include "pavui/AllServices.h"
+#include "pavui/ChannelPage.h"
+#include "pavui/ContactsPage.h"
+#include "pavui/InvitationsPage.h"
+#include "pavui/LocaleManager.h"
+#include "pavui/NavigationTab.h"
+#include "pavui/ProfileBanner.h"
+#include "pavui/RecentUpdatesPage.h"
+#include "pavui/ScanBarCodeSheet.h"
+#include "pavui/SettingsPage.h"
+#include "pavui/SetupManager.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/system/InvokeManager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+
+namespace pavui {
+
+namespace {
+
+struct KnownContacts {
+    QStringList uris;
+    bool filled = false;
+};
+
+// Process-wide: shared by every main screen.
+KnownContacts& knownContacts() {
+    static KnownContacts st_known;
+    return st_known;
+}
+
+void userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
+
+}  // namespace
+
+MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext activityContext, TabFactory chats,
+                       TabFactory contacts, TabFactory groups, TabFactory recentUpdates, TabFactory invitations,
+                       TabFactory channels)
+    : TabbedPane(nullptr),
+      m_activityContext(std::move(activityContext)),
+      m_services(std::move(services)),
+      m_createChats(std::move(chats)),
+      m_createContacts(std::move(contacts)),
+      m_createGroups(std::move(groups)),
+      m_createRecentUpdates(std::move(recentUpdates)),
+      m_createInvitations(std::move(invitations)),
+      m_createChannels(std::move(channels)) {
+    for (const TabFactory* factory : {&m_createChats, &m_createContacts, &m_createGroups, &m_createRecentUpdates,
+                                      &m_createInvitations, &m_createChannels})
+        if (!*factory) throw std::bad_function_call();
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const QSharedPointer<AllServices> bundle = m_services;
+    m_newUpdates = iface::FilteredList<pav::RecentUpdate>::create(
+        RecentUpdates(pav->recentUpdateManager()->recentUpdates().data()),
+        [bundle](const pav::RecentUpdate& update) { return isNewRecentUpdate(bundle, update); });
+
+    m_contactUris = pav->contactManager()->contactUris();
+    setShowTabsOnActionBar(true);
+
+    auto make = [this](const TabFactory& factory) { return factory(m_activityContext); };
+    m_chatsTab = make(m_createChats);
+    m_contactsTab = make(m_createContacts);
+    m_groupsTab = make(m_createGroups);
+    m_invitationsTab = make(m_createInvitations);
+    m_updatesTab = make(m_createRecentUpdates);
+    m_channelsTab = make(m_createChannels);
+
+    prv_buildMenu();
+
+    iface::ObservableMonitor::create([this] { prv_retranslate(); }, this, QStringLiteral("retranslate"), true);
+    iface::ObservableMonitor::create([this] { prv_showContactAddedToast(); }, this,
+                                     QStringLiteral("showContactAddedToast"), true);
+    iface::ObservableMonitor::create([this] { prv_updateChatsMarker(); }, this, QStringLiteral("updateChatsMarker"),
+                                     true);
+    iface::ObservableMonitor::create([this] { prv_updateInvitesMarker(); }, this, QStringLiteral("updateInvitesMarker"),
+                                     true);
+    iface::ObservableMonitor::create([this] { prv_updateUpdatesMarker(); }, this, QStringLiteral("updateUpdatesMarker"),
+                                     true);
+    iface::ObservableMonitor::create([this] { prv_updateChannelsMarker(); }, this,
+                                     QStringLiteral("updateChannelsMarker"), true);
+
+    if (auto* application = wm::rillwork::Application::instance())
+        connect(application, SIGNAL(sceneChanged(wm::rillwork::AbstractPane*)), this,
+                SLOT(handleSceneChanged(wm::rillwork::AbstractPane*)));
+    connect(this, &TabbedPane::activeTabChanged, this, &MainScreen::handleActiveTabChanged);
+    connect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
+    connect(m_services->groupManager().data(), &pav::GroupManager::groupAdded, this, &MainScreen::handleGroupAdded);
+
+    for (NavigationTab* tab : {m_chatsTab.data(), m_contactsTab.data(), m_groupsTab.data(), m_updatesTab.data(),
+                               m_channelsTab.data(), m_invitationsTab.data()})
+        add(tab);
+    m_previousTab = m_chatsTab;
+
+    QTimer::singleShot(0, this, SLOT(loadChatsTab()));
+}
+
+MainScreen::~MainScreen() {
+    if (m_scanSheet) delete m_scanSheet.data();
+}
+
+void MainScreen::selectTab(const QString& objectName) {
+    for (int i = 0; i < count(); ++i) {
+        if (at(i) && at(i)->objectName() == objectName) {
+            setActiveTab(at(i));
+            return;
+        }
+    }
+}
+
+bool MainScreen::isNewRecentUpdate(const QSharedPointer<AllServices>& services, const pav::RecentUpdate& update) {
+    const QSharedPointer<pav::PAVServices> pav = services->pavServices();
+    if (pav->globalsManager()->isMe(update.userUri()) == 0) return false;
+    if (pav->contactManager()->contact(update.userUri()).blockRecentUpdates()) return false;
+    if (!pav->optionsManager()->value(QStringLiteral("musicUpdate")).toBool() &&
+        (update.type() == QLatin1String("NowPlayingMessage") || update.type() == QLatin1String("NOW_PLAYING_MESSAGE")))
+        return false;
+    return !update.read();
+}
+
+void MainScreen::forgetKnownContacts() { knownContacts() = KnownContacts(); }
+
+void MainScreen::prv_buildMenu() {
+    auto* menu = new wm::rillwork::Menu();
+    m_helpItem = new wm::rillwork::HelpActionItem();
+    connect(m_helpItem.data(), SIGNAL(triggered()), this, SLOT(handleHelpTriggered()));
+    m_scanItem = new wm::rillwork::ActionItem();
+    m_scanItem->setImageSource(QUrl(QStringLiteral("asset:///images/QRCode.png")));
+    connect(m_scanItem.data(), SIGNAL(triggered()), this, SLOT(onBarcodeShown()));
+    m_settingsItem = new wm::rillwork::SettingsActionItem();
+    connect(m_settingsItem.data(), SIGNAL(triggered()), this, SLOT(handleSettingsTriggered()));
+    menu->setHelpAction(m_helpItem);
+    menu->addAction(m_scanItem);
+    menu->setSettingsAction(m_settingsItem);
+    if (auto* application = wm::rillwork::Application::instance())
+        application->setMenu(menu);
+    else
+        menu->setParent(this);
+}
+
+void MainScreen::prv_retranslate() {
+    if (m_helpItem) m_helpItem->setTitle(tr("Help"));
+    if (m_scanItem) m_scanItem->setTitle(tr("Scan to Invite"));
+    if (m_settingsItem) m_settingsItem->setTitle(tr("Settings"));
+    LocaleManager::trackLocale();
+}
+
+void MainScreen::prv_showContactAddedToast() {
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    if (!pav->optionsManager()->syncedValue(QStringLiteral("setupAndRestoreComplete")).toBool()) return;
+    const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
+    if (contacts->contactsLoading()) return;
+    const QString ownUri = pav->globalsManager()->profile().uri();
+    QStringList current;
+    for (int i = 0; i < m_contactUris->size(); ++i) current << m_contactUris->at(i);
+
+    KnownContacts& known = knownContacts();
+    if (!known.filled) {
+        known.filled = true;
+        known.uris = current;
+        return;
+    }
+    for (const QString& uri : current) {
+        if (known.uris.contains(uri) || uri == ownUri) continue;
+        const QString name = contacts->contact(uri).name();
+        if (name.isEmpty()) return;
+        prv_toast(tr("%1 was added").arg(name), 2);
+        break;
+    }
+    known.uris = current;
+}
+
+void MainScreen::handleGroupAdded(pav::Group group) {
+    const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
+    const auto members = groups->groupContactManager()->groupMembers(group.uri());
+    const QString name = group.name();
+    const QString uri = group.uri();
+    QPointer<MainScreen> self(this);
+    new iface::RunUntilTrue(
+        [self, members, name, uri] {
+            if (!self) return true;
+            QStringList uris;
+            for (int i = 0; i < members->size(); ++i) uris << members->at(i).uri();
+            return self->prv_checkAddedToGroup(name, uri, uris);
+        },
+        this);
+}
+
+bool MainScreen::prv_checkAddedToGroup(const QString& name, const QString& uri, const QStringList& members) {
+    const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
+    const QString selfUri = groups->groupGlobalsManager()->selfUri();
+    if (selfUri.isEmpty() || members.size() != 1) return false;
+    if (members.first() != selfUri || !groups->isAdmin(uri)) prv_toast(tr("Added to %1").arg(name), 1);
+    return true;
+}
+
+void MainScreen::prv_updateChatsMarker() {
+    if (!m_chatsTab) return;
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const bool fresh = pav->globalsManager()->hasNewMessage() ||
+                       m_services->groupManager()->groupGlobalsManager()->unseenUpdates().value("chats").toBool();
+    if (fresh && activeTab() == m_chatsTab) {
+        prv_clearChatsMarkers();
+        m_chatsTab->setNewContentAvailable(false);
+        return;
+    }
+    m_chatsTab->setNewContentAvailable(fresh);
+}
+
+void MainScreen::prv_updateInvitesMarker() {
+    if (!m_invitationsTab) return;
+    const bool fresh = m_services->pavServices()->globalsManager()->hasNewInvite() ||
+                       m_services->groupManager()->groupGlobalsManager()->inviteCount() != 0;
+    if (fresh && activeTab() == m_invitationsTab) {
+        prv_clearInvitesMarkers();
+        m_invitationsTab->setNewContentAvailable(false);
+        return;
+    }
+    m_invitationsTab->setNewContentAvailable(fresh);
+}
+
+void MainScreen::prv_updateUpdatesMarker() {
+    if (!m_updatesTab) return;
+    const bool fresh =
+        m_newUpdates->size() > 0 || m_services->groupManager()->groupGlobalsManager()->updatesCount() > 0;
+    if (fresh && activeTab() == m_updatesTab) {
+        prv_markUpdatesSeen();
+        m_updatesTab->setNewContentAvailable(false);
+        return;
+    }
+    m_updatesTab->setNewContentAvailable(fresh);
+}
+
+void MainScreen::prv_updateChannelsMarker() {
+    if (!m_channelsTab) return;
+    const bool fresh = m_services->pavServices()->globalsManager()->hasNewChannelUpdate();
+    if (fresh && activeTab() == m_channelsTab) {
+        prv_clearChannelsMarker();
+        m_channelsTab->setNewContentAvailable(false);
+        return;
+    }
+    m_channelsTab->setNewContentAvailable(fresh);
+}
+
+void MainScreen::prv_clearChatsMarkers() {
+    m_services->pavServices()->globalsManager()->clearHasNewMessage();
+    m_services->groupManager()->groupGlobalsManager()->clearChatsSplat();
+}
+
+void MainScreen::prv_clearInvitesMarkers() {
+    m_services->pavServices()->globalsManager()->clearHasNewInvite();
+    m_services->groupManager()->groupGlobalsManager()->clearInvitesSplat();
+}
+
+void MainScreen::prv_markUpdatesSeen() {
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    pav->globalsManager()->clearHasNewUpdate();
+    m_services->groupManager()->groupGlobalsManager()->clearUpdatesSplat();
+    const auto updates = pav->recentUpdateManager()->recentUpdates();
+    if (updates->size() > 0) pav->recentUpdateManager()->markRecentUpdatesRead(updates->at(updates->size() - 1).id());
+}
+
+void MainScreen::prv_clearChannelsMarker() { m_services->pavServices()->globalsManager()->clearHasNewChannelUpdate(); }
+
+void MainScreen::handleActiveTabChanged(wm::rillwork::Tab* tab) {
+    const QString name = tab ? tab->objectName() : QString();
+    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
+                                  << "activeTabChanged to " << ('"' + name + '"');
+    pav_ccl::PAVCcl(QStringLiteral("onTabSelected"))
+        .logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onTabSelected"), QString(), name);
+    if (m_previousTab) prv_deactivate(qobject_cast<NavigationTab*>(m_previousTab.data()));
+    auto* page = qobject_cast<NavigationTab*>(tab);
+    prv_activate(page);
+    // Its new content is being seen: the marker stays off while the tab is active.
+    if (page) page->setNewContentAvailable(false);
+    if (page && page == m_chatsTab)
+        prv_clearChatsMarkers();
+    else if (page && page == m_invitationsTab)
+        prv_clearInvitesMarkers();
+    else if (page && page == m_updatesTab)
+        prv_markUpdatesSeen();
+    else if (page && page == m_channelsTab)
+        prv_clearChannelsMarker();
+    m_previousTab = tab;
+}
+
+void MainScreen::prv_activate(NavigationTab* tab) {
+    if (!tab) return;
+    if (auto* contacts = dynamic_cast<ContactsPage*>(tab))
+        contacts->activate();
+    else if (auto* invitations = dynamic_cast<InvitationsPage*>(tab))
+        invitations->activate();
+    else if (auto* updates = dynamic_cast<RecentUpdatesPage*>(tab))
+        updates->activate();
+    else if (auto* channels = dynamic_cast<ChannelPage*>(tab))
+        channels->activate();
+    else if (tab->metaObject()->indexOfMethod("activate()") >= 0)
+        QMetaObject::invokeMethod(tab, "activate", Qt::DirectConnection);
+}
+
+void MainScreen::prv_deactivate(NavigationTab* tab) {
+    if (!tab) return;
+    if (auto* contacts = dynamic_cast<ContactsPage*>(tab))
+        contacts->deactivate();
+    else if (auto* invitations = dynamic_cast<InvitationsPage*>(tab))
+        invitations->deactivate();
+    else if (auto* updates = dynamic_cast<RecentUpdatesPage*>(tab))
+        updates->deactivate();
+    else if (dynamic_cast<ChannelPage*>(tab))
+        return;
+    else if (tab->metaObject()->indexOfMethod("deactivate()") >= 0)
+        QMetaObject::invokeMethod(tab, "deactivate", Qt::DirectConnection);
+}
+
+void MainScreen::overflowStateChanged(wm::rillwork::SidebarState::Type state) {
+    if (state == 0) return;
+    userEvent("overflowStateShowing");
+    disconnect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
+    prv_startDescriptions();
+}
+
+void MainScreen::prv_startDescriptions() {
+    const QSharedPointer<AllServices> services = m_services;
+    const RecentUpdates newUpdates = m_newUpdates;
+    QPointer<NavigationTab> updates = m_updatesTab;
+    iface::ObservableMonitor::create(
+        [services, newUpdates, updates] {
+            const int n = newUpdates->size() + services->groupManager()->groupGlobalsManager()->updatesCount();
+            LocaleManager::trackLocale();
+            if (!updates) return;
+            updates->setDescription(tr("%n New Updates", nullptr, n));
+            updates->setUnreadContentCount(n);
+        },
+        this, QStringLiteral("updatesDescription"), true);
+
+    const auto received = services->pavServices()->requestManager()->pendingContacts(pav::RequestManager::Received);
+    QPointer<NavigationTab> invitations = m_invitationsTab;
+    iface::ObservableMonitor::create(
+        [services, received, invitations] {
+            int n = 0;
+            for (int i = 0; i < received->size(); ++i)
+                if (!received->at(i).read()) ++n;
+            n += services->groupManager()->groupGlobalsManager()->inviteCount();
+            n += services->pavServices()->socialPlatformManager()->tpaDownloadInvitations()->size();
+            LocaleManager::trackLocale();
+            if (!invitations) return;
+            invitations->setDescription(tr("%n New Invites", nullptr, n));
+            invitations->setUnreadContentCount(n);
+        },
+        this, QStringLiteral("invitesDescription"), true);
+
+    QPointer<NavigationTab> contacts = m_contactsTab;
+    iface::ObservableMonitor::create(
+        [services, contacts] {
+            const int n = services->pavServices()->contactManager()->contactUris()->size();
+            LocaleManager::trackLocale();
+            if (contacts) contacts->setDescription(tr("%n Contacts", nullptr, n));
+        },
+        this, QStringLiteral("contactsDescription"), true);
+
+    QPointer<NavigationTab> groups = m_groupsTab;
+    iface::ObservableMonitor::create(
+        [services, groups] {
+            const int n = services->groupManager()->groups()->size();
+            LocaleManager::trackLocale();
+            if (groups) groups->setDescription(tr("%n Groups", nullptr, n));
+        },
+        this, QStringLiteral("groupsDescription"), true);
+
+    QPointer<NavigationTab> channels = m_channelsTab;
+    iface::ObservableMonitor::create(
+        [services, channels] {
+            const int n = services->pavServices()->channelManager()->channelList()->size();
+            LocaleManager::trackLocale();
+            if (channels) channels->setDescription(tr("%n Channels", nullptr, n));
+        },
+        this, QStringLiteral("channelsDescription"), true);
+}
+
+void MainScreen::onBarcodeShown() {
+    userEvent("barcodeShown");
+    if (m_scanSheet) delete m_scanSheet.data();
+    m_scanSheet = new ScanBarCodeSheet(m_services, true, nullptr, QString());
+    connect(m_scanSheet.data(), &ScanBarCodeSheet::barCodeScanned, this, &MainScreen::onBarCodeScanned);
+}
+
+void MainScreen::onBarCodeScanned(QString text) {
+    userEvent("barcodeScanned");
+    if (text.startsWith(QLatin1String("pav:")) && text.size() >= 20 && pav::UserUri::isPin(text.right(8))) {
+        const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+        const QString pin = text.right(8);
+        const QString greeting = "pav:" + text.mid(12, 8) + pin + pav->globalsManager()->profile().name();
+        pav->requestManager()->sendContactInvitation(pav::InvitationProperties(0, pin, greeting, 1));
+        prv_toast(tr("Invitation sent"), 1);
+    } else if (text.startsWith(QLatin1String("tuq:"))) {
+        m_scanCookie = QString::number(pav::RandomUtil::random64());
+        const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
+        connect(groups.data(), &pav::GroupManager::qrCodeResponded, this, &MainScreen::onGroupBarcodeScannedResponse,
+                Qt::UniqueConnection);
+        groups->requestGroupAccess(text, m_scanCookie);
+    } else {
+        prv_toast(tr("Must be a PAV or Group QR code"), 2);
+    }
+}
+
+void MainScreen::onGroupBarcodeScannedResponse(QString cookie, QString status) {
+    if (m_scanCookie.isEmpty() || cookie != m_scanCookie) return;
+    if (status == QLatin1String("AlreadyAMember"))
+        prv_toast(tr("Already a member"), 1);
+    else if (status == QLatin1String("AttemptingToJoin"))
+        prv_toast(tr("Joining Group"), 1);
+    disconnect(m_services->groupManager().data(), &pav::GroupManager::qrCodeResponded, this,
+               &MainScreen::onGroupBarcodeScannedResponse);
+}
+
+void MainScreen::handleSceneChanged(wm::rillwork::AbstractPane* pane) {
+    if (!pane || m_setupWatcher) return;
+    m_setupWatcher.reset(new SetupManager(m_services, m_activityContext, [] { QCoreApplication::exit(0); }));
+    connect(m_setupWatcher.data(), &SetupManager::setupComplete, this, &MainScreen::handleSetupComplete);
+}
+
+void MainScreen::handleSetupComplete() {
+    if (m_contactsTab) setActiveTab(m_contactsTab);
+}
+
+void MainScreen::handleHelpTriggered() {
+    userEvent("helpTriggered");
+    wm::system::InvokeManager manager;
+    wm::system::InvokeRequest request;
+    request.setTarget(QStringLiteral("sys.help"));
+    request.setAction(QStringLiteral("wm.action.OPEN"));
+    request.setUri(QUrl(QStringLiteral("help://sys.pav")));
+    wm::system::InvokeReply* reply = manager.invoke(request);
+    if (reply) connect(reply, &wm::system::InvokeReply::finished, reply, &QObject::deleteLater);
+}
+
+void MainScreen::handleSettingsTriggered() {
+    userEvent("settingsTriggered");
+    auto* tab = qobject_cast<NavigationTab*>(activeTab());
+    if (!tab || !tab->navigationContext()) return;
+    if (m_settingsItem) m_settingsItem->setEnabled(false);
+    auto* settings = new SettingsPage(m_services, m_activityContext, tab->navigationContext());
+    connect(settings, &QObject::destroyed, this, &MainScreen::handleSettingsActivityDestroyed);
+    tab->navigationContext()->push(settings, true);
+}
+
+void MainScreen::handleSettingsActivityDestroyed() {
+    if (m_settingsItem) m_settingsItem->setEnabled(true);
+}
+
+void MainScreen::loadChatsTab() { prv_activate(m_chatsTab); }
+
+void MainScreen::handleProfileBannerTapped(SpNavigationContext navigationContext) {
+    userEvent("profileBannerTapped");
+    emit profileBannerTapped(navigationContext);
+}
+
+void MainScreen::prv_toast(const QString& text, int position) {
+    if (m_activityContext)
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(),
+                                           nullptr, nullptr, wm::system::SystemUiModality::Application);
+}
+
+}  // namespace pavui

@@ -1,0 +1,257 @@
+// The router through the invocation manager's hooks: start-up modes, cards before and after setup,
+// "wm.action.SETUP", unknown targets, the card-ready count and its reset on pooling, and NFC taps
+// with NDEF messages built here.
+#include "contactsUiSupport.h"
+
+#include "pav/OptionsManager.h"
+#include "pavui/Activity.h"
+#include "pavui/ChatListItemContext.h"
+#include "pavui/InvocationRouter.h"
+#include "pavui/MainScreen.h"
+#include "pavui/NavigationTab.h"
+#include "platform/QtMobilitySubset/QNdefMessage.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/InvokeManager.h"
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+using wm::system::InvokeManager;
+using wm::system::InvokeRequest;
+
+class InvocationRouterTest : public test::ContactsUiTest {
+protected:
+    void SetUp() override {
+        ContactsUiTest::SetUp();
+        MainScreen::forgetKnownContacts();
+        m_router.reset(new InvocationRouter(app()));
+    }
+    void prv_release() override {
+        ContactsUiTest::prv_release();
+        app()->setScene(nullptr);
+        m_router.reset();
+        delete app()->menu();
+        iface::testing::turnLoop();
+        InvokeManager::reset();
+        MainScreen::forgetKnownContacts();
+    }
+    static wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
+    void setupComplete(bool complete) {
+        m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", complete);
+    }
+    static InvokeRequest request(const QString& target, const QString& action = "wm.action.OPEN") {
+        InvokeRequest r;
+        r.setTarget(target);
+        r.setAction(action);
+        return r;
+    }
+    static QStringList reasons() {
+        QStringList all;
+        for (const wm::system::CardDoneMessage& m : InvokeManager::cardsDone()) all << m.reason();
+        return all;
+    }
+    static InvokeRequest nfc(const QByteArray& data) {
+        InvokeRequest r = request("sys.pav.nfchandler");
+        r.setMimeType("application/vnd.orv.nfc.ndef");
+        r.setData(data);
+        return r;
+    }
+    static QByteArray ndef(const QByteArray& id, const QByteArray& payload) {
+        QtMobilitySubset::QNdefRecord record;
+        record.setTypeNameFormat(QtMobilitySubset::QNdefRecord::ExternalRtd);
+        record.setType("orv.com:pav");
+        record.setId(id);
+        record.setPayload(payload);
+        return QtMobilitySubset::QNdefMessage(record).toByteArray();
+    }
+
+    std::unique_ptr<InvocationRouter> m_router;
+};
+
+TEST_F(InvocationRouterTest, TheStartupModeDecidesTheScene) {
+    struct Case {
+        int mode;
+        bool result;
+        bool mainScreen;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, false}, Case{3, true, false},
+                         Case{9, false, false}}) {
+        InvokeManager::setStartupMode(c.mode);
+        InvocationRouter router(app());
+        EXPECT_EQ(router.start(m_services), c.result) << c.mode;
+        EXPECT_EQ(app()->scene() != nullptr, c.mainScreen) << c.mode;
+        if (c.mainScreen) {
+            EXPECT_EQ(app()->scene(), router.mainScreen());
+            EXPECT_EQ(router.mainScreen()->count(), 6);
+        }
+        app()->setScene(nullptr);
+    }
+}
+
+TEST_F(InvocationRouterTest, BeforeSetupEveryCardShowsTheSetupIncompletePage) {
+    setupComplete(false);
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    InvokeManager::deliverInvocation(request("no.such.target"));
+    EXPECT_TRUE(InvokeManager::cardReadyCheckRequested());
+    auto* page = qobject_cast<wm::rillwork::Page*>(app()->scene());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(reasons().isEmpty());
+    EXPECT_EQ(m_router->setupWatcher(), nullptr);
+}
+
+TEST_F(InvocationRouterTest, SetupActionsChangeNothing) {
+    setupComplete(true);
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    InvokeManager::deliverInvocation(request("sys.pav.invitehandler", "wm.action.SETUP"));
+    EXPECT_FALSE(InvokeManager::cardReadyCheckRequested());
+    EXPECT_EQ(app()->scene(), nullptr);
+    EXPECT_EQ(m_router->readyCount(), 0);
+    EXPECT_TRUE(reasons().isEmpty());
+}
+
+TEST_F(InvocationRouterTest, AnUnknownTargetEndsTheCard) {
+    setupComplete(true);
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    InvokeManager::deliverInvocation(request("sys.other.handler"));
+    EXPECT_EQ(reasons(), QStringList({"Unsupported target: sys.other.handler"}));
+    EXPECT_EQ(app()->scene(), nullptr);
+}
+
+TEST_F(InvocationRouterTest, ACardIsReadyOnceOnTheThirdEventAndPoolingResets) {
+    setupComplete(true);
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    InvokeManager::deliverInvocation(request("sys.pav.barcode", "wm.action.VIEW"));
+    EXPECT_EQ(app()->scene(), m_router->navigationPane());
+    EXPECT_NE(m_router->setupWatcher(), nullptr);
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 0);
+    InvokeManager::checkCardReady();
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 0);
+    InvokeManager::checkCardReady();
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 1);
+    InvokeManager::checkCardReady();
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 1);
+
+    wm::system::CardDoneMessage pooled;
+    pooled.setReason("closed");
+    InvokeManager::poolCard(pooled);
+    EXPECT_EQ(app()->scene(), nullptr);
+    EXPECT_EQ(m_router->setupWatcher(), nullptr);
+    EXPECT_EQ(m_router->readyCount(), 0);
+    iface::testing::turnLoop();
+
+    // The next card counts from the start; a second pooling finds the slot gone and changes nothing.
+    InvokeManager::deliverInvocation(request("sys.pav.barcode", "wm.action.VIEW"));
+    InvokeManager::checkCardReady();
+    InvokeManager::checkCardReady();
+    EXPECT_EQ(InvokeManager::cardReadyCount(), 2);
+    InvokeManager::poolCard(pooled);
+    app()->setScene(m_router->navigationPane());
+    InvokeManager::poolCard(pooled);
+    EXPECT_EQ(app()->scene(), m_router->navigationPane());
+}
+
+TEST_F(InvocationRouterTest, APictureCardThatCannotActEnds) {
+    setupComplete(true);
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    InvokeManager::deliverInvocation(request("sys.wmgroups.picturehandler"));
+    EXPECT_EQ(reasons(), QStringList({"error: failed to perform card action"}));
+}
+
+TEST_F(InvocationRouterTest, AnNfcInvitationSelectsATabAndReachesTheCore) {
+    InvokeManager::setStartupMode(0);
+    ASSERT_TRUE(m_router->start(m_services));
+    MainScreen* screen = m_router->mainScreen();
+    ASSERT_NE(screen, nullptr);
+    iface::testing::turnLoop();
+    requests();
+    for (const bool autoAdd : {true, false}) {
+        m_services->pavServices()->optionsManager()->setValue("autoAddContactOnNfcTap", autoAdd);
+        screen->selectTab("chats");
+        InvokeManager::deliverInvocation(nfc(ndef("PAVInvitation", "invite\x01\xff")));
+        EXPECT_EQ(screen->activeTab()->objectName(), autoAdd ? "contacts" : "invitations");
+        QStringList sent;
+        for (const QString& r : requests())
+            if (kind(r) == "nfcInviteReceived") sent << r;
+        ASSERT_EQ(sent.size(), 1) << autoAdd;
+        EXPECT_EQ(body(sent.first()).value("invite").toString(),
+                  QString::fromLatin1(QByteArray("invite\x01\xff").toBase64()));
+        EXPECT_EQ(body(sent.first()).value("autoAccept").toBool(), autoAdd);
+    }
+}
+
+TEST_F(InvocationRouterTest, OtherNfcDataIsIgnored) {
+    InvokeManager::setStartupMode(0);
+    ASSERT_TRUE(m_router->start(m_services));
+    iface::testing::turnLoop();
+    requests();
+    const QByteArray good = ndef("PAVInvitation", "payload");
+    InvokeRequest wrongMime = nfc(good);
+    wrongMime.setMimeType("text/plain");
+    InvokeRequest wrongAction = nfc(good);
+    wrongAction.setAction("wm.action.VIEW");
+    for (const InvokeRequest& r : {nfc(ndef("TUQInvitation", "group")), nfc(ndef("Other", "x")), nfc(QByteArray()),
+                                   nfc(good.left(good.size() - 3)), nfc(good + "x"), wrongMime, wrongAction})
+        InvokeManager::deliverInvocation(r);
+    for (const QString& r : requests()) EXPECT_NE(kind(r), "nfcInviteReceived") << r.toStdString();
+    EXPECT_EQ(m_router->mainScreen()->activeTab()->objectName(), "chats");
+    EXPECT_FALSE(InvokeManager::cardReadyCheckRequested());
+}
+
+TEST_F(InvocationRouterTest, AnNfcInvitationInACardStillReachesTheCore) {
+    InvokeManager::setStartupMode(3);
+    ASSERT_TRUE(m_router->start(m_services));
+    iface::testing::turnLoop();
+    requests();
+    InvokeManager::deliverInvocation(nfc(ndef("PAVInvitation", "p")));
+    int sent = 0;
+    for (const QString& r : requests()) sent += kind(r) == "nfcInviteReceived";
+    EXPECT_EQ(sent, 1);
+}
+
+TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
+    ASSERT_TRUE(m_router->start(m_services));
+    MainScreen* screen = m_router->mainScreen();
+    ASSERT_NE(screen, nullptr);
+    SpNavigationContext navigation = screen->contactsTab()->navigationContext();
+    wm::rillwork::NavigationPane* pane = navigation->navigationPane();
+    const auto topClass = [pane] {
+        wm::rillwork::Page* top = pane->top();
+        const auto activity = top ? top->property("PROP_ACT").value<QPointer<Activity>>() : nullptr;
+        return activity ? QString(activity->metaObject()->className()) : QString();
+    };
+
+    QMetaObject::invokeMethod(screen->contactsTab(), "profileBannerTapped", Q_ARG(SpNavigationContext, navigation));
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 1);
+    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+
+    m_router->openChannelProfile(navigation, ViewProfileParams("", true, "pavpim://channel/c1"));
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 2);
+    EXPECT_EQ(topClass(), "pavui::ChannelProfilePage");
+
+    // No lobby page is wired yet: nothing opens.
+    m_router->openGroupLobby(navigation, "tuqpim://group/g1");
+    EXPECT_EQ(pane->count(), 2);
+
+    std::unique_ptr<ChatListItemContext> context(m_router->createChatListItemContext(navigation));
+    ASSERT_TRUE(context->callbacks());
+    EXPECT_TRUE(context->callbacks()->openGroupLobby && context->callbacks()->viewProfile &&
+                context->callbacks()->createGroupProfileBanner && context->callbacks()->openChannel);
+    context->viewProfile()(navigation, ViewProfileParams("pavpim://user/pin/aa01"));
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 3);
+    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+}
+
+}  // namespace
+}  // namespace pavui

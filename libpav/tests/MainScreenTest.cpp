@@ -1,0 +1,225 @@
+// The main screen over a scripted core and groups service: its tabs and menu, the tabs' markers and
+// their clearing, the QR-code invitation, the settings item, help, and the contact-added toast.
+#include "contactsUiSupport.h"
+
+#include "pav/GroupGlobalsManager.h"
+#include "pav/GroupManager.h"
+#include "pav/OptionsManager.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/MainScreen.h"
+#include "pavui/NavigationTab.h"
+#include "pavui/SettingsPage.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
+
+#include <memory>
+
+namespace pavui {
+namespace {
+
+const char* const st_ann = "pavpim://user/pin/aa01";
+const char* const st_bob = "pavpim://user/pin/bb02";
+
+class MainScreenTest : public test::ContactsUiTest {
+protected:
+    void SetUp() override {
+        ContactsUiTest::SetUp();
+        MainScreen::forgetKnownContacts();
+        m_context.reset(new ActivityContext);
+    }
+    void prv_release() override {
+        ContactsUiTest::prv_release();
+        m_screen.reset();
+        if (auto* app = wm::rillwork::Application::instance()) delete app->menu();
+        m_context.reset();
+        MainScreen::forgetKnownContacts();
+    }
+    MainScreen::TabFactory bare(const char* name) {
+        return [this, name](SpActivityContext context) {
+            auto* tab = new NavigationTab(m_services, context);
+            tab->setObjectName(name);
+            m_made << name;
+            return tab;
+        };
+    }
+    void makeScreen() {
+        m_screen.reset(new MainScreen(m_services, m_context, bare("chats"), bare("contacts"), bare("groups"),
+                                      bare("recentUpdates"), bare("invitations"), bare("channel")));
+        iface::testing::turnLoop();
+    }
+    void global(const char* name, const QString& value) {
+        deliver(QString(R"({"listAdd":{"type":"global","elements":[{"name":"%1","value":%2}]}})").arg(name, value));
+        iface::testing::turnLoop();
+    }
+    void groupGlobal(const char* name, const QString& value) {
+        deliverToGroups(
+            QString(R"({"listAdd":{"type":"global","elements":[{"name":"%1","value":%2}]}})").arg(name, value));
+        iface::testing::turnLoop();
+    }
+    QString toast() const {
+        wm::system::SystemToast* shown = m_context->currentToast();
+        return shown ? shown->body() : QString();
+    }
+    QStringList tabNames() const {
+        QStringList names;
+        for (int i = 0; i < m_screen->count(); ++i) names << m_screen->at(i)->objectName();
+        return names;
+    }
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+    SpActivityContext m_context;
+    std::unique_ptr<MainScreen> m_screen;
+    QStringList m_made;
+};
+
+TEST_F(MainScreenTest, TabsAreMadeAndAddedInTheirOrdersWithTheMenu) {
+    makeScreen();
+    EXPECT_EQ(m_made, QStringList({"chats", "contacts", "groups", "invitations", "recentUpdates", "channel"}));
+    EXPECT_EQ(tabNames(), QStringList({"chats", "contacts", "groups", "recentUpdates", "channel", "invitations"}));
+    EXPECT_EQ(m_screen->activeTab(), m_screen->chatsTab());
+    EXPECT_TRUE(m_screen->showTabsOnActionBar());
+    wm::rillwork::Menu* menu = wm::rillwork::Application::instance()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->helpAction()->title(), "Help");
+    ASSERT_EQ(menu->actionCount(), 1);
+    EXPECT_EQ(menu->actionAt(0)->title(), "Scan to Invite");
+    EXPECT_EQ(menu->actionAt(0)->imageSource(), QUrl("asset:///images/QRCode.png"));
+    EXPECT_EQ(menu->settingsAction()->title(), "Settings");
+
+    m_screen->selectTab("invitations");
+    EXPECT_EQ(m_screen->activeTab(), m_screen->invitationsTab());
+    m_screen->selectTab("nothing");
+    EXPECT_EQ(m_screen->activeTab(), m_screen->invitationsTab());
+}
+
+TEST_F(MainScreenTest, AnEmptyFactoryThrows) {
+    EXPECT_THROW(MainScreen(m_services, m_context, bare("chats"), bare("contacts"), MainScreen::TabFactory(),
+                            bare("recentUpdates"), bare("invitations"), bare("channel")),
+                 std::bad_function_call);
+}
+
+TEST_F(MainScreenTest, MarkersLightAndActivatingTheirTabClearsThem) {
+    makeScreen();
+    requests();
+    global("hasNewInvite", "true");
+    ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->newContentAvailable(); }));
+    global("hasNewChannelUpdate", "true");
+    ASSERT_TRUE(waitFor([&] { return m_screen->channelsTab()->newContentAvailable(); }));
+    groupGlobal("unseenUpdates", R"({"inviteCount":2})");
+    ASSERT_TRUE(waitFor([&] { return m_services->groupManager()->groupGlobalsManager()->inviteCount() == 2; }));
+
+    m_screen->selectTab("invitations");
+    iface::testing::turnLoop();
+    EXPECT_FALSE(m_screen->invitationsTab()->newContentAvailable());
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.first().contains(R"("name":"hasNewInvite","value":false)")) << sent.first().toStdString();
+    const QStringList toGroups = groupRequests();
+    EXPECT_TRUE(toGroups.join('\n').contains("groupClearSplat")) << toGroups.join('\n').toStdString();
+
+    // The core cleared it. Still active: a new invitation leaves the marker off and is cleared at once.
+    global("hasNewInvite", "false");
+    global("hasNewInvite", "true");
+    iface::testing::turnLoop();
+    EXPECT_FALSE(m_screen->invitationsTab()->newContentAvailable());
+    EXPECT_TRUE(requests().join('\n').contains(R"("name":"hasNewInvite","value":false)"));
+    EXPECT_TRUE(m_screen->channelsTab()->newContentAvailable());
+}
+
+TEST_F(MainScreenTest, ScannedCodesInviteJoinOrAreRefused) {
+    users({user(st_ann, "Ann", "aa01")});
+    makeScreen();
+    requests();
+    struct Case {
+        const char* code;
+        const char* toast;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"pav:xxxxxxxxABCDEFGH2A3B4C5D", "Invitation sent", true},
+        {"pav:2A3B4C5D", "Must be a PAV or Group QR code", false},
+        {"pav:xxxxxxxxABCDEFGHnot-apin", "Must be a PAV or Group QR code", false},
+        {"http://example.com", "Must be a PAV or Group QR code", false},
+    };
+    for (const Case& c : cases) {
+        m_screen->onBarCodeScanned(c.code);
+        EXPECT_EQ(toast(), c.toast) << c.code;
+        const QStringList sent = requests();
+        EXPECT_EQ(sent.size(), c.sent ? 1 : 0) << c.code;
+        if (c.sent && !sent.isEmpty()) {
+            const QJsonObject invitation = body(sent.first());
+            EXPECT_EQ(kind(sent.first()), "contactInvitation");
+            EXPECT_EQ(invitation.value("pin").toString(), "2A3B4C5D");
+            EXPECT_TRUE(invitation.value("greeting").toString().startsWith("pav:ABCDEFGH2A3B4C5D"));
+        }
+    }
+}
+
+TEST_F(MainScreenTest, AGroupCodeWaitsForTheAnswerToItsOwnCookie) {
+    makeScreen();
+    groupRequests();
+    m_screen->onBarCodeScanned("tuq:group-code");
+    const QString cookie = m_screen->scanCookie();
+    bool number = false;
+    EXPECT_GE(cookie.toLongLong(&number), 0);
+    EXPECT_TRUE(number) << cookie.toStdString();
+    const QStringList sent = groupRequests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(kind(sent.first()), "groupQRCodeScannedRequestGroupAccess");
+    EXPECT_EQ(body(sent.first()).value("qrcode").toString(), "tuq:group-code");
+    EXPECT_EQ(body(sent.first()).value("cookie").toString(), cookie);
+
+    pav::GroupManager* groups = m_services->groupManager().data();
+    emit groups->qrCodeResponded("other", "AlreadyAMember");
+    EXPECT_EQ(toast(), "");
+    emit groups->qrCodeResponded(cookie, "AlreadyAMember");
+    EXPECT_EQ(toast(), "Already a member");
+    m_context->showSystemToast("marker");
+    emit groups->qrCodeResponded(cookie, "AttemptingToJoin");
+    EXPECT_EQ(toast(), "marker");
+}
+
+TEST_F(MainScreenTest, SettingsOpenOnceWhileTheirPageLives) {
+    makeScreen();
+    wm::rillwork::SettingsActionItem* item = m_screen->settingsItem();
+    item->trigger();
+    item->trigger();
+    wm::rillwork::NavigationPane* pane = m_screen->chatsTab()->navigationContext()->navigationPane();
+    EXPECT_EQ(pane->count(), 1);
+    EXPECT_FALSE(item->isEnabled());
+    delete pane->top();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MainScreenTest, HelpInvokesTheHelpViewer) {
+    makeScreen();
+    m_screen->helpItem()->trigger();
+    const QList<wm::system::InvokeRequest> sent = wm::system::InvokeManager::invocations();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().target(), "sys.help");
+    EXPECT_EQ(sent.first().action(), "wm.action.OPEN");
+    EXPECT_EQ(sent.first().uri(), QUrl("help://sys.pav"));
+    iface::testing::turnLoop();
+}
+
+TEST_F(MainScreenTest, AnAddedContactIsToastedOnceItHasAName) {
+    m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
+    users({user(st_ann, "Ann", "aa01")});
+    makeScreen();
+    EXPECT_EQ(toast(), "");
+
+    deliver(QString(R"({"listAdd":{"type":"contact","elements":[{"uri":"%1"}]}})").arg(st_bob));
+    ASSERT_TRUE(waitFor([&] { return contacts().contactUris()->size() == 2; }));
+    iface::testing::turnLoop();
+    EXPECT_EQ(contacts().contact(st_bob).name(), "");
+    EXPECT_EQ(toast(), "");
+    deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "Bob", "bb02"))));
+    ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
+}
+
+}  // namespace
+}  // namespace pavui
