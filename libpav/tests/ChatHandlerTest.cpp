@@ -110,7 +110,9 @@ TEST_F(ChatHandlerTest, RequestsNamingNoChatAreRefused) {
         SCOPED_TRACE(c.uri);
         iface::testing::LogCapture log;
         EXPECT_FALSE(handler()->invoke(request(c.action, c.mime, c.uri, c.data)));
-        if (*c.logged) EXPECT_EQ(log.count(c.logged), 1);
+        if (*c.logged) {
+            EXPECT_EQ(log.count(c.logged), 1);
+        }
     }
     m_core.serve();
     EXPECT_EQ(m_pane->count(), 0);
