@@ -1,6 +1,9 @@
 #include "pavui/CardPreviewer.h"
 
 #include "pav/Log.h"
+#include "pavui/ChatHandler.h"
+#include "pavui/ConferenceHandler.h"
+#include "pavui/ShareHandler.h"
 
 #include <utility>
 
@@ -11,8 +14,15 @@ using wm::system::InvokeRequest;
 CardPreviewer::CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                              SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
                              const InvokeRequest& request, QObject* parent)
+    : CardPreviewer(std::move(services), std::move(activityContext), std::move(navigationContext), invokeManager,
+                    QSharedPointer<CardCallbacks>(new CardCallbacks), request, parent) {}
+
+CardPreviewer::CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
+                             SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+                             QSharedPointer<CardCallbacks> callbacks, const InvokeRequest& request, QObject* parent)
     : NavigationCard(std::move(navigationContext), std::move(services), std::move(activityContext), invokeManager,
-                     parent) {
+                     parent),
+      m_callbacks(callbacks ? std::move(callbacks) : QSharedPointer<CardCallbacks>(new CardCallbacks)) {
     PAV_LOG(pav::LogFilter::Info) << "CardPreviewer start card";
     if (!prv_handle(request)) sendError(QStringLiteral("failed to perform card action"));
 }
@@ -23,9 +33,9 @@ bool CardPreviewer::prv_handle(const InvokeRequest& request) {
     const bool chat = action == QLatin1String("wm.action.VIEW") || action == QLatin1String("wm.action.PAVCHAT") ||
                       action == QLatin1String("wm.action.OPEN") || action == QLatin1String("wm.action.CHAT");
     const bool conference = action == QLatin1String("wm.action.PAVCONF");
-    if (!share && !chat && !conference) return false;
-    // The share, chat and conference handlers are not in this build: nothing opens.
-    PAV_LOG(pav::LogFilter::Warning) << "CardPreviewer has no handler for " << action;
+    if (share) return (new ShareHandler(m_services, m_callbacks, this))->invoke(request);
+    if (chat) return (new ChatHandler(m_services, this, m_callbacks))->invoke(request);
+    if (conference) return (new ConferenceHandler(m_services, this, m_callbacks->viewProfile))->invoke(request);
     return false;
 }
 

@@ -190,8 +190,16 @@ SpNavigationContext InvocationRouter::prv_startCard() {
 
 void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigationContext,
                                               const InvokeRequest& request) {
-    m_card =
-        new CardPreviewer(m_services, m_activityContext, navigationContext, m_invokeManager, request, navigationPane());
+    QSharedPointer<CardCallbacks> callbacks(new CardCallbacks);
+    callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& groupUri) {
+        return createGroupProfileBanner(n, groupUri);
+    };
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
+        openPictureComments(n, p);
+    };
+    m_card = new CardPreviewer(m_services, m_activityContext, navigationContext, m_invokeManager, callbacks, request,
+                               navigationPane());
 }
 
 void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigationContext,

@@ -281,7 +281,7 @@ TEST_F(InvitationCardsTest, AnUnknownActionFailsTheCard) {
 }
 
 TEST_F(InvitationCardsTest, AChatOrShareNothingOpensFailsThePreviewer) {
-    for (const char* action : {"wm.action.OPEN", "wm.action.SHARE", "wm.action.PAVCONF", "wm.action.NONE"}) {
+    for (const char* action : {"wm.action.OPEN", "wm.action.PAVCONF", "wm.action.NONE"}) {
         SCOPED_TRACE(action);
         iface::testing::LogCapture log;
         invoke({"sys.pav.chathandler", action, "", "pav-chat:nobody", {}, {}});

@@ -81,7 +81,7 @@ public:
 
 private:
     static QString keyOf(const QJsonObject& record) {
-        for (const char* name : {"uri", "conversationUri", "id", "name"})
+        for (const char* name : {"uri", "conversationUri", "id", "name", "pin"})
             if (record.contains(name)) return record.value(name).toString();
         return QString();
     }

@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace wm::system {
 
@@ -50,6 +51,8 @@ public:
     void setPerimeter(int perimeter) { m_perimeter = perimeter; }
     InvokeSource source() const { return m_source; }
     void setSource(InvokeSource const& source) { m_source = source; }
+    QVariantMap metadata() const { return m_metadata; }
+    void setMetadata(QVariantMap const& metadata) { m_metadata = metadata; }
 
 private:
     QString m_target;
@@ -60,6 +63,7 @@ private:
     int m_fileTransferMode = 0;
     int m_perimeter = 0;
     InvokeSource m_source;
+    QVariantMap m_metadata;
 };
 
 class CardDoneMessage {

@@ -3,6 +3,7 @@
 #ifndef PAVUI_CARDPREVIEWER_H
 #define PAVUI_CARDPREVIEWER_H
 
+#include "pavui/CardCallbacks.h"
 #include "pavui/NavigationCard.h"
 
 namespace pavui {
@@ -13,9 +14,16 @@ public:
     CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                   SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
                   const wm::system::InvokeRequest& request, QObject* parent = nullptr);
+    // The handlers open their pages through the callbacks.
+    CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
+                  SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+                  QSharedPointer<CardCallbacks> callbacks, const wm::system::InvokeRequest& request,
+                  QObject* parent = nullptr);
 
 private:
     bool prv_handle(const wm::system::InvokeRequest& request);
+
+    QSharedPointer<CardCallbacks> m_callbacks;
 };
 
 }  // namespace pavui

@@ -1,0 +1,55 @@
+// The conference card's handler: the people an application names by PIN and by account id become
+// user URIs once the core and the contact list have answered; exactly one opens the one-to-one chat,
+// none or several open a multi-select picker, and the picker's choice starts the chat. Lives as long
+// as the card, its Qt parent.
+#ifndef PAVUI_CONFERENCEHANDLER_H
+#define PAVUI_CONFERENCEHANDLER_H
+
+#include "iface/ObservableValue.h"
+#include "pav/PinToUser.h"
+#include "pavui/ViewProfileParams.h"
+#include "platform/system/InvokeManager.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QStringList>
+
+namespace pavui {
+
+class AllServices;
+class ContactPickerMultiplePage;
+class NavigationCard;
+
+class ConferenceHandler : public QObject {
+    Q_OBJECT
+public:
+    ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card, OpenProfileCallback viewProfile);
+    ~ConferenceHandler() override;
+
+    bool invoke(const wm::system::InvokeRequest& request);
+
+private slots:
+    void onContactsSelected(QStringList contactUriList);
+
+private:
+    bool prv_pinsLoaded();
+    bool prv_waitForContacts();
+    bool prv_startWhenResolved();
+    void prv_openPicker(const QStringList& invitees);
+    void prv_openChat(const QString& conversationUri);
+
+    QSharedPointer<AllServices> m_services;
+    NavigationCard* m_card;
+    QStringList m_pins;
+    QStringList m_ecoIds;
+    iface::ObservableValue<bool> m_pinsResolved;
+    iface::ObservableValue<bool> m_ecoIdsResolved;
+    // The PIN look-ups, held while they load.
+    QList<iface::ObservableValue<pav::PinToUser>> m_pinOwners;
+    OpenProfileCallback m_viewProfile;
+};
+
+}  // namespace pavui
+
+#endif
