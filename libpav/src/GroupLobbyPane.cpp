@@ -27,6 +27,7 @@
 #include "pavui/GroupListsPage.h"
 #include "pavui/GroupPaneCallbacks.h"
 #include "pavui/GroupPictureShareInfoSheet.h"
+#include "pavui/GroupSettingsPane.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OkCancelDialog.h"
@@ -55,11 +56,6 @@ namespace pavui {
 namespace {
 
 void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-GroupLobbyPane::Openers& openers() {
-    static GroupLobbyPane::Openers st_openers;
-    return st_openers;
-}
 
 // Newest first; times compare as numbers.
 bool newerPicture(const pav::GroupPicture& a, const pav::GroupPicture& b) {
@@ -140,8 +136,6 @@ GroupLobbyPane::~GroupLobbyPane() {
     if (!m_closing) m_services->groupManager()->clearSplatGroupList(groupUri());
     delete m_page.data();
 }
-
-void GroupLobbyPane::setOpeners(Openers value) { openers() = std::move(value); }
 
 void GroupLobbyPane::setClock(Clock clock) {
     m_clock = std::move(clock);
@@ -473,12 +467,8 @@ void GroupLobbyPane::viewGroupProfile() {
 
 void GroupLobbyPane::openGroupSettings() {
     logUserEvent("openGroupSettings");
-    if (!openers().settingsPane) {
-        PAV_LOG(pav::LogFilter::Warning) << "GroupLobbyPane: no settings page";
-        return;
-    }
-    if (Activity* settings = openers().settingsPane(m_services, navigationContext(), activityContext(), groupUri()))
-        navigationContext()->push(settings, true);
+    navigationContext()->push(new GroupSettingsPane(m_services, navigationContext(), activityContext(), groupUri()),
+                              true);
 }
 
 void GroupLobbyPane::addEvent() {

@@ -5,6 +5,7 @@
 #include "pav/GroupEvent.h"
 #include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupLobbyPane.h"
+#include "pavui/GroupSettingsPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "platform/rillwork/Actions.h"
@@ -357,12 +358,20 @@ TEST_F(GroupLobbyPaneTest, AfterADeleteTheLobbyClosesWithDeletedAndSendsNoMark) 
     for (const Request& r : sent()) EXPECT_NE(r.first, "groupClearSplatGroupList");
 }
 
-TEST_F(GroupLobbyPaneTest, LeavingThePaneClearsTheGroupsMarks) {
+TEST_F(GroupLobbyPaneTest, TheActionsOpenTheProfileAndTheSettingsAndLeavingClearsTheGroupsMarks) {
     listGroup(false);
     QPointer<GroupLobbyPane> pane = push();
     sent();
     pane->page()->findChild<wm::rillwork::ActionItem*>("viewGroupProfile")->trigger();
     EXPECT_EQ(m_opened, QStringList({"profile " + listsGroupUri}));
+    pane->page()->findChild<wm::rillwork::ActionItem*>("openGroupSettings")->trigger();
+    settle();
+    auto* settings = m_navigationPane->top()
+                         ? m_navigationPane->top()->property("PROP_ACT").value<QPointer<Activity>>().data()
+                         : nullptr;
+    ASSERT_TRUE(qobject_cast<GroupSettingsPane*>(settings)) << "the settings action opens the group's settings";
+    m_navigation->performPop(settings);
+    settle();
     m_navigation->performPop(pane);
     ASSERT_TRUE(waitFor([&] { return pane.isNull(); }));
     QStringList kinds;

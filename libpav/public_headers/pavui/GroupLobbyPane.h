@@ -46,11 +46,6 @@ class GroupPictureShareInfoSheet;
 class GroupLobbyPane : public GroupActivity {
     Q_OBJECT
 public:
-    // The settings page, opened through this until it is built in.
-    struct Openers {
-        std::function<Activity*(QSharedPointer<AllServices>, SpNavigationContext, SpActivityContext, QString)>
-            settingsPane;
-    };
     // Seconds since 1970.
     using Clock = std::function<qint64()>;
 
@@ -62,7 +57,6 @@ public:
     wm::rillwork::Page* page() override { return m_page; }
     QString title() const override { return m_groupName; }
 
-    static void setOpeners(Openers openers);
     // The events tile's time; the system clock when empty. Re-evaluates the tile.
     void setClock(Clock clock);
     // The events tile timer's interval in milliseconds, -1 when it does not run.
