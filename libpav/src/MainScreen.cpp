@@ -21,6 +21,7 @@
 #include "pav/UserUri.h"
 #include "pav_ccl/PAVCcl.h"
 #include "pavui/AllServices.h"
+#include "pavui/ApplicationSceneCover.h"
 #include "pavui/ChannelPage.h"
 #include "pavui/ContactsPage.h"
 #include "pavui/GroupsTabPage.h"
@@ -88,6 +89,7 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
         [bundle](const pav::RecentUpdate& update) { return isNewRecentUpdate(bundle, update); });
 
     m_contactUris = pav->contactManager()->contactUris();
+    m_sceneCover = new ApplicationSceneCover(m_services, this);
     setShowTabsOnActionBar(true);
 
     auto make = [this](const TabFactory& factory) { return factory(m_activityContext); };

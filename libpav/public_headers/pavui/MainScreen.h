@@ -25,6 +25,7 @@
 namespace pavui {
 
 class AllServices;
+class ApplicationSceneCover;
 class SetupManager;
 
 class MainScreen : public wm::rillwork::TabbedPane {
@@ -99,6 +100,8 @@ private:
     void prv_activate(NavigationTab* tab);
     void prv_deactivate(NavigationTab* tab);
 
+    // The application's cover while it is minimised.
+    QPointer<ApplicationSceneCover> m_sceneCover;
     QPointer<wm::rillwork::HelpActionItem> m_helpItem;
     QPointer<wm::rillwork::ActionItem> m_scanItem;
     QPointer<wm::rillwork::SettingsActionItem> m_settingsItem;
