@@ -6,7 +6,6 @@
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/systemLogMessageHandler.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QSharedPointer>
 
 #include <memory>
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
     // The platform application, the invocation manager and the locale (translations before any page).
     auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
     pavui::installSystemLogMessageHandler();
-    qsrand(uint(QDateTime::currentDateTime().time().msec()));
+    // No seeding: Qt 5's random generators seed themselves, and cookies come from the secure one.
     QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
     iface::Realm::setDefault(realm);
     QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
