@@ -20,7 +20,6 @@
 #include "pavui/ContactPickerSingleSheet.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/PageToSheetAdapter.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiControls.h"
@@ -260,17 +259,7 @@ void ChatsPageLayout::handleEndMultiChats() {
 
 void ChatsPageLayout::handleStartChatActionClicked() {
     prv_userEvent(QStringLiteral("handleStartChatActionClicked"));
-    auto* picker = new ContactPickerSingleSheet(m_itemContext->services());
-    if (!picker->page()) {
-        delete picker;
-        return;
-    }
-    connect(picker, SIGNAL(contactSelected(QString)), this, SLOT(handleStartChatContactSelected(QString)));
-    auto* sheet = new PageToSheetAdapter(picker->page());
-    sheet->open();
-    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
-    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
+    ContactPickerSingleSheet::openSheet(m_itemContext->services(), this, SLOT(handleStartChatContactSelected(QString)));
 }
 
 void ChatsPageLayout::handleStartChatContactSelected(QString uri) {

@@ -8,6 +8,7 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ContactPickerListItemManager.h"
+#include "pavui/PageToSheetAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/ListView.h"
@@ -47,6 +48,21 @@ ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> s
 }
 
 ContactPickerSingleSheet::~ContactPickerSingleSheet() = default;
+
+bool ContactPickerSingleSheet::openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot) {
+    auto* picker = new ContactPickerSingleSheet(std::move(services));
+    if (!picker->page()) {
+        delete picker;
+        return false;
+    }
+    connect(picker, SIGNAL(contactSelected(QString)), receiver, slot);
+    auto* sheet = new PageToSheetAdapter(picker->page());
+    sheet->open();
+    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
+    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
+    return true;
+}
 
 void ContactPickerSingleSheet::listItemSelected(QVariantList indexPath) {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: listItemSelected";

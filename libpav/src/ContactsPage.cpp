@@ -17,19 +17,18 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CategoryUtil.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/CreateCategoryDialog.h"
 #include "pavui/DeleteContactDialog.h"
 #include "pavui/LazyDataModel.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/MoveContactToCategoryLayer.h"
-#include "pavui/PageToSheetAdapter.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/RenameCategoryDialog.h"
@@ -403,17 +402,7 @@ void ContactsPage::prv_openConversation(const QString& conversationUri) {
 
 void ContactsPage::handleStartChatClicked() {
     logUserEvent(QStringLiteral("start chat clicked"));
-    auto* picker = new ContactPickerSingleSheet(m_services);
-    if (!picker->page()) {
-        delete picker;
-        return;
-    }
-    connect(picker, SIGNAL(contactSelected(QString)), this, SLOT(handleStartChatContactSelected(QString)));
-    auto* sheet = new PageToSheetAdapter(picker->page());
-    sheet->open();
-    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
-    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
+    ContactPickerSingleSheet::openSheet(m_services, this, SLOT(handleStartChatContactSelected(QString)));
 }
 
 void ContactsPage::handleStartChatContactSelected(QString uri) {

@@ -27,6 +27,11 @@ public:
     ContactPickerSingleSheet(QSharedPointer<AllServices> services, const ContactList& contacts);
     ~ContactPickerSingleSheet() override;
 
+    // Opens a picker over the contacts in a sheet that closes, and goes, when a contact is chosen or
+    // the picker is cancelled; the receiver's slot gets the chosen user URI. False when the picker
+    // has no page.
+    static bool openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot);
+
     virtual wm::rillwork::Page* page() const { return m_page; }
 
 signals:
