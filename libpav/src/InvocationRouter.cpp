@@ -101,6 +101,12 @@ InvocationRouter::~InvocationRouter() {
         if (m_application && m_application->scene() == m_cardPane.data()) m_application->setScene(nullptr);
         delete m_cardPane.data();
     }
+    // The card of the last invocation (a handler or the setup-incomplete page) goes with the router.
+    if (m_card) {
+        if (m_application && static_cast<QObject*>(m_application->scene()) == m_card.data())
+            m_application->setScene(nullptr);
+        delete m_card.data();
+    }
 }
 
 bool InvocationRouter::start(QSharedPointer<AllServices> services) {
