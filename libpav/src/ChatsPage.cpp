@@ -273,8 +273,9 @@ void ChatsPage::chatSelected(QVariantList indexPath) {
         count = m_displayedChats.size();
         if (ok && index >= 0 && index < count) element = m_displayedChats.at(index);
     });
-    // A path outside the list is dropped.
-    if (!ok || index < 0 || index >= count) {
+    // A path outside the list is dropped, and so is a tap while a page is being pushed (a double
+    // tap), whose page would never be shown nor freed.
+    if (!ok || index < 0 || index >= count || m_navigationContext->pushInProgress()) {
         if (list) list->clearSelection();
         return;
     }

@@ -25,7 +25,9 @@ public:
 
     // Callers pass showBack true for pushed pages, false for root pages; forcePush animates even the
     // first page (replaceTop).
+    // A push while another one's transition runs is dropped; the caller keeps the activity.
     void push(Activity* activity, bool showBack, bool forcePush = false);
+    bool pushInProgress() const { return m_pushInProgress; }
     // The current top goes once the new page's push transition has ended.
     void replaceTop(Activity* activity, bool showBack);
     void performPop(Activity* activity);
