@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QThreadPool>
 
 #ifdef IFACE_TESTS_RILLWORK_APPLICATION
 #include "platform/rillwork/Application.h"
@@ -44,6 +45,8 @@ public:
         Realm::setDefault(QSharedPointer<Realm>(new QApplicationRealm));
     }
     void TearDown() override {
+        // The pool's threads end here, not while the leak check at exit looks at the threads.
+        QThreadPool::globalInstance()->waitForDone();
         Realm::setDefault(QSharedPointer<Realm>());
         delete m_app;
     }
