@@ -4,7 +4,6 @@
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
 #include "pav/ContactManager.h"
-#include "pav/RandomUtil.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pav/DataModelAdapter.h"
@@ -17,14 +16,13 @@
 #include "pav/GroupPicturesManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
+#include "pav/RandomUtil.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupIconPicker.h"
-#include "pavui/GroupListCommentsPage.h"
-#include "pavui/GroupListItemsPage.h"
 #include "pavui/GroupProfileUpdateListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBannerForGroup.h"
@@ -35,6 +33,7 @@
 #include "pavui/SmartTextField.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
 #include "pavui/registerMultimediaTypes.h"
 #include "platform/rillwork/Actions.h"
@@ -426,35 +425,15 @@ void GroupProfilePane::prv_openPicture(const QString& pictureUri, const GroupPic
 
 bool GroupProfilePane::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& listUri,
                                     bool comments) {
-    if (lists->live().isLoading()) return false;
-    const int index = lists->indexOfUri(listUri);
-    if (index < 0) {
-        prv_toast(tr("The list was deleted"));
-        return true;
-    }
-    const pav::GroupList list = lists->at(index);
-    if (comments)
-        navigationContext()->push(new GroupListCommentsPage(navigationContext(), activityContext(), m_services, lists,
-                                                            list, groupUri(), false, {}),
-                                  true);
-    else
-        navigationContext()->push(new GroupListItemsPage(navigationContext(), activityContext(), m_services, lists,
-                                                         groupUri(), list, {}, false),
-                                  true);
-    return true;
+    return openGroupListUpdate(navigationContext(), activityContext(), m_services, lists,
+                               {groupUri(), listUri, comments, false},
+                               [this] { prv_toast(tr("The list was deleted")); });
 }
 
 bool GroupProfilePane::prv_openEvent(const pav::GroupEventsManager::EventList::Handle& events,
                                      const QString& eventUri) {
-    const auto eventsManager = m_groupManager->groupEventsManager();
-    if (events->isLoading()) return false;
-    for (int i = 0, n = events->size(); i < n; ++i) {
-        if (events->at(i).uri() != eventUri) continue;
-        pav::openGroupEvent(*eventsManager->invokeManager(), events->at(i));
-        return true;
-    }
-    prv_toast(tr("The event was deleted"));
-    return true;
+    return openGroupEventUpdate(*m_groupManager->groupEventsManager(), events, eventUri,
+                                [this] { prv_toast(tr("The event was deleted")); });
 }
 
 }  // namespace pavui

@@ -2,7 +2,6 @@
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
-#include "iface/SortedList.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
 #include "pav/Contact.h"
@@ -31,8 +30,6 @@
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/EditableLabel.h"
-#include "pavui/GroupListCommentsPage.h"
-#include "pavui/GroupListItemsPage.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ProfileEditor.h"
@@ -44,7 +41,9 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesFilterList.h"
+#include "pavui/groupProfileLists.h"
 #include "pavui/groupTimelineFeed.h"
+#include "pavui/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
 #include "pavui/updatesPageRules.h"
 #include "platform/rillwork/Container.h"
@@ -68,11 +67,6 @@ const int st_pinLoading = 2;
 
 wm::rillwork::ListItemTypeMapper* prv_typeMapper() {
     return createItemTypeMapper([](const QVariant& data, const QVariantList&) { return updatesElementOf(data).kind; });
-}
-
-// Greater decimal timestamp first; texts are compared as numbers.
-bool prv_newerPicture(const pav::GroupPicture& a, const pav::GroupPicture& b) {
-    return a.timestamp().toLongLong() > b.timestamp().toLongLong();
 }
 
 FeedPageOpeners prv_defaultOpeners() {
@@ -367,52 +361,28 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
 
 bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures,
                                         const QString& groupUri, const QString& pictureUri) {
-    if (pictures->live().isLoading()) return false;
-    const auto sorted =
-        iface::sort<pav::GroupPicture>(iface::ObservableList<pav::GroupPicture>(pictures.data()), &prv_newerPicture);
-    bool found = false;
-    for (int i = 0, n = sorted->size(); i < n && !found; ++i) found = sorted->at(i).uri() == pictureUri;
-    if (!found) {
-        prv_toast(tr("The picture was deleted"));
-        return true;
-    }
-    PictureCommentPageParams params;
-    params.setPictures(sorted).setGroupUri(groupUri).setPictureUri(pictureUri);
-    if (m_callbacks && m_callbacks->openPictureComments) m_callbacks->openPictureComments(m_navigationContext, params);
-    return true;
+    return openPictureUpdate(
+        pictureUri, GroupPictures(pictures.data()), pictures->live().isLoading(),
+        [this, groupUri, pictureUri](GroupPictures sorted) {
+            PictureCommentPageParams params;
+            params.setPictures(sorted).setGroupUri(groupUri).setPictureUri(pictureUri);
+            if (m_callbacks && m_callbacks->openPictureComments)
+                m_callbacks->openPictureComments(m_navigationContext, params);
+        },
+        [this] { prv_toast(tr("The picture was deleted")); });
 }
 
 bool RecentUpdatesPage::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
                                      const QString& listUri, bool openComments) {
-    if (lists->live().isLoading()) return false;
-    const int index = lists->indexOfUri(listUri);
-    if (index < 0) {
-        prv_toast(tr("The list was deleted"));
-        return true;
-    }
-    const pav::GroupList list = lists->at(index);
-    if (openComments)
-        m_navigationContext->push(new GroupListCommentsPage(m_navigationContext, m_activityContext, m_services, lists,
-                                                            list, groupUri, true, GroupListDeleteCallback()),
-                                  true);
-    else
-        m_navigationContext->push(new GroupListItemsPage(m_navigationContext, m_activityContext, m_services, lists,
-                                                         groupUri, list, GroupListDeleteCallback(), true),
-                                  true);
-    return true;
+    return openGroupListUpdate(m_navigationContext, m_activityContext, m_services, lists,
+                               {groupUri, listUri, openComments, true},
+                               [this] { prv_toast(tr("The list was deleted")); });
 }
 
 bool RecentUpdatesPage::prv_openEvent(const pav::GroupEventsManager::EventList::Handle& events,
                                       const QString& eventUri) {
-    const QSharedPointer<pav::GroupEventsManager> eventsManager = m_services->groupManager()->groupEventsManager();
-    if (events->isLoading()) return false;
-    for (int i = 0, n = events->size(); i < n; ++i) {
-        if (events->at(i).uri() != eventUri) continue;
-        eventsManager->openEvent(events->at(i));
-        return true;
-    }
-    prv_toast(tr("The event was deleted"));
-    return true;
+    return openGroupEventUpdate(*m_services->groupManager()->groupEventsManager(), events, eventUri,
+                                [this] { prv_toast(tr("The event was deleted")); });
 }
 
 void RecentUpdatesPage::prv_toast(const QString& text) {

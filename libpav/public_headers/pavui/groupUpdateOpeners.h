@@ -1,0 +1,40 @@
+// Where a tapped group list or event update leads. Each is run until it answers true: false while
+// its collection loads; then it opens the list's page (items or comments) or the event, or calls
+// gone when the list or event is no longer there.
+#ifndef PAVUI_GROUPUPDATEOPENERS_H
+#define PAVUI_GROUPUPDATEOPENERS_H
+
+#include "pav/GroupEventsManager.h"
+#include "pav/GroupListsManager.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/NavigationContext.h"
+
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+#include <boost/function.hpp>
+
+namespace pavui {
+
+class AllServices;
+
+struct GroupListUpdateTarget {
+    QString groupUri;
+    QString listUri;
+    bool comments = false;
+    // Whether the opened page tells of the list's removal with a toast.
+    bool toastOnRemoval = false;
+};
+
+bool openGroupListUpdate(const SpNavigationContext& navigationContext, const SpActivityContext& activityContext,
+                         const QSharedPointer<AllServices>& services,
+                         const pav::GroupListsManager::ListView::Handle& lists, const GroupListUpdateTarget& target,
+                         const boost::function<void()>& gone);
+
+bool openGroupEventUpdate(pav::GroupEventsManager& eventsManager,
+                          const pav::GroupEventsManager::EventList::Handle& events, const QString& eventUri,
+                          const boost::function<void()>& gone);
+
+}  // namespace pavui
+
+#endif
