@@ -188,8 +188,16 @@ protected:
         wm::system::SystemToast* shown = m_router->activityContext()->currentToast();
         return shown ? shown->body() : QString();
     }
-    // How often the text is among the toasts shown lately.
-    static int toasted(const QString& text) { return wm::system::SystemToast::recentBodies().count(text); }
+    // How often the text was toasted in this test: the recent toasts are the process's, the oldest
+    // dropped as new ones come.
+    int toasted(const QString& text) const {
+        const QStringList now = wm::system::SystemToast::recentBodies();
+        for (int dropped = 0; dropped <= m_toastsBefore.size(); ++dropped) {
+            const QStringList kept = m_toastsBefore.mid(dropped);
+            if (now.mid(0, kept.size()) == kept) return now.mid(kept.size()).count(text);
+        }
+        return now.count(text);
+    }
     bool loaded() const {
         const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
         return pav->tuqPipe()->connected()->get() && !pav->contactManager()->contactsLoading() &&
@@ -204,6 +212,7 @@ protected:
     std::unique_ptr<InvocationRouter> m_router;
     // The group code answers B's group manager passed on: cookie and status.
     QStringList m_answers;
+    const QStringList m_toastsBefore = wm::system::SystemToast::recentBodies();
 };
 
 TEST_F(MainScreenGroupsProcessTest, BJoinsAlicesGroupByItsCodeAndIsToldOfItAndOfCarol) {
