@@ -168,4 +168,18 @@ void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> con
     }
 }
 
+void setUpPhonesWithIdentities(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones) {
+    script.step(
+        "identity credentials",
+        [phones] {
+            for (Phone* phone : phones) ASSERT_TRUE(phone->ui(Service::Core).request(wmidCredentials(phone->pin())));
+        },
+        [phones] {
+            return std::all_of(phones.begin(), phones.end(), [](Phone* phone) {
+                return phone->logged(Service::Core, "Received WMID credentials from UI");
+            });
+        });
+    setUpPhones(script, server, phones);
+}
+
 }  // namespace pav::testing::phone

@@ -42,6 +42,10 @@ void stopPhones(std::vector<Phone*> const& phones);
 // encryption (locations …) travels between them. Done when every contact is listed.
 void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones);
 
+// As setUpPhones, each phone's UI first giving identity credentials: the core then holds the key it
+// keeps its contacts' keys under, so that invitations the phones exchange end in contacts.
+void setUpPhonesWithIdentities(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+
 }  // namespace pav::testing::phone
 
 #endif
