@@ -210,6 +210,23 @@ QJsonArray prv_pages(AbstractPane* pane) {
     return pages;
 }
 
+// The shown lists of the front, each row's shown texts in the list's order.
+QJsonArray prv_lists(QObject* front) {
+    QJsonArray lists;
+    if (!front) return lists;
+    for (ListView* list : front->findChildren<ListView*>()) {
+        if (!prv_shown(list, front) || !list->dataModel()) continue;
+        QJsonArray rows;
+        prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+            VisualNode* row = list->rowAt(path);
+            rows.append(QJsonArray::fromStringList(row ? prv_texts(row) : QStringList()));
+            return false;
+        });
+        lists.append(QJsonObject{{"objectName", list->objectName()}, {"rows", rows}});
+    }
+    return lists;
+}
+
 }  // namespace
 
 UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent) {
@@ -345,7 +362,8 @@ QJsonObject UiDriver::scene() const {
                                     {"objectName", tab->objectName()},
                                     {"active", tab == tabbed->activeTab()},
                                     {"newContentAvailable", tab->newContentAvailable()},
-                                    {"unreadContentCount", tab->unreadContentCount()}});
+                                    {"unreadContentCount", tab->unreadContentCount()},
+                                    {"description", tab->description()}});
             panes.append(QJsonObject{{"tab", tab->title()}, {"pages", prv_pages(tab->content())}});
         }
     } else if (application && application->scene()) {
@@ -364,6 +382,7 @@ QJsonObject UiDriver::scene() const {
     scene.insert("sheets", sheets);
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
+    scene.insert("lists", prv_lists(prv_front()));
     return scene;
 }
 

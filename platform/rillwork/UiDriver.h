@@ -3,7 +3,8 @@
 // carried out on the UI thread and answered on "/pps/services/pav/uidriver/scene" with
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
-// texts, open sheets and dialogs, recent toasts).
+// texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
+// front's shown lists with each row's texts in the list's order.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "reason" complete it:

@@ -346,7 +346,9 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     record.time = message.timestamp;
     if (!prv_storeRecord(conversation->groupId, chatTable(conversation->name), record, Op::Add, true, {})) return false;
     conversation->setLatestMessage(message.message, message.timestamp);
-    prv_sendConversation(ListMessage::listChange, *conversation, uri, RequestContext());
+    // Conversation lists are keyed by their group; the message list by the conversation.
+    prv_sendConversation(ListMessage::listChange, *conversation, data::Group::makeUri(conversation->groupId),
+                         RequestContext());
     prv_emitChatEvent(Event::ChatMessage, own, conversation->groupId, std::string(), conversation->name, text);
     return prv_sendMessages(ListMessage::listAdd, messages, uri, context);
 }
@@ -406,7 +408,9 @@ bool ChatManager::handleIncomingChatMessage(database::Record const& record, std:
         prv_sendConversation(ListMessage::listChange, *conversation, group->uri, RequestContext());
     } else {
         conversation->resetUpdated();
-        m_core.getNotificationManager().addConversationSplat(*group, *conversation, record.time);
+        // No mark needed (e.g. not newer than the joining): the entry still shows the new message.
+        if (!m_core.getNotificationManager().addConversationSplat(*group, *conversation, record.time))
+            prv_sendConversation(ListMessage::listChange, *conversation, group->uri, RequestContext());
     }
     prv_emitChatEvent(Event::ChatMessage, record.author, groupId, group->displayName, id, message.message);
     return added;

@@ -486,5 +486,34 @@ TEST_F(GroupChatTest, NewMemberRaisesTheMembersMarkOnTheOtherPhone) {
     EXPECT_TRUE(log.contains("TUQ::core::RequestManager::groupClearSplatLobby - Unknown enum type : Everything"));
 }
 
+// Both phones' conversation entries follow every message, keyed by the group as the conversation
+// lists are; the message itself stays keyed by the conversation.
+TEST_F(GroupChatTest, EveryMessageRefreshesTheConversationEntryUnderTheGroupsList) {
+    struct Case {
+        char const* text;
+        std::uint64_t later;  // after B's joining; 0: at the joining, where B raises no mark
+    };
+    for (Case const& c : {Case{"at join", 0}, Case{"later", 1000}, Case{"again", 1000}}) {
+        SCOPED_TRACE(c.text);
+        a.m_now += c.later;
+        a.m_ui.clear();
+        b.m_ui.clear();
+        ASSERT_TRUE(send(c.text));
+        settle();
+        for (auto* phone : {&a, &b}) {
+            std::uint32_t const group = phone == &a ? m_groupA : m_groupB;
+            auto const changed = phone->uiMessages("listChange", "groupConversation");
+            ASSERT_EQ(1u, changed.size()) << phone->pin();
+            EXPECT_EQ(uri(group), listId(changed[0], "listChange")) << phone->pin();
+            Json const entry = lastElements(*phone, "listChange", "groupConversation");
+            EXPECT_EQ(c.text, entry.asArray()[0].asObject().get("latestMessage").asString()) << phone->pin();
+            EXPECT_EQ(chat(group), entry.asArray()[0].asObject().get("uri").asString()) << phone->pin();
+            auto const added = phone->uiMessages("listAdd", "groupMessage");
+            ASSERT_EQ(1u, added.size()) << phone->pin();
+            EXPECT_EQ(chat(group), listId(added[0], "listAdd")) << phone->pin();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tuq::test

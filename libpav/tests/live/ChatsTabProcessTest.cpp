@@ -1,8 +1,9 @@
 // The chats tab on two whole phones (messaging core and groups service each, the test server
 // between them): nothing listed before both sources loaded; a chat started from the tab's action
 // is hidden without messages until a draft exists, and reaches the other phone's tab with its first
-// message; a group chat with a message lists newest first; the drop-down filters by kind and by
-// category; a double tap on the group chat clears its mark and opens it once; ending the
+// message; a group chat with a message lists newest first and shows each newer message of its
+// own; the drop-down filters by kind and by category; a double tap on the group chat clears its
+// mark before it opens it, once; ending the
 // one-to-one chat leaves only group chats, which hides the drop-down; ending the group chat clears it.
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
@@ -34,6 +35,7 @@
 #include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QChildEvent>
 #include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,29 @@ using namespace pav::testing::phone;
 using test::afterUiEvents;
 
 const QString general = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+
+// Notes each page that comes onto the navigation pane in the log's lines, so that the order of the
+// push and the requests written shows there.
+class PushRecorder : public QObject {
+public:
+    explicit PushRecorder(QStringList& lines) : m_lines(lines) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded &&
+            qobject_cast<wm::rillwork::Page*>(static_cast<QChildEvent*>(event)->child()))
+            m_lines << "page pushed";
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList& m_lines;
+};
+
+// The first line holding the piece, -1 when none.
+int lineOf(const QStringList& lines, const QString& piece) {
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(piece)) return i;
+    return -1;
+}
 
 // One phone's chats tab over its own services bundle.
 struct ChatsTab {
@@ -76,6 +101,13 @@ struct ChatsTab {
         return out;
     }
     QStringList all() const { return uris(page->allChats()); }
+    // The group chat's latest message as the tab holds it.
+    QString groupLatest() const {
+        const pavui::ChatsPageElements& list = page->allChats();
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i).isGroupConversation()) return list.at(i).groupConversation().latestMessage();
+        return QString();
+    }
     QStringList displayed() const { return uris(page->displayedChats()); }
     wm::rillwork::ListView* list() const { return page->listView(); }
     wm::rillwork::DropDown* dropDown() const {
@@ -120,6 +152,7 @@ protected:
 };
 
 TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
+    PushRecorder pushes(m_log.lines);
     ChatsTab uiA;
     ChatsTab uiB;
     QString chatA;
@@ -178,6 +211,14 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
             [&] { uiA.conversations()->setConversationState(chatA, ConversationState(QString())); },
             afterUiEvents([&] { return uiA.all().size() == 1 && !uiA.all().contains(chatA); }))
         .step(
+            "A writes in the group again: the open tab's group chat shows the new message",
+            [&] {
+                groupsUi(a).request(request(
+                    "groupMessageSend",
+                    {{"conversationMessagesUri", general.toStdString()}, {"message", "still here"}, {"cookie", "m2"}}));
+            },
+            afterUiEvents([&] { return uiA.all().size() == 1 && uiA.groupLatest() == "still here"; }))
+        .step(
             "A texts B: the chat is on both tabs",
             [&] { uiA.conversations()->sendTextMessage({chatA}, "hi B", false); }, afterUiEvents([&] {
                 chatB = uiB.conversations()->oneToOneConversationUri(uiB.peer());
@@ -230,9 +271,10 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                   uiB.dropDown()->setSelectedIndex(0);
               })
         .step(
-            "A taps the group chat twice: its mark is cleared and its pane opens once",
+            "A taps the group chat twice: its mark is cleared, then its pane opens, once",
             [&] {
                 pagesBefore = uiA.pages();
+                uiA.page->navigationContext()->navigationPane()->installEventFilter(&pushes);
                 m_log.lines.clear();
                 uiA.list()->trigger({1});
                 uiA.list()->trigger({1});
@@ -245,6 +287,14 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                 return m_log.count("groupClearSplatConversation") >= 1 && uiA.pages() == pagesBefore + 1 && top &&
                        top->findChild<pavui::GroupConversationPane*>();
             }))
+        .step("the clearing was written to the groups service before the pane came",
+              [&] {
+                  uiA.page->navigationContext()->navigationPane()->removeEventFilter(&pushes);
+                  const int cleared = lineOf(m_log.lines, "Outgoing JSON (tuq): groupClearSplatConversation");
+                  ASSERT_GE(cleared, 0);
+                  EXPECT_LT(cleared, lineOf(m_log.lines, "page pushed")) << m_log.lines.join('\n').toStdString();
+                  EXPECT_EQ(m_log.count("page pushed"), 1);
+              })
         .step(
             "A ends the one-to-one chat in multi-select mode: only the group chat stays, the drop-down hides",
             [&] {
