@@ -19,8 +19,6 @@
 #include "pavui/recipientTexts.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
-#include "platform/rillwork/NavigationPane.h"
-#include "platform/rillwork/Page.h"
 #include "platform/wm/PpsObject.h"
 
 #include <QtCore/QPointer>
@@ -64,7 +62,7 @@ CardComposer::CardComposer(QSharedPointer<AllServices> services, SpActivityConte
             // The application list lives while the step waits for it.
             new iface::RunUntilTrue(
                 [this, request, tpas = m_services->pavServices()->socialPlatformManager()->tpas()] {
-                    return prv_inviteOnSocialPlatform(request);
+                    return showApplicationInviteWhenLoaded(request);
                 },
                 this);
         else
@@ -83,7 +81,7 @@ CardComposer::CardComposer(QSharedPointer<AllServices> services, SpActivityConte
 
 CardComposer::~CardComposer() = default;
 
-void CardComposer::handleClosed() { sendDone(QStringLiteral("closed")); }
+void CardComposer::handleClosed() { sendClosed(); }
 
 void CardComposer::onGroupBarcodeScannedResponse(QString cookie, QString status) {
     if (m_cookie.isEmpty() || cookie != m_cookie) return;
@@ -132,14 +130,19 @@ void CardComposer::prv_cropPicture(const InvokeRequest& request) {
     cropper->editAvatar(request.uri().path());
 }
 
-bool CardComposer::prv_inviteOnSocialPlatform(const InvokeRequest& request) {
+bool CardComposer::showApplicationInviteWhenLoaded(const InvokeRequest& request) {
     const QSharedPointer<pav::SocialPlatformManager> platform = m_services->pavServices()->socialPlatformManager();
     if (platform->isTpaListLoading()) return false;
-    if (platform->isInternalTpa(QString::number(request.source().groupId())))
-        new TPAComposeInvite(m_services, this, SLOT(handleClosed()), QStringLiteral("test"),
-                             QStringLiteral("Display Name"), this, 0, QString::fromUtf8(request.data()));
-    else
-        m_navigationContext->navigationPane()->push(new wm::rillwork::Page);
+    const QString groupId = QString::number(request.source().groupId());
+    if (platform->isInternalTpa(groupId)) {
+        new TPAComposeInvite(m_services, this, SLOT(handleClosed()), QString(), QStringLiteral("Display Name"), this, 0,
+                             QString::fromUtf8(request.data()));
+    } else {
+        // Nothing to show for an application that is not ours: the card ends rather than
+        // leaving an empty page behind.
+        PAV_LOG(pav::LogFilter::Warning) << "no internal application for group id " << groupId;
+        handleClosed();
+    }
     return true;
 }
 

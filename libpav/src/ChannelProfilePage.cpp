@@ -69,16 +69,14 @@ T* ChannelProfilePage::prv_child(const char* name) const {
     return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-QString ChannelProfilePage::locationText(const pav::Location& location) {
+QString locationAddressText(const pav::Location& location) {
     QStringList lines;
     for (const QString& part : {location.street(), location.city(), location.state(), location.postalCode()})
         if (!part.isEmpty()) lines << part;
-    QString text = lines.join(QLatin1Char('\n'));
-    if (!location.country().isEmpty()) {
-        if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += CountryUtil().countryName(location.country());
-    }
-    return text;
+    // The country table is large: built only for a code, and only for this call.
+    if (const QString code = location.country(); !code.isEmpty())
+        if (const QString country = CountryUtil().countryName(code); !country.isEmpty()) lines << country;
+    return lines.join(QLatin1Char('\n'));
 }
 
 pav::Channel ChannelProfilePage::prv_channel() const {
@@ -103,13 +101,13 @@ void ChannelProfilePage::prv_refresh() {
     channelPage::setText(prv_child("emailAddress"), f.contactEmailAddress.trimmed());
     channelPage::setText(prv_child("websiteAddress"), f.webAddress.trimmed());
     if (auto* mapDetail = prv_child<Control>("mapDetail")) mapDetail->setVisible(f.showMap);
-    channelPage::setText(prv_child("address"), locationText(f.location));
+    channelPage::setText(prv_child("address"), locationAddressText(f.location));
     if (m_map) m_map->update(f.location, f.showMap);
     LocaleManager::trackLocale();
 }
 
 void ChannelProfilePage::handleShowBarcodeAction() {
-    prv_userEvent("handleShowBarcodeAction");
+    // No sheet before the first refresh: nothing to open.
     if (m_barcodeSheet && m_barcodeSheet->sheet()) m_barcodeSheet->sheet()->open();
 }
 
@@ -145,13 +143,13 @@ void ChannelProfilePage::handleCopyWebsite() {
 
 void ChannelProfilePage::handleCopyLocation() {
     prv_userEvent("handleCopyLocation");
-    CopyUtil::copyToClipboard(locationText(prv_channel().fields().location));
+    CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
 }
 
 void ChannelProfilePage::handleMapImageTapped(TapEvent*) {
     prv_userEvent("handleMapImageTapped");
     const pav::Location location = prv_channel().fields().location;
-    channelPage::openMap(location, locationText(location));
+    channelPage::openMap(location, locationAddressText(location));
 }
 
 }  // namespace pavui

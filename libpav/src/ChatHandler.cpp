@@ -179,7 +179,7 @@ void ChatHandler::openChatWithContact(const QString& contactUri, bool video) {
                      true, false);
 }
 
-void ChatHandler::handleInviteClosed() { m_card->sendDone(QStringLiteral("closed")); }
+void ChatHandler::handleInviteClosed() { m_card->sendClosed(); }
 
 bool ChatHandler::prv_checkPlatformApplication(const wm::system::InvokeRequest& request) {
     const QSharedPointer<pav::SocialPlatformManager> platform = m_services->pavServices()->socialPlatformManager();

@@ -27,6 +27,7 @@ void NavigationCard::sendDone(const QString& reason) {
     PAV_LOG(pav::LogFilter::Info) << "sending done message";
     CardDoneMessage message;
     message.setReason(reason);
+    m_ended = true;
     m_invokeManager->sendCardDone(message);
 }
 
@@ -34,7 +35,16 @@ void NavigationCard::sendError(const QString& text) {
     PAV_LOG(pav::LogFilter::Info) << "sending error message";
     CardDoneMessage message;
     message.setReason(QStringLiteral("error:") + text);
+    m_ended = true;
     m_invokeManager->sendCardDone(message);
+}
+
+void NavigationCard::sendClosed() {
+    if (m_ended) {
+        PAV_LOG(pav::LogFilter::Info) << "card already ended; close not sent";
+        return;
+    }
+    sendDone(QStringLiteral("closed"));
 }
 
 void NavigationCard::onFirstPagePushed() {
@@ -53,7 +63,7 @@ void NavigationCard::handleCardClosed(const CardDoneMessage& message) {
 
 void NavigationCard::onLastPagePopRequested() {
     PAV_LOG(pav::LogFilter::Info) << "all pages popped";
-    sendDone(QStringLiteral("closed"));
+    sendClosed();
 }
 
 }  // namespace pavui

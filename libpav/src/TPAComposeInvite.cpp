@@ -64,6 +64,8 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, QObject
         container->add(m_message);
     }
     if (m_toLabel) {
+        // Names come from other applications: shown as typed, never as markup.
+        m_toLabel->setTextFormat(TextFormat::Plain);
         m_toLabel->setVisible(true);
         m_toLabel->setText(tr("To: %1").arg(displayName));
     }

@@ -73,6 +73,18 @@ protected:
         deliver(R"({"listChunk":{"type":"conversation","last":true,"elements":)" + compact(elements) + "}}");
         iface::testing::turnLoop();
     }
+    // One chat's record changed by the core.
+    void changeChat(const QJsonObject& record) {
+        deliver(R"({"listChange":{"type":"conversation","elements":[)" + compact(record) + "]}}");
+        iface::testing::turnLoop();
+    }
+    // The clock jumps to the time and the pending re-check runs.
+    void jumpTo(qint64 seconds) {
+        ASSERT_TRUE(m_clock->running);
+        m_clock->nowMs = seconds * 1000;
+        m_clock->delay = 0;
+        m_clock->fire();
+    }
     void open(bool owner = true) {
         knownChannel(channelRecord(owner));
         changeChannel(channelRecord(owner));
@@ -124,6 +136,27 @@ TEST_F(ChannelChatListPageTest, ChatsSplitAtThreeDaysEitherWayAndMoveWhenTheAgeP
     m_clock->running = true;
     m_clock->fire();
     ASSERT_TRUE(shows({"[Inactive]", "now", "edge", "old", "future"})) << "an empty section has no header";
+}
+
+TEST_F(ChannelChatListPageTest, ASectionWhoseChatsAllMoveLosesItsHeaderAndGetsItBackWithItsFirstChat) {
+    chats({chat("a", st_now), chat("b", st_now - 1)});
+    open();
+    ASSERT_TRUE(shows({"[Active]", "a", "b"})) << shown().join(' ').toStdString();
+
+    const qint64 later = st_now + st_limit + 5;
+    jumpTo(later);
+    ASSERT_TRUE(shows({"[Inactive]", "a", "b"})) << shown().join(' ').toStdString();
+
+    changeChat(chat("b", later));
+    ASSERT_TRUE(shows({"[Active]", "b", "[Inactive]", "a"})) << shown().join(' ').toStdString();
+
+    changeChat(chat("a", later));
+    ASSERT_TRUE(shows({"[Active]", "a", "b"})) << shown().join(' ').toStdString();
+
+    jumpTo(later + st_limit + 1);
+    ASSERT_TRUE(shows({"[Inactive]", "a", "b"})) << shown().join(' ').toStdString();
+    changeChat(chat("a", later + st_limit + 1));
+    ASSERT_TRUE(shows({"[Active]", "a", "[Inactive]", "b"})) << shown().join(' ').toStdString();
 }
 
 TEST_F(ChannelChatListPageTest, TappingTheSecondInactiveChatOpensIt) {

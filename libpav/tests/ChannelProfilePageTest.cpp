@@ -128,23 +128,59 @@ TEST_F(ChannelProfilePageTest, DetailsShowTrimmedAsTextAndCopyAsStored) {
     EXPECT_EQ(toasts(), QStringList{"Chat feature is coming soon."});
 }
 
-TEST_F(ChannelProfilePageTest, TheLocationTextNamesTheCountryFromTheTable) {
-    const auto at = [](const QString& street, const QString& city, const QString& country) {
-        pav::Location location;
-        location.setStreet(street);
-        location.setCity(city);
-        location.setCountry(country);
-        return location;
-    };
+TEST_F(ChannelProfilePageTest, TheAddressIsOneLinePerPartWithTheCountrysNameLast) {
     const struct {
-        pav::Location location;
+        const char* street;
+        const char* city;
+        const char* state;
+        const char* postalCode;
+        const char* country;
         const char* text;
-    } cases[] = {{at("Main St 1", "", "DE"), "Main St 1\nGermany"},
-                 {at("", "", "DE"), "Germany"},
-                 {at("Main St 1", "Berlin", "ZZ"), "Main St 1\nBerlin\n"},
-                 {at("", "", ""), ""},
-                 {at("", "Paris", ""), "Paris"}};
-    for (const auto& c : cases) EXPECT_EQ(ChannelProfilePage::locationText(c.location), c.text) << c.text;
+    } cases[] = {
+        {"", "Paris", "", "", "", "Paris"},
+        {"Main St 1", "", "", "", "DE", "Main St 1\nGermany"},
+        {"", "", "", "", "DE", "Germany"},
+        {"", "", "", "", "ZZ", ""},
+        {"Main St 1", "", "", "", "ZZ", "Main St 1"},
+        {"Main St 1", "Berlin", "", "10115", "DE", "Main St 1\nBerlin\n10115\nGermany"},
+        {"1 Infinite Loop", "Cupertino", "CA", "95014", "US", "1 Infinite Loop\nCupertino\nCA\n95014\nUnited States"},
+        {"", "", "Bavaria", "", "de", "Bavaria"},
+        {"", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        pav::Location location;
+        location.setStreet(c.street);
+        location.setCity(c.city);
+        location.setState(c.state);
+        location.setPostalCode(c.postalCode);
+        location.setCountry(c.country);
+        EXPECT_EQ(locationAddressText(location), c.text) << c.street << '|' << c.city << '|' << c.country;
+    }
+}
+
+TEST_F(ChannelProfilePageTest, TheBarcodeActionOpensOnlyTheSheetOfTheLatestRefresh) {
+    open(record());
+    const QPointer<ChannelBarcodeSheet> first = m_page->barcodeSheet();
+    ASSERT_TRUE(first);
+    changeChannel(record(false, "BEEF0001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("pin") == "BEEF0001"; }, 5000));
+    ASSERT_NE(m_page->barcodeSheet(), first.data());
+    iface::testing::LogCapture log;
+    trigger("showBarcodeAction");
+    const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0], m_page->barcodeSheet()->sheet());
+    EXPECT_EQ(m_page->barcodeSheet()->barcodeText(), "pavc:BEEF0001");
+    EXPECT_EQ(log.count("handleShowBarcodeAction"), 0) << "the action logs nothing";
+    m_page->barcodeSheet()->sheet()->close();
+}
+
+TEST_F(ChannelProfilePageTest, TheBarcodeActionBeforeAnyRefreshOpensNothing) {
+    // Without services the page never refreshes, so it holds no barcode sheet.
+    ChannelProfilePage page(st_channel, m_navigation, m_activity, nullptr, {});
+    ASSERT_EQ(page.barcodeSheet(), nullptr);
+    page.page()->findChild<wm::rillwork::AbstractActionItem*>("showBarcodeAction")->trigger();
+    EXPECT_TRUE(wm::rillwork::AbstractDialog::openSheets().isEmpty());
 }
 
 TEST_F(ChannelProfilePageTest, TheBarcodeFollowsThePinAndTheMapOpensAtTheChannel) {

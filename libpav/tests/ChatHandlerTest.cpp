@@ -12,6 +12,7 @@
 #include "pavui/ComposeInviteActivity.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/GroupConversationPane.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/wm/PpsObject.h"
 
 namespace pavui {
@@ -142,8 +143,15 @@ TEST_F(ChatHandlerTest, APinNobodyHasOpensTheInvitationPageAndItsCloseEndsTheCar
     ASSERT_TRUE(m_core.waitFor([&] { return top<ComposeInviteActivity>() != nullptr; }));
     EXPECT_EQ(top<ConversationPane>(), nullptr);
     EXPECT_TRUE(reasons().isEmpty());
-    chat->handleInviteClosed();
+    iface::testing::LogCapture log;
+    auto* cancel = top<ComposeInviteActivity>()->page()->findChild<wm::rillwork::AbstractActionItem*>("cancelAction");
+    ASSERT_NE(cancel, nullptr);
+    cancel->trigger();
     EXPECT_EQ(reasons(), QStringList{"closed"});
+    cancel->trigger();
+    chat->handleInviteClosed();
+    EXPECT_EQ(reasons(), QStringList{"closed"}) << "a card ends once";
+    EXPECT_EQ(log.count("card already ended; close not sent"), 2);
 }
 
 TEST_F(ChatHandlerTest, AnApplicationThatIsNotInternalGetsAnEmptyPage) {
@@ -164,10 +172,11 @@ TEST_F(ChatHandlerTest, ThePreviewerCardHandsRequestsToTheHandlers) {
     new CardPreviewer(m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
                       request("wm.action.PAVCONF", "", "", "no map"), &cards);
     EXPECT_EQ(reasons(), QStringList{"error:failed to perform card action"});
-    new CardPreviewer(m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
-                      request("wm.action.PAVCHAT", "vnd.wm.pav.item", "",
-                              "data:json:{\"syncId\":\"pav-chat://tuq?convID=tuqpim%253A%252F%252Fconversation%252F2-1\"}"),
-                      &cards);
+    new CardPreviewer(
+        m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
+        request("wm.action.PAVCHAT", "vnd.wm.pav.item", "",
+                "data:json:{\"syncId\":\"pav-chat://tuq?convID=tuqpim%253A%252F%252Fconversation%252F2-1\"}"),
+        &cards);
     EXPECT_EQ(m_banners, QStringList{"tuqpim://group/2"}) << "the card's callbacks reach the handler";
 }
 

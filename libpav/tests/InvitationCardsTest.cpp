@@ -2,6 +2,7 @@
 // builds the card for its target, which opens the compose page with the PIN it was given, opens a
 // received invitation from the hub, asks the groups service about a group barcode, starts the
 // invitations of other applications and the profile picture, and ends with the reason it reports.
+#include "TranslationFile.h"
 #include "invitationScreensSupport.h"
 
 #include "pav/SocialPlatformManager.h"
@@ -9,6 +10,7 @@
 #include "pavui/CardComposer.h"
 #include "pavui/CardPreviewer.h"
 #include "pavui/ComposeInviteActivity.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/PageToActivityAdapter.h"
 #include "pavui/ReceivedRequestActivity.h"
 #include "pavui/SmartTextArea.h"
@@ -21,10 +23,15 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/sysroot/sysroot.h"
 #include "platform/system/InvokeManager.h"
+#include "platform/system/LocaleHandler.h"
+#include "platform/system/SystemToast.h"
 #include "platform/wm/PpsObject.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <memory>
@@ -80,6 +87,24 @@ protected:
         request.setSource(invocation.source);
         InvokeManager::deliverInvocation(request);
         iface::testing::turnLoop();
+    }
+    // The application list, loaded with one application.
+    void applications(const QString& groupId, bool internal) {
+        deliver(R"({"listAll":{"type":"tpa"}})");
+        deliver(
+            QString(
+                R"({"listChunk":{"type":"tpa","elements":[{"uri":"tpa://game","gid":"%1","appName":"Game","isInternal":%2}],"last":true}})")
+                .arg(groupId, internal ? "true" : "false"));
+        iface::testing::turnLoop();
+    }
+    void answerGroupAccess(const QString& cookie, const QString& status) {
+        deliverToGroups(QString(R"({"groupQRCodeScannedResponse":{"cookie":"%1","status":"%2"}})").arg(cookie, status));
+        iface::testing::turnLoop();
+    }
+    static QStringList shownToasts() {
+        QStringList bodies;
+        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) bodies << toast->body();
+        return bodies;
     }
     static QStringList reasons() {
         QStringList texts;
@@ -166,11 +191,15 @@ TEST_F(InvitationCardsTest, AnUndecodableContactsPayloadOpensNothing) {
 
 TEST_F(InvitationCardsTest, TheComposePageClosingEndsTheCard) {
     invoke({"sys.pav.invitehandler", "wm.action.INVITE", "", "pin:2a3b4c5d", {}, {}});
-    auto* compose = top<ComposeInviteActivity>();
+    QPointer<ComposeInviteActivity> compose = top<ComposeInviteActivity>();
     ASSERT_NE(compose, nullptr);
     compose->onClose();
     iface::testing::turnLoop();
     EXPECT_EQ(reasons(), QStringList{"closed"});
+    ASSERT_FALSE(compose.isNull());
+    compose->onClose();
+    iface::testing::turnLoop();
+    EXPECT_EQ(reasons(), QStringList{"closed"}) << "a card ends once";
 }
 
 TEST_F(InvitationCardsTest, AHubItemOpensItsInvitationByTheFourthFieldOfItsPath) {
@@ -260,18 +289,6 @@ TEST_F(InvitationCardsTest, AGroupBarcodeAsksForAccessAndToastsTheFirstAnswerWit
     EXPECT_TRUE(reasons().isEmpty());
 }
 
-TEST_F(InvitationCardsTest, OnlyTheKnownGroupAnswersShowAToast) {
-    for (const auto& [status, text] : {std::pair{"Full", ""}, std::pair{"AttemptingToJoin", "Joining Group"}}) {
-        SCOPED_TRACE(status);
-        invoke({"sys.pav.barcode", "wm.action.INVITEPAV", "", "tuq:g", {}, {}});
-        const QString cookie = m_composer->pendingCookie();
-        deliverToGroups(QString(R"({"groupQRCodeScannedResponse":{"cookie":"%1","status":"%2"}})").arg(cookie, status));
-        iface::testing::turnLoop();
-        EXPECT_EQ(toast(), text);
-        EXPECT_TRUE(m_composer->pendingCookie().isEmpty());
-    }
-}
-
 TEST_F(InvitationCardsTest, AnUnknownActionFailsTheCard) {
     iface::testing::LogCapture log;
     invoke({"sys.pav.invitehandler", "wm.action.invitepav", "", "pin:2a3b4c5d", {}, {}});
@@ -291,27 +308,123 @@ TEST_F(InvitationCardsTest, AChatOrShareNothingOpensFailsThePreviewer) {
     }
 }
 
-TEST_F(InvitationCardsTest, AnApplicationsInvitationWaitsForTheApplicationList) {
-    const auto tpas = [this](bool internal) {
-        deliver(R"({"listAll":{"type":"tpa"}})");
-        deliver(
-            QString(
-                R"({"listChunk":{"type":"tpa","elements":[{"uri":"tpa://game","gid":"42","appName":"Game","isInternal":%1}],"last":true}})")
-                .arg(internal ? "true" : "false"));
-        iface::testing::turnLoop();
-    };
-    invoke({"sys.socialplatform", "wm.action.INVITE", "pav/sp", "", R"({"contactInvitation":{}})",
+TEST_F(InvitationCardsTest, AnApplicationsInvitationWaitsForTheApplicationListThenOpensOneSheet) {
+    invoke({"sys.socialplatform", "wm.action.INVITE", "pav/sp", "",
+            R"({"contactInvitation":{"ecoid":"e1","display_name":"Ann <b>B</b>","invite_msg":"Hi"}})",
             InvokeSource(42, "game")});
     EXPECT_EQ(m_pane->count(), 0);
     EXPECT_TRUE(wm::rillwork::AbstractDialog::openSheets().isEmpty());
-    tpas(true);
-    ASSERT_EQ(m_composer->findChildren<TPAComposeInvite*>().size(), 1);
-    EXPECT_EQ(m_pane->count(), 0);
-
-    invoke({"sys.socialplatform", "wm.action.INVITE", "application/vnd.socialplatform.data", "", "{}",
-            InvokeSource(43, "other")});
     EXPECT_TRUE(m_composer->findChildren<TPAComposeInvite*>().isEmpty());
-    EXPECT_EQ(m_pane->count(), 1) << "an empty page for an application that is not ours";
+    applications("42", true);
+    const QList<TPAComposeInvite*> sheets = m_composer->findChildren<TPAComposeInvite*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(m_pane->count(), 0);
+    ASSERT_TRUE(sheets[0]->sheet()->isOpened());
+    auto* to = sheets[0]->sheet()->findChild<wm::rillwork::Label*>("toLabel");
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(to->text(), "To: Ann <b>B</b>") << "the recipient the application names";
+    EXPECT_EQ(to->textFormat(), wm::rillwork::TextFormat::Plain);
+
+    applications("42", true);
+    EXPECT_EQ(m_composer->findChildren<TPAComposeInvite*>().size(), 1) << "a reloaded list opens no second sheet";
+    EXPECT_TRUE(reasons().isEmpty());
+
+    iface::testing::LogCapture log;
+    sheets[0]->sheet()->close();
+    iface::testing::turnLoop();
+    EXPECT_EQ(reasons(), QStringList{"closed"});
+    m_composer->handleClosed();
+    EXPECT_EQ(reasons(), QStringList{"closed"}) << "a card ends once";
+    EXPECT_EQ(log.count("card already ended; close not sent"), 1);
+
+    // Data that names no recipient: the sheet shows its placeholder, at once now the list is in.
+    InvokeManager::reset();
+    invoke({"sys.socialplatform", "wm.action.INVITE", "pav/sp", "", "{}", InvokeSource(42, "game")});
+    const QList<TPAComposeInvite*> unnamed = m_composer->findChildren<TPAComposeInvite*>();
+    ASSERT_EQ(unnamed.size(), 1);
+    EXPECT_EQ(unnamed[0]->sheet()->findChild<wm::rillwork::Label*>("toLabel")->text(), "To: Display Name");
+    unnamed[0]->sheet()->close();
+    iface::testing::turnLoop();
+    EXPECT_EQ(reasons(), QStringList{"closed"});
+}
+
+TEST_F(InvitationCardsTest, AnInvitationFromAnApplicationThatIsNotOursEndsTheCard) {
+    bool loaded = false;
+    for (const quint32 groupId : {42u, 43u}) {
+        SCOPED_TRACE(groupId);
+        invoke({"sys.socialplatform", "wm.action.INVITE", "application/vnd.socialplatform.data", "", "{}",
+                InvokeSource(groupId, "other")});
+        if (!loaded) {
+            EXPECT_TRUE(reasons().isEmpty()) << "nothing while the list loads";
+            applications("42", false);
+            loaded = true;
+        }
+        EXPECT_EQ(reasons(), QStringList{"closed"});
+        EXPECT_TRUE(m_composer->findChildren<TPAComposeInvite*>().isEmpty());
+        EXPECT_TRUE(wm::rillwork::AbstractDialog::openSheets().isEmpty());
+        EXPECT_EQ(m_pane->count(), 0) << "no page the user could not leave";
+        InvokeManager::reset();
+    }
+}
+
+TEST_F(InvitationCardsTest, OnlyTheKnownGroupAnswersShowAToast) {
+    const struct {
+        const char* status;
+        const char* toast;
+    } cases[] = {{"AlreadyAMember", "Already a member"},
+                 {"AttemptingToJoin", "Joining Group"},
+                 {"attemptingToJoin", nullptr},
+                 {"Full", nullptr},
+                 {"", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+            wm::system::SystemToast::finish(toast, 0);
+        iface::testing::turnLoop();
+        invoke({"sys.pav.barcode", "wm.action.INVITEPAV", "", "tuq:g", {}, {}});
+        const QString cookie = m_composer->pendingCookie();
+        ASSERT_FALSE(cookie.isEmpty());
+
+        answerGroupAccess(cookie + "0", "AlreadyAMember");
+        answerGroupAccess("", "AttemptingToJoin");
+        EXPECT_TRUE(shownToasts().isEmpty()) << "answers to other requests";
+        EXPECT_EQ(m_composer->pendingCookie(), cookie);
+
+        answerGroupAccess(cookie, c.status);
+        EXPECT_EQ(shownToasts(), c.toast ? QStringList{c.toast} : QStringList());
+        EXPECT_TRUE(m_composer->pendingCookie().isEmpty());
+
+        answerGroupAccess(cookie, "AlreadyAMember");
+        answerGroupAccess(cookie, "AttemptingToJoin");
+        EXPECT_EQ(shownToasts(), c.toast ? QStringList{c.toast} : QStringList()) << "no answer reaches the card after";
+        EXPECT_TRUE(reasons().isEmpty());
+    }
+}
+
+TEST_F(InvitationCardsTest, TheGroupAnswersToastInTheUsersLanguage) {
+    QTemporaryDir sysroot;
+    setenv(zel::sysroot::environmentName, sysroot.path().toUtf8().constData(), 1);
+    const QString folder = sysroot.path() + "/app/native/translations/qm";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(pav::test::writeTranslationFile(folder + "/pav_de_DE.qm",
+                                                {{"pavui::CardComposer", "Joining Group", "Gruppenbeitritt"},
+                                                 {"pavui::CardComposer", "Already a member", "Schon Mitglied"}}));
+    ASSERT_TRUE(pav::test::writeTranslationFile(folder + "/pav_en_US.qm", {{"pavui::CardComposer", "x", "x"}}));
+    const LocaleManager::Handle locale = LocaleManager::instance();
+    wm::system::LocaleHandler::setSystemLocale(QLocale("de_DE"));
+    const bool german = QTest::qWaitFor([] { return CardComposer::tr("Joining Group") == "Gruppenbeitritt"; }, 5000);
+    QStringList shown;
+    for (const char* status : {"AttemptingToJoin", "AlreadyAMember"}) {
+        invoke({"sys.pav.barcode", "wm.action.INVITEPAV", "", "tuq:g", {}, {}});
+        answerGroupAccess(m_composer->pendingCookie(), status);
+        shown << toast();
+    }
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    const bool back = QTest::qWaitFor([] { return CardComposer::tr("Joining Group") == "Joining Group"; }, 5000);
+    unsetenv(zel::sysroot::environmentName);
+    EXPECT_TRUE(german);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(shown, (QStringList{"Gruppenbeitritt", "Schon Mitglied"}));
 }
 
 TEST_F(InvitationCardsTest, ADownloadInvitationOpensThePickerPageAndItsCloseEndsTheCard) {

@@ -86,5 +86,19 @@ TEST_F(NavigationCardTest, AChildCardsEndIsLogged) {
     EXPECT_TRUE(reasons().isEmpty());
 }
 
+TEST_F(NavigationCardTest, ACardThatHasEndedSendsNoCloseAfterwards) {
+    TestActivity* root = make("root");
+    m_context->push(root, false);
+    EXPECT_FALSE(m_card.hasEnded());
+    m_card.sendError("no such chat");
+    EXPECT_TRUE(m_card.hasEnded());
+    iface::testing::LogCapture log;
+    m_card.sendClosed();
+    root->finish();
+    EXPECT_EQ(reasons(), QStringList{"error:no such chat"});
+    EXPECT_EQ(log.count("card already ended; close not sent"), 2);
+    EXPECT_EQ(log.count("all pages popped"), 1);
+}
+
 }  // namespace
 }  // namespace pavtest

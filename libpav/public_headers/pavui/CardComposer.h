@@ -1,7 +1,8 @@
 // The card other applications invoke to invite: a PIN (contacts application, "pin:" link, scanned
 // contact barcode), a group barcode, a received invitation from the message hub, an invitation of
 // another application, or a picture to set as the profile picture. All of it starts in the
-// constructor; the card ends "closed" when the page it opened closes. UI thread only.
+// constructor; the card ends "closed" when the page it opened closes, or at once for another
+// application's invitation when that application is not ours. UI thread only.
 #ifndef PAVUI_CARDCOMPOSER_H
 #define PAVUI_CARDCOMPOSER_H
 
@@ -28,6 +29,10 @@ public:
     // The cookie of the group barcode request waiting for its answer; empty when none.
     QString pendingCookie() const { return m_cookie; }
 
+    // Another application's invitation, once the application list has loaded: the invitation sheet
+    // for one of ours, else the card ends. False while the list loads.
+    bool showApplicationInviteWhenLoaded(const wm::system::InvokeRequest& request);
+
 public slots:
     void handleClosed();
     void onGroupBarcodeScannedResponse(QString cookie, QString status);
@@ -36,7 +41,6 @@ private:
     void prv_openReceivedInvitation(const wm::system::InvokeRequest& request);
     void prv_startDownloadInvite(const wm::system::InvokeRequest& request, bool download);
     void prv_cropPicture(const wm::system::InvokeRequest& request);
-    bool prv_inviteOnSocialPlatform(const wm::system::InvokeRequest& request);
     void prv_inviteByPin(const wm::system::InvokeRequest& request);
     void prv_requestGroupAccess(const QString& code);
 

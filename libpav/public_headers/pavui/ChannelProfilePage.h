@@ -26,6 +26,10 @@ class ChannelBarcodeSheet;
 class ChannelMapLoader;
 struct NavigationCallbacks;
 
+// Street, city, state, postal code and the country's name from the country table, one a line; empty
+// parts and a country code the table lacks add nothing.
+QString locationAddressText(const pav::Location& location);
+
 class ChannelProfilePage : public Activity {
     Q_OBJECT
 public:
@@ -38,9 +42,6 @@ public:
     wm::rillwork::Page* page() override { return m_page; }
     // The barcode sheet of the last refresh.
     ChannelBarcodeSheet* barcodeSheet() const { return m_barcodeSheet.data(); }
-
-    // Street, city, state and postal code, one a line, then the country's name from the country table.
-    static QString locationText(const pav::Location& location);
 
 public slots:
     void handleShowBarcodeAction();

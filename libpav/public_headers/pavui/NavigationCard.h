@@ -29,6 +29,10 @@ public:
     void sendDone(const QString& reason);
     // Done with the reason "error:" followed by the text.
     void sendError(const QString& text);
+    // Done "closed", once: a card that has already ended only logs the call.
+    void sendClosed();
+    // True once a done or error message went out.
+    bool hasEnded() const { return m_ended; }
 
 public slots:
     void onFirstPagePushed();
@@ -41,6 +45,7 @@ protected:
     QSharedPointer<AllServices> m_services;
     SpActivityContext m_activityContext;
     wm::system::InvokeManager* m_invokeManager;
+    bool m_ended = false;
 };
 
 }  // namespace pavui
