@@ -195,7 +195,9 @@ QImage SceneRenderer::render() {
             m_rects.insert(tab, slot);
             bool const active = tab == tabs->activeTab();
             if (active) painter.fillRect(QRect(slot.left(), slot.top(), slot.width(), 6), st_accent);
-            prv_text(slot.adjusted(6, 6, -6, 0), tab->title(), prv_font(22, active),
+            // A tab shown by its image only goes by its name.
+            QString const title = tab->title().isEmpty() ? tab->objectName() : tab->title();
+            prv_text(slot.adjusted(6, 6, -6, 0), title, prv_font(22, active),
                      active ? Qt::white : QColor(0xbb, 0xbb, 0xbb), Qt::AlignCenter);
             QPoint const marker(slot.right() - 26, slot.top() + 28);
             if (tab->unreadContentCount() > 0) {
