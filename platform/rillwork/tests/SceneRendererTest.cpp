@@ -91,7 +91,9 @@ TEST_F(SceneRendererTest, EachControlIsDrawnInsideTheRectangleLaidOutForIt) {
         EXPECT_TRUE(frame.contains(rect)) << name << " at " << str(rect);
         EXPECT_GT(inked(image, rect), 0) << name << " at " << str(rect);
         // Stacked top to bottom in the order added.
-        if (!above.isNull()) EXPECT_GE(rect.top(), above.bottom()) << name << " at " << str(rect);
+        if (!above.isNull()) {
+            EXPECT_GT(rect.top(), above.bottom()) << name << " at " << str(rect);
+        }
         above = rect;
     }
     // Nothing is drawn below the last control, inside the outline of the page's container.
@@ -105,7 +107,9 @@ TEST_F(SceneRendererTest, EachControlIsDrawnInsideTheRectangleLaidOutForIt) {
         QRect const row = m_renderer.rectOf(m_list->rowAt({i}));
         EXPECT_TRUE(m_renderer.rectOf(m_list).contains(row)) << i << " at " << str(row);
         EXPECT_GT(inked(image, row.adjusted(0, 0, 0, -2)), 0) << i;
-        if (i > 0) EXPECT_GT(row.top(), previous.bottom() - 1) << i;
+        if (i > 0) {
+            EXPECT_GT(row.top(), previous.bottom()) << i;
+        }
         previous = row;
     }
 }
