@@ -40,6 +40,13 @@ void prv_onTerminate(int) {
     errno = saved;
 }
 
+// No display here: the platform defaults to Qt's windowless one, with the system's fonts (the
+// "offscreen" one leaves its screen behind at exit, which the leak checks report).
+int& prv_headless(int& argc) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+    return argc;
+}
+
 }  // namespace
 
 void registerMetaTypes() {
@@ -79,7 +86,7 @@ void registerMetaTypes() {
 }
 
 Application::Application(int& argc, char** argv)
-    : QCoreApplication(argc, argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
+    : QGuiApplication(prv_headless(argc), argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
     registerMetaTypes();
     prv_quitOnTerminate();
     // Headless runs are driven through zeld.

@@ -1,9 +1,11 @@
-// The application: a QCoreApplication (nothing draws) holding the scene, cover and menu.
+// The application: a QGuiApplication on Qt's windowless platform unless $QT_QPA_PLATFORM names
+// another (nothing opens a window; the driver draws the scene into images), holding the scene,
+// cover and menu.
 // Window-state signals come only from the test hooks (emitThumbnail() …). SIGTERM quits it.
 #ifndef WM_RILLWORK_APPLICATION_H
 #define WM_RILLWORK_APPLICATION_H
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace wm::rillwork {
@@ -14,7 +16,7 @@ class Menu;
 class ThemeSupport;
 class Window;
 
-class Application : public QCoreApplication {
+class Application : public QGuiApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);

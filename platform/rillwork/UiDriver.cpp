@@ -10,10 +10,12 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSocketNotifier>
@@ -267,18 +269,25 @@ void UiDriver::prv_readable() {
     if (!command.contains("cmd")) return;
     QString const error = execute(command);
     prv_answer(command.value("id").toString(), error.isEmpty() ? QStringLiteral("ok") : error);
+    m_shot.clear();
 }
 
 void UiDriver::prv_answer(QString const& id, QString const& result) {
     if (m_scene < 0) return;
     QString oneLine = result;
     oneLine.replace('\n', ' ');
+    QJsonObject shown = scene();
+    QByteArray path;
+    if (!m_shot.isEmpty()) {
+        shown.insert("screenshot", m_shot);
+        path = "\npath::" + m_shot.toUtf8();
+    }
     QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() + "\nresult::" +
-                       oneLine.toUtf8() + "\nscene:json:" + QJsonDocument(scene()).toJson(QJsonDocument::Compact) +
-                       "\n";
+                       oneLine.toUtf8() + path + "\nscene:json:" +
+                       QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n";
     if (frame.size() > int(zel::pps::maxFrameSize))
         frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() +
-                "\nscene:json:{\"error\":\"scene too large\"}\n";
+                path + "\nscene:json:{\"error\":\"scene too large\"}\n";
     if (::send(m_scene, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
         qWarning("UiDriver: can't write %s: %s", scenePath, strerror(errno));
 }
@@ -290,8 +299,15 @@ QString UiDriver::execute(QVariantMap const& command) {
     QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
     if (argument.isEmpty()) argument = command.value("target").toString();
     QObject* front = prv_front();
+    m_shot.clear();
 
     if (name == "dump") return QString();
+    if (name == "screenshot") {
+        if (!QDir::isAbsolutePath(argument)) return QStringLiteral("screenshot needs an absolute path");
+        QString const error = SceneRenderer().save(argument);
+        if (error.isEmpty()) m_shot = argument;
+        return error;
+    }
     if (name == "tab") {
         TabbedPane* tabs = prv_tabs();
         if (!tabs) return QStringLiteral("the scene has no tabs");

@@ -19,6 +19,8 @@
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pool [REASON]             pools the card
+//   screenshot PATH           draws the scene into a PNG at that absolute path; the answer names it
+//                             ("path::" and the scene's "screenshot")
 #ifndef WM_RILLWORK_UIDRIVER_H
 #define WM_RILLWORK_UIDRIVER_H
 
@@ -55,6 +57,8 @@ private:
     int m_scene = -1;
     QSocketNotifier* m_notifier = nullptr;
     qint64 m_seq = 0;
+    // The file the current command drew, for its answer.
+    QString m_shot;
 };
 
 }  // namespace wm::rillwork

@@ -1,0 +1,240 @@
+#include "platform/rillwork/SceneRenderer.h"
+
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/UiDriver.h"
+#include "platform/rillwork/tests/support.h"
+#include "platform/system/SystemToast.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+// Pixels of the rectangle that are not the frame's background.
+int inked(QImage const& image, QRect const& rect) {
+    int count = 0;
+    QRect const inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) != SceneRenderer::background) ++count;
+    return count;
+}
+
+std::string str(QRect const& rect) {
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// A page as the application shows it: a label, a button, a three-row list and a text field.
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pane = new NavigationPane;
+        auto* page = new Page;
+        auto* content = new Container;
+        content->setLayout(new StackLayout(content));
+        m_label = new Label;
+        m_label->setText("Recent chats");
+        content->add(m_label);
+        m_button = new Button;
+        m_button->setText("Start chat");
+        content->add(m_button);
+        m_list = new ListView;
+        auto* model = new ArrayDataModel(m_list);
+        model->append(QVariantList{"Alice", "Bob", "Carol"});
+        m_list->setDataModel(model);
+        content->add(m_list);
+        m_field = new TextField;
+        m_field->setText("hello there");
+        content->add(m_field);
+        page->setContent(content);
+        m_pane->push(page);
+        Application::instance()->setScene(m_pane);
+    }
+    void TearDown() override {
+        Application::instance()->setScene(nullptr);
+        delete m_pane;
+    }
+
+    SceneRenderer m_renderer;
+    NavigationPane* m_pane = nullptr;
+    Label* m_label = nullptr;
+    Button* m_button = nullptr;
+    ListView* m_list = nullptr;
+    TextField* m_field = nullptr;
+};
+
+TEST_F(SceneRendererTest, EachControlIsDrawnInsideTheRectangleLaidOutForIt) {
+    QImage const image = m_renderer.render();
+    ASSERT_EQ(image.size(), QSize(SceneRenderer::frameWidth, SceneRenderer::frameHeight));
+    QRect const frame = image.rect();
+    QList<QPair<char const*, QObject*>> const controls{
+        {"label", m_label}, {"button", m_button}, {"list", m_list}, {"field", m_field}};
+    QRect above;
+    for (auto const& [name, control] : controls) {
+        QRect const rect = m_renderer.rectOf(control);
+        ASSERT_FALSE(rect.isEmpty()) << name;
+        EXPECT_TRUE(frame.contains(rect)) << name << " at " << str(rect);
+        EXPECT_GT(inked(image, rect), 0) << name << " at " << str(rect);
+        // Stacked top to bottom in the order added.
+        if (!above.isNull()) EXPECT_GE(rect.top(), above.bottom()) << name << " at " << str(rect);
+        above = rect;
+    }
+    // Nothing is drawn below the last control, inside the outline of the page's container.
+    QRect below = m_renderer.rectOf(m_pane->top()->content()).adjusted(1, 1, -1, -1);
+    below.setTop(above.bottom() + 1);
+    EXPECT_EQ(inked(image, below), 0) << str(below);
+
+    ASSERT_EQ(m_renderer.drawnRows(m_list), 3);
+    QRect previous;
+    for (int i = 0; i < 3; ++i) {
+        QRect const row = m_renderer.rectOf(m_list->rowAt({i}));
+        EXPECT_TRUE(m_renderer.rectOf(m_list).contains(row)) << i << " at " << str(row);
+        EXPECT_GT(inked(image, row.adjusted(0, 0, 0, -2)), 0) << i;
+        if (i > 0) EXPECT_GT(row.top(), previous.bottom() - 1) << i;
+        previous = row;
+    }
+}
+
+TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
+    QImage const withText = m_renderer.render();
+    QRect const field = m_renderer.rectOf(m_field);
+    QRect const label = m_renderer.rectOf(m_label);
+    m_field->setText(QString());
+    m_label->setText(QString());
+    QImage const empty = m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(m_field), field);
+    EXPECT_GT(inked(withText, field), inked(empty, field));
+    // Inside the page's outline.
+    EXPECT_EQ(inked(empty, label.adjusted(1, 1, -1, -1)), 0);
+    EXPECT_GT(inked(withText, label.adjusted(1, 1, -1, -1)), 0);
+}
+
+TEST_F(SceneRendererTest, ADisabledButtonIsDrawnDifferently) {
+    QImage const enabled = m_renderer.render();
+    QRect const rect = m_renderer.rectOf(m_button);
+    m_button->setEnabled(false);
+    QImage const disabled = m_renderer.render();
+    ASSERT_EQ(m_renderer.rectOf(m_button), rect);
+    EXPECT_NE(enabled.copy(rect), disabled.copy(rect));
+    // The rest of the page is the same.
+    EXPECT_EQ(enabled.copy(m_renderer.rectOf(m_label)), disabled.copy(m_renderer.rectOf(m_label)));
+}
+
+TEST_F(SceneRendererTest, HiddenControlsTakeNoRoomAndRowsBeyondTheListAreNotDrawn) {
+    auto* model = qobject_cast<ArrayDataModel*>(m_list->dataModel());
+    for (int i = 0; i < 40; ++i) model->append(QString("Row %1").arg(i));
+    m_button->setVisible(false);
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(m_button).isNull());
+    EXPECT_EQ(m_renderer.rectOf(m_list).top(), m_renderer.rectOf(m_label).bottom() + 1);
+    // The list takes the room the field leaves and shows only the rows that fit.
+    int const drawn = m_renderer.drawnRows(m_list);
+    EXPECT_GT(drawn, 3);
+    EXPECT_LT(drawn, 43);
+    EXPECT_LE(m_renderer.rectOf(m_field).bottom(), SceneRenderer::frameHeight - 1);
+}
+
+TEST_F(SceneRendererTest, ImagesComeFromTheirFilesScaledIntoTheirBox) {
+    tests::writeAsset("images/swatch.png", tests::pngBytes(4, 4));
+    auto* view = new ImageView;
+    view->setImageSource(QUrl("asset:///images/swatch.png"));
+    view->setPreferredHeight(100);
+    qobject_cast<Container*>(m_pane->top()->content())->add(view);
+    QImage const image = m_renderer.render();
+    QRect const rect = m_renderer.rectOf(view);
+    ASSERT_EQ(rect.height(), 100);
+    EXPECT_EQ(image.pixel(rect.center()), 0xff336699u);
+    EXPECT_EQ(image.pixel(rect.center() + QPoint(0, 45)), 0xff336699u);
+}
+
+TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
+    TabbedPane tabs;
+    for (QString title : {"Chats", "Contacts"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tabs.add(tab);
+    }
+    tabs.at(0)->setContent(m_pane);
+    tabs.at(1)->setUnreadContentCount(3);
+    Application::instance()->setScene(&tabs);
+    QImage image = m_renderer.render();
+    QRect const chats = m_renderer.rectOf(tabs.at(0));
+    QRect const contacts = m_renderer.rectOf(tabs.at(1));
+    EXPECT_EQ(chats.bottom(), SceneRenderer::frameHeight - 1);
+    EXPECT_EQ(contacts.top(), chats.top());
+    EXPECT_LT(m_renderer.rectOf(m_field).bottom(), chats.top());
+    auto const reddish = [&](QRect const& rect) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90) ++count;
+            }
+        return count;
+    };
+    EXPECT_EQ(reddish(chats), 0);
+    EXPECT_GT(reddish(contacts), 0);
+
+    QPoint const button = m_renderer.rectOf(m_button).center();
+    QRgb const buttonInk = image.pixel(button);
+    Sheet sheet;
+    auto* sheetPage = new Page;
+    auto* note = new Label;
+    note->setText("Pick a contact");
+    sheetPage->setContent(note);
+    sheet.setContent(sheetPage);
+    sheet.open();
+    wm::system::SystemToast toast;
+    toast.setBody("Alice was added");
+    toast.show();
+    image = m_renderer.render();
+    EXPECT_NE(image.pixel(button), buttonInk);
+    EXPECT_GT(inked(image, m_renderer.rectOf(note)), 0);
+    QRect const shownToast = m_renderer.rectOf(&toast);
+    ASSERT_FALSE(shownToast.isEmpty());
+    EXPECT_GT(inked(image, shownToast), shownToast.width() * shownToast.height() / 2);
+    sheet.close();
+    toast.cancel();
+    m_pane->setParent(nullptr);
+    tabs.at(0)->setContent(nullptr);
+    Application::instance()->setScene(m_pane);
+}
+
+TEST_F(SceneRendererTest, TheDriversScreenshotWritesAPngOfTheFrame) {
+    UiDriver driver{nullptr, false};
+    QTemporaryDir dir;
+    QString const path = QDir(dir.path()).filePath("chats.png");
+    EXPECT_EQ(driver.execute({{"cmd", "screenshot " + path}}), "");
+    QImage const shot(path);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), QSize(SceneRenderer::frameWidth, SceneRenderer::frameHeight));
+    EXPECT_EQ(shot.convertToFormat(QImage::Format_ARGB32), m_renderer.render());
+
+    EXPECT_EQ(driver.execute({{"cmd", "screenshot"}}), "screenshot needs an absolute path");
+    EXPECT_EQ(driver.execute({{"cmd", "screenshot shot.png"}}), "screenshot needs an absolute path");
+    QString const missing = QDir(dir.path()).filePath("no/such/folder/x.png");
+    QString const error = driver.execute({{"cmd", "screenshot " + missing}});
+    EXPECT_TRUE(error.startsWith("can't write " + missing)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+    // The path can also come as the target.
+    QString const second = QDir(dir.path()).filePath("second.png");
+    EXPECT_EQ(driver.execute({{"cmd", "screenshot"}, {"target", second}}), "");
+    EXPECT_TRUE(QFile::exists(second));
+}
+
+}  // namespace
