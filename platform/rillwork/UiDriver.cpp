@@ -168,6 +168,14 @@ QString prv_trigger(QObject* front, QString const& name) {
         shortcut->trigger();
         return QString();
     }
+    // The application menu, swiped down over any page, while it is enabled.
+    auto* application = Application::instance();
+    Menu* menu = application && application->isMenuEnabled() ? application->menu() : nullptr;
+    if (auto* action = prv_find<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); })) {
+        if (!action->property("enabled").toBool()) return QStringLiteral("\"%1\" is disabled").arg(name);
+        action->trigger();
+        return QString();
+    }
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 

@@ -10,7 +10,8 @@
 // "uri", "data", "reason" complete it:
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
-//   trigger NAME              triggers the action or shortcut of that title or object name in front
+//   trigger NAME              triggers the action or shortcut of that title or object name in front,
+//                             else the application menu's action of that title
 //   type NAME (text::TEXT)    types into the text control of that object name or hint text
 //   submit NAME               submits that text control
 //   tap TEXT                  taps the list row, button or tap-handled control showing TEXT

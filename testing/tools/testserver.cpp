@@ -10,6 +10,7 @@
 #include "platform/wmio/peer.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
+#include "testing/server/Canned.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/server/StandInServer.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
         server::StandInServer standIn(peer);
         standIn.assignIds(st_firstId);
         standIn.introduce(options.contacts);
+        // An identity account given before the set-up is verified, as for a new account.
+        server::canned::freshWmidAccounts(peer);
         peer.setHolding(st_holdRetryMs);
         writeCertificate(options.certificate, standIn.keyNego().certificate());
         report(peer, standIn);

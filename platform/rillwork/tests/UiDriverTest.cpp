@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
@@ -176,6 +178,35 @@ TEST_F(UiDriverTest, WindowStatesInvocationsPoolingAndToasts) {
     tests::nextTurn();
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(m_driver.scene().value("toasts").toArray().last().toString(), "Alice was added");
+}
+
+TEST_F(UiDriverTest, TriggerFallsBackToTheApplicationMenuWhileItIsEnabled) {
+    auto menu = std::make_unique<Menu>();
+    auto* settings = new SettingsActionItem;
+    settings->setTitle("Settings");
+    menu->setSettingsAction(settings);
+    auto* compose = new ActionItem;
+    compose->setTitle("Compose");
+    menu->addAction(compose);
+    Application::instance()->setMenu(menu.get());
+    QSignalSpy settingsTriggers(settings, &ActionItem::triggered);
+    QSignalSpy menuComposes(compose, &ActionItem::triggered);
+    QSignalSpy pageComposes(m_action, &ActionItem::triggered);
+    // The page's own action comes first.
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(pageComposes.size(), 1);
+    EXPECT_EQ(menuComposes.size(), 0);
+    EXPECT_EQ(run("trigger Settings"), "");
+    EXPECT_EQ(settingsTriggers.size(), 1);
+    settings->setEnabled(false);
+    EXPECT_EQ(run("trigger Settings"), "\"Settings\" is disabled");
+    settings->setEnabled(true);
+    Application::instance()->setMenuEnabled(false);
+    EXPECT_EQ(run("trigger Settings"), "no action \"Settings\"");
+    Application::instance()->setMenuEnabled(true);
+    EXPECT_EQ(settingsTriggers.size(), 1);
+    Application::instance()->setMenu(nullptr);
+    EXPECT_EQ(run("trigger Settings"), "no action \"Settings\"");
 }
 
 }  // namespace
