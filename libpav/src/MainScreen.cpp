@@ -41,6 +41,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 
+#include <boost/bind/bind.hpp>
+
 namespace pavui {
 
 namespace {
@@ -67,6 +69,20 @@ void userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: 
 
 }  // namespace
 
+using boost::placeholders::_1;
+
+bool isNewRecentUpdate(pav::RecentUpdate update, QSharedPointer<AllServices> services) {
+    const QSharedPointer<pav::PAVServices> pav = services->pavServices();
+    if (pav->globalsManager()->isMe(update.userUri()) == 0) return false;
+    if (pav->contactManager()->contact(update.userUri()).blockRecentUpdates()) return false;
+    if (!pav->optionsManager()->value(QStringLiteral("musicUpdate")).toBool() &&
+        (update.type() == QLatin1String("NowPlayingMessage") || update.type() == QLatin1String("NOW_PLAYING_MESSAGE")))
+        return false;
+    return !update.read();
+}
+
+bool isUnreadInvitation(pav::PendingContact invitation) { return !invitation.read(); }
+
 MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext activityContext, TabFactory chats,
                        TabFactory contacts, TabFactory groups, TabFactory recentUpdates, TabFactory invitations,
                        TabFactory channels)
@@ -83,10 +99,8 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
                                       &m_createInvitations, &m_createChannels})
         if (!*factory) throw std::bad_function_call();
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
-    const QSharedPointer<AllServices> bundle = m_services;
-    m_newUpdates = iface::FilteredList<pav::RecentUpdate>::create(
-        RecentUpdates(pav->recentUpdateManager()->recentUpdates().data()),
-        [bundle](const pav::RecentUpdate& update) { return isNewRecentUpdate(bundle, update); });
+    m_newUpdates = iface::filter<pav::RecentUpdate>(RecentUpdates(pav->recentUpdateManager()->recentUpdates().data()),
+                                                    boost::bind(&isNewRecentUpdate, _1, m_services));
 
     m_contactUris = pav->contactManager()->contactUris();
     m_sceneCover = new ApplicationSceneCover(m_services, this);
@@ -102,16 +116,17 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
 
     prv_buildMenu();
 
-    iface::ObservableMonitor::create([this] { prv_retranslate(); }, this, QStringLiteral("retranslate"), true);
-    iface::ObservableMonitor::create([this] { prv_showContactAddedToast(); }, this,
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateOverflowActions, this), this,
+                                     QStringLiteral("retranslate"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::showAddedNotices, this), this,
                                      QStringLiteral("showContactAddedToast"), true);
-    iface::ObservableMonitor::create([this] { prv_updateChatsMarker(); }, this, QStringLiteral("updateChatsMarker"),
-                                     true);
-    iface::ObservableMonitor::create([this] { prv_updateInvitesMarker(); }, this, QStringLiteral("updateInvitesMarker"),
-                                     true);
-    iface::ObservableMonitor::create([this] { prv_updateUpdatesMarker(); }, this, QStringLiteral("updateUpdatesMarker"),
-                                     true);
-    iface::ObservableMonitor::create([this] { prv_updateChannelsMarker(); }, this,
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateChatsTabNewContent, this), this,
+                                     QStringLiteral("updateChatsMarker"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateInvitesTabNewContent, this), this,
+                                     QStringLiteral("updateInvitesMarker"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateUpdatesTabNewContent, this, m_newUpdates), this,
+                                     QStringLiteral("updateUpdatesMarker"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateChannelsTabNewContent, this), this,
                                      QStringLiteral("updateChannelsMarker"), true);
 
     if (auto* application = wm::rillwork::Application::instance())
@@ -142,16 +157,6 @@ void MainScreen::selectTab(const QString& objectName) {
     }
 }
 
-bool MainScreen::isNewRecentUpdate(const QSharedPointer<AllServices>& services, const pav::RecentUpdate& update) {
-    const QSharedPointer<pav::PAVServices> pav = services->pavServices();
-    if (pav->globalsManager()->isMe(update.userUri()) == 0) return false;
-    if (pav->contactManager()->contact(update.userUri()).blockRecentUpdates()) return false;
-    if (!pav->optionsManager()->value(QStringLiteral("musicUpdate")).toBool() &&
-        (update.type() == QLatin1String("NowPlayingMessage") || update.type() == QLatin1String("NOW_PLAYING_MESSAGE")))
-        return false;
-    return !update.read();
-}
-
 void MainScreen::forgetKnownContacts() { knownContacts() = KnownContacts(); }
 
 void MainScreen::prv_buildMenu() {
@@ -172,14 +177,14 @@ void MainScreen::prv_buildMenu() {
         menu->setParent(this);
 }
 
-void MainScreen::prv_retranslate() {
+void MainScreen::updateOverflowActions() {
     if (m_helpItem) m_helpItem->setTitle(tr("Help"));
     if (m_scanItem) m_scanItem->setTitle(tr("Scan to Invite"));
     if (m_settingsItem) m_settingsItem->setTitle(tr("Settings"));
     LocaleManager::trackLocale();
 }
 
-void MainScreen::prv_showContactAddedToast() {
+void MainScreen::showAddedNotices() {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     if (!pav->optionsManager()->syncedValue(QStringLiteral("setupAndRestoreComplete")).toBool()) return;
     const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
@@ -206,29 +211,20 @@ void MainScreen::prv_showContactAddedToast() {
 
 void MainScreen::handleGroupAdded(pav::Group group) {
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
-    const auto members = groups->groupContactManager()->groupMembers(group.uri());
-    const QString name = group.name();
-    const QString uri = group.uri();
-    QPointer<MainScreen> self(this);
-    new iface::RunUntilTrue(
-        [self, members, name, uri] {
-            if (!self) return true;
-            QStringList uris;
-            for (int i = 0; i < trackedSize(members); ++i) uris << members->at(i).uri();
-            return self->prv_checkAddedToGroup(name, uri, uris);
-        },
-        this);
+    new iface::RunUntilTrue(boost::bind(&MainScreen::showAddedToGroup, this, group.name(), group.uri(),
+                                        groups->groupContactManager()->groupMembers(group.uri())),
+                            this);
 }
 
-bool MainScreen::prv_checkAddedToGroup(const QString& name, const QString& uri, const QStringList& members) {
+bool MainScreen::showAddedToGroup(QString name, QString uri, pav::GroupContactManager::MemberList::Handle members) {
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     const QString selfUri = groups->groupGlobalsManager()->selfUri();
-    if (selfUri.isEmpty() || members.size() != 1) return false;
-    if (members.first() != selfUri || !groups->isAdmin(uri)) prv_toast(tr("Added to %1").arg(name), 1);
+    if (selfUri.isEmpty() || trackedSize(members) != 1) return false;
+    if (members->at(0).uri() != selfUri || !groups->isAdmin(uri)) prv_toast(tr("Added to %1").arg(name), 1);
     return true;
 }
 
-void MainScreen::prv_updateChatsMarker() {
+void MainScreen::updateChatsTabNewContent() {
     if (!m_chatsTab) return;
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     const bool fresh = pav->globalsManager()->hasNewMessage() ||
@@ -241,7 +237,7 @@ void MainScreen::prv_updateChatsMarker() {
     m_chatsTab->setNewContentAvailable(fresh);
 }
 
-void MainScreen::prv_updateInvitesMarker() {
+void MainScreen::updateInvitesTabNewContent() {
     if (!m_invitationsTab) return;
     const bool fresh = m_services->pavServices()->globalsManager()->hasNewInvite() ||
                        m_services->groupManager()->groupGlobalsManager()->inviteCount() != 0;
@@ -253,10 +249,9 @@ void MainScreen::prv_updateInvitesMarker() {
     m_invitationsTab->setNewContentAvailable(fresh);
 }
 
-void MainScreen::prv_updateUpdatesMarker() {
+void MainScreen::updateUpdatesTabNewContent(RecentUpdates newUpdates) {
     if (!m_updatesTab) return;
-    const bool fresh =
-        trackedSize(m_newUpdates) > 0 || m_services->groupManager()->groupGlobalsManager()->updatesCount() > 0;
+    const bool fresh = newUpdates.size() > 0 || m_services->groupManager()->groupGlobalsManager()->updatesCount() > 0;
     if (fresh && activeTab() == m_updatesTab) {
         prv_markUpdatesSeen();
         m_updatesTab->setNewContentAvailable(false);
@@ -265,7 +260,7 @@ void MainScreen::prv_updateUpdatesMarker() {
     m_updatesTab->setNewContentAvailable(fresh);
 }
 
-void MainScreen::prv_updateChannelsMarker() {
+void MainScreen::updateChannelsTabNewContent() {
     if (!m_channelsTab) return;
     const bool fresh = m_services->pavServices()->globalsManager()->hasNewChannelUpdate();
     if (fresh && activeTab() == m_channelsTab) {
@@ -358,61 +353,55 @@ void MainScreen::overflowStateChanged(wm::rillwork::SidebarState::Type state) {
 }
 
 void MainScreen::prv_startDescriptions() {
-    const QSharedPointer<AllServices> services = m_services;
-    const RecentUpdates newUpdates = m_newUpdates;
-    QPointer<NavigationTab> updates = m_updatesTab;
-    iface::ObservableMonitor::create(
-        [services, newUpdates, updates] {
-            const int n = trackedSize(newUpdates) + services->groupManager()->groupGlobalsManager()->updatesCount();
-            LocaleManager::trackLocale();
-            if (!updates) return;
-            updates->setDescription(tr("%n New Updates", nullptr, n));
-            updates->setUnreadContentCount(n);
-        },
-        this, QStringLiteral("updatesDescription"), true);
+    // The unread invitations' view lives in the observer's function and ends with it.
+    const Invitations unread = iface::filter<pav::PendingContact>(
+        m_services->pavServices()->requestManager()->pendingContacts(pav::RequestManager::Received),
+        boost::bind(&isUnreadInvitation, _1));
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateUpdatesCount, this, m_newUpdates), this,
+                                     QStringLiteral("updatesDescription"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateInvitesCount, this, unread), this,
+                                     QStringLiteral("invitesDescription"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateContactsCount, this), this,
+                                     QStringLiteral("contactsDescription"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateGroupsCount, this), this,
+                                     QStringLiteral("groupsDescription"), true);
+    iface::ObservableMonitor::create(boost::bind(&MainScreen::updateChannelsCount, this), this,
+                                     QStringLiteral("channelsDescription"), true);
+}
 
-    const auto received = services->pavServices()->requestManager()->pendingContacts(pav::RequestManager::Received);
-    QPointer<NavigationTab> invitations = m_invitationsTab;
-    iface::ObservableMonitor::create(
-        [services, received, invitations] {
-            int n = 0;
-            for (int i = 0; i < trackedSize(received); ++i)
-                if (!received->at(i).read()) ++n;
-            n += services->groupManager()->groupGlobalsManager()->inviteCount();
-            n += trackedSize(services->pavServices()->socialPlatformManager()->tpaDownloadInvitations());
-            LocaleManager::trackLocale();
-            if (!invitations) return;
-            invitations->setDescription(tr("%n New Invites", nullptr, n));
-            invitations->setUnreadContentCount(n);
-        },
-        this, QStringLiteral("invitesDescription"), true);
+void MainScreen::updateUpdatesCount(RecentUpdates newUpdates) {
+    const int n = newUpdates.size() + m_services->groupManager()->groupGlobalsManager()->updatesCount();
+    LocaleManager::trackLocale();
+    if (!m_updatesTab) return;
+    m_updatesTab->setDescription(tr("%n New Updates", nullptr, n));
+    m_updatesTab->setUnreadContentCount(n);
+}
 
-    QPointer<NavigationTab> contacts = m_contactsTab;
-    iface::ObservableMonitor::create(
-        [services, contacts] {
-            const int n = trackedSize(services->pavServices()->contactManager()->contactUris());
-            LocaleManager::trackLocale();
-            if (contacts) contacts->setDescription(tr("%n Contacts", nullptr, n));
-        },
-        this, QStringLiteral("contactsDescription"), true);
+void MainScreen::updateInvitesCount(Invitations unreadInvitations) {
+    const int n = unreadInvitations.size() + m_services->groupManager()->groupGlobalsManager()->inviteCount() +
+                  trackedSize(m_services->pavServices()->socialPlatformManager()->tpaDownloadInvitations());
+    LocaleManager::trackLocale();
+    if (!m_invitationsTab) return;
+    m_invitationsTab->setDescription(tr("%n New Invites", nullptr, n));
+    m_invitationsTab->setUnreadContentCount(n);
+}
 
-    QPointer<NavigationTab> groups = m_groupsTab;
-    iface::ObservableMonitor::create(
-        [services, groups] {
-            const int n = trackedSize(services->groupManager()->groups());
-            LocaleManager::trackLocale();
-            if (groups) groups->setDescription(tr("%n Groups", nullptr, n));
-        },
-        this, QStringLiteral("groupsDescription"), true);
+void MainScreen::updateContactsCount() {
+    const int n = trackedSize(m_services->pavServices()->contactManager()->contactUris());
+    LocaleManager::trackLocale();
+    if (m_contactsTab) m_contactsTab->setDescription(tr("%n Contacts", nullptr, n));
+}
 
-    QPointer<NavigationTab> channels = m_channelsTab;
-    iface::ObservableMonitor::create(
-        [services, channels] {
-            const int n = trackedSize(services->pavServices()->channelManager()->channelList());
-            LocaleManager::trackLocale();
-            if (channels) channels->setDescription(tr("%n Channels", nullptr, n));
-        },
-        this, QStringLiteral("channelsDescription"), true);
+void MainScreen::updateGroupsCount() {
+    const int n = trackedSize(m_services->groupManager()->groups());
+    LocaleManager::trackLocale();
+    if (m_groupsTab) m_groupsTab->setDescription(tr("%n Groups", nullptr, n));
+}
+
+void MainScreen::updateChannelsCount() {
+    const int n = trackedSize(m_services->pavServices()->channelManager()->channelList());
+    LocaleManager::trackLocale();
+    if (m_channelsTab) m_channelsTab->setDescription(tr("%n Channels", nullptr, n));
 }
 
 void MainScreen::onBarcodeShown() {

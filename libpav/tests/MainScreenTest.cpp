@@ -2,9 +2,12 @@
 // their clearing, the QR-code invitation, the settings item, help, and the contact-added toast.
 #include "contactsUiSupport.h"
 
+#include "iface/ObservableMonitor.h"
+#include "iface/RunUntilTrue.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/OptionsManager.h"
+#include "pav/RequestManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
@@ -269,6 +272,97 @@ TEST_F(MainScreenTest, TheOverflowDescribesTheTabsOnceShown) {
     ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->description() == "3 New Invites"; }));
     EXPECT_EQ(m_screen->invitationsTab()->unreadContentCount(), 3);
     EXPECT_EQ(m_screen->updatesTab()->description(), "2 New Updates");
+}
+
+template <class Observer>
+int observers(const MainScreen& screen) {
+    return screen.findChildren<Observer*>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+TEST_F(MainScreenTest, MarkingANewUpdateReadDropsTheUpdatesCountByOne) {
+    users({user(st_ann, "Ann", "aa01")});
+    makeScreen();
+    const auto update = [](const char* id, bool read) {
+        return QString(R"({"id":"%1","userUri":"%2","type":"Avatar","read":%3,"timestamp":"%1"})")
+            .arg(id, st_ann, read ? "true" : "false");
+    };
+    deliver(R"({"listAll":{"type":"recentUpdate"}})");
+    deliver(QString(R"({"listChunk":{"type":"recentUpdate","elements":[%1,%2,%3],"last":true}})")
+                .arg(update("1", false), update("2", false), update("3", true)));
+    m_screen->setSidebarState(wm::rillwork::SidebarState::VisibleFull);
+    ASSERT_TRUE(waitFor([&] { return m_screen->updatesTab()->description() == "2 New Updates"; }));
+    EXPECT_EQ(m_screen->updatesTab()->unreadContentCount(), 2);
+
+    deliver(QString(R"({"listChange":{"type":"recentUpdate","elements":[%1]}})").arg(update("1", true)));
+    ASSERT_TRUE(waitFor([&] { return m_screen->updatesTab()->description() == "1 New Updates"; }));
+    EXPECT_EQ(m_screen->updatesTab()->unreadContentCount(), 1);
+    EXPECT_EQ(m_screen->newUpdates()->size(), 1);
+    EXPECT_TRUE(m_screen->updatesTab()->newContentAvailable());
+}
+
+TEST_F(MainScreenTest, UnreadInvitationsAreCountedOnlyOnceTheSidebarOpened) {
+    makeScreen();
+    const int built = observers<iface::ObservableMonitor>(*m_screen);
+    const auto invitation = [](const char* id, bool incoming, const char* status, bool read) {
+        return QString(R"({"id":"%1","userUri":"pavpim://user/pin/%1","incoming":%2,"status":"%3","read":%4})")
+            .arg(id, incoming ? "true" : "false", status, read ? "true" : "false");
+    };
+    // The list is made before the core's answer comes.
+    const pav::RequestManager::PendingContacts all =
+        m_services->pavServices()->requestManager()->pendingContacts(pav::RequestManager::All);
+    iface::testing::turnLoop();
+    deliver(R"({"listAll":{"type":"pendingContact"}})");
+    deliver(QString(R"({"listChunk":{"type":"pendingContact","elements":[%1,%2,%3,%4],"last":true}})")
+                .arg(invitation("11", true, "New", false), invitation("12", true, "New", true),
+                     invitation("13", false, "New", false), invitation("14", true, "Accepted", false)));
+    ASSERT_TRUE(waitFor([&] { return !m_services->pavServices()->requestManager()->isLoading(); }));
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_screen->invitationsTab()->description(), "");
+    EXPECT_EQ(m_screen->invitationsTab()->unreadContentCount(), 0);
+
+    m_screen->setSidebarState(wm::rillwork::SidebarState::VisibleFull);
+    EXPECT_EQ(observers<iface::ObservableMonitor>(*m_screen), built + 5);
+    ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->description() == "1 New Invites"; }));
+    EXPECT_EQ(m_screen->invitationsTab()->unreadContentCount(), 1);
+    // Once only: the sidebar opening again builds nothing more.
+    m_screen->setSidebarState(wm::rillwork::SidebarState::Hidden);
+    m_screen->setSidebarState(wm::rillwork::SidebarState::VisibleFull);
+    EXPECT_EQ(observers<iface::ObservableMonitor>(*m_screen), built + 5);
+
+    deliver(
+        QString(R"({"listAdd":{"type":"pendingContact","elements":[%1]}})").arg(invitation("15", true, "New", false)));
+    ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->description() == "2 New Invites"; }));
+    deliver(QString(R"({"listChange":{"type":"pendingContact","elements":[%1,%2]}})")
+                .arg(invitation("11", true, "New", true), invitation("15", true, "New", true)));
+    ASSERT_TRUE(waitFor([&] { return m_screen->invitationsTab()->description() == "0 New Invites"; }));
+    EXPECT_EQ(m_screen->invitationsTab()->unreadContentCount(), 0);
+}
+
+TEST_F(MainScreenTest, EachAddedGroupWaitsForItsOwnMembersThenEnds) {
+    const QString self = "tuqpim://groupContact/10000001";
+    makeScreen();
+    const auto groupsHeld = m_services->groupManager()->groups();
+    deliverToGroups(R"({"listAll":{"type":"group"}})");
+    deliverToGroups(R"({"listChunk":{"type":"group","elements":[],"last":true}})");
+    deliverToGroups(R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"Hikers"},)"
+                    R"({"uri":"tuqpim://group/2","name":"Rowers","isAdmin":false}]}})");
+    ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 2; }));
+    // The observers' first runs ask for the own URI.
+    iface::testing::turnLoop();
+    groupGlobal("selfUri", QString(R"({"uri":"%1"})").arg(self));
+    const auto members = [&](const char* group, const QString& uri) {
+        deliverToGroups(QString(R"({"listAll":{"type":"groupMember","id":"%1"}})").arg(group));
+        deliverToGroups(
+            QString(R"({"listChunk":{"type":"groupMember","id":"%1","last":true,"elements":[{"uri":"%2"}]}})")
+                .arg(group, uri));
+    };
+    members("tuqpim://group/2", self);
+    ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 1; }));
+    EXPECT_EQ(toast(), "Added to Rowers");
+    m_context->showSystemToast("marker");
+    members("tuqpim://group/1", "tuqpim://groupContact/10000002");
+    ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 0; }));
+    EXPECT_EQ(toast(), "Added to Hikers");
 }
 
 }  // namespace

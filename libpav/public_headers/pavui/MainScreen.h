@@ -7,6 +7,8 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/ContactManager.h"
 #include "pav/Group.h"
+#include "pav/GroupContactManager.h"
+#include "pav/PendingContact.h"
 #include "pav/RecentUpdate.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
@@ -33,6 +35,7 @@ class MainScreen : public wm::rillwork::TabbedPane {
 public:
     using TabFactory = std::function<NavigationTab*(SpActivityContext)>;
     using RecentUpdates = iface::ObservableList<pav::RecentUpdate>;
+    using Invitations = iface::ObservableList<pav::PendingContact>;
 
     // Factories in the order chats, contacts, groups, recent updates, invitations, channels; each
     // must be set. Sets the application menu and listens to the application's scene changes.
@@ -58,8 +61,6 @@ public:
     const QString& scanCookie() const { return m_scanCookie; }
     const RecentUpdates& newUpdates() const { return m_newUpdates; }
 
-    // Whether the update counts as new on the updates tab.
-    static bool isNewRecentUpdate(const QSharedPointer<AllServices>& services, const pav::RecentUpdate& update);
     // Test hook: the contact-added toast forgets the contacts it knew (they are process-wide).
     static void forgetKnownContacts();
 
@@ -82,14 +83,22 @@ public slots:
     void handleProfileBannerTapped(SpNavigationContext navigationContext);
 
 private:
+    // Run by the screen's observers: each reads its inputs through recording handles.
+    void updateOverflowActions();
+    void showAddedNotices();
+    void updateChatsTabNewContent();
+    void updateInvitesTabNewContent();
+    void updateUpdatesTabNewContent(RecentUpdates newUpdates);
+    void updateChannelsTabNewContent();
+    void updateUpdatesCount(RecentUpdates newUpdates);
+    void updateInvitesCount(Invitations unreadInvitations);
+    void updateContactsCount();
+    void updateGroupsCount();
+    void updateChannelsCount();
+    // True once the "Added to" notice of the group is done with.
+    bool showAddedToGroup(QString name, QString uri, pav::GroupContactManager::MemberList::Handle members);
+
     void prv_buildMenu();
-    void prv_retranslate();
-    void prv_showContactAddedToast();
-    bool prv_checkAddedToGroup(const QString& name, const QString& uri, const QStringList& members);
-    void prv_updateChatsMarker();
-    void prv_updateInvitesMarker();
-    void prv_updateUpdatesMarker();
-    void prv_updateChannelsMarker();
     void prv_clearChatsMarkers();
     void prv_clearInvitesMarkers();
     void prv_markUpdatesSeen();
@@ -127,6 +136,11 @@ private:
     pav::ContactManager::UriList::Handle m_contactUris;
     QPointer<ScanBarCodeSheet> m_scanSheet;
 };
+
+// Whether the update counts as new on the updates tab.
+bool isNewRecentUpdate(pav::RecentUpdate update, QSharedPointer<AllServices> services);
+// Whether a received invitation has not been read.
+bool isUnreadInvitation(pav::PendingContact invitation);
 
 }  // namespace pavui
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace pav::test {
@@ -56,6 +57,26 @@ protected:
     pav::testing::phone::CorePhone m_phone;
     iface::testing::LogCapture m_log;
 };
+
+// An insert of a row with the given columns into the phone's core database; every other required
+// column gets 0, '' or an empty blob.
+inline std::string insertRow(const pav::testing::phone::CorePhone& phone, const std::string& table, std::string columns,
+                             std::string values) {
+    std::istringstream info(phone.query("select name, type, \"notnull\", pk from pragma_table_info('" + table + "');"));
+    const std::string given = ", " + columns + ",";
+    for (std::string line; std::getline(info, line);) {
+        std::istringstream fields(line);
+        std::string name, type, required, key;
+        std::getline(fields, name, '|');
+        std::getline(fields, type, '|');
+        std::getline(fields, required, '|');
+        std::getline(fields, key, '|');
+        if (required != "1" || key == "1" || given.find(", " + name + ",") != std::string::npos) continue;
+        columns += ", " + name;
+        values += type.find("int") != std::string::npos ? ", 0" : type == "blob" ? ", x''" : ", ''";
+    }
+    return "insert into " + table + " (" + columns + ") values (" + values + ");\n";
+}
 
 }  // namespace pav::test
 
