@@ -143,9 +143,9 @@ TEST_F(MainScreenViewsProcessTest, TheSidebarCountsUnreadInvitesAndAnUpdateMarke
     ASSERT_EQ(run(script), "");
 }
 
-class MainScreenGroupsProcessTest : public MainScreenViewsProcessTest {
+class MainScreenGroupObserversProcessTest : public MainScreenViewsProcessTest {
 protected:
-    MainScreenGroupsProcessTest() {
+    MainScreenGroupObserversProcessTest() {
         m_phone.addConfig(pav::testing::phone::Service::Groups, pav::testing::phone::quickGroupRetries);
     }
     int observers() const {
@@ -157,7 +157,7 @@ protected:
     }
 };
 
-TEST_F(MainScreenGroupsProcessTest, EachGroupTheUserMakesGetsItsOwnObserverWhichEnds) {
+TEST_F(MainScreenGroupObserversProcessTest, EachGroupTheUserMakesGetsItsOwnObserverWhichEnds) {
     using pav::testing::phone::Service;
     pav::GroupManager::GroupList::Handle groups;
     // The newest observer at each report; whether it differed from the one of the report before.
