@@ -37,23 +37,8 @@ using test::UiPipe;
 
 class LiveRecordsProcessTest : public test::CorePhoneTest {
 protected:
-    // A row with the given columns; every other required column gets 0, '' or an empty blob.
-    std::string insertRow(const std::string& table, std::string columns, std::string values) {
-        std::istringstream info(
-            m_phone.query("select name, type, \"notnull\", pk from pragma_table_info('" + table + "');"));
-        const std::string given = ", " + columns + ",";
-        for (std::string line; std::getline(info, line);) {
-            std::istringstream fields(line);
-            std::string name, type, required, key;
-            std::getline(fields, name, '|');
-            std::getline(fields, type, '|');
-            std::getline(fields, required, '|');
-            std::getline(fields, key, '|');
-            if (required != "1" || key == "1" || given.find(", " + name + ",") != std::string::npos) continue;
-            columns += ", " + name;
-            values += type.find("int") != std::string::npos ? ", 0" : type == "blob" ? ", x''" : ", ''";
-        }
-        return "insert into " + table + " (" + columns + ") values (" + values + ");\n";
+    std::string insertRow(const std::string& table, std::string columns, std::string values) const {
+        return test::insertRow(m_phone, table, std::move(columns), std::move(values));
     }
 
     template <class T, class K>

@@ -41,6 +41,15 @@ using pav::test::afterUiEvents;
 using pav::test::ChatPhoneUi;
 using pav::testing::phone::Service;
 
+// Closes what the screen opened and lets the router and its screen go.
+void endScreen(std::unique_ptr<InvocationRouter>& router) {
+    for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) dialog->close();
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    router.reset();
+    delete wm::rillwork::Application::instance()->menu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class MainScreenProcessTest : public pav::test::TwoCorePhonesTest {
 protected:
     MainScreenProcessTest() {
@@ -50,11 +59,7 @@ protected:
     }
     ~MainScreenProcessTest() override {
         delete m_barcode.data();
-        for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) dialog->close();
-        wm::rillwork::Application::instance()->setScene(nullptr);
-        m_router.reset();
-        delete wm::rillwork::Application::instance()->menu();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endScreen(m_router);
         m_uis.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pav::testing::phone::stopPhones({&m_a, &m_b});
@@ -172,11 +177,7 @@ protected:
         wm::system::InvokeManager::reset();
     }
     ~MainScreenGroupsProcessTest() override {
-        for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets()) dialog->close();
-        wm::rillwork::Application::instance()->setScene(nullptr);
-        m_router.reset();
-        delete wm::rillwork::Application::instance()->menu();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endScreen(m_router);
         m_services.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pav::testing::phone::stopPhones(m_phones);
