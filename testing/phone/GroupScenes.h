@@ -376,6 +376,13 @@ inline void wholePhonesWithIdentity(orv::test::Script& script, pav::testing::pho
     makeContacts(script, server, phones);
 }
 
+// The owner's group "Team" (cookie "c1"), which the member joins through an invitation by PIN ("i1").
+inline void teamWithMember(orv::test::Script& script, Phone& owner, Phone& member, std::string const& groupUri,
+                           std::string const& ownerName) {
+    createGroup(script, owner, "Team", "c1");
+    inviteByPin(script, owner, member, groupUri, ownerName, "i1");
+}
+
 }  // namespace pav::testing::phone
 
 #endif

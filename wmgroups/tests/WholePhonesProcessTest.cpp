@@ -76,8 +76,7 @@ protected:
     // A's group with B, invited by PIN, and C, invited by e-mail.
     void groupOfThree(orv::test::Script& script) {
         auto const invitation = std::make_shared<std::string>();
-        createGroup(script, a, "Team", "c1");
-        inviteByPin(script, a, b, groupUri, "Alice", "i1");
+        teamWithMember(script, a, b, groupUri, "Alice");
         script
             .step(
                 "A invites C by e-mail",

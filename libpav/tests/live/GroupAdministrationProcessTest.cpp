@@ -14,7 +14,6 @@
 #include "pavui/GroupPasswordSheet.h"
 #include "pavui/GroupSettingsPane.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -25,7 +24,6 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
-#include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Phone.h"
@@ -126,14 +124,12 @@ protected:
 };
 
 TEST_F(GroupAdministrationProcessTest, APasswordMakesBAdministratorUntilARemovesHisRights) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     AdminPhone uiA;
     AdminPhone uiB;
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services start and list both members",

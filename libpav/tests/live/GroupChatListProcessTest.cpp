@@ -16,7 +16,6 @@
 #include "pavui/GroupChatListPane.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupPaneCallbacks.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextArea.h"
@@ -26,7 +25,6 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/system/LocaleHandler.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
@@ -124,16 +122,14 @@ protected:
 };
 
 TEST_F(GroupChatListProcessTest, TheChatWithTheNewestMessageLeadsTheOtherPhonesChatList) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     ChatsPhone uiA;
     ChatsPhone uiB;
     QString tripUri;
     QString generalUri;
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services start and list the general discussion",

@@ -119,8 +119,7 @@ TEST_F(GroupConversationPaneProcessTest, TextAndTypingTravelBetweenTheChatPagesO
     ChatPhone uiB;
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services list both members and the general discussion",

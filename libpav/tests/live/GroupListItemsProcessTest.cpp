@@ -80,8 +80,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     QString listUri;
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script.step(
         "both UIs connect; A takes the group's lists, B sees both members",
         [&] {
@@ -141,8 +140,7 @@ TEST_F(GroupListItemsProcessTest, AssigneesAreNamedByTheServicesOfThePhone) {
                 [&] { ASSERT_TRUE(b.ui(Service::Core).request(wmidCredentials(b.pin()))); });
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "A's UI connects; B's services start",

@@ -24,7 +24,6 @@
 #include "pavui/GroupListCommentsPage.h"
 #include "pavui/GroupListItemsPage.h"
 #include "pavui/GroupListNewCategoryDialog.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
@@ -38,7 +37,6 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
-#include "platform/system/LocaleHandler.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
@@ -126,8 +124,7 @@ protected:
 };
 
 TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePagesOfBothPhones) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     ListsPhone uiA;
     ListsPhone uiB;
     const QString bob = QString::fromStdString(memberUri(b));
@@ -135,8 +132,7 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
     const QString sections = "Bakery: Bread | No Category: Milk";
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services start and know their PINs and both members",

@@ -16,7 +16,6 @@
 #include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/GroupLobbyPane.h"
 #include "pavui/GroupsTabPage.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "platform/rillwork/Actions.h"
@@ -27,7 +26,6 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
@@ -114,8 +112,7 @@ protected:
 };
 
 TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministratorDeletesIt) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     LobbyPhone uiA;
     LobbyPhone uiB;
     std::string listUri;
@@ -125,8 +122,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
     QPointer<pavui::GroupLobbyPane> lobbyB;
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' groups tabs list the group",
@@ -206,8 +202,7 @@ protected:
 };
 
 TEST_F(GroupLobbyInvitationProcessTest, AInvitesBFromTheLobbyAndTheGroupAppearsInBsGroupsTab) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     LobbyPhone uiA;
     LobbyPhone uiB;
     QPointer<pavui::GroupLobbyPane> lobbyA;

@@ -10,8 +10,10 @@
 #include "pav/PPSManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/system/LocaleHandler.h"
 #include "testing/phone/Phone.h"
 
 #include <QtCore/QCoreApplication>
@@ -54,6 +56,12 @@ struct GroupPagesPhone {
     pavui::SpNavigationContext navigation;
     pavui::SpActivityContext activity{new pavui::ActivityContext};
 };
+
+// The pages' texts and formats in American English.
+inline void useEnglishPages() {
+    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
+    pavui::LocaleManager::instance();
+}
 
 }  // namespace pav::test
 

@@ -23,7 +23,6 @@
 #include "pavui/GroupAlbumPicturesPane.h"
 #include "pavui/GroupPictureShareInfoSheet.h"
 #include "pavui/HorizontalScrollControl.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PictureCommentPage.h"
 #include "pavui/PictureCommentScrollItem.h"
@@ -40,7 +39,6 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/pickers/FilePicker.h"
-#include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
 #include "testing/Pictures.h"
 #include "testing/phone/GroupScenes.h"
@@ -143,8 +141,7 @@ protected:
 };
 
 TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroughTheAlbumsAndViewers) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     const test::KeptTmpdir tmpdir;
     PicturesPhone uiA;
     PicturesPhone uiB;
@@ -153,8 +150,7 @@ TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroug
     };
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services start and know their own contacts and both members",

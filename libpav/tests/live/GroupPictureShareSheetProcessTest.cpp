@@ -53,8 +53,7 @@ TEST_F(GroupPictureShareSheetProcessTest, APictureSharedFromTheSheetReachesBsAlb
     std::unique_ptr<pavui::GroupPictureShareInfoSheet> sheet;
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     auto child = [&](const char* name) { return sheet->sheet()->findChild<QObject*>(name); };
     script
         .step(

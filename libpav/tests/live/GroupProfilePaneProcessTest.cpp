@@ -10,12 +10,10 @@
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pavui/GroupProfilePane.h"
-#include "pavui/LocaleManager.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/system/LocaleHandler.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/Story.h"
@@ -84,14 +82,12 @@ protected:
 };
 
 TEST_F(GroupProfilePaneProcessTest, TheAdministratorsDescriptionReachesTheMembersPane) {
-    wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
-    pavui::LocaleManager::instance();
+    test::useEnglishPages();
     ProfilePhone uiA;
     ProfilePhone uiB;
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     script
         .step(
             "both phones' services start and know the group, both members and their own URI",

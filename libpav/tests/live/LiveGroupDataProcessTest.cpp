@@ -57,8 +57,7 @@ TEST_F(LiveGroupDataProcessTest, PicturesListsMembersAndEventsFollowTheService) 
     GroupListItem item;
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
+    teamWithMember(script, a, b, group.toStdString(), "Alice");
     // The changes each UI's collections hear for an item of B's list.
     const auto itemChange = [&](const char* what, std::function<void(GroupListItem&)> change,
                                 std::function<bool(const GroupListItem&)> seen, std::function<void()> send = nullptr) {
