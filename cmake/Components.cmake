@@ -14,7 +14,8 @@ endfunction()
 # pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
 # of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
 # below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
-# A failed test keeps its processes' logs below Testing/logs/<program>.<shard>/ of the build.
+# Each shard's whole output, and a failed test's processes' logs, stay below
+# Testing/logs/<program>.<shard>/ of the build.
 function(pav_add_tests name)
   cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
   if(NOT T_DIR)
@@ -47,9 +48,12 @@ function(pav_add_tests name)
   # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The whole output of the shard stays in its logs folder; a failure prints its start and end.
+    set(logs ${CMAKE_BINARY_DIR}/Testing/logs/${name}.${shard})
+    add_test(NAME ${name}.${shard} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-output ${logs}/output.txt
+      $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
-      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${CMAKE_BINARY_DIR}/Testing/logs/${name}.${shard}"
+      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
       LABELS "${labels}" PROCESSORS ${processors})
   endforeach()
 endfunction()
