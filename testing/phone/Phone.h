@@ -60,7 +60,8 @@ public:
     explicit Phone(Options options);
     // The other options their defaults.
     explicit Phone(std::string pin);
-    // A test that ends early leaves no service behind: the ones still running are killed. With
+    // A test that ends early leaves no service behind: the ones still running are killed. A failed
+    // test keeps the services' and the UI's logs (see platform/zeld/testing/KeptLogs.h). With
     // $PAV_PHONE_LOGS set, the services' logs, UI replies and databases are kept there, named by PIN.
     ~Phone();
     Phone(Phone const&) = delete;
