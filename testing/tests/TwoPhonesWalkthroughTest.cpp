@@ -18,11 +18,13 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -145,13 +147,17 @@ public:
         m_input = input[1];
         if (!command.empty()) closeInput();
     }
-    // A test that ends early leaves nothing behind.
+    // A test that ends early leaves nothing behind: scripts/run's services are in sessions of their
+    // own, so the run is stopped as Ctrl-C stops it, and killed only if it does not end.
     ~Terminal() {
         closeInput();
-        if (m_pid > 0) {
-            ::kill(-m_pid, SIGKILL);
-            wait();
-        }
+        if (m_pid <= 0) return;
+        interrupt();
+        auto const limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!ended() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (m_pid > 0) ::kill(-m_pid, SIGKILL);
+        wait();
     }
     Terminal(Terminal const&) = delete;
     Terminal& operator=(Terminal const&) = delete;
