@@ -61,7 +61,9 @@ TEST_P(KillPointTest, EveryTextWrittenReachesTheReceiverOnceInOrder) {
     script.step(
         "burst",
         [&] {
-            if (point.told == 0) ASSERT_EQ(0, ::kill(m_a.pid(Service::Core), SIGSTOP));
+            if (point.told == 0) {
+                ASSERT_EQ(0, ::kill(m_a.pid(Service::Core), SIGSTOP));
+            }
             writeBurst(total);
         },
         [&] { return told(m_a.ui(Service::Core), "listAdd").size() >= point.told; });
@@ -70,7 +72,9 @@ TEST_P(KillPointTest, EveryTextWrittenReachesTheReceiverOnceInOrder) {
         std::size_t const stored =
             std::stoul(m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0"));
         EXPECT_LT(stored, std::size_t(total)) << "the kill came after every text was stored";
-        if (point.told == 0) EXPECT_EQ(0u, stored);
+        if (point.told == 0) {
+            EXPECT_EQ(0u, stored);
+        }
     });
     expectEveryTextOnceAfterTheRestart(script, total);
 }

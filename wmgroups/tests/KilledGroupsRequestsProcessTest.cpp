@@ -107,7 +107,9 @@ TEST_P(KillPointTest, EveryGroupTextWrittenReachesTheMemberOnceInOrder) {
     script.step(
         "burst",
         [&] {
-            if (point.told == 0) ASSERT_EQ(0, ::kill(a.pid(Service::Groups), SIGSTOP));
+            if (point.told == 0) {
+                ASSERT_EQ(0, ::kill(a.pid(Service::Groups), SIGSTOP));
+            }
             writeBurst();
         },
         [&] { return told(a, false) >= point.told; });
