@@ -240,17 +240,20 @@ int Phone::stop(Service service, int signal) {
 }
 
 bool Phone::awaitStart(Service service) {
-    Running& running = m_running[service];
     while (!started(service)) {
-        if (running.pid <= 0) return false;
-        int status = 0;
-        if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
-            running.pid = -1;
-            running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-            return false;
-        }
+        if (ended(service)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return true;
+}
+
+bool Phone::ended(Service service) {
+    Running& running = m_running[service];
+    if (running.pid <= 0) return true;
+    int status = 0;
+    if (::waitpid(running.pid, &status, WNOHANG) != running.pid) return false;
+    running.pid = -1;
+    running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     return true;
 }
 

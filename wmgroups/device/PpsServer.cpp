@@ -25,6 +25,8 @@ orv::pps::ConnectionOptions serverOptions() {
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = 0;
     options.readsPerSpin = 1;
+    // A request the UI wrote outlives a run of the service that ends before it handled it.
+    options.keepUntilHandled = true;
     return options;
 }
 
