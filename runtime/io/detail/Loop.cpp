@@ -147,7 +147,7 @@ int Loop::prv_turns() {
         }
         TimePoint now = TimePoint::now();
         int timeout = m_timers.empty() ? -1 : pollTimeout(m_timers.front()->m_deadline, now);
-        LOOP_LOG(5) << ": Begin poll() on " << m_pollfds.size() << " fd(s) for " << timeout << " ms";
+        LOOP_LOG(7) << ": Begin poll() on " << m_pollfds.size() << " fd(s) for " << timeout << " ms";
 
         for (pollfd& p : m_pollfds) p.revents = 0;
         m_pollfds.push_back(pollfd{m_wakeup[0], POLLIN, 0});
@@ -166,7 +166,7 @@ int Loop::prv_turns() {
             prv_drainWakeup();
             --selected;
         }
-        LOOP_LOG(5) << ": Waking up from poll(); " << selected << " fd(s) selected";
+        LOOP_LOG(7) << ": Waking up from poll(); " << selected << " fd(s) selected";
 
         TimePoint turnTime = TimePoint::now();
         prv_dispatchSignals();
