@@ -23,6 +23,8 @@
 
 #include <boost/function.hpp>
 
+#include <memory>
+
 namespace pav {
 
 class ContactManager;
@@ -138,6 +140,8 @@ signals:
     void groupAddAdminResponse(QString cookie, bool accepted);
 
 private:
+    class JoinedGroups;
+
     void prv_clearSplat(const QString& groupUri, const char* splat);
     void prv_onGroupAdded(GroupList& list, int index);
     void prv_checkDeletedGroups();
@@ -159,6 +163,7 @@ private:
     QMap<QString, int> m_deletedWatch;
     // The group list's forwarder: the list may outlive the manager.
     QPointer<QObject> m_groupWatch;
+    std::unique_ptr<JoinedGroups> m_joinedGroups;
 };
 
 }  // namespace pav
