@@ -40,11 +40,11 @@ TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivere
         [&] {
             EXPECT_LT(delivered(m_a.ui(Service::Core)), std::size_t(total));
             m_a.kill(Service::Core);
-            // The kill left texts on their way: handed to the transport, and queued before it.
+            // The kill left texts on their way: taken by the network (Sent) and not yet delivered.
             std::string const states = m_a.query(
                 "select group_concat(State) from (select distinct State from TextMessages where IsInbound = 0 "
                 "order by State)");
-            EXPECT_NE(std::string::npos, states.find('2')) << states;
+            EXPECT_NE(std::string::npos, states.find('3')) << states;
             EXPECT_NE(std::string::npos, states.find('4')) << states;
             ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGCONT));
             logFrom = m_a.log().size();
