@@ -85,8 +85,17 @@ void PpsProxyConnection::onMessage(orv::pps::Attribute const& msg, orv::pps::Att
     pro_handleMessage(msg, dat);
 }
 
+void PpsProxyConnection::onServerAttached() {
+    ORV_LOG(5) << st_tag << "::onServerAttached - helloDone=" << m_helloDone;
+    if (!m_helloDone) prv_sendHello();
+}
+
 void PpsProxyConnection::pro_transportConnected() {
     ORV_LOG(5) << st_tag << "::pro_transportConnected";
+    prv_sendHello();
+}
+
+void PpsProxyConnection::prv_sendHello() {
     try {
         std::string header;
         {
@@ -99,7 +108,7 @@ void PpsProxyConnection::pro_transportConnected() {
         }
         prv_send(orv::qmt_proxy::serialize(MessageType::Hello, header, nullptr, 0, ""));
     } catch (orv::qmt_proxy::invalid_message const& e) {
-        ORV_LOG(2) << st_tag << "::pro_transportConnected - failed to serialize 'Hello' - " << e.what();
+        ORV_LOG(2) << st_tag << "::prv_sendHello - failed to serialize 'Hello' - " << e.what();
     }
 }
 

@@ -37,6 +37,8 @@ public:
 protected:
     void onConnected() override { pro_transportConnected(); }
     void onDisconnected() override { pro_transportDisconnected(); }
+    // A Hello written while the core served no object reached nobody: say it again to the new server.
+    void onServerAttached() override;
     void onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat,
                    orv::pps::Attribute const* id) override;
 
@@ -48,6 +50,7 @@ protected:
     virtual bool pro_sendQmtError(orv::qmt::DeliveryInfo::Code code);
 
 private:
+    void prv_sendHello();
     void prv_handleHello(orv::qmt_proxy::Message const& message);
     void prv_handleOutboundMessageResponse(orv::qmt_proxy::Message const& message);
     void prv_handleInboundMessage(orv::qmt_proxy::Message const& message);

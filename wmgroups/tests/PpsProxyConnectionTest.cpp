@@ -149,8 +149,11 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
             });
     }
     script
+        // The link opens the object again while nobody serves it: its Hello reaches nobody, so it
+        // says Hello again when the server comes back.
         .step(
-            "drop", [&] { m_peer.drop(); }, [&] { return !m_link.helloDone(); })
+            "drop", [&] { m_peer.drop(); }, [&] { return !m_link.helloDone() && m_link.connected(); })
+        .pause(50)
         .step("refused", [&] { EXPECT_TRUE(sendThrows()); })
         .step(
             "serve again",
@@ -158,7 +161,7 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
                 m_peer.m_helloName = "";
                 m_peer.connect();
             },
-            [&] { return m_peer.of(MessageType::Hello).size() == 2; })
+            [&] { return m_peer.of(MessageType::Hello).size() >= 2; })
         .pause(50)
         .step("still refused", [&] { EXPECT_TRUE(sendThrows()); });
     ASSERT_EQ("", script.run(m_loop));
