@@ -20,8 +20,10 @@
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pool [REASON]             pools the card
-//   screenshot PATH           draws the scene into a PNG at that absolute path; the answer names it
-//                             ("path::" and the scene's "screenshot")
+//   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
+//                             PATH's name with ".layout.json" what was drawn where and the faults
+//                             found (SceneRenderer::report); the answer names the picture ("path::"
+//                             and the scene's "screenshot")
 #ifndef WM_RILLWORK_UIDRIVER_H
 #define WM_RILLWORK_UIDRIVER_H
 
