@@ -712,10 +712,17 @@ def border(color):
 
 
 def titlebar_gradient(c):
+    # Light, under dark texts (the profile banners).
     for y in range(c.h):
-        shade = 0.24 - 0.08 * y / max(1, c.h - 1)
+        shade = 0.97 - 0.07 * y / max(1, c.h - 1)
         for x in range(c.w):
             c.px[y * c.w + x] = [shade, shade, shade, 1.0]
+
+
+def titlebar_overlay(c):
+    for y in range(c.h):
+        for x in range(c.w):
+            c.px[y * c.w + x] = [1.0, 1.0, 1.0, 0.3 * (1 - y / max(1, c.h - 1))]
 
 
 def bubble_slice(color, section):
@@ -759,7 +766,7 @@ PICTURES = [
     ("GreenBorder.png", 64, border(GREEN)),
     ("listitem/contact_grid_name_shadow.png", 64, name_shadow),
     ("title_bar/core_titlebar_gradient.png", 32, titlebar_gradient),
-    ("title_bar/core_titlebar_gradient_overlay.png", 32, solid(WHITE, 0.08)),
+    ("title_bar/core_titlebar_gradient_overlay.png", 32, titlebar_overlay),
     ("listitem/core_listitem_active_9slice.amd", 8, solid((0, 168, 223), 0.35)),
     ("listitem/core_listitem_pressed_9slice.amd", 8, solid((0, 168, 223), 0.2)),
     ("listitem/core_gridlistitem_pressed_9slice.amd", 8, solid((0, 168, 223), 0.2)),

@@ -162,7 +162,7 @@ QUrl prv_imageButtonSource(QObject* node) {
 // Its image's size, a placeholder's for an image that can't be read, nothing without one.
 QSize prv_imageButtonSize(SceneLayout& layout, QObject* node) {
     QUrl const source = prv_imageButtonSource(node);
-    if (source.isEmpty()) return QSize();
+    if (source.isEmpty()) return QSize(0, 0);
     QImage const image = layout.painter().load(source);
     return image.isNull() ? QSize(81, 81) : image.size();
 }
@@ -388,17 +388,31 @@ void prv_imageViewDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         painter.placeholder(node, rect, ScenePainter::fileOf(shown.source));
         return;
     }
+    QString const file = ScenePainter::fileOf(shown.source);
+    if (shown.source.path().endsWith(QLatin1String(".amd"))) {
+        painter.image(node, rect, shown.image, ScenePainter::Fit::Corners, file);
+        return;
+    }
     ScenePainter::Fit fit = ScenePainter::Fit::Natural;
     switch (view->scalingMethod()) {
     case ScalingMethod::Fill: fit = ScenePainter::Fit::Stretch; break;
     case ScalingMethod::AspectFit: fit = ScenePainter::Fit::Fit; break;
     case ScalingMethod::AspectFill: fit = ScenePainter::Fit::Cover; break;
-    default:
-        // Sized by its document: the image fits that size; else it keeps its own.
+    default: {
+        // Not scaled: the image keeps its own size, but along a way it fills its place (a background,
+        // a shadow) it stretches; sized by its document, it fits that size.
+        bool const across = view->horizontalAlignment() == HorizontalAlignment::Fill;
+        bool const down = view->verticalAlignment() == VerticalAlignment::Fill;
+        if (across || down) {
+            QSize const size(across ? rect.width() : std::min(rect.width(), shown.image.width()),
+                             down ? rect.height() : std::min(rect.height(), shown.image.height()));
+            painter.image(node, QRect(rect.topLeft(), size), shown.image, ScenePainter::Fit::Stretch, file);
+            return;
+        }
         if (view->preferredWidth() > 0 || view->preferredHeight() > 0) fit = ScenePainter::Fit::Fit;
     }
-    if (shown.source.path().endsWith(QLatin1String(".amd"))) fit = ScenePainter::Fit::Corners;
-    painter.image(node, rect, shown.image, fit, ScenePainter::fileOf(shown.source));
+    }
+    painter.image(node, rect, shown.image, fit, file);
 }
 
 // ---- list rows

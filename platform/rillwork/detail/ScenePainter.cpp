@@ -54,6 +54,8 @@ void prv_truncate(QTextDocument& document, int count) {
 
 // The lines a plain text wraps into at the width.
 QStringList prv_lines(QString const& text, QFont const& font, int width) {
+    // A line that fits stays whole, whatever the layout's rounding.
+    if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
     QString prepared = text;
     prepared.replace('\n', QChar::LineSeparator);
     QTextLayout layout(prepared, font);
@@ -97,7 +99,11 @@ QFont look::font(int pixels, bool bold) {
 TextLook TextLook::styled(TextStyle const* style) const {
     TextLook out = *this;
     if (!style) return out;
-    if (style->fontSize() > 0) out.font.setPixelSize(std::max(8, look::bodyPixels * style->fontSize() / 100));
+    // Size codes from 50 on are a percentage of the body text; small ones step the platform's scale.
+    if (int const size = style->fontSize(); size >= 50)
+        out.font.setPixelSize(look::bodyPixels * size / 100);
+    else if (size > 0)
+        out.font.setPixelSize(16 + 2 * std::min(size, 10));
     if (style->fontWeight() == FontWeight::Bold)
         out.font.setWeight(QFont::Bold);
     else if (style->fontWeight() == FontWeight::W100)
