@@ -326,7 +326,7 @@ bool prv_sideways(ListView const* list) {
                      stack->orientation() == LayoutOrientation::RightToLeft);
 }
 
-// How a list places its rows from the given top: slots in order, until place answers false.
+// How a list places its rows from the given top: places in order, until place answers false.
 void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
                    std::function<bool(QVariantList const&, VisualNode*, QRect const&)> const& place) {
     auto* grid = qobject_cast<GridListLayout*>(list->layout());
@@ -371,29 +371,53 @@ int prv_listHeight(SceneLayout& layout, QObject* node, int width) {
     return leading + bottom;
 }
 
+// How far a list is scrolled down: to its end or to the row it was last asked to show, else none.
+int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
+                   QList<QPair<QVariantList, QRect>> const& places) {
+    QVariant const target = list->lastScrollTarget();
+    int const most = std::max(0, contentBottom - rect.bottom());
+    if (target.type() == QVariant::List) {
+        for (auto const& [path, slot] : places)
+            if (path == target.toList()) return std::clamp(slot.bottom() - rect.bottom(), 0, most);
+        return 0;
+    }
+    return target.isValid() && target.toInt() == ScrollPosition::End ? most : 0;
+}
+
 void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* list = static_cast<ListView*>(node);
     ScenePainter& painter = layout.painter();
+    VisualNode* leading = list->leadingVisual();
+    if (SceneLayout::hidden(leading)) leading = nullptr;
+    int const leadingHeight = leading ? layout.height(leading, rect.width()) : 0;
+    // Every row's place from the list's top (as many as a long list needs), then shifted by the scroll.
+    QList<QPair<QVariantList, QRect>> places;
+    QList<VisualNode*> rows;
+    int contentBottom = rect.top() + leadingHeight - 1;
+    prv_placeRows(layout, list, QRect(rect.left(), rect.top() + leadingHeight, rect.width(), rect.height()),
+                  [&](QVariantList const& path, VisualNode* row, QRect const& slot) {
+                      places.append({path, slot});
+                      rows.append(row);
+                      contentBottom = std::max(contentBottom, slot.bottom());
+                      return slot.top() < rect.top() + measureLimit * 4;
+                  });
+    int const offset = prv_listOffset(list, rect, contentBottom, places);
     painter.pushClip(rect, true);
-    QRect area = rect;
-    if (VisualNode* leading = list->leadingVisual(); leading && !SceneLayout::hidden(leading)) {
-        int const height = layout.height(leading, rect.width());
-        layout.draw(leading, QRect(rect.topLeft(), QSize(rect.width(), height)));
-        area.setTop(rect.top() + height);
-    }
+    if (leading) layout.draw(leading, QRect(rect.left(), rect.top() - offset, rect.width(), leadingHeight));
     int drawn = 0;
-    prv_placeRows(layout, list, area, [&](QVariantList const& path, VisualNode* row, QRect const& slot) {
-        if (slot.top() > rect.bottom() || slot.left() > rect.right()) return false;
-        if (list->isSelected(path)) painter.painter().fillRect(slot, QColor(0xd6, 0xe6, 0xfa));
-        layout.draw(row, slot, reinterpret_cast<quintptr>(list));
+    for (int i = 0; i < places.size(); ++i) {
+        QRect const slot = places[i].second.translated(0, -offset);
+        if (slot.bottom() < rect.top()) continue;
+        if (slot.top() > rect.bottom() || slot.left() > rect.right()) break;
+        if (list->isSelected(places[i].first)) painter.painter().fillRect(slot, QColor(0xd6, 0xe6, 0xfa));
+        layout.draw(rows[i], slot, reinterpret_cast<quintptr>(list));
         // Default rows have no separator of their own.
-        if (qobject_cast<StandardListItem*>(row)) {
+        if (qobject_cast<StandardListItem*>(rows[i])) {
             painter.painter().setPen(look::faint);
             painter.painter().drawLine(slot.bottomLeft(), slot.bottomRight());
         }
         ++drawn;
-        return true;
-    });
+    }
     layout.setDrawnRows(list, drawn);
     painter.popClip();
 }

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace wm::rillwork::detail {
 
 namespace {
@@ -47,7 +49,13 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
         QString const shown = prv_quoted(item.shown);
         if (st_markup.match(item.shown).hasMatch())
             faults << QStringLiteral("markup: %1 shows %2").arg(prv_at(item), shown);
-        if (!prv_inside(item.ink, frame))
+        // Scrolled above or below the frame is not off the screen.
+        QRect screen = frame;
+        if (item.scrolls) {
+            screen.setTop(std::min(screen.top(), item.ink.top()));
+            screen.setBottom(std::max(screen.bottom(), item.ink.bottom()));
+        }
+        if (!prv_inside(item.ink, screen))
             faults << QStringLiteral("off screen: %1 shows %2 at %3").arg(prv_at(item), shown, rectText(item.ink));
         else if (!prv_inside(item.ink, item.visible))
             faults << QStringLiteral("cut: %1 shows %2 at %3 where only %4 is visible")

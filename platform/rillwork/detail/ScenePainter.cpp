@@ -146,13 +146,27 @@ void ScenePainter::popClip() {
 }
 
 QRect ScenePainter::prv_visible() const {
+    // A scrolling clip is a viewport: up and down, neither it nor what lies around it cuts what
+    // scrolls inside it; the clips inside it do.
+    int scrolling = -1;
+    for (int i = 0; i < m_clips.size(); ++i)
+        if (m_clips[i].second) scrolling = i;
     QRect visible(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
-    for (auto const& [rect, scrolls] : m_clips) {
-        QRect limit = rect;
-        if (scrolls) limit.setBottom(visible.bottom());
+    for (int i = 0; i < m_clips.size(); ++i) {
+        QRect limit = m_clips[i].first;
+        if (i <= scrolling) {
+            limit.setTop(visible.top());
+            limit.setBottom(visible.bottom());
+        }
         visible &= limit;
     }
     return visible;
+}
+
+bool ScenePainter::prv_scrolling() const {
+    for (auto const& clip : m_clips)
+        if (clip.second) return true;
+    return false;
 }
 
 QString ScenePainter::prv_name(QObject const* node) const {
@@ -171,6 +185,7 @@ QString ScenePainter::prv_name(QObject const* node) const {
 void ScenePainter::prv_record(DrawnItem item) {
     item.name = prv_name(item.node);
     item.visible = prv_visible();
+    item.scrolls = prv_scrolling();
     item.layer = m_layer;
     m_items.append(std::move(item));
 }

@@ -69,8 +69,10 @@ struct DrawnItem {
     QRect rect;
     // Where its glyphs (texts) went.
     QRect ink;
-    // The part of the frame its fixed ancestors leave visible (a scrolling one hides only below).
+    // The part of the frame its fixed ancestors leave visible (a scrolling one cuts nothing above or below).
     QRect visible;
+    // Inside a list, a scroll view or a page, which may go on above and below the frame.
+    bool scrolls = false;
     // Overlay level: 0 the page, each sheet, dialog and toast one more.
     int layer = 0;
     // Controls laid out side by side or one under another share a group: they must not overlap.
@@ -88,7 +90,7 @@ public:
 
     QPainter& painter() { return m_painter; }
 
-    // Clips what follows to the rectangle; a scrolling one (lists, pages) lets content go on below.
+    // Clips what follows to the rectangle; a scrolling one (lists, pages) lets content go on above and below.
     void pushClip(QRect const& rect, bool scrolls);
     void popClip();
     void setLayer(int layer) { m_layer = layer; }
@@ -123,6 +125,7 @@ public:
 private:
     QString prv_name(QObject const* node) const;
     QRect prv_visible() const;
+    bool prv_scrolling() const;
     void prv_record(DrawnItem item);
     // Draws plain or rich text in one line or wrapped; returns where the glyphs went and what shows.
     QPair<QRect, QString> prv_draw(QRect const& rect, SceneText const& text, TextLook const& look, bool multiline,

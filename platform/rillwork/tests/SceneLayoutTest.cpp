@@ -147,6 +147,27 @@ TEST_F(SceneLayoutTest, AListFillsItsPageAndWhatFollowsItSitsAtTheBottom) {
     EXPECT_EQ(m_renderer.drawnRows(list), 2);
 }
 
+TEST_F(SceneLayoutTest, AListScrolledToItsEndShowsItsLastRowAtItsBottom) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel(list);
+    for (int i = 0; i < 30; ++i) model->append(QString("Message %1").arg(i));
+    list->setDataModel(model);
+    m_page->setContent(list);
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({0})).top(), m_renderer.rectOf(list).top());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({29})).isNull());
+
+    list->scrollToPosition(ScrollPosition::End);
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({29})).bottom(), m_renderer.rectOf(list).bottom());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({0})).isNull());
+    EXPECT_EQ(m_renderer.faults(), QStringList()) << "rows scrolled past are not cut";
+
+    list->scrollToItem({20});
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({20})).bottom(), m_renderer.rectOf(list).bottom());
+}
+
 TEST_F(SceneLayoutTest, AListsLeadingVisualAndADropDownsSelectedValueAreDrawn) {
     auto* list = new ListView;
     auto* filter = new DropDown;
