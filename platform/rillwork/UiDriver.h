@@ -14,7 +14,8 @@
 //                             else the application menu's action of that title
 //   type NAME (text::TEXT)    types into the text control of that object name or hint text
 //   submit NAME               submits that text control
-//   tap TEXT                  taps the list row, button or tap-handled control showing TEXT
+//   tap TEXT                  taps the list row, button, option (selecting it) or tap-handled
+//                             control showing TEXT
 //   back                      closes the front sheet or dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
