@@ -50,5 +50,32 @@ Container {
             scalingMethod: 2
             imageSource: "asset:///images/file/music_160x160.png"
         }
+        Label {
+            objectName: "fileNameLabel"
+            text: fileName
+        }
+        Label {
+            objectName: "descriptionLabel"
+            text: voiceNoteDescription
+            visible: descriptionVisible
+            multiline: true
+        }
+        Label {
+            objectName: "percentCompleteLabel"
+            text: percentCompleteLabel
+        }
+        ProgressIndicator {
+            objectName: "progressIndicator"
+            horizontalAlignment: 3
+            fromValue: progressFromValue
+            toValue: progressToValue
+            value: progressValue
+            visible: pregressVisible
+        }
+        Label {
+            objectName: "statusLabel"
+            text: status
+            multiline: true
+        }
     }
 }
