@@ -66,7 +66,8 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
         for (int j = i + 1; j < texts.size(); ++j) {
             DrawnItem const& a = *texts[i];
             DrawnItem const& b = *texts[j];
-            if (a.layer != b.layer || !prv_overlap(a.ink & a.visible, b.ink & b.visible)) continue;
+            // What scrolled out of its list or page is not drawn: it overlaps nothing.
+            if (a.layer != b.layer || !prv_overlap(a.ink & a.clip, b.ink & b.clip)) continue;
             faults << QStringLiteral("overlap: texts %1 of %2 and %3 of %4")
                           .arg(prv_quoted(a.shown), prv_at(a), prv_quoted(b.shown), prv_at(b));
         }
@@ -85,7 +86,7 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
             for (int j = i + 1; j < members.size(); ++j) {
                 DrawnItem const& a = *members[i];
                 DrawnItem const& b = *members[j];
-                if (prv_overlap(a.rect & a.visible, b.rect & b.visible))
+                if (prv_overlap(a.rect & a.clip, b.rect & b.clip))
                     faults << QStringLiteral("overlap: %1 and %2").arg(prv_at(a), prv_at(b));
             }
     }

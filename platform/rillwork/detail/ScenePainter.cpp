@@ -163,6 +163,12 @@ QRect ScenePainter::prv_visible() const {
     return visible;
 }
 
+QRect ScenePainter::prv_clip() const {
+    QRect clip(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+    for (auto const& limit : m_clips) clip &= limit.first;
+    return clip;
+}
+
 bool ScenePainter::prv_scrolling() const {
     for (auto const& clip : m_clips)
         if (clip.second) return true;
@@ -185,6 +191,7 @@ QString ScenePainter::prv_name(QObject const* node) const {
 void ScenePainter::prv_record(DrawnItem item) {
     item.name = prv_name(item.node);
     item.visible = prv_visible();
+    item.clip = prv_clip();
     item.scrolls = prv_scrolling();
     item.layer = m_layer;
     m_items.append(std::move(item));

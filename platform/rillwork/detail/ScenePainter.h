@@ -71,6 +71,8 @@ struct DrawnItem {
     QRect ink;
     // The part of the frame its fixed ancestors leave visible (a scrolling one cuts nothing above or below).
     QRect visible;
+    // The part of the frame all its ancestors leave visible, scrolling ones too: what is drawn.
+    QRect clip;
     // Inside a list, a scroll view or a page, which may go on above and below the frame.
     bool scrolls = false;
     // Overlay level: 0 the page, each sheet, dialog and toast one more.
@@ -125,6 +127,7 @@ public:
 private:
     QString prv_name(QObject const* node) const;
     QRect prv_visible() const;
+    QRect prv_clip() const;
     bool prv_scrolling() const;
     void prv_record(DrawnItem item);
     // Draws plain or rich text in one line or wrapped; returns where the glyphs went and what shows.

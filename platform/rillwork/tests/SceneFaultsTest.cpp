@@ -5,10 +5,12 @@
 #include "platform/rillwork/SceneRenderer.h"
 
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/tests/support.h"
@@ -142,6 +144,23 @@ TEST_F(SceneFaultsTest, EachPlantedFaultIsNamedWithItsControl) {
         // The sound part of the screen is not blamed.
         for (QString const& line : faults) EXPECT_FALSE(line.contains("\"title\"")) << line.toStdString();
     }
+}
+
+TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {
+    auto* page = qobject_cast<Page*>(m_pane->top());
+    ASSERT_NE(page, nullptr);
+    auto* title = new TitleBar;
+    title->setTitle("Bea, Cal, Dee and Eve: the lake");
+    page->setTitleBar(title);
+    // A list scrolled to its end: its first shown row is cut by the title bar, its texts hidden.
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel(list);
+    for (int i = 0; i < 30; ++i) model->append(QString("Message number %1").arg(i));
+    list->setDataModel(model);
+    list->scrollToPosition(ScrollPosition::End);
+    page->setContent(list);
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
 }
 
 // scripts/check-screens on a folder of pictures: its exit status and what it printed.
