@@ -5,8 +5,8 @@ import wm.rillwork 1.0
 Container {
     layout: DockLayout {}
     horizontalAlignment: 3
-    leftPadding: 16
-    rightPadding: 96
+    leftPadding: 45
+    rightPadding: 13
     ImageView {
         objectName: "background"
         horizontalAlignment: 3

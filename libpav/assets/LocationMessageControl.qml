@@ -8,8 +8,8 @@ Container {
     property string accurateWithinLabel
     layout: DockLayout {}
     horizontalAlignment: 3
-    leftPadding: isIncoming ? 16 : 96
-    rightPadding: isIncoming ? 96 : 16
+    leftPadding: isIncoming ? 45 : 15
+    rightPadding: isIncoming ? 13 : 43
     ImageView {
         objectName: "background"
         horizontalAlignment: 3

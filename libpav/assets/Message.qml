@@ -1,7 +1,8 @@
 import wm.rillwork 1.0
 
 // A message bubble with its header: the bubble draws itself from the root's properties. Incoming
-// bubbles keep to the left, own ones to the right; the background fills the bubble behind its text.
+// bubbles keep to the left, own ones to the right, as far in as the run's later bubbles
+// (MessageNoHeader) are; the background fills the bubble behind its text.
 Container {
     property bool isIncoming: false
     property int bubbleTopPadding: 0
@@ -13,8 +14,8 @@ Container {
     property string timestamp: ""
     layout: DockLayout {}
     horizontalAlignment: 3
-    leftPadding: isIncoming ? 16 : 96
-    rightPadding: isIncoming ? 96 : 16
+    leftPadding: isIncoming ? 45 : 15
+    rightPadding: isIncoming ? 13 : 43
     ImageView {
         objectName: "background"
         horizontalAlignment: 3

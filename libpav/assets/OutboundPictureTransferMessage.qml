@@ -5,8 +5,8 @@ import wm.rillwork 1.0
 Container {
     layout: DockLayout {}
     horizontalAlignment: 3
-    leftPadding: 96
-    rightPadding: 16
+    leftPadding: 15
+    rightPadding: 43
     ImageView {
         objectName: "background"
         horizontalAlignment: 3
