@@ -7,22 +7,41 @@ Container {
     property int progressToValue: 0
     property int progressValue: 0
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: isIncoming ? 45 : 15
+    rightPadding: isIncoming ? 13 : 43
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
+        horizontalAlignment: 3
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
         Container {
             objectName: "header"
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Label {
                 objectName: "contact"
+                textStyle.fontWeight: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 textFormat: 1
             }
             Label {
                 objectName: "timestamp"
+                textStyle.fontSize: 80
+                verticalAlignment: 1
             }
         }
         ImageView {
             objectName: "appointmentThumbnail"
+            preferredWidth: 120
+            preferredHeight: 120
+            scalingMethod: 2
             imageSource: "asset:///images/file/vcs_160x160.png"
         }
         Label {
@@ -42,6 +61,7 @@ Container {
         }
         ProgressIndicator {
             objectName: "progressIndicator"
+            horizontalAlignment: 3
         }
         Label {
             objectName: "statusLabel"

@@ -4,22 +4,41 @@ import wm.rillwork 1.0
 // of an offered or running transfer.
 Container {
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: 45
+    rightPadding: 13
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
+        horizontalAlignment: 3
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
         Container {
             objectName: "header"
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Label {
                 objectName: "contact"
+                textStyle.fontWeight: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 textFormat: 1
             }
             Label {
                 objectName: "timestamp"
+                textStyle.fontSize: 80
+                verticalAlignment: 1
             }
         }
         ImageView {
             objectName: "fileTransferIcon"
+            preferredWidth: 120
+            preferredHeight: 120
+            scalingMethod: 2
             imageSource: "asset:///images/file/generic_160x160.png"
         }
         Label {
@@ -40,6 +59,7 @@ Container {
         }
         ProgressIndicator {
             objectName: "progressIndicator"
+            horizontalAlignment: 3
             visible: false
         }
         Label {
@@ -48,6 +68,7 @@ Container {
         }
         Container {
             objectName: "acceptDeclineContainer"
+            layout: StackLayout { orientation: 2 }
             visible: false
             Button {
                 objectName: "acceptButton"

@@ -13,6 +13,7 @@ Page {
     Container {
         objectName: "stackContainer"
         SegmentedControl {
+            id: toggleView
             objectName: "toggleView"
             Option { text: qsTr("Received (%1)").arg(page.numReceived); selected: true }
             Option { text: qsTr("Sent (%1)").arg(page.numSent) }
@@ -24,6 +25,8 @@ Page {
         Label {
             objectName: "emptyLabel"
             text: qsTr("No invitations")
+            // Only under a view that lists none.
+            visible: [page.numReceived, page.numSent, page.numRecommended][toggleView.selectedIndex] === 0
         }
     }
 }

@@ -1,6 +1,8 @@
 import wm.rillwork 1.0
 
-// A message bubble with its header: the bubble draws itself from the root's properties.
+// A message bubble with its header: the bubble draws itself from the root's properties. Incoming
+// bubbles keep to the left, own ones to the right, as far in as the run's later bubbles
+// (MessageNoHeader) are; the background fills the bubble behind its text.
 Container {
     property bool isIncoming: false
     property int bubbleTopPadding: 0
@@ -11,35 +13,52 @@ Container {
     property string contactName: ""
     property string timestamp: ""
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: isIncoming ? 45 : 15
+    rightPadding: isIncoming ? 13 : 43
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
         objectName: "messageContainer"
-        leftPadding: messageContainerLeftPadding
-        topPadding: bubbleTopPadding
-        bottomPadding: bubbleBottomPadding
+        horizontalAlignment: 3
+        leftPadding: messageContainerLeftPadding + 8
+        rightPadding: 16
+        topPadding: bubbleTopPadding + 8
+        bottomPadding: bubbleBottomPadding + 8
         Container {
             objectName: "header"
             visible: showHeader
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Container {
                 objectName: "avatarContainer"
+                verticalAlignment: 1
             }
             Label {
                 objectName: "contactNameLabel"
                 text: contactName
                 textFormat: 1
+                textStyle.fontWeight: 2
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             }
             Label {
                 objectName: "timestampLabel"
                 text: timestamp
+                textStyle.fontSize: 80
+                verticalAlignment: 1
             }
         }
         Container {
             objectName: "content"
+            horizontalAlignment: 3
         }
         ImageView {
             objectName: "statusIcon"
+            horizontalAlignment: 2
         }
     }
 }

@@ -3,22 +3,41 @@ import wm.rillwork 1.0
 // A sent file: header, icon and name, description, size and progress, state, and the cancel button.
 Container {
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: 15
+    rightPadding: 43
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
+        horizontalAlignment: 3
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
         Container {
             objectName: "header"
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Label {
                 objectName: "contact"
+                textStyle.fontWeight: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 textFormat: 1
             }
             Label {
                 objectName: "timestamp"
+                textStyle.fontSize: 80
+                verticalAlignment: 1
             }
         }
         ImageView {
             objectName: "fileTransferIcon"
+            preferredWidth: 120
+            preferredHeight: 120
+            scalingMethod: 2
             imageSource: "asset:///images/file/generic_160x160.png"
         }
         Label {
@@ -39,6 +58,7 @@ Container {
         }
         ProgressIndicator {
             objectName: "progressIndicator"
+            horizontalAlignment: 3
             visible: false
         }
         Label {

@@ -4,21 +4,40 @@ import wm.rillwork 1.0
 // description, progress and state, and the buttons of a request or running upload.
 Container {
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: 15
+    rightPadding: 43
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
+        horizontalAlignment: 3
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
         Container {
             objectName: "header"
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Label {
                 objectName: "contact"
+                textStyle.fontWeight: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             }
             Label {
                 objectName: "timestamp"
+                textStyle.fontSize: 80
+                verticalAlignment: 1
             }
         }
         ImageView {
             objectName: "pictureThumbnail"
+            preferredWidth: 320
+            preferredHeight: 240
+            scalingMethod: 2
         }
         Label {
             objectName: "pictureName"
@@ -35,6 +54,7 @@ Container {
         }
         ProgressIndicator {
             objectName: "pictureTransferProgressIndicator"
+            horizontalAlignment: 3
             visible: false
         }
         Label {
@@ -43,6 +63,7 @@ Container {
         }
         Container {
             objectName: "acceptDeclineContainer"
+            layout: StackLayout { orientation: 2 }
             visible: false
             Button {
                 objectName: "acceptButton"

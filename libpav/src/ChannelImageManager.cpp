@@ -45,8 +45,10 @@ ChannelImageManager::~ChannelImageManager() = default;
 ChannelImageManager::ImagePtr ChannelImageManager::channelImage(const QString& channelUri) {
     const QUrl url(m_channels->channel(channelUri).imagePath());
     if (downloaded(url)) return m_downloads->image(url, channelSide, channelSide);
-    // Read untracked: a computation does not follow the file or the default.
+    // Read untracked: a computation does not follow the file.
     if (url.scheme() == QLatin1String("file")) return current(*m_channelFiles.get(url.path()));
+    // The default's file loads after the first look: a page that showed none yet follows it.
+    iface::ObservableTracker::noteRead(m_channelDefault.data());
     return current(*m_channelDefault);
 }
 

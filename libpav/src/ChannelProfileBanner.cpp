@@ -38,6 +38,8 @@ ChannelProfileBanner::ChannelProfileBanner(QSharedPointer<AllServices> services,
     root->addGestureHandler(tap);
     setRoot(root);
     new iface::ObservableMonitor([this] { prv_update(); }, this, QStringLiteral("ChannelProfileBanner"));
+    // Apart: a picture that loads later changes the picture alone, not texts others set since.
+    new iface::ObservableMonitor([this] { prv_updateAvatar(); }, this, QStringLiteral("ChannelProfileBannerAvatar"));
 }
 
 ChannelProfileBanner::~ChannelProfileBanner() = default;
@@ -51,11 +53,14 @@ void ChannelProfileBanner::prv_update() {
         name->setText(channel.displayName.isEmpty() ? m_channelUri : channel.displayName);
     if (auto* description = m_profileBanner->findChild<wm::rillwork::Label*>(QStringLiteral("description")))
         description->setText(channel.customStatus);
-    if (AnimatedImageView* avatar = m_profileBanner->avatar()) {
-        const auto picture = pav->channelImageManager()->channelImage(m_channelUri);
-        if (picture) avatar->setImage(*picture);
-        avatar->startAnimation();
-    }
+}
+
+void ChannelProfileBanner::prv_updateAvatar() {
+    AnimatedImageView* avatar = m_profileBanner ? m_profileBanner->avatar() : nullptr;
+    if (!avatar) return;
+    const auto picture = m_services->pavServices()->channelImageManager()->channelImage(m_channelUri);
+    if (picture) avatar->setImage(*picture);
+    avatar->startAnimation();
 }
 
 void ChannelProfileBanner::onViewProfile() {

@@ -8,6 +8,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UpdatesElement.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 
 namespace pavui {
 namespace {
@@ -27,6 +28,8 @@ GroupTimelineUpdateElementRenderer::GroupTimelineUpdateElementRenderer(
       m_textMonitor(iface::ObservableMonitor::create([this] { prv_updateText(); }, this, QString(), false)),
       m_avatarMonitor(iface::ObservableMonitor::create([this] { prv_updateAvatar(); }, this, QString(), false)) {
     m_row->setTitleMultiline(true);
+    // The update's text is markup with the names escaped.
+    m_row->setTitleFormat(wm::rillwork::TextFormat::Html);
     m_row->setFontSizes(st_titleSize, st_descriptionSize);
 }
 

@@ -123,6 +123,8 @@ void HighlightingListItem::setTitleBold(bool bold) {
 
 void HighlightingListItem::setTitleMultiline(bool multiline) { m_title->setMultiline(multiline); }
 
+void HighlightingListItem::setTitleFormat(int format) { m_title->setTextFormat(format); }
+
 void HighlightingListItem::setIconSource(const QUrl& url) {
     if (m_avatar) m_avatar->setImageSource(url);
 }

@@ -10,6 +10,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesElement.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextStyle.h"
 
 namespace pavui {
@@ -30,6 +31,8 @@ RecentChannelUpdateRenderer::RecentChannelUpdateRenderer(HighlightingListItem* r
       m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
       m_services(std::move(services)) {
     m_row->setTitleMultiline(true);
+    // The update's text is markup with the names escaped.
+    m_row->setTitleFormat(wm::rillwork::TextFormat::Html);
     m_row->setFontSizes(st_titleSize, st_descriptionSize);
 }
 

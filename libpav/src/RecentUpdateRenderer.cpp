@@ -11,6 +11,7 @@
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesElement.h"
 #include "pavui/userUpdateText.h"
+#include "platform/rillwork/Label.h"
 
 namespace pavui {
 namespace {
@@ -28,6 +29,8 @@ RecentUpdateRenderer::RecentUpdateRenderer(HighlightingListItem* row, QSharedPoi
       m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
       m_textMonitor(iface::ObservableMonitor::create([this] { updateText(); }, this, QString(), false)) {
     m_row->setTitleMultiline(true);
+    // The update's text is markup with the names escaped.
+    m_row->setTitleFormat(wm::rillwork::TextFormat::Html);
     m_row->setFontSizes(st_titleSize, st_descriptionSize);
 }
 

@@ -120,9 +120,13 @@ TEST_F(ChannelBannersTest, TheProfileBannerShowsTheChannelsNameCustomStatusAndPi
     EXPECT_EQ(test::labelText(shown, "name"), "Bakery <i>Co</i>");
     EXPECT_EQ(shown->findChild<wm::rillwork::Label*>("name")->textFormat(), wm::rillwork::TextFormat::Plain);
     EXPECT_EQ(test::labelText(shown, "description"), "open till 6") << "the custom status, not the description";
-    const auto picture = m_services->pavServices()->channelImageManager()->channelImage(st_channel);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(shown->innerBanner()->avatar()->image(), *picture);
+    // The channel has no picture of its own: the default channel picture, once its file loaded.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto picture = m_services->pavServices()->channelImageManager()->channelImage(st_channel);
+            return picture && !picture->isNull() && shown->innerBanner()->avatar()->image() == *picture;
+        },
+        5000));
 
     changeChannel({{"uri", st_channel}, {"isSubscriber", true}, {"displayName", ""}, {"customStatus", "closed"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return test::labelText(shown, "description") == "closed"; }, 5000));

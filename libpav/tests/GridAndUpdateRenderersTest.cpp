@@ -78,6 +78,7 @@ TEST_F(GridAndUpdateRenderersTest, ChannelPostTexts) {
         answerChannels({{{"uri", uri}, {"displayName", c.channelName}}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !text(item, "name").isEmpty(); }, 5000)) << c.title;
         EXPECT_EQ(text(item, "name"), c.title);
+        EXPECT_EQ(item->findChild<wm::rillwork::Label*>("name")->textFormat(), wm::rillwork::TextFormat::Html);
     }
 }
 
@@ -125,6 +126,8 @@ TEST_F(GridAndUpdateRenderersTest, ContactUpdateRowFollowsTheContactsName) {
     update.editFields().timestamp = 1781092800;
     renderer->setData(QVariant::fromValue(toUpdatesElement(update)));
     EXPECT_EQ(text(item, "name"), "<html><b>Ann</b> said \"on &lt;holiday&gt;\"</html>");
+    EXPECT_EQ(item->findChild<wm::rillwork::Label*>("name")->textFormat(), wm::rillwork::TextFormat::Html)
+        << "drawn styled, not as markup";
     EXPECT_FALSE(text(item, "description").isEmpty()) << "the time";
 
     changeUser({{"uri", "pav:ann"}, {"displayName", "Ann & Co"}});

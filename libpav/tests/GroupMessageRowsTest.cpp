@@ -90,6 +90,8 @@ TEST_F(GroupMessageRowsTest, AnUpdateRowShowsTheSentenceTimeAndPictureAndIsReFed
     renderer->setData(QVariant::fromValue(toUpdatesElement(update("U1", "ListCommentPost", 1781092800000))));
     EXPECT_EQ(label(m_row.get(), "name"),
               "<html><b>Ann</b> commented on the list <b>Chores</b> in the group <b>Hikers</b>.</html>");
+    EXPECT_EQ(m_row->findChild<wm::rillwork::Label*>("name")->textFormat(), wm::rillwork::TextFormat::Html)
+        << "drawn styled, not as markup";
     EXPECT_EQ(label(m_row.get(), "description"), relative(1781092800));
     auto* avatar = m_row->findChild<wm::rillwork::ImageView*>("avatar");
     ASSERT_NE(avatar, nullptr);

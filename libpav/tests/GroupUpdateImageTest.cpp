@@ -98,17 +98,19 @@ TEST_F(GroupUpdateImageTest, AnUpdateOfNoKnownGroupClearsTheView) {
     EXPECT_TRUE(shown(update("U9", "PictureAdded")).isNull());
 }
 
-TEST_F(GroupUpdateImageTest, ANewMembersGroupAvatarElseTheViewIsLeft) {
+TEST_F(GroupUpdateImageTest, ANewMembersGroupAvatarElseTheDefaultAvatar) {
     const QString joins = GroupTimelineUpdateElement::SomebodyNewJoinsTheGroup;
     // The member's PIN belongs to none of the user's contacts.
     const wm::rillwork::Image own = shown(update("U1", joins, "tuqpim://groupContact/A"));
     ASSERT_FALSE(own.isNull());
     EXPECT_EQ(own.width(), 4);
     EXPECT_EQ(own.height(), 3);
-    // Without a picture the default avatar is loaded; the test's assets lack its file: unchanged.
-    ASSERT_TRUE(wm::rillwork::Image(QUrl("asset:///images/defaultAvatar.png")).isNull());
+    // Without a picture the default avatar shows.
     const wm::rillwork::Image none = shown(update("U1", joins, "tuqpim://groupContact/B"));
-    EXPECT_EQ(none.source(), QUrl("asset:///images/GroupsIcons/01.png"));
+    EXPECT_EQ(none.source(), QUrl("asset:///images/defaultAvatar.png"));
+    ASSERT_FALSE(none.isNull());
+    // An update naming no member has no picture: the view keeps the one it showed.
+    EXPECT_EQ(shown(update("U1", joins)).source(), QUrl("asset:///images/GroupsIcons/01.png"));
 }
 
 TEST_F(GroupUpdateImageTest, NothingWithoutAView) {

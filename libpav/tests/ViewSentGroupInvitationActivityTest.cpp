@@ -61,8 +61,8 @@ TEST_F(ViewSentGroupInvitationActivityTest, AKnownInviteeShowsTheirPicture) {
     answerPins({{"2a3b4c5d", "u:a"}});
     EXPECT_EQ(property("contactName").toString(), "Ann");
     ASSERT_TRUE(answerPictureStream("requestAvatar", "userUri", "u:a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !avatar->image().isNull(); }, 5000));
-    EXPECT_EQ(avatar->image().width(), 12);
+    // The default avatar shows until the picture arrives.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return avatar->image().width() == 12; }, 5000));
 }
 
 TEST_F(ViewSentGroupInvitationActivityTest, OtherInviteesAndGroupsAreShownAsTheyAre) {

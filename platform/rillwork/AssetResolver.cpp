@@ -1,8 +1,14 @@
 #include "platform/rillwork/AssetResolver.h"
 
+#include "platform/sysroot/sysroot.h"
+
 #include <QDir>
 
 namespace wm::rillwork {
+
+namespace {
+char const* const st_systemIcons = "/usr/share/icons/";
+}  // namespace
 
 QString AssetResolver::assetDir() {
     QString dir = qEnvironmentVariable("PAV_ASSET_DIR");
@@ -22,6 +28,9 @@ QUrl AssetResolver::resolve(QUrl const& url) {
         return QUrl::fromLocalFile(QDir::cleanPath(assetDir()) + QLatin1Char('/') + kept.join(QLatin1Char('/')));
     }
     if (url.isRelative()) return QUrl::fromLocalFile(url.path());
+    // The platform's own icons are below the phone's root ($ZEL_SYSROOT here).
+    if (url.isLocalFile() && url.toLocalFile().startsWith(QLatin1String(st_systemIcons)))
+        return QUrl::fromLocalFile(QString::fromStdString(zel::sysroot::path(url.toLocalFile().toStdString())));
     return url;
 }
 

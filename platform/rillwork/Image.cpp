@@ -20,6 +20,8 @@ struct Image::Data {
     QUrl source;
     int width = -1;
     int height = -1;
+    QImage decoded;
+    ImageData pixels;
 };
 
 Image::Image(QUrl const& source) {
@@ -36,6 +38,7 @@ Image::Image(QByteArray const& encoded) {
     auto data = std::make_shared<Data>();
     data->width = image.width();
     data->height = image.height();
+    data->decoded = std::move(image);
     m_data = std::move(data);
 }
 
@@ -44,11 +47,24 @@ Image::Image(ImageData const& imageData) {
     auto data = std::make_shared<Data>();
     data->width = imageData.width();
     data->height = imageData.height();
+    data->pixels = imageData;
     m_data = std::move(data);
 }
 
 QUrl Image::source() const { return m_data ? m_data->source : QUrl(); }
 int Image::width() const { return m_data ? m_data->width : -1; }
 int Image::height() const { return m_data ? m_data->height : -1; }
+
+QImage Image::toQImage() const {
+    if (!m_data) return QImage();
+    if (!m_data->source.isEmpty()) return QImage(AssetResolver::localFile(m_data->source));
+    if (!m_data->decoded.isNull()) return m_data->decoded;
+    ImageData const& pixels = m_data->pixels;
+    if (!pixels.isValid()) return QImage();
+    // Shared pixels may change after the image was made: a copy as they are now.
+    auto const format =
+        pixels.format() == PixelFormat::RGBX ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888_Premultiplied;
+    return QImage(pixels.pixels(), pixels.width(), pixels.height(), pixels.bytesPerLine(), format).copy();
+}
 
 }  // namespace wm::rillwork

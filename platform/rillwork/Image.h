@@ -1,5 +1,5 @@
-// Image (implicitly shared) and ImageData (raw pixels). Headless: an image is a checked source
-// or decoded bytes; nothing is drawn.
+// Image (implicitly shared) and ImageData (raw pixels). Headless: an image is a checked source,
+// decoded bytes or pixels, drawn only into the screens.
 #ifndef WM_RILLWORK_IMAGE_H
 #define WM_RILLWORK_IMAGE_H
 
@@ -53,6 +53,8 @@ public:
     // Pixel size (decoded images and image data; -1 for a source that is only checked).
     int width() const;
     int height() const;
+    // Its pixels [ours]: the source's file read, the decoded bytes, the image data; null when none.
+    QImage toQImage() const;
     bool operator==(Image const& other) const { return m_data == other.m_data; }
 
 private:

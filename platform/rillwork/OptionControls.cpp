@@ -10,12 +10,23 @@ void OptionList::add(Option* option) {
     option->setParent(this);
     m_options.append(option);
     if (option->isSelected()) setSelectedIndex(m_options.size() - 1);
+    // An option selected or unselected by itself (a document's binding, set after the option was
+    // added) changes the list's selection.
+    connect(option, &Option::selectedChanged, this, [this, option](bool selected) {
+        int const index = m_options.indexOf(option);
+        if (index < 0) return;
+        if (selected)
+            setSelectedIndex(index);
+        else if (index == m_selected)
+            setSelectedIndex(-1);
+    });
 }
 
 bool OptionList::remove(Option* option) {
     int index = m_options.indexOf(option);
     if (index < 0) return false;
     m_options.removeAt(index);
+    disconnect(option, nullptr, this, nullptr);
     option->setParent(nullptr);
     option->setSelected(false);
     if (index == m_selected) {
@@ -44,8 +55,10 @@ Option* OptionList::at(int index) const { return index >= 0 && index < m_options
 void OptionList::setSelectedIndex(int index) {
     if (index < 0 || index >= m_options.size()) index = -1;
     if (index == m_selected) return;
-    if (Option* old = at(m_selected)) old->setSelected(false);
+    // The index first: the options' own signals then find the list as it will be.
+    Option* old = at(m_selected);
     m_selected = index;
+    if (old) old->setSelected(false);
     if (Option* now = at(index)) now->setSelected(true);
     emit selectedIndexChanged(index);
 }

@@ -1,26 +1,33 @@
 // Draws the application's visual tree into a phone-sized image: the active pane's top page with
-// its title and action bar, the tab bar with its markers, open sheets and dialogs above it, shown
-// toasts. Each control is drawn plainly from what it holds (texts, enabled state, image files,
-// a list's rows); no theme. Needs a QGuiApplication for its fonts.
+// its title and action bar, the tab bar with its icons and markers, open sheets and dialogs above
+// it, shown toasts. Controls are laid out as their documents ask (stacks, docks, sizes, margins,
+// alignments, space quotas, visibility) and drawn plainly from what they hold; no theme. Every
+// render also checks what it drew (detail/SceneFaults.h). Needs a QGuiApplication for its fonts.
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
+
+#include "platform/rillwork/detail/ScenePainter.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
+#include <QList>
 #include <QRect>
 #include <QString>
-
-class QBrush;
-class QFont;
-class QPainter;
+#include <QStringList>
 
 namespace wm::rillwork {
 
 class AbstractPane;
-class Container;
 class ListView;
 class Page;
+class Tab;
+class TabbedPane;
+
+namespace detail {
+class SceneLayout;
+}
 
 class SceneRenderer {
 public:
@@ -30,29 +37,40 @@ public:
 
     // The running application's scene; a blank frame when there is none.
     QImage render();
-    // Renders and writes a PNG file; the error text, empty on success.
+    // Renders and writes a PNG file, and beside it (NAME.layout.json for NAME.png) report(); the
+    // error text, empty on success.
     QString save(QString const& path);
 
     // From the last render: where a control, list row, tab, action, page or dialog was drawn
     // (a null rectangle when it was not), and how many rows of a list were drawn.
     QRect rectOf(QObject const* node) const { return m_rects.value(node); }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
+    // From the last render: what the screen must not show, one line each naming the control.
+    QStringList const& faults() const { return m_faults; }
+    // From the last render: every control, text and image drawn, where, and the faults.
+    QJsonObject report() const;
+    // The file save() writes the report to.
+    static QString reportPath(QString const& picture);
 
 private:
-    int prv_height(QObject* node, int width);
-    int prv_naturalWidth(QObject* node);
-    void prv_draw(QObject* node, QRect const& rect);
-    void prv_drawContainer(Container* container, QRect const& inner);
-    void prv_drawList(ListView* list, QRect const& rect);
-    void prv_drawPage(Page* page, QRect const& rect, bool back);
+    void prv_drawTabs(TabbedPane* tabs);
+    void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels);
     void prv_drawPane(AbstractPane* pane, QRect const& rect);
+    void prv_drawPage(Page* page, QRect const& rect, bool back);
+    QRect prv_drawTitleBar(Page* page, QRect const& rect);
+    QRect prv_drawActionBar(Page* page, QRect const& rect, bool back);
     void prv_drawOverlays();
-    void prv_text(QRect const& rect, QString const& text, QFont const& font, QColor const& color, int flags);
-    void prv_box(QRect const& rect, QBrush const& fill, QColor const& border);
+    void prv_drawSystemDialogs(int& layer);
+    void prv_drawToasts(int layer);
+    // An icon tinted with one colour (the tab bar's), or as it is.
+    void prv_icon(QObject const* node, QRect const& rect, QUrl const& source, QColor const& tint = QColor());
 
-    QPainter* m_painter = nullptr;
+    detail::ScenePainter* m_painter = nullptr;
+    detail::SceneLayout* m_layout = nullptr;
     QHash<QObject const*, QRect> m_rects;
     QHash<ListView const*, int> m_rows;
+    QList<detail::DrawnItem> m_items;
+    QStringList m_faults;
 };
 
 }  // namespace wm::rillwork

@@ -9,6 +9,8 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
@@ -136,9 +138,19 @@ QString prv_tap(QObject* front, QString const& text) {
         button->click();
         return QString();
     }
-    if (auto* toggle = prv_find<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); })) {
+    if (auto* toggle =
+            prv_find<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); })) {
         toggle->click();
         return QString();
+    }
+    // An option of a drop-down, segmented control or radio group: tapping it selects it.
+    for (OptionList* options : front->findChildren<OptionList*>()) {
+        if (!prv_shown(options, front)) continue;
+        for (int i = 0; i < options->count(); ++i)
+            if (options->at(i)->text() == text) {
+                options->setSelectedIndex(i);
+                return QString();
+            }
     }
     // A control showing the text whose own tap handler answers.
     auto* handler = prv_find<TapHandler>(front, [&](TapHandler* h) {
@@ -152,8 +164,8 @@ QString prv_tap(QObject* front, QString const& text) {
 }
 
 QString prv_trigger(QObject* front, QString const& name) {
-    if (auto* page = qobject_cast<Page*>(front); page && page->navigationBackButton() &&
-                                                 prv_named(page->navigationBackButton(), name)) {
+    if (auto* page = qobject_cast<Page*>(front);
+        page && page->navigationBackButton() && prv_named(page->navigationBackButton(), name)) {
         page->navigationBackButton()->trigger();
         return QString();
     }
@@ -200,13 +212,20 @@ QString prv_back() {
 QString prv_window(QString const& state) {
     auto* application = Application::instance();
     if (!application) return QStringLiteral("no application");
-    if (state == "thumbnail") application->emitThumbnail();
-    else if (state == "fullscreen") application->emitFullscreen();
-    else if (state == "invisible") application->emitInvisible();
-    else if (state == "asleep") application->emitAsleep();
-    else if (state == "awake") application->emitAwake();
-    else if (state == "swipedown") application->emitSwipeDown();
-    else return QStringLiteral("no window state \"%1\"").arg(state);
+    if (state == "thumbnail")
+        application->emitThumbnail();
+    else if (state == "fullscreen")
+        application->emitFullscreen();
+    else if (state == "invisible")
+        application->emitInvisible();
+    else if (state == "asleep")
+        application->emitAsleep();
+    else if (state == "awake")
+        application->emitAwake();
+    else if (state == "swipedown")
+        application->emitSwipeDown();
+    else
+        return QStringLiteral("no window state \"%1\"").arg(state);
     return QString();
 }
 
@@ -299,12 +318,12 @@ void UiDriver::prv_answer(QString const& id, QString const& result) {
         shown.insert("screenshot", m_shot);
         path = "\npath::" + m_shot.toUtf8();
     }
-    QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() + "\nresult::" +
-                       oneLine.toUtf8() + path + "\nscene:json:" +
-                       QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n";
+    QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() +
+                       "\nresult::" + oneLine.toUtf8() + path +
+                       "\nscene:json:" + QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n";
     if (frame.size() > int(zel::pps::maxFrameSize))
-        frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() +
-                path + "\nscene:json:{\"error\":\"scene too large\"}\n";
+        frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() + path +
+                "\nscene:json:{\"error\":\"scene too large\"}\n";
     if (::send(m_scene, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
         qWarning("UiDriver: can't write %s: %s", scenePath, strerror(errno));
 }
@@ -367,8 +386,10 @@ QString UiDriver::execute(QVariantMap const& command) {
     if (name == "type" || name == "submit") {
         AbstractTextControl* control = prv_textControl(front, argument);
         if (!control) return QStringLiteral("no text control \"%1\"").arg(argument);
-        if (name == "type") control->type(command.value("text").toString());
-        else control->submit();
+        if (name == "type")
+            control->type(command.value("text").toString());
+        else
+            control->submit();
         return QString();
     }
     return QStringLiteral("unknown command \"%1\"").arg(name);

@@ -14,14 +14,17 @@
 //                             else the application menu's action of that title
 //   type NAME (text::TEXT)    types into the text control of that object name or hint text
 //   submit NAME               submits that text control
-//   tap TEXT                  taps the list row, button or tap-handled control showing TEXT
+//   tap TEXT                  taps the list row, button, option (selecting it) or tap-handled
+//                             control showing TEXT
 //   back                      closes the front sheet or dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pool [REASON]             pools the card
-//   screenshot PATH           draws the scene into a PNG at that absolute path; the answer names it
-//                             ("path::" and the scene's "screenshot")
+//   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
+//                             PATH's name with ".layout.json" what was drawn where and the faults
+//                             found (SceneRenderer::report); the answer names the picture ("path::"
+//                             and the scene's "screenshot")
 #ifndef WM_RILLWORK_UIDRIVER_H
 #define WM_RILLWORK_UIDRIVER_H
 

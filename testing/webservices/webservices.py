@@ -11,6 +11,9 @@ and output, one JSON object a line each way:
   {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body",
                             "bodyBase64"}...]}
   {"cmd": "reset"}     -> {"ok": true}
+--routes FILE scripts the routes of FILE (route commands, one a line; "{base}" in a body stands for
+the server's own "http://127.0.0.1:<port>") before it listens; --stay keeps serving when standard
+input ends, until it is stopped (scripts/run's phones).
 A route matches on method and path (without the query); the first route scripted that still has
 answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
 are journalled like every other request.
@@ -25,6 +28,7 @@ import base64
 import hashlib
 import http.server
 import json
+import signal
 import ssl
 import sys
 import threading
@@ -164,18 +168,33 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--routes")
+    parser.add_argument("--stay", action="store_true")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
+    port = server.server_address[1]
+    if args.routes:
+        base = "%s://127.0.0.1:%d" % ("https" if args.cert else "http", port)
+        with open(args.routes) as scripted:
+            for line in scripted:
+                if line.strip():
+                    route = json.loads(line)
+                    if "body" in route:
+                        route["body"] = route["body"].replace("{base}", base)
+                    command(json.dumps(route))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("PORT %d" % server.server_address[1], flush=True)
+    print("PORT %d" % port, flush=True)
     # The test owns the server: it ends with the test's end of the pipe.
     for line in sys.stdin:
         if line.strip():
             print(json.dumps(command(line)), flush=True)
+    # SIGTERM ends it.
+    while args.stay:
+        signal.pause()
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@ public slots:
 
 private:
     void prv_update();
+    void prv_updateAvatar();
 
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;

@@ -42,6 +42,8 @@ public:
 
     void setTitle(const QString& text);
     void setTitleBold(bool bold);
+    // The title is plain text unless a renderer that writes markup of its own says so.
+    void setTitleFormat(int format);
     void setTitleMultiline(bool multiline);
     void setIconSource(const QUrl& url);
     // A null image also clears the source.

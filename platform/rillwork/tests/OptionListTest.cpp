@@ -51,4 +51,27 @@ TEST(OptionListTest, SelectionIsAnnouncedOnChangeAndFollowsRemovals) {
     EXPECT_EQ(sort.selectedIndex(), -1);
 }
 
+TEST(OptionListTest, AnOptionSelectedAfterItWasAddedBecomesTheSelection) {
+    // A document binds "selected"; the binding takes effect once the option is in its list.
+    DropDown layout;
+    Option* grid = option("Grid", "grid");
+    Option* list = option("List", "list");
+    layout.add(grid);
+    layout.add(list);
+    QSignalSpy changed(&layout, SIGNAL(selectedIndexChanged(int)));
+    list->setSelected(true);
+    EXPECT_EQ(layout.selectedOption(), list);
+    grid->setSelected(true);
+    EXPECT_EQ(layout.selectedOption(), grid);
+    EXPECT_FALSE(list->isSelected());
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(1)[0].toInt(), 0);
+    grid->setSelected(false);
+    EXPECT_EQ(layout.selectedIndex(), -1);
+    ASSERT_TRUE(layout.remove(list));
+    list->setSelected(true);
+    EXPECT_EQ(layout.selectedIndex(), -1) << "a removed option no longer selects";
+    delete list;
+}
+
 }  // namespace

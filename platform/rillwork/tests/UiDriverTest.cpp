@@ -7,6 +7,8 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/UiDriver.h"
@@ -129,6 +131,23 @@ TEST_F(UiDriverTest, TapTypeSubmitAndTriggerActOnTheFrontPage) {
     EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");
     EXPECT_EQ(run("tap Carol"), "nothing to tap shows \"Carol\"");
     EXPECT_EQ(run("fly"), "unknown command \"fly\"");
+}
+
+TEST_F(UiDriverTest, TappingAnOptionSelectsIt) {
+    auto* views = new SegmentedControl;
+    for (QString text : {"Received (0)", "Sent (1)"}) {
+        auto* option = new Option;
+        option->setText(text);
+        views->add(option);
+    }
+    views->setSelectedIndex(0);
+    qobject_cast<Container*>(pane(0)->top()->content())->add(views);
+    QSignalSpy changed(views, &OptionList::selectedIndexChanged);
+    EXPECT_EQ(run("tap Sent (1)"), "");
+    EXPECT_EQ(views->selectedIndex(), 1);
+    EXPECT_EQ(changed.size(), 1);
+    views->setVisible(false);
+    EXPECT_EQ(run("tap Received (0)"), "nothing to tap shows \"Received (0)\"");
 }
 
 TEST_F(UiDriverTest, BackClosesTheSheetFirstThenPopsAndTabSwitches) {

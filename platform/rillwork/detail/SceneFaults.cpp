@@ -1,0 +1,96 @@
+#include "platform/rillwork/detail/SceneFaults.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPair>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace wm::rillwork::detail {
+
+namespace {
+
+// Antialiased edges may touch: overlaps and cuts count from two pixels on.
+constexpr int st_slack = 2;
+
+bool prv_overlap(QRect const& a, QRect const& b) {
+    QRect const both = a & b;
+    return both.width() > st_slack && both.height() > st_slack;
+}
+
+bool prv_inside(QRect const& inner, QRect const& outer) {
+    return outer.adjusted(-st_slack, -st_slack, st_slack, st_slack).contains(inner);
+}
+
+QString prv_quoted(QString const& text) {
+    QString const one = QString(text).replace('\n', ' ');
+    return '"' + (one.size() > 60 ? one.left(59) + QStringLiteral("…") : one) + '"';
+}
+
+QString prv_at(DrawnItem const& item) { return item.name + QStringLiteral(" at ") + rectText(item.rect); }
+
+}  // namespace
+
+QString rectText(QRect const& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
+    static QRegularExpression const st_markup(
+        QStringLiteral("<\\s*/?\\s*[A-Za-z][A-Za-z0-9]*(\\s[^<>]*)?/?\\s*>|&(amp|lt|gt|quot|apos|nbsp|#[0-9]+);"));
+    QStringList faults;
+    QList<DrawnItem const*> texts;
+    for (DrawnItem const& item : items) {
+        if (item.kind == DrawnItem::Image && item.placeholder && !item.file.isEmpty() && QFileInfo(item.file).isFile())
+            faults << QStringLiteral("placeholder: %1 shows a crossed box though its image %2 exists")
+                          .arg(prv_at(item), item.file);
+        if (item.kind != DrawnItem::Text || item.ink.isEmpty()) continue;
+        QString const shown = prv_quoted(item.shown);
+        if (st_markup.match(item.shown).hasMatch())
+            faults << QStringLiteral("markup: %1 shows %2").arg(prv_at(item), shown);
+        // Scrolled above or below the frame is not off the screen.
+        QRect screen = frame;
+        if (item.scrolls) {
+            screen.setTop(std::min(screen.top(), item.ink.top()));
+            screen.setBottom(std::max(screen.bottom(), item.ink.bottom()));
+        }
+        if (!prv_inside(item.ink, screen))
+            faults << QStringLiteral("off screen: %1 shows %2 at %3").arg(prv_at(item), shown, rectText(item.ink));
+        else if (!prv_inside(item.ink, item.visible))
+            faults << QStringLiteral("cut: %1 shows %2 at %3 where only %4 is visible")
+                          .arg(prv_at(item), shown, rectText(item.ink), rectText(item.ink & item.visible));
+        texts << &item;
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j) {
+            DrawnItem const& a = *texts[i];
+            DrawnItem const& b = *texts[j];
+            // What scrolled out of its list or page is not drawn: it overlaps nothing.
+            if (a.layer != b.layer || !prv_overlap(a.ink & a.clip, b.ink & b.clip)) continue;
+            faults << QStringLiteral("overlap: texts %1 of %2 and %3 of %4")
+                          .arg(prv_quoted(a.shown), prv_at(a), prv_quoted(b.shown), prv_at(b));
+        }
+    // Controls placed by one stack, in the order drawn.
+    QHash<QPair<quintptr, int>, QList<DrawnItem const*>> groups;
+    QList<QPair<quintptr, int>> order;
+    for (DrawnItem const& item : items) {
+        if (item.kind != DrawnItem::Control || !item.group) continue;
+        auto const key = qMakePair(item.group, item.layer);
+        if (!groups.contains(key)) order << key;
+        groups[key] << &item;
+    }
+    for (auto const& key : order) {
+        QList<DrawnItem const*> const& members = groups[key];
+        for (int i = 0; i < members.size(); ++i)
+            for (int j = i + 1; j < members.size(); ++j) {
+                DrawnItem const& a = *members[i];
+                DrawnItem const& b = *members[j];
+                if (prv_overlap(a.rect & a.clip, b.rect & b.clip))
+                    faults << QStringLiteral("overlap: %1 and %2").arg(prv_at(a), prv_at(b));
+            }
+    }
+    return faults;
+}
+
+}  // namespace wm::rillwork::detail

@@ -1,0 +1,41 @@
+// The entries of the control kind table (SceneKinds.cpp): containers, custom controls, scroll views
+// and lists in SceneContainers.cpp, every other control in SceneControls.cpp.
+#ifndef WM_RILLWORK_DETAIL_SCENEKINDS_H
+#define WM_RILLWORK_DETAIL_SCENEKINDS_H
+
+#include "platform/rillwork/detail/SceneLayout.h"
+
+namespace wm::rillwork::detail {
+
+// Rows of a list measured at most: more than a frame shows.
+constexpr int measureLimit = 2 * 1280;
+
+ControlKind containerKind();
+ControlKind customControlKind();
+ControlKind scrollViewKind();
+ControlKind listViewKind();
+
+ControlKind labelKind();
+ControlKind textFieldKind();
+ControlKind textAreaKind();
+ControlKind buttonKind();
+ControlKind imageButtonKind();
+ControlKind imageToggleButtonKind();
+ControlKind checkBoxKind();
+ControlKind toggleButtonKind();
+ControlKind activityIndicatorKind();
+ControlKind progressIndicatorKind();
+ControlKind sliderKind();
+ControlKind dropDownKind();
+ControlKind segmentedControlKind();
+ControlKind radioGroupKind();
+ControlKind dateTimePickerKind();
+ControlKind imageViewKind();
+ControlKind headerKind();
+ControlKind standardListItemKind();
+// Any other node: its own title or text, then its child controls one under another.
+ControlKind genericKind();
+
+}  // namespace wm::rillwork::detail
+
+#endif

@@ -1,0 +1,58 @@
+#include "platform/rillwork/detail/SceneLayout.h"
+
+#include "platform/rillwork/Control.h"
+#include "platform/rillwork/VisualNode.h"
+
+#include <algorithm>
+
+namespace wm::rillwork::detail {
+
+bool SceneLayout::hidden(QObject const* node) {
+    auto const* visual = qobject_cast<VisualNode const*>(node);
+    return !node || (visual && !visual->isVisible());
+}
+
+int SceneLayout::height(QObject* node, int width) {
+    if (hidden(node)) return 0;
+    auto const key = qMakePair(static_cast<QObject const*>(node), width);
+    if (auto const known = m_heights.constFind(key); known != m_heights.constEnd()) return *known;
+    auto* control = qobject_cast<Control*>(node);
+    int height = control && control->preferredHeight() > 0 ? int(control->preferredHeight())
+                                                           : kindOf(node).height(*this, node, width);
+    if (control) {
+        if (control->minHeight() > 0) height = std::max(height, int(control->minHeight()));
+        if (control->maxHeight() > 0) height = std::min(height, int(control->maxHeight()));
+    }
+    height = std::max(height, 0);
+    m_heights.insert(key, height);
+    return height;
+}
+
+int SceneLayout::width(QObject* node) {
+    if (hidden(node)) return 0;
+    auto* control = qobject_cast<Control*>(node);
+    int width =
+        control && control->preferredWidth() > 0 ? int(control->preferredWidth()) : kindOf(node).width(*this, node);
+    if (control && width >= 0) {
+        if (control->minWidth() > 0) width = std::max(width, int(control->minWidth()));
+        if (control->maxWidth() > 0) width = std::min(width, int(control->maxWidth()));
+    }
+    return width;
+}
+
+bool SceneLayout::fills(QObject* node) {
+    if (hidden(node)) return false;
+    auto* control = qobject_cast<Control*>(node);
+    if (control && control->preferredHeight() > 0) return false;
+    ControlKind const& kind = kindOf(node);
+    return kind.fills && kind.fills(*this, node);
+}
+
+void SceneLayout::draw(QObject* node, QRect const& rect, quintptr group) {
+    if (hidden(node)) return;
+    m_rects.insert(node, rect);
+    m_painter.control(node, rect, group);
+    kindOf(node).draw(*this, node, rect);
+}
+
+}  // namespace wm::rillwork::detail

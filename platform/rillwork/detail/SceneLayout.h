@@ -1,0 +1,68 @@
+// Lays out and draws the visual tree as the documents ask: stacks (either way), docks, lists with
+// their leading visual and rows, scroll views and every control, by one table of control kinds
+// (SceneKinds.cpp): how tall a kind is at a width, how wide it wants to be, how it is drawn.
+#ifndef WM_RILLWORK_DETAIL_SCENELAYOUT_H
+#define WM_RILLWORK_DETAIL_SCENELAYOUT_H
+
+#include "platform/rillwork/detail/ScenePainter.h"
+
+#include <QHash>
+#include <QPair>
+#include <QRect>
+
+class QMetaObject;
+
+namespace wm::rillwork {
+class ListView;
+}
+
+namespace wm::rillwork::detail {
+
+class SceneLayout;
+
+// One kind of control: its height at a width, its natural width (-1: it takes the room it gets)
+// and its drawing; whether it takes the room a stack leaves (lists, scroll views, what holds one).
+struct ControlKind {
+    QMetaObject const* type;
+    int (*height)(SceneLayout& layout, QObject* node, int width);
+    int (*width)(SceneLayout& layout, QObject* node);
+    void (*draw)(SceneLayout& layout, QObject* node, QRect const& rect);
+    bool (*fills)(SceneLayout& layout, QObject* node) = nullptr;
+};
+
+// The kind of a node: the table's entry of its class or of its nearest base in the table.
+ControlKind const& kindOf(QObject const* node);
+
+class SceneLayout {
+public:
+    explicit SceneLayout(ScenePainter& painter) : m_painter(painter) {}
+
+    ScenePainter& painter() { return m_painter; }
+    TextLook const& body() const { return m_body; }
+
+    static bool hidden(QObject const* node);
+    // Size and margins from the control's own properties, then its kind.
+    int height(QObject* node, int width);
+    int width(QObject* node);
+    bool fills(QObject* node);
+    // Draws a shown node and remembers where; group as DrawnItem's.
+    void draw(QObject* node, QRect const& rect, quintptr group = 0);
+
+    QRect rectOf(QObject const* node) const { return m_rects.value(node); }
+    void remember(QObject const* node, QRect const& rect) { m_rects.insert(node, rect); }
+    int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
+    void setDrawnRows(ListView const* list, int rows) { m_rows.insert(list, rows); }
+    QHash<QObject const*, QRect> const& rects() const { return m_rects; }
+    QHash<ListView const*, int> const& rows() const { return m_rows; }
+
+private:
+    ScenePainter& m_painter;
+    TextLook const m_body;
+    QHash<QObject const*, QRect> m_rects;
+    QHash<ListView const*, int> m_rows;
+    QHash<QPair<QObject const*, int>, int> m_heights;
+};
+
+}  // namespace wm::rillwork::detail
+
+#endif

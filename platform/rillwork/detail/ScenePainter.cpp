@@ -1,0 +1,400 @@
+#include "platform/rillwork/detail/ScenePainter.h"
+
+#include "platform/rillwork/AssetResolver.h"
+#include "platform/rillwork/Color.h"
+#include "platform/rillwork/TextStyle.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace wm::rillwork::detail {
+
+namespace {
+
+QString const st_ellipsis = QStringLiteral("…");
+
+int prv_horizontal(int align) { return align & Qt::AlignHorizontal_Mask; }
+
+// A rich text as a document; single-line texts keep to one line.
+std::unique_ptr<QTextDocument> prv_document(SceneText const& text, TextLook const& look, bool multiline) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(look.font);
+    QTextOption option;
+    option.setAlignment(Qt::Alignment(prv_horizontal(look.align)));
+    option.setWrapMode(multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    document->setDefaultTextOption(option);
+    QString html = text.text;
+    if (!multiline)
+        html.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption), " ");
+    document->setHtml(html);
+    return document;
+}
+
+// The text cut to its first count characters with an ellipsis after them.
+void prv_truncate(QTextDocument& document, int count) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(count);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertText(st_ellipsis);
+}
+
+// The lines a plain text wraps into at the width.
+QStringList prv_lines(QString const& text, QFont const& font, int width) {
+    // A line that fits stays whole, whatever the layout's rounding.
+    if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
+    QString prepared = text;
+    prepared.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        lines << prepared.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+QRect prv_aligned(QRect const& within, QSize const& size, int align) {
+    int x = within.left();
+    if (align & Qt::AlignHCenter)
+        x += (within.width() - size.width()) / 2;
+    else if (align & Qt::AlignRight)
+        x = within.right() + 1 - size.width();
+    int y = within.top();
+    if (align & Qt::AlignVCenter)
+        y += (within.height() - size.height()) / 2;
+    else if (align & Qt::AlignBottom)
+        y = within.bottom() + 1 - size.height();
+    return QRect(QPoint(x, y), size);
+}
+
+}  // namespace
+
+QFont look::font(int pixels, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(pixels, 8));
+    font.setBold(bold);
+    return font;
+}
+
+TextLook TextLook::styled(TextStyle const* style) const {
+    TextLook out = *this;
+    if (!style) return out;
+    // Size codes from 50 on are a percentage of the body text; small ones step the platform's scale.
+    if (int const size = style->fontSize(); size >= 50)
+        out.font.setPixelSize(look::bodyPixels * size / 100);
+    else if (size > 0)
+        out.font.setPixelSize(16 + 2 * std::min(size, 10));
+    if (style->fontWeight() == FontWeight::Bold)
+        out.font.setWeight(QFont::Bold);
+    else if (style->fontWeight() == FontWeight::W100)
+        out.font.setWeight(QFont::Light);
+    else if (style->fontWeight() == FontWeight::Normal)
+        out.font.setWeight(QFont::Normal);
+    if (style->color().isValid()) {
+        QColor const color = QColor::fromRgba(style->color().argb());
+        // The platform's black is the look's ink.
+        out.color = color == Qt::black ? look::ink : color;
+    }
+    int const vertical = out.align & Qt::AlignVertical_Mask;
+    if (style->textAlign() == 1)
+        out.align = Qt::AlignHCenter | vertical;
+    else if (style->textAlign() == 2)
+        out.align = Qt::AlignRight | vertical;
+    return out;
+}
+
+SceneText SceneText::of(QString const& text, int format) {
+    // Format codes: 0 automatic, 1 plain, 2 HTML.
+    bool const rich = format == 2 || (format == 0 && Qt::mightBeRichText(text));
+    return SceneText{text, rich};
+}
+
+QString SceneText::plain() const { return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text; }
+
+ScenePainter::ScenePainter(QPainter& painter) : m_painter(painter) {}
+
+void ScenePainter::pushClip(QRect const& rect, bool scrolls) {
+    m_painter.save();
+    m_painter.setClipRect(rect, Qt::IntersectClip);
+    m_clips.append({rect, scrolls});
+}
+
+void ScenePainter::popClip() {
+    if (m_clips.isEmpty()) return;
+    m_clips.removeLast();
+    m_painter.restore();
+}
+
+QRect ScenePainter::prv_visible() const {
+    // A scrolling clip is a viewport: up and down, neither it nor what lies around it cuts what
+    // scrolls inside it; the clips inside it do.
+    int scrolling = -1;
+    for (int i = 0; i < m_clips.size(); ++i)
+        if (m_clips[i].second) scrolling = i;
+    QRect visible(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+    for (int i = 0; i < m_clips.size(); ++i) {
+        QRect limit = m_clips[i].first;
+        if (i <= scrolling) {
+            limit.setTop(visible.top());
+            limit.setBottom(visible.bottom());
+        }
+        visible &= limit;
+    }
+    return visible;
+}
+
+QRect ScenePainter::prv_clip() const {
+    QRect clip(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+    for (auto const& limit : m_clips) clip &= limit.first;
+    return clip;
+}
+
+bool ScenePainter::prv_scrolling() const {
+    for (auto const& clip : m_clips)
+        if (clip.second) return true;
+    return false;
+}
+
+QString ScenePainter::prv_name(QObject const* node) const {
+    if (!node) return QStringLiteral("(frame)");
+    QString name = QString::fromLatin1(node->metaObject()->className()).section(QStringLiteral("::"), -1);
+    if (!node->objectName().isEmpty()) name += QStringLiteral(" \"%1\"").arg(node->objectName());
+    for (char const* property : {"text", "title"}) {
+        QString const value = node->property(property).toString();
+        if (value.isEmpty()) continue;
+        name += QStringLiteral(" [%1]").arg(value.size() > 40 ? value.left(39) + st_ellipsis : value);
+        break;
+    }
+    return name;
+}
+
+void ScenePainter::prv_record(DrawnItem item) {
+    item.name = prv_name(item.node);
+    item.visible = prv_visible();
+    item.clip = prv_clip();
+    item.scrolls = prv_scrolling();
+    item.layer = m_layer;
+    m_items.append(std::move(item));
+}
+
+void ScenePainter::control(QObject const* node, QRect const& rect, quintptr group) {
+    DrawnItem item;
+    item.kind = DrawnItem::Control;
+    item.node = node;
+    item.rect = rect;
+    item.group = group;
+    prv_record(std::move(item));
+}
+
+int ScenePainter::textWidth(SceneText const& text, TextLook const& look) const {
+    if (text.isEmpty()) return 0;
+    if (text.rich) return int(std::ceil(prv_document(text, look, false)->idealWidth()));
+    QString line = text.text;
+    line.replace('\n', ' ');
+    return QFontMetrics(look.font).horizontalAdvance(line);
+}
+
+int ScenePainter::textHeight(SceneText const& text, TextLook const& look, int width, bool multiline) const {
+    QFontMetrics const metrics(look.font);
+    if (text.isEmpty() || !multiline) return metrics.height();
+    if (text.rich) {
+        auto document = prv_document(text, look, true);
+        document->setTextWidth(std::max(width, 1));
+        return int(std::ceil(document->size().height()));
+    }
+    return int(prv_lines(text.text, look.font, width).size()) * metrics.lineSpacing();
+}
+
+QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const& text, TextLook const& look,
+                                             bool multiline, bool& elided) {
+    QFontMetrics const metrics(look.font);
+    m_painter.setFont(look.font);
+    m_painter.setPen(look.color);
+    elided = false;
+    if (text.rich) {
+        auto document = prv_document(text, look, multiline);
+        if (multiline) document->setTextWidth(std::max(rect.width(), 1));
+        if (!multiline && document->idealWidth() > rect.width()) {
+            // The most characters that fit with the ellipsis after them.
+            int low = 0;
+            int high = document->characterCount() - 1;
+            while (low < high) {
+                int const middle = (low + high + 1) / 2;
+                std::unique_ptr<QTextDocument> trial(document->clone());
+                prv_truncate(*trial, middle);
+                if (trial->idealWidth() <= rect.width())
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            prv_truncate(*document, low);
+            elided = true;
+        }
+        if (multiline && document->size().height() > rect.height() + 1) {
+            // Too tall: the plain text, elided to the lines that fit.
+            return prv_draw(rect, SceneText{text.plain(), false}, look, true, elided);
+        }
+        document->setTextWidth(rect.width());
+        QSize const size(rect.width(), int(std::ceil(document->size().height())));
+        QRect const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask);
+        m_painter.save();
+        m_painter.translate(at.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, look.color);
+        document->documentLayout()->draw(&m_painter, context);
+        m_painter.restore();
+        int const used = std::min(rect.width(), int(std::ceil(document->idealWidth())));
+        QRect ink = prv_aligned(at, QSize(used, size.height()), prv_horizontal(look.align) | Qt::AlignTop);
+        return {ink, document->toPlainText()};
+    }
+    if (!multiline) {
+        QString line = text.text;
+        line.replace('\n', ' ');
+        QString const shown = metrics.horizontalAdvance(line) <= rect.width()
+                                  ? line
+                                  : metrics.elidedText(line, Qt::ElideRight, std::max(rect.width(), 1));
+        elided = shown != line;
+        m_painter.drawText(rect, look.align, shown);
+        return {metrics.boundingRect(rect, look.align, shown), shown};
+    }
+    QStringList lines = prv_lines(text.text, look.font, rect.width());
+    int const fit = std::max(1, (rect.height() + 1) / metrics.lineSpacing());
+    if (lines.size() > fit) {
+        QStringList const rest = lines.mid(fit - 1);
+        lines = lines.mid(0, fit - 1);
+        lines << metrics.elidedText(rest.join(' '), Qt::ElideRight, std::max(rect.width(), 1));
+        elided = true;
+    }
+    QSize const block(rect.width(), int(lines.size()) * metrics.lineSpacing());
+    QRect const at = prv_aligned(rect, block, look.align & Qt::AlignVertical_Mask);
+    QRect ink;
+    for (int i = 0; i < lines.size(); ++i) {
+        QRect const slot(at.left(), at.top() + i * metrics.lineSpacing(), at.width(), metrics.height());
+        int const flags = prv_horizontal(look.align) | Qt::AlignVCenter;
+        m_painter.drawText(slot, flags, lines[i]);
+        if (!lines[i].isEmpty()) ink |= metrics.boundingRect(slot, flags, lines[i]);
+    }
+    return {ink, lines.join('\n')};
+}
+
+void ScenePainter::text(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look,
+                        bool multiline) {
+    if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return;
+    DrawnItem item;
+    item.kind = DrawnItem::Text;
+    item.node = node;
+    item.rect = rect;
+    auto const [ink, shown] = prv_draw(rect, text, look, multiline, item.elided);
+    item.ink = ink;
+    item.shown = shown;
+    prv_record(std::move(item));
+}
+
+QString ScenePainter::fileOf(QUrl const& source) {
+    return source.isEmpty() ? QString() : AssetResolver::localFile(source);
+}
+
+QImage ScenePainter::load(QUrl const& source) {
+    QString const file = fileOf(source);
+    if (file.isEmpty()) return QImage();
+    auto const cached = m_images.constFind(file);
+    if (cached != m_images.constEnd()) return *cached;
+    // ".amd" images are PNG bytes here; the reader goes by content, not by name.
+    QImage image(file);
+    if (image.isNull() && QFileInfo(file).isFile())
+        image = QImage::fromData([&] {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        }());
+    m_images.insert(file, image);
+    return image;
+}
+
+void ScenePainter::image(QObject const* node, QRect const& rect, QImage const& image, Fit fit, QString const& file) {
+    if (image.isNull() || rect.isEmpty()) return;
+    DrawnItem item;
+    item.kind = DrawnItem::Image;
+    item.node = node;
+    item.rect = rect;
+    item.file = file;
+    m_painter.save();
+    m_painter.setClipRect(rect, Qt::IntersectClip);
+    QSize size = image.size();
+    switch (fit) {
+    case Fit::Stretch: size = rect.size(); break;
+    case Fit::Fit: size.scale(rect.size(), Qt::KeepAspectRatio); break;
+    case Fit::Cover: size.scale(rect.size(), Qt::KeepAspectRatioByExpanding); break;
+    case Fit::Natural:
+        // At its own size unless it is larger than its place.
+        if (size.width() > rect.width() || size.height() > rect.height()) size.scale(rect.size(), Qt::KeepAspectRatio);
+        break;
+    case Fit::Corners: {
+        // Corners keep their size; edges and middle stretch.
+        int const corner = std::min({image.width() / 3, image.height() / 3, rect.width() / 2, rect.height() / 2});
+        int const cw = image.width() / 3 > 0 ? image.width() / 3 : 1;
+        int const ch = image.height() / 3 > 0 ? image.height() / 3 : 1;
+        int const xs[] = {rect.left(), rect.left() + corner, rect.right() + 1 - corner, rect.right() + 1};
+        int const ys[] = {rect.top(), rect.top() + corner, rect.bottom() + 1 - corner, rect.bottom() + 1};
+        int const sx[] = {0, cw, image.width() - cw, image.width()};
+        int const sy[] = {0, ch, image.height() - ch, image.height()};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                QRect const target(QPoint(xs[column], ys[row]), QPoint(xs[column + 1] - 1, ys[row + 1] - 1));
+                QRect const source(QPoint(sx[column], sy[row]), QPoint(sx[column + 1] - 1, sy[row + 1] - 1));
+                if (!target.isEmpty() && !source.isEmpty()) m_painter.drawImage(target, image, source);
+            }
+        m_painter.restore();
+        prv_record(std::move(item));
+        return;
+    }
+    }
+    m_painter.drawImage(prv_aligned(rect, size, Qt::AlignCenter), image);
+    m_painter.restore();
+    prv_record(std::move(item));
+}
+
+void ScenePainter::placeholder(QObject const* node, QRect const& rect, QString const& file) {
+    if (rect.isEmpty()) return;
+    box(rect, QColor(0xf0, 0xf0, 0xf0), look::line);
+    m_painter.setPen(look::line);
+    m_painter.drawLine(rect.topLeft(), rect.bottomRight());
+    m_painter.drawLine(rect.topRight(), rect.bottomLeft());
+    DrawnItem item;
+    item.kind = DrawnItem::Image;
+    item.node = node;
+    item.rect = rect;
+    item.placeholder = true;
+    item.file = file;
+    prv_record(std::move(item));
+}
+
+void ScenePainter::box(QRect const& rect, QBrush const& fill, QColor const& border) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setPen(border);
+    m_painter.setBrush(fill);
+    m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    m_painter.restore();
+}
+
+}  // namespace wm::rillwork::detail

@@ -1,0 +1,276 @@
+// The renderer lays controls out as their documents ask and draws what they hold: rows of a list
+// row side by side, a list filling its page, leading visuals, selected values, rich text styled,
+// images from files and bytes, the tab and action bars' titles whole.
+#include "platform/rillwork/SceneRenderer.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Image.h"
+#include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/tests/support.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+std::string str(QRect const& rect) {
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+Label* label(QString const& name, QString const& text) {
+    auto* made = new Label;
+    made->setObjectName(name);
+    made->setText(text);
+    return made;
+}
+
+Container* stack(int orientation) {
+    auto* container = new Container;
+    auto* layout = new StackLayout;
+    layout->setOrientation(orientation);
+    container->setLayout(layout);
+    return container;
+}
+
+void quota(Control* control, float share) {
+    auto* properties = new StackLayoutProperties;
+    properties->setSpaceQuota(share);
+    control->setLayoutProperties(properties);
+}
+
+// A page on a navigation pane as the application's scene.
+class SceneLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pane = new NavigationPane;
+        m_page = new Page;
+        m_pane->push(m_page);
+        Application::instance()->setScene(m_pane);
+    }
+    void TearDown() override {
+        Application::instance()->setScene(nullptr);
+        delete m_pane;
+    }
+    // The texts drawn for controls whose record names the object name, in drawing order.
+    QStringList shown(QString const& objectName) const {
+        QStringList texts;
+        for (auto const& item : m_renderer.report().value("items").toArray()) {
+            QJsonObject const entry = item.toObject();
+            if (entry.value("kind") == "text" && entry.value("name").toString().contains('"' + objectName + '"'))
+                texts << entry.value("shown").toString();
+        }
+        return texts;
+    }
+    bool elided(QString const& objectName) const {
+        for (auto const& item : m_renderer.report().value("items").toArray())
+            if (item.toObject().value("name").toString().contains('"' + objectName + '"') &&
+                item.toObject().value("elided").toBool())
+                return true;
+        return false;
+    }
+
+    SceneRenderer m_renderer;
+    NavigationPane* m_pane = nullptr;
+    Page* m_page = nullptr;
+};
+
+TEST_F(SceneLayoutTest, ARowPutsItsFixedChildrenAtTheirWidthAndSharesTheRestByQuota) {
+    // A chat row: avatar, then a column of name over message, the name's row ending in the time.
+    auto* row = stack(LayoutOrientation::LeftToRight);
+    auto* avatar = new ImageView;
+    avatar->setPreferredWidth(119);
+    avatar->setPreferredHeight(119);
+    avatar->setImage(Image(QByteArray(tests::pngBytes(8, 8))));
+    row->add(avatar);
+    auto* column = new Container;
+    quota(column, 1);
+    auto* titleRow = stack(LayoutOrientation::LeftToRight);
+    titleRow->setHorizontalAlignment(HorizontalAlignment::Fill);
+    Label* name = label("name", "3e23e816");
+    quota(name, 1);
+    titleRow->add(name);
+    Label* time = label("time", "1 minute ago");
+    titleRow->add(time);
+    column->add(titleRow);
+    column->add(label("description", "Hello from Bea"));
+    row->add(column);
+    m_page->setContent(row);
+
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(avatar), QRect(0, 0, 119, 119));
+    QRect const columnRect = m_renderer.rectOf(column);
+    EXPECT_EQ(columnRect.left(), 119) << str(columnRect);
+    EXPECT_EQ(columnRect.right(), SceneRenderer::frameWidth - 1) << str(columnRect);
+    QRect const nameRect = m_renderer.rectOf(name);
+    QRect const timeRect = m_renderer.rectOf(time);
+    EXPECT_EQ(timeRect.right(), SceneRenderer::frameWidth - 1) << str(timeRect);
+    EXPECT_EQ(nameRect.right() + 1, timeRect.left()) << str(nameRect) << " " << str(timeRect);
+    EXPECT_EQ(shown("name"), QStringList{"3e23e816"});
+    EXPECT_FALSE(elided("name"));
+    EXPECT_EQ(shown("time"), QStringList{"1 minute ago"});
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+}
+
+TEST_F(SceneLayoutTest, AListFillsItsPageAndWhatFollowsItSitsAtTheBottom) {
+    auto* content = new Container;
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantList{"Hi", "How are you?"});
+    list->setDataModel(model);
+    content->add(list);
+    auto* input = new TextArea;
+    input->setHintText("Enter a message");
+    content->add(input);
+    m_page->setContent(content);
+
+    m_renderer.render();
+    QRect const page = m_renderer.rectOf(m_page);
+    EXPECT_EQ(m_renderer.rectOf(input).bottom(), page.bottom()) << str(m_renderer.rectOf(input));
+    EXPECT_EQ(m_renderer.rectOf(list).top(), page.top());
+    EXPECT_EQ(m_renderer.rectOf(list).bottom() + 1, m_renderer.rectOf(input).top());
+    EXPECT_EQ(m_renderer.drawnRows(list), 2);
+}
+
+TEST_F(SceneLayoutTest, AListScrolledToItsEndShowsItsLastRowAtItsBottom) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel(list);
+    for (int i = 0; i < 30; ++i) model->append(QString("Message %1").arg(i));
+    list->setDataModel(model);
+    m_page->setContent(list);
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({0})).top(), m_renderer.rectOf(list).top());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({29})).isNull());
+
+    list->scrollToPosition(ScrollPosition::End);
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({29})).bottom(), m_renderer.rectOf(list).bottom());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({0})).isNull());
+    EXPECT_EQ(m_renderer.faults(), QStringList()) << "rows scrolled past are not cut";
+
+    list->scrollToItem({20});
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({20})).bottom(), m_renderer.rectOf(list).bottom());
+}
+
+TEST_F(SceneLayoutTest, AListsLeadingVisualAndADropDownsSelectedValueAreDrawn) {
+    auto* list = new ListView;
+    auto* filter = new DropDown;
+    filter->setObjectName("filter");
+    filter->setTitle("Show");
+    for (QString const text : {"All", "PAV Chats", "Channel Chats", "Group Chats"}) {
+        auto* option = new Option;
+        option->setText(text);
+        filter->add(option);
+    }
+    filter->setSelectedIndex(2);
+    list->setLeadingVisual(filter);
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantList{"Bea"});
+    list->setDataModel(model);
+    m_page->setContent(list);
+
+    m_renderer.render();
+    QRect const dropDown = m_renderer.rectOf(filter);
+    ASSERT_FALSE(dropDown.isEmpty());
+    EXPECT_EQ(dropDown.top(), m_renderer.rectOf(list).top());
+    EXPECT_GT(m_renderer.rectOf(list->rowAt({0})).top(), dropDown.bottom());
+    EXPECT_EQ(shown("filter"), (QStringList{"Channel Chats  ▾", "Show"}));
+}
+
+TEST_F(SceneLayoutTest, RichTextIsDrawnStyledWithoutItsMarkup) {
+    auto* content = new Container;
+    Label* rich = label("rich", "<html><b>3e23e816</b> is now a contact.</html>");
+    content->add(rich);
+    Label* plain = label("plain", "3e23e816 is now a contact.");
+    plain->setTextFormat(TextFormat::Plain);
+    content->add(plain);
+    Label* lines = label("lines", "<html>first<br/>second <i>line</i><blink>!</blink></html>");
+    lines->setMultiline(true);
+    content->add(lines);
+    m_page->setContent(content);
+
+    m_renderer.render();
+    EXPECT_EQ(shown("rich"), QStringList{"3e23e816 is now a contact."});
+    // Bold glyphs are wider than the plain ones.
+    EXPECT_GT(m_renderer.rectOf(rich).width(), m_renderer.rectOf(plain).width());
+    EXPECT_EQ(shown("lines"), QStringList{"first\nsecond line!"});
+    EXPECT_GT(m_renderer.rectOf(lines).height(), 2 * m_renderer.rectOf(plain).height() - 4);
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+}
+
+TEST_F(SceneLayoutTest, ImagesComeFromFilesOrBytesAndAViewWithoutOneTakesNoRoom) {
+    tests::writeAsset("images/mark.png", tests::pngBytes(32, 32));
+    auto* content = new Container;
+    auto* empty = new ImageView;
+    content->add(empty);
+    auto* fromFile = new ImageView;
+    fromFile->setImageSource(QUrl("asset:///images/mark.png"));
+    content->add(fromFile);
+    auto* fromBytes = new ImageView;
+    fromBytes->setImage(Image(QByteArray(tests::pngBytes(40, 20))));
+    content->add(fromBytes);
+    m_page->setContent(content);
+
+    QImage const image = m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(empty).height(), 0);
+    EXPECT_EQ(m_renderer.rectOf(fromFile).size(), QSize(32, 32));
+    QRect const bytes = m_renderer.rectOf(fromBytes);
+    EXPECT_EQ(bytes.size(), QSize(40, 20));
+    EXPECT_EQ(image.pixel(bytes.center()), 0xff336699u);
+    int placeholders = 0;
+    for (auto const& item : m_renderer.report().value("items").toArray())
+        placeholders += item.toObject().value("placeholder").toBool();
+    EXPECT_EQ(placeholders, 0);
+}
+
+TEST_F(SceneLayoutTest, SixTabTitlesAndLongActionTitlesShowWhole) {
+    TabbedPane tabs;
+    for (QString title : {"Chats", "Contacts", "Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setObjectName(title.toLower());
+        tab->setTitle(title);
+        tabs.add(tab);
+    }
+    tabs.setActiveTab(tabs.at(1));
+    tabs.at(1)->setContent(m_pane);
+    for (QString title : {"Start Multiperson Chat", "Send Broadcast Message", "Invite to PAV"}) {
+        auto* action = new ActionItem;
+        action->setObjectName(title);
+        action->setTitle(title);
+        action->setActionBarPlacement(ActionBarPlacement::OnBar);
+        m_page->addAction(action, ActionBarPlacement::OnBar);
+    }
+    Application::instance()->setScene(&tabs);
+
+    m_renderer.render();
+    for (QString name : {"chats", "contacts", "groups", "updates", "channels", "invites"}) {
+        EXPECT_EQ(shown(name).size(), 1) << name.toStdString();
+        EXPECT_FALSE(elided(name)) << name.toStdString();
+    }
+    for (QString title : {"Start Multiperson Chat", "Send Broadcast Message", "Invite to PAV"}) {
+        EXPECT_FALSE(elided(title)) << title.toStdString();
+        EXPECT_EQ(shown(title).join(' ').replace('\n', ' '), title);
+    }
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+    m_pane->setParent(nullptr);
+    tabs.at(1)->setContent(nullptr);
+    Application::instance()->setScene(m_pane);
+}
+
+}  // namespace
