@@ -155,6 +155,9 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
     QSharedPointer<iface::ObservableMonitor> reader;
     QList<int> states;
     std::unique_ptr<pav::testing::QuietWatch> quiet;
+    // A read of the enabled feature asks the service for its three settings: seeing them tells that
+    // the manager read it, and so follows the rows, before the platform updates one.
+    playService();
     orv::test::Script script;
     script
         .step(
@@ -168,7 +171,7 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
                     true);
                 publishConfig(false);
             },
-            afterUiEvents([&] { return states == QList<int>{0}; }))
+            afterUiEvents([&] { return states == QList<int>{0} && m_requests.size() >= 3; }))
         .step(
             "while the row is held, zeld and the test's loop have a quiet second",
             [&] {
