@@ -14,6 +14,8 @@ endfunction()
 # pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
 # of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
 # below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
+# Each shard's whole output, and a failed test's processes' logs, stay below
+# Testing/logs/<program>.<shard>/ of the build.
 function(pav_add_tests name)
   cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
   if(NOT T_DIR)
@@ -27,17 +29,32 @@ function(pav_add_tests name)
     return()
   endif()
   add_executable(${name} ${files})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} pav_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Tests run in this folder and find the checkout through this file (see testing/TestPaths.h);
   # compiled-in paths would defeat ccache across checkouts.
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
+  # A program that can start processes (zeld, the services, the phone kit) is labelled so: CI runs
+  # the others once more in a plain gcc build. Its shards count as two processors each, so that a
+  # parallel ctest on a loaded machine leaves its stories the time they need.
+  set(labels)
+  set(processors 1)
+  foreach(kit zel_zeld_testing pav_phone pav_sim)
+    if(kit IN_LIST T_LIBS)
+      set(labels processes)
+      set(processors 2)
+    endif()
+  endforeach()
   # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The whole output of the shard stays in its logs folder; a failure prints its start and end.
+    set(logs ${CMAKE_BINARY_DIR}/Testing/logs/${name}.${shard})
+    add_test(NAME ${name}.${shard} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-output ${logs}/output.txt
+      $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
-      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
+      LABELS "${labels}" PROCESSORS ${processors})
   endforeach()
 endfunction()
 

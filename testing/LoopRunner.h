@@ -6,7 +6,9 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 
+#include <algorithm>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,31 +38,45 @@ public:
     }
 
     // Runs the steps; returns "" when all completed, else the name of the step that timed out. The
-    // default wait is long: a step that is due may be late on a loaded machine.
+    // default wait is long: a step that is due may be late on a loaded machine. A condition that
+    // does not hold is looked at again after 1 ms, then less and less often up to every 16 ms, so
+    // that a long wait leaves the loop (and the machine) mostly asleep.
     std::string run(io::AsyncLoop& loop, int timeoutMs = 30000) {
         std::size_t index = 0;
         bool started = false;
-        auto task = boost::shared_ptr<io::TimerTask>(new io::TimerTask(
-            [&] {
-                while (index < m_steps.size()) {
-                    Step& s = m_steps[index];
-                    if (!started) {
-                        started = true;
-                        if (s.action) s.action();
-                    }
-                    if (s.until && !s.until()) return;
-                    ++index;
-                    started = false;
+        int delayMs = 1;
+        std::function<void()> turn = [&] {
+            while (index < m_steps.size()) {
+                Step& s = m_steps[index];
+                if (!started) {
+                    started = true;
+                    if (s.action) s.action();
                 }
-                loop.stop();
-            },
-            "script", boost::posix_time::milliseconds(1), true, true, io::TimePoint::now()));
-        loop.schedule(task);
+                if (s.until && !s.until()) {
+                    loop.scheduleOnce(turn, "script", boost::posix_time::milliseconds(delayMs));
+                    delayMs = std::min(2 * delayMs, st_longestPollMs);
+                    return;
+                }
+                ++index;
+                started = false;
+                delayMs = 1;
+            }
+            loop.stop();
+        };
+        loop.scheduleOnce(turn, "script", boost::posix_time::milliseconds(1));
         loop.run(boost::posix_time::milliseconds(timeoutMs));
-        return index < m_steps.size() ? m_steps[index].name : "";
+        if (index == m_steps.size()) return "";
+        // The story's last steps, for the output of a failed test.
+        std::string done;
+        for (std::size_t i = index > 3 ? index - 3 : 0; i < index; ++i) done += "\n  done: " + m_steps[i].name;
+        std::fprintf(stderr, "script: step %zu of %zu did not finish in %d ms: %s%s\n", index + 1, m_steps.size(),
+                     timeoutMs, m_steps[index].name.c_str(), done.c_str());
+        return m_steps[index].name;
     }
 
 private:
+    static constexpr int st_longestPollMs = 16;
+
     struct Step {
         std::string name;
         std::function<void()> action;

@@ -84,11 +84,11 @@ std::vector<long long> drain(IndexedHeap& heap) {
 
 TEST(IndexedHeap, MovedEntrySmallerThanItsNewParentRises) {
     IndexedHeap heap;
-    int slots[7];
+    int handles[7];
     const long long stamps[] = {1, 10, 2, 11, 12, 3, 4};
-    for (int i = 0; i < 7; ++i) slots[i] = heap.insert(stamps[i]);
+    for (int i = 0; i < 7; ++i) handles[i] = heap.insert(stamps[i]);
     // Stamp 4 moves from the other subtree under the parent holding 10.
-    heap.remove(slots[3]);
+    heap.remove(handles[3]);
     EXPECT_EQ(heap.stamp(heap.top()), 1);
     EXPECT_EQ(drain(heap), (std::vector<long long>{1, 2, 3, 4, 10, 12}));
 }

@@ -9,9 +9,17 @@ namespace {
 using D = Tpa::Fields;
 using F = detail::Field<D>;
 
+// The core writes the id as a JSON number; text is taken too.
+void readPcid(D& d, const iface::JsonReaderAttribute& member) {
+    long number = 0;
+    if (!member.read(d.pcid) && member.read(number)) d.pcid = QString::number(number);
+}
+void writePcid(const D& d, JsonWriter& object) { object.addAttribute(QStringLiteral("pcid"), d.pcid); }
+bool equalPcid(const D& a, const D& b) { return a.pcid == b.pcid; }
+
 const F st_fields[] = {
     F::textField("uri", &D::uri),
-    F::textField("pcid", &D::pcid),
+    F::customField("pcid", readPcid, writePcid, equalPcid),
     F::flagField("isInternal", &D::isInternal),
     F::textField("gid", &D::gid),
     F::textField("appAuthor", &D::appAuthor),

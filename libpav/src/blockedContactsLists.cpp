@@ -46,9 +46,12 @@ BlockedSources blockedSources(QSharedPointer<AllServices> services) {
 iface::ObservableList<QVariant> blockedEntries(int segment, const BlockedSources& sources) {
     switch (segment) {
     case 1: return prv_texts(sources.platformIgnoredUsers());
-    case 2:
-        return iface::concatenate<QVariant>(prv_flagged(sources.groups(), &pav::Group::ignoreUpdatesForThisGroup),
-                                            prv_flagged(sources.contacts(), &pav::Contact::blockRecentUpdates));
+    case 2: {
+        // Groups first, then contacts: the managers are brought up in that order whatever the compiler.
+        const iface::ObservableList<QVariant> groups =
+            prv_flagged(sources.groups(), &pav::Group::ignoreUpdatesForThisGroup);
+        return iface::concatenate<QVariant>(groups, prv_flagged(sources.contacts(), &pav::Contact::blockRecentUpdates));
+    }
     default: return prv_texts(sources.ignoredUsers());
     }
 }

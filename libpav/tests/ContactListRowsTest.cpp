@@ -6,6 +6,7 @@
 
 #include "pav/ConversationManager.h"
 #include "pav/GroupManager.h"
+#include "pav/MetaType.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/CategoryHeaderActionHandler.h"
 #include "pavui/ContactListItemActionHandler.h"
@@ -49,9 +50,11 @@ public:
     QString itemType(const QVariantList& path) override {
         return path.size() == 1 ? QStringLiteral("pav::Category") : QStringLiteral("pav::Contact");
     }
+    // As the application's models make them: equal records give equal variants (a type's variants
+    // without its equality are compared byte by byte, padding included).
     QVariant data(const QVariantList& path) override {
-        if (path.size() == 1) return QVariant::fromValue(sections.value(path[0].toInt()).first);
-        if (path.size() == 2) return QVariant::fromValue(sections.value(path[0].toInt()).second.value(path[1].toInt()));
+        if (path.size() == 1) return pav::variantOf(sections.value(path[0].toInt()).first);
+        if (path.size() == 2) return pav::variantOf(sections.value(path[0].toInt()).second.value(path[1].toInt()));
         return QVariant();
     }
 };

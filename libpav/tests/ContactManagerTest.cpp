@@ -88,8 +88,9 @@ TEST_F(ContactManagerTest, TheAllContactsReplyFillsWhatPagesAskedForMeanwhile) {
     EXPECT_EQ(m_manager.contactPresence(uri(2)), 0);
     EXPECT_EQ(m_manager.contactPresence(uri(9)), 1);
     EXPECT_EQ(cookie(), QString());
-    // Only the URI the reply did not fill is asked for.
-    EXPECT_EQ(m_pipe.takeSent().join('\n').toStdString(),
+    // Only the URI the reply did not fill is asked for; the cookie is known once the request went out.
+    const std::string askedForNine = m_pipe.takeSent().join('\n').toStdString();
+    EXPECT_EQ(askedForNine,
               QStringLiteral(R"({"requestListElements":{"cookie":"%1","elements":[{"uri":"%2"}],"type":"user"}})")
                   .arg(m_manager.users().cookie(), uri(9))
                   .toStdString());

@@ -141,6 +141,9 @@ const Row rows[] = {
      R"({"gid":100,"isInternal":"no","appIcon":"j"})",
      {R"({"uri":"t","pcid":"","isInternal":true,"gid":"1","appAuthor":"","appIcon":"j","appName":"","ignoreJoin":true,"ignoreDownload":true,"bazaarlyId":""})"}},
     {"tpa", "", "{}", {R"("isInternal":false,)", R"("ignoreJoin":false,"ignoreDownload":false)"}},
+    // The core writes the application's id as a number.
+    {"tpa", "", R"({"uri":"t","pcid":9101})", {R"({"uri":"t","pcid":"9101",)"}},
+    {"tpa", R"({"uri":"t","pcid":"p"})", R"({"pcid":-5})", {R"("pcid":"-5")"}},
     {"tpaJoinInvitation",
      "",
      R"({"expiryTime":"99","id":"j","tpaUri":"t","status":"s","userUri":"u"})",

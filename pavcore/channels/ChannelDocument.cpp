@@ -91,8 +91,8 @@ void ChannelVazozizur::prv_readChannel(Object const& channel, bool lenient, Fiel
     if (!isValidExternalId(externalId)) throw data::invalid_external_id(externalId);
     fields.setExternalId(externalId);
 
+    // A channel created without a location may come back without one.
     Object::const_iterator location = channel.find("location");
-    if (!lenient && location == channel.end()) channel.get("location");
     if (location != channel.end()) detail::readMembers(st_locationMembers, location->value->asObject(), fields);
 
     detail::readMembers(st_channelMembers, channel, fields);

@@ -52,9 +52,11 @@ detail::ChannelMember const st_createMembers[] = {
     {"webAddress", PAV_CHANNEL_MEMBER(OptionalString, setWebAddress)},
     {"welcomeMessage", PAV_CHANNEL_MEMBER(OptionalString, setWelcomeMessage)},
 };
+// The UI leaves out an empty location, and an empty country within one.
 detail::ChannelMember const st_createLocationMembers[] = {
     {"address", PAV_CHANNEL_MEMBER(OptionalString, setAddress)},
     {"city", PAV_CHANNEL_MEMBER(OptionalString, setCity)},
+    {"country", PAV_CHANNEL_MEMBER(OptionalString, setCountry)},
 };
 
 #undef PAV_CHANNEL_MEMBER
@@ -102,15 +104,17 @@ void ChannelVazozizur::createChannels(Array const& elements) {
             fields.setStatus(Channel::Status::Pending);
             fields.setIsOwner(true);
             fields.setIsSubscriber(false);
-            Object const& location = object.get("location").asObject();
             detail::readMembers(st_createMembers, object, fields);
-            detail::readMembers(st_createLocationMembers, location, fields);
-            fields.setCountry(location.get("country").asString());
-            auto const latitude = detail::optionalMember<detail::StringKind>(location, "latitude");
-            auto const longitude = detail::optionalMember<detail::StringKind>(location, "longitude");
-            if (latitude && longitude) {
-                fields.setLatitude(detail::coordinate(*latitude));
-                fields.setLongitude(detail::coordinate(*longitude));
+            Object::const_iterator const found = object.find("location");
+            if (found != object.end()) {
+                Object const& location = found->value->asObject();
+                detail::readMembers(st_createLocationMembers, location, fields);
+                auto const latitude = detail::optionalMember<detail::StringKind>(location, "latitude");
+                auto const longitude = detail::optionalMember<detail::StringKind>(location, "longitude");
+                if (latitude && longitude) {
+                    fields.setLatitude(detail::coordinate(*latitude));
+                    fields.setLongitude(detail::coordinate(*longitude));
+                }
             }
         } catch (orv::json::parser::exception const& e) {
             CHANNELS_LOG(3) << "Skipping channel that can not be parsed: " << e.what();

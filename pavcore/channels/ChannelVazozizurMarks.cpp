@@ -298,7 +298,10 @@ void ChannelVazozizur::prv_handleHypeResponse(std::string const& clientId, std::
     std::vector<ChannelPost::Fields> changes;
     try {
         Value const body(response.body());
-        orv::json::parser::Array const& hypes = body.asObject().get("HYPE").asArray();
+        // The answer names its tag as the counts do ("HYPED"); "HYPE" is still read.
+        orv::json::parser::Object const& tags = body.asObject();
+        orv::json::parser::Array const& hypes =
+            (tags.find("HYPED") != tags.end() ? tags.get("HYPED") : tags.get("HYPE")).asArray();
         if (hypes.empty()) throw orv::json::parser::exception("no count field found in the array");
         // A count below zero is refused like any other malformed count.
         std::uint64_t const count = hypes.begin()->asObject().get("count").asScalar().asUInt64();

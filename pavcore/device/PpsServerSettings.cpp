@@ -20,16 +20,18 @@ struct Entry {
     char const* deltaBufferSizeKey;
     char const* readsPerSpinKey;  // null: one frame per turn
     std::uint32_t readsPerSpin;
+    bool keepUntilHandled;
 };
 
-// The UI object is the busy one; the other two read one frame per loop turn.
+// The UI object is the busy one; the other two read one frame per loop turn. A request the UI
+// wrote outlives a run of the service that ends before it handled it.
 Entry const st_entries[] = {
     {PpsServerSettings::Object::Ui, "pps.pav.name", "pav", "pps.pav.mode", "pps.pav.deltaBufferSize",
-     "pps.pav.readsPerSpin", 15},
+     "pps.pav.readsPerSpin", 15, true},
     {PpsServerSettings::Object::Platform, "pps.platform.name", "platform", "pps.platform.mode",
-     "pps.platform.deltaBufferSize", nullptr, 1},
+     "pps.platform.deltaBufferSize", nullptr, 1, false},
     {PpsServerSettings::Object::Internal, "pps.internal.name", "internal", "pps.internal.mode",
-     "pps.internal.deltaBufferSize", nullptr, 1},
+     "pps.internal.deltaBufferSize", nullptr, 1, false},
 };
 
 char const* const st_dirKey = "pps.dir";
@@ -59,6 +61,7 @@ PpsServerSettings PpsServerSettings::read(orv::main::Config const& config, Objec
                                ? value<std::uint32_t>(config, entry.readsPerSpinKey, entry.readsPerSpin)
                                : entry.readsPerSpin;
     options.readsPerSpin = std::max<std::uint32_t>(options.readsPerSpin, 1);
+    options.keepUntilHandled = entry.keepUntilHandled;
     return PpsServerSettings{orv::pps::Path(path), orv::os::Permissions(mode, ::geteuid(), ::getegid()), options};
 }
 

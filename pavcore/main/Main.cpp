@@ -13,6 +13,7 @@
 #include "pavcore/core/core/LocationUpdater.h"
 #include "pavcore/core/core/QmtInvitationPeerLink.h"
 #include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/core/SentTextReplay.h"
 #include "pavcore/core/core/TimeZoneUpdater.h"
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/detail/ImageProcessor.h"
@@ -228,12 +229,18 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_uiServer([&] {
           device::PpsServerSettings const ui =
               device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Ui);
-          return std::make_unique<device::PpsServer>(
+          auto server = std::make_unique<device::PpsServer>(
               loop,
               [this](std::string const& clientId, std::string const& json) { m_uiVazozizur.receive(clientId, json); },
               ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
               // A client's unreported NFC invitation goes with it.
               [this](std::string const& clientId) { m_uiVazozizur.clientDisconnected(clientId); });
+          // A text request a killed run stored is not stored again.
+          auto const replay = std::make_shared<core::SentTextReplay>(m_dbSetup->masterDb());
+          server->setReplay(
+              {[replay] { return replay->mark(); },
+               [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
+          return server;
       }()),
       m_dialogs(std::make_unique<device::DialogClient>(loop, orv::pps::Path("/pps/services/dialog/system-control"))),
       m_imageProcessor(std::make_unique<core::detail::ImageProcessor>(autoReceiveDirectory(*m_settings, config))),

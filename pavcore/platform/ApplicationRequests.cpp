@@ -108,9 +108,9 @@ void Application::handleMessage(Object const& message) {
                 return;
             }
         }
-        ORV_LOG(4) << *this << ": Ignoring unknown message with name=\"" << name << "\"";
+        ORV_LOG(4) << *this << ": Ignoring unknown message with name=\"" << orv::json::shownName(name) << "\"";
     } catch (orv::json::parser::exception const& e) {
-        ORV_LOG(4) << *this << ": Error parsing JSON message: " << e.what() << "; "
+        ORV_LOG(4) << *this << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << "; "
                    << orv::json::RequestSummary(message);
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << *this << ": Could not load the ProfileApp: " << e.what();
@@ -144,7 +144,7 @@ void Application::prv_requestListElements(Object const& body, Object const&, dat
     } else if (type == data::PlatformContact::PlatformUser::listType) {
         prv_answerPlatformUsers(body, args);
     } else {
-        ORV_LOG(4) << *this << ": Ignoring unknown type=\"" << type << "\"";
+        ORV_LOG(4) << *this << ": Ignoring unknown type=\"" << orv::json::shownName(type) << "\"";
     }
 }
 
@@ -175,7 +175,7 @@ void Application::prv_answerPlatformUsers(Object const& body, protocol::SendArgs
 void Application::prv_requestListChange(Object const& body, Object const&, data::ProfileApp const&) {
     std::string const& type = text(body, "type");
     if (type != "global") {
-        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << type << "\"";
+        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << orv::json::shownName(type) << "\"";
         return;
     }
     for (orv::json::parser::Value const& element : body.get("elements").asArray()) {
@@ -184,7 +184,7 @@ void Application::prv_requestListChange(Object const& body, Object const&, data:
         if (name == "platformProfile") {
             prv_handleProfileChange(object.get("value").asObject());
         } else {
-            ORV_LOG(4) << *this << ": Ignoring unknown name=\"" << name
+            ORV_LOG(4) << *this << ": Ignoring unknown name=\"" << orv::json::shownName(name)
                        << "\" for type=\"global\" in requestListChange";
         }
     }
@@ -194,7 +194,7 @@ void Application::prv_requestListRemove(Object const& body, Object const& messag
     std::string const& type = text(body, "type");
     body.get("elements").asArray();
     if (type != "profileBoxItem") {
-        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << type << "\"";
+        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << orv::json::shownName(type) << "\"";
         return;
     }
     prv_boxRequest(body, message, app);
@@ -214,7 +214,7 @@ void Application::prv_requestListAll(Object const& body, Object const& message, 
     } else if (type == "profileBoxItem" || type == "profileBoxImage") {
         prv_boxRequest(body, message, app);
     } else {
-        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << type << "\"";
+        ORV_LOG(4) << *this << ": Ignoring unknown list type=\"" << orv::json::shownName(type) << "\"";
     }
 }
 

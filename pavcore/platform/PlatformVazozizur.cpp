@@ -73,7 +73,8 @@ void PlatformVazozizur::receive(std::string const& clientId, std::string const& 
         }
         client->second->handleMessage(message);
     } catch (orv::json::parser::exception const& e) {
-        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << "\n(" << json.size() << " bytes)";
+        ORV_LOG(2) << className << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << " ("
+                   << json.size() << " bytes)";
     } catch (std::exception const& e) {
         // One request's failure must not end the service or reach the other clients.
         ORV_LOG(2) << className << ": Failed to handle a message of clientId=" << clientId << ": " << e.what();

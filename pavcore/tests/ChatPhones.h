@@ -10,6 +10,7 @@
 #include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
+#include <boost/optional.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +79,40 @@ protected:
     }
     static std::size_t delivered(UiClient& ui) { return told(ui, "listChange", "Delivered").size(); }
 
+    // The chat as the UI lists it: asks again once the last answer is complete. The number of
+    // Delivered messages in the last complete answer, or none while it is still coming.
+    boost::optional<std::size_t> listedDelivered(UiClient& ui) {
+        std::vector<std::string> const& texts = ui.replies();
+        if (!m_listFrom) {
+            m_listFrom = texts.size();
+            ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}}));
+            return boost::none;
+        }
+        std::string const chunk = std::string("{\"listChunk\":{\"type\":\"message\",\"id\":\"") + chat + "\"";
+        std::size_t count = 0;
+        for (std::size_t i = *m_listFrom; i < texts.size(); ++i) {
+            std::string const& t = texts[i];
+            if (t.rfind(chunk, 0) != 0) continue;
+            for (auto at = t.find("\"status\":\"Delivered\""); at != std::string::npos;
+                 at = t.find("\"status\":\"Delivered\"", at + 1))
+                ++count;
+            if (t.find("\"last\":true") != std::string::npos) {
+                m_listFrom = boost::none;
+                return count;
+            }
+        }
+        return boost::none;
+    }
+
+    // No sanitizer report in either phone's log.
+    void expectNoSanitizerReports() {
+        for (CorePhone* phone : {&m_a, &m_b}) {
+            std::string const log = phone->log();
+            EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
+            EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
+        }
+    }
+
     // The end of the phone's log, for a failure's message.
     static std::string logTail(CorePhone const& phone) {
         std::string const log = phone.log();
@@ -89,6 +124,9 @@ protected:
         return phone.query(std::string("select Content from TextMessages where IsInbound = ") + (inbound ? "1" : "0") +
                            " and Type = 0 order by Ordinal");
     }
+
+private:
+    boost::optional<std::size_t> m_listFrom;
 };
 
 }  // namespace pav::test

@@ -11,35 +11,7 @@
 namespace pav::test {
 namespace {
 
-class SenderCrashProcessTest : public ChatPhones {
-protected:
-    // The chat as the UI lists it: asks again once the last answer is complete. The number of
-    // Delivered messages in the last complete answer, or none while it is still coming.
-    boost::optional<std::size_t> listedDelivered(UiClient& ui) {
-        std::vector<std::string> const& texts = ui.replies();
-        if (!m_listFrom) {
-            m_listFrom = texts.size();
-            ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}}));
-            return boost::none;
-        }
-        std::string const chunk = std::string("{\"listChunk\":{\"type\":\"message\",\"id\":\"") + chat + "\"";
-        std::size_t count = 0;
-        for (std::size_t i = *m_listFrom; i < texts.size(); ++i) {
-            std::string const& t = texts[i];
-            if (t.rfind(chunk, 0) != 0) continue;
-            for (auto at = t.find("\"status\":\"Delivered\""); at != std::string::npos;
-                 at = t.find("\"status\":\"Delivered\"", at + 1))
-                ++count;
-            if (t.find("\"last\":true") != std::string::npos) {
-                m_listFrom = boost::none;
-                return count;
-            }
-        }
-        return boost::none;
-    }
-
-    boost::optional<std::size_t> m_listFrom;
-};
+class SenderCrashProcessTest : public ChatPhones {};
 
 // A sends 200 texts and its service is killed once about 20 are Delivered, with texts still
 // queued and in flight (B holds its answers meanwhile); started again, it sends those again, B
@@ -68,11 +40,11 @@ TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivere
         [&] {
             EXPECT_LT(delivered(m_a.ui(Service::Core)), std::size_t(total));
             m_a.kill(Service::Core);
-            // The kill left texts on their way: handed to the transport, and queued before it.
+            // The kill left texts on their way: taken by the network (Sent) and not yet delivered.
             std::string const states = m_a.query(
                 "select group_concat(State) from (select distinct State from TextMessages where IsInbound = 0 "
                 "order by State)");
-            EXPECT_NE(std::string::npos, states.find('2')) << states;
+            EXPECT_NE(std::string::npos, states.find('3')) << states;
             EXPECT_NE(std::string::npos, states.find('4')) << states;
             ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGCONT));
             logFrom = m_a.log().size();
@@ -93,11 +65,7 @@ TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivere
     EXPECT_EQ(expected, stored(m_a, false));
     EXPECT_EQ(std::to_string(total) + "\n",
               m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
-    for (CorePhone* phone : {&m_a, &m_b}) {
-        std::string const log = phone->log();
-        EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
-        EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
-    }
+    expectNoSanitizerReports();
 }
 
 }  // namespace

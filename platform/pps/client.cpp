@@ -34,6 +34,32 @@ int refusalCode(char const* frame, std::size_t size) {
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 8);
 }
 
+namespace {
+char const takenLine[] = "taken::";
+char const handledLine[] = "handled::";
+}  // namespace
+
+std::string takenNotice(std::string const& name, std::string const& mark) {
+    return "?@" + name + "\n" + takenLine + mark.substr(0, mark.find('\n')) + "\n";
+}
+
+std::string handledNotice(std::string const& name) { return "?@" + name + "\n" + handledLine + "\n"; }
+
+KeptNotice keptNotice(char const* frame, std::size_t size) {
+    KeptNotice notice;
+    std::string const text(frame, size);
+    auto const eol = text.find('\n');
+    if (text.rfind("?@", 0) != 0 || eol == std::string::npos) return notice;
+    std::string const line = text.substr(eol + 1, text.find('\n', eol + 1) - eol - 1);
+    if (line.rfind(takenLine, 0) == 0) {
+        notice.kind = KeptNotice::Taken;
+        notice.mark = line.substr(sizeof takenLine - 1);
+    } else if (line == handledLine) {
+        notice.kind = KeptNotice::Handled;
+    }
+    return notice;
+}
+
 std::string objectPath(std::string const& path) {
     std::string::size_type const question = path.find('?');
     std::string const options = question == std::string::npos ? std::string() : path.substr(question);

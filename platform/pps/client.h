@@ -49,6 +49,25 @@ std::string refusalNotice(std::string const& name, int code);
 // The errno value of a refusal notice, 0 when the frame is none.
 int refusalCode(char const* frame, std::size_t size);
 
+// An open flag of the stand-in's own, for a server: the daemon keeps each frame a client writes until
+// the server says it has handled it, and gives the frames a server left unhandled (it ended, or
+// closed first) to the next server of the object, in their order. Such a server answers each client
+// frame ("@" name "." client id) it reads with notices, one packet each:
+// - takenNotice before it handles it; mark is one line of the server's own, kept with the frame;
+// - handledNotice once it has.
+// A frame a server had taken when it ended comes to the next one right after that takenNotice, with
+// the first server's mark: that server may have carried it out.
+constexpr int keepUntilHandled = 0x40000000;
+std::string takenNotice(std::string const& name, std::string const& mark);
+std::string handledNotice(std::string const& name);
+struct KeptNotice {
+    enum Kind { None, Taken, Handled };
+    Kind kind = None;
+    std::string mark;
+};
+// What the packet says as one of those notices; kind None when it is none.
+KeptNotice keptNotice(char const* frame, std::size_t size);
+
 }  // namespace pps
 }  // namespace zel
 

@@ -61,7 +61,11 @@ struct Script {
 };
 
 // The one script of the process; reset() empties it and drops queued answers. The process starts
-// with the script that $ZEL_WMID_OUTCOMES gives (see parse), so that scripts/run can set them.
+// with the script that $ZEL_WMID_OUTCOMES gives (see parse). Each program has its own and asks in
+// its own order, so each gets a script of its own: scripts/run gives pavcore the promoted-content
+// and the channels tokens, then the account's PINs ("token-secret:..;token-secret:..;pins:PIN"),
+// and pav its token, then the account's properties ("token-secret:..;properties:ECOID,USER,FIRST,
+// LAST"). A new kind of answer is one more Outcome kind and one more item of parse.
 Script& script();
 void reset();
 // Adds to the script the outcomes of a text of items separated by ";", in request order:

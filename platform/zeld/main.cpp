@@ -26,6 +26,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -73,6 +74,21 @@ bool wanted(std::string const& name) {
 
 }  // namespace
 
+// ZELD_KILL_SERVER ("PATH COUNT TEXT"), for tests: the server of the object is killed as it writes
+// its COUNT-th frame holding TEXT, before that frame reaches a client.
+void killServerOn(zel::zeld::pps::Service& pps) {
+    char const* kill = std::getenv("ZELD_KILL_SERVER");
+    if (!kill) return;
+    std::istringstream in(kill);
+    std::string path, text;
+    unsigned count = 0;
+    if (!(in >> path >> count) || !std::getline(in >> std::ws, text) || text.empty() || count == 0) {
+        std::cerr << "zeld: ignoring ZELD_KILL_SERVER=\"" << kill << "\": not PATH COUNT TEXT\n";
+        return;
+    }
+    pps.killServerOn(path, count, text);
+}
+
 int main(int argc, char** argv) {
     std::string const folder = zel::runtimeDir();
     if (!makeFolder(folder)) {
@@ -100,6 +116,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<zel::zeld::authman::Service> authman;
         if (wanted("authman")) authman = std::make_unique<zel::zeld::authman::Service>(poller, folder);
         zel::zeld::pps::Service pps(poller, folder);
+        killServerOn(pps);
         publishDevice(pps);
         publishLocale(pps);
         publishPlatformState(pps, wanted("navigator"));

@@ -28,12 +28,13 @@ RequestSummary::RequestSummary(std::string name, parser::Object const& value)
 RequestSummary::RequestSummary(parser::Object const& message)
     : m_name(message.empty() ? std::string() : message.begin()->key), m_size(writtenSize(message)) {}
 
-std::ostream& operator<<(std::ostream& out, RequestSummary const& summary) {
-    // A name that is no request's is as much the client's text as the rest.
+std::string shownName(std::string const& name) {
     std::size_t const shown = 64;
-    std::string const& name = summary.name();
-    out << "request=\"" << name.substr(0, shown) << (name.size() > shown ? "...\"" : "\"");
-    return out << " size=" << summary.size();
+    return name.size() > shown ? name.substr(0, shown) + "..." : name;
+}
+
+std::ostream& operator<<(std::ostream& out, RequestSummary const& summary) {
+    return out << "request=\"" << shownName(summary.name()) << "\" size=" << summary.size();
 }
 
 }  // namespace orv::json

@@ -32,6 +32,10 @@ private:
 // request="name" size=N; a name longer than 64 characters is cut.
 std::ostream& operator<<(std::ostream& out, RequestSummary const& summary);
 
+// A name the client gave (a request's, a list's) as a log line shows it: its first 64 characters,
+// "..." after a longer one, as it is as much the client's text as the rest.
+std::string shownName(std::string const& name);
+
 }  // namespace orv::json
 
 #endif

@@ -24,6 +24,22 @@ po::options_description emptyTable() {
     return po::options_description(po::options_description::m_default_line_length,
                                    po::options_description::m_default_line_length / 2);
 }
+
+int const st_stopSignals[] = {SIGTERM, SIGQUIT, SIGINT};
+volatile std::sig_atomic_t st_stopNoted = 0;
+void noteStop(int signal) { st_stopNoted = signal; }
+
+// Under the loop's own handlers: the loop puts this one back when it stops, so that a stop signal
+// during the component's teardown (a terminal's Ctrl-C, then the run's SIGTERM) is only noted and
+// the shutdown completes. Before the loop handles them, a noted signal stops it at once.
+bool noteStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &noteStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : st_stopSignals)
+        if (sigaction(signal, &action, nullptr) != 0) return false;
+    return true;
+}
 }  // namespace
 
 #define MAIN_LOG(severity) ORV_LOG(severity) << "orv::main::Main: "
@@ -100,7 +116,7 @@ int Main::prv_run(Factory const& factory) {
                         orv::os::printSignal(record.stream(), signal);
                     }
                 };
-                bool registered = loop.addSignalHandler(SIGTERM, stopHandler) &&
+                bool registered = noteStopSignals() && loop.addSignalHandler(SIGTERM, stopHandler) &&
                                   loop.addSignalHandler(SIGQUIT, stopHandler) &&
                                   loop.addSignalHandler(SIGINT, stopHandler) &&
                                   loop.addSignalHandler(SIGUSR1, noAction) && loop.addSignalHandler(SIGPIPE, noAction);
@@ -108,6 +124,7 @@ int Main::prv_run(Factory const& factory) {
                     MAIN_LOG(2) << "Can't monitor for signals SIGTERM, SIGQUIT, SIGINT, and/or SIGUSR1 and SIGPIPE";
                     status = 127;
                 } else {
+                    if (int const signal = st_stopNoted) stopHandler(signal);
                     ORV_LOG(4) << BANNER("[STARTUP] ") << "Startup complete; starting main loop";
                     status = loop.run(boost::posix_time::milliseconds(-1));
                     ORV_LOG(4) << BANNER("[SHUTDOWN] ") << "Main loop stopped cleanly";

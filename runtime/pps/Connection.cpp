@@ -111,6 +111,8 @@ void Connection::prv_handleEvents(io::Event::type events) {
         else
             onObject(*object);
         if (weak.expired()) return;
+        // A file opened again meanwhile holds nothing yet.
+        if (m_file) m_file->handled();
         ++count;
     }
     if (count == m_options.readsPerSpin) CONNECTION_LOG(7) << "Read limit of " << count << " frames per spin";
@@ -171,6 +173,14 @@ void Connection::reconnect() {
     if (m_file) prv_closeFile();
     onDisconnected();
     connect();
+}
+
+void Connection::pro_take(std::string const& mark) {
+    if (m_file) m_file->take(mark);
+}
+
+boost::optional<std::string> Connection::pro_earlierMark() const {
+    return m_file ? m_file->earlierMark() : boost::none;
 }
 
 void Connection::setFrameLogLevel(int level) {

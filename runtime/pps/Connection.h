@@ -10,9 +10,11 @@
 #include "runtime/pps/Path.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 namespace orv::io {
 class AsyncLoop;
@@ -58,6 +60,10 @@ protected:
     // The object's address, then the open file's quoted path and descriptor, or the quoted path.
     void pro_printDetails(std::ostream& out) const;
     io::AsyncLoop& pro_loop() const { return m_loop; }
+    // The message being handled, on a server that keeps messages until handled (File::take,
+    // File::earlierMark).
+    void pro_take(std::string const& mark);
+    boost::optional<std::string> pro_earlierMark() const;
 
 private:
     void prv_attemptConnect();

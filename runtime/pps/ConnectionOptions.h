@@ -14,6 +14,9 @@ struct ConnectionOptions {
     // Most frames a connection reads per loop turn (at least 1); past the first, only while no other
     // descriptor of the loop has data waiting.
     std::uint32_t readsPerSpin = 1;
+    // A server: the daemon keeps each client's message until this server has handled it, and gives
+    // the ones left when the server ended to its next run.
+    bool keepUntilHandled = false;
 };
 
 }  // namespace orv::pps

@@ -52,9 +52,10 @@ File::File(Path const& path, Mode::type mode, os::Permissions const& permissions
 
     // The object is a zeld connection; every other call on the descriptor is the plain POSIX one.
     bool const create = entry.flags & O_CREAT;
-    m_fd = os::retryTimed(create ? "open with mode" : "open", [&] {
-        return zel::pps::open(m_path.c_str(), entry.flags | O_CLOEXEC, create ? permissions.m_mode : 0);
-    });
+    m_keeps = mode == Mode::Server && options.keepUntilHandled;
+    int const flags = entry.flags | O_CLOEXEC | (m_keeps ? zel::pps::keepUntilHandled : 0);
+    m_fd = os::retryTimed(create ? "open with mode" : "open",
+                          [&] { return zel::pps::open(m_path.c_str(), flags, create ? permissions.m_mode : 0); });
     if (m_fd < 0) throw open_error(m_path, errno);
 
     if (create && !permissions.apply(m_fd)) {
@@ -125,7 +126,15 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
+    handled();
     ssize_t n = os::retryTimed("read", [&] { return ::read(m_fd, buffer, maxFrameSize); });
+    // The daemon names a message an earlier run took right before the message.
+    zel::pps::KeptNotice notice;
+    while (m_keeps && n > 0 &&
+           (notice = zel::pps::keptNotice(buffer, std::size_t(n))).kind == zel::pps::KeptNotice::Taken) {
+        m_earlierMark = notice.mark;
+        n = os::retryTimed("read", [&] { return ::read(m_fd, buffer, maxFrameSize); });
+    }
     if (n < 0) {
         int code = errno;
         FILE_LOG(4) << "read() failed: " << std::strerror(code);
@@ -140,6 +149,9 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
     FILE_LOG(m_frameLogLevel) << "Assembling frame from " << n << " byte sequence read:\n"
                               << std::string(buffer, std::size_t(n));
     buffer[n] = '\0';
+    // A client's message ("@name.id"), which the daemon keeps until it is handled.
+    m_holding = m_keeps && buffer[0] == '@';
+    if (!m_holding) m_earlierMark = boost::none;
     std::unique_ptr<Object> object;
     if (m_mode == Mode::Server)
         object = detail::assembleServerFrame(buffer);
@@ -149,9 +161,26 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
         object = detail::assemble(buffer, false);
     if (!object) {
         FILE_LOG(2) << "Failed to assemble frame from sequence read";
+        handled();
         errno = EIO;
     }
     return object;
+}
+
+void File::take(std::string const& mark) {
+    if (m_holding) prv_notify(zel::pps::takenNotice(m_name, mark));
+}
+
+void File::handled() {
+    if (!m_holding) return;
+    m_holding = false;
+    m_earlierMark = boost::none;
+    prv_notify(zel::pps::handledNotice(m_name));
+}
+
+void File::prv_notify(std::string const& notice) {
+    ssize_t const n = os::retryTimed("write", [&] { return ::send(m_fd, notice.data(), notice.size(), MSG_NOSIGNAL); });
+    if (n < 0) FILE_LOG(3) << "Can't tell the daemon of a message's handling: " << std::strerror(errno);
 }
 
 std::unique_ptr<Object> File::read() {

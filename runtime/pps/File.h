@@ -4,6 +4,8 @@
 
 #include "runtime/pps/ConnectionOptions.h"
 
+#include <boost/optional.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -44,9 +46,18 @@ public:
 
     // One frame in one write; false with errno set (EFBIG, EINVAL, EIO or the write's).
     bool write(Object const& object);
-    // One frame into the buffer, assembled by the mode; null with errno set (0 at the end).
+    // One frame into the buffer, assembled by the mode; null with errno set (0 at the end). A server
+    // that keeps messages until handled counts the message it read before as handled.
     std::unique_ptr<Object> read(char* buffer, std::size_t size);
     std::unique_ptr<Object> read();
+
+    // A server that keeps messages until handled: the message last read is being handled (with a
+    // mark the daemon keeps for the next run, should this one end first), or is handled.
+    void take(std::string const& mark);
+    void handled();
+    // The mark an earlier run gave the message last read when it took it and ended before it had
+    // handled it; none when no run did.
+    boost::optional<std::string> const& earlierMark() const { return m_earlierMark; }
 
     Mode::type mode() const { return m_mode; }
     std::string const& name() const { return m_name; }
@@ -56,12 +67,17 @@ public:
 
 private:
     void prv_close();
+    void prv_notify(std::string const& notice);
 
     Mode::type m_mode;
     std::string m_name;
     std::string m_path;
     int m_fd;
     int m_frameLogLevel;
+    bool m_keeps = false;
+    // A kept message was read and is not handled yet.
+    bool m_holding = false;
+    boost::optional<std::string> m_earlierMark;
 };
 
 // The path in double quotes, with '"' and '&' preceded by '&'.

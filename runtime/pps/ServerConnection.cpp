@@ -86,7 +86,7 @@ void ServerConnection::onObject(Object const& object) {
         Attribute const* msg = object.get(Name::msg);
         Attribute const* dat = object.get(Name::dat);
         if (msg && dat) {
-            onMessage(*sender, *msg, *dat, object.get(Name::id));
+            prv_message(*sender, *msg, *dat, object.get(Name::id));
             return;
         }
         if (object.get(Name::res) && object.get(Name::id)) {
@@ -98,6 +98,31 @@ void ServerConnection::onObject(Object const& object) {
     default: break;
     }
     SERVER_LOG(3) << "Received unexpected PPS frame:\n" << object;
+}
+
+void ServerConnection::prv_message(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat,
+                                   Attribute const* id) {
+    pro_take(m_replay.mark ? m_replay.mark() : std::string());
+    boost::optional<std::string> const earlier = pro_earlierMark();
+    if (!earlier) {
+        onMessage(sender, msg, dat, id);
+        return;
+    }
+    boost::optional<std::string> const rest =
+        m_replay.remainder ? m_replay.remainder(dat.m_value, *earlier) : dat.m_value;
+    if (!rest) {
+        SERVER_LOG(4) << "Skipping a message from clientId=\"" << sender.m_clientId
+                      << "\" that an earlier run carried out before it ended";
+        return;
+    }
+    bool const whole = *rest == dat.m_value;
+    SERVER_LOG(4) << "Handling " << (whole ? "" : "the rest of ") << "a message from clientId=\"" << sender.m_clientId
+                  << "\" that an earlier run took before it ended";
+    if (whole) {
+        onMessage(sender, msg, dat, id);
+        return;
+    }
+    onMessage(sender, msg, Attribute(dat.m_name, dat.m_encoding, *rest, dat.m_flags), id);
 }
 
 void ServerConnection::onDisconnected() {

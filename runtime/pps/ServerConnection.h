@@ -5,7 +5,9 @@
 
 #include "runtime/pps/Connection.h"
 
+#include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -37,6 +39,16 @@ public:
                                  std::unique_ptr<Attribute> fourth = nullptr,
                                  std::unique_ptr<Attribute> fifth = nullptr);
 
+    // Lets a server opened with keepUntilHandled tell what an earlier run of it carried out before it
+    // ended: mark is asked before each message and kept with it while it is handled; a message that
+    // run took and left comes again with that run's mark, and remainder gives what of its "dat" text
+    // is still to be carried out (none: nothing). Without remainder such a message is handled again.
+    struct Replay {
+        std::function<std::string()> mark;
+        std::function<boost::optional<std::string>(std::string const& dat, std::string const& mark)> remainder;
+    };
+    void setReplay(Replay replay) { m_replay = std::move(replay); }
+
     Clients const& clients() const { return m_clients; }
     void print(std::ostream& out) const override;
 
@@ -50,7 +62,10 @@ protected:
     virtual void onClientDisconnected(RemoteProcess const& client) {}
 
 private:
+    void prv_message(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat, Attribute const* id);
+
     Clients m_clients;
+    Replay m_replay;
 };
 
 std::ostream& operator<<(std::ostream& out, ServerConnection::SendResult::type result);

@@ -93,6 +93,24 @@ TEST(AsyncLoopTest, LatePeriodicTaskIsRebasedOnTurnTime) {
     EXPECT_TRUE(capture.contains("has already passed. Re-scheduling to run in 5000 ms"));
 }
 
+TEST(AsyncLoopTest, ADeadlineLaterInTheCurrentMillisecondIsSleptToNotSpunTo) {
+    AsyncLoop loop;
+    int runs = 0;
+    // Each task is due at the last nanosecond of the millisecond in which it was scheduled.
+    std::function<void()> next = [&] {
+        if (++runs > 50) return loop.stop();
+        TimePoint now = TimePoint::now();
+        TimePoint due(now.seconds(), now.nanoseconds() / 1000000 * 1000000 + 999999);
+        loop.schedule(task(next, "due", pt::milliseconds(0), false, due));
+    };
+    loop.scheduleOnce(next, "first", pt::milliseconds(0));
+    std::uint64_t before = loop.loop().turns();
+    EXPECT_EQ(loop.run(pt::seconds(60)), 0);
+    EXPECT_EQ(runs, 51);
+    // One poll() per task, and one more when it came back early or a task ran late.
+    EXPECT_LE(loop.loop().turns() - before, 3u * 51);
+}
+
 TEST(AsyncLoopTest, ZeroDelayTaskFromHandlerRunsAfterIt) {
     AsyncLoop loop;
     int fds[2];

@@ -58,4 +58,19 @@ TEST(ExceptionsTest, JsonPositionReport) {
               "orv::json::parser::invalid_json: Unexpected character at position 3: [1,--HERE-->}<--HERE--");
 }
 
+// For the logs: where and how long, never the input's text; other errors as they are.
+TEST(ExceptionsTest, JsonErrorsAsALogLineMayShowThem) {
+    jp::invalid_json const parse("Unexpected character", "[\"secret\",}", 10);
+    EXPECT_EQ(parse.brief(), "orv::json::parser::invalid_json: Unexpected character at position 10 of 11 bytes");
+    EXPECT_EQ(jp::loggable(parse), parse.brief());
+    jp::invalid_json const atEnd("Unexpected end", "[1", 9);
+    EXPECT_EQ(jp::loggable(atEnd), "orv::json::parser::invalid_json: Unexpected end at position 2 of 2 bytes");
+    jp::invalid_json const token("illegal scalar value \"secret\"", "[secret]", 7);
+    EXPECT_EQ(jp::loggable(token), "orv::json::parser::invalid_json: illegal scalar value at position 7 of 8 bytes");
+    jp::invalid_json const quote("object expected '\"'", "{a}", 1);
+    EXPECT_EQ(jp::loggable(quote), "orv::json::parser::invalid_json: object expected '\"' at position 1 of 3 bytes");
+    jp::wrong_type const type("not an object", "[0]");
+    EXPECT_EQ(jp::loggable(type), type.what());
+}
+
 }  // namespace

@@ -55,10 +55,13 @@ protected:
 
     int runToEnd(std::vector<std::string> args, char const* lang = "C") { return wait(start(args, lang)); }
 
-    void waitReady() {
-        for (int i = 0; i < 1000 && access(m_ready.c_str(), F_OK) != 0; ++i)
+    void waitReady() { awaitFile(m_ready); }
+    // Waits for the probe to write the file, long enough for a loaded machine.
+    static void awaitFile(std::string const& path) {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (access(path.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(access(m_ready.c_str(), F_OK), 0);
+        ASSERT_EQ(access(path.c_str(), F_OK), 0) << path;
     }
 
     std::string slurp(std::string const& path) {
@@ -119,6 +122,24 @@ TEST_F(MainTest, CommandLineThresholdBeatsTheFileAndSigtermStopsCleanly) {
     EXPECT_NE(text.find("[SHUTDOWN] frameprobe " PAV_VERSION ": Shutting down on signal=15 ("), std::string::npos);
     EXPECT_NE(text.find("[SHUTDOWN] frameprobe " PAV_VERSION ": Main loop stopped cleanly"), std::string::npos);
     EXPECT_NE(text.find("with status=0"), std::string::npos);
+}
+
+// A terminal's Ctrl-C reaches every program of a run, and then the run's own stop follows.
+TEST_F(MainTest, AServiceAlreadyStoppingFinishesItsShutdownWhateverSignalsFollow) {
+    std::string const hold = m_dir + "/hold";
+    writeConfig("probe.ready = " + m_ready + "\nprobe.hold = " + hold + "\n");
+    pid_t pid = start({"-c", m_config});
+    waitReady();
+    kill(pid, SIGINT);
+    awaitFile(hold + ".stopping");
+    for (int signal : {SIGTERM, SIGINT, SIGQUIT, SIGTERM}) kill(pid, signal);
+    std::ofstream(hold) << "go\n";
+    EXPECT_EQ(wait(pid), 0);
+    std::string text = log();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string const last = text.substr(text.rfind('\n') + 1);
+    EXPECT_NE(last.find("Shutdown complete; exiting pid="), std::string::npos) << last;
+    EXPECT_NE(last.find("with status=0"), std::string::npos) << last;
 }
 
 TEST_F(MainTest, MissingConfigFileKeepsDefaults) {

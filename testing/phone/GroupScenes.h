@@ -271,15 +271,33 @@ inline std::string descriptionChange(std::string const& groupUri, std::string co
                                                             {"description", description}})})}});
 }
 
+// The general discussion of group 1, as the UI names it.
+inline std::string const generalDiscussionUri = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
+
+// The UI's request for a text in the general discussion of group 1.
+inline std::string groupText(std::string const& text) {
+    return request("groupMessageSend", {{"conversationMessagesUri", generalDiscussionUri}, {"message", text}});
+}
+
+// The texts of the author the phone's groups service stored in its chats whose text is like the
+// pattern, one per line in the order of their times (read once its service stopped).
+inline std::string storedGroupTexts(Phone const& phone, Phone const& author, std::string const& like) {
+    return Phone::query(
+        phone.groupsDatabase(),
+        "select substr(cast(Value as text), 2) from TUQRecords join TUQTableIndex using (GroupId, TableId) "
+        "where Name like 'IM:%' and PinAuthor = '" +
+            author.pin() + "' and substr(cast(Value as text), 2) like '" + like + "' order by Time, Key;");
+}
+
 // The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows
 // the message as incoming and as its conversation's latest.
 inline void sendChatMessage(orv::test::Script& script, Phone& sender, Phone& receiver, std::string const& text) {
-    std::string const conversation = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
     script.step(
         "a chat message",
-        [&sender, conversation, text] {
-            groupsUi(sender).request(request(
-                "groupMessageSend", {{"conversationMessagesUri", conversation}, {"message", text}, {"cookie", "m1"}}));
+        [&sender, text] {
+            groupsUi(sender).request(
+                request("groupMessageSend",
+                        {{"conversationMessagesUri", generalDiscussionUri}, {"message", text}, {"cookie", "m1"}}));
         },
         [&receiver, text] {
             return groupsUi(receiver).replied(

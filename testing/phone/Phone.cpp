@@ -2,6 +2,7 @@
 
 #include "platform/sysroot/sysroot.h"
 #include "platform/wmio/peer.h"
+#include "platform/zeld/testing/KeptLogs.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/Process.h"
@@ -108,6 +109,10 @@ Phone::~Phone() {
         ::kill(running.pid, SIGKILL);
         waitExit(running.pid);
     }
+    // A failed test keeps its processes' logs and output (the UI's among them) and shows their ends.
+    zel::testing::keepLogsOfFailedTest(pin() + "-",
+                                       {logPath(Service::Core), prv_outputPath(Service::Core), logPath(Service::Groups),
+                                        prv_outputPath(Service::Groups), m_dir.file("pav.log"), m_dir.file("pav.out")});
     // Where to keep the logs, replies and databases of the run, to read them after the test.
     if (char const* keep = std::getenv("PAV_PHONE_LOGS"); keep && *keep) {
         boost::system::error_code ignored;
@@ -235,17 +240,20 @@ int Phone::stop(Service service, int signal) {
 }
 
 bool Phone::awaitStart(Service service) {
-    Running& running = m_running[service];
     while (!started(service)) {
-        if (running.pid <= 0) return false;
-        int status = 0;
-        if (::waitpid(running.pid, &status, WNOHANG) == running.pid) {
-            running.pid = -1;
-            running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-            return false;
-        }
+        if (ended(service)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return true;
+}
+
+bool Phone::ended(Service service) {
+    Running& running = m_running[service];
+    if (running.pid <= 0) return true;
+    int status = 0;
+    if (::waitpid(running.pid, &status, WNOHANG) != running.pid) return false;
+    running.pid = -1;
+    running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     explicit Phone(Options options);
     // The other options their defaults.
     explicit Phone(std::string pin);
-    // A test that ends early leaves no service behind: the ones still running are killed. With
+    // A test that ends early leaves no service behind: the ones still running are killed. A failed
+    // test keeps the services' and the UI's logs (see platform/zeld/testing/KeptLogs.h). With
     // $PAV_PHONE_LOGS set, the services' logs, UI replies and databases are kept there, named by PIN.
     ~Phone();
     Phone(Phone const&) = delete;
@@ -114,6 +115,8 @@ public:
     // Waits until the loop of this start runs; false when the service ended first (wait() then
     // gives its status).
     bool awaitStart(Service service);
+    // Whether the service ended by itself (or was ended) by now; wait() then gives its status.
+    bool ended(Service service);
     // Waits for the service to end by itself: its exit status, 0 when the leak checker crashed at its
     // exit without a report. Any other failing exit copies the output to stderr.
     int wait(Service service);
@@ -144,6 +147,8 @@ public:
     std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
     std::string proxyPath() const;
 
+    // Sets a variable of zeld's environment from its next start on (restartZeld).
+    void setZeldVariable(std::string const& name, std::string const& value) { m_options.zeldEnvironment[name] = value; }
     // Sets a variable of the services' environment from their next start on.
     void setServiceVariable(std::string const& name, std::string const& value) {
         m_options.serviceEnvironment[name] = value;

@@ -35,6 +35,8 @@ public:
     // server reports for it, if given.
     bool addContact(Phone const& phone, Phone const& other, std::string const& displayName,
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
+    // Or a PIN no phone of the test has.
+    using StandInServer::addContact;
 };
 
 // The two phones become each other's contacts together, as the server makes them: a phone ignores

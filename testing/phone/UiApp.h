@@ -30,6 +30,7 @@ public:
     // Waits until the driver answered its first scene; false when the program ended first.
     bool awaitStart();
     bool running() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // Sends the command ("cmd::tab Chats", more attribute lines may follow) and waits for its
     // answer; false when none came within timeoutMs.
     bool command(std::string const& lines, Answer* answer = nullptr, int timeoutMs = 30000);

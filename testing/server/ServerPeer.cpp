@@ -215,6 +215,8 @@ void ServerPeer::prv_forward(Entry const& entry, std::vector<std::string> const&
     Forward& forward = m_forwards[key];
     forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};
     forward.waiting = pins.size();
+    // The network acknowledges the datagram as soon as it has it; delivery is reported later.
+    if (forward.wantsReport && !pins.empty()) report(entry, Report::Acknowledged());
     for (auto const& pin : pins) prv_offer(Offer{key, m_nextOffer++, pin, entry.cid(), entry.payload(), addr, qual});
     prv_finishForward(key);
 }

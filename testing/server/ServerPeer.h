@@ -51,8 +51,9 @@ public:
 
     // Forwarding of datagrams addressed to PINs (on by default): the destination phones get them
     // with the sender's PIN as source qualifier; a datagram whose address is a known phone's PIN
-    // (no qualifier) reaches that phone from the sender's PIN as address. The sender gets one
-    // report once every destination answered (delivered, or an error: unknown PIN 144, not taken 1).
+    // (no qualifier) reaches that phone from the sender's PIN as address. The sender gets the
+    // network's acknowledgement at once, then one report once every destination answered
+    // (delivered, or an error: unknown PIN 144, not taken 1).
     void setForwarding(bool on) { m_forwarding = on; }
     // Store and forward (off by default): a forwarded datagram its destination did not take (the
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every

@@ -5,6 +5,9 @@
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/UserProfile.h"
+#include "protocol/orv_im/UserProfileRequest.h"
+#include "protocol/orv_im/UserProfileResponse.h"
 #include "testing/server/Canned.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
@@ -16,6 +19,11 @@ namespace pav::testing::server {
 namespace im = orv::orv_im;
 
 namespace {
+
+// The bits of a profile request's fields: display name, personal message, password.
+std::uint32_t const st_displayNameBit = 1;
+std::uint32_t const st_personalMessageBit = 2;
+std::uint32_t const st_passwordBit = 4;
 
 // The list's one category, as the phone makes it when it registers.
 std::vector<std::unique_ptr<im::Category>> listOf(std::vector<std::unique_ptr<im::Contact>> contacts) {
@@ -36,6 +44,8 @@ StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
     m_peer.respond(im::ContactListUpdate::st_typeCode, [this](Entry const& entry) { return prv_takeChange(entry); });
     m_peer.respond(im::ContactListUpdateRequest::st_typeCode,
                    [this](Entry const& entry) { return prv_answerRequest(entry); });
+    m_peer.respond(im::UserProfileRequest::st_typeCode,
+                   [this](Entry const& entry) { return prv_answerProfile(entry); });
     canned::sharedGroups(m_peer, m_groups);
     canned::registration(m_peer, [this](std::string const& pin) { return prv_register(pin); });
     // The PIN update reaches a phone's messaging core encrypted under its negotiated key.
@@ -99,9 +109,9 @@ std::int64_t StandInServer::prv_register(std::string const& pin) {
 void StandInServer::prv_introduce(std::string const& pin) {
     for (std::string const& other : m_registered) {
         if (other == pin) continue;
-        // Its name is its PIN until the phone says more.
-        prv_add(pin, other, Contact{other, registrationId(other), boost::none});
-        for (std::string const& frame : prv_add(other, pin, Contact{pin, registrationId(pin), boost::none})) {
+        prv_add(pin, other, Contact{prv_listedName(other), registrationId(other), boost::none});
+        for (std::string const& frame :
+             prv_add(other, pin, Contact{prv_listedName(pin), registrationId(pin), boost::none})) {
             if (!m_peer.deliver(other, "ORV_IM", frame).empty()) continue;
             // Gone: it learns of the contact with its next change.
             ContactList& list = m_lists[other];
@@ -178,6 +188,34 @@ void StandInServer::prv_keep(ContactList& list, im::ContactListUpdate const& cha
             }
         }
     }
+}
+
+std::string StandInServer::prv_listedName(std::string const& pin) const {
+    auto const found = m_profiles.find(pin);
+    bool const named = found != m_profiles.end() && found->second.displayName && !found->second.displayName->empty();
+    // Its name is its PIN until the phone uploads one.
+    return named ? *found->second.displayName : pin;
+}
+
+std::vector<std::string> StandInServer::prv_answerProfile(Entry const& entry) {
+    auto const request = canned::messageOf<im::UserProfileRequest>(entry);
+    Profile& kept = m_profiles[entry.pin];
+    std::unique_ptr<im::UserProfile> profile;
+    if (request.action() == im::ActionId::Update) {
+        im::UserProfile const* given = request.profile().get();
+        if (given && (request.fields() & st_displayNameBit)) kept.displayName = given->displayName();
+        if (given && (request.fields() & st_personalMessageBit)) kept.personalMessage = given->personalMessage();
+        if (given && (request.fields() & st_passwordBit)) kept.registrationPassword = given->registrationPassword();
+        // Lists that name the phone name it so from now on; the phone tells its contacts itself.
+        for (auto& [owner, list] : m_lists) {
+            auto const listed = list.contacts.find(entry.pin);
+            if (listed != list.contacts.end()) listed->second.displayName = prv_listedName(entry.pin);
+        }
+    } else {
+        profile = std::make_unique<im::UserProfile>(kept.displayName, kept.personalMessage, kept.registrationPassword);
+    }
+    return {canned::frameOf(im::UserProfileResponse(im::ResultCode::Ok, request.fields(), request.action(),
+                                                    request.requestId(), std::move(profile)))};
 }
 
 std::unique_ptr<im::Contact> StandInServer::prv_entry(std::string const& pin, Contact const& contact) {

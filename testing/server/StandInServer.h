@@ -6,6 +6,10 @@
 // The server keeps each registered phone's contact list: the phone's own changes, the contacts the
 // test adds and, when introductions are on, every other registered phone. A full-list, version or
 // transaction-log request gets the whole list at the list's version.
+//
+// It also keeps each phone's copy of its user's profile (display name, personal message, password):
+// an upload is stored and confirmed, a download answered with what is stored. A phone introduced to
+// others is listed under the display name it uploaded, or its PIN while it uploaded none.
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
@@ -76,6 +80,12 @@ private:
         std::int64_t registrationId = 0;
         boost::optional<orv::orv_im::ClientVersion::type> clientVersion;
     };
+    // The parts of a user's profile the server keeps; unset: never uploaded.
+    struct Profile {
+        boost::optional<std::string> displayName;
+        boost::optional<std::string> personalMessage;
+        boost::optional<std::string> registrationPassword;
+    };
     struct ContactList {
         // The version the phone holds, as far as the server knows; 0: it has no list yet.
         std::uint32_t version = 0;
@@ -93,6 +103,9 @@ private:
     std::vector<std::string> prv_change(std::string const& pin, std::vector<std::string> const& contactPins);
     std::vector<std::string> prv_takeChange(Entry const& entry);
     std::vector<std::string> prv_answerRequest(Entry const& entry);
+    std::vector<std::string> prv_answerProfile(Entry const& entry);
+    // The name other phones' lists give the phone of the PIN.
+    std::string prv_listedName(std::string const& pin) const;
     // The list entry the phones get for the contact of the PIN.
     static std::unique_ptr<orv::orv_im::Contact> prv_entry(std::string const& pin, Contact const& contact);
     void prv_keep(ContactList& list, orv::orv_im::ContactListUpdate const& change);
@@ -106,6 +119,7 @@ private:
     RegistrationObserver m_registrationObserver;
     std::set<std::string> m_registered;
     std::map<std::string, ContactList> m_lists;  // by PIN
+    std::map<std::string, Profile> m_profiles;   // by PIN
     std::unique_ptr<AccountServer> m_accounts;
 };
 

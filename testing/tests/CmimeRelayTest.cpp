@@ -31,10 +31,11 @@ TEST(CmimeRelayTest, AnInvitationReachesTheOtherPhone) {
                                  [&] { return peer.connected(a.pin) && peer.connected(b.pin); })
                              .step(
                                  "invite", [&] { EXPECT_EQ(SendResult::Ok, a.send(b.pin, 1, invitation)); },
-                                 [&] { return a.reports.size() == 1; })
+                                 [&] { return a.finalReports().size() == 1; })
                              .run(loop);
     ASSERT_EQ("", failed);
-    EXPECT_EQ(DeliveryInfo::Delivered, a.reports[0].type);
+    EXPECT_EQ((std::vector<std::uint32_t>{1}), a.acknowledged());
+    EXPECT_EQ(DeliveryInfo::Delivered, a.finalReports()[0].type);
     ASSERT_EQ(1u, b.inbound.size());
     EXPECT_EQ(a.pin, b.inbound[0].from.qual);
     std::string text, binary;
@@ -72,10 +73,11 @@ TEST(CmimeRelayTest, ADatagramAddressedToAPinReachesThatPhoneFromTheSendersPin) 
                                                   pav::testing::test::Endpoint(b.pin, ""), 7, payload.data(),
                                                   std::uint32_t(payload.size()), true, boost::none)));
                 },
-                [&] { return a.reports.size() == 1; })
+                [&] { return a.finalReports().size() == 1; })
             .run(loop);
     ASSERT_EQ("", failed);
-    EXPECT_EQ(DeliveryInfo::Delivered, a.reports[0].type);
+    EXPECT_EQ((std::vector<std::uint32_t>{7}), a.acknowledged());
+    EXPECT_EQ(DeliveryInfo::Delivered, a.finalReports()[0].type);
     ASSERT_EQ(1u, b.inbound.size());
     EXPECT_EQ(a.pin, b.inbound[0].from.addr);
     EXPECT_EQ("", b.inbound[0].from.qual);

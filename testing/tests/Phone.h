@@ -82,6 +82,21 @@ struct Phone {
     std::vector<std::string> taken;
     std::vector<DeliveryInfo> reports;
     std::vector<WmioState::type> changes;
+
+    // The reports that end the datagrams: what follows the network's acknowledgement.
+    std::vector<DeliveryInfo> finalReports() const {
+        std::vector<DeliveryInfo> out;
+        for (DeliveryInfo const& report : reports)
+            if (report.type != DeliveryInfo::Acked) out.push_back(report);
+        return out;
+    }
+    // The ids of the datagrams the network acknowledged, in the order it did.
+    std::vector<std::uint32_t> acknowledged() const {
+        std::vector<std::uint32_t> out;
+        for (DeliveryInfo const& report : reports)
+            if (report.type == DeliveryInfo::Acked) out.push_back(report.messageId);
+        return out;
+    }
 };
 
 }  // namespace pav::testing::test

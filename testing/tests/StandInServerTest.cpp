@@ -1,5 +1,6 @@
 // The stand-in server against two phones: ids for phones it was not told of, the phones introduced
-// to each other once each has a contact list, whole lists, versions and the phones' own changes.
+// to each other once each has a contact list, whole lists, versions and the phones' own changes,
+// and the users' profiles the phones upload.
 #include "testing/server/StandInServer.h"
 
 #include "protocol/orv_im/Category.h"
@@ -9,6 +10,9 @@
 #include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
+#include "protocol/orv_im/UserProfile.h"
+#include "protocol/orv_im/UserProfileRequest.h"
+#include "protocol/orv_im/UserProfileResponse.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/Canned.h"
 #include "testing/server/ServerPeer.h"
@@ -204,4 +208,46 @@ TEST_F(StandInServerTest, WithoutIntroductionsTheListsAreThePhonesOwn) {
     EXPECT_EQ(1u, *whole.lastModifiedVersion());
     EXPECT_TRUE(pinsOf(whole).empty());
     EXPECT_TRUE(m_server.contactsOf(pinA).empty());
+}
+
+// The server keeps the profile a phone uploads and answers a download with it; a phone introduced
+// afterwards is listed under the uploaded name, one that uploaded none under its PIN.
+TEST_F(StandInServerTest, UploadedProfilesAreConfirmedKeptAndNameThePhoneOnLists) {
+    m_server.assignIds(1001);
+    m_server.introduce(true);
+    auto const profileRequest = [](im::ActionId::type action, std::uint32_t fields, std::uint32_t requestId,
+                                   boost::optional<std::string> name) {
+        std::unique_ptr<im::UserProfile> profile;
+        if (action == im::ActionId::Update)
+            profile = std::make_unique<im::UserProfile>(name, std::string("at work"), std::string("pw"));
+        return canned::frameOf(im::UserProfileRequest(1001, "key", fields, action, requestId, 5, std::move(profile)));
+    };
+    Script script = opened();
+    send(script, m_a,
+         {registration(1), change(1, im::ActionId::Add), profileRequest(im::ActionId::Update, 1 | 4, 5, std::string("Ann")),
+          profileRequest(im::ActionId::Get, 15, 6, boost::none)},
+         4, 0);
+    send(script, m_b, {registration(2), change(1, im::ActionId::Add)}, 5, 3);
+    run(script, 5, 3);
+
+    auto const confirmed = read<im::UserProfileResponse>(m_a.inbound[2].payload);
+    EXPECT_EQ(im::ResultCode::Ok, confirmed.resultCode());
+    EXPECT_EQ(im::ActionId::Update, confirmed.action());
+    EXPECT_EQ(5u, confirmed.fields());
+    EXPECT_EQ(5u, confirmed.requestId());
+    auto const downloaded = read<im::UserProfileResponse>(m_a.inbound[3].payload);
+    EXPECT_EQ(im::ActionId::Get, downloaded.action());
+    EXPECT_EQ(6u, downloaded.requestId());
+    ASSERT_TRUE(downloaded.profile());
+    EXPECT_EQ("Ann", downloaded.profile()->displayName().value_or("-"));
+    // Only what the upload's fields named was kept.
+    EXPECT_FALSE(downloaded.profile()->personalMessage());
+    EXPECT_EQ("pw", downloaded.profile()->registrationPassword().value_or("-"));
+
+    // B's list names A as A's upload did; A's names B, who uploaded nothing, by its PIN.
+    auto const toB = read<im::ContactListUpdate>(m_b.inbound[2].payload);
+    ASSERT_EQ(std::vector<std::string>{pinA}, pinsOf(toB));
+    EXPECT_EQ("Ann", *toB.categories()[0]->contacts()[0]->displayName());
+    auto const toA = read<im::ContactListUpdate>(m_a.inbound[4].payload);
+    EXPECT_EQ(pinB, *toA.categories()[0]->contacts()[0]->displayName());
 }

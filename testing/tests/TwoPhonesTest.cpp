@@ -69,9 +69,12 @@ TEST_F(TwoPhonesTest, EachPhoneReachesTheOtherByPinWithItsPinAsSource) {
                                      EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 1, "hello B"));
                                      EXPECT_EQ(SendResult::Ok, m_b.send(pinA, 2, "hello A"));
                                  },
-                                 [&] { return m_a.reports.size() == 1 && m_b.reports.size() == 1; })
+                                 [&] { return m_a.reports.size() == 2 && m_b.reports.size() == 2; })
                              .run(m_loop);
     ASSERT_EQ("", failed);
+    // The network acknowledges each datagram as it takes it, before the peer has it.
+    EXPECT_EQ(DeliveryInfo::Acked, m_a.reports[0].type);
+    EXPECT_EQ(DeliveryInfo::Acked, m_b.reports[0].type);
     ASSERT_EQ(1u, m_b.inbound.size());
     EXPECT_EQ("hello B", m_b.inbound[0].payload);
     EXPECT_EQ(pinA, m_b.inbound[0].from.qual);
@@ -79,10 +82,10 @@ TEST_F(TwoPhonesTest, EachPhoneReachesTheOtherByPinWithItsPinAsSource) {
     ASSERT_EQ(1u, m_a.inbound.size());
     EXPECT_EQ("hello A", m_a.inbound[0].payload);
     EXPECT_EQ(pinB, m_a.inbound[0].from.qual);
-    EXPECT_EQ(1u, m_a.reports[0].messageId);
-    EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[0].type);
-    EXPECT_EQ(2u, m_b.reports[0].messageId);
-    EXPECT_EQ(DeliveryInfo::Delivered, m_b.reports[0].type);
+    EXPECT_EQ(1u, m_a.reports[1].messageId);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[1].type);
+    EXPECT_EQ(2u, m_b.reports[1].messageId);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_b.reports[1].type);
 
     auto const sends = m_peer.journal().sends("ORV_IM", pinA);
     ASSERT_EQ(1u, sends.size());
@@ -111,12 +114,14 @@ TEST_F(TwoPhonesTest, ErrorsReachTheSender) {
                     for (std::size_t i = 0; i < std::size(cases); ++i)
                         EXPECT_EQ(SendResult::Ok, m_a.send(cases[i].to, std::uint32_t(10 + i), cases[i].payload));
                 },
-                [&] { return m_a.reports.size() == std::size(cases); })
+                [&] { return m_a.finalReports().size() == std::size(cases); })
             .run(m_loop);
     ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::uint32_t>{10, 11}), m_a.acknowledged());
+    auto const reports = m_a.finalReports();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].payload);
-        auto const& report = m_a.reports[i].messageId == 10 + i ? m_a.reports[i] : m_a.reports[1 - i];
+        auto const& report = reports[i].messageId == 10 + i ? reports[i] : reports[1 - i];
         EXPECT_EQ(DeliveryInfo::Error, report.type);
         EXPECT_EQ(cases[i].code, report.code);
     }
@@ -181,13 +186,13 @@ TEST_F(TwoPhonesTest, TheTransportFollowsThePeer) {
                                  })
                              .step(
                                  "again", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 2, "back")); },
-                                 [&] { return m_a.reports.size() == 1; })
+                                 [&] { return m_a.finalReports().size() == 1; })
                              .run(m_loop);
     ASSERT_EQ("", failed);
     for (Phone const* phone : {&m_a, &m_b})
         EXPECT_EQ((std::vector<WmioState::type>{WmioState::Disconnected, WmioState::Connected}), phone->changes)
             << phone->pin;
-    EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[0].type);
+    EXPECT_EQ(DeliveryInfo::Delivered, m_a.finalReports()[0].type);
     ASSERT_EQ(1u, m_b.inbound.size());
     EXPECT_EQ("back", m_b.inbound[0].payload);
     EXPECT_EQ(2u, m_peer.journal().withVerb("gone").size());
@@ -197,23 +202,27 @@ TEST_F(TwoPhonesTest, TheTransportFollowsThePeer) {
 // it, and A hears Delivered only once B took each, in the order A sent them.
 TEST_F(TwoPhonesTest, HeldDatagramsWaitForTheirTakerInOrder) {
     m_peer.setHolding(20);
-    std::string failed = opened()
-                             .step(
-                                 "B is down",
-                                 [&] {
-                                     m_b.taking = false;
-                                     for (std::uint32_t id = 1; id <= 3; ++id)
-                                         EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, "m" + std::to_string(id)));
-                                 },
-                                 [&] { return m_b.inbound.size() >= 6; })
-                             .step("queued behind", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 4, "m4")); })
-                             .step(
-                                 "B takes again", [&] { m_b.taking = true; }, [&] { return m_a.reports.size() == 4; })
-                             .run(m_loop);
+    std::string failed =
+        opened()
+            .step(
+                "B is down",
+                [&] {
+                    m_b.taking = false;
+                    for (std::uint32_t id = 1; id <= 3; ++id)
+                        EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, "m" + std::to_string(id)));
+                },
+                [&] { return m_b.inbound.size() >= 6; })
+            .step("queued behind", [&] { EXPECT_EQ(SendResult::Ok, m_a.send(pinB, 4, "m4")); })
+            .step(
+                "B takes again", [&] { m_b.taking = true; }, [&] { return m_a.finalReports().size() == 4; })
+            .run(m_loop);
     ASSERT_EQ("", failed);
     EXPECT_EQ((std::vector<std::string>{"m1", "m2", "m3", "m4"}), m_b.taken);
+    // Each was acknowledged while it waited at the server.
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2, 3, 4}), m_a.acknowledged());
+    auto const reports = m_a.finalReports();
     for (std::uint32_t n = 0; n < 4; ++n) {
-        EXPECT_EQ(n + 1, m_a.reports[n].messageId);
-        EXPECT_EQ(DeliveryInfo::Delivered, m_a.reports[n].type);
+        EXPECT_EQ(n + 1, reports[n].messageId);
+        EXPECT_EQ(DeliveryInfo::Delivered, reports[n].type);
     }
 }

@@ -1,8 +1,10 @@
-// The README's "Two phones" walkthrough, run as written: each of its command blocks is a terminal,
-// run from a private copy of the checkout's top (its scripts, and build/run naming this build), so
-// the sandboxes and sockets are the test's own. The runs and the watches last until Ctrl-C (SIGINT
-// to their process group, as a terminal sends it); the block of several commands is one shell
-// that runs them in turn. The output the README shows must appear on the watches.
+// The README's two-phone walkthroughs ("Two phones", and without the server's contact lists), run
+// as written from a private copy of the checkout's top (its scripts, pav's assets, and build/run
+// naming this build), so the sandboxes and sockets are the test's own. The first four command
+// blocks are terminals that last until Ctrl-C (SIGINT to their process group, as a terminal sends
+// it): the two runs and their watches; the blocks after them are one shell that runs their
+// commands in turn, pav driven through scripts/uidrive among them. The output the README shows
+// must appear on the watches, and every service must end its log with its complete shutdown.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Process.h"
@@ -16,11 +18,13 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -35,9 +39,9 @@ struct Walkthrough {
     std::vector<std::string> shown;
 };
 
-Walkthrough readWalkthrough(std::string const& readme) {
+Walkthrough readWalkthrough(std::string const& readme, std::string const& heading) {
     Walkthrough walkthrough;
-    std::size_t const start = readme.find("\n## Two phones\n");
+    std::size_t const start = readme.find("\n## " + heading + "\n");
     if (start == std::string::npos) return walkthrough;
     std::istringstream section(readme.substr(start + 1, readme.find("\n## ", start + 1) - start));
     enum { Prose, Commands, Output } in = Prose;
@@ -92,6 +96,18 @@ std::string pinIn(std::string const& text) {
     return at == std::string::npos ? std::string() : text.substr(at + 8, 8);
 }
 
+// The URI of the user whose addition the watch showed with that PIN, or "".
+std::string userUriOf(std::string const& watched, std::string const& pin) {
+    std::string const added = "{\"listAdd\":{\"type\":\"user\",\"elements\":[{\"uri\":\"";
+    std::string const named = "\",\"displayName\":\"" + pin + "\",\"pins\":[\"" + pin + "\"]";
+    for (std::size_t at = watched.find(added); at != std::string::npos; at = watched.find(added, at + 1)) {
+        std::size_t const uri = at + added.size(), end = watched.find('"', uri);
+        if (end != std::string::npos && watched.compare(end, named.size(), named) == 0)
+            return watched.substr(uri, end - uri);
+    }
+    return "";
+}
+
 // One terminal: bash in its own process group in the walkthrough's folder, its output in a file.
 // With a command it runs that command; without, it is a shell that reads commands one by one.
 class Terminal {
@@ -131,13 +147,17 @@ public:
         m_input = input[1];
         if (!command.empty()) closeInput();
     }
-    // A test that ends early leaves nothing behind.
+    // A test that ends early leaves nothing behind: scripts/run's services are in sessions of their
+    // own, so the run is stopped as Ctrl-C stops it, and killed only if it does not end.
     ~Terminal() {
         closeInput();
-        if (m_pid > 0) {
-            ::kill(-m_pid, SIGKILL);
-            wait();
-        }
+        if (m_pid <= 0) return;
+        interrupt();
+        auto const limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!ended() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (m_pid > 0) ::kill(-m_pid, SIGKILL);
+        wait();
     }
     Terminal(Terminal const&) = delete;
     Terminal& operator=(Terminal const&) = delete;
@@ -184,6 +204,8 @@ protected:
     TwoPhonesWalkthroughTest() {
         boost::filesystem::create_directories(m_top.file("build"));
         boost::filesystem::create_symlink(pav::testing::sourceDir() + "/scripts", m_top.file("scripts"));
+        boost::filesystem::create_directories(m_top.file("libpav"));
+        boost::filesystem::create_symlink(pav::testing::sourceDir() + "/libpav/assets", m_top.file("libpav/assets"));
         boost::filesystem::create_symlink(pav::testing::buildDir(), m_top.file("build/run"));
     }
 
@@ -202,7 +224,7 @@ protected:
         std::string out;
         for (auto const& terminal : m_terminals) out += "--- terminal:\n" + terminal->output() + "\n";
         for (char const* phone : {"a", "b"})
-            for (char const* service : {"testserver", "pavcore"}) {
+            for (char const* service : {"testserver", "pavcore", "pav"}) {
                 std::string const text = log(phone, service);
                 out += std::string("--- ") + phone + " " + service + ":\n" +
                        text.substr(text.size() > 3000 ? text.size() - 3000 : 0) + "\n";
@@ -210,10 +232,25 @@ protected:
         return out;
     }
 
+    // One walkthrough of the README, run as written and checked.
+    struct Flow {
+        char const* heading;
+        char const* serverRun;  // the first terminal's command
+        char const* writer;     // the phone that writes the text, to the other
+        char const* text;
+    };
+    void walk(Flow const& flow);
+
     pav::testing::TempDir m_top;
     orv::io::AsyncLoop m_loop;
     std::vector<std::unique_ptr<Terminal>> m_terminals;
 };
+
+// The last line of the text that is not empty.
+std::string lastLine(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+}
 
 }  // namespace
 
@@ -231,20 +268,23 @@ TEST(WalkthroughPatternTest, DotsStandForAnyText) {
     for (auto const& c : cases) EXPECT_EQ(c.matches, matches(c.line, c.pattern)) << c.line << " ~ " << c.pattern;
 }
 
-TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
-    Walkthrough const walkthrough = readWalkthrough(readWhole(pav::testing::sourceDir() + "/README.md"));
+void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
+    Walkthrough const walkthrough = readWalkthrough(readWhole(pav::testing::sourceDir() + "/README.md"), flow.heading);
     // The terminals as the README has them: the server with phone a, phone b, their watches, and
-    // the shell that writes the UI's requests.
-    ASSERT_EQ(5u, walkthrough.terminals.size()) << "the README's \"Two phones\" section changed its terminals";
-    auto const& t = walkthrough.terminals;
-    ASSERT_EQ(std::vector<std::string>{"scripts/run --server --phone a"}, t[0]);
+    // the shell that writes the UI's requests and drives pav.
+    ASSERT_LE(5u, walkthrough.terminals.size()) << "the README's \"" << flow.heading << "\" changed its terminals";
+    auto t = walkthrough.terminals;
+    ASSERT_EQ(std::vector<std::string>{flow.serverRun}, t[0]);
     ASSERT_EQ(std::vector<std::string>{"scripts/run --phone b"}, t[1]);
     for (std::size_t watch : {2, 3}) {
         ASSERT_EQ(1u, t[watch].size());
         EXPECT_EQ(0u, t[watch][0].find(std::string("ZEL_RUNTIME_DIR=.sandbox/") + (watch == 2 ? "a" : "b") + "/run "));
         EXPECT_NE(std::string::npos, t[watch][0].find(" watch /pps/services/pavcore/pav"));
     }
+    for (std::size_t block = 5; block < t.size(); ++block) t[4].insert(t[4].end(), t[block].begin(), t[block].end());
+    t.resize(5);
     ASSERT_FALSE(walkthrough.shown.empty());
+    bool const fromA = std::string(flow.writer) == "a";
 
     std::string pinA, pinB;
     orv::test::Script script;
@@ -269,34 +309,44 @@ TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
             [this, phone, before] { return occurrences(log(phone, "pavcore"), "Client connected:") > *before; });
     }
     script.step("the shell", [this, &t] { open(4, t[4]); });
+    bool contactsChecked = false;
     for (std::string const& command : t[4]) {
-        // The chat goes to the other phone as user 1: both phones are set up and contacts.
-        if (command.find("startChat") != std::string::npos)
-            script.waitFor("both phones set up, each the other's contact", [this, &pinA, &pinB] {
+        // Before a phone looks for the other among its contacts, both are set up and contacts; the
+        // server's lists name the other by its PIN, as a user that becomes a contact.
+        bool const serverContacts = std::string(flow.serverRun).find("--no-contacts") == std::string::npos;
+        if (!contactsChecked && command.find("tab Contacts") != std::string::npos) {
+            contactsChecked = true;
+            script.waitFor("both phones set up, each the other's contact", [this, serverContacts, &pinA, &pinB] {
                 pinA = pinIn(m_terminals[0]->output());
                 pinB = pinIn(m_terminals[1]->output());
                 for (auto const& [watch, other] : {std::pair{2, pinB}, std::pair{3, pinA}}) {
                     std::string const seen = m_terminals[std::size_t(watch)]->output();
-                    if (seen.find("\"state\":\"Success\"") == std::string::npos ||
-                        seen.find("\"uri\":\"pavpim://user/id/1\",\"displayName\":\"" + other + "\",\"pins\":[\"" +
-                                  other + "\"]") == std::string::npos ||
-                        seen.find(
-                            "{\"listAdd\":{\"type\":\"contact\",\"elements\":[{\"uri\":\"pavpim://user/id/1\"}]}}") ==
-                            std::string::npos)
-                        return false;
+                    if (seen.find("\"state\":\"Success\"") == std::string::npos) return false;
+                    std::string const contact = "{\"listAdd\":{\"type\":\"contact\",\"elements\":[{\"uri\":\"";
+                    if (!serverContacts) {
+                        if (seen.find(contact + "pavpim://user/id/") == std::string::npos) return false;
+                        continue;
+                    }
+                    std::string const user = userUriOf(seen, other);
+                    if (user.empty() || seen.find(contact + user + "\"}]}}") == std::string::npos) return false;
                 }
                 return true;
             });
+        }
         script.step(
             command, [this, command] { m_terminals[4]->type(command); }, [this] { return m_terminals[4]->idle(); });
     }
-    script.waitFor("the text on b, Delivered on a", [this] {
-        return m_terminals[3]->output().find("\"incoming\":true,\"type\":\"Text\",\"message\":\"Hello from a\"") !=
+    std::size_t const writer = fromA ? 2 : 3, reader = fromA ? 3 : 2;
+    std::string const text = flow.text;
+    script.waitFor("the text on the other phone, Delivered on the writer's", [this, writer, reader, text] {
+        std::string const sent = m_terminals[writer]->output();
+        return m_terminals[reader]->output().find("\"incoming\":true,\"type\":\"Text\",\"message\":\"" + text + "\"") !=
                    std::string::npos &&
-               m_terminals[2]->output().find("{\"id\":\"1\",\"conv\":\"withb\",\"status\":\"Delivered\"}") !=
-                   std::string::npos;
+               sent.find("{\"listChange\":{\"type\":\"message\"") != std::string::npos &&
+               sent.find("\"status\":\"Delivered\"}]}}") != std::string::npos;
     });
-    ASSERT_EQ("", script.run(m_loop, 240000)) << tails();
+    ASSERT_EQ("", script.run(m_loop, 600000)) << tails();
+    EXPECT_TRUE(contactsChecked) << "no command looks for the other phone on the Contacts tab";
     EXPECT_TRUE(m_terminals[4]->allSucceeded()) << m_terminals[4]->output();
 
     // What the README shows is what the watches showed.
@@ -324,16 +374,39 @@ TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
     std::string const server = log("a", "testserver");
     for (std::string const& pin : {pinA, pinB})
         EXPECT_NE(std::string::npos, server.find("registered " + pin + " as ")) << server;
-    EXPECT_NE(std::string::npos, server.find("relay " + pinA + " -> " + pinB + ": ORV_IM type 1, ")) << server;
-    EXPECT_EQ(std::string::npos, server.find("Hello from a")) << server;
+    std::string const relay = fromA ? pinA + " -> " + pinB : pinB + " -> " + pinA;
+    EXPECT_NE(std::string::npos, server.find("relay " + relay + ": ORV_IM type 1, ")) << server;
+    EXPECT_EQ(std::string::npos, server.find(text)) << server;
+    // Each service of both phones ended its log with its complete shutdown.
+    struct Ending {
+        char const* service;
+        char const* line;
+    } const endings[] = {{"zeld", "zeld: stopped"},
+                         {"pavcore", "Shutdown complete; exiting pid="},
+                         {"wmgroups", "Shutdown complete; exiting pid="}};
+    EXPECT_EQ("stopped", lastLine(server));
     for (char const* phone : {"a", "b"}) {
         std::string const core = log(phone, "pavcore");
         EXPECT_NE(std::string::npos, core.find("with status=0")) << phone;
         EXPECT_EQ(std::string::npos, core.find("All channel server requests will fail")) << phone;
-        for (char const* service : {"zeld", "pavcore", "wmgroups", "testserver"}) {
+        // The identity account came first: the contact keys were exchanged.
+        for (char const* keyError : {"Failed to encrypt the encryption key", "Unable to process ContactKeyExchange"})
+            EXPECT_EQ(std::string::npos, core.find(keyError)) << phone;
+        for (Ending const& ending : endings)
+            EXPECT_NE(std::string::npos, lastLine(log(phone, ending.service)).find(ending.line))
+                << phone << " " << ending.service << ": " << lastLine(log(phone, ending.service));
+        for (char const* service : {"zeld", "pavcore", "wmgroups", "testserver", "pav"}) {
             std::string const text = log(phone, service);
             EXPECT_EQ(std::string::npos, text.find("ERROR: AddressSanitizer")) << phone << " " << service;
             EXPECT_EQ(std::string::npos, text.find("runtime error:")) << phone << " " << service;
         }
     }
+}
+
+TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
+    walk({"Two phones", "scripts/run --server --phone a", "a", "Hello from a"});
+}
+
+TEST_F(TwoPhonesWalkthroughTest, TheWalkthroughWithoutContactListsRunsAsWritten) {
+    walk({"Two phones without contact lists", "scripts/run --server --no-contacts --phone a", "b", "Hello from b"});
 }

@@ -6,7 +6,7 @@
 // registered are contacts of each other; --no-contacts leaves the lists to the users), the groups
 // server and delivery by PIN, holding what a phone does not take until it does. It prints one line
 // per phone attached, registered or gone and per datagram relayed (its type and size), until
-// SIGINT or SIGTERM.
+// SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
@@ -127,5 +127,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::close(signalFd);
+    // The last line of a clean stop, as the services end their logs.
+    std::cout << "stopped" << std::endl;
     return 0;
 }

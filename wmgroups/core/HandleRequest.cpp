@@ -1,6 +1,7 @@
 #include "wmgroups/core/HandleRequest.h"
 
 #include "runtime/db/exceptions.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -80,7 +81,7 @@ bool HandleRequest::prv_guarded(Action const& action) {
 bool HandleRequest::requestList() {
     boost::optional<std::string> const listId = optionalText(m_parameters, utils::str::id);
     std::string const type = requiredText(m_parameters, utils::str::type);
-    ORV_LOG(5) << st_tag << ": " << m_name << " (" << type << ")";
+    ORV_LOG(5) << st_tag << ": " << m_name << " (" << orv::json::shownName(type) << ")";
     if (m_name == "requestListAll") return prv_listAll(type, listId);
     orv::json::parser::Array const& elements = m_parameters.get(utils::str::elements).asArray();
     for (orv::json::parser::Value const& element : elements) element.asObject();
@@ -132,16 +133,16 @@ bool HandleRequest::prv_listAll(std::string const& type, boost::optional<std::st
         loaded = prv_guarded(
             [&] { return data::GroupMember::loadAll(m_core.getDatabaseManager(), listId, members) && send(members); });
     } else {
-        ORV_LOG(2) << st_tag << ": listAll(" << type << ") not supported";
+        ORV_LOG(2) << st_tag << ": listAll(" << orv::json::shownName(type) << ") not supported";
         return false;
     }
-    if (!loaded) ORV_LOG(2) << st_tag << ": listAll(" << type << ") handling error";
+    if (!loaded) ORV_LOG(2) << st_tag << ": listAll(" << orv::json::shownName(type) << ") handling error";
     return true;
 }
 
 bool HandleRequest::prv_listChange(std::string const& type) {
     if (type != data::Group::listType) {
-        ORV_LOG(2) << st_tag << ": listChange(" << type << ") not supported";
+        ORV_LOG(2) << st_tag << ": listChange(" << orv::json::shownName(type) << ") not supported";
         return false;
     }
     // One catch per element: a bad element is skipped, the others are applied; each applied element
@@ -180,10 +181,10 @@ bool HandleRequest::prv_listElements(std::string const& type, boost::optional<st
             return data::Global::elements(GlobalsAdapter{m_manager.m_globals}, requested, globals) && send(globals);
         });
     } else {
-        ORV_LOG(2) << st_tag << ": listElements(" << type << ") not supported";
+        ORV_LOG(2) << st_tag << ": listElements(" << orv::json::shownName(type) << ") not supported";
         return false;
     }
-    if (!loaded) ORV_LOG(2) << st_tag << ": listElements(" << type << ") handling error";
+    if (!loaded) ORV_LOG(2) << st_tag << ": listElements(" << orv::json::shownName(type) << ") handling error";
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "wmgroups/core/RequestDispatcher.h"
 
+#include "runtime/json/RequestSummary.h"
 #include "runtime/log/SlogHelper.h"
 
 namespace tuq::core {
@@ -80,7 +81,7 @@ bool RequestDispatcher::dispatch(RequestContext const& context, std::string cons
     auto const row = m_table.find(name);
     if (row == m_table.end()) {
         ORV_LOG(2) << "TUQ::core::RequestManager"
-                   << ": Received unsupported message: " << name;
+                   << ": Received unsupported message: " << orv::json::shownName(name);
         return false;
     }
     HandleRequest handler(m_core, m_profile, m_manager, context, name, parameters);

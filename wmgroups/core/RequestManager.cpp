@@ -1,6 +1,7 @@
 #include "wmgroups/core/RequestManager.h"
 
 #include "runtime/db/exceptions.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
@@ -29,7 +30,7 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     try {
         prv_receive(request, from);
     } catch (orv::json::parser::exception const& error) {
-        ORV_LOG(2) << st_tag << "::receive: Error parsing JSON message: " << error.what();
+        ORV_LOG(2) << st_tag << "::receive: Error parsing JSON message: " << orv::json::parser::loggable(error);
     } catch (orv::db::db_error const& error) {
         ORV_LOG(2) << st_tag << "::receive: Database error: " << error.what();
     } catch (std::exception const& error) {
@@ -55,11 +56,12 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
     RequestContext context;
     context.from = from;
     context.cookie = HandleRequest::optionalText(parameters, utils::str::cookie).value_or(std::string());
-    ORV_LOG(5) << st_tag << " <" << name << "> from " << from;
+    std::string const shown = orv::json::shownName(name);
+    ORV_LOG(5) << st_tag << " <" << shown << "> from " << from;
     if (m_dispatcher.dispatch(context, name, parameters))
-        ORV_LOG(5) << st_tag << " </" << name << ">";
+        ORV_LOG(5) << st_tag << " </" << shown << ">";
     else
-        ORV_LOG(5) << st_tag << " </" << name << "> failed";
+        ORV_LOG(5) << st_tag << " </" << shown << "> failed";
 }
 
 }  // namespace tuq::core

@@ -1,6 +1,7 @@
 #include "wmgroups/device/NonStandardCommands.h"
 
 #include "runtime/json/Object.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/log/SlogHelper.h"
@@ -119,7 +120,7 @@ bool NonStandardCommands::prv_handleCommand(std::string const& name, orv::json::
             break;
         }
     if (!command) {
-        ORV_LOG(2) << "Unknown non-standard command - " << name;
+        ORV_LOG(2) << "Unknown non-standard command - " << orv::json::shownName(name);
         return false;
     }
     ORV_LOG(5) << "NonStandardCommands::" << command->handlerName;

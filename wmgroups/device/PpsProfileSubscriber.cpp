@@ -144,8 +144,9 @@ void PpsProfileSubscriber::pro_handleFrame(orv::pps::Object const& object) {
         bool const secret = name == "encryptedRegistrationKey";
         PROFILE_LOG(6) << ": name=" << name << " value=" << (secret ? std::string("(redacted)") : value);
         if (name == "registrationId") {
-            // A text that is no number keeps the stored id: only a real id may wipe the groups.
-            if (!parseRegistrationId(value, registrationId))
+            // A text that is no number keeps the stored id: only a real id may wipe the groups. An
+            // empty one is the core's profile before its registration: nothing to warn of.
+            if (!parseRegistrationId(value, registrationId) && !value.empty())
                 PROFILE_LOG(3) << ": registrationId is not a number, kept " << registrationId;
         } else if (name == "encryptedRegistrationKey") {
             encryptedKey = value;

@@ -25,6 +25,8 @@ orv::pps::ConnectionOptions serverOptions() {
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = 0;
     options.readsPerSpin = 1;
+    // A request the UI wrote outlives a run of the service that ends before it handled it.
+    options.keepUntilHandled = true;
     return options;
 }
 
@@ -145,7 +147,9 @@ void PpsServer::onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attri
             prv_handleCommand(sender.m_clientId, object);
         }
     } catch (orv::json::parser::exception const& error) {
-        ORV_LOG(2) << st_tag << ": Error parsing JSON message: " << printable(error.what());
+        // Where the text fails and its size, never what the user wrote.
+        ORV_LOG(2) << st_tag << ": Error parsing JSON message: " << printable(orv::json::parser::loggable(error))
+                   << "; size=" << dat.m_value.size();
     }
 }
 

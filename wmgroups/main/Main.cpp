@@ -17,6 +17,7 @@
 #include "wmgroups/core/GlobalsManager.h"
 #include "wmgroups/core/GroupCalendarManager.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupTextReplay.h"
 #include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/PersistedPictureTransferManager.h"
@@ -157,6 +158,11 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         [this](orv::json::parser::Object const& request, std::string const& from) {
             m_requestManager->receive(request, from);
         });
+    // A group text a killed run stored is not stored again.
+    auto const replay = std::make_shared<core::GroupTextReplay>(*this);
+    m_ppsServer->setReplay(
+        {[replay] { return replay->mark(); },
+         [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
     m_responseManager = std::make_unique<core::ResponseManager>(
         [this](std::string const& json, std::string const& to) { return m_ppsServer->send(json, to); });
     core::GroupManager::Settings groups;

@@ -104,6 +104,22 @@ TEST_F(ProfileSubscriberTest, EachAttributeReportsItsBitAndValidationComesOnce) 
     for (auto const& line : log.lines()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
 }
 
+// The core publishes an empty registration id until it has registered: no warning, the id stays 0.
+TEST_F(ProfileSubscriberTest, TheProfileOfACoreNotYetRegisteredIsNoWarning) {
+    write({{"registrationId", ""}, {"encryptedRegistrationKey", ""}, {"setupState", "Ongoing"}});
+    PpsProfileSubscriber subscriber(m_loop, orv::pps::Path(st_path), st_permissions, m_profile,
+                                    [this](unsigned changes) { m_changes.push_back(changes); });
+    subscriber.setRetryDelay(boost::posix_time::milliseconds(10));
+    test::LogCapture log;
+    orv::log::detail::SlogHelper::m_logThreshold = 7;
+    subscriber.connect();
+    orv::test::Script script;
+    script.waitFor("read", [&] { return !m_changes.empty(); });
+    ASSERT_EQ(script.run(m_loop), "");
+    EXPECT_EQ(m_profile.m_registrationId, 0);
+    EXPECT_FALSE(log.contains("registrationId is not a number")) << ::testing::PrintToString(log.lines());
+}
+
 TEST(ProfileUnescapeTest, EscapesAsTheCoreWritesThem) {
     struct {
         char const* in;

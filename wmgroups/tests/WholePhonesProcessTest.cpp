@@ -26,7 +26,6 @@ namespace {
 using namespace pav::testing::phone;
 
 std::string const groupUri = "tuqpim://group/1";
-std::string const generalDiscussion = "tuqpim://conversation/1-%e2%80%8bGeneral%20Discussion";
 
 Phone::Options optionsOf(std::string pin, std::string name, std::string const& emailLink) {
     Phone::Options options;
@@ -37,10 +36,7 @@ Phone::Options optionsOf(std::string pin, std::string name, std::string const& e
 }
 
 // The UI's general discussion gets a text.
-void say(Phone& phone, std::string const& text) {
-    ASSERT_TRUE(groupsUi(phone).request(
-        request("groupMessageSend", {{"conversationMessagesUri", generalDiscussion}, {"message", text}})));
-}
+void say(Phone& phone, std::string const& text) { ASSERT_TRUE(groupsUi(phone).request(groupText(text))); }
 
 // How often the phone's UI was told of the incoming text.
 std::size_t heard(Phone& phone, std::string const& text) {
@@ -245,7 +241,7 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
             [&] {
                 for (Phone* phone : {&b, &c})
                     groupsUi(*phone).request(request(
-                        "requestListAll", {{"type", "groupMessage"}, {"id", generalDiscussion}, {"cookie", "all"}}));
+                        "requestListAll", {{"type", "groupMessage"}, {"id", generalDiscussionUri}, {"cookie", "all"}}));
             },
             [&] {
                 // A listing made before the last texts came in is asked again.
@@ -255,7 +251,7 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
                         groupsUi(*phone).clearReplies();
                         groupsUi(*phone).request(
                             request("requestListAll",
-                                    {{"type", "groupMessage"}, {"id", generalDiscussion}, {"cookie", "all"}}));
+                                    {{"type", "groupMessage"}, {"id", generalDiscussionUri}, {"cookie", "all"}}));
                     }
                     return false;
                 }
@@ -283,12 +279,7 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
     std::string expected;
     for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
     for (Phone* phone : m_phones) {
-        std::string const stored = Phone::query(
-            phone->groupsDatabase(),
-            "select substr(cast(Value as text), 2) from TUQRecords join TUQTableIndex using (GroupId, TableId) "
-            "where Name like 'IM:%' and PinAuthor = '" +
-                a.pin() + "' and substr(cast(Value as text), 2) like 't___' order by Time, Key;");
-        EXPECT_EQ(expected, stored) << phone->name();
+        EXPECT_EQ(expected, storedGroupTexts(*phone, a, "t___")) << phone->name();
         EXPECT_EQ("ok\n", Phone::query(phone->groupsDatabase(), "pragma integrity_check;"));
     }
 }

@@ -158,7 +158,9 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
                                    "{\"requestListAll\":{\"type\":5}}",
                                    "{\"unknownName\":{}}",
                                    "{\"requestListElements\":{\"type\":\"groupContact\",\"elements\":7}}",
-                                   request("requestListAll", {{"type", huge.substr(0, 20000)}})};
+                                   request("requestListAll", {{"type", huge.substr(0, 20000)}}),
+                                   "{\"" + huge.substr(0, 5000) + "\":{}}",
+                                   "{\"groupChatMessage\":{\"message\":\"secret words\" oops}}"};
         for (int i = 0; i < 1000; ++i) {
             std::string const& text = bad[i % (sizeof bad / sizeof bad[0])];
             ASSERT_TRUE(asker.write("msg::tuq-pps\ndat:json:" + text + "\n")) << i;
@@ -195,6 +197,10 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
     EXPECT_NE(log.find("TUQ::core::RequestManager::receive: Error parsing JSON message: "), std::string::npos);
     EXPECT_NE(log.find("TUQ::device::PpsServer: Error parsing JSON message: "), std::string::npos);
     EXPECT_NE(log.find("Received unsupported message: unknownName"), std::string::npos);
+    // What the clients wrote stays out: a parse error says where and how long, a name is cut.
+    EXPECT_NE(log.find("at position 46 of 52 bytes; size=52"), std::string::npos);
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find(std::string(65, 'q')), std::string::npos);
 }
 
 // Debug commands switched on: each of the thirteen answers the asker only. The database holds one

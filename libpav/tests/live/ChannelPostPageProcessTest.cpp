@@ -55,7 +55,6 @@ protected:
         picture.bytes = m_picture;
         m_web.route(picture);
         m_web.route("PUT", "/pavchannels/channels/C/subscriptions/asserted", 200, "{}");
-        // The core reads a channel's details only with its location.
         m_web.route("GET", "/pavchannels/channels/C", 200,
                     std::string(R"({"id":"C","displayName":"Bakery","location":{},"commentsEnabled":)") +
                         (commentsEnabled ? "true}" : "false}"));
@@ -169,7 +168,7 @@ TEST_F(ChannelPostPageProcessTest, BOpensAPostAndViewsItsPicture) {
 }
 
 TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
-    routeTag("PUT", "/tag/HYPED/C_p1", R"({"HYPE":[{"count":1}]})");
+    routeTag("PUT", "/tag/HYPED/C_p1", R"({"HYPED":[{"count":1}]})");
     routeTag("DELETE", "/tag/HYPED/C_p1", "{}");
     routeTag("POST", "/tag/count", R"({"READ":[{"count":3}],"COMMENT":[{"count":0}],"HYPED":[{"count":0}]})");
     QString chat;

@@ -40,6 +40,12 @@ protected:
                     R"({"name":"SEARCH","values":[7]}]}]})");
         m_phone.addConfig(Service::Core, m_web.channelsConfig());
     }
+    // The UI's channel manager on its own pipe to the core.
+    void openManager() {
+        m_pipe = std::make_unique<test::UiPipe>();
+        m_manager.reset(new ChannelManager(QSharedPointer<ListApiMultiplexer>::create(m_pipe->shared()),
+                                           QSharedPointer<SparseApiMultiplexer>::create(m_pipe->shared())));
+    }
     // The URIs of the listed channels whose records came.
     QStringList listed() {
         QStringList uris;
@@ -87,9 +93,7 @@ TEST_F(ChannelsProcessTest, FollowingCommentingAndLeavingThroughTheCore) {
         .step(
             "the UI's channel list shows the owned channel",
             [&] {
-                m_pipe = std::make_unique<test::UiPipe>();
-                m_manager.reset(new ChannelManager(QSharedPointer<ListApiMultiplexer>::create(m_pipe->shared()),
-                                                   QSharedPointer<SparseApiMultiplexer>::create(m_pipe->shared())));
+                openManager();
                 QObject::connect(m_manager.data(), &ChannelManager::subscribeChannelError,
                                  [this](const ChannelSubscriptionError& e) {
                                      m_signals << QString("subscribeError %1 %2").arg(int(e.error())).arg(e.cookie());
@@ -197,6 +201,38 @@ TEST_F(ChannelsProcessTest, FollowingCommentingAndLeavingThroughTheCore) {
             EXPECT_EQ(m_signals, QStringList({"unsubscribed " + followed}));
             EXPECT_GE(requests("DELETE", "/pavchannels/channels/C/subscriptions/asserted", ""), 1);
             EXPECT_EQ(listed(), QStringList({byPin, own}));
+            m_manager.reset();
+            m_pipe.reset();
+        });
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
+// The form leaves out a location the user did not give; the core still creates the channel, the
+// service gets "country": null, and the UI lists the channel it answered, which has no location.
+TEST_F(ChannelsProcessTest, AChannelCreatedWithoutALocationIsCreatedAndListed) {
+    const QString created = "pavpim://channel/ex/Q1";
+    m_web.route("POST", "/pavchannels/channelOwners", 201, "{}");
+    m_web.route("POST", "/pavchannels/channels/", 201, R"({"id":"Q1","displayName":"Quiet"})");
+    orv::test::Script script;
+    startCore(script);
+    script
+        .step(
+            "the UI's channel list is loaded; the user creates a channel with no location", [&] { openManager(); },
+            afterUiEvents([&] { return !m_manager->isLoadingChannels(); }))
+        .step(
+            "the core creates it on the service",
+            [&] {
+                m_manager->createChannel("Quiet", "", "", "", Location(), "", "", "", "", "", "", false, false, true,
+                                         true, false);
+            },
+            afterUiEvents([&] {
+                return listed().contains(created) &&
+                       m_manager->channel(created).status() == ChannelCreationStatus::Created;
+            }))
+        .step("the service got the channel with no country", [&] {
+            EXPECT_EQ(m_manager->channel(created).fields().displayName, "Quiet");
+            EXPECT_EQ(requests("POST", "/pavchannels/channels/", R"("location":{"country":null})"), 1);
             m_manager.reset();
             m_pipe.reset();
         });

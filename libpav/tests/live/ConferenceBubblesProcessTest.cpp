@@ -72,9 +72,9 @@ TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
                 ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_b, "Bea", m_c, "Cy"));
             },
             afterUiEvents([this] {
-                return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, pinB) &&
-                       named(0, second, pinC) && named(1, first, pinA) && named(1, second, pinC) &&
-                       named(2, first, pinA) && named(2, second, pinB);
+                return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, "Bea") &&
+                       named(0, second, "Cy") && named(1, first, "Al") && named(1, second, "Cy") &&
+                       named(2, first, "Al") && named(2, second, "Bea");
             }))
         .step(
             "A starts a conference with B and C",
@@ -96,10 +96,10 @@ TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
     ASSERT_EQ(run(script), "");
     QStringList onA = events(lists[0]);
     onA.sort();
-    EXPECT_EQ(onA, QStringList({"<html>You invited <b>0b0b0c02</b> to the chat</html>",
-                                "<html>You invited <b>0c0b0c03</b> to the chat</html>"}));
-    EXPECT_EQ(events(lists[1]), QStringList({"<html><b>0a0b0c01,0c0b0c03</b> are already in the chat</html>"}));
-    EXPECT_EQ(events(lists[2]), QStringList({"<html><b>0a0b0c01,0b0b0c02</b> are already in the chat</html>"}));
+    EXPECT_EQ(onA, QStringList({"<html>You invited <b>Bea</b> to the chat</html>",
+                                "<html>You invited <b>Cy</b> to the chat</html>"}));
+    EXPECT_EQ(events(lists[1]), QStringList({"<html><b>Al,Cy</b> are already in the chat</html>"}));
+    EXPECT_EQ(events(lists[2]), QStringList({"<html><b>Al,Bea</b> are already in the chat</html>"}));
     stopUisAndPhones();
 }
 

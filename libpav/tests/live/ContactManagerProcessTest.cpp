@@ -203,6 +203,34 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
     EXPECT_EQ(m_phone.stop(), 0);
 }
 
+// A PIN the core did not know when the UI asked becomes a contact through the server's list: the
+// core announces the new PIN-to-user record, and the look-up follows without asking again.
+TEST_F(ContactManagerProcessTest, APinLookedUpBeforeItsContactArrivesFollowsTheContactList) {
+    const QString pin = "0b0b0c02";
+    iface::ObservableValue<PinToUser> user;
+    orv::test::Script script;
+    startCore(script);
+    pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
+    script
+        .step(
+            "the UI looks the PIN up: nobody",
+            [&] {
+                openManager();
+                user = m_manager->userForPin(pin);
+                watch([&] { m_manager->pinLookupState(pin); });
+            },
+            afterUiEvents([&] { return m_manager->pinLookupState(pin) == 1; }))
+        .step(
+            "the server's list gains the PIN's owner",
+            [&] { ASSERT_TRUE(m_server.addContact(m_phone.pin(), pin.toStdString(), "Bea")); },
+            afterUiEvents([&] { return m_manager->pinLookupState(pin) == 0 && !user.get().userUri().isEmpty(); }))
+        .step("the UI asked once",
+              [&] { EXPECT_EQ(m_pipe->named("requestListElements").filter("pinToUser").size(), 1); });
+    ASSERT_EQ(run(script), "");
+    m_reads.clear();
+    EXPECT_EQ(m_phone.stop(), 0);
+}
+
 TEST_F(ContactManagerProcessTest, TheCoreLostWhileTheAllContactsReplyIsDue) {
     ContactManager::Contacts contacts;
     QString cookie;

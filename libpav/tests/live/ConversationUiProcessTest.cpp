@@ -85,8 +85,8 @@ protected:
                     ASSERT_TRUE(pav::testing::phone::addContactPair(m_server, m_a, "Al", m_c, "Cy"));
                 },
                 afterUiEvents([this] {
-                    return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, pinB) &&
-                           named(0, second, pinC) && named(1, first, pinA) && named(2, first, pinA);
+                    return m_uis[0]->loaded() && m_uis[1]->loaded() && m_uis[2]->loaded() && named(0, first, "Bea") &&
+                           named(0, second, "Cy") && named(1, first, "Al") && named(2, first, "Al");
                 }));
     }
 
@@ -132,7 +132,7 @@ TEST_F(ConversationUiProcessTest, ABroadcastThenToastsOfOtherChatsOnly) {
             },
             afterUiEvents([this] {
                 return m_toasts->count() == 1 && toast(0)->conversationUri() == chat(0, second) &&
-                       toast(0)->root()->property("name").toString() == pinC &&
+                       toast(0)->root()->property("name").toString() == "Cy" &&
                        toast(0)->root()->property("description").toString() == "from C";
             }))
         .step(
@@ -186,7 +186,7 @@ TEST_F(ConversationUiProcessTest, TheChatRowFollowsTypingAndTheDraftAndTheBanner
                     ChatsPageElement(m_uis[0]->conversations->conversation(chat(0, first)), 0, false, true)));
             },
             afterUiEvents([this] {
-                return rowText("description") == "hello A" && rowText("name") == pinB &&
+                return rowText("description") == "hello A" && rowText("name") == "Bea" &&
                        m_row->findChild<wm::rillwork::Label*>("name")->textStyle()->fontWeight() ==
                            wm::rillwork::FontWeight::Bold;
             }))

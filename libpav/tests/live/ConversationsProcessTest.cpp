@@ -162,7 +162,9 @@ TEST_F(ConversationsProcessTest, AChatFromAsUiToBsAndBack) {
                 EXPECT_EQ(listA.at(0).text(), "hi B");
                 EXPECT_FALSE(listA.at(0).incoming());
                 EXPECT_EQ(statuses, toldStatuses(m_a, chat));
-                EXPECT_EQ(statuses.first(), MessageStatus::Sending);
+                // The network's acknowledgement first, the peer's delivery then.
+                EXPECT_EQ(statuses,
+                          QList<int>({MessageStatus::Sending, MessageStatus::Sent, MessageStatus::Delivered}));
                 chatB = b->oneToOneConversationUri(peer);
                 listB = b->messages(chatB);
             },

@@ -1,13 +1,17 @@
 // The UI application as a process beside the phone's messaging core, driven only through its
-// headless driver: it tells the core its window states and quits on SIGTERM.
+// headless driver: it tells the core its window states, sleeps with nothing to do and quits on SIGTERM.
 #include "CoreLog.h"
 #include "CorePhoneTest.h"
+#include "runtime/io/detail/Loop.h"
 #include "testing/TestPaths.h"
+#include "testing/Wakeups.h"
 #include "testing/phone/UiApp.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace pav {
 namespace {
@@ -56,13 +60,36 @@ TEST_F(PavProgramProcessTest, WindowStatesReachTheCoreAndSigtermClosesTheApplica
             },
             [&] { return windowStates() == 2 && clears() == 1; })
         .step(
-            "SIGTERM sends Closed and pav exits 0",
-            [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); },
+            "SIGTERM sends Closed and pav exits 0", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); },
             [&] { return windowStates() >= 3; });
     EXPECT_EQ(run(script), "");
     EXPECT_EQ(clears(), 1);
     EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
     EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+}
+
+TEST_F(PavProgramProcessTest, OnceStartedPavTheCoreAndTheTestsLoopSleep) {
+    std::unique_ptr<pav::testing::QuietWatch> watch;
+    orv::test::Script script;
+    startCore(script);
+    script
+        .step(
+            "pav starts and tells the core it is hidden",
+            [&] {
+                m_app.start();
+                ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
+            },
+            [&] { return windowStates() == 1; })
+        .step(
+            "with nothing to do, a second comes in which each woke only a few times",
+            [&] {
+                watch = std::make_unique<pav::testing::QuietWatch>(
+                    std::vector<pid_t>{m_app.pid(), m_phone.pid(pav::testing::phone::Service::Core)},
+                    [&] { return m_loop.loop().turns(); });
+            },
+            [&] { return watch->quietSecond(); });
+    EXPECT_EQ(run(script), "") << (watch ? watch->figures() : std::string());
+    EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output();
 }
 
 }  // namespace

@@ -112,8 +112,9 @@ protected:
                        afterUiEvents([this, shown] { return listsLoaded() && shown(); }));
     }
     bool listsLoaded() {
-        return !m_tpas->isLoading() && !m_boxes->isLoading() && !m_items->isLoading() && m_tpas->size() == 1 &&
-               m_items->size() == 2;
+        // The core keeps no join invitations of applications: an empty list, not one left loading.
+        return !m_tpas->isLoading() && !m_boxes->isLoading() && !m_items->isLoading() && !m_joins->isLoading() &&
+               m_tpas->size() == 1 && m_items->size() == 2 && m_joins->size() == 0;
     }
     void show(const QString& name, std::function<ImagePtr()> read) {
         m_shown[name] = iface::ObservableMonitor::createShared(
@@ -136,6 +137,7 @@ protected:
     SocialPlatformManager::Tpas::Handle m_tpas;
     SocialPlatformManager::ProfileBoxes::Handle m_boxes;
     SocialPlatformManager::ProfileBoxItems::Handle m_items;
+    SocialPlatformManager::JoinInvitations::Handle m_joins;
     QMap<QString, QSharedPointer<iface::ObservableMonitor>> m_shown;
     QMap<QString, QList<int>> m_widths;
 };
@@ -184,6 +186,7 @@ TEST_F(SocialPlatformProcessTest, ARegisteredApplicationsBoxEntriesAndPicturesRe
                 m_tpas = m_social->tpas();
                 m_boxes = m_social->profileBoxes();
                 m_items = m_social->allProfileBoxItems();
+                m_joins = m_social->tpaJoinInvitations();
             },
             afterUiEvents([this] { return listsLoaded(); }))
         .step(
@@ -192,6 +195,8 @@ TEST_F(SocialPlatformProcessTest, ARegisteredApplicationsBoxEntriesAndPicturesRe
                 const Tpa tpa = m_tpas->at(0);
                 EXPECT_EQ(tpa.uri(), m_social->tpaUriForGid(QString::number(st_gid)));
                 EXPECT_EQ(tpa.appName(), "Box");
+                // The core's id of the application, which it writes as a number.
+                EXPECT_EQ(tpa.pcid(), "9101");
                 EXPECT_FALSE(tpa.appIcon().isEmpty());
                 ASSERT_EQ(m_boxes->size(), 1);
                 boxId = m_boxes->at(0).boxId();

@@ -1,5 +1,6 @@
 // Test helper: three phones' messaging cores (A, B and the third, C), each later with the UI's chat
-// services; each phone's first contact is user 1 and its second user 2, named by PIN by the cores.
+// services; each phone's first contact is user 1 and its second user 2, named as the server's lists
+// name them (the phones' users give no names of their own).
 #ifndef PAV_LIBPAV_TESTS_LIVE_THREECHATPHONESTEST_H
 #define PAV_LIBPAV_TESTS_LIVE_THREECHATPHONESTEST_H
 

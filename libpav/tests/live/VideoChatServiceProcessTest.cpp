@@ -8,11 +8,14 @@
 #include "platform/wm/PpsObject.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/detail/Loop.h"
 #include "testing/LoopRunner.h"
+#include "testing/Wakeups.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace pavui {
 namespace {
@@ -151,6 +154,7 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
     VideoChatManager::Availability::Handle pin;
     QSharedPointer<iface::ObservableMonitor> reader;
     QList<int> states;
+    std::unique_ptr<pav::testing::QuietWatch> quiet;
     orv::test::Script script;
     script
         .step(
@@ -165,7 +169,13 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
                 publishConfig(false);
             },
             afterUiEvents([&] { return states == QList<int>{0}; }))
-        .pause(200)
+        .step(
+            "while the row is held, zeld and the test's loop have a quiet second",
+            [&] {
+                quiet = std::make_unique<pav::testing::QuietWatch>(std::vector<pid_t>{m_zeld.pid()},
+                                                                   [&] { return m_loop.loop().turns(); });
+            },
+            [&] { return quiet->quietSecond(); })
         .step(
             "the platform updates the row",
             [&] {
@@ -175,7 +185,7 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
             afterUiEvents([&] {
                 return states == (QList<int>{0, 2});
             }));
-    EXPECT_EQ(run(script), "");
+    EXPECT_EQ(run(script), "") << (quiet ? quiet->figures() : std::string());
 }
 
 }  // namespace

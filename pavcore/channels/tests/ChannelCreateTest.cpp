@@ -101,8 +101,8 @@ TEST_F(ChannelCreateTest, ServiceRefusalsFailTheChannel) {
 TEST_F(ChannelCreateTest, CreateElementsThatCanNotBeParsedAreSkipped) {
     ownerCreated();
     serve("POST", "/pavchannels/channels/", 500);
-    create(R"([{"displayName":"NoLocation"},
-               {"displayName":"NoCountry","location":{"city":"c"}},
+    create(R"([{"location":{"country":"CA"}},
+               {"displayName":"NoObject","location":"CA"},
                {"displayName":"BadLat","location":{"country":"CA","latitude":"1.5x","longitude":"2"}},
                {"displayName":7,"location":{"country":"CA"}},
                {"displayName":"OnlyLat","location":{"country":"CA","latitude":"1.5"},"chatEnabled":null}])");
@@ -113,6 +113,26 @@ TEST_F(ChannelCreateTest, CreateElementsThatCanNotBeParsedAreSkipped) {
     EXPECT_FALSE(channel(1).longitude());
     waitUntil("sent", [&] { return requests() == 1; });
     EXPECT_EQ(R"({"displayName":"OnlyLat","location":{"country":"CA"}})", served()[0].body);
+}
+
+// The UI leaves out an empty location and an empty country; the service still gets "country": null.
+TEST_F(ChannelCreateTest, ElementsWithoutLocationOrCountryAreCreated) {
+    ownerCreated();
+    serveOnce("POST", "/pavchannels/channels/", 201, R"({"id":"C1","displayName":"NoLocation"})");
+    serveOnce("POST", "/pavchannels/channels/", 201, R"({"id":"C2","displayName":"NoCountry","location":{}})");
+    create(R"([{"displayName":"NoLocation"},{"displayName":"NoCountry","location":{"city":"c"}}])");
+    EXPECT_FALSE(m_log.contains("Skipping channel that can not be parsed: "));
+    EXPECT_EQ(2u, messages(R"({"listAdd":{"type":"localChannel")").size());
+    waitUntil("created", [&] {
+        return rows() == std::vector<std::string>{"C1:0:o:-:NoLocation", "C2:0:o:-:NoCountry"};
+    });
+    std::vector<std::string> bodies;
+    for (auto const& request : served()) bodies.push_back(request.body);
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ((std::vector<std::string>{R"({"displayName":"NoCountry","location":{"country":null,"city":"c"}})",
+                                        R"({"displayName":"NoLocation","location":{"country":null}})"}),
+              bodies);
+    EXPECT_EQ("c", channel(2).city().value_or("-"));
 }
 
 TEST_F(ChannelCreateTest, UpdatesSendTheElementAndApplyTheAnswer) {

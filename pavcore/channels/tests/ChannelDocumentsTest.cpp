@@ -70,9 +70,11 @@ TEST_F(ChannelDocumentsTest, StrictAndLenientReaders) {
     EXPECT_EQ("ah", f.mediaStorageAuthHeader().value_or("?"));
     EXPECT_FALSE(f.isSet(data::Channel::Fields::DescriptionAttribute));
 
-    // Without "location": lenient only; without media attributes: both, strict logs it.
-    EXPECT_THROW(read(R"({"id":"C2"})", false), orv::json::parser::no_such_key);
-    EXPECT_TRUE(m_log.contains(""));
+    // Without "location" in both modes (a channel created without one), keeping the stored location;
+    // without media attributes: both, strict logs it.
+    auto strict = read(R"({"id":"C2"})", false);
+    EXPECT_FALSE(strict.isSet(data::Channel::Fields::CountryAttribute));
+    EXPECT_FALSE(strict.isSet(data::Channel::Fields::CityAttribute));
     auto lenient = read(R"({"id":"C2","displayName":null})", true);
     EXPECT_TRUE(lenient.isSet(data::Channel::Fields::DisplayNameAttribute));
     EXPECT_FALSE(lenient.displayName());

@@ -137,6 +137,32 @@ TEST_F(ChannelMarksTest, AHypeAnswersTheAskingClientWithTheLikeCount) {
     EXPECT_TRUE(post("p1").fields().isLiked());
 }
 
+// The answer names the tag as the counts do; the older name is still read.
+TEST_F(ChannelMarksTest, AHypeAnswerIsReadUnderEitherTagName) {
+    cache("p1", 100);
+    struct Case {
+        char const* body;
+        char const* likeCount;
+    } const cases[] = {
+        {R"({"HYPED":[{"count":5}]})", "5"},
+        {R"({"HYPE":[{"count":6}]})", "6"},
+        {R"({"HYPED":[{"count":8}],"HYPE":[{"count":1}]})", "8"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.body);
+        m_server->reset();
+        m_messages.clear();
+        tag("PUT", "/tag/HYPED/C_p1", 200, c.body);
+        m_channels->markPostAsHyped("ui-3", Value(R"({"channelUri":"pavpim://channel/ex/C","postId":")" +
+                                                  sequence("p1", 100) + R"(","hype":true})"));
+        waitUntil("answer", [&] { return !m_messages.empty(); });
+        EXPECT_TRUE(sentTo(
+            change(R"({"id":")" + sequence("p1", 100) + R"(","likeCount":")" + c.likeCount + R"(","hyped":true})"),
+            "ui-3"));
+        EXPECT_EQ(std::stoull(c.likeCount), post("p1").fields().likeCount());
+    }
+}
+
 TEST_F(ChannelMarksTest, AnUnhypeClearsTheHypeAndFetchesTheThreeCountsForEveryClient) {
     cache("p1", 100);
     tag("DELETE", "/tag/HYPED/C_p1", 200);

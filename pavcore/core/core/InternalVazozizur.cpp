@@ -3,6 +3,7 @@
 
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/data/CallEvent.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
 #include "runtime/json/parser/Value.h"
@@ -66,13 +67,14 @@ void InternalVazozizur::receive(std::string const& json) {
         } else if (name == "textMessage") {
             textMessage(m_conversationManager, message);
         } else {
-            ORV_LOG(2) << className << ": Ignoring unknown \"" << name << "\" message";
+            ORV_LOG(2) << className << ": Ignoring unknown \"" << orv::json::shownName(name) << "\" message";
         }
     } catch (orv::json::parser::exception const& e) {
-        // The text may hold what the user wrote: only its size goes to the log.
-        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << "\n(" << json.size() << " bytes)";
+        // The text may hold what the user wrote: only its size goes to the log, on the error's line.
+        ORV_LOG(2) << className << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << " ("
+                   << json.size() << " bytes)";
     } catch (orv::pin::exception const& e) {
-        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << "\n(" << json.size() << " bytes)";
+        ORV_LOG(2) << className << ": Error parsing JSON message: " << e.what() << " (" << json.size() << " bytes)";
     }
 }
 

@@ -330,6 +330,8 @@ public:
     void prv_receiveUserProfileResponse(orv::orv_im::UserProfileResponse const& message,
                                         orv::qmt::Endpoint const& source);
     void prv_receiveServiceRequest(orv::orv_im::ServiceRequest const& message, data::User const& sender);
+    // The user's presence and display name, as a presence request is answered.
+    void prv_sendPresence(std::vector<orv::orv_im::Address> const& addresses);
     bool prv_isOwnApplication(std::int64_t pcid, std::int64_t appInstId) const;
     void prv_receivePlatformControlRequest(orv::orv_im::PlatformControlRequest const& message,
                                            orv::qmt::Endpoint const& source);

@@ -8,6 +8,7 @@
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/ContactListRequest.h"
+#include "pavcore/core/data/PinToUser.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
@@ -123,6 +124,10 @@ bool QmtVazozizur::prv_applyContactListAddUpdate(ContactListCategories const& ca
                 data::ContactListRequest::removeForContact(m_db, contact->id, *pin);
                 if (created) {
                     data::Contact::markAvatarDirty(m_db, contact->id, std::string());
+                    // A user new to this phone: the UI learns its PIN as it does for an invitation's.
+                    if (contact->user().created())
+                        changes.addedPinToUsers.push_back(
+                            std::make_unique<data::PinToUser>(*pin, contact->user().uri()));
                     changes.restoredContacts.push_back(std::move(contact));
                 } else {
                     contactIds.erase(contact->id);
@@ -168,8 +173,15 @@ bool QmtVazozizur::prv_applyContactListAddUpdate(ContactListCategories const& ca
     // During a device switch the contacts hear of this device through the switch itself.
     if (!changes.restoredContacts.empty() && !m_profile.migrationPin) {
         std::vector<data::Contact const*> restored;
-        for (auto const& contact : changes.restoredContacts) restored.push_back(contact.get());
+        std::vector<orv::orv_im::Address> addresses;
+        for (auto const& contact : changes.restoredContacts) {
+            restored.push_back(contact.get());
+            addresses.push_back(contact->user().address());
+        }
         sendPlatformNotificationToNewContacts(restored);
+        // A contact that does not list this phone yet drops the presence request; it gets the
+        // user's presence and name now, so that it has them once it lists this phone.
+        prv_sendPresence(addresses);
     }
     if (isCompleteList) {
         try {

@@ -137,15 +137,7 @@ void QmtVazozizur::prv_receiveUserProfileResponse(orv::orv_im::UserProfileRespon
 void QmtVazozizur::prv_receiveServiceRequest(orv::orv_im::ServiceRequest const& message, data::User const& sender) {
     namespace im = orv::orv_im;
     switch (message.requestCode()) {
-    case im::ServiceRequestCode::PresenceRequest: {
-        std::vector<im::Address> const addresses{sender.address()};
-        bool const shared = m_profile.showLocationTimezone;
-        prv_sendNotificationDataBlob(addresses, im::NotificationType::Programmatic, m_profile.personalMessage,
-                                     m_profile.personalMessagePcid, m_profile.status, m_profile.isBusy,
-                                     sharedIf(shared, m_profile.location), sharedIf(shared, m_profile.timezone), false);
-        sendDisplayName(addresses, m_profile.displayName, false);
-        return;
-    }
+    case im::ServiceRequestCode::PresenceRequest: prv_sendPresence({sender.address()}); return;
     case im::ServiceRequestCode::PasswordRequest:
         // The registration password goes to the PAV Server only; a contact never obtains it.
         ORV_LOG(4) << st_className << ": Received ServiceRequest requestCode=" << message.requestCode() << " from "
@@ -158,11 +150,24 @@ void QmtVazozizur::prv_receiveServiceRequest(orv::orv_im::ServiceRequest const& 
     }
 }
 
+void QmtVazozizur::prv_sendPresence(std::vector<orv::orv_im::Address> const& addresses) {
+    namespace im = orv::orv_im;
+    bool const shared = m_profile.showLocationTimezone;
+    prv_sendNotificationDataBlob(addresses, im::NotificationType::Programmatic, m_profile.personalMessage,
+                                 m_profile.personalMessagePcid, m_profile.status, m_profile.isBusy,
+                                 sharedIf(shared, m_profile.location), sharedIf(shared, m_profile.timezone), false);
+    sendDisplayName(addresses, m_profile.displayName, false);
+}
+
 void QmtVazozizur::sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
                                    bool includeOwnPins) {
     namespace im = orv::orv_im;
     try {
-        im::ChangeInfoBlob const blob(m_profile.pin.text(), {}, displayName);
+        // A user who gave no name has the PIN as its name: the blob then carries none, as the PIN
+        // would replace the name the contact's list gives this phone.
+        bool const named = !displayName.empty() && displayName != m_profile.pin.text();
+        im::ChangeInfoBlob const blob(m_profile.pin.text(), {},
+                                      named ? boost::make_optional(displayName) : boost::none);
         sendToContacts(blob, addresses, includeOwnPins, true, Dequeue());
     } catch (im::invalid_message const& e) {
         ORV_LOG(2) << st_className << ": Can't send ORV_IM ChangeInfoBlob: " << e.what();

@@ -37,6 +37,7 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/ElementSummary.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -180,6 +181,8 @@ struct UiVazozizur::ListRow {
 namespace {
 std::string const st_global = "global";
 std::string const st_featuredChannel = "featuredChannel";
+// The UI mirrors other applications' join invitations; the core keeps none, so the list is empty.
+std::string const st_tpaJoinInvitation = "tpaJoinInvitation";
 // The elements array lives until the request's commit has run its effects.
 void channelElements(UiVazozizur& ui, Array const& elements, void (ChannelReceiver::*call)(Array const&)) {
     ChannelReceiver& channels = ui.prv_channelReceiver();
@@ -222,6 +225,20 @@ UiVazozizur::ListRow const
             PAV_LIST_ALL(data::ChannelInvitation, std::vector<data::ChannelInvitation>),
             {ListMessage::listAll, &data::ChannelPost::recentUpdateListType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const*) { ui.prv_listRecentChannelPosts(c); }},
+            // The users the UI shows are the contacts' users, as "requestAllContacts" gives them.
+            {ListMessage::listAll, &data::User::listType,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                 sendAll<Owned<data::User>>(ui, c, data::User::listType,
+                                            [](data::ListContext const& context, Owned<data::User>& users) {
+                                                return data::User::loadAllContacts(context.database, users);
+                                            });
+             }},
+            {ListMessage::listAll, &st_tpaJoinInvitation,
+             [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
+                 // An empty list: of any record class.
+                 sendAll<Owned<data::User>>(ui, c, st_tpaJoinInvitation,
+                                            [](data::ListContext const&, Owned<data::User>&) { return true; });
+             }},
 
             {ListMessage::listAdd, &data::Category::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
@@ -382,7 +399,8 @@ void UiVazozizur::prv_dispatchList(ListMessage::type kind, std::string const& re
             return;
         }
     }
-    ORV_LOG(4) << st_className << ": Ignoring " << requestName << " for unknown type=\"" << type << "\"";
+    ORV_LOG(4) << st_className << ": Ignoring " << requestName << " for unknown type=\"" << orv::json::shownName(type)
+               << "\"";
 }
 
 void UiVazozizur::prv_processContactListRequests() {

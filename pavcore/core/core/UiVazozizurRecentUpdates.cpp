@@ -211,6 +211,12 @@ bool UiVazozizur::prv_renderGlobal(std::string const& name, std::string& element
         try {
             protocol::writeInt64Global(name, data::Category::loadDefault(*m_database).id, element);
         } catch (orv::db::db_error const& e) {
+            // The registration makes the default category: a UI may ask before the phone has one.
+            if (dynamic_cast<data::not_found const*>(&e) && profile.setupState() != data::SetupState::Success) {
+                ORV_LOG(5) << st_className << ": No default category before the setup is complete; "
+                           << "leaving out global defaultCategory";
+                return false;
+            }
             ORV_LOG(2) << st_className << ": Unable to lookup defaultCategory global: " << e.what()
                        << "; ignoring request for global defaultCategory";
             return false;

@@ -17,6 +17,7 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -44,7 +45,7 @@ boost::optional<std::string> loggedString(Object const& object, char const* key)
     if (member == object.end() || !member->value->isScalar()) return boost::none;
     Scalar const& scalar = member->value->asScalar();
     if (scalar.type() != Scalar::String) return boost::none;
-    return scalar.text();
+    return orv::json::shownName(scalar.text());
 }
 
 // A URI text of an array element; a text that is no URI is a JSON error of the request.
@@ -170,7 +171,8 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          if (type == "channelPost") call = &ChannelReceiver::requestPosts;
          if (type == "channelPostComment") call = &ChannelReceiver::requestComments;
          if (!call) {
-             ORV_LOG(2) << st_className << ": Ignoring " << request.name << " for unknown type=\"" << type << "\"";
+             ORV_LOG(2) << st_className << ": Ignoring " << request.name << " for unknown type=\""
+                        << orv::json::shownName(type) << "\"";
              return;
          }
          prv_channelRequest(ui, request, call);
@@ -394,7 +396,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     // What a failed request leaves in the log: its name, type and cookie, and the text's size only,
     // as requests carry tokens, answers and passwords.
     auto const describe = [&](std::ostream& out) -> std::ostream& {
-        out << " request=\"" << name << "\"";
+        out << " request=\"" << orv::json::shownName(name) << "\"";
         if (type) out << " type=\"" << *type << "\"";
         if (cookie) out << " cookie=\"" << *cookie << "\"";
         return out << " size=" << text.size();
@@ -413,14 +415,16 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         // Only these two take a null value; every other request needs an object.
         if (value.isNull() && name != "clearSystemNotifications" && name != "setupSkip") value.asObject();
         if (value.isNull()) {
-            ORV_LOG(5) << st_className << ": Received from=" << clientId << ": \"" << name << "\"";
+            ORV_LOG(5) << st_className << ": Received from=" << clientId << ": \"" << orv::json::shownName(name)
+                       << "\"";
         } else {
             Object const& object = value.asObject();
             type = loggedString(object, "type");
             cookie = loggedString(object, "cookie");
             if (orv::log::detail::enabled(5)) {
                 orv::log::detail::SlogHelper record(5);
-                record.stream() << st_className << ": Received from=" << clientId << ": \"" << name << "\"";
+                record.stream() << st_className << ": Received from=" << clientId << ": \""
+                                << orv::json::shownName(name) << "\"";
                 if (type) record.stream() << " type=\"" << *type << "\"";
                 if (cookie) record.stream() << " cookie=\"" << *cookie << "\"";
             }
@@ -440,18 +444,20 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             deferral.flush();
             return;
         }
-        ORV_LOG(4) << st_className << ": Ignoring unknown \"" << name << "\" message";
+        ORV_LOG(4) << st_className << ": Ignoring unknown \"" << orv::json::shownName(name) << "\" message";
     } catch (orv::json::parser::exception const& e) {
+        // One line, and of a text that does not parse only where and how long it is.
         if (orv::log::detail::enabled(4)) {
             orv::log::detail::SlogHelper record(4);
-            describe(record.stream() << st_className << ": Error parsing JSON message: " << e.what() << "\n");
+            describe(record.stream() << st_className
+                                     << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << ";");
         }
         if (handled) prv_restoreProfile();
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
             orv::log::detail::SlogHelper record(2);
-            describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << "\n");
+            describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << ";");
         }
         if (handled) prv_restoreProfile();
     }

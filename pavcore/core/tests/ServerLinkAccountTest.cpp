@@ -355,6 +355,16 @@ TEST_F(ServerLinkAccountTest, serviceRequestsAnsweredPerCode) {
     EXPECT_FALSE(presence.TZ());
     EXPECT_EQ("Ann", decode<im::ChangeInfoBlob>(m_sent[1]).displayName().value_or("-"));
 
+    // Without a name of the user's (the profile holds the PIN then) none is sent: the contact keeps
+    // the one it has instead of the PIN.
+    for (std::string const& none : {m_profile->pin.text(), std::string()}) {
+        m_sent.clear();
+        m_profile->displayName = none;
+        fromPin(contactPin, im::ServiceRequest(im::ServiceRequestCode::PresenceRequest));
+        ASSERT_EQ(2u, m_sent.size());
+        EXPECT_FALSE(decode<im::ChangeInfoBlob>(m_sent[1]).displayName()) << none;
+    }
+
     // The registration password never goes to a contact.
     m_sent.clear();
     fromPin(contactPin, im::ServiceRequest(im::ServiceRequestCode::PasswordRequest));

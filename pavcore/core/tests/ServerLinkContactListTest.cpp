@@ -5,10 +5,12 @@
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/Category.h"
+#include "protocol/orv_im/ChangeInfoBlob.h"
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/Deserializer.h"
+#include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/PlatformNotification.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/ServiceRequest.h"
@@ -565,6 +567,7 @@ TEST_F(ServerLinkContactListTest, newContactsOfAListHearOfThisDevicesApplication
         sentNow = m_sent;
     };
     // Bob is new: he is asked for his presence and told of the applications, as new contacts are.
+    m_profile->displayName = "Ann";
     apply(11, entries(entry(bobPin, 4242)));
     using Pins = std::vector<std::vector<std::string>>;
     EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::PlatformNotification::st_typeCode));
@@ -572,8 +575,14 @@ TEST_F(ServerLinkContactListTest, newContactsOfAListHearOfThisDevicesApplication
     EXPECT_EQ(3u, sent<im::PlatformNotification>()[0].platformState());
     EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::ServiceRequest::st_typeCode));
     EXPECT_EQ(im::ServiceRequestCode::PresenceRequest, sent<im::ServiceRequest>()[0].requestCode());
+    // He also gets this user's presence and name, in case he does not list this phone yet and
+    // drops the request.
+    EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::NotificationDataBlob::st_typeCode));
+    EXPECT_EQ((Pins{{bobPin}}), pinsOf(sentNow, im::ChangeInfoBlob::st_typeCode));
+    EXPECT_EQ("Ann", sent<im::ChangeInfoBlob>()[0].displayName().value_or("-"));
     // Bob again, Carol new: only Carol.
     apply(12, entries(entry(bobPin, 4242, "Robert"), entry(carolPin, 4343)));
+    EXPECT_EQ((Pins{{carolPin}}), pinsOf(sentNow, im::ChangeInfoBlob::st_typeCode));
     EXPECT_EQ((Pins{{carolPin}}), pinsOf(sentNow, im::PlatformNotification::st_typeCode));
     // During a device switch the new contacts hear of the device through the switch.
     data::Profile::Update switching;
@@ -582,6 +591,18 @@ TEST_F(ServerLinkContactListTest, newContactsOfAListHearOfThisDevicesApplication
     apply(13, entries(entry("0000e0e0", 4444)));
     EXPECT_TRUE(pinsOf(sentNow, im::PlatformNotification::st_typeCode).empty());
     EXPECT_TRUE(pinsOf(sentNow, im::ServiceRequest::st_typeCode).empty());
+}
+
+// A user the list makes is announced with its PIN, as one an invitation makes; a known one is not.
+TEST_F(ServerLinkContactListTest, usersNewToThePhoneReachTheUiWithTheirPins) {
+    addUser("null", {carolPin});
+    m_ui_sent.clear();
+    delta(11, categories(1, "General", im::CategoryType::Default, entries(entry(bobPin, 4242), entry(carolPin, 4343))));
+    ASSERT_EQ(11u, m_profile->contactListVersion);
+    auto const added = uiWith("\"listAdd\":{\"type\":\"pinToUser\"");
+    ASSERT_EQ(1u, added.size());
+    EXPECT_NE(std::string::npos, added[0].find(bobPin)) << added[0];
+    EXPECT_EQ(std::string::npos, added[0].find(carolPin)) << added[0];
 }
 
 TEST_F(ServerLinkContactListTest, removeDeltasApplyWholeOrNothing) {

@@ -66,7 +66,9 @@ TEST_F(UiListRequestsTest, everyStoreListTypeAnswers) {
                                  "localChannel",
                                  "pendingPost",
                                  "callEvent",
-                                 "channelInvitation"};
+                                 "channelInvitation",
+                                 "user",
+                                 "tpaJoinInvitation"};
     for (char const* type : types) {
         SCOPED_TRACE(type);
         auto const sent = ask("c1", std::string("{\"requestListAll\":{\"type\":\"") + type + "\"}}");
@@ -76,8 +78,22 @@ TEST_F(UiListRequestsTest, everyStoreListTypeAnswers) {
     }
     EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"message\"}}").empty());
     m_log.clear();
-    EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"user\"}}").empty());
-    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListAll for unknown type=\"user\""));
+    EXPECT_TRUE(ask("c1", "{\"requestListAll\":{\"type\":\"users\"}}").empty());
+    EXPECT_TRUE(m_log.contains("pav::core::UiVazozizur: Ignoring requestListAll for unknown type=\"users\""));
+}
+
+// The users are the contacts' users; the core keeps no join invitations of other applications.
+TEST_F(UiListRequestsTest, theUsersAreTheContactsAndTheJoinInvitationsNone) {
+    addContact(addUser("'rc'", {"2A000003"}));
+    addUser("'rn'", {"2A000004"});
+    auto const users = ask("c1", "{\"requestListAll\":{\"type\":\"user\"}}");
+    ASSERT_EQ(2u, users.size());
+    EXPECT_NE(std::string::npos, users[1].find("2a000003")) << users[1];
+    EXPECT_EQ(std::string::npos, users[1].find("2a000004")) << users[1];
+    EXPECT_EQ(
+        (std::vector<std::string>{"c1|{\"listAll\":{\"type\":\"tpaJoinInvitation\"}}",
+                                  "c1|{\"listChunk\":{\"type\":\"tpaJoinInvitation\",\"elements\":[],\"last\":true}}"}),
+        ask("c1", "{\"requestListAll\":{\"type\":\"tpaJoinInvitation\"}}"));
 }
 
 TEST_F(UiListRequestsTest, elementsEchoTheCookieAndDropWhatFails) {

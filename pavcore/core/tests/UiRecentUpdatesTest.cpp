@@ -176,6 +176,36 @@ TEST_F(UiRecentUpdatesTest, globalsInRequestOrderUnknownOnesLeftOut) {
     EXPECT_TRUE(m_log.contains("Unable to lookup channel owner profile from DB: "));
 }
 
+// Before the registration made it a phone has no default category: a UI asking then is no fault.
+TEST_F(UiRecentUpdatesTest, noDefaultCategoryIsAnErrorOnlyOnceSetUp) {
+    exec("delete from Contacts");
+    exec("delete from Categories");
+    protocol::SendArgs args;
+    orv::json::parser::Array const request(std::string("[{\"name\":\"defaultCategory\"}]"));
+    struct Case {
+        bool userInitiatedSetup;
+        std::uint32_t contactListVersion;
+        data::SetupState::type state;
+        bool error;
+    } const cases[] = {{false, 0, data::SetupState::NotRequested, false},
+                       {true, 0, data::SetupState::Ongoing, false},
+                       {true, 3, data::SetupState::Success, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.state);
+        m_sent.clear();
+        m_log.clear();
+        m_profile->userInitiatedSetup = c.userInitiatedSetup;
+        m_profile->isProfileSetup = true;
+        m_profile->contactListVersion = c.contactListVersion;
+        ASSERT_EQ(c.state, m_profile->setupState());
+        m_ui->prv_handleGlobalElements(args, request);
+        ASSERT_EQ(2u, m_sent.size());
+        EXPECT_NE(std::string::npos, m_sent[1].find("\"elements\":[]")) << m_sent[1];
+        EXPECT_EQ(c.error, m_log.contains("Unable to lookup defaultCategory global: "));
+        EXPECT_EQ(!c.error, m_log.contains("No default category before the setup is complete"));
+    }
+}
+
 }  // namespace
 }  // namespace pav::test
 

@@ -57,6 +57,33 @@ TEST_F(UiRequestFrameTest, badRequestsEndOnlyThemselves) {
     EXPECT_EQ(0, number("select count(*) from RecentUpdates"));
 }
 
+// A support reader sees where a text fails and how long it is, a cut name, and one line per record.
+TEST_F(UiRequestFrameTest, failuresAreLoggedWithoutTheClientsTextOnOneLine) {
+    orv::log::detail::setThreshold(5);
+    std::string const longName(5000, 'n');
+    struct Case {
+        std::string text;
+        std::string logged;
+    } const cases[] = {
+        {R"({"textMessage":{"text":"secret words" oops}})",
+         "Error parsing JSON message: orv::json::parser::invalid_json: object expected ',' or '}' at position 38 of "
+         "44 bytes; request=\"\" size=44"},
+        {"{\"" + longName + "\":{\"secret\":1}}", "Ignoring unknown \"" + longName.substr(0, 64) + "...\" message"},
+        {R"({"contactInvitation":{"pin":"secret","greeting":"g"}})", "request=\"contactInvitation\" size=53"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        m_log.clear();
+        m_ui->receive("c1", c.text);
+        EXPECT_TRUE(m_log.contains(c.logged)) << ::testing::PrintToString(m_log.texts());
+        for (auto const& line : m_log.texts()) {
+            EXPECT_EQ(std::string::npos, line.find("secret words")) << line;
+            EXPECT_EQ(std::string::npos, line.find('\n')) << line;
+            EXPECT_LT(line.size(), 400u) << line;
+        }
+    }
+}
+
 TEST_F(UiRequestFrameTest, requestsAreLoggedWithTheirTypeAndCookie) {
     orv::log::detail::setThreshold(5);
     m_ui->receive("c3", "{\"requestListElements\":{\"type\":\"global\",\"cookie\":\"77\",\"elements\":[]}}");

@@ -34,6 +34,7 @@ protected:
         link(blkGid, "blk.app");
         link(stoGid, "sto.app");
         link(newGid, "new.app");
+        link(2399, "off.app");
         allow("reg.app");
         allow("blk.app");
         allow("new.app");
@@ -135,11 +136,13 @@ TEST_F(ReceiverEventsTest, ContactsChangesReachTheApplicationsTheContactHas) {
         EXPECT_EQ(Texts{R"({"listRemove":{"type":"platformContact","elements":[{"userId":"pavpim://user/id/)" +
                         std::to_string(ann) + R"("}]}})"},
                   got);
-        std::string const user = "pavpim://user/id/" + std::to_string(ann);
-        EXPECT_TRUE(m_log.contains(": Could not send listRemove of type=platformContact for " + user +
-                                   ": App with pcid=12 not currently allowed"));
-        EXPECT_TRUE(m_log.contains(": Could not send listRemove of type=platformContact for " + user +
-                                   ": App with pcid=13 not currently connected"));
+    });
+    // The registered application may hear of it before the others' refusals are logged.
+    waitFor("the refusals of pcid 12 and 13 logged", [&] {
+        std::string const refused =
+            ": Could not send listRemove of type=platformContact for pavpim://user/id/" + std::to_string(ann);
+        return m_log.contains(refused + ": App with pcid=12 not currently allowed") &&
+               m_log.contains(refused + ": App with pcid=13 not currently connected");
     });
     exchange(*m_blk, "", [](Texts const& got) { EXPECT_EQ(Texts{}, got); });
     ASSERT_EQ("", run());

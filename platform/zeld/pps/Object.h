@@ -2,7 +2,10 @@
 #ifndef ZEL_ZELD_PPS_OBJECT_H
 #define ZEL_ZELD_PPS_OBJECT_H
 
+#include "platform/zeld/pps/KeptFrames.h"
+
 #include <sys/types.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,11 @@ public:
     Peer* m_server = nullptr;
     // Every other connection on the object, in the order they came.
     std::vector<Peer*> m_peers;
+    // Client frames are kept until the server handled them (set by the last server that opened).
+    bool m_keeps = false;
+    KeptFrames m_kept;
+    // The clients the attached server was told of and not yet of their end.
+    std::set<std::string> m_announced;
 
 private:
     std::size_t prv_sizeOf(std::vector<Attribute> const& attributes) const;

@@ -27,6 +27,8 @@ public:
     bool m_write = false;
     bool m_delta = false;
     bool m_cred = false;
+    // A server that answers for each client frame (zel::pps::keepUntilHandled).
+    bool m_keeps = false;
     // Most frames kept for a peer that does not read; then (or past the service's byte limit) the
     // queue is purged.
     std::size_t m_backlog = 0;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -40,6 +41,10 @@ void credentials(Peer& peer) {
         for (std::size_t i = 0; i < length / sizeof(gid_t); ++i)
             if (peer.m_groups.empty() || groups[i] != peer.m_groups.front()) peer.m_groups.push_back(groups[i]);
     }
+}
+
+KeptFrames::Writer writerOf(Peer const& client) {
+    return KeptFrames::Writer{client.m_clientId, client.m_pid, client.m_uid, client.m_groups};
 }
 
 // Splits off the first line when it is an object line ("@..." with an optional mark before "@").
@@ -112,6 +117,10 @@ int Service::adopt() {
     m_peers[fd] = std::move(peer);
     m_poller.add(fd, POLLIN, [this, fd](short revents) { prv_handle(fd, revents); });
     return ends[1];
+}
+
+void Service::killServerOn(std::string path, unsigned count, std::string text) {
+    m_kill = Kill{std::move(path), count, std::move(text)};
 }
 
 void Service::prv_accept() {
@@ -260,6 +269,7 @@ int Service::prv_open(Peer& peer, OpenRequest const& request) {
     peer.m_object = object;
     peer.m_delta = request.delta;
     peer.m_cred = request.cred;
+    peer.m_keeps = request.server && (request.flags & zel::pps::keepUntilHandled);
     peer.m_backlog = request.backlog ? request.backlog : defaultBacklog;
     return 0;
 }
@@ -269,20 +279,28 @@ void Service::prv_attach(Peer& peer, Object& object, OpenRequest const& request)
         peer.m_role = Peer::Role::Server;
         object.m_serverMode = true;
         object.m_server = &peer;
-        // The server hears of each client, and each client that is already there of the server:
-        // what it wrote while no server was attached reached nobody.
+        object.m_keeps = peer.m_keeps;
+        object.m_announced.clear();
+        // The server hears of each client, and each client that is already there of the server;
+        // then it gets the frames the last server left (what a client wrote while no server was
+        // attached reached nobody, unless that server kept frames).
         for (Peer* client : object.m_peers) {
             if (client->m_role != Peer::Role::Client) continue;
-            prv_send(peer, prv_announcement(*client));
+            prv_send(peer, prv_announcement(object, writerOf(*client)));
+            object.m_announced.insert(client->m_clientId);
             prv_send(*client, "+@" + object.name() + "\n");
         }
+        prv_give(object);
         return;
     }
     object.m_peers.push_back(&peer);
     if (object.m_serverMode) {
         peer.m_role = Peer::Role::Client;
         peer.m_clientId = std::to_string(m_nextClientId++);
-        if (object.m_server) prv_send(*object.m_server, prv_announcement(peer));
+        if (object.m_server) {
+            prv_send(*object.m_server, prv_announcement(object, writerOf(peer)));
+            object.m_announced.insert(peer.m_clientId);
+        }
         return;
     }
     peer.m_role = Peer::Role::Plain;
@@ -294,14 +312,43 @@ void Service::prv_attach(Peer& peer, Object& object, OpenRequest const& request)
     if (peer.m_read) prv_send(peer, object.fullText());
 }
 
-std::string Service::prv_announcement(Peer const& client) const {
-    Object const& object = *client.m_object;
-    std::string text = "+@" + object.name() + "." + client.m_clientId;
+std::string Service::prv_announcement(Object const& object, KeptFrames::Writer const& client) const {
+    std::string text = "+@" + object.name() + "." + client.clientId;
     if (object.m_server && object.m_server->m_cred) {
-        text += ".nlocal.p" + std::to_string(client.m_pid) + ".u" + std::to_string(client.m_uid);
-        for (gid_t gid : client.m_groups) text += ".g" + std::to_string(gid);
+        text += ".nlocal.p" + std::to_string(client.pid) + ".u" + std::to_string(client.uid);
+        for (gid_t gid : client.groups) text += ".g" + std::to_string(gid);
     }
     return text + "\n";
+}
+
+bool Service::prv_attached(Object const& object, std::string const& clientId) const {
+    return std::any_of(object.m_peers.begin(), object.m_peers.end(), [&](Peer const* peer) {
+        return peer->m_role == Peer::Role::Client && peer->m_clientId == clientId;
+    });
+}
+
+void Service::prv_give(Object& object) {
+    Peer* const server = object.m_server;
+    if (!server) return;
+    KeptFrames& kept = object.m_kept;
+    // A server that answers for its frames gets them as its queue has room; they wait here meanwhile.
+    auto const room = [server] {
+        return !server->m_keeps ||
+               (server->m_queue.size() < server->m_backlog && server->m_queuedBytes < queueByteLimit);
+    };
+    while (kept.hasUngiven() && room()) {
+        KeptFrames::Frame const& frame = kept.give();
+        std::string const clientId = frame.writer.clientId;
+        // A client that left before its frames were handled is announced around them.
+        if (object.m_announced.insert(clientId).second) prv_send(*server, prv_announcement(object, frame.writer));
+        if (frame.attempts > 0 && server->m_keeps) prv_send(*server, zel::pps::takenNotice(object.name(), frame.mark));
+        prv_send(*server, frame.text);
+        if (!kept.holdsUngiven(clientId) && !prv_attached(object, clientId)) {
+            prv_send(*server, "-@" + object.name() + "." + clientId + "\n");
+            object.m_announced.erase(clientId);
+        }
+        if (!server->m_keeps) kept.dropFirst();
+    }
 }
 
 void Service::prv_written(Peer& peer, std::string const& frame) {
@@ -313,13 +360,22 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
     switch (peer.m_role) {
     case Peer::Role::Server: prv_serverWrote(peer, frame); return;
     case Peer::Role::Client: {
-        if (!object.m_server) return;
+        if (!object.m_server && !object.m_keeps) return;
         std::string out = "@" + object.name() + "." + peer.m_clientId + "\n" + withoutObjectLine(frame);
         if (out.size() > zel::pps::maxFrameSize) {
             prv_refuse(peer, EFBIG, "a frame that would reach the server as " + std::to_string(out.size()) + " bytes");
             return;
         }
-        prv_send(*object.m_server, out);
+        if (!object.m_keeps) {
+            prv_send(*object.m_server, out);
+            return;
+        }
+        if (!object.m_kept.add(writerOf(peer), std::move(out))) {
+            prv_refuse(peer, EAGAIN,
+                       "a frame while " + std::to_string(object.m_kept.size()) + " wait for the server to handle them");
+            return;
+        }
+        prv_give(object);
         return;
     }
     case Peer::Role::Plain: {
@@ -361,6 +417,21 @@ void Service::publish(std::string const& path, std::string const& lines) {
 
 void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
     Object& object = *peer.m_object;
+    if (peer.m_keeps) {
+        zel::pps::KeptNotice const notice = zel::pps::keptNotice(frame.data(), frame.size());
+        if (notice.kind == zel::pps::KeptNotice::Taken && !object.m_kept.taken(notice.mark))
+            std::cerr << "zeld: the server of " << object.path() << " took a frame it was not given\n";
+        if (notice.kind == zel::pps::KeptNotice::Handled && !object.m_kept.handled())
+            std::cerr << "zeld: the server of " << object.path() << " handled a frame it was not given\n";
+        if (notice.kind != zel::pps::KeptNotice::None) return;
+    }
+    if (m_kill.count > 0 && object.path() == m_kill.path && frame.find(m_kill.text) != std::string::npos &&
+        --m_kill.count == 0) {
+        std::cerr << "zeld: killing the server of " << object.path() << " (pid " << peer.m_pid << ") as asked\n";
+        ::kill(peer.m_pid, SIGKILL);
+        prv_drop(peer.m_fd);
+        return;
+    }
     std::string objectLine;
     std::string body = withoutObjectLine(frame, &objectLine);
     // "@name" goes to every client, "@name.id" to one; the name itself may hold dots.
@@ -392,7 +463,8 @@ void Service::prv_send(Peer& peer, std::string const& frame) {
         if (errno != EAGAIN && errno != EWOULDBLOCK) return;  // the hang-up drops the peer
         m_poller.setEvents(peer.m_fd, POLLIN | POLLOUT);
     }
-    if (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit) {
+    // A server that answers for its frames is given them as its queue has room: nothing to purge.
+    if (peer.m_keeps || (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit)) {
         peer.m_queue.push_back(frame);
         peer.m_queuedBytes += frame.size();
         return;
@@ -413,11 +485,12 @@ void Service::prv_flush(Peer& peer) {
     while (!peer.m_queue.empty()) {
         std::string const& frame = peer.m_queue.front();
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         peer.m_queuedBytes -= frame.size();
         peer.m_queue.pop_front();
     }
-    m_poller.setEvents(peer.m_fd, POLLIN);
+    if (peer.m_queue.empty()) m_poller.setEvents(peer.m_fd, POLLIN);
+    if (peer.m_keeps && peer.m_role == Peer::Role::Server) prv_give(*peer.m_object);
 }
 
 void Service::prv_drop(int fd) {
@@ -430,13 +503,20 @@ void Service::prv_drop(int fd) {
     if (!object) return;
     if (peer->m_role == Peer::Role::Server) {
         object->m_server = nullptr;
+        object->m_announced.clear();
+        for (auto const& frame : object->m_kept.serverEnded())
+            std::cerr << "zeld: dropping a frame of client " << frame.writer.clientId << " (pid " << frame.writer.pid
+                      << ") on " << object->path() << ": " << frame.attempts
+                      << " servers ended while they handled it\n";
         for (Peer* client : object->m_peers)
             if (client->m_role == Peer::Role::Client) prv_send(*client, "-@" + object->name() + "\n");
         return;
     }
     auto& peers = object->m_peers;
     peers.erase(std::remove(peers.begin(), peers.end(), peer.get()), peers.end());
-    if (peer->m_role == Peer::Role::Client && object->m_server)
+    // The server hears of the end after the client's last frame (prv_give tells it then).
+    if (peer->m_role == Peer::Role::Client && object->m_server && !object->m_kept.holdsUngiven(peer->m_clientId) &&
+        object->m_announced.erase(peer->m_clientId))
         prv_send(*object->m_server, "-@" + object->name() + "." + peer->m_clientId + "\n");
 }
 

@@ -3,6 +3,8 @@
 #ifndef ZEL_ZELD_PPS_SERVICE_H
 #define ZEL_ZELD_PPS_SERVICE_H
 
+#include "platform/zeld/pps/KeptFrames.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +40,9 @@ public:
     // A connection of the daemon's own (its stand-ins play services with it): the end to use, which
     // opens objects as a client's socket would; -1 with errno when none can be made.
     int adopt();
+    // For tests: the server of the object is killed (SIGKILL) as it writes the count-th frame that
+    // holds the text, and that frame and what it wrote after go nowhere.
+    void killServerOn(std::string path, unsigned count, std::string text);
 
 private:
     void prv_accept();
@@ -54,7 +59,10 @@ private:
     void prv_tellReaders(Object& object, Peer const* writer, std::string const& delta);
     void prv_flush(Peer& peer);
     void prv_drop(int fd);
-    std::string prv_announcement(Peer const& client) const;
+    std::string prv_announcement(Object const& object, KeptFrames::Writer const& client) const;
+    bool prv_attached(Object const& object, std::string const& clientId) const;
+    // Gives the server the kept frames it has not had yet.
+    void prv_give(Object& object);
 
     Poller& m_poller;
     std::string m_socketPath;
@@ -63,6 +71,11 @@ private:
     unsigned long m_nextClientId = 1;
     std::map<std::string, std::unique_ptr<Object>> m_objects;
     std::map<int, std::unique_ptr<Peer>> m_peers;
+    struct Kill {
+        std::string path;
+        unsigned count = 0;
+        std::string text;
+    } m_kill;
 };
 
 }  // namespace zel::zeld::pps

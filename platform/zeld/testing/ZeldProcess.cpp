@@ -2,6 +2,7 @@
 
 #include "platform/pps/client.h"
 #include "platform/wmio/wmio.h"
+#include "platform/zeld/testing/KeptLogs.h"
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ ZeldProcess::ZeldProcess() {
 
 ZeldProcess::~ZeldProcess() {
     stop();
+    keepLogsOfFailedTest(std::filesystem::path(m_folder).filename().string() + "-", {m_folder + "/zeld.log"});
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }

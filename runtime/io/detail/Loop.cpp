@@ -37,6 +37,15 @@ Event::type reported(short revents) {
     return Event::type(out);
 }
 
+// poll() counts whole milliseconds: a deadline later in this millisecond must wait one, not zero,
+// or the loop spins until it passes.
+int pollTimeout(TimePoint const& deadline, TimePoint const& now) {
+    if (!(now < deadline)) return 0;
+    std::int64_t nanoseconds = (std::int64_t(deadline.seconds()) - std::int64_t(now.seconds())) * 1000000000 +
+                               deadline.nanoseconds() - now.nanoseconds();
+    return static_cast<int>(std::min<std::int64_t>((nanoseconds + 999999) / 1000000, 2147482999));
+}
+
 struct PrintedSignal {
     int signal;
 };
@@ -58,6 +67,7 @@ Loop::Loop()
       m_caught(),
       m_anyCaught(0),
       m_wakeup{-1, -1},
+      m_turns(0),
       m_thread(std::this_thread::get_id()) {
     if (st_instance) {
         LOOP_LOG(2) << ": Violated singleton constraint!";
@@ -136,8 +146,8 @@ int Loop::prv_turns() {
             return m_exitStatus;
         }
         TimePoint now = TimePoint::now();
-        int timeout = m_timers.empty() ? -1 : millisecondsUntil(m_timers.front()->m_deadline, now);
-        LOOP_LOG(5) << ": Begin poll() on " << m_pollfds.size() << " fd(s) for " << timeout << " ms";
+        int timeout = m_timers.empty() ? -1 : pollTimeout(m_timers.front()->m_deadline, now);
+        LOOP_LOG(7) << ": Begin poll() on " << m_pollfds.size() << " fd(s) for " << timeout << " ms";
 
         for (pollfd& p : m_pollfds) p.revents = 0;
         m_pollfds.push_back(pollfd{m_wakeup[0], POLLIN, 0});
@@ -147,6 +157,7 @@ int Loop::prv_turns() {
         int error = errno;
         bool woken = m_pollfds.back().revents != 0;
         m_pollfds.pop_back();
+        ++m_turns;
         if (selected < 0 && error != EINTR) {
             LOOP_LOG(2) << ": Fatal error from poll(); stopping loop: " << std::strerror(error);
             return 127;
@@ -155,7 +166,7 @@ int Loop::prv_turns() {
             prv_drainWakeup();
             --selected;
         }
-        LOOP_LOG(5) << ": Waking up from poll(); " << selected << " fd(s) selected";
+        LOOP_LOG(7) << ": Waking up from poll(); " << selected << " fd(s) selected";
 
         TimePoint turnTime = TimePoint::now();
         prv_dispatchSignals();

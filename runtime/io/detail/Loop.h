@@ -11,6 +11,7 @@
 #include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 #include <csignal>
+#include <cstdint>
 #include <map>
 #include <thread>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
     // True when a descriptor watched for reading, other than fd, has data waiting now.
     bool readableBesides(int fd);
+
+    // How often poll() returned: tests count the wake-ups of a loop that should be asleep.
+    std::uint64_t turns() const { return m_turns; }
 
     // Aborts with what's name when a loop exists and the caller runs on another thread than its own.
     static void requireThread(char const* what);
@@ -83,6 +87,7 @@ private:
     volatile sig_atomic_t m_anyCaught;
     // Self-pipe: the catcher writes a byte so a signal that arrives outside poll() still wakes it.
     int m_wakeup[2];
+    std::uint64_t m_turns;
     // The thread that made the loop, then the one running it.
     std::atomic<std::thread::id> m_thread;
 

@@ -11,6 +11,8 @@ namespace orv::json::parser {
 
 // "at position N: " + up to 32 characters before the error + the marked character + up to 31 after.
 std::string positionReport(std::string_view input, std::size_t offset);
+// The message without a quoted token of the input, + " at position N of M bytes".
+std::string briefReport(std::string const& message, std::string_view input, std::size_t offset);
 // "orv::json::parser::" + kind + ": " + description + " " + "at " + path (or "at root").
 std::string accessText(std::string const& kind, std::string const& description, std::string const& path);
 
@@ -21,8 +23,17 @@ struct exception : virtual std::runtime_error {
 
 struct invalid_json : virtual exception {
     invalid_json(std::string const& message, std::string_view input, std::size_t offset)
-        : std::runtime_error("orv::json::parser::invalid_json: " + message + " " + positionReport(input, offset)) {}
+        : std::runtime_error("orv::json::parser::invalid_json: " + message + " " + positionReport(input, offset)),
+          m_brief("orv::json::parser::invalid_json: " + briefReport(message, input, offset)) {}
+    // The error, its position and the input's size, without the input's text.
+    std::string const& brief() const { return m_brief; }
+
+private:
+    std::string m_brief;
 };
+
+// What a log line may say of an error in a client's text: a parse error's brief, else what().
+std::string loggable(exception const& error);
 
 struct access_exception : virtual exception {
     explicit access_exception(std::string const& path)

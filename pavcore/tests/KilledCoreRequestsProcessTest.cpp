@@ -1,0 +1,107 @@
+// The UI writes a burst of texts to A's core, which is killed while it reads them: the texts it had
+// not read wait in the UI object for its next run, and the one it was handling is carried out once.
+#include "pavcore/tests/ChatPhones.h"
+#include "testing/LoopRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+struct KillPoint {
+    char const* name;
+    // Texts A's UI was told of before the kill; 0: A's core has read none (it is stopped).
+    std::size_t told;
+};
+
+class KilledCoreRequestsProcessTest : public ChatPhones {
+protected:
+    // A's core started again after the kill, its UI client open again, every text Delivered; then
+    // both phones stopped, and each text stored once on both, in the order written.
+    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script, int total) {
+        script.step(
+            "A started again",
+            [&] {
+                m_a.start({"-g", "6"});
+            },
+            [&] { return m_a.started(); });
+        script.waitFor("UI client again", [this] { return m_a.openUi(); });
+        script.waitFor("every text Delivered on A",
+                       [&] { return listedDelivered(m_a.ui(Service::Core)) == std::size_t(total); });
+        ASSERT_EQ("", script.run(m_loop, 300000)) << logTail(m_a);
+        EXPECT_EQ(0, m_a.stop());
+        EXPECT_EQ(0, m_b.stop());
+        std::string expected;
+        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+        EXPECT_EQ(expected, stored(m_b, true));
+        EXPECT_EQ(expected, stored(m_a, false));
+        expectNoSanitizerReports();
+    }
+
+    // A's UI writes the burst of texts in A's chat with B.
+    void writeBurst(int total) {
+        ASSERT_TRUE(startChat());
+        for (int n = 1; n <= total; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
+    }
+};
+
+class KillPointTest : public KilledCoreRequestsProcessTest, public ::testing::WithParamInterface<KillPoint> {};
+
+// 200 texts written at once; A's core is killed at a point of its reading and started again: each
+// text reaches B once, in order, and ends Delivered on A.
+TEST_P(KillPointTest, EveryTextWrittenReachesTheReceiverOnceInOrder) {
+    int const total = 200;
+    KillPoint const point = GetParam();
+    m_server.peer().setHolding(total);
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "burst",
+        [&] {
+            if (point.told == 0) {
+                ASSERT_EQ(0, ::kill(m_a.pid(Service::Core), SIGSTOP));
+            }
+            writeBurst(total);
+        },
+        [&] { return told(m_a.ui(Service::Core), "listAdd").size() >= point.told; });
+    script.step("A killed", [&] {
+        m_a.kill(Service::Core);
+        std::size_t const stored =
+            std::stoul(m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0"));
+        EXPECT_LT(stored, std::size_t(total)) << "the kill came after every text was stored";
+        if (point.told == 0) {
+            EXPECT_EQ(0u, stored);
+        }
+    });
+    expectEveryTextOnceAfterTheRestart(script, total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
+                         ::testing::Values(KillPoint{"beforeItReadAny", 0}, KillPoint{"afterAbout20", 20},
+                                           KillPoint{"afterAbout120", 120}),
+                         [](::testing::TestParamInfo<KillPoint> const& info) { return info.param.name; });
+
+// zeld kills A's core as it answers the fifth text: that text is stored, its answer never went
+// out and the UI object holds it still. The next run does not store it again.
+TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
+    int const total = 10;
+    m_a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/pavcore/pav 5 {\"listAdd\":{\"type\":\"message\"");
+    m_a.restartZeld();
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "burst", [&] { writeBurst(total); }, [&] { return m_a.ended(Service::Core); });
+    script.step("A killed while it answered the fifth", [&] {
+        EXPECT_EQ(1009, m_a.wait());
+        EXPECT_EQ(4u, told(m_a.ui(Service::Core), "listAdd").size());
+        EXPECT_EQ("m001\nm002\nm003\nm004\nm005\n", stored(m_a, false));
+    });
+    expectEveryTextOnceAfterTheRestart(script, total);
+    EXPECT_TRUE(m_a.logged("that an earlier run carried out before it ended")) << logTail(m_a);
+}
+
+}  // namespace
+}  // namespace pav::test

@@ -1,0 +1,169 @@
+// A server that opens with keepUntilHandled: zeld keeps each client frame until that server says it
+// handled it, and gives what a server left to the next one, in order, naming the frame it had taken.
+#include "RawPeer.h"
+
+#include "platform/zeld/testing/ZeldProcess.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using zel::test::RawPeer;
+
+namespace {
+
+char const path[] = "/pps/x/svc";
+
+class ZeldKeptFramesTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<RawPeer> server(std::string const& options = "?server") {
+        return std::make_unique<RawPeer>(path + options, O_RDWR | O_CREAT | zel::pps::keepUntilHandled, 0666);
+    }
+    // The client id of an announcement ("+@svc.ID..."), "" when the frame is none.
+    static std::string announced(std::string const& frame) {
+        if (frame.rfind("+@svc.", 0) != 0) return "";
+        return frame.substr(6, frame.find_first_of(".\n", 6) - 6);
+    }
+    static std::string message(std::string const& id, std::string const& body) {
+        return "@svc." + id + "\nmsg::m\ndat::" + body + "\n";
+    }
+    static void take(RawPeer& server, std::string const& mark) {
+        ASSERT_TRUE(server.write(zel::pps::takenNotice("svc", mark)));
+    }
+    static void handle(RawPeer& server) { ASSERT_TRUE(server.write(zel::pps::handledNotice("svc"))); }
+    // The errno value of the next refusal notice; the server's end may be told first.
+    static int refusal(RawPeer& client) {
+        std::string frame = client.read();
+        if (frame == "-@svc\n") frame = client.read();
+        return zel::pps::refusalCode(frame.data(), frame.size());
+    }
+    std::string log() const {
+        std::ifstream in(m_zeld.folder() + "/zeld.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    zel::testing::ZeldProcess m_zeld;
+};
+
+// The frame a server took keeps the first server's mark through later servers; frames handled are
+// given to nobody again.
+TEST_F(ZeldKeptFramesTest, AServerThatEndsLeavesWhatItHadNotHandledToTheNext) {
+    auto first = server();
+    ASSERT_TRUE(first->ok()) << first->error();
+    RawPeer client(path, O_RDWR);
+    std::string const id = announced(first->read());
+    ASSERT_NE("", id);
+    for (char const* body : {"1", "2", "3", "4"}) ASSERT_TRUE(client.write(std::string("msg::m\ndat::") + body + "\n"));
+    for (char const* body : {"1", "2", "3", "4"}) EXPECT_EQ(message(id, body), first->read());
+    take(*first, "a1");
+    handle(*first);
+    take(*first, "a2");
+    first.reset();
+    EXPECT_EQ("-@svc\n", client.read());
+
+    auto second = server();
+    EXPECT_EQ(id, announced(second->read()));
+    EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), second->read());
+    for (char const* body : {"2", "3", "4"}) EXPECT_EQ(message(id, body), second->read());
+    take(*second, "b2");
+    second.reset();
+
+    auto third = server();
+    EXPECT_EQ(id, announced(third->read()));
+    EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), third->read()) << "the first mark stays";
+    for (char const* body : {"2", "3", "4"}) EXPECT_EQ(message(id, body), third->read());
+    for (int n = 0; n < 3; ++n) {
+        take(*third, "c");
+        handle(*third);
+    }
+    ASSERT_TRUE(client.write("msg::m\ndat::5\n"));
+    EXPECT_EQ(message(id, "5"), third->read());
+    third.reset();
+
+    auto fourth = server();
+    EXPECT_EQ(id, announced(fourth->read()));
+    EXPECT_EQ(message(id, "5"), fourth->read()) << "given, not taken: no notice";
+    ASSERT_TRUE(client.write("msg::m\ndat::6\n"));
+    EXPECT_EQ(message(id, "6"), fourth->read()) << "nothing else was left";
+}
+
+// What a client wrote while no server was attached waits for the next one; a client that left
+// meanwhile is announced before its frames and its end told after them.
+TEST_F(ZeldKeptFramesTest, FramesOfAClientThatLeftReachTheNextServerBetweenItsComingAndGoing) {
+    server().reset();
+    {
+        RawPeer gone(path, O_RDWR);
+        ASSERT_TRUE(gone.ok());
+        ASSERT_TRUE(gone.write("msg::m\ndat::a\n"));
+        ASSERT_TRUE(gone.write("msg::m\ndat::b\n"));
+        // The refusal of a frame with a NUL byte tells that zeld has read the two before it.
+        ASSERT_TRUE(gone.write(std::string("x\0", 2)));
+        EXPECT_EQ(EINVAL, refusal(gone));
+    }
+    auto next = server();
+    std::string const id = announced(next->read());
+    ASSERT_NE("", id);
+    EXPECT_EQ(message(id, "a"), next->read());
+    EXPECT_EQ(message(id, "b"), next->read());
+    EXPECT_EQ("-@svc." + id + "\n", next->read());
+}
+
+// A frame three servers ended on while they handled it ends them: it is dropped, and logged.
+TEST_F(ZeldKeptFramesTest, AFrameThatEndsEveryServerIsDroppedAfterThree) {
+    auto current = server();
+    RawPeer client(path, O_RDWR);
+    ASSERT_NE("", announced(current->read()));
+    ASSERT_TRUE(client.write("msg::m\ndat::poison\n"));
+    ASSERT_TRUE(client.write("msg::m\ndat::after\n"));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (attempt > 1) {
+            current = server();
+            ASSERT_NE("", announced(current->read()));
+            EXPECT_EQ(zel::pps::takenNotice("svc", "x"), current->read());
+        }
+        std::string const frame = current->read();
+        EXPECT_NE(std::string::npos, frame.find("dat::poison")) << frame;
+        take(*current, "x");
+        EXPECT_NE(std::string::npos, current->read().find("dat::after"));
+        current.reset();
+    }
+    current = server();
+    ASSERT_NE("", announced(current->read()));
+    std::string const frame = current->read();
+    EXPECT_NE(std::string::npos, frame.find("dat::after")) << frame;
+    EXPECT_NE(std::string::npos, log().find("dropping a frame of client")) << log();
+}
+
+// Past the limit a client's frame is refused, and the writer told.
+TEST_F(ZeldKeptFramesTest, ClientsAreToldWhenTooManyFramesWait) {
+    server().reset();
+    RawPeer client(path, O_RDWR);
+    for (std::size_t n = 0; n < 4096; ++n) ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + "\n"));
+    ASSERT_TRUE(client.write("msg::m\ndat::over\n"));
+    EXPECT_EQ(EAGAIN, refusal(client));
+}
+
+// A server that reads slowly gets frames as its queue has room; a client that leaves meanwhile is
+// told gone after its last frame.
+TEST_F(ZeldKeptFramesTest, TheEndOfAClientComesAfterItsFramesThatWaitedForRoom) {
+    auto slow = server("?server,backlog=1");
+    RawPeer client(path, O_RDWR);
+    std::string const id = announced(slow->read());
+    ASSERT_NE("", id);
+    std::string const body(60000, 'x');
+    int const count = 12;
+    for (int n = 0; n < count; ++n) ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + body + "\n"));
+    client.close();
+    for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(message(id, std::to_string(n) + body), slow->read()) << n;
+        take(*slow, "");
+        handle(*slow);
+    }
+    EXPECT_EQ("-@svc." + id + "\n", slow->read());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// A server opened with keepUntilHandled: a run that ends while it handles a message leaves it, and
+// the rest after it, to the next run, which learns the mark the first run gave it.
+#include "runtime/pps/Object.h"
+#include "runtime/pps/RemoteProcess.h"
+#include "runtime/pps/ServerConnection.h"
+
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "platform/zeld/tests/RawPeer.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using orv::pps::Attribute;
+using orv::pps::RemoteProcess;
+using orv::test::Script;
+
+namespace {
+
+char const objectPath[] = "/pps/services/test/kept";
+
+orv::pps::ConnectionOptions keptOptions() {
+    orv::pps::ConnectionOptions options;
+    options.readsPerSpin = 5;
+    options.keepUntilHandled = true;
+    return options;
+}
+
+class Server : public orv::pps::ServerConnection {
+public:
+    // A first run ends (closes the object) when it handles the message "end".
+    Server(orv::io::AsyncLoop& loop, Replay replay, bool first)
+        : ServerConnection(loop, objectPath, orv::os::Permissions(0666, getuid(), getgid()), keptOptions()),
+          m_first(first) {
+        setReplay(std::move(replay));
+        connect();
+    }
+    std::vector<std::string> m_handled;
+
+protected:
+    void onMessage(RemoteProcess const&, Attribute const&, Attribute const& dat, Attribute const*) override {
+        m_handled.push_back(dat.m_value);
+        if (m_first && dat.m_value == "end") close();
+    }
+
+private:
+    bool m_first;
+};
+
+class PpsKeptMessagesTest : public ::testing::Test {
+protected:
+    zel::testing::ZeldProcess m_zeld;
+    orv::io::AsyncLoop m_loop;
+};
+
+using Replay = orv::pps::ServerConnection::Replay;
+
+// What the next run makes of the message the first one ended on, by what the replay says is left.
+TEST_F(PpsKeptMessagesTest, TheMessageARunEndedOnComesAgainWithItsMark) {
+    struct Case {
+        char const* name;
+        bool withRemainder;
+        boost::optional<std::string> rest;
+        std::vector<std::string> handled;
+    } const cases[] = {
+        {"carried out", true, boost::none, {"after"}},
+        {"carried out in part", true, std::string("rest"), {"rest", "after"}},
+        {"unknown", true, std::string("end"), {"end", "after"}},
+        {"no way to tell", false, boost::none, {"end", "after"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int marks = 0;
+        auto const mark = [&marks] { return "m" + std::to_string(++marks); };
+        auto first = std::make_unique<Server>(m_loop, Replay{mark, {}}, true);
+        std::vector<std::string> asked;
+        Replay replay{mark, {}};
+        if (c.withRemainder)
+            replay.remainder = [&](std::string const& dat, std::string const& earlier) {
+                asked.push_back(dat + " " + earlier);
+                return c.rest;
+            };
+        std::unique_ptr<Server> next;
+        std::unique_ptr<zel::test::RawPeer> client;
+        Script script;
+        script
+            .step(
+                "the first run ends on the second message",
+                [&] {
+                    client = std::make_unique<zel::test::RawPeer>(objectPath, O_RDWR);
+                    for (char const* body : {"before", "end", "after"})
+                        ASSERT_TRUE(client->write(std::string("msg::m\ndat::") + body + "\n"));
+                },
+                [&] { return first->m_handled.size() == 2; })
+            .step(
+                "the next run", [&] { next = std::make_unique<Server>(m_loop, replay, false); },
+                [&] { return next->m_handled.size() == c.handled.size(); });
+        ASSERT_EQ("", script.run(m_loop));
+        EXPECT_EQ((std::vector<std::string>{"before", "end"}), first->m_handled);
+        EXPECT_EQ(c.handled, next->m_handled);
+        EXPECT_EQ(c.withRemainder ? std::vector<std::string>{"end m2"} : std::vector<std::string>{}, asked);
+        client.reset();
+        next.reset();
+        first.reset();
+    }
+}
+
+}  // namespace

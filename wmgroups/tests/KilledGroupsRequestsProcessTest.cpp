@@ -1,0 +1,146 @@
+// The UI writes a burst of group texts to A's groups service, which is killed while it reads them:
+// the texts it had not read wait in the UI object for its next run, and the one it was handling is
+// carried out once.
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Phone.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace tuq::test {
+namespace {
+
+using namespace pav::testing::phone;
+
+std::string const groupUri = "tuqpim://group/1";
+
+// "g01", "g02"...: texts that sort in the order they were sent.
+std::string text(int n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "g%02d", n);
+    return name;
+}
+
+Phone::Options named(std::string pin, std::string name) {
+    Phone::Options options;
+    options.pin = std::move(pin);
+    options.name = std::move(name);
+    return options;
+}
+
+struct KillPoint {
+    char const* name;
+    // Own texts A's UI was told of before the kill; 0: A's groups service has read none (it is stopped).
+    std::size_t told;
+};
+
+class KilledGroupsRequestsProcessTest : public ::testing::Test {
+protected:
+    static constexpr int total = 50;
+
+    KilledGroupsRequestsProcessTest() {
+        m_server.add(a, 11);
+        m_server.add(b, 22);
+        for (Phone* phone : m_phones) phone->addConfig(Service::Groups, quickGroupRetries);
+        // The network keeps what a phone's service cannot take while it is down.
+        m_server.peer().setHolding(200);
+    }
+
+    // Whole phones A and B in a group; then A's UI writes the burst of texts.
+    void groupAndBurst(orv::test::Script& script) {
+        wholePhones(script, m_server, m_phones);
+        teamWithMember(script, a, b, groupUri, "Alice");
+        script.waitFor("B has the general discussion",
+                       [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
+    }
+    void writeBurst() {
+        for (int n = 1; n <= total; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
+    }
+    // How many texts of the burst the phone's UI was told of.
+    std::size_t told(Phone& phone, bool incoming) {
+        std::size_t count = 0;
+        for (int n = 1; n <= total; ++n)
+            count += groupsUi(phone).replied({R"("listAdd":{"type":"groupMessage")", R"("message":")" + text(n) + "\"",
+                                              incoming ? R"("incoming":true)" : R"("incoming":false)"});
+        return count;
+    }
+
+    // A's groups service started again, B's UI told of every text; then each text stored once on
+    // both, in the order written.
+    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script) {
+        script.step(
+            "A's groups service started again", [&] { a.start(Service::Groups, {"--logThreshold=5"}); },
+            [&] { return groupsReady(a); });
+        script.waitFor("B was told of every text", [&] { return told(b, true) == std::size_t(total); });
+        std::string const stuck = script.run(m_loop, 300000);
+        ASSERT_EQ("", stuck) << logTails(m_phones);
+        stopPhones(m_phones);
+        std::string expected;
+        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+        for (Phone* phone : m_phones) EXPECT_EQ(expected, storedGroupTexts(*phone, a, "g__")) << phone->name();
+    }
+
+    orv::io::AsyncLoop m_loop;
+    // Before the phones: their zelds attach to it.
+    Server m_server{m_loop};
+    Phone a{named("0a0b0c51", "Alice")};
+    Phone b{named("0b0b0c52", "Bob")};
+    std::vector<Phone*> const m_phones{&a, &b};
+};
+
+class KillPointTest : public KilledGroupsRequestsProcessTest, public ::testing::WithParamInterface<KillPoint> {};
+
+// 50 group texts written at once; A's groups service is killed at a point of its reading and
+// started again: each text reaches B once, in order.
+TEST_P(KillPointTest, EveryGroupTextWrittenReachesTheMemberOnceInOrder) {
+    KillPoint const point = GetParam();
+    orv::test::Script script;
+    groupAndBurst(script);
+    script.step(
+        "burst",
+        [&] {
+            if (point.told == 0) {
+                ASSERT_EQ(0, ::kill(a.pid(Service::Groups), SIGSTOP));
+            }
+            writeBurst();
+        },
+        [&] { return told(a, false) >= point.told; });
+    script.step("A's groups service killed", [&] {
+        a.kill(Service::Groups);
+        EXPECT_LT(told(a, false), std::size_t(total)) << "the kill came after every text was stored";
+    });
+    expectEveryTextOnceAfterTheRestart(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
+                         ::testing::Values(KillPoint{"beforeItReadAny", 0}, KillPoint{"afterAbout10", 10}),
+                         [](::testing::TestParamInfo<KillPoint> const& info) { return info.param.name; });
+
+// zeld kills A's groups service as it answers the fifth text: that text is stored, its answer
+// never went out and the UI object holds it still. The next run does not store it again.
+TEST_F(KilledGroupsRequestsProcessTest, AGroupTextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
+    a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/wmgroups/tuq 1 \"message\":\"" + text(5) + "\"");
+    a.restartZeld();
+    orv::test::Script script;
+    groupAndBurst(script);
+    script.step(
+        "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
+    script.step("A's groups service killed while it answered the fifth", [&] {
+        EXPECT_EQ(1009, a.wait(Service::Groups));
+        EXPECT_EQ(4u, told(a, false));
+        EXPECT_EQ("g01\ng02\ng03\ng04\ng05\n", storedGroupTexts(a, a, "g__"));
+    });
+    expectEveryTextOnceAfterTheRestart(script);
+    EXPECT_TRUE(a.logged(Service::Groups, "that an earlier run carried out before it ended")) << logTails(m_phones);
+}
+
+}  // namespace
+}  // namespace tuq::test
