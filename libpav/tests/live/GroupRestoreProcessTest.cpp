@@ -1,7 +1,7 @@
 // A group brought back on a whole phone, the UI watching: Alice and Bob in Alice's group, both
 // backed up on the test server; Bob's groups service loses its data and starts again. Bob's UI lists
-// the group's restore status under the group's name, through the states of a recovery under way up
-// to the re-entry negotiated with Alice's phone.
+// the group's restore status under the group's name, through the states of a recovery under way and
+// the re-entry negotiated with Alice's phone, until the group is back.
 #include "GroupPhonesTest.h"
 #include "GroupsUi.h"
 #include "QtSteps.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 namespace pav {
 namespace {
@@ -32,7 +33,7 @@ protected:
     GroupRestoreProcessTest() : GroupPhonesTest("0a0b0c73", "0b0b0c74", 51) {}
 };
 
-TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUnderWay) {
+TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUntilTheGroupIsBack) {
     test::GroupsUi uiB;
     GroupRestoreStatusManager::List::Handle restores;
     GroupManager::GroupList::Handle groupsB;
@@ -86,10 +87,24 @@ TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUnderWay) {
         .waitFor("the UI lists the group's restore handed to Alice's phone", afterUiEvents([&] {
                      look();
                      return states.contains("NegotiatingReEntryWithDevice");
+                 }))
+        // Alice's phone lets Bob back in after its pause; Bob's phone joins and the restore ends.
+        .waitFor("the restore ends and Bob's UI lists the group again", afterUiEvents([&] {
+                     look();
+                     return restores->size() == 0 && groupsB->size() == 1 && groupsB->at(0).name() == "Team";
                  }));
     const std::string stuck = script.run(m_loop, 300000);
-    if (!stuck.empty())
-        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones) << m_log.lines.join('\n').toStdString();
+    if (!stuck.empty()) {
+        std::string steps;
+        for (testing::phone::Phone* phone : m_phones) {
+            std::istringstream lines(phone->log(Service::Groups));
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("RECOVERY") != std::string::npos || line.find("andshake") != std::string::npos ||
+                    line.find("BackupManager") != std::string::npos || line.find("nvitation") != std::string::npos)
+                    steps += phone->pin() + " " + line.substr(0, 400) + "\n";
+        }
+        ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << steps;
+    }
     EXPECT_EQ(groupName, "Team");
     EXPECT_EQ(states.value(0), "SharedGroupRecoveryRequestSent");
     // The states of a recovery under way, never a failed one.
