@@ -436,5 +436,67 @@ TEST_F(GroupPictureViewerTest, TheCaptionSheetOpensFromTheViewer) {
     EXPECT_TRUE(m_page->findChild<GroupPictureShareInfoSheet*>()->sheet()->isOpened());
 }
 
+// The square screen, where the comments can hide behind the picture; the layout manager reads the
+// display once, so it is set before the services.
+class SquarePictureViewerTest : public GroupPictureViewerTest {
+protected:
+    void SetUp() override {
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 720));
+        GroupPictureViewerTest::SetUp();
+    }
+    void TearDown() override {
+        GroupPictureViewerTest::TearDown();
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 1280));
+    }
+    static bool shows(HorizontalScrollControlItem* item) {
+        auto* picture = qobject_cast<PictureCommentScrollItem*>(item);
+        return picture && picture->itemRoot()->property("showComments").toBool();
+    }
+    bool inputFocused() const { return child<SmartTextArea>(m_page->page(), "input")->isFocused(); }
+    float padding() const {
+        return child<wm::rillwork::Container>(current()->itemRoot(), "ciaPaddingContainer")->preferredHeight();
+    }
+};
+
+// The page puts itself in line with the shown picture, which alone has its comments out, and pads
+// them by the input area's height; the picture left behind by a swipe hides its comments.
+TEST_F(SquarePictureViewerTest, OnlyTheShownPictureHasItsCommentsOut) {
+    selfUri();
+    listPictures({pictureJson(1, bob, "100"), pictureJson(2, bob, "200"), pictureJson(3, bob, "300")});
+    open(2);
+    HorizontalScrollControl* strip = m_page->scrollControl();
+    m_page->page()->setProperty("ciaHeight", 40);
+    for (bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown);
+        current()->itemRoot()->setProperty("showComments", shown);
+        for (HorizontalScrollControlItem* other : {strip->previousItem(), strip->nextItem()})
+            qobject_cast<PictureCommentScrollItem*>(other)->itemRoot()->setProperty("showComments", true);
+        m_page->setupControls();
+        EXPECT_EQ(m_page->page()->property("showConversationInputArea").toBool(), shown);
+        EXPECT_EQ(shows(strip->currentItem()), shown);
+        EXPECT_FALSE(shows(strip->previousItem()));
+        EXPECT_FALSE(shows(strip->nextItem()));
+        EXPECT_EQ(padding(), 40.0f);
+    }
+    EXPECT_TRUE(inputFocused()) << "comments out: the field takes the keys";
+
+    shortcut("nextShortcut");
+    EXPECT_EQ(m_page->currentPictureUri(), pictureUri(3));
+    EXPECT_FALSE(shows(strip->previousItem())) << "the picture left behind";
+}
+
+// The tall screen leaves the comments as the items have them.
+TEST_F(GroupPictureViewerTest, TheTallScreenLeavesEveryPictureItsComments) {
+    selfUri();
+    listPictures({pictureJson(1, bob, "100"), pictureJson(2, bob, "200")});
+    open(1);
+    current()->itemRoot()->setProperty("showComments", false);
+    m_page->setupControls();
+    EXPECT_TRUE(m_page->page()->property("showConversationInputArea").toBool());
+    auto* next = qobject_cast<PictureCommentScrollItem*>(m_page->scrollControl()->nextItem());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->itemRoot()->property("showComments").toBool());
+}
+
 }  // namespace
 }  // namespace pavui
