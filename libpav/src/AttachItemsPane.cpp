@@ -202,8 +202,8 @@ void AttachItemsPane::handleCalendarEventSelected(QByteArray vcsData) {
 }
 
 void AttachItemsPane::handleCalendarPickerCanceled() {
-    // The calendar picker has already closed itself; the menu stays.
     prv_userEvent("AttachItemsPane::handleCalendarPickerCanceled");
+    if (m_calendarPicker) m_calendarPicker->close();
 }
 
 void AttachItemsPane::handleCalendarPickerError(wm::rillwork::pickers::CalendarEventPickerError::Type error) {

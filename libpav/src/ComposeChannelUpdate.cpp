@@ -94,6 +94,7 @@ ComposeChannelUpdate::~ComposeChannelUpdate() = default;
 SmartTextArea* ComposeChannelUpdate::prv_setUpField(const char* name) {
     auto* field = m_sheet->findChild<SmartTextArea*>(QLatin1String(name));
     if (!field) return nullptr;
+    field->setTextFilter(new wm::rillwork::SingleLineTextFilter(field));
     field->setBackgroundVisible(false);
     field->setFocusHighlightEnabled(false);
     field->inputProperties()->setFlags(st_inputFlags);

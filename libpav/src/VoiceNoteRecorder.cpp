@@ -160,7 +160,11 @@ void VoiceNoteRecorder::prv_prepareRecording() {
 
 void VoiceNoteRecorder::prv_startRecording() {
     if (!m_acquired) m_acquired = prv_acquire();
-    if (!m_acquired || !prv_record()) reset(true);
+    if (m_acquired && prv_record()) return;
+    // A recorder left prepared would not report being prepared again, and the next tap would wait
+    // for that report for ever.
+    if (m_recorder->mediaState() != MediaState::Unprepared) m_recorder->reset();
+    reset(true);
 }
 
 void VoiceNoteRecorder::prv_pauseRecording() {

@@ -176,6 +176,24 @@ TEST_F(AttachItemsPaneTest, AppointmentsVoiceNotesAndCancel) {
     EXPECT_EQ(m_closing->size(), 3);
 }
 
+TEST_F(AttachItemsPaneTest, TheCalendarPickerCancelClosesThePickerAndKeepsTheMenu) {
+    open();
+    trigger(4);
+    auto* picker = m_pane->findChild<wm::rillwork::pickers::CalendarEventPicker*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isOpen());
+    answer();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_TRUE(m_receiver.received.isEmpty());
+    EXPECT_EQ(m_closing->size(), 0);
+    wm::rillwork::pickers::CalendarEventPicker::setNextEvent("BEGIN:VCALENDAR");
+    trigger(4);
+    EXPECT_EQ(m_pane->findChildren<wm::rillwork::pickers::CalendarEventPicker*>().size(), 1);
+    answer();
+    ASSERT_EQ(m_receiver.received.size(), 1);
+    EXPECT_EQ(m_closing->size(), 1);
+}
+
 TEST_F(AttachItemsPaneTest, ALanguageChangeRefillsTheList) {
     QTemporaryDir root;
     setenv(zel::sysroot::environmentName, root.path().toUtf8().constData(), 1);

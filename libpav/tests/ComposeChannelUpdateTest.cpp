@@ -1,7 +1,8 @@
 // The post composer: the picker follows the focus of its two fields, on touch and keyboard devices;
 // one picture picker opened as often as asked; cancelling forgets the picture and the indicator; the
 // post goes to the core as one pending post (an empty one is refused), with the cropped picture
-// when it can be read; emoticons go where the focus was; shared text stands in the post field.
+// when it can be read; emoticons go where the focus was; shared text stands in the post field; both
+// fields keep to one line.
 #include "AssetDir.h"
 #include "avatarSupport.h"
 #include "channelFormsSupport.h"
@@ -232,6 +233,19 @@ TEST_F(ComposeChannelUpdateTest, SendingAddsOnePendingPostUnlessNothingWasWritte
         settle();
         EXPECT_TRUE(m_compose.isNull()) << "a closed sheet ends the composer";
     }
+}
+
+TEST_F(ComposeChannelUpdateTest, BothFieldsRefuseLineBreaks) {
+    title()->textArea()->type("Breaking\nnews");
+    content()->textArea()->type("All\r\nthe news\n");
+    EXPECT_EQ(title()->text(), "Breakingnews");
+    EXPECT_EQ(content()->text(), "Allthe news");
+    requests();
+    find<wm::rillwork::ActionItem>("sendAction")->trigger();
+    const QList<QJsonObject> sent = posts();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].value("title"), "Breakingnews");
+    EXPECT_EQ(sent[0].value("content"), "Allthe news");
 }
 
 TEST_F(ComposeChannelUpdateTest, TheCroppedPictureIsShownAndSentWithThePost) {

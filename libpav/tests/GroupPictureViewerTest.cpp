@@ -1,21 +1,25 @@
 // The group picture viewer over the whole services bundle, the groups service played by a scripted
 // PPS daemon: actions by owner and role once the user's own contact is known, swiping and the
-// shortcuts while pictures come and go, delete with undo, the comments and the comment field, and
-// the share link.
+// shortcuts while pictures come and go, delete with undo, the comments and the comment field, the
+// share link, the full-size view, the caption sheet and the poster line.
 #include "groupPicturesSupport.h"
+#include "pavui/GroupPictureShareInfoSheet.h"
 #include "pavui/HorizontalScrollControl.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/PictureCommentPage.h"
 #include "pavui/PictureCommentScrollItem.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/SmartTextField.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/system/InvokeManager.h"
 #include "platform/wm/device/DeviceInfo.h"
 
 #include <QtCore/QDateTime>
@@ -24,6 +28,8 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace pavui {
 namespace {
@@ -358,12 +364,138 @@ TEST_F(GroupPictureViewerTest, SaveTellsWhereThePictureWentOrThatItFailed) {
 TEST_F(GroupPictureViewerTest, ThePosterLineCountsDaysFromTheServicesMilliseconds) {
     const QDateTime now = QDateTime::currentDateTime();
     selfUri();
-    listPictures({pictureJson(1, bob, QString::number(now.toMSecsSinceEpoch())),
-                  pictureJson(2, bob, QString::number(now.addDays(-2).toMSecsSinceEpoch()))});
-    open(1, false);
-    EXPECT_TRUE(itemText("postedBy").startsWith("Added today at ")) << itemText("postedBy").toStdString();
-    open(2, false);
-    EXPECT_TRUE(itemText("postedBy").startsWith("Added 2 days ago by ")) << itemText("postedBy").toStdString();
+    // Calendar days: yesterday is yesterday at any hour, a picture from the future counts its days.
+    struct Case {
+        int days;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "Added today at "}, {-2, "Added 2 days ago by "}, {-1, "Added yesterday at "}, {2, "Added 2 days ago by "}};
+    QJsonArray pictures;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        pictures.append(pictureJson(i + 1, bob, QString::number(now.addDays(cases[i].days).toMSecsSinceEpoch())));
+    listPictures(pictures);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        open(i + 1, false);
+        EXPECT_TRUE(itemText("postedBy").startsWith(cases[i].line)) << itemText("postedBy").toStdString();
+    }
+}
+
+// The "O" and "I" shortcuts open the picture in the previewer: its full-size file, or the thumbnail
+// while that is missing.
+TEST_F(GroupPictureViewerTest, TheViewShortcutsOpenThePictureInThePreviewer) {
+    QTemporaryDir files;
+    const QString full = files.filePath("full.jpg");
+    QFile file(full);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QJsonObject withFile = pictureJson(2, bob, "200");
+    withFile.insert("picturePathFullsize", full);
+    selfUri();
+    listPictures({pictureJson(1, bob, "100"), withFile});
+    wm::system::InvokeManager::reset();
+    open(1);
+    shortcut("oViewShortcut");
+    shortcut("nextShortcut");
+    shortcut("iViewShortcut");
+    const QList<wm::system::InvokeRequest> invoked = wm::system::InvokeManager::invocations();
+    ASSERT_EQ(invoked.size(), 2);
+    EXPECT_EQ(invoked[0].uri(), QUrl("file:///thumbs/1.jpg"));
+    EXPECT_EQ(invoked[1].uri(), QUrl("file://" + full));
+    for (const wm::system::InvokeRequest& request : invoked) {
+        EXPECT_EQ(request.action(), "wm.action.VIEW");
+        EXPECT_EQ(request.target(), "sys.pictures.card.previewer");
+        EXPECT_EQ(request.fileTransferMode(), 4);
+    }
+    wm::system::InvokeManager::reset();
+}
+
+// The caption action of an own picture opens the caption sheet over the viewer, filled with the
+// caption; closing it lets the sheet go, and a second opening makes a new one.
+TEST_F(GroupPictureViewerTest, TheCaptionSheetOpensFromTheViewer) {
+    selfUri();
+    // The sheet waits for the largest picture the service takes.
+    deliver(
+        R"({"listAdd":{"type":"global","elements":[{"name":"maxPictureShareSize","value":{"sizeInKiloBytes":2000}}]}})");
+    listPictures({pictureJson(1, me, "100", "", "Sea")});
+    open(1);
+    ASSERT_NE(action("AddCaption"), nullptr);
+    action("AddCaption")->trigger();
+    settle();
+    QPointer<GroupPictureShareInfoSheet> sheet = m_page->findChild<GroupPictureShareInfoSheet*>();
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_NE(sheet->sheet(), nullptr);
+    EXPECT_TRUE(sheet->sheet()->isOpened());
+    EXPECT_EQ(sheet->captionField()->text(), "Sea");
+    sheet->sheet()->close();
+    settle();
+    EXPECT_TRUE(sheet.isNull()) << "released once closed";
+    action("AddCaption")->trigger();
+    settle();
+    EXPECT_EQ(m_page->findChildren<GroupPictureShareInfoSheet*>().size(), 1);
+    EXPECT_TRUE(m_page->findChild<GroupPictureShareInfoSheet*>()->sheet()->isOpened());
+}
+
+// The square screen, where the comments can hide behind the picture; the layout manager reads the
+// display once, so it is set before the services.
+class SquarePictureViewerTest : public GroupPictureViewerTest {
+protected:
+    void SetUp() override {
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 720));
+        GroupPictureViewerTest::SetUp();
+    }
+    void TearDown() override {
+        GroupPictureViewerTest::TearDown();
+        wm::device::DisplayInfo::setPixelSize(QSize(720, 1280));
+    }
+    static bool shows(HorizontalScrollControlItem* item) {
+        auto* picture = qobject_cast<PictureCommentScrollItem*>(item);
+        return picture && picture->itemRoot()->property("showComments").toBool();
+    }
+    bool inputFocused() const { return child<SmartTextArea>(m_page->page(), "input")->isFocused(); }
+    float padding() const {
+        return child<wm::rillwork::Container>(current()->itemRoot(), "ciaPaddingContainer")->preferredHeight();
+    }
+};
+
+// The page puts itself in line with the shown picture, which alone has its comments out, and pads
+// them by the input area's height; the picture left behind by a swipe hides its comments.
+TEST_F(SquarePictureViewerTest, OnlyTheShownPictureHasItsCommentsOut) {
+    selfUri();
+    listPictures({pictureJson(1, bob, "100"), pictureJson(2, bob, "200"), pictureJson(3, bob, "300")});
+    open(2);
+    HorizontalScrollControl* strip = m_page->scrollControl();
+    m_page->page()->setProperty("ciaHeight", 40);
+    for (bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown);
+        current()->itemRoot()->setProperty("showComments", shown);
+        for (HorizontalScrollControlItem* other : {strip->previousItem(), strip->nextItem()})
+            qobject_cast<PictureCommentScrollItem*>(other)->itemRoot()->setProperty("showComments", true);
+        m_page->setupControls();
+        EXPECT_EQ(m_page->page()->property("showConversationInputArea").toBool(), shown);
+        EXPECT_EQ(shows(strip->currentItem()), shown);
+        EXPECT_FALSE(shows(strip->previousItem()));
+        EXPECT_FALSE(shows(strip->nextItem()));
+        EXPECT_EQ(padding(), 40.0f);
+    }
+    EXPECT_TRUE(inputFocused()) << "comments out: the field takes the keys";
+
+    shortcut("nextShortcut");
+    EXPECT_EQ(m_page->currentPictureUri(), pictureUri(3));
+    EXPECT_FALSE(shows(strip->previousItem())) << "the picture left behind";
+}
+
+// The tall screen leaves the comments as the items have them.
+TEST_F(GroupPictureViewerTest, TheTallScreenLeavesEveryPictureItsComments) {
+    selfUri();
+    listPictures({pictureJson(1, bob, "100"), pictureJson(2, bob, "200")});
+    open(1);
+    current()->itemRoot()->setProperty("showComments", false);
+    m_page->setupControls();
+    EXPECT_TRUE(m_page->page()->property("showConversationInputArea").toBool());
+    auto* next = qobject_cast<PictureCommentScrollItem*>(m_page->scrollControl()->nextItem());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->itemRoot()->property("showComments").toBool());
 }
 
 }  // namespace

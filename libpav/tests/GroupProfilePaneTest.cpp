@@ -1,6 +1,6 @@
 // The group profile pane over the whole services bundle, the core and the groups service played by
 // a scripted PPS daemon: its views, the member rows by the user's relation to each member, the
-// description, the barcode sheet and the pages the updates open.
+// description, the barcode sheet, the pages the updates open and the pictures of updates by contacts.
 #include "invitationScreensSupport.h"
 
 #include "iface/MapUtil.h"
@@ -11,11 +11,13 @@
 #include "pavui/ComposeInvite.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
+#include "pavui/GroupAvatarLoader.h"
 #include "pavui/GroupListCommentsPage.h"
 #include "pavui/GroupListItemsPage.h"
 #include "pavui/GroupMemberListItem.h"
 #include "pavui/GroupProfilePane.h"
 #include "pavui/GroupProfileUpdateListItem.h"
+#include "pavui/GroupRecentUpdateUtil.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SentRequestActivity.h"
@@ -155,6 +157,14 @@ protected:
         }
     }
     static QJsonObject owner(const char* pin, const char* userUri) { return {{"pin", pin}, {"userUri", userUri}}; }
+    // The group's whole update list; done when the pane holds it.
+    void listUpdates(GroupProfilePane* pane, const QJsonArray& updates) {
+        deliverToGroups(QString(R"({"listAll":{"type":"groupUpdates","id":"%1"}})").arg(st_group));
+        deliverToGroups(QString(R"({"listChunk":{"type":"groupUpdates","id":"%1","last":true,"elements":%2}})")
+                            .arg(st_group, compact(updates)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane->updates()->size() == updates.size(); }, 5000));
+        settle();
+    }
 
     QSharedPointer<GroupProfilePaneCallbacks> m_callbacks;
     pav::GroupManager::GroupList::Handle m_groups;
@@ -384,11 +394,7 @@ TEST_F(GroupProfilePaneTest, UpdatesOpenWhatTheyAreAboutOnceItHasArrived) {
         update("u3", "CalendarEventNew", 1000),
         update("u4", "ListCommentPost", 100000, {{"groupListUri", "tuqpim://groupList/9"}}),
     };
-    deliverToGroups(QString(R"({"listAll":{"type":"groupUpdates","id":"%1"}})").arg(st_group));
-    deliverToGroups(QString(R"({"listChunk":{"type":"groupUpdates","id":"%1","last":true,"elements":%2}})")
-                        .arg(st_group, compact(updates)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->updates()->size() == 4; }, 5000));
-    settle();
+    listUpdates(pane, updates);
     QStringList order;
     for (int i = 0; i < 4; ++i) order << pane->updates()->at(i).updateId();
     EXPECT_EQ(order, QStringList({"u4", "u2", "u1", "u3"})) << "newest first, as numbers";
@@ -438,6 +444,57 @@ TEST_F(GroupProfilePaneTest, UpdatesOpenWhatTheyAreAboutOnceItHasArrived) {
             R"({"listChunk":{"type":"groupList","id":"%1","last":true,"elements":[{"uri":"tuqpim://groupList/9","name":"Gear"}]}})")
             .arg(st_group));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dynamic_cast<GroupListCommentsPage*>(topActivity()); }, 5000));
+}
+
+// A member who is one of the user's contacts is shown with the contact's own picture: in the pane's
+// update row and in the picture of the same update elsewhere (the feed, the cover).
+TEST_F(GroupProfilePaneTest, AnUpdateByAContactShowsTheContactsPicture) {
+    group(false);
+    GroupProfilePane* pane = open();
+    members({{"0000000a", "Me"}, {"0000000b", "Bea"}});
+    selfUri();
+    QJsonObject bea = user("u:b", "Bea", "0000000b");
+    bea.insert("avatarHash", "h1");
+    changeUser(bea);
+    const QJsonArray updates{update("u1", "SomebodyNewJoinsTheGroup", 2000, {{"contactUri", memberUri("0000000b")}})};
+    listUpdates(pane, updates);
+    // The row looks the member's PIN up, then asks the core for the contact's picture.
+    QString stream;
+    for (int round = 0; round < 8 && stream.isEmpty(); ++round) {
+        for (const QString& request : allRequests()) {
+            if (kind(request) == "requestAvatar" && body(request)["userUri"] == "u:b")
+                stream = body(request)["streamId"].toString();
+            if (kind(request) != "requestListElements" || body(request)["type"] != "pinToUser") continue;
+            deliver(QString(R"({"listElements":{"type":"pinToUser","cookie":"%1"}})")
+                        .arg(body(request)["cookie"].toString()));
+            deliver(QString(R"({"listChunk":{"type":"pinToUser","elements":[%1],"last":true}})")
+                        .arg(compact(owner("0000000b", "u:b"))));
+        }
+        settle();
+    }
+    ASSERT_FALSE(stream.isEmpty());
+    const QByteArray png =
+        QByteArray::fromStdString(pav::testing::encodePicture(pav::testing::makePicture(12, 10), "png"));
+    deliver(
+        QString(R"({"stream":{"id":"%1","value":"%2","last":true}})").arg(stream, QString::fromLatin1(png.toBase64())));
+    settle();
+    auto* row = dynamic_cast<GroupProfileUpdateListItem*>(list("updatesListView")->rows().value(0));
+    ASSERT_NE(row, nullptr);
+    auto* avatar = row->root()->findChild<wm::rillwork::ImageView*>("avatar");
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return avatar->image().width() == 12;
+        },
+        5000));
+    EXPECT_EQ(avatar->image().height(), 10);
+
+    wm::rillwork::ImageView view;
+    GroupAvatarLoader loader;
+    GroupRecentUpdateUtil::updateImage(m_services->pavServices(), pane->updates()->at(0), loader, &view);
+    EXPECT_EQ(view.image().width(), 12);
+    EXPECT_EQ(view.image().height(), 10);
 }
 
 }  // namespace

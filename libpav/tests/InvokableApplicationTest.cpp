@@ -1,10 +1,15 @@
 // The QML types the application registers: a stub document per module makes each creatable type,
-// and an uncreatable one fails with its message.
+// and an uncreatable one fails with its message; a page document runs its "PAV" Timer.
 #include "pavui/InvokableApplication.h"
+#include "pavui/Timer.h"
+#include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,40 @@ TEST(InvokableApplicationTest, EveryModuleOfTheDocumentsResolves) {
         }
     }
     EXPECT_NE(QMetaType::type("Color"), int(QMetaType::UnknownType));
+}
+
+TEST(InvokableApplicationTest, ADocumentRunsItsTimer) {
+    InvokableApplication::registerQmlTypes();
+    QTemporaryDir assets;
+    QFile document(assets.filePath("TimedPage.qml"));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write(
+        "import wm.rillwork 1.0\nimport PAV 1.0\n"
+        "Page {\n"
+        "    property int completed: 0\n"
+        "    Container {\n"
+        "        Timer {\n"
+        "            objectName: \"hideTimer\"\n"
+        "            interval: 5\n"
+        "            onTimerCompleted: completed = completed + 1\n"
+        "        }\n"
+        "    }\n"
+        "}\n");
+    document.close();
+    const QByteArray previous = qgetenv("PAV_ASSET_DIR");
+    qputenv("PAV_ASSET_DIR", assets.path().toUtf8());
+    std::unique_ptr<wm::rillwork::QmlDocument> qml(wm::rillwork::QmlDocument::create(QUrl("asset:///TimedPage.qml")));
+    std::unique_ptr<wm::rillwork::Page> page(qml->createRootObject<wm::rillwork::Page>());
+    qputenv("PAV_ASSET_DIR", previous);
+    ASSERT_NE(page, nullptr);
+    auto* timer = page->findChild<Timer*>("hideTimer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 5);
+    EXPECT_TRUE(timer->isSingleShot());
+    // As a page calls it by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "start"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("completed").toInt() == 1; }, 30000));
+    EXPECT_FALSE(timer->isActive());
 }
 
 }  // namespace

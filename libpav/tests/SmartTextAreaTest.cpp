@@ -18,6 +18,8 @@ const int st_timedOut = 4;
 
 class SmartTextAreaTest : public ::testing::Test {
 protected:
+    // Toasts an earlier test of the program left up are not this test's.
+    void SetUp() override { TearDown(); }
     void TearDown() override {
         for (SystemToast* toast : SystemToast::shownToasts()) toast->cancel();
     }

@@ -356,16 +356,25 @@ TEST_F(TextBubblesTest, MenuCopyResendAndHighlight) {
     EXPECT_EQ(wm::system::Clipboard().value("text/plain"), "inner");
 }
 
-// A chat the core has not listed: an empty list that stays at its end while the user is not
-// scrolling, and passes on its bubbles' actions.
+// A chat the core has not listed: an empty list that sticks to its end, and passes on its bubbles'
+// actions. Where the list cannot stick, the list's end-of-list handling keeps it at its end while the
+// user is not scrolling.
 TEST_F(TextBubblesTest, BubbleListScrollsToItsEndAndRelaysActions) {
     BubbleList list("pavpim://conversation/none", m_services);
     EXPECT_EQ(list.root(), list.listView());
     EXPECT_EQ(list.listView()->topPadding(), 16.0f);
     EXPECT_EQ(list.listView()->scrollIndicatorMode(), 2);
-    EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(1)) << "at its end from the start";
-    list.listView()->scrollToPosition(0);
+    EXPECT_EQ(list.listView()->stickToEdgePolicy(), 5);
+    EXPECT_TRUE(list.listView()->isAtEnd()) << "at its end from the start";
     wm::rillwork::ListScrollStateHandler* handler = list.scrollStateHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->setState(false, false, false, {});
+    EXPECT_FALSE(list.listView()->lastScrollTarget().isValid()) << "the list sticks by itself";
+
+    // A list without the policy: the list's own slot follows the handler.
+    QObject::connect(handler, SIGNAL(atEndChanged(bool)), &list, SLOT(onAtEndChanged(bool)));
+    handler->setState(false, true, false, {});
+    list.listView()->scrollToPosition(0);
     handler->setState(false, true, true, {});
     handler->setState(false, false, true, {});
     EXPECT_EQ(list.listView()->lastScrollTarget(), QVariant(0)) << "the user scrolls";
@@ -395,6 +404,8 @@ TEST_F(TextBubblesTest, GroupBubbleList) {
     EXPECT_EQ(empty.conversationText(), "");
     EXPECT_EQ(empty.listView()->topPadding(), 20.0f);
     EXPECT_EQ(empty.listView()->scrollIndicatorMode(), 2);
+    EXPECT_EQ(empty.listView()->stickToEdgePolicy(), 5);
+    EXPECT_EQ(empty.scrollStateHandler(), nullptr) << "the list sticks by itself";
     EXPECT_EQ(empty.root(), empty.listView());
 
     const QString a = "tuqpim://groupContact/a";

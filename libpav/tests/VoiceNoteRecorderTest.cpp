@@ -328,5 +328,21 @@ TEST_F(VoiceNoteRecorderTest, LosingTheConnectionStopsEverythingAndDeletesTheNot
     EXPECT_TRUE(notes().isEmpty());
 }
 
+// A connection the platform will not give back keeps the recorder from recording, and leaves no
+// note behind; the next tap that gets it records.
+TEST_F(VoiceNoteRecorderTest, ARefusedConnectionPreventsRecording) {
+    nowPlaying()->revokeByPlatform();
+    ASSERT_EQ(m_vn->state(), R::ReadyToRecord);
+    nowPlaying()->failNextAcquire(1);
+    tap();
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_vn->state(), R::ReadyToRecord);
+    EXPECT_FALSE(nowPlaying()->isAcquired());
+    EXPECT_TRUE(notes().isEmpty());
+    EXPECT_TRUE(m_bar.isEmpty());
+    record();
+    EXPECT_TRUE(nowPlaying()->isAcquired());
+}
+
 }  // namespace
 }  // namespace pavui

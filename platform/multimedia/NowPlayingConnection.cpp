@@ -5,6 +5,10 @@
 namespace wm::multimedia {
 
 int NowPlayingConnection::acquire() {
+    if (int const failure = m_acquireFailure) {
+        m_acquireFailure = 0;
+        return failure;
+    }
     QTimer::singleShot(0, this, [this] {
         m_acquired = true;
         emit acquired();

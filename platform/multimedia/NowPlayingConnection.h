@@ -1,5 +1,5 @@
 // The system's now-playing control. acquire() answers 0 and reports acquired() on the next
-// turn; the media keys and a revocation by the platform come from test hooks.
+// turn; a refusal, the media keys and a revocation by the platform come from test hooks.
 #ifndef WM_MULTIMEDIA_NOWPLAYINGCONNECTION_H
 #define WM_MULTIMEDIA_NOWPLAYINGCONNECTION_H
 
@@ -33,9 +33,11 @@ public:
     void setMetaData(QVariantMap const& metaData) { m_metaData = metaData; }
     QVariantMap metaData() const { return m_metaData; }
 
-    // Test hooks: a media key ("pause" or "play"); another app takes the control.
+    // Test hooks: a media key ("pause" or "play"); another app takes the control; the next
+    // acquire() answers the code (not 0) and reports nothing.
     void mediaKey(QString const& key);
     void revokeByPlatform();
+    void failNextAcquire(int code) { m_acquireFailure = code; }
 
 signals:
     void acquired();
@@ -52,6 +54,7 @@ private:
     QUrl m_icon;
     int m_mediaState = 0;
     QVariantMap m_metaData;
+    int m_acquireFailure = 0;
 };
 
 }  // namespace wm::multimedia

@@ -101,6 +101,26 @@ void ListView::scrollToItem(QVariantList const& indexPath, int animation) {
     m_scrollTarget = indexPath;
 }
 
+bool ListView::isAtEnd() const {
+    if (m_rows.empty()) return true;
+    if (!m_scrollTarget.isValid()) return m_stickToEdgePolicy == ListStickToEdgePolicy::End;
+    if (m_scrollTarget.userType() != QMetaType::QVariantList) return m_scrollTarget.toInt() == ScrollPosition::End;
+    QVariantList const path = m_scrollTarget.toList();
+    return path.size() == 1 && path[0].toInt() >= int(m_rows.size()) - 1;
+}
+
+void ListView::prv_keepViewport(int i, int shift, bool wasAtEnd) {
+    if (wasAtEnd && m_stickToEdgePolicy == ListStickToEdgePolicy::End) {
+        m_scrollTarget = int(ScrollPosition::End);
+        return;
+    }
+    if (m_scrollTarget.userType() != QMetaType::QVariantList) return;
+    QVariantList path = m_scrollTarget.toList();
+    if (path.isEmpty() || path[0].toInt() < i || (shift < 0 && path[0].toInt() == i)) return;
+    path[0] = path[0].toInt() + shift;
+    m_scrollTarget = path;
+}
+
 // ---- rows
 
 QString ListView::prv_type(QVariantList const& indexPath, QVariant const& data) const {
@@ -233,9 +253,11 @@ void ListView::prv_itemAdded(QVariantList indexPath) {
         prv_rebuild();
         return;
     }
+    bool const wasAtEnd = isAtEnd();
     Row row = prv_make(indexPath, true);
     siblings = prv_siblings(indexPath);
     siblings->insert(siblings->begin() + i, std::move(row));
+    if (indexPath.size() == 1) prv_keepViewport(i, 1, wasAtEnd);
 }
 
 void ListView::prv_itemUpdated(QVariantList indexPath) {
@@ -254,8 +276,10 @@ void ListView::prv_itemRemoved(QVariantList indexPath) {
         prv_rebuild();
         return;
     }
+    bool const wasAtEnd = isAtEnd();
     prv_drop((*siblings)[size_t(i)]);
     siblings->erase(siblings->begin() + i);
+    if (indexPath.size() == 1) prv_keepViewport(i, -1, wasAtEnd);
 }
 
 void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<DataModel::IndexMapper> mapper) {

@@ -26,6 +26,10 @@ struct ScrollPosition {
 struct ScrollAnimation {
     enum Type { None = 0, Default = 1 };
 };
+// The edge a list keeps in view while rows come [names ours; End is the callers' 5].
+struct ListStickToEdgePolicy {
+    enum Type { Default = 0, End = 5 };
+};
 
 class ListView : public Control {
     Q_OBJECT
@@ -37,6 +41,7 @@ class ListView : public Control {
     Q_PROPERTY(wm::rillwork::MultiSelectHandler* multiSelectHandler READ multiSelectHandler CONSTANT)
     Q_PROPERTY(float topPadding READ topPadding WRITE setTopPadding)
     Q_PROPERTY(int scrollIndicatorMode READ scrollIndicatorMode WRITE setScrollIndicatorMode)
+    Q_PROPERTY(int stickToEdgePolicy READ stickToEdgePolicy WRITE setStickToEdgePolicy)
 public:
     explicit ListView(QObject* parent = nullptr);
     ~ListView() override;
@@ -61,12 +66,17 @@ public:
     MultiSelectHandler* multiSelectHandler() const { return m_multiSelect; }
     RW_STORED(float, topPadding, setTopPadding, 0.0f)
     RW_STORED(int, scrollIndicatorMode, setScrollIndicatorMode, 0)
+    RW_STORED(int, stickToEdgePolicy, setStickToEdgePolicy, ListStickToEdgePolicy::Default)
 
 public:
-    // Stored: the headless list has no viewport (lastScrollTarget() reads it back).
+    // The headless viewport is where the list was last scrolled to (lastScrollTarget() reads it
+    // back): a position or a row, which it keeps in view while rows come and go before it. A list
+    // that sticks to its end starts there and stays there while it shows its end.
     void scrollToPosition(int position, int animation = ScrollAnimation::Default);
     void scrollToItem(QVariantList const& indexPath, int animation = ScrollAnimation::Default);
     QVariant lastScrollTarget() const { return m_scrollTarget; }
+    // The viewport shows the last top-level row (an empty list is at its end).
+    bool isAtEnd() const;
 
     // Selection belongs to rows and moves with them.
     void select(QVariantList const& indexPath, bool select = true);
@@ -110,6 +120,8 @@ private:
     void prv_itemsChanged(wm::rillwork::DataModelChangeType::Type type,
                           QSharedPointer<wm::rillwork::DataModel::IndexMapper> mapper);
     void prv_remap(DataModel::IndexMapper const& mapper);
+    // The viewport after a top-level row was added or removed at i.
+    void prv_keepViewport(int i, int shift, bool wasAtEnd);
 
     void prv_rebuild();
     std::vector<Row> prv_makeLevel(QVariantList const& parentPath);

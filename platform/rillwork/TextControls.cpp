@@ -5,6 +5,16 @@
 
 namespace wm::rillwork {
 
+QString SingleLineTextFilter::filter(QString const& typed) const {
+    QString line;
+    line.reserve(typed.size());
+    for (QChar const c : typed)
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::LineSeparator &&
+            c != QChar::ParagraphSeparator)
+            line += c;
+    return line;
+}
+
 AbstractTextControl::AbstractTextControl(QObject* parent)
     : Control(parent),
       m_input(new TextInputProperties(this)),
@@ -20,9 +30,9 @@ void AbstractTextControl::setText(QString const& text) {
 }
 
 void AbstractTextControl::type(QString const& text) {
-    m_text = text;
-    m_editor->setCursorPosition(text.size());
-    emit textChanging(text);
+    m_text = m_textFilter ? m_textFilter->filter(text) : text;
+    m_editor->setCursorPosition(m_text.size());
+    emit textChanging(m_text);
 }
 
 void AbstractTextControl::submit() {

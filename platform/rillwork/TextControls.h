@@ -36,12 +36,21 @@ public:
     RW_STORED(int, cursorPosition, setCursorPosition, 0)
 };
 
-// Rewrites what the user types (emoticons and the like) [ours]; headless text is never filtered,
-// the control only holds the filter.
+// Rewrites what the user types [ours]: the control passes each typed text through its filter
+// (text set from code is taken as it is).
 class AbstractTextFilter : public QObject {
     Q_OBJECT
 public:
     explicit AbstractTextFilter(QObject* parent = nullptr) : QObject(parent) {}
+    virtual QString filter(QString const& typed) const { return typed; }
+};
+
+// Keeps the text on one line [ours]: typed line breaks are dropped.
+class SingleLineTextFilter : public AbstractTextFilter {
+    Q_OBJECT
+public:
+    explicit SingleLineTextFilter(QObject* parent = nullptr) : AbstractTextFilter(parent) {}
+    QString filter(QString const& typed) const override;
 };
 
 class AbstractTextControl : public Control {
@@ -81,8 +90,8 @@ public:
     AbstractTextFilter* textFilter() const { return m_textFilter; }
     void setTextFilter(AbstractTextFilter* filter) { m_textFilter = filter; }
 
-    // Test hooks: typing replaces the text and emits textChanging only (the commit comes on focus
-    // loss or submit); submit() commits and emits input()->submitted(this).
+    // Test hooks: typing replaces the text with the filtered one and emits textChanging only (the
+    // commit comes on focus loss or submit); submit() commits and emits input()->submitted(this).
     void type(QString const& text);
     void submit();
 

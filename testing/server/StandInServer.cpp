@@ -85,6 +85,13 @@ bool StandInServer::addContact(std::string const& pin, std::string const& contac
 
 void StandInServer::cloud(std::string const& host) { canned::groupAccess(m_peer, host); }
 
+AccountServer& StandInServer::accounts() {
+    if (!m_accounts)
+        m_accounts = std::make_unique<AccountServer>(m_peer, m_keyNego,
+                                                     [this](std::string const& pin) { return prv_register(pin); });
+    return *m_accounts;
+}
+
 std::int64_t StandInServer::prv_register(std::string const& pin) {
     auto found = m_registrationIds.find(pin);
     if (found == m_registrationIds.end() && m_nextId != 0) {

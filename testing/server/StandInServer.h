@@ -14,6 +14,7 @@
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
 #include "protocol/orv_im/ClientVersion.h"
+#include "testing/server/AccountServer.h"
 #include "testing/server/KeyNegoServer.h"
 #include "testing/server/SharedGroupServer.h"
 
@@ -69,6 +70,9 @@ public:
     std::vector<std::string> contactsOf(std::string const& pin) const;
     // Group tokens name the picture cloud at this host.
     void cloud(std::string const& host);
+    // From the first call on the server keeps accounts that phones can move (AccountServer.h);
+    // new registrations keep their ids by PIN.
+    AccountServer& accounts();
 
 private:
     struct Contact {
@@ -116,6 +120,7 @@ private:
     std::set<std::string> m_registered;
     std::map<std::string, ContactList> m_lists;  // by PIN
     std::map<std::string, Profile> m_profiles;   // by PIN
+    std::unique_ptr<AccountServer> m_accounts;
 };
 
 }  // namespace pav::testing::server

@@ -154,13 +154,15 @@ public:
         }
         prv_command(text);
     }
-    // A route with a status and body.
-    void route(std::string const& method, std::string const& path, int status, std::string const& body = "") {
+    // A route with a status and body, answering that many times (-1: unlimited).
+    void route(std::string const& method, std::string const& path, int status, std::string const& body = "",
+               int times = -1) {
         Route r;
         r.method = method;
         r.path = path;
         r.status = status;
         r.body = body;
+        r.times = times;
         route(r);
     }
 

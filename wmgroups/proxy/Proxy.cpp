@@ -34,13 +34,17 @@ bool isPin(std::string const& text) {
 // address, a test passes none); a peer's always do.
 bool fromServer(std::string const& addr, std::string const& qual) { return !isPin(addr) && !isPin(qual); }
 
+// A peer's PIN: its address, or its qualifier when it came endpoint to endpoint as (service GUID,
+// PIN); empty when neither is a PIN.
+std::string peerPin(std::string const& addr, std::string const& qual) {
+    if (isPin(addr)) return addr;
+    return isPin(qual) ? qual : std::string();
+}
+
 // Handshakes come from a member: a valid PIN other than the zero PIN.
-bool fromMember(std::string const& addr) {
-    try {
-        return orv::pin::Pin(addr) != orv::pin::Pin::m_zero;
-    } catch (orv::pin::invalid_pin const&) {
-        return false;
-    }
+bool fromMember(std::string const& addr, std::string const& qual) {
+    std::string const pin = peerPin(addr, qual);
+    return !pin.empty() && orv::pin::Pin(pin) != orv::pin::Pin::m_zero;
 }
 
 // Who may send what: a message is taken only from the origin its relay row names.
@@ -52,7 +56,8 @@ struct OriginCheck {
 OriginCheck const st_originChecks[] = {
     {orv::qmt_proxy::RelayOrigin::Server,
      [](std::string const& addr, std::string const& qual) { return fromServer(addr, qual); }, "from a peer address"},
-    {orv::qmt_proxy::RelayOrigin::Member, [](std::string const& addr, std::string const&) { return fromMember(addr); },
+    {orv::qmt_proxy::RelayOrigin::Member,
+     [](std::string const& addr, std::string const& qual) { return fromMember(addr, qual); },
      "from an address that is no member PIN"},
 };
 
@@ -116,7 +121,9 @@ void Proxy::prv_dispatch(std::uint32_t type, std::string const& name, std::strin
                 ORV_LOG(2) << st_tag << " dropped " << name << " " << check.refused;
                 return;
             }
-            handler.handle(m_receiver, addr, payload);
+            // A member's message names its sender by PIN.
+            handler.handle(m_receiver, check.origin == orv::qmt_proxy::RelayOrigin::Member ? peerPin(addr, qual) : addr,
+                           payload);
             return;
         }
     }

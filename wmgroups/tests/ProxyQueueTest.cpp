@@ -263,14 +263,19 @@ TEST_F(ProxyQueueTest, HandshakesComeFromMembersAndServerAnswersFromNoPeer) {
     EXPECT_EQ("HANDSHAKE:Initial:club HANDSHAKE:Initial:other", rows());
     inbound(refused, "1a");
     EXPECT_EQ("HANDSHAKE:Initial:other", rows());
-    EXPECT_EQ((std::vector<std::string>{"join 0000001a club 7", "reply 0000001a 0 club 9"}), m_callbacks.calls);
+    // The messaging core passes a peer's message as (service GUID, PIN) too; never the zero PIN.
+    inbound(bytes(orv::orv_im::SharedGroupRecoveryPeerHandshake(2, "other")), "PAV_P2P", "00000000");
+    inbound(bytes(orv::orv_im::SharedGroupRecoveryPeerHandshake(2, "other")), "PAV_P2P", "1b");
+    EXPECT_EQ("", rows());
+    EXPECT_EQ((std::vector<std::string>{"join 0000001a club 7", "reply 0000001a 0 club 9", "reply 0000001b 1 other 0"}),
+              m_callbacks.calls);
     // The messaging core passes the server's answers from the server's address.
     inbound(bytes(orv::orv_im::SharedGroupMembershipResponse({}, 0u)), "srv");
     EXPECT_EQ("membership 0 0", m_callbacks.calls.back());
     // Undecodable payloads and unknown content ids are dropped.
     inbound(std::string("\x6c\x05zz", 4));
     m_proxy->pro_handleInboundMessage("OTHER", "", "", "x");
-    EXPECT_EQ(3u, m_callbacks.calls.size());
+    EXPECT_EQ(4u, m_callbacks.calls.size());
 }
 
 TEST_F(ProxyQueueTest, RestartResendsWhatWasHandedOverAndKeepsWhatWaitsForAnAnswer) {

@@ -1,7 +1,8 @@
 // Bubble lists on two phones, A and B, contacts of each other, each with the whole UI services
 // bundle on its pipes: B's rows as the list view gets them (sections, item types, the indexes a new
 // text signals), A's state icons as the core reports sending, delivery and B's read mark, a
-// renamed sender's header, and "Resend" reaching A's core.
+// renamed sender's header, and "Resend" reaching A's core; B's chat at its end stays there as texts
+// arrive, scrolled up it stays where the user left it.
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
@@ -168,6 +169,45 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
             [&] { return pav::test::requestsLogged(m_a.log(), "resendTextMessage") == 1; });
     EXPECT_EQ(run(script), "");
     EXPECT_TRUE(m_log.has("resendMessageClicked"));
+}
+
+TEST_F(BubbleListProcessTest, AChatAtItsEndFollowsNewTextsAndOneScrolledUpStays) {
+    QString chat;   // on A
+    QString chatB;  // on B
+    BubbleList* listB = nullptr;
+    const auto received = [&](int n) {
+        return afterUiEvents([&, n] {
+            chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+            return !chatB.isEmpty() && m_uiB->conversations->messages(chatB).size() == n &&
+                   (!listB || listB->listView()->rows().size() == n);
+        });
+    };
+    orv::test::Script script;
+    openChat(script, chat, boost::none);
+    script
+        .step(
+            "A sends a text", [&] { m_uiA->conversations->sendTextMessage({chat}, "one", false); }, received(1))
+        .step(
+            "B opens the chat at its end; A sends another",
+            [&] {
+                listB = m_uiB->open(chatB);
+                EXPECT_TRUE(listB->listView()->isAtEnd());
+                m_uiA->conversations->sendTextMessage({chat}, "two", false);
+            },
+            received(2))
+        .step(
+            "B's chat stayed at its end; the user scrolls up to the first text, A sends a third",
+            [&] {
+                EXPECT_TRUE(listB->listView()->isAtEnd());
+                EXPECT_EQ(listB->listView()->lastScrollTarget(), QVariant(int(wm::rillwork::ScrollPosition::End)));
+                listB->listView()->scrollToItem({0}, wm::rillwork::ScrollAnimation::None);
+                m_uiA->conversations->sendTextMessage({chat}, "three", false);
+            },
+            received(3));
+    EXPECT_EQ(run(script), "");
+    ASSERT_NE(listB, nullptr);
+    EXPECT_EQ(listB->listView()->lastScrollTarget(), QVariant(QVariantList{0})) << "it did not move";
+    EXPECT_FALSE(listB->listView()->isAtEnd());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The channel invitation bubbles on two phones whose cores' channels clients talk to the web
 // services' stand-in: A invites B to a channel without a name and with no message; B's bubble shows
 // the default text, joins through the core and then shows the channel's PIN; A's bubble follows the
-// invitation from sent to accepted.
+// invitation from sent to accepted. A join the service refuses leaves B's invitation pending (the
+// core never marks one failed), so the bubble offers the join again, and the second join joins.
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
 #include "pav/ChannelManager.h"
@@ -97,6 +98,53 @@ TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
     EXPECT_EQ(subscriptions(), 1);
     EXPECT_EQ(received()->root()->property("showJoinButtons").toBool(), false);
     EXPECT_EQ(received()->root()->property("showRetryButton").toBool(), false);
+    stopUis();
+}
+
+TEST_F(ChannelInvitationBubblesProcessTest, ARefusedJoinKeepsTheJoinOfferedAndTheNextJoinJoins) {
+    // The service refuses the first subscription, then takes it.
+    m_web.reset();
+    m_web.route("PUT", "/pavchannels/channels/AB12CD/subscriptions/asserted", 500, "", 1);
+    m_web.route("PUT", "/pavchannels/channels/AB12CD/subscriptions/asserted", 200, "{}");
+    m_web.route("GET", "/pavchannels/channels/AB12CD", 200, R"({"id":"AB12CD"})");
+    QString chat;
+    QString chatB;
+    BubbleList* listB = nullptr;
+    const auto received = [&] { return bubbleIn<ChannelInvitationIncomingMessage>(listB); };
+    const auto shows = [&](const char* property) { return received()->root()->property(property).toBool(); };
+    const auto join = [&] { received()->findChild<wm::rillwork::Button*>("joinButton")->click(); };
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "A invites B to the channel",
+            [&] {
+                m_uiA->services->pavServices()->channelManager()->sendChannelInvitation({st_peer}, channel, "", "");
+            },
+            afterUiEvents([&] { return !(chatB = chatOnB()).isEmpty(); }))
+        .step(
+            "B's bubble offers the join", [&] { listB = m_uiB->open(chatB); },
+            afterUiEvents([&] { return received() && shows("showJoinButtons"); }))
+        .step("B joins and the service refuses", join,
+              [&] { return m_b.logged(R"({"channelSubscribeError":{"channelUri":"pavpim://channel/ex/AB12CD")"); })
+        .step(
+            "the join is still offered; B joins again",
+            [&] {
+                EXPECT_TRUE(shows("showJoinButtons"));
+                EXPECT_FALSE(shows("showRetryButton"));
+                EXPECT_FALSE(shows("showJoinedLabel"));
+                join();
+            },
+            afterUiEvents([&] { return received() && shows("showJoinedLabel"); }));
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "channelInvitationAccept"), 2);
+    // Each join asked the service once.
+    EXPECT_EQ(
+        pav::test::occurrences(
+            m_b.log(), "PUT " + m_web.url("/pavchannels/channels/AB12CD/subscriptions/asserted") + "]: Constructed"),
+        2);
+    EXPECT_FALSE(shows("showRetryButton"));
+    EXPECT_FALSE(shows("showJoinButtons"));
     stopUis();
 }
 

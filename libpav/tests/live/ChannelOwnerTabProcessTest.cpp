@@ -1,9 +1,15 @@
 // The Channels tab on A, the owner, whose core's channels client talks to the web services' stand-in:
 // a channel A creates lists under the owned channels, and a tap opens its summary page with the
-// latest post, the number of posts and the last day's statistics the service counted.
+// latest post, the number of posts and the last day's statistics the service counted; an owner
+// profile the service refuses comes back from the core as "channelOwnerProfileUpdateError", which
+// the tab tells in a toast.
 #include "BubblePhonesTest.h"
+#include "CoreLog.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
+#include "pav/ChannelOwnerProfile.h"
+#include "pav/ChannelOwnerProfileError.h"
+#include "pav/GlobalsManager.h"
 #include "pav/Location.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChannelPage.h"
@@ -15,6 +21,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
 #include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +129,50 @@ TEST_F(ChannelOwnerTabProcessTest, AOwnsAChannelAndOpensItsSummary) {
             EXPECT_TRUE(lastDay);
         });
     ASSERT_EQ(run(script), "");
+}
+
+TEST_F(ChannelOwnerTabProcessTest, ARefusedOwnerProfileIsToldOnTheTab) {
+    // The first update fails on the service, the second is not allowed.
+    m_web.route("PUT", "/pavchannels/channelOwners/asserted", 500, "", 1);
+    m_web.route("PUT", "/pavchannels/channelOwners/asserted", 401);
+    QList<int> errors;
+    QString chat;
+    const auto update = [this](const char* name) {
+        pav::ChannelOwnerProfile profile;
+        profile.editFields().name = name;
+        m_uiA->services->pavServices()->globalsManager()->setChannelOwnerProfile(profile);
+    };
+    const auto toast = [this] { return m_activity->currentToast() ? m_activity->currentToast()->body() : QString(); };
+    orv::test::Script script;
+    openChat(script, chat);
+    script
+        .step(
+            "A's tab is built; A gives an owner profile",
+            [&] {
+                m_tab = new ChannelPage(m_uiA->services, m_activity, QSharedPointer<NavigationCallbacks>::create());
+                m_tab->activate();
+                QObject::connect(m_uiA->services->pavServices()->globalsManager().data(),
+                                 &pav::GlobalsManager::channelOwnerProfileError, m_tab.data(),
+                                 [&](const pav::ChannelOwnerProfileError& error) { errors << error.error(); });
+                update("Ann");
+            },
+            afterUiEvents([&] { return errors.size() == 1; }))
+        .step(
+            "the tab tells it; A tries again",
+            [&] {
+                EXPECT_EQ(toast(), "Could not update the profile. Please try again");
+                wm::system::SystemToast::finish(m_activity->currentToast(), 4);
+                update("Ann Lee");
+            },
+            afterUiEvents([&] { return errors.size() == 2 && !toast().isEmpty(); }));
+    ASSERT_EQ(run(script), "");
+    // A failure of the service is a network failure; a refusal the UI has no name for.
+    EXPECT_EQ(errors, QList<int>({pav::OwnerProfileError::NetworkFailure, pav::OwnerProfileError::Unknown}));
+    EXPECT_EQ(toast(), "Could not update the profile. Please try again");
+    // The core makes the owner record once, for the first update.
+    EXPECT_EQ(pav::test::occurrences(m_a.log(), "POST " + m_web.url("/pavchannels/channelOwners") + "]: Constructed"),
+              1)
+        << "the owner record is made once";
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The post page on a phone whose core's channels client talks to the web services' stand-in: B
 // follows a channel, opens its post as the core lists it, and opens the post's picture in the
 // previewer from a readable temporary copy of what the stand-in served; hypes, takes the hype back
-// and comments, the hype service answering behind its challenge with the identity token.
+// and comments, the hype service answering behind its challenge with the identity token; the image
+// manager gives the post's picture from the service.
 #include "BubblePhonesTest.h"
+#include "iface/ObservableTracker.h"
+#include "pav/ChannelImageManager.h"
 #include "pav/ChannelManager.h"
+#include "pav/ImageDownloadManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Image.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
 #include "testing/Pictures.h"
@@ -241,6 +246,40 @@ TEST_F(ChannelPostPageProcessTest, CommentsSwitchedOffHideTheCommentInputOnceThe
         .step("the page left", [&] {
             delete m_page.data();
             m_posts.reset();
+        });
+    ASSERT_EQ(run(script), "");
+}
+
+// The pictures the image manager hands the pages: the post's, downloaded from the service for the
+// size asked at the address the core lists for the post; the followed channel's, which the service
+// gives none, the default without a download.
+TEST_F(ChannelPostPageProcessTest, TheImageManagerShowsThePostsPictureFromTheService) {
+    QString chat;
+    QList<QSharedPointer<iface::ReadSet>> reads;
+    QSize shown;
+    // Read as a page reads it: what it read stays held.
+    const auto postPicture = [&] {
+        reads << iface::ObservableTracker::track([&] {
+            const auto picture =
+                m_uiB->services->pavServices()->channelImageManager()->postImage(st_channel, m_posts->at(0).id(), 100);
+            shown = picture ? QSize(picture->width(), picture->height()) : QSize();
+        });
+        return shown == QSize(40, 30);
+    };
+    orv::test::Script script;
+    openPost(script, chat);
+    script.waitFor("the post's picture comes from the service", afterUiEvents(postPicture))
+        .step("the channel shows its default picture", [&] {
+            bool fetched = false;
+            for (const auto& request : m_web.journal()) fetched = fetched || request.path == "/pictures/p1.png";
+            EXPECT_TRUE(fetched);
+            pav::ChannelImageManager& images = *m_uiB->services->pavServices()->channelImageManager();
+            const int downloads = images.downloads().downloader().pendingCount();
+            EXPECT_TRUE(images.channelImage(st_channel));
+            EXPECT_EQ(images.downloads().downloader().pendingCount(), downloads);
+            delete m_page.data();
+            m_posts.reset();
+            reads.clear();
         });
     ASSERT_EQ(run(script), "");
 }

@@ -33,7 +33,7 @@ protected:
 
     // Runs the story; the step it stuck at, with the ends of the logs on stderr.
     std::string run(orv::test::Script& script) {
-        const std::string stuck = script.run(m_loop, 60000);
+        const std::string stuck = script.run(m_loop, m_timeoutMs);
         if (!stuck.empty())
             std::cerr << pav::testing::phone::logTails({&m_phone}, 6000) << "\n"
                       << m_log.lines.join('\n').toStdString() << "\n";
@@ -52,6 +52,8 @@ protected:
         });
     }
 
+    // How long a story may take before it counts as stuck.
+    int m_timeoutMs = 60000;
     orv::io::AsyncLoop m_loop;
     pav::testing::phone::Server m_server{m_loop};
     pav::testing::phone::CorePhone m_phone;

@@ -3,6 +3,9 @@
 // core the account's credentials once; then the core is killed, the lost connection is shown and
 // reported once, and the procedure moves on when the core is back. An identity account the server
 // knows without data goes on without restore to the complete screen, acknowledged once.
+// An account moves from an old phone, set up with its identity account, to the new one, the server
+// keeping accounts: through a device switch when the new phone's identity account is the old one's,
+// through a restore from e-mail when it is another; the old phone is told to go and wipes its data.
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/TemporaryHome.h"
@@ -16,15 +19,24 @@
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
 #include "platform/ccl/CclRecorder.h"
+#include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/wmid/WmidScript.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "testing/TestPaths.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/UiClient.h"
 #include "testing/server/Canned.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace pavui {
 namespace {
@@ -47,13 +59,17 @@ protected:
         qputenv("PAV_ASSET_DIR", m_previousAssets);
     }
 
+    // The identity library's answers for the account: the token with its secret, then the account
+    // id, the user name and the user's first and last name.
+    static std::string identityAnswers(const std::string& ecoId) {
+        return "token-secret:tok-1:sec-1;properties:" + ecoId + ",ann@example.com,Ann,Lee";
+    }
     // The application, shown full-screen, reads the identity account scripted for it.
-    void readIdentity(orv::test::Script& script) {
+    void readIdentity(orv::test::Script& script, const std::string& ecoId = "eco-1") {
         script.step(
             "the shown application reads the identity account",
-            [&] {
-                ASSERT_TRUE(zel::wmid::parse("token-secret:tok-1:sec-1;properties:eco-1,ann@example.com,Ann,Lee",
-                                             zel::wmid::script()));
+            [this, ecoId] {
+                ASSERT_TRUE(zel::wmid::parse(identityAnswers(ecoId), zel::wmid::script()));
                 m_services = AllServices::create();
                 m_services->uiServices()->applicationStateMonitor()->onFullscreen();
                 m_services->uiServices()->wmidManager();
@@ -189,6 +205,130 @@ TEST_F(SetupProcessTest, AFreshAccountSkipsTheRestoreAndTheUserAcknowledgesTheCo
     EXPECT_EQ(m_phone.query("select U.DisplayName, U.RegIdIdent, P.UserInitiatedSetup, P.IsProfileSetup from Profile P "
                             "join Users U on P.UserId = U.UserId"),
               "Ann Lee|8642|1|1\n");
+}
+
+// The new phone is the fixture's; the old one runs its core only and is set up by its UI's requests
+// with its own identity account, which the server's account then names.
+class AccountMoveProcessTest : public SetupProcessTest {
+protected:
+    AccountMoveProcessTest() {
+        // Two phones, and the account's whole move between them.
+        m_timeoutMs = 240000;
+        m_server.add(m_old, 8650);
+        m_server.accounts();
+    }
+    ~AccountMoveProcessTest() override { wm::pim::account::AccountService::setAccounts({}); }
+
+    void setUpOldPhone(orv::test::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_old}, {Service::Core});
+        script.step(
+            "the old phone is set up with its identity account",
+            [this] {
+                ASSERT_TRUE(m_old.request(pav::testing::phone::wmidCredentials(m_old.pin())));
+                ASSERT_TRUE(m_old.request(R"({"setupSkip":null})"));
+            },
+            [this] { return m_old.saw(R"("state":"Success")") && m_server.accounts().pinsOf(8650).size() == 1; });
+    }
+    // The old phone was told its account moved: it told its UI to go away and wiped its data.
+    bool oldPhoneGone() {
+        return m_old.saw(R"({"goAway":null})") &&
+               m_old.logged("Received DeviceSwitched message; notifying PAVDS clients and wiping PAV data") &&
+               m_old.logged("Completed PAV data wipe, stopping pavcore");
+    }
+    // The new phone's setup ends complete; Continue acknowledges it.
+    void complete(orv::test::Script& script) {
+        script
+            .waitFor("the setup completes and the old phone is gone", afterUiEvents([this] {
+                         return screen() == "setupComplete" && oldPhoneGone() &&
+                                m_services->pavServices()->optionsManager()->value("setupAndRestoreComplete").toBool();
+                     }))
+            .step(
+                "Continue acknowledges", [this] { click(shown(), "Continue"); },
+                afterUiEvents([this] { return m_completes == 1 && !m_manager->dialog(); }));
+    }
+    void checkMoved() {
+        EXPECT_EQ(m_server.accounts().pinsOf(8650), std::vector<std::string>{m_phone.pin()});
+        EXPECT_EQ(m_old.wait(), 0);
+        m_manager.reset();
+        m_services.reset();
+        pav::testing::phone::stopPhones({&m_phone});
+        // The new phone holds the account, its device PIN its one PIN, and nothing left to move.
+        EXPECT_EQ(m_phone.query("select U.RegIdIdent, P.UserInitiatedSetup, P.IsProfileSetup, P.MigrationPin is null "
+                                "from Profile P join Users U on P.UserId = U.UserId"),
+                  "8650|1|1|1\n");
+        EXPECT_EQ(m_phone.query("select Pin from UserPins where UserId = 0"), m_phone.pin() + "\n");
+    }
+
+    pav::testing::phone::CorePhone m_old{"0a0b0c91"};
+};
+
+TEST_F(AccountMoveProcessTest, TheSameIdentityAccountSwitchesTheDevice) {
+    orv::test::Script script;
+    setUpOldPhone(script);
+    pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
+    readIdentity(script, "eco-" + m_old.pin());
+    script.step(
+        "the account lives on the old phone: the manager offers the switch", [&] { startManager(); },
+        afterUiEvents([&] { return screen() == "setupSwitchDevices"; }));
+    script.step("the user switches", [&] {
+        EXPECT_TRUE(m_log.has("Setup Device Switch"));
+        EXPECT_EQ(shown()->property("wmidEmail").toString(), "ann@example.com");
+        click(shown(), "Switch");
+    });
+    complete(script);
+    ASSERT_EQ(run(script), "");
+    EXPECT_TRUE(m_screens.contains("setupInProgress"));
+    EXPECT_TRUE(m_phone.logged("Sending ReRegistration for DeviceSwitch"));
+    checkMoved();
+}
+
+TEST_F(AccountMoveProcessTest, AnotherIdentityRestoresTheAccountFromItsEmailAddress) {
+    using wm::pim::account::Account;
+    wm::pim::account::AccountService::setAccounts({Account(1, {7}, {{"email_address", "Ann@Example.org"}})});
+    std::unique_ptr<pav::testing::phone::UiClient> mail;
+    orv::test::Script script;
+    setUpOldPhone(script);
+    script.step("the old phone's account has the user's e-mail address",
+                [this] { m_server.accounts().setEmail(m_old.pin(), "ann@example.org"); });
+    pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
+    readIdentity(script, "eco-new");
+    script
+        .step(
+            "an identity account without data: the restore options show", [&] { startManager(); },
+            afterUiEvents([&] { return screen() == "setupRestoreOptions"; }))
+        .step(
+            "the user restores through the address of the phone's e-mail account",
+            [&] {
+                click(shown(), "Email");
+                auto* list = wm::rillwork::AbstractDialog::openSheets().last()->findChild<wm::rillwork::ListView*>(
+                    "accountPickerListView");
+                ASSERT_NE(list, nullptr);
+                list->trigger({0});
+            },
+            [&] { return m_server.accounts().mails().size() == 1; })
+        .step(
+            "the server's authentication mail reaches the new phone",
+            [&] {
+                const auto& sent = m_server.accounts().mails().front();
+                EXPECT_EQ(sent.address, "ann@example.org");
+                EXPECT_EQ(sent.subject, "Wintermoss Vazozizur email confirmation");
+                using pav::testing::phone::Json;
+                mail = std::make_unique<pav::testing::phone::UiClient>(m_phone.zeld().folder(),
+                                                                       "/pps/services/pim/pav/email", "");
+                const Json body = Json::array({Json::object({{"contentType", "text/plain"}, {"content", sent.body}})});
+                ASSERT_TRUE(mail->write("InboundEmail", Json::object({{"type", "PAVAuthentication"},
+                                                                      {"from", "server@example.org"},
+                                                                      {"accountId", 1},
+                                                                      {"subject", sent.subject},
+                                                                      {"body", body}})
+                                                            .text()));
+            },
+            [&] { return m_phone.logged("Received authentication token"); });
+    complete(script);
+    ASSERT_EQ(run(script), "");
+    EXPECT_EQ(m_server.peer().journal().orvIm(orv::orv_im::RecoveryRegistrationRequest::st_typeCode).size(), 1u);
+    EXPECT_TRUE(m_screens.contains("setupInProgress"));
+    checkMoved();
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ TEST_F(MediaTest, NowPlayingKeysReachTheAcquiredConnection) {
     EXPECT_EQ(revoked.size(), 1);
     EXPECT_FALSE(connection.isAcquired());
     EXPECT_EQ(connection.metaData().value("track"), "Voice note");
+
+    connection.failNextAcquire(5);
+    EXPECT_EQ(connection.acquire(), 5);
+    nextTurn();
+    EXPECT_EQ(acquired.size(), 1) << "a refused acquire reports nothing";
+    EXPECT_FALSE(connection.isAcquired());
+    EXPECT_EQ(connection.acquire(), 0) << "only the next one fails";
+    nextTurn();
+    EXPECT_EQ(acquired.size(), 2);
 }
 
 }  // namespace

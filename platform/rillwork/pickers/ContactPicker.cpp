@@ -35,7 +35,10 @@ void CalendarEventPicker::open() {
     int failure = st_nextEventError;
     st_nextEvent.clear();
     st_nextEventError = CalendarEventPickerError::None;
-    QTimer::singleShot(0, this, [this, event, failure] {
+    m_open = true;
+    int closes = m_closes;
+    QTimer::singleShot(0, this, [this, event, failure, closes] {
+        if (closes != m_closes) return;
         if (failure != CalendarEventPickerError::None)
             emit error(CalendarEventPickerError::Type(failure));
         else if (event.isEmpty())
@@ -43,6 +46,11 @@ void CalendarEventPicker::open() {
         else
             emit eventSelected(event);
     });
+}
+
+void CalendarEventPicker::close() {
+    m_open = false;
+    ++m_closes;
 }
 
 }  // namespace wm::rillwork::pickers

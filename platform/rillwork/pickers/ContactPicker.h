@@ -50,14 +50,22 @@ public:
     // Test hooks: the next open() selects this event (vCalendar bytes), or fails.
     static void setNextEvent(QByteArray const& event);
     static void setNextError(int error);
+    // Open from open() until close(); an answer the picker gave does not close it.
+    bool isOpen() const { return m_open; }
 
 public slots:
     void open();
+    // Drops the answers not given yet.
+    void close();
 
 signals:
     void eventSelected(const QByteArray& event);
     void canceled();
     void error(wm::rillwork::pickers::CalendarEventPickerError::Type error);
+
+private:
+    bool m_open = false;
+    int m_closes = 0;
 };
 
 }  // namespace wm::rillwork::pickers

@@ -252,6 +252,44 @@ TEST(ListViewTest, WithoutProviderRowsAreStandardItemsAndHeaders) {
     EXPECT_EQ(first->parent(), &list);
 }
 
+// A list that sticks to its end follows the rows added while it shows its end; scrolled to a row,
+// any list keeps that row in view while rows come and go before it.
+TEST(ListViewTest, TheViewportStaysAtTheEndOrOnItsRow) {
+    ListView list;
+    EXPECT_TRUE(list.setProperty("stickToEdgePolicy", int(ListStickToEdgePolicy::End)));
+    auto& model = *new ArrayDataModel(&list);
+    list.setDataModel(&model);
+    EXPECT_TRUE(list.isAtEnd());
+    model.append(QVariantList{"a", "b"});
+    EXPECT_TRUE(list.isAtEnd()) << "it starts at its end";
+    model.append("c");
+    EXPECT_TRUE(list.isAtEnd());
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(int(ScrollPosition::End)));
+
+    list.scrollToItem({1}, ScrollAnimation::None);
+    model.append("d");
+    EXPECT_FALSE(list.isAtEnd());
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(QVariantList{1})) << "scrolled up, it does not move";
+    model.insert(0, "first");
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(QVariantList{2})) << "its row moved down";
+    model.removeAt(0);
+    model.removeAt(3);
+    model.removeAt(2);
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(QVariantList{1}));
+    EXPECT_TRUE(list.isAtEnd()) << "its row is the last now";
+    model.append("e");
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(int(ScrollPosition::End)));
+
+    ListView plain;
+    auto& rows = *new ArrayDataModel(&plain);
+    plain.setDataModel(&rows);
+    rows.append(QVariantList{"a", "b"});
+    EXPECT_FALSE(plain.isAtEnd()) << "without the policy a list starts at its beginning";
+    plain.scrollToPosition(ScrollPosition::End);
+    rows.append("c");
+    EXPECT_EQ(plain.lastScrollTarget(), QVariant(int(ScrollPosition::End)));
+}
+
 TEST(ListViewTest, DeletedModelDropsTheRows) {
     ListView list;
     {

@@ -61,6 +61,14 @@ TEST(PickerTest, ContactAndEventPickersAnswerNextTurn) {
     nextTurn();
     EXPECT_EQ(failed.size(), 1);
     EXPECT_EQ(picked.size(), 1);
+    EXPECT_TRUE(events.isOpen()) << "an answer leaves the picker to its owner";
+
+    pickers::CalendarEventPicker::setNextEvent("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    events.open();
+    events.close();
+    EXPECT_FALSE(events.isOpen());
+    nextTurn();
+    EXPECT_EQ(picked.size(), 1) << "closed before it answered";
 }
 
 TEST(PickerTest, PlacePickerReturnsTheScriptedPlaceAtOnce) {

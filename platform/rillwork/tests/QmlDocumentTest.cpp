@@ -74,7 +74,8 @@ TEST(QmlDocumentTest, PageFromAssetsIsATreeOfQObjectChildren) {
     EXPECT_TRUE(page->setProperty("showEmptyContainer", true));
     EXPECT_TRUE(label->isVisible());
     EXPECT_FALSE(page->setProperty("notDeclared", 1));
-    EXPECT_FALSE(list->setProperty("stickToEdgePolicy", 1));
+    EXPECT_FALSE(list->setProperty("stickToEnd", 1));
+    EXPECT_TRUE(list->setProperty("stickToEdgePolicy", 5));
 }
 
 TEST(QmlDocumentTest, WrongRootTypeGivesNullAndBrokenDocumentsReportErrors) {

@@ -47,4 +47,28 @@ TEST(TextControlTest, TypingCommitsOnFocusLossOrSubmit) {
     EXPECT_EQ(changed.size(), 3);
 }
 
+// What the user types goes through the control's filter; text set from code does not.
+TEST(TextControlTest, TheSingleLineFilterDropsTypedLineBreaks) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    TextField field;
+    SingleLineTextFilter filter;
+    field.setTextFilter(&filter);
+    QSignalSpy changing(&field, SIGNAL(textChanging(QString)));
+    for (const Case& c : {Case{"one line", "one line"}, Case{"two\nlines", "twolines"}, Case{"crlf\r\n", "crlf"},
+                          Case{"\n", ""}, Case{"para\u2029graph\u2028", "paragraph"}}) {
+        field.type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(field.text(), QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_EQ(field.editor()->cursorPosition(), field.text().size());
+        EXPECT_EQ(changing.last()[0].toString(), field.text());
+    }
+    field.setText("from\ncode");
+    EXPECT_EQ(field.text(), "from\ncode");
+    field.setTextFilter(nullptr);
+    field.type("a\nb");
+    EXPECT_EQ(field.text(), "a\nb");
+}
+
 }  // namespace
