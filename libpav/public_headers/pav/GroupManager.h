@@ -23,8 +23,6 @@
 
 #include <boost/function.hpp>
 
-#include <memory>
-
 namespace pav {
 
 class ContactManager;
@@ -140,8 +138,6 @@ signals:
     void groupAddAdminResponse(QString cookie, bool accepted);
 
 private:
-    class JoinedGroups;
-
     void prv_clearSplat(const QString& groupUri, const char* splat);
     void prv_onGroupAdded(GroupList& list, int index);
     void prv_checkDeletedGroups();
@@ -163,7 +159,6 @@ private:
     QMap<QString, int> m_deletedWatch;
     // The group list's forwarder: the list may outlive the manager.
     QPointer<QObject> m_groupWatch;
-    std::unique_ptr<JoinedGroups> m_joinedGroups;
 };
 
 }  // namespace pav
