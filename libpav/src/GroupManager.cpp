@@ -92,10 +92,11 @@ GroupManager::GroupList::Handle GroupManager::createGroupList() {
     list->setChangesAddUnheld(true);
     GroupList* const raw = list.data();
     delete m_groupWatch.data();
+    m_heldGroups.clear();
     m_groupWatch = new iface::ObservableListImplFunctorAdapter(
         raw, [this, raw](int index) { prv_onGroupAdded(*raw, index); }, [](int) {},
-        [this](int) { prv_checkDeletedGroups(); },
-        [this](const iface::ObservableListBase::Mapper&) { prv_checkDeletedGroups(); }, raw);
+        [this, raw](int) { prv_checkDeletedGroups(*raw); },
+        [this, raw](const iface::ObservableListBase::Mapper&) { prv_checkDeletedGroups(*raw); }, raw);
     return list;
 }
 
@@ -331,12 +332,20 @@ void GroupManager::disconnectGroupDeleted(QObject* receiver, const char* slot, c
     disconnect(this, SIGNAL(groupDeleted(QString)), receiver, slot);
 }
 
-void GroupManager::prv_onGroupAdded(GroupList& list, int index) { emit groupAdded(list.at(index)); }
+void GroupManager::prv_onGroupAdded(GroupList& list, int index) {
+    m_heldGroups.insert(GroupJsonAdapter().key(list.at(index)));
+    emit groupAdded(list.at(index));
+}
 
-void GroupManager::prv_checkDeletedGroups() {
-    const GroupList::Handle list = groups();
+// Only a group the list held and no longer holds is deleted: a watched group never listed is not.
+void GroupManager::prv_checkDeletedGroups(GroupList& list) {
+    const GroupJsonAdapter adapter;
+    QSet<QString> held;
+    for (int i = 0, n = list.size(); i < n; ++i) held.insert(adapter.key(list.at(i)));
+    const QSet<QString> gone = m_heldGroups - held;
+    m_heldGroups = held;
     for (const QString& uri : m_deletedWatch.keys())
-        if (list->indexOfKey(uri) < 0) emit groupDeleted(uri);
+        if (gone.contains(uri)) emit groupDeleted(uri);
 }
 
 }  // namespace pav

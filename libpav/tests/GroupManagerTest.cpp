@@ -118,5 +118,24 @@ TEST_F(GroupManagerTest, AGroupLeavingTheListIsDeletedAlsoInAWholeList) {
     m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/1");
 }
 
+TEST_F(GroupManagerTest, OnlyAGroupThatWasListedIsDeletedAndOnlyOnce) {
+    const GroupManager::GroupList::Handle groups = m_groups->groups();
+    QTimer watcher;
+    m_groups->connectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
+    QStringList deleted;
+    QObject::connect(m_groups.data(), &GroupManager::groupDeleted, [&](const QString& uri) { deleted << uri; });
+    listGroup();
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/1"}]}})");
+    EXPECT_EQ(deleted, QStringList()) << "group 3 was never listed";
+    m_pipe.deliver(
+        R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/3"},{"uri":"tuqpim://group/4"}]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/3"}]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/4"}]}})");
+    m_pipe.deliver(R"({"listAll":{"type":"group"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[]}})");
+    EXPECT_EQ(deleted, QStringList{"tuqpim://group/3"});
+    m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
+}
+
 }  // namespace
 }  // namespace pav

@@ -17,6 +17,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -140,7 +141,7 @@ signals:
 private:
     void prv_clearSplat(const QString& groupUri, const char* splat);
     void prv_onGroupAdded(GroupList& list, int index);
-    void prv_checkDeletedGroups();
+    void prv_checkDeletedGroups(GroupList& list);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     QSharedPointer<ContactManager> m_contactManager;
@@ -157,6 +158,8 @@ private:
     QSharedPointer<GroupRestoreStatusManager> m_groupRestoreStatusManager;
     Icons m_icons;
     QMap<QString, int> m_deletedWatch;
+    // The keys of the groups the list held at its last change.
+    QSet<QString> m_heldGroups;
     // The group list's forwarder: the list may outlive the manager.
     QPointer<QObject> m_groupWatch;
 };
