@@ -81,8 +81,10 @@ public:
     // The live value of the key, without making one; null when there is none.
     LazyLoaderValue<K, T>* find(const K& key) const { return m_values.value(key, nullptr); }
 
+    // The value lives through its notifications, whoever lets go of it meanwhile.
     void set(const K& key, const T& record) {
         if (LazyLoaderValue<K, T>* v = m_values.value(key, nullptr)) {
+            const Value alive(v);
             v->setValue(record);
             v->setState(LazyLoaderValue<K, T>::Loaded);
         }
@@ -95,7 +97,10 @@ public:
         m_outstanding = false;
         for (const K& key : batch)
             if (LazyLoaderValue<K, T>* v = m_values.value(key, nullptr))
-                if (v->currentState() == LazyLoaderValue<K, T>::Pending) v->setState(LazyLoaderValue<K, T>::NotFound);
+                if (v->currentState() == LazyLoaderValue<K, T>::Pending) {
+                    const Value alive(v);
+                    v->setState(LazyLoaderValue<K, T>::NotFound);
+                }
         scheduleFlush();
     }
 

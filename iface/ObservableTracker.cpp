@@ -30,6 +30,8 @@ void noteRead(Observable* observable) {
     if (t_current && observable) t_current->insert(ObservableRef(observable));
 }
 
+bool tracking() { return !t_current.isNull(); }
+
 QSharedPointer<ReadSet> track(const std::function<void()>& functor) {
     QSharedPointer<ReadSet> set(new ReadSet);
     {

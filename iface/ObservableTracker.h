@@ -19,6 +19,9 @@ namespace ObservableTracker {
 // Adds the observable to the thread's current read set, if one is installed.
 void noteRead(Observable* observable);
 
+// True while a read set is installed: reads are tracked by a computation that holds them.
+bool tracking();
+
 // Runs the functor with a fresh read set installed and returns that set; evaluations nest.
 QSharedPointer<ReadSet> track(const std::function<void()>& functor);
 

@@ -239,6 +239,10 @@ TEST_F(LiveListTest, CookieListenersHearTheirMessageOnce) {
     listen("k2", "other", 0);
     m_pipe.deliver(R"({"listAll":{"type":"post"}})");
     m_pipe.deliver(R"({"listChunk":{"type":"post","elements":[{"id":"a"}],"last":true}})");
+    // An answer naming nothing leaves them waiting for the one that names the elements.
+    m_pipe.deliver(R"({"listAdd":{"type":"post","cookie":"k1","elements":[]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"post","cookie":"k2"}})");
+    EXPECT_EQ(list->cookieListenerCount(), 3);
     m_pipe.deliver(R"({"listAdd":{"type":"post","cookie":"k1","elements":[{"id":"a"},{"id":"b"}]}})");
     m_pipe.deliver(R"({"listAdd":{"type":"post","cookie":"k1","elements":[{"id":"c"}]}})");
     m_pipe.deliver(R"({"listRemove":{"type":"post","cookie":"k2","elements":[{"id":"a"},{"id":"x"}]}})");

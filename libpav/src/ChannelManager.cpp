@@ -184,7 +184,9 @@ ChannelManager::PostList::Handle ChannelManager::channelPosts(const QString& cha
     return m_posts.get(channelUri);
 }
 
-ChannelInvitation ChannelManager::channelInvitation(const QString& id) { return channelInvitations()->valueForKey(id); }
+ChannelInvitation ChannelManager::channelInvitation(const QString& id) {
+    return m_invitations.lookup()->valueForKey(id);
+}
 
 PendingChannelPost ChannelManager::pendingPost(const QString& id) { return m_pendingPostList->valueForKey(id); }
 
@@ -201,7 +203,7 @@ int ChannelManager::isPostMissing(const QString& channelUri, const QString& post
     return posts->indexOfKey(postId) < 0 ? 1 : 0;
 }
 
-bool ChannelManager::isLoadingChannels() { return m_localChannels.get()->isLoading(); }
+bool ChannelManager::isLoadingChannels() { return m_localChannels.lookup()->isLoading(); }
 
 ChannelManager::CommentList::Handle ChannelManager::postComments(const QString& channelUri, const QString& postKey) {
     const QString id = channelUri + QLatin1Char(' ') + postKey.section(QLatin1Char(' '), 1, 1);

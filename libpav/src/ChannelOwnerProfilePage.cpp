@@ -144,17 +144,8 @@ void ChannelOwnerProfilePage::prv_showProfile() {
 
 void ChannelOwnerProfilePage::onDone() {
     prv_userEvent("onDone");
-    bool invalid = false;
-    for (SmartTextField* f : m_fields) {
-        if (!prv_invalid(f->text())) continue;
-        // Committing the text marks the field.
-        f->loseFocus();
-        invalid = true;
-    }
-    if (invalid) {
-        PAV_LOG(pav::LogFilter::Info) << "Owner profile not saved: a field holds ':' or ','";
-        return;
-    }
+    // The validators only mark a field holding ':' or ','; the record travels as JSON, so such
+    // text is saved as typed.
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();
     pav::ChannelOwnerProfile profile = globals->channelOwnerProfile();
     for (const ProfileField& entry : st_fields) {

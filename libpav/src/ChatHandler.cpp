@@ -184,13 +184,17 @@ void ChatHandler::handleInviteClosed() { m_card->sendClosed(); }
 bool ChatHandler::prv_checkPlatformApplication(const wm::system::InvokeRequest& request) {
     const QSharedPointer<pav::SocialPlatformManager> platform = m_services->pavServices()->socialPlatformManager();
     if (platform->isTpaListLoading()) return false;
-    if (platform->isInternalTpa(QString::number(request.source().groupId()))) {
+    const QString groupId = QString::number(request.source().groupId());
+    if (platform->isInternalTpa(groupId)) {
         QPointer<ChatHandler> self(this);
         platform->invokeContactChat(QString::fromUtf8(request.data()), [self](QString accountId) {
             if (self) self->prv_onPlatformReply(accountId);
         });
     } else {
-        prv_pushEmptyPage();
+        // Nothing to show for an application that is not ours: the card ends rather than
+        // leaving an empty page behind.
+        PAV_LOG(pav::LogFilter::Warning) << "no internal application for group id " << groupId;
+        m_card->sendClosed();
     }
     return true;
 }

@@ -105,11 +105,11 @@ int ContactManager::contactLoadState(const QString& uri) {
     return m_users->loaderValue(uri)->state();
 }
 
-int ContactManager::contactPresence(const QString& uri) { return contactUris()->containsKey(uri); }
+int ContactManager::contactPresence(const QString& uri) { return m_contactUris.lookup()->containsKey(uri); }
 
 bool ContactManager::contactsLoading() {
     if (m_allLoaded) return false;
-    if (contactUris()->isLoading()) return true;
+    if (m_contactUris.lookup()->isLoading()) return true;
     if (!m_placeholderWatchCreated) {
         m_placeholderWatch = iface::ContainsItem<Contact>::create(
             contacts(), [](const Contact& contact) { return contact.isPlaceholder(); });

@@ -24,7 +24,7 @@ ContactManager::CategoryList::Handle ContactManager::createCategoryList() {
 ContactManager::CategoryList::Handle ContactManager::categories() { return m_categories.get(); }
 
 Category ContactManager::category(int id, const Category& fallback) {
-    const CategoryList::Handle list = categories();
+    const CategoryList::Handle list = m_categories.lookup();
     const int index = list->indexOfKey(id);
     return index < 0 ? fallback : list->at(index);
 }

@@ -135,14 +135,14 @@ ConversationManager::InvitationList::Handle ConversationManager::conferenceInvit
 }
 
 ConferenceInvitation ConversationManager::conferenceInvitation(const QString& id) {
-    return conferenceInvitations()->valueForKey(id);
+    return m_conferenceInvitations.lookup()->valueForKey(id);
 }
 
 ConversationManager::CallEventList::Handle ConversationManager::callEvents() { return m_callEvents.get(); }
 
 CallEvent ConversationManager::callEvent(const QString& id) {
     if (id.isEmpty()) return CallEvent();
-    return callEvents()->valueForKey(id);
+    return m_callEvents.lookup()->valueForKey(id);
 }
 
 ConversationState ConversationManager::conversationState(const QString& conversationUri) const {

@@ -2,10 +2,8 @@
 // seen through the one message store.
 #include "pav/ConversationManager.h"
 
-#include "iface/CompositeMap.h"
 #include "iface/LazyTransformedObservableListImpl.h"
-#include "iface/MapObservableToValue.h"
-#include "iface/MapUtil.h"
+#include "iface/LoaderRecordMap.h"
 #include "iface/NumberList.h"
 #include "pav/Log.h"
 #include "pav/UserUri.h"
@@ -20,17 +18,14 @@ ConversationManager::Messages ConversationManager::messages(const QString& conve
 }
 
 ConversationManager::Messages ConversationManager::createMessageList(const QString& conversationUri) {
-    using Value = iface::ObservableValue<Message>;
     const QString conversationId = UserUri::conversationIdFromUri(conversationUri);
     const auto range = iface::ComputedObservableValue<Range>::create(
         [this, conversationUri] { return messageIdRange(conversationUri); });
     const iface::ObservableList<qint64, iface::ObservableListImpl<qint64>> numbers(new iface::NumberList(range));
-    const iface::ObservableMap<qint64, MessageId> ids(new iface::MapUtil::InvariantMapImpl<qint64, MessageId>(
-        [conversationId](const qint64& number) { return messageIdFor(conversationId, number); }));
-    const iface::ObservableMap<MessageId, Value> store(m_messages.data());
-    const auto values = iface::UniqueCompositeMap<qint64, MessageId, Value>::create(ids, store);
-    const auto records = iface::UniqueCompositeMap<qint64, Value, Message>::create(
-        values, iface::MapObservableToValue<Message>::create());
+    // Every row read hears of its record, however many rows a view reads.
+    const auto records = iface::LoaderRecordMap<qint64, MessageId, Message>::create(
+        [conversationId](const qint64& number) { return messageIdFor(conversationId, number); },
+        [store = m_messages](const MessageId& id) { return store->loaderValue(id); });
     return iface::LazyTransformedObservableListImpl<qint64, Message>::create(numbers, records);
 }
 

@@ -32,12 +32,12 @@ QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>> FileTra
 
 FileTransfer FileTransferManager::fileTransfer(const QString& id) {
     if (id.isEmpty()) return FileTransfer();
-    return m_fileTransfers.get()->valueForKey(id);
+    return m_fileTransfers.lookup()->valueForKey(id);
 }
 
 PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
     if (id.isEmpty()) return PictureTransfer();
-    return m_pictureTransfers.get()->valueForKey(id);
+    return m_pictureTransfers.lookup()->valueForKey(id);
 }
 
 QSharedPointer<JsonWriter> FileTransferManager::prv_request(const char* name) const {

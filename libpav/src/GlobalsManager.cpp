@@ -36,11 +36,18 @@ GlobalsManager::GlobalsManager(QSharedPointer<ListApiMultiplexer> multiplexer, Q
 GlobalsManager::~GlobalsManager() {
     m_multiplexer->pipe()->unsubscribe(this);
     m_setupError = SetupError();
+    m_held.clear();
     m_globals.reset();
     m_avatarCopy.reset();
 }
 
-QVariant GlobalsManager::prv_read(const QString& name) { return m_globals->value(name).get().value; }
+GlobalsManager::Map::Loader::Value GlobalsManager::prv_held(const QString& name) {
+    auto held = m_held.find(name);
+    if (held == m_held.end()) held = m_held.insert(name, m_globals->loaderValue(name));
+    return held.value();
+}
+
+QVariant GlobalsManager::prv_read(const QString& name) { return prv_held(name).get().value; }
 
 bool GlobalsManager::prv_flag(const QString& name) { return prv_read(name).toBool(); }
 
@@ -90,7 +97,7 @@ bool GlobalsManager::hasNewInvite() { return prv_flag(QStringLiteral("hasNewInvi
 bool GlobalsManager::hasNewChannelUpdate() { return prv_flag(QStringLiteral("hasNewChannelUpdate")); }
 
 int GlobalsManager::isMe(const QString& userUri) {
-    const Map::Loader::Value entry = m_globals->loaderValue(st_profile);
+    const Map::Loader::Value entry = prv_held(st_profile);
     switch (entry->state()) {
     case Map::LoaderValue::Loaded: return profile().uri() == userUri ? Me : NotMe;
     case Map::LoaderValue::NotFound: PAV_LOG(2) << "Calling \"isMe\" error, illegal state"; return NotMe;

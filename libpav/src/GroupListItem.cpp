@@ -9,6 +9,13 @@ namespace {
 using D = GroupListItem::Fields;
 using F = detail::Field<D>;
 
+// An element without the due date as text clears it, as an empty text does.
+F dueDateField() {
+    F f = F::decimalField("dueDate", &D::dueDate, F::DecimalText, F::Never);
+    f.absentIsZero = true;
+    return f;
+}
+
 const F st_fields[] = {
     F::textField("itemName", &D::itemName),
     F::textField("assignedToString", &D::assignedToString),
@@ -26,7 +33,7 @@ const F st_fields[] = {
     F::textField("creatorString", &D::creatorString, F::Never),
     F::textField("makeHighPriority", &D::makeHighPriority, F::Never),
     F::flagField("isUpdated", &D::isUpdated, F::Never),
-    F::decimalField("dueDate", &D::dueDate, F::DecimalText, F::Never),
+    dueDateField(),
     F::decimalField("lastUpdated", &D::lastUpdated, F::Decimal, F::Never),
 };
 

@@ -41,38 +41,14 @@ QSharedPointer<T> made(QSharedPointer<T>& slot, const QSharedPointer<ListApiMult
 
 }  // namespace
 
-// The groups service announces a group the user joined with a change of an element the group list
-// does not hold yet, which the list ignores: the list then asks for the whole list again.
-class GroupManager::JoinedGroups : public ListApiHandler {
-public:
-    explicit JoinedGroups(GroupManager& manager) : m_manager(manager) {}
-
-    void listChange(iface::JsonReaderNode value) override {
-        GroupList* const list = m_manager.m_groups.peek();
-        if (!list || list->isLoading()) return;
-        const iface::JsonReaderNode elements = iface::JsonReaderAttribute(value, "elements").toNode();
-        GroupJsonAdapter adapter;
-        for (int i = 0, n = elements.length(); i < n; ++i) {
-            const QString key = adapter.keyFromJson(iface::JsonReaderAttribute(elements, i));
-            if (key.isEmpty() || list->indexOfKey(key) >= 0) continue;
-            list->requestListAll();
-            return;
-        }
-    }
-
-private:
-    GroupManager& m_manager;
-};
-
 GroupManager::GroupManager(QSharedPointer<ListApiMultiplexer> multiplexer,
                            QSharedPointer<ContactManager> contactManager, QSharedPointer<GlobalsManager> globalsManager)
     : m_multiplexer(std::move(multiplexer)),
       m_contactManager(std::move(contactManager)),
       m_globalsManager(std::move(globalsManager)),
       m_groups([this] { return createGroupList(); }),
-      m_timelines([lists = m_multiplexer](const QString& groupUri) { return createGroupUpdatesList(groupUri, lists); }),
-      m_joinedGroups(new JoinedGroups(*this)) {
-    m_multiplexer->registerHandler(QStringLiteral("group"), QString(), m_joinedGroups.get());
+      m_timelines(
+          [lists = m_multiplexer](const QString& groupUri) { return createGroupUpdatesList(groupUri, lists); }) {
     const QSharedPointer<JsonPipe> pipe = m_multiplexer->pipe();
     const auto qrcode = [this](QObject*, const iface::JsonReaderAttribute& payload) {
         GroupQRCode reply;
@@ -97,7 +73,6 @@ GroupManager::GroupManager(QSharedPointer<ListApiMultiplexer> multiplexer,
 GroupManager::~GroupManager() {
     PAV_LOG(1) << "Deleting GroupManager";
     m_multiplexer->pipe()->unsubscribe(this);
-    m_multiplexer->unregisterHandler(m_joinedGroups.get());
     delete m_groupWatch.data();
     m_groupRestoreStatusManager.reset();
     m_groupEventsManager.reset();
@@ -112,11 +87,16 @@ GroupManager::~GroupManager() {
 GroupManager::GroupList::Handle GroupManager::createGroupList() {
     const GroupList::Handle list = GroupList::create(m_multiplexer, GroupList::Adapter(new GroupJsonAdapter),
                                                      QStringLiteral("group"), QString(), true);
+    // The groups service announces a group the user joined with a change of a group the list does
+    // not hold: that change is the group's arrival.
+    list->setChangesAddUnheld(true);
     GroupList* const raw = list.data();
     delete m_groupWatch.data();
+    m_heldGroups.clear();
     m_groupWatch = new iface::ObservableListImplFunctorAdapter(
         raw, [this, raw](int index) { prv_onGroupAdded(*raw, index); }, [](int) {},
-        [this](int) { prv_checkDeletedGroups(); }, [](const iface::ObservableListBase::Mapper&) {}, raw);
+        [this, raw](int) { prv_checkDeletedGroups(*raw); },
+        [this, raw](const iface::ObservableListBase::Mapper&) { prv_checkDeletedGroups(*raw); }, raw);
     return list;
 }
 
@@ -230,11 +210,11 @@ void GroupManager::updateGroup(const Group& group) { groups()->requestChange({gr
 
 GroupManager::GroupList::Handle GroupManager::groups() { return m_groups.get(); }
 
-Group GroupManager::group(const QString& groupUri) { return groups()->valueForKey(groupUri); }
+Group GroupManager::group(const QString& groupUri) { return m_groups.lookup()->valueForKey(groupUri); }
 
 bool GroupManager::isAdmin(const QString& groupUri) { return group(groupUri).isAdmin(); }
 
-bool GroupManager::hasGroup(const QString& groupUri) { return groups()->contains(groupUri) == 0; }
+bool GroupManager::hasGroup(const QString& groupUri) { return m_groups.lookup()->contains(groupUri) == 0; }
 
 Group GroupManager::groupForConversation(const QString& conversationUri) {
     return group(groupConversationManager()->conversation(conversationUri).groupUri());
@@ -352,12 +332,20 @@ void GroupManager::disconnectGroupDeleted(QObject* receiver, const char* slot, c
     disconnect(this, SIGNAL(groupDeleted(QString)), receiver, slot);
 }
 
-void GroupManager::prv_onGroupAdded(GroupList& list, int index) { emit groupAdded(list.at(index)); }
+void GroupManager::prv_onGroupAdded(GroupList& list, int index) {
+    m_heldGroups.insert(GroupJsonAdapter().key(list.at(index)));
+    emit groupAdded(list.at(index));
+}
 
-void GroupManager::prv_checkDeletedGroups() {
-    const GroupList::Handle list = groups();
+// Only a group the list held and no longer holds is deleted: a watched group never listed is not.
+void GroupManager::prv_checkDeletedGroups(GroupList& list) {
+    const GroupJsonAdapter adapter;
+    QSet<QString> held;
+    for (int i = 0, n = list.size(); i < n; ++i) held.insert(adapter.key(list.at(i)));
+    const QSet<QString> gone = m_heldGroups - held;
+    m_heldGroups = held;
     for (const QString& uri : m_deletedWatch.keys())
-        if (list->indexOfKey(uri) < 0) emit groupDeleted(uri);
+        if (gone.contains(uri)) emit groupDeleted(uri);
 }
 
 }  // namespace pav

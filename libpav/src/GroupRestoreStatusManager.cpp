@@ -22,7 +22,7 @@ GroupRestoreStatusManager::List::Handle GroupRestoreStatusManager::createRestore
 GroupRestoreStatusManager::List::Handle GroupRestoreStatusManager::restoreStatuses() { return m_restoreStatuses.get(); }
 
 GroupRestoreStatus GroupRestoreStatusManager::restoreStatus(const QString& restoreStatusId) {
-    return restoreStatuses()->valueForKey(restoreStatusId);
+    return m_restoreStatuses.lookup()->valueForKey(restoreStatusId);
 }
 
 void GroupRestoreStatusManager::retryRestore(const QString& restoreStatusId) {

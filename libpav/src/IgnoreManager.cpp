@@ -19,9 +19,9 @@ IgnoreManager::List::Handle IgnoreManager::createIgnoreList() {
 
 IgnoreManager::List::Handle IgnoreManager::ignoredUsers() { return m_ignoredUsers.get(); }
 
-bool IgnoreManager::isLoading() { return ignoredUsers()->isLoading(); }
+bool IgnoreManager::isLoading() { return m_ignoredUsers.lookup()->isLoading(); }
 
-bool IgnoreManager::isIgnored(const QString& userUri) { return ignoredUsers()->contains(userUri) == 0; }
+bool IgnoreManager::isIgnored(const QString& userUri) { return m_ignoredUsers.lookup()->contains(userUri) == 0; }
 
 void IgnoreManager::unignore(const QString& userUri) {
     QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListRemove"), QStringLiteral("pav")));

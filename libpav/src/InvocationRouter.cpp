@@ -165,6 +165,9 @@ void InvocationRouter::invoked(const InvokeRequest& request) {
         wm::rillwork::Page* page = SetupIncompleteCard::create();
         m_card = page;
         if (m_application) m_application->setScene(page);
+        // In the launched application the card's end brings the main screen back, where the setup runs.
+        auto* card = page ? page->findChild<SetupIncompleteCard*>() : nullptr;
+        if (card && m_mainScreen) connect(card, &SetupIncompleteCard::finished, this, &InvocationRouter::prv_endCard);
         connect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled,
                 Qt::UniqueConnection);
         onUIloaded();
@@ -235,11 +238,16 @@ void InvocationRouter::onUIloaded() {
 void InvocationRouter::handleCardPooled(const CardDoneMessage& message) {
     disconnect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled);
     PAV_LOG(pav::LogFilter::Info) << "PAV Card pooled " << message.reason();
-    if (m_application) m_application->setScene(nullptr);
+    prv_endCard();
+    PAV_LOG(pav::LogFilter::Info) << "PAV Card pooled and cleaned up " << message.reason();
+}
+
+void InvocationRouter::prv_endCard() {
+    // A card process has no scene until the next card; a launched application shows its main screen.
+    if (m_application) m_application->setScene(m_mainScreen.data());
     m_setupWatcher.reset();
     m_readyCount = 0;
     if (m_card) m_card->deleteLater();
-    PAV_LOG(pav::LogFilter::Info) << "PAV Card pooled and cleaned up " << message.reason();
 }
 
 void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {

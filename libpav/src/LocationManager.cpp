@@ -14,7 +14,7 @@ LocationManager::List::Handle LocationManager::createLocationList() {
 
 LocationManager::List::Handle LocationManager::locations() { return m_locations.get(); }
 
-Location LocationManager::location(const QString& id) { return locations()->valueForKey(id); }
+Location LocationManager::location(const QString& id) { return m_locations.lookup()->valueForKey(id); }
 
 QString LocationManager::addLocation(const Location& location) {
     const QString uiId = QString::number(RandomUtil::random64());

@@ -219,8 +219,12 @@ void MainScreen::handleGroupAdded(pav::Group group) {
 bool MainScreen::showAddedToGroup(QString name, QString uri, pav::GroupContactManager::MemberList::Handle members) {
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     const QString selfUri = groups->groupGlobalsManager()->selfUri();
-    if (selfUri.isEmpty() || trackedSize(members) != 1) return false;
-    if (members->at(0).uri() != selfUri || !groups->isAdmin(uri)) prv_toast(tr("Added to %1").arg(name), 1);
+    const int count = trackedSize(members);
+    if (selfUri.isEmpty() || count == 0) return false;
+    // A group joined on another member's invitation lists its members by the time it arrives: with
+    // several members the user was added unless the user administers the group.
+    const bool someoneElse = count == 1 && members->at(0).uri() != selfUri;
+    if (someoneElse || !groups->isAdmin(uri)) prv_toast(tr("Added to %1").arg(name), 1);
     return true;
 }
 

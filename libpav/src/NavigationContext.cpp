@@ -33,8 +33,19 @@ Activity* NavigationContext::prv_activityOf(const Page* page) {
     return value.value<QPointer<Activity>>();
 }
 
+NavigationContext::~NavigationContext() {
+    for (const Waiting& waiting : m_waiting) delete waiting.activity.data();
+}
+
 void NavigationContext::push(Activity* activity, bool showBack, bool forcePush) {
-    if (m_pushInProgress) return;
+    if (m_pushInProgress) {
+        if (activity) m_waiting.append({activity, showBack, false});
+        return;
+    }
+    prv_push(activity, showBack, forcePush);
+}
+
+void NavigationContext::prv_push(Activity* activity, bool showBack, bool forcePush) {
     Page* page = activity ? activity->page() : nullptr;
     if (!page) {
         PAV_LOG(pav::LogFilter::Warning) << "push without a page";
@@ -64,10 +75,24 @@ void NavigationContext::replaceTop(Activity* activity, bool showBack) {
         PAV_LOG(pav::LogFilter::Warning) << "Attempt to replace top page when no pages have been pushed";
         return;
     }
-    // Dropped like any push during a push; remembered, the page would go without its replacement.
-    if (m_pushInProgress) return;
+    // Waits like a push: the top to replace is the one shown when its turn comes.
+    if (m_pushInProgress) {
+        if (activity) m_waiting.append({activity, showBack, true});
+        return;
+    }
     m_pageToReplace = m_pane->top();
-    push(activity, showBack, true);
+    prv_push(activity, showBack, true);
+}
+
+void NavigationContext::prv_pushWaiting() {
+    while (!m_pushInProgress && !m_waiting.isEmpty()) {
+        const Waiting next = m_waiting.takeFirst();
+        if (!next.activity) continue;
+        if (next.replace)
+            replaceTop(next.activity, next.showBack);
+        else
+            prv_push(next.activity, next.showBack, false);
+    }
 }
 
 void NavigationContext::performPop(Activity* activity) {
@@ -81,10 +106,12 @@ void NavigationContext::performPop(Activity* activity) {
             emit topPageVisibilityChanged(true);
         else if (m_pane->count() == 0)
             emit handleLastPagePop();
-        return;
+    } else {
+        PAV_LOG(pav::LogFilter::Info)
+            << "Finishing non-top page, support for this will be deprecated! See '#replaceTop()'";
+        finish(page);
     }
-    PAV_LOG(pav::LogFilter::Info) << "Finishing non-top page, support for this will be deprecated! See '#replaceTop()'";
-    finish(page);
+    prv_pushWaiting();
 }
 
 void NavigationContext::finish(Page* page) {
@@ -112,6 +139,7 @@ void NavigationContext::pushTransitionEnded(Page* page) {
         m_pageToReplace.clear();
         finish(replaced);
     }
+    prv_pushWaiting();
 }
 
 }  // namespace pavui

@@ -112,8 +112,9 @@ OneToOneChatBanner::OneToOneChatBanner(const QString& conversationUri, QSharedPo
       m_viewProfile(std::move(viewProfile)),
       m_inCall(inCall) {
     m_dismissTimer.setSingleShot(true);
-    m_profileBanner =
-        new ProfileBanner(m_services, m_navigationContext, m_activityContext, prv_participant(), false, nullptr);
+    // The participant is known once the chat is listed, which may come after the banner.
+    m_profileBanner = ProfileBanner::following(
+        m_services, m_navigationContext, m_activityContext, [this] { return prv_participant(); }, false, nullptr);
     m_profileBanner->setObjectName(QStringLiteral("profileBannerInOneToOneChatBanner"));
     auto* root = new wm::rillwork::Container;
     root->setLayout(new wm::rillwork::DockLayout);

@@ -67,6 +67,17 @@ ProfileBanner::ProfileBanner(QSharedPointer<AllServices> services, QSharedPointe
     new iface::ObservableMonitor([this] { prv_refresh(); }, this);
 }
 
+ProfileBanner* ProfileBanner::following(QSharedPointer<AllServices> services,
+                                        QSharedPointer<NavigationContext> navigationContext,
+                                        QSharedPointer<ActivityContext> activityContext, ContactUri contactUri,
+                                        bool tappable, QObject* parent) {
+    auto* banner = new ProfileBanner(std::move(services), std::move(navigationContext), std::move(activityContext),
+                                     QString(), tappable, parent);
+    // Set before the monitor's first run, which is posted.
+    banner->m_contactUri = std::move(contactUri);
+    return banner;
+}
+
 void ProfileBanner::prv_build() {
     const float padding = m_services->uiServices()->uiLayoutManager()->defaultPadding();
     const float pictureSize = m_services->uiServices()->uiLayoutManager()->defaultAvatarSize();
@@ -139,8 +150,9 @@ void ProfileBanner::prv_showIcon(QPointer<wm::rillwork::ImageView>& icon, bool s
 
 void ProfileBanner::prv_refresh() {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
-    const pav::Contact record =
-        m_userUri.isEmpty() ? pav->globalsManager()->profile() : pav->contactManager()->contact(m_userUri);
+    const QString uri = m_contactUri ? m_contactUri() : m_userUri;
+    if (m_contactUri && uri.isEmpty()) return;
+    const pav::Contact record = uri.isEmpty() ? pav->globalsManager()->profile() : pav->contactManager()->contact(uri);
     if (m_name) m_name->setText(record.name());
     if (m_description)
         m_description->setText(formatStatusLine(record.personalMessage(), record.currentStatus(),

@@ -1,8 +1,26 @@
 #include "pav/RecentUpdateManager.h"
 
 #include "pav/RecentUpdateJsonAdapter.h"
+#include "pav/detail/RecordFields.h"
 
 namespace pav {
+
+namespace {
+
+// An unread update that the core marks for this id.
+bool unreadUpTo(const RecentUpdateManager::List& list, const QString& id) {
+    qint64 last = 0;
+    const bool bounded = detail::parseDecimal(id, &last);
+    for (int i = 0, n = list.size(); i < n; ++i) {
+        const RecentUpdate update = list.at(i);
+        if (update.read()) continue;
+        qint64 own = 0;
+        if (!bounded || !detail::parseDecimal(update.id(), &own) || own <= last) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 RecentUpdateManager::RecentUpdateManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)), m_recentUpdates([this] { return prv_createList(); }) {}
@@ -16,12 +34,11 @@ RecentUpdateManager::List::Handle RecentUpdateManager::prv_createList() {
 
 RecentUpdateManager::List::Handle RecentUpdateManager::recentUpdates() { return m_recentUpdates.get(); }
 
-bool RecentUpdateManager::isLoading() { return recentUpdates()->isLoading(); }
+bool RecentUpdateManager::isLoading() { return m_recentUpdates.lookup()->isLoading(); }
 
 void RecentUpdateManager::markRecentUpdatesRead(const QString& id) {
-    const List::Handle list = recentUpdates();
-    const int size = list->size();
-    if (size == 0 || list->at(size - 1).read()) return;
+    const List::Handle list = m_recentUpdates.lookup();
+    if (!unreadUpTo(*list, id)) return;
     QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("markRecentUpdatesRead"), QStringLiteral("pav")));
     request->addAttribute(QStringLiteral("id"), id);
     sendToPipe(*m_multiplexer, request);

@@ -51,9 +51,9 @@ RequestManager::PendingContacts RequestManager::pendingContacts(int filter) {
     }
 }
 
-PendingContact RequestManager::pendingContact(const QString& id) { return pendingContactList()->valueForKey(id); }
+PendingContact RequestManager::pendingContact(const QString& id) { return m_list.lookup()->valueForKey(id); }
 
-bool RequestManager::isLoading() { return pendingContactList()->isLoading(); }
+bool RequestManager::isLoading() { return m_list.lookup()->isLoading(); }
 
 void RequestManager::prv_send(const QSharedPointer<JsonWriter>& request) { sendToPipe(*m_multiplexer, request); }
 

@@ -37,12 +37,14 @@ void SetupIncompleteCard::onContinueClicked() {
                                   << "continueClicked";
     setupInvoke("sys.pav", "wm.action.SETUP");
     prv_finishCard("PAV has not been setup, discard the card invocation and launch the full PAV client");
+    emit finished();
 }
 
 void SetupIncompleteCard::onCancelClicked() {
     PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
                                   << "cancelClicked";
     prv_finishCard("PAV has not been setup, and user doesn't want to perform setup at this moment.");
+    emit finished();
 }
 
 }  // namespace pavui

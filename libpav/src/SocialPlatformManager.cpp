@@ -105,16 +105,16 @@ SocialPlatformManager::IgnoredUsers::Handle SocialPlatformManager::platformIgnor
 
 Tpa SocialPlatformManager::tpa(const QString& uri) {
     if (uri.isEmpty()) return Tpa();
-    return tpas()->valueForKey(uri);
+    return m_tpas.lookup()->valueForKey(uri);
 }
 
 TpaJoinInvitation SocialPlatformManager::tpaJoinInvitation(const QString& id) {
     if (id.isEmpty()) return TpaJoinInvitation();
-    return tpaJoinInvitations()->valueForKey(id);
+    return m_joinInvitations.lookup()->valueForKey(id);
 }
 
 ProfileBoxItem SocialPlatformManager::profileBoxItem(const QString& itemId) {
-    return allProfileBoxItems()->valueForKey(itemId);
+    return m_profileBoxItems.lookup()->valueForKey(itemId);
 }
 
 QString SocialPlatformManager::tpaUriForGid(const QString& gid) {
@@ -132,9 +132,9 @@ bool SocialPlatformManager::isInternalTpa(const QString& gid) {
     return !tpa.gid().isEmpty() && tpa.isInternal();
 }
 
-bool SocialPlatformManager::isTpaListLoading() { return tpas()->isLoading(); }
+bool SocialPlatformManager::isTpaListLoading() { return m_tpas.lookup()->isLoading(); }
 
-bool SocialPlatformManager::isProfileBoxItemListLoading() { return allProfileBoxItems()->isLoading(); }
+bool SocialPlatformManager::isProfileBoxItemListLoading() { return m_profileBoxItems.lookup()->isLoading(); }
 
 bool SocialPlatformManager::isItemOfBox(const ProfileBoxItem& item, const QString& boxId) {
     return item.parentBoxId() == boxId;

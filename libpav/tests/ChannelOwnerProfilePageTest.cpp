@@ -1,6 +1,6 @@
 // The owner profile sheet: the stored profile in its fields (typed fields kept when it changes),
 // the account name shown and not editable, the done action opened by the name or phone, a save of
-// the trimmed fields, and no save while a field holds ":" or ",".
+// the trimmed fields, also of fields marked for holding ":" or ",".
 #include "channelFormsSupport.h"
 
 #include "pavui/ChannelOwnerProfilePage.h"
@@ -114,23 +114,21 @@ TEST_F(ChannelOwnerProfilePageTest, TheNameOrPhoneEditOpensDoneAndTheSaveSendsTr
     EXPECT_TRUE(m_page.isNull());
 }
 
-TEST_F(ChannelOwnerProfilePageTest, AFieldWithAColonOrCommaKeepsTheSaveBack) {
-    open(true);
+TEST_F(ChannelOwnerProfilePageTest, AFieldWithAColonOrCommaIsMarkedAndSavedAsTyped) {
     for (const char* bad : {"a:b", "Waterloo, ON"}) {
+        open(true);
         type(field("fullNameField"), "Ann");
         commit(field("city"), bad);
-        requests();
-        action("doneAction")->trigger();
-        EXPECT_TRUE(ownerProfilesSent().isEmpty()) << bad;
         EXPECT_TRUE(field("city")->isInvalid()) << bad;
         EXPECT_FALSE(field("fullNameField")->isInvalid());
-        EXPECT_TRUE(m_page->sheet()->isOpened());
-        EXPECT_EQ(m_done, 0);
+        requests();
+        action("doneAction")->trigger();
+        const QList<QJsonObject> saved = ownerProfilesSent();
+        ASSERT_EQ(saved.size(), 1) << bad;
+        EXPECT_EQ(saved[0].value("address").toObject().value("city").toString(), bad);
+        EXPECT_FALSE(m_page->sheet()->isOpened());
     }
-    commit(field("city"), "Waterloo");
-    action("doneAction")->trigger();
-    EXPECT_EQ(ownerProfilesSent().size(), 1);
-    EXPECT_EQ(m_done, 1);
+    EXPECT_EQ(m_done, 2);
 }
 
 TEST_F(ChannelOwnerProfilePageTest, TypedFieldsStayWhenTheStoredProfileChanges) {

@@ -48,8 +48,11 @@ TEST_F(ChatHandlerTest, ChatLinksItemsAndItemDataOpenTheOneToOnePane) {
         QByteArray data;
         const char* chat;
     } cases[] = {
-        {"wm.action.VIEW", "", "uib:vnd.wm.pav:acct:item:pav-chat://pav?convID=pavpim%3A%2F%2Fconversation%2Fa+b%2Bc",
-         {}, "pavpim://conversation/a b+c"},
+        {"wm.action.VIEW",
+         "",
+         "uib:vnd.wm.pav:acct:item:pav-chat://pav?convID=pavpim%3A%2F%2Fconversation%2Fa+b%2Bc",
+         {},
+         "pavpim://conversation/a b+c"},
         {"wm.action.OPEN", "", "uib:vnd.wm.pav.chat:acct:item:pav-chat%3A%2F%2Fpav%3FconvID%3Dc%252F1+x", {}, "c/1 x"},
         {"wm.action.OPEN", "", "PIM:vnd.wm.pav:acct:item:pav-chat://pavchat?convID=c2", {}, "c2"},
         {"wm.action.VIEW", "vnd.wm.pav.item", "", "data:json:{\"syncId\":\"pav-chat%3A%2F%2Fpav%3FconvID%3Dc3\"}",
@@ -154,13 +157,13 @@ TEST_F(ChatHandlerTest, APinNobodyHasOpensTheInvitationPageAndItsCloseEndsTheCar
     EXPECT_EQ(log.count("card already ended; close not sent"), 2);
 }
 
-TEST_F(ChatHandlerTest, AnApplicationThatIsNotInternalGetsAnEmptyPage) {
+TEST_F(ChatHandlerTest, AnApplicationThatIsNotInternalEndsTheCard) {
     m_core.put("tpa", {{"uri", "tpa://game"}, {"gid", "42"}, {"appName", "Game"}, {"isInternal", false}});
     EXPECT_TRUE(handler()->invoke(
         request("wm.action.CHAT", "pav/sp", "", R"({"contactChat":{"ecoid":"e1"}})", InvokeSource(42, "game"))));
-    ASSERT_TRUE(m_core.waitFor([&] { return m_pane->count() == 1; }));
-    EXPECT_EQ(top<ConversationPane>(), nullptr);
-    EXPECT_EQ(m_pane->top()->property("PROP_ACT").value<QPointer<Activity>>(), nullptr);
+    ASSERT_TRUE(m_core.waitFor([&] { return !reasons().isEmpty(); }));
+    EXPECT_EQ(reasons(), QStringList{"closed"});
+    EXPECT_EQ(m_pane->count(), 0) << "no empty page is pushed";
 }
 
 TEST_F(ChatHandlerTest, ThePreviewerCardHandsRequestsToTheHandlers) {

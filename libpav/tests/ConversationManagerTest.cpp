@@ -276,14 +276,30 @@ TEST_F(ConversationManagerTest, InvitationAndCallEventListsLiveWhileHeld) {
     EXPECT_EQ(m_manager.conferenceInvitation("3").status(), "Pending");
     EXPECT_EQ(m_manager.conferenceInvitation("4"), ConferenceInvitation());
     invitations.reset();
-    // Released: the next use asks again.
-    EXPECT_EQ(m_manager.conferenceInvitation("3"), ConferenceInvitation());
+    // Looked up outside any computation, the list stays with the manager and follows the core.
+    EXPECT_EQ(m_manager.conferenceInvitation("3").status(), "Pending");
+    m_pipe.deliver(R"({"listChange":{"type":"conferenceInvitation","elements":[{"id":"3","status":"Accepted"}]}})");
+    EXPECT_EQ(m_manager.conferenceInvitation("3").status(), "Accepted");
     EXPECT_EQ(m_pipe.takeSent(), QStringList());
 
     EXPECT_EQ(m_manager.callEvent(""), CallEvent());
     EXPECT_EQ(m_pipe.takeSent(), QStringList());
     auto events = m_manager.callEvents();
     EXPECT_EQ(m_pipe.takeSent(), QStringList({R"({"requestListAll":{"type":"callEvent"}})"}));
+}
+
+// A look-up nothing else holds: its list is asked for once, and later look-ups answer from it.
+TEST_F(ConversationManagerTest, ALookUpOutsideAnyComputationIsAnsweredLater) {
+    iface::testing::turnLoop();
+    m_pipe.takeSent();
+    EXPECT_EQ(m_manager.callEvent("7"), CallEvent());
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_pipe.takeSent(), QStringList({R"({"requestListAll":{"type":"callEvent"}})"}));
+    m_pipe.deliver(R"({"listAll":{"type":"callEvent"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"callEvent","last":true,"elements":[{"id":"7"}]}})");
+    EXPECT_EQ(m_manager.callEvent("7").id(), "7");
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_pipe.takeSent(), QStringList()) << "asked once";
 }
 
 TEST_F(ConversationManagerTest, StatesTellOnChangeAndGoWithTheirConversation) {

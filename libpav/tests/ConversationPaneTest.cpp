@@ -345,6 +345,32 @@ TEST_F(ConversationPaneTest, TheBannerNamesThePartnerShowsTypingAndOpensTheProfi
     EXPECT_FALSE(m_opened[0].firstFlag());
 }
 
+// A banner made before the core listed its chat shows the partner once the chat arrives, and the
+// user's own profile never takes its place.
+TEST_F(ConversationPaneTest, ABannerMadeBeforeTheChatIsListedShowsThePartner) {
+    const auto profile = [&](const char* name, const char* message) {
+        m_core.put(
+            "global",
+            {{"name", "profile"},
+             {"value",
+              QJsonObject{{"uri", "pavpim://user/id/me"}, {"displayName", name}, {"personalMessage", message}}}});
+    };
+    profile("Me", "Mine");
+    m_core.put("user", {{"uri", st_ann}, {"displayName", "Ann"}, {"personalMessage", "At the gym"}});
+    std::unique_ptr<OneToOneChatBanner> made(
+        new OneToOneChatBanner(st_chat, m_services, {}, SpNavigationContext(), m_activity, false));
+    EXPECT_EQ(conversations().conversationPresence(st_chat), 2) << "made while the chats load";
+    ASSERT_TRUE(m_core.waitFor([&] {
+        m_services->pavServices()->globalsManager()->profile();
+        return text(made.get(), "name") == "Ann" && text(made.get(), "description") == "At the gym";
+    }));
+    profile("Me2", "Mine too");
+    ASSERT_TRUE(m_core.waitFor([&] { return m_services->pavServices()->globalsManager()->profile().name() == "Me2"; }));
+    m_core.serve();
+    EXPECT_EQ(text(made.get(), "name"), "Ann");
+    EXPECT_EQ(text(made.get(), "description"), "At the gym");
+}
+
 class ConversationBannerVideoTest : public ConversationPaneTest {
 protected:
     void SetUp() override {

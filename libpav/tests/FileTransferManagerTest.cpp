@@ -1,5 +1,6 @@
 // The transfer manager over a multiplexer whose pipe keeps what is sent: the ten requests on the
-// wire, lookups outside and inside a tracked evaluation, and progress changes of one transfer.
+// wire, lookups outside (kept and answered later) and inside a tracked evaluation, and progress changes of one
+// transfer.
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
@@ -58,21 +59,24 @@ TEST_F(FileTransferManagerTest, EveryRequestGoesOnTheWireAsGivenEachTime) {
     }
 }
 
-TEST_F(FileTransferManagerTest, AnUntrackedLookupLetsItsListGoBeforeItAsks) {
+TEST_F(FileTransferManagerTest, AnUntrackedLookupAsksOnceAndIsAnsweredLater) {
     EXPECT_EQ(m_manager.fileTransfer(""), FileTransfer());
     EXPECT_EQ(m_manager.pictureTransfer(""), PictureTransfer());
     EXPECT_EQ(m_pipe.takeSent(), QStringList());
 
-    // The list made for the lookup is gone before its request would leave, so nothing is asked for.
+    // The list made for the lookup stays with the manager: asked for once, then answering.
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(m_manager.fileTransfer("7"), FileTransfer()) << round;
         EXPECT_EQ(m_manager.pictureTransfer("p1"), PictureTransfer()) << round;
-        EXPECT_EQ(m_pipe.takeSent(), QStringList()) << round;
+        iface::testing::turnLoop();
+        EXPECT_EQ(m_pipe.takeSent(), round == 0 ? QStringList({R"({"requestListAll":{"type":"fileTransfer"}})",
+                                                               R"({"requestListAll":{"type":"picture"}})"})
+                                                : QStringList())
+            << round;
     }
     const auto files = m_manager.fileTransfers();
     const auto pictures = m_manager.pictureTransfers();
-    EXPECT_EQ(m_pipe.takeSent(), QStringList({R"({"requestListAll":{"type":"fileTransfer"}})",
-                                              R"({"requestListAll":{"type":"picture"}})"}));
+    EXPECT_EQ(m_pipe.takeSent(), QStringList());
     m_pipe.deliver(R"({"listAll":{"type":"fileTransfer"}})");
     m_pipe.deliver(transferList);
     EXPECT_EQ(m_manager.fileTransfer("7"), listed);

@@ -121,6 +121,26 @@ TEST_F(GlobalsManagerTest, EveryAccessorGivesItsFallbackUntilTheCoreAnswersThenT
     }
 }
 
+// Read outside any computation, as a settings toggle or a story does: asked for once, then the
+// core's value and its later changes.
+TEST_F(GlobalsManagerTest, AGlobalReadOutsideAComputationFollowsTheCore) {
+    EXPECT_FALSE(m_manager.nowPlayingMessageEnabled());
+    iface::testing::turnLoop();
+    const QStringList sent = m_pipe.takeSent();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().contains(R"({"name":"nowPlayingMessageEnabled"})")) << sent.first().toStdString();
+    const QString cookie = QRegularExpression(R"re("cookie":"([^"]+)")re").match(sent.first()).captured(1);
+    m_pipe.deliver(QStringLiteral(R"({"listElements":{"type":"global","cookie":"%1"}})").arg(cookie));
+    m_pipe.deliver(R"({"listChunk":{"type":"global","last":true,)"
+                   R"("elements":[{"name":"nowPlayingMessageEnabled","value":false}]}})");
+    EXPECT_FALSE(m_manager.hasPendingGlobals());
+    m_manager.setNowPlayingMessageEnabled(true);
+    m_pipe.deliver(R"({"listChange":{"type":"global","elements":[{"name":"nowPlayingMessageEnabled","value":true}]}})");
+    EXPECT_TRUE(m_manager.nowPlayingMessageEnabled());
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_pipe.takeSent().filter("requestListElements"), QStringList()) << "asked once";
+}
+
 TEST_F(GlobalsManagerTest, TheProfileCarriesTheSelectedStatusAndFollowsIt) {
     QList<Contact> profiles;
     const auto monitor = watch([&] { profiles << m_manager.profile(); });

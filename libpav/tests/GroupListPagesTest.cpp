@@ -510,5 +510,24 @@ TEST_F(GroupListPagesTest, AddListAnswerNamingNoListLeavesTheSheetOpen) {
     EXPECT_FALSE(sheet.sheet()->isOpened());
 }
 
+// The request's own later answer naming the list still opens it.
+TEST_F(GroupListPagesTest, AnAnswerNamingNoListThenOneNamingItOpensTheList) {
+    chores();
+    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    child<SmartTextArea>(sheet.sheet(), "title")->textArea()->type("Shopping");
+    child<wm::rillwork::AbstractActionItem>(sheet.sheet(), "createAction")->trigger();
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1);
+    const QString cookie = requests[0].second.value("cookie").toString();
+    for (const QJsonArray& elements : {QJsonArray(), QJsonArray{listJson("tuqpim://groupList/9", "Shopping")}}) {
+        deliver(QString(R"({"listAdd":{"type":"groupList","id":"%1","cookie":"%2","elements":)")
+                    .arg(listsGroupUri, cookie) +
+                compact(elements) + "}}");
+        settle();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pane->count() == 1; }, 5000));
+    EXPECT_FALSE(sheet.sheet()->isOpened());
+}
+
 }  // namespace
 }  // namespace pavui

@@ -153,13 +153,21 @@ TEST_F(GroupListsManagerTest, AnItemIsFoundOnlyOnceTheWholeListArrived) {
     m_pipe.deliver(R"({"listChunk":{"type":"groupListItem","id":")" + listUri(1) + R"(","last":true,"elements":[]}})");
     EXPECT_EQ(m_manager->findItem(listUri(1), "I1").itemName(), "Milk");
     EXPECT_TRUE(m_manager->findItem(listUri(1), "I2") == GroupListItem());
-    // A change without a due date keeps it; an empty one takes it away.
-    m_pipe.deliver(R"({"listChange":{"type":"groupListItem","id":")" + listUri(1) +
-                   R"(","elements":[{"itemId":"I1","itemName":"Oat milk"}]}})");
-    EXPECT_EQ(m_manager->findItem(listUri(1), "I1").dueDate(), 1700000000);
-    m_pipe.deliver(R"({"listChange":{"type":"groupListItem","id":")" + listUri(1) +
-                   R"(","elements":[{"itemId":"I1","dueDate":""}]}})");
-    EXPECT_EQ(m_manager->findItem(listUri(1), "I1").dueDate(), 0);
+    // A change with a due date sets it; one without a due date, or with an empty one, takes it away.
+    const struct {
+        const char* element;
+        qint64 dueDate;
+    } changes[] = {
+        {R"({"itemId":"I1","itemName":"Oat milk","dueDate":"1800000000"})", 1800000000},
+        {R"({"itemId":"I1","itemName":"Oat milk"})", 0},
+        {R"({"itemId":"I1","dueDate":"1800000000"})", 1800000000},
+        {R"({"itemId":"I1","dueDate":""})", 0},
+    };
+    for (const auto& c : changes) {
+        m_pipe.deliver(R"({"listChange":{"type":"groupListItem","id":")" + listUri(1) + R"(","elements":[)" +
+                       c.element + "]}}");
+        EXPECT_EQ(m_manager->findItem(listUri(1), "I1").dueDate(), c.dueDate) << c.element;
+    }
     EXPECT_EQ(m_manager->findItem(listUri(1), "I1").itemName(), "Oat milk");
 }
 

@@ -1,12 +1,14 @@
 // The group managers over a multiplexer whose pipe keeps what is sent: lists a page keeps alive
 // after the managers went, the chat mark cleared only when set and never while the chat's messages
-// load, and the timelines shared while held.
+// load, the timelines shared while held, and groups that arrive or leave.
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/GroupConversationManager.h"
 #include "pav/GroupManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
 
 namespace pav {
 namespace {
@@ -82,22 +84,57 @@ TEST_F(GroupManagerTest, TimelinesAreSharedWhileHeldAndFindTheirGroup) {
     EXPECT_EQ(m_groups->groupIcons().size(), 15);
 }
 
-TEST_F(GroupManagerTest, AChangeOfAGroupNotListedAsksForTheGroupsAgain) {
+TEST_F(GroupManagerTest, AChangeOfAGroupNotListedIsItsArrival) {
     const GroupManager::GroupList::Handle groups = m_groups->groups();
+    QStringList added;
+    QObject::connect(m_groups.data(), &GroupManager::groupAdded,
+                     [&](const Group& group) { added << group.uri() + " " + group.name(); });
     m_pipe.deliver(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/2"}]}})");
-    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"group"}})"}) << "only the first request";
+    EXPECT_EQ(groups->size(), 0) << "not before the whole list arrived";
     listGroup();
+    m_pipe.takeSent();
     m_pipe.deliver(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"A"}]}})");
-    EXPECT_EQ(m_pipe.takeSent(), QStringList());
     // The groups service announces a group the user joined so.
-    m_pipe.deliver(
-        R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/1"},{"uri":"tuqpim://group/2"}]}})");
-    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"requestListAll":{"type":"group"}})"});
-    m_pipe.deliver(R"({"listAll":{"type":"group"}})");
-    m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[{"uri":"tuqpim://group/1"},)"
-                   R"({"uri":"tuqpim://group/2"}]}})");
+    m_pipe.deliver(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"A"},)"
+                   R"({"uri":"tuqpim://group/2","name":"Team"}]}})");
+    EXPECT_EQ(added, QStringList{"tuqpim://group/2 Team"});
     EXPECT_TRUE(m_groups->hasGroup("tuqpim://group/2"));
+    EXPECT_EQ(m_groups->group("tuqpim://group/1").name(), "A");
     EXPECT_EQ(groups->size(), 2);
+    EXPECT_EQ(m_pipe.takeSent(), QStringList()) << "nothing asked again";
+}
+
+TEST_F(GroupManagerTest, AGroupLeavingTheListIsDeletedAlsoInAWholeList) {
+    const GroupManager::GroupList::Handle groups = m_groups->groups();
+    QTimer watcher;
+    m_groups->connectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/1");
+    QStringList deleted;
+    QObject::connect(m_groups.data(), &GroupManager::groupDeleted, [&](const QString& uri) { deleted << uri; });
+    listGroup();
+    EXPECT_EQ(deleted, QStringList());
+    m_pipe.deliver(R"({"listAll":{"type":"group"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[{"uri":"tuqpim://group/3"}]}})");
+    EXPECT_EQ(deleted, QStringList{"tuqpim://group/1"});
+    m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/1");
+}
+
+TEST_F(GroupManagerTest, OnlyAGroupThatWasListedIsDeletedAndOnlyOnce) {
+    const GroupManager::GroupList::Handle groups = m_groups->groups();
+    QTimer watcher;
+    m_groups->connectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
+    QStringList deleted;
+    QObject::connect(m_groups.data(), &GroupManager::groupDeleted, [&](const QString& uri) { deleted << uri; });
+    listGroup();
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/1"}]}})");
+    EXPECT_EQ(deleted, QStringList()) << "group 3 was never listed";
+    m_pipe.deliver(
+        R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/3"},{"uri":"tuqpim://group/4"}]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/3"}]}})");
+    m_pipe.deliver(R"({"listRemove":{"type":"group","elements":[{"uri":"tuqpim://group/4"}]}})");
+    m_pipe.deliver(R"({"listAll":{"type":"group"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[]}})");
+    EXPECT_EQ(deleted, QStringList{"tuqpim://group/3"});
+    m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
 }
 
 }  // namespace

@@ -98,9 +98,11 @@ T read(const QString& base, const QString& element) {
 }
 
 TEST(GroupRecordJsonTest, MembersReadButNeverWritten) {
-    // A partial change keeps the due date; only an empty text clears it.
-    EXPECT_EQ(read<GroupListItem>(item, R"({"itemId":"I1"})").dueDate(), 5);
+    // A change without the due date as text clears it, as an empty text does.
+    EXPECT_EQ(read<GroupListItem>(item, R"({"itemId":"I1"})").dueDate(), 0);
+    EXPECT_EQ(read<GroupListItem>(item, R"({"dueDate":5})").dueDate(), 0);
     EXPECT_EQ(read<GroupListItem>(item, R"({"dueDate":""})").dueDate(), 0);
+    EXPECT_EQ(read<GroupListItem>(item, R"({"dueDate":"7"})").dueDate(), 7);
     EXPECT_EQ(read<GroupListItem>(item, R"({"dueDate":"x","lastUpdated":""})").lastUpdated(), 9);
     EXPECT_EQ(read<GroupListItem>(item, R"({"dueDate":"x"})").dueDate(), 0);
     EXPECT_EQ(read<GroupListItem>(item, R"({"lastUpdated":"12"})").lastUpdated(), 12);

@@ -62,10 +62,12 @@ TEST_F(IgnoreManagerTest, EveryQueryAsksForTheListOnFirstUseAndAgainOnceReleased
     ASSERT_EQ(list->size(), 2);
     EXPECT_EQ(list->at(0), "pavpim://user/id/7");
     EXPECT_EQ(list->at(1), "pavpim://user/pin/2a3b4c5d");
+    // Looked up outside any computation, the list stays with the manager.
     list.reset();
     list = m_manager.ignoredUsers();
-    EXPECT_TRUE(m_manager.isLoading());
-    EXPECT_EQ(m_pipe.takeSent(), QStringList({requestAll}));
+    EXPECT_FALSE(m_manager.isLoading());
+    EXPECT_TRUE(m_manager.isIgnored("pavpim://user/id/7"));
+    EXPECT_EQ(m_pipe.takeSent(), QStringList());
 }
 
 TEST_F(IgnoreManagerTest, AComputedValueTurnsTrueOnceTheListHoldsTheUriExactly) {

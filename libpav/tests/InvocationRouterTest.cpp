@@ -1,4 +1,5 @@
-// The router through the invocation manager's hooks: start-up modes, cards before and after setup,
+// The router through the invocation manager's hooks: start-up modes, cards before and after setup
+// (in a card process and in the launched application),
 // "wm.action.SETUP", unknown targets, the card-ready count and its reset on pooling, and NFC taps
 // with NDEF messages built here.
 #include "contactsUiSupport.h"
@@ -11,6 +12,7 @@
 #include "pavui/NavigationTab.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
@@ -102,6 +104,43 @@ TEST_F(InvocationRouterTest, BeforeSetupEveryCardShowsTheSetupIncompletePage) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(reasons().isEmpty());
     EXPECT_EQ(m_router->setupWatcher(), nullptr);
+}
+
+// An invocation of the launched application before setup: the page's buttons bring the tabs back.
+TEST_F(InvocationRouterTest, InTheLaunchedApplicationTheSetupIncompletePageEndsOnTheMainScreen) {
+    setupComplete(false);
+    InvokeManager::setStartupMode(0);
+    ASSERT_TRUE(m_router->start(m_services));
+    MainScreen* const screen = m_router->mainScreen();
+    ASSERT_EQ(app()->scene(), screen);
+    for (const char* button : {"Continue", "Exit"}) {
+        InvokeManager::deliverInvocation(request("sys.pav", "bb.action.OPEN"));
+        const QPointer<wm::rillwork::Page> page = qobject_cast<wm::rillwork::Page*>(app()->scene());
+        ASSERT_FALSE(page.isNull()) << button;
+        auto* pressed = page->findChild<wm::rillwork::Button*>(button);
+        ASSERT_NE(pressed, nullptr) << button;
+        pressed->click();
+        EXPECT_EQ(app()->scene(), screen) << button;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.isNull()) << button;
+    }
+    EXPECT_EQ(reasons(),
+              QStringList({"PAV has not been setup, discard the card invocation and launch the full PAV client",
+                           "PAV has not been setup, and user doesn't want to perform setup at this moment."}));
+    int setups = 0;
+    for (const InvokeRequest& sent : InvokeManager::invocations())
+        setups += sent.target() == "sys.pav" && sent.action() == "wm.action.SETUP";
+    EXPECT_EQ(setups, 1);
+
+    // A card of the launched application, once pooled, leaves the tabs too.
+    setupComplete(true);
+    InvokeManager::deliverInvocation(request("sys.pav.barcode", "wm.action.VIEW"));
+    EXPECT_EQ(app()->scene(), m_router->navigationPane());
+    wm::system::CardDoneMessage pooled;
+    pooled.setReason("closed");
+    InvokeManager::poolCard(pooled);
+    EXPECT_EQ(app()->scene(), screen);
+    EXPECT_EQ(screen->count(), 6);
 }
 
 TEST_F(InvocationRouterTest, SetupActionsChangeNothing) {

@@ -65,9 +65,11 @@ TEST_F(LocationManagerTest, TheListFollowsTheCore) {
     EXPECT_EQ(m_manager.location("2"), Location());
     m_manager.addLocation(listed);
     EXPECT_EQ(list->size(), 1);
+    // Looked up outside any computation, the list stays with the manager.
     list.reset();
     list = m_manager.locations();
-    EXPECT_EQ(m_pipe.takeSent().filter("requestListAll").size(), 1);
+    EXPECT_EQ(list->size(), 1);
+    EXPECT_EQ(m_pipe.takeSent().filter("requestListAll").size(), 0);
 }
 
 }  // namespace

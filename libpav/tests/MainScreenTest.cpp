@@ -57,6 +57,20 @@ protected:
         deliver(QString(R"({"listAdd":{"type":"global","elements":[{"name":"%1","value":%2}]}})").arg(name, value));
         iface::testing::turnLoop();
     }
+    // The screen's groups arrive by this message of list "group" once the list is known empty.
+    void groupsArrive(const QString& message) {
+        deliverToGroups(R"({"listAll":{"type":"group"}})");
+        deliverToGroups(R"({"listChunk":{"type":"group","elements":[],"last":true}})");
+        deliverToGroups(message);
+    }
+    // The group's member list as the groups service answers it.
+    void groupMembers(const QString& group, const QStringList& uris) {
+        QStringList elements;
+        for (const QString& uri : uris) elements << QString(R"({"uri":"%1"})").arg(uri);
+        deliverToGroups(QString(R"({"listAll":{"type":"groupMember","id":"%1"}})").arg(group));
+        deliverToGroups(QString(R"({"listChunk":{"type":"groupMember","id":"%1","last":true,"elements":[%2]}})")
+                            .arg(group, elements.join(',')));
+    }
     void groupGlobal(const char* name, const QString& value) {
         deliverToGroups(
             QString(R"({"listAdd":{"type":"global","elements":[{"name":"%1","value":%2}]}})").arg(name, value));
@@ -342,27 +356,37 @@ TEST_F(MainScreenTest, EachAddedGroupWaitsForItsOwnMembersThenEnds) {
     const QString self = "tuqpim://groupContact/10000001";
     makeScreen();
     const auto groupsHeld = m_services->groupManager()->groups();
-    deliverToGroups(R"({"listAll":{"type":"group"}})");
-    deliverToGroups(R"({"listChunk":{"type":"group","elements":[],"last":true}})");
-    deliverToGroups(R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"Hikers"},)"
-                    R"({"uri":"tuqpim://group/2","name":"Rowers","isAdmin":false}]}})");
+    groupsArrive(R"({"listAdd":{"type":"group","elements":[{"uri":"tuqpim://group/1","name":"Hikers"},)"
+                 R"({"uri":"tuqpim://group/2","name":"Rowers","isAdmin":false}]}})");
     ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 2; }));
     // The observers' first runs ask for the own URI.
     iface::testing::turnLoop();
     groupGlobal("selfUri", QString(R"({"uri":"%1"})").arg(self));
-    const auto members = [&](const char* group, const QString& uri) {
-        deliverToGroups(QString(R"({"listAll":{"type":"groupMember","id":"%1"}})").arg(group));
-        deliverToGroups(
-            QString(R"({"listChunk":{"type":"groupMember","id":"%1","last":true,"elements":[{"uri":"%2"}]}})")
-                .arg(group, uri));
-    };
-    members("tuqpim://group/2", self);
+    groupMembers("tuqpim://group/2", {self});
     ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 1; }));
     EXPECT_EQ(toast(), "Added to Rowers");
     m_context->showSystemToast("marker");
-    members("tuqpim://group/1", "tuqpim://groupContact/10000002");
+    groupMembers("tuqpim://group/1", {"tuqpim://groupContact/10000002"});
     ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 0; }));
     EXPECT_EQ(toast(), "Added to Hikers");
+}
+
+// A group the user joined arrives as a change of a group the list did not hold, its members listed
+// already: the inviter and the user.
+TEST_F(MainScreenTest, AJoinedGroupWithSeveralMembersIsAnnouncedUnlessTheUserAdministersIt) {
+    const QString self = "tuqpim://groupContact/10000001";
+    makeScreen();
+    const auto groupsHeld = m_services->groupManager()->groups();
+    groupsArrive(R"({"listChange":{"type":"group","elements":[{"uri":"tuqpim://group/3","name":"Team"},)"
+                 R"({"uri":"tuqpim://group/4","name":"Restored","isAdmin":true}]}})");
+    ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 2; }));
+    iface::testing::turnLoop();
+    groupGlobal("selfUri", QString(R"({"uri":"%1"})").arg(self));
+    for (const char* group : {"tuqpim://group/4", "tuqpim://group/3"})
+        groupMembers(group, {"tuqpim://groupContact/10000002", self});
+    ASSERT_TRUE(waitFor([&] { return observers<iface::RunUntilTrue>(*m_screen) == 0; }));
+    EXPECT_EQ(toast(), "Added to Team");
+    EXPECT_EQ(wm::system::SystemToast::recentBodies().count("Added to Restored"), 0);
 }
 
 }  // namespace

@@ -274,11 +274,7 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
 
 // A list view binding every row of a long chat reads more rows than the store and the lists keep
 // alive: each row it showed still hears of its record, however late the replies come.
-// Disabled: values read beyond the ~170 kept alive die while queued and are never asked for, so
-// 300 rows keep the placeholder. Keeping pending values alive in the loader is not enough: once
-// answered they die again, the record list reports a whole-list change for values it forgot, and
-// the view's re-read asks for them anew without end.
-TEST_F(MessageListTest, DISABLED_ALongChatsRowsAllShowTheirRecords) {
+TEST_F(MessageListTest, ALongChatsRowsAllShowTheirRecords) {
     constexpr int n = 450;
     struct Case {
         const char* name;
@@ -303,8 +299,7 @@ TEST_F(MessageListTest, DISABLED_ALongChatsRowsAllShowTheirRecords) {
         ASSERT_EQ(messages.size(), n);
         // Every request answered in turn, each answer long after its rows were read.
         int requests = 0;
-        for (QStringList sent = requestedIds(pipe.takeSent()); !sent.isEmpty();
-             sent = requestedIds(pipe.takeSent())) {
+        for (QStringList sent = requestedIds(pipe.takeSent()); !sent.isEmpty(); sent = requestedIds(pipe.takeSent())) {
             ASSERT_EQ(sent.size(), 1);
             ASSERT_LT(++requests, n) << "the store keeps asking";
             QList<qint64> ids;

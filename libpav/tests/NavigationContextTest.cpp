@@ -1,5 +1,5 @@
 // The navigation stack over a real pane: the first page placed at once, a push during a push
-// dropped, pops that finish pages after their transition, replaceTop, non-top pops, the back button
+// done when it ends, pops that finish pages after their transition, replaceTop, non-top pops, the back button
 // of each page and what the activities are told; the tab and the two adapters.
 #include "navigationsupport.h"
 
@@ -55,18 +55,22 @@ TEST_F(NavigationContextTest, TheFirstPageIsPlacedAtOnceAndLaterOnesArePushed) {
     EXPECT_EQ(first.count(), 1);
 }
 
-TEST_F(NavigationContextTest, APushDuringAPushIsDropped) {
+TEST_F(NavigationContextTest, APushDuringAPushWaitsForItsEnd) {
     pushed("root");
     TestActivity* first = make("first");
     TestActivity* second = make("second");
+    QPointer<TestActivity> gone = make("gone");
     m_context->push(first, true);
+    m_context->push(gone, true);
     m_context->push(second, true);
     EXPECT_EQ(stack(), (QStringList{"root", "first"}));
     EXPECT_EQ(second->parent(), nullptr);
+    delete gone.data();
 
     iface::testing::turnLoop();
-    m_context->push(second, true);
     EXPECT_EQ(stack(), (QStringList{"root", "first", "second"}));
+    iface::testing::turnLoop();
+    EXPECT_FALSE(m_context->pushInProgress());
 }
 
 TEST_F(NavigationContextTest, APopWinsOverAPushInProgress) {
@@ -184,12 +188,14 @@ TEST_F(NavigationContextTest, ReplaceTopSwapsTheTopOnceTheNewPageIsIn) {
     EXPECT_EQ(takeEvents(), (QStringList{"old covered", "new shown", "old finish", "new shown"}));
 }
 
-TEST_F(NavigationContextTest, AReplaceDuringAPushIsDroppedAndTheTopStays) {
+TEST_F(NavigationContextTest, AReplaceDuringAPushReplacesThePushedPageOnceItIsIn) {
     pushed("root");
     m_context->push(make("pushing"), true);
     m_context->replaceTop(make("replacement"), true);
-    iface::testing::turnLoop();
     EXPECT_EQ(stack(), (QStringList{"root", "pushing"}));
+    iface::testing::turnLoop();
+    iface::testing::turnLoop();
+    EXPECT_EQ(stack(), (QStringList{"root", "replacement"}));
 }
 
 TEST_F(NavigationContextTest, FinishingNullLogsAndRestoresTheTop) {

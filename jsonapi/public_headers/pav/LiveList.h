@@ -94,8 +94,9 @@ public:
         return m_loading;
     }
 
-    // Called once with the keys of the listAdd or listRemove carrying the cookie; with a time-out
-    // (ms) above 0 it is dropped unheard when the time passes, without one at a resynchronisation.
+    // Called once with the keys of the listAdd or listRemove carrying the cookie and naming at least
+    // one element; with a time-out (ms) above 0 it is dropped unheard when the time passes, without
+    // one at a resynchronisation.
     void addCookieListener(const QString& cookie, const boost::function<void(QStringList)>& callback, int timeoutMs) {
         CookieListener listener;
         listener.callback = callback;
@@ -163,6 +164,10 @@ public:
 
     int assemblyMode() const { return m_assemblyMode; }
 
+    // With true, once the whole list arrived, a listChange of an element the list does not hold
+    // adds it as a listAdd would (for services that announce an element's arrival so).
+    void setChangesAddUnheld(bool add) { m_changesAddUnheld = add; }
+
 private:
     void listAll(iface::JsonReaderNode) override { prv_header(WholeList); }
     void listElements(iface::JsonReaderNode) override { prv_header(Elements); }
@@ -201,8 +206,7 @@ private:
             const int index = indexOfKey(key);
             const T record = m_adapter->fromJson(element, T());
             if (index < 0) {
-                m_keyIndex.appended(m_adapter->key(record), this->m_items.size());
-                this->append(record);
+                prv_append(record);
             } else {
                 prv_replace(index, record);
             }
@@ -218,6 +222,10 @@ private:
             const iface::JsonReaderAttribute element(elements, i);
             const K key = m_adapter->keyFromJson(element);
             const int index = indexOfKey(key);
+            if (index < 0 && m_changesAddUnheld && !m_loading) {
+                prv_append(m_adapter->fromJson(element, T()));
+                continue;
+            }
             if (index < 0) {
                 PAV_LOG(2).space().quote()
                     << "List " << m_type << "/" << m_id << "Ignored attempt to update nonexistent element:  " << key;
@@ -283,6 +291,11 @@ private:
         if (anyChanged) this->notifyItemsChanged(iface::ObservableListBase::Mapper(new ItemsReplacedMapper(touched)));
     }
 
+    void prv_append(const T& record) {
+        m_keyIndex.appended(m_adapter->key(record), this->m_items.size());
+        this->append(record);
+    }
+
     // Replaces in place, keeping the key index valid; false when the record equals the element.
     bool prv_replace(int index, const T& record) {
         if (index < 0 || index >= this->m_items.size()) return false;
@@ -294,7 +307,8 @@ private:
     void prv_runCookieListeners(const iface::JsonReaderNode& value, const QStringList& keys) {
         QString cookie;
         iface::JsonReaderAttribute(value, "cookie").read(cookie);
-        if (cookie.isEmpty()) return;
+        // An answer naming no element is not the one awaited: its listeners keep waiting.
+        if (cookie.isEmpty() || keys.isEmpty()) return;
         const QList<CookieListener> listeners = m_cookieListeners.values(cookie);
         m_cookieListeners.remove(cookie);
         // values() answers the latest first: call them in the order they were added.
@@ -325,6 +339,7 @@ private:
     QList<T> m_pendingElements;
     detail::KeyIndex<K> m_keyIndex;
     bool m_loading = true;
+    bool m_changesAddUnheld = false;
     LatencyDetector m_latency;
     QSharedPointer<iface::Realm> m_realm;
 };

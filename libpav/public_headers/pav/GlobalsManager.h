@@ -1,7 +1,8 @@
 // The UI's view of the core's list "global": one typed accessor per global, each with its fallback
 // until the core delivered it, change requests that leave the map to the core's answer, the user's
 // own profile with the selected status applied, and the setup, credential and avatar requests with
-// the setup error text. UI thread only.
+// the setup error text. A global once read stays with the manager, so that a read outside any
+// tracked computation is answered too and follows the core's changes. UI thread only.
 #ifndef PAV_GLOBALSMANAGER_H
 #define PAV_GLOBALSMANAGER_H
 
@@ -15,6 +16,7 @@
 #include "pav/SetupStateProgressMessage.h"
 #include "pav/SetupStateType.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -98,6 +100,7 @@ signals:
 
 private:
     QVariant prv_read(const QString& name);
+    Map::Loader::Value prv_held(const QString& name);
     bool prv_flag(const QString& name);
     void prv_request(const GlobalVar& global);
     void prv_clearFlag(const QString& name);
@@ -111,6 +114,8 @@ private:
     QSharedPointer<QTemporaryFile> m_avatarCopy;
     QSharedPointer<GlobalVarsJsonAdapter> m_adapter;
     Map::Handle m_globals;
+    // The globals read so far, one value each (the core has a dozen).
+    QHash<QString, Map::Loader::Value> m_held;
     SetupError m_setupError;
 };
 

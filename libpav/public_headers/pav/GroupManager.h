@@ -17,13 +17,12 @@
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <boost/function.hpp>
-
-#include <memory>
 
 namespace pav {
 
@@ -140,11 +139,9 @@ signals:
     void groupAddAdminResponse(QString cookie, bool accepted);
 
 private:
-    class JoinedGroups;
-
     void prv_clearSplat(const QString& groupUri, const char* splat);
     void prv_onGroupAdded(GroupList& list, int index);
-    void prv_checkDeletedGroups();
+    void prv_checkDeletedGroups(GroupList& list);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     QSharedPointer<ContactManager> m_contactManager;
@@ -161,9 +158,10 @@ private:
     QSharedPointer<GroupRestoreStatusManager> m_groupRestoreStatusManager;
     Icons m_icons;
     QMap<QString, int> m_deletedWatch;
+    // The keys of the groups the list held at its last change.
+    QSet<QString> m_heldGroups;
     // The group list's forwarder: the list may outlive the manager.
     QPointer<QObject> m_groupWatch;
-    std::unique_ptr<JoinedGroups> m_joinedGroups;
 };
 
 }  // namespace pav

@@ -28,7 +28,8 @@ public:
     List::Handle recentUpdates();
     // Tracked: true until the whole list asked for last has arrived.
     bool isLoading();
-    // "markRecentUpdatesRead" with this id, unless the list is empty or its last update is read.
+    // "markRecentUpdatesRead" with this id when the list holds an unread update the core would mark:
+    // one whose id is not above it (any unread one when either id is no number).
     void markRecentUpdatesRead(const QString& id);
 
 private:

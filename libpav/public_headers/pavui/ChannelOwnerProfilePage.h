@@ -1,7 +1,7 @@
 // The sheet of the user's channel-owner profile ("ChannelOwnerProfilePage.qml"): full name,
 // company, a secondary e-mail, phone and postal address; the identity account's name is shown as
 // the primary e-mail and is not editable. Done saves the profile through the globals manager and
-// emits done(); a field holding ":" or "," keeps the save back. The page deletes itself when its
+// emits done(); a field holding ":" or "," is marked, and saved as typed. The page deletes itself when its
 // sheet closes. UI thread only.
 #ifndef PAVUI_CHANNELOWNERPROFILEPAGE_H
 #define PAVUI_CHANNELOWNERPROFILEPAGE_H

@@ -91,6 +91,8 @@ public slots:
 
 private:
     SpNavigationContext prv_startCard();
+    // Back to the state before the card: no scene in a card process, else the main screen.
+    void prv_endCard();
     void prv_startPreviewerCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);
     void prv_startPictureCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);
     void prv_startComposerCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);

@@ -11,6 +11,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 
+#include <boost/function.hpp>
+
 namespace wm::rillwork {
 class ImageView;
 class Label;
@@ -31,6 +33,13 @@ public:
     ProfileBanner(QSharedPointer<AllServices> services, QSharedPointer<NavigationContext> navigationContext,
                   QSharedPointer<ActivityContext> activityContext, const QString& userUri, bool tappable,
                   QObject* parent = nullptr);
+    using ContactUri = boost::function<QString()>;
+    // A banner of the contact the function names, asked again whenever what it read changes;
+    // showing nothing while it names none.
+    static ProfileBanner* following(QSharedPointer<AllServices> services,
+                                    QSharedPointer<NavigationContext> navigationContext,
+                                    QSharedPointer<ActivityContext> activityContext, ContactUri contactUri,
+                                    bool tappable, QObject* parent = nullptr);
 
     // Adds the button "videoChatButtonIcon" to the content container once, or removes and deletes it.
     void setVideoChatButtonVisible(bool show);
@@ -59,6 +68,7 @@ private:
     QSharedPointer<NavigationContext> m_navigationContext;
     QSharedPointer<ActivityContext> m_activityContext;
     QString m_userUri;
+    ContactUri m_contactUri;
     QPointer<wm::rillwork::Container> m_container;
     QPointer<wm::rillwork::ImageButton> m_videoChatButton;
     QPointer<AnimatedImageView> m_avatar;

@@ -148,7 +148,8 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
                 workId = named("Work");
                 if (workId == 0) return false;
                 if (!members) members = contacts()->categoryContents(workId);
-                return members->size() == 1 && members->at(0) == bob;
+                // The list taken in the session that created the category loads like any other.
+                return !members->isLoading() && members->size() == 1 && members->at(0) == bob;
             }))
         .step(
             "the layer closed; A's UI holds every category's members anew, as the contacts page does",

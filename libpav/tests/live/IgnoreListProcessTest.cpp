@@ -1,7 +1,6 @@
 // The ignore list manager against real cores: A invites B, B deletes the invitation ignoring A, and
-// B's UI sees A's URI arrive on the list (exactly, not in other letter case), takes A off it again
-// and asks the core anew once every handle went.
-#include "CoreLog.h"
+// B's UI sees A's URI arrive on the list (exactly, not in other letter case); with every view of the
+// list released B takes A off, and the list taken again shows the core's list without A.
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "UiPipe.h"
@@ -82,29 +81,22 @@ TEST_F(IgnoreListProcessTest, AnIgnoredInviterIsListedUntilTakenOff) {
             },
             afterUiEvents([&] { return ignored.last(); }))
         .step(
-            "A's URI is on the list, not in other letter case; B takes A off",
+            "A's URI is on the list, not in other letter case; every view released, B takes A off",
             [&] {
                 EXPECT_TRUE(manager->isIgnored(inviter));
                 EXPECT_FALSE(manager->isIgnored(inviter.toUpper()));
                 EXPECT_EQ(manager->ignoredUsers()->size(), 1);
-                manager->unignore(inviter);
-                EXPECT_TRUE(manager->isIgnored(inviter));
-            },
-            afterUiEvents([&] { return !ignored.last(); }))
-        .step(
-            "the core's answer took A off; every handle released, the list is asked for again",
-            [&] {
-                EXPECT_TRUE(m_b.logged("\"requestListRemove\" type=\"ignore\""));
-                EXPECT_EQ(manager->ignoredUsers()->size(), 0);
-                EXPECT_EQ(test::listRequestsLogged(m_b.log(), "ignore"), 1);
                 monitor.reset();
-                list = manager->ignoredUsers();
+                manager->unignore(inviter);
+                EXPECT_TRUE(manager->isIgnored(inviter)) << "until the core answers";
             },
-            afterUiEvents([&] { return !list->isLoading(); }))
-        .step("the second list is the core's", [&] {
+            [&] { return m_b.logged("\"requestListRemove\" type=\"ignore\""); })
+        .step(
+            "the list taken again follows the core", [&] { list = manager->ignoredUsers(); },
+            afterUiEvents([&] { return !list->isLoading() && list->indexOfKey(inviter) < 0; }))
+        .step("A is off the list", [&] {
             EXPECT_EQ(list->size(), 0);
             EXPECT_FALSE(manager->isIgnored(inviter));
-            EXPECT_EQ(test::listRequestsLogged(m_b.log(), "ignore"), 2);
             // The UI's log tells of the requests and names no ignored user.
             EXPECT_TRUE(m_log.has("requestListRemove"));
             EXPECT_EQ(m_log.lines.filter(inviter), QStringList());

@@ -1,8 +1,8 @@
 // Contact invitations between two phones' UIs over real cores: A invites B by PIN, B's received and
 // A's sent views follow the core; B deletes it ignoring A, who lands on B's ignore list; B invites A
-// and A accepts with a category; views released and read again ask the core anew.
+// and A accepts with a category while B's views are released; B's list taken again shows the
+// acceptance.
 #include "CapturePipe.h"
-#include "CoreLog.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "iface/ObservableMonitor.h"
@@ -60,7 +60,6 @@ TEST_F(InvitationsProcessTest, InvitationsGoBetweenTwoPhonesUis) {
     std::unique_ptr<Ui> a;
     std::unique_ptr<Ui> b;
     QString inviter;
-    int listRequests = 0;
     Views again;
     orv::test::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
@@ -113,8 +112,10 @@ TEST_F(InvitationsProcessTest, InvitationsGoBetweenTwoPhonesUis) {
             "A's UI clears the new-invitation flag, which the core turns off", [&] { a->globals->clearHasNewInvite(); },
             afterUiEvents([&] { return !a->newInvite; }))
         .step(
-            "cleared: nothing more is sent to clear it; A accepts with a category",
+            "cleared: nothing more is sent to clear it; every view of B's list released, A accepts with a category",
             [&] {
+                b->received = Views();
+                b->sent = Views();
                 a->globals->clearHasNewInvite();
                 EXPECT_EQ(a->pipe->sent.filter(R"({"name":"hasNewInvite","value":false})").size(), 1);
                 a->invitations->acceptInvitation({a->received->at(0).id(), 1, QString()});
@@ -122,21 +123,17 @@ TEST_F(InvitationsProcessTest, InvitationsGoBetweenTwoPhonesUis) {
                           QStringList({R"({"contactInvitationAccept":{"id":")" +
                                        a->received->at(0).id().section('/', -1) + R"(","categoryId":1}})"}));
             },
-            afterUiEvents([&] {
-                return a->received->size() == 0 &&
-                       (b->sent->size() == 0 || b->sent->at(0).status() == PendingContactStatus::Accepted);
-            }))
+            afterUiEvents([&] { return a->received->size() == 0; }))
         .step(
-            "every view of B's list released, a new read asks the core for the whole list again",
-            [&] {
-                listRequests = test::listRequestsLogged(m_b.log(), "pendingContact");
-                b->received = Views();
-                b->sent = Views();
-                again = b->invitations->pendingContacts(RequestManager::All);
-            },
-            afterUiEvents([&] { return !b->invitations->isLoading(); }))
-        .step("B's core was asked once more", [&] {
-            EXPECT_EQ(test::listRequestsLogged(m_b.log(), "pendingContact"), listRequests + 1);
+            "B's list taken again shows its invitation to A accepted (or gone), as B's core holds it",
+            [&] { again = b->invitations->pendingContacts(RequestManager::All); }, afterUiEvents([&] {
+                if (b->invitations->isLoading()) return false;
+                for (int i = 0, n = again->size(); i < n; ++i)
+                    if (again->at(i).status() != PendingContactStatus::Accepted) return false;
+                return true;
+            }))
+        .step("nothing else is listed", [&] {
+            EXPECT_LE(again->size(), 1);
             EXPECT_TRUE(m_b.logged("\"contactInvitationDelete\""));
         });
     ASSERT_EQ(run(script), "");

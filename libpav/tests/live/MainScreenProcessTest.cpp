@@ -167,8 +167,8 @@ TEST_F(MainScreenProcessTest, BScansAFromTheMenuIsToldOfTheNewContactAndSeesItsM
 
 // B's main screen over two whole phones (core and groups service each) that are contacts already:
 // Alice, listed before the screen came, gives no toast; B scans Alice's group code from the menu,
-// the groups service answers the screen's own cookie and B is told it joins; Carol, added to B's
-// list on the server later, gives one toast of her own.
+// the groups service answers the screen's own cookie and B is told it joins, then that it was
+// added to the group; Carol, added to B's list on the server later, gives one toast of her own.
 class MainScreenGroupsProcessTest : public pav::test::GroupPhonesTest {
 protected:
     MainScreenGroupsProcessTest() : GroupPhonesTest("0a0e3b51", "0b0e3b52", 531) {
@@ -267,13 +267,16 @@ TEST_F(MainScreenGroupsProcessTest, BJoinsAlicesGroupByItsCodeAndIsToldOfItAndOf
             },
             afterUiEvents([&] { return !m_answers.isEmpty() && toast() == "Joining Group"; }))
         .step(
-            "B's join reaches Alice: B lists the group",
+            "B's join reaches Alice: B lists the group and is told it was added",
             [&] {
                 // The groups service answered the cookie the screen sent.
                 EXPECT_EQ(m_answers, QStringList{cookie + " AttemptingToJoin"});
                 EXPECT_EQ(toasted("Joining Group"), 1);
             },
-            afterUiEvents([&] { return m_services->groupManager()->hasGroup(QString::fromStdString(group)); }))
+            afterUiEvents([&] {
+                return m_services->groupManager()->hasGroup(QString::fromStdString(group)) &&
+                       toasted("Added to Team") == 1;
+            }))
         .step(
             "the server adds Carol to B's list", [&] { ASSERT_TRUE(m_server.addContact(b, m_carol, "Carol")); },
             afterUiEvents([&] {
@@ -283,6 +286,7 @@ TEST_F(MainScreenGroupsProcessTest, BJoinsAlicesGroupByItsCodeAndIsToldOfItAndOf
         .step("one toast each", [&] {
             EXPECT_EQ(toasted("Carol was added"), 1);
             EXPECT_EQ(toasted("Alice was added"), 0);
+            EXPECT_EQ(toasted("Added to Team"), 1);
         });
     const std::string stuck = script.run(m_loop, 150000);
     if (!stuck.empty())
