@@ -1,10 +1,11 @@
 // The README's two-phone walkthroughs ("Two phones", and without the server's contact lists), run
-// as written from a private copy of the checkout's top (its scripts, pav's assets, and build/run
-// naming this build), so the sandboxes and sockets are the test's own. The first four command
-// blocks are terminals that last until Ctrl-C (SIGINT to their process group, as a terminal sends
-// it): the two runs and their watches; the blocks after them are one shell that runs their
-// commands in turn, pav driven through scripts/uidrive among them. The output the README shows
-// must appear on the watches, and every service must end its log with its complete shutdown.
+// as written from a private copy of the checkout's top (its scripts, pav's assets, the web services'
+// stand-in, the platform's files, and build/run naming this build), so the sandboxes and sockets are
+// the test's own. The first four command blocks are terminals that last until Ctrl-C (SIGINT to
+// their process group, as a terminal sends it): the two runs and their watches; the blocks after
+// them are one shell that runs their commands in turn, pav driven through scripts/uidrive among
+// them. The output the README shows must appear on the watches, and every service must end its log
+// with its complete shutdown.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Process.h"
@@ -206,6 +207,10 @@ protected:
         boost::filesystem::create_symlink(pav::testing::sourceDir() + "/scripts", m_top.file("scripts"));
         boost::filesystem::create_directories(m_top.file("libpav"));
         boost::filesystem::create_symlink(pav::testing::sourceDir() + "/libpav/assets", m_top.file("libpav/assets"));
+        for (std::string const folder : {"testing/webservices", "platform/sysroot"}) {
+            boost::filesystem::create_directories(boost::filesystem::path(m_top.file(folder)).parent_path());
+            boost::filesystem::create_symlink(pav::testing::sourceDir() + "/" + folder, m_top.file(folder));
+        }
         boost::filesystem::create_symlink(pav::testing::buildDir(), m_top.file("build/run"));
     }
 
