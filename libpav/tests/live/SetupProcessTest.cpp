@@ -100,6 +100,16 @@ protected:
         return count;
     }
     static constexpr const char* st_received = "Received WMID credentials from UI";
+    // Whether the core's e-mail client has the e-mail service's Hello: a mail delivered before it is ignored.
+    bool emailClientReady() const {
+        const std::string log = m_phone.log();
+        for (std::size_t at = log.find(st_emailReady); at != std::string::npos; at = log.find(st_emailReady, at + 1)) {
+            const std::size_t line = log.rfind('\n', at);
+            if (log.find("EmailMigrationClient[", line == std::string::npos ? 0 : line) < at) return true;
+        }
+        return false;
+    }
+    static constexpr const char* st_emailReady = "ready to send and receive email messages";
     // Clicks the button of the shown screen, or of the dialog that the screen opened last.
     static void click(QObject* within, const char* name) {
         auto* button = within ? within->findChild<wm::rillwork::Button*>(QString::fromLatin1(name)) : nullptr;
@@ -305,7 +315,7 @@ TEST_F(AccountMoveProcessTest, AnotherIdentityRestoresTheAccountFromItsEmailAddr
                 ASSERT_NE(list, nullptr);
                 list->trigger({0});
             },
-            [&] { return m_server.accounts().mails().size() == 1; })
+            [&] { return m_server.accounts().mails().size() == 1 && emailClientReady(); })
         .step(
             "the server's authentication mail reaches the new phone",
             [&] {
