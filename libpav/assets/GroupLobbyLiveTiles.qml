@@ -49,9 +49,10 @@ Container {
             objectName: "nextEventContainer"
             visible: false
             Label { objectName: "eventDateLabel" }
-            TextArea { objectName: "eventNameTextArea" }
-            TextArea { objectName: "eventTimePeriodTextArea" }
-            TextArea { objectName: "eventLocationTextArea" }
+            // One line each: the tile holds date, name, time and place above the action bar.
+            Label { objectName: "eventNameTextArea" }
+            Label { objectName: "eventTimePeriodTextArea" }
+            Label { objectName: "eventLocationTextArea" }
         }
     }
 }
