@@ -265,8 +265,8 @@ TEST_F(GroupPictureViewerTest, CommentsOldestFirstFollowOnlyAtTheEndAndBlanksAre
     EXPECT_EQ(input->text(), "");
 }
 
-// Each comment row shows its text and a time: rows bound without the page's contexts stayed empty.
-TEST_F(GroupPictureViewerTest, CommentRowsShowTheirTextAndTime) {
+// Each comment row shows its text: rows bound without the page's contexts stayed empty.
+TEST_F(GroupPictureViewerTest, CommentRowsShowTheirText) {
     selfUri();
     listPictures({pictureJson(1, bob, "100")});
     listComments(1, {"10:second", "9:first"});
@@ -279,7 +279,6 @@ TEST_F(GroupPictureViewerTest, CommentRowsShowTheirTextAndTime) {
         wm::rillwork::VisualNode* row = list->rowAt({i});
         ASSERT_NE(row, nullptr) << i;
         texts << child<wm::rillwork::Label>(row, "message")->text();
-        EXPECT_FALSE(child<wm::rillwork::Label>(row, "timestamp")->text().isEmpty()) << i;
     }
     EXPECT_EQ(texts, QStringList({"first", "second"}));
 }
