@@ -18,7 +18,14 @@ Container {
             objectName: "containerNoPictures"
             Label { objectName: "noPicturesLabel"; text: qsTr("No pictures") }
         }
-        ImageView { objectName: "imagePreview"; visible: false }
+        // A tile's preview, as small as the chat tile's avatar: the lobby's banner stays on screen.
+        ImageView {
+            objectName: "imagePreview"
+            visible: false
+            preferredWidth: 160
+            preferredHeight: 120
+            scalingMethod: 2
+        }
     }
     Container {
         objectName: "listLiveTile"
@@ -49,9 +56,10 @@ Container {
             objectName: "nextEventContainer"
             visible: false
             Label { objectName: "eventDateLabel" }
-            TextArea { objectName: "eventNameTextArea" }
-            TextArea { objectName: "eventTimePeriodTextArea" }
-            TextArea { objectName: "eventLocationTextArea" }
+            // One line each: the tile holds date, name, time and place above the action bar.
+            Label { objectName: "eventNameTextArea" }
+            Label { objectName: "eventTimePeriodTextArea" }
+            Label { objectName: "eventLocationTextArea" }
         }
     }
 }

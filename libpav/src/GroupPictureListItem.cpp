@@ -54,7 +54,9 @@ void GroupPictureListItem::updateContent() {
     if (!m_comments || m_comments->id() != picture.uri())
         m_comments = m_allservices->groupManager()->groupPicturesManager()->pictureComments(picture.uri());
     const int count = iface::ObservableList<pav::PictureComment>(m_comments.data()).size();
-    if (auto* label = prv_child<wm::rillwork::Label>("labelNbComments")) label->setText(QString::number(count));
+    // No translation gives English its plural forms: the one comment is said apart.
+    if (auto* label = prv_child<wm::rillwork::Label>("labelNbComments"))
+        label->setText(count == 1 ? tr("1 Comment") : tr("%n Comments", nullptr, count));
 }
 
 }  // namespace pavui

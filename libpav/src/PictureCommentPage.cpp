@@ -93,7 +93,8 @@ PictureCommentPage::PictureCommentPage(SpNavigationContext navigationContext, Sp
 
     m_scrollControl = prv_child<HorizontalScrollControl>("hScrollControl");
     if (m_scrollControl) {
-        m_itemManager = std::make_unique<PictureCommentHScrollItemManager>(m_allServices, m_pictures);
+        m_itemManager = std::make_unique<PictureCommentHScrollItemManager>(m_allServices, Activity::navigationContext(),
+                                                                           Activity::activityContext(), m_pictures);
         m_scrollControl->setItemManager(m_itemManager.get());
         m_scrollControl->setPage(m_page);
         m_scrollControl->setWidth(wm::device::DisplayInfo().pixelSize().width());

@@ -37,7 +37,9 @@ const int st_timeStyle = 4;
 void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 }  // namespace
 
-PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> services, int index, Pictures pictures,
+PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> services,
+                                                   SpNavigationContext navigationContext,
+                                                   SpActivityContext activityContext, int index, Pictures pictures,
                                                    QObject* parent)
     : HorizontalScrollControlItem(parent), m_allServices(std::move(services)), m_pictures(std::move(pictures)) {
     m_root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
@@ -83,7 +85,7 @@ PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> s
         m_scrollState = wm::rillwork::ListScrollStateHandler::create(m_commentListView);
         m_commentListView->setListItemProvider(
             new ComputedListItemManager<CommentListItem, PictureCommentScrollItemCallbacks>(
-                m_allServices, SpNavigationContext(), SpActivityContext(), nullptr));
+                m_allServices, std::move(navigationContext), std::move(activityContext), nullptr));
         m_commentListView->setDataModel(new pav::DataModelAdapter<pav::PictureComment>(m_views->comments()));
         connect(m_scrollState.data(), &wm::rillwork::ListScrollStateHandler::atEndChanged, this,
                 &PictureCommentScrollItem::onCommentListAtEndChanged);

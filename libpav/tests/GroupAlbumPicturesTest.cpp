@@ -132,11 +132,11 @@ TEST_F(GroupAlbumPicturesTest, AFirstCommentMovesThePictureIntoRecentCommentsAnd
     auto* recent = list()->rowAt({0, 0});
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(child<wm::rillwork::Container>(recent, "containerBubble")->isVisible());
-    EXPECT_EQ(child<wm::rillwork::Label>(recent, "labelNbComments")->text(), "1");
+    EXPECT_EQ(child<wm::rillwork::Label>(recent, "labelNbComments")->text(), "1 Comment");
     EXPECT_EQ(child<wm::rillwork::Header>(list()->rowAt({0}), "")->title(), "Recent Comments");
     EXPECT_EQ(child<wm::rillwork::Header>(list()->rowAt({1}), "")->title(), "All Pictures");
     addComment(1, "310:second");
-    EXPECT_EQ(child<wm::rillwork::Label>(list()->rowAt({0, 0}), "labelNbComments")->text(), "2");
+    EXPECT_EQ(child<wm::rillwork::Label>(list()->rowAt({0, 0}), "labelNbComments")->text(), "2 Comments");
 }
 
 TEST_F(GroupAlbumPicturesTest, ATapOpensTheViewerOnTheWholeAlbumAndLeavingClearsThePicturesMark) {

@@ -265,6 +265,24 @@ TEST_F(GroupPictureViewerTest, CommentsOldestFirstFollowOnlyAtTheEndAndBlanksAre
     EXPECT_EQ(input->text(), "");
 }
 
+// Each comment row shows its text: rows bound without the page's contexts stayed empty.
+TEST_F(GroupPictureViewerTest, CommentRowsShowTheirText) {
+    selfUri();
+    listPictures({pictureJson(1, bob, "100")});
+    listComments(1, {"10:second", "9:first"});
+    open(1);
+    settle();
+    wm::rillwork::ListView* list = current()->commentListView();
+    ASSERT_NE(list, nullptr);
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        wm::rillwork::VisualNode* row = list->rowAt({i});
+        ASSERT_NE(row, nullptr) << i;
+        texts << child<wm::rillwork::Label>(row, "message")->text();
+    }
+    EXPECT_EQ(texts, QStringList({"first", "second"}));
+}
+
 TEST_F(GroupPictureViewerTest, LikeAndUnlikeThePictureShown) {
     selfUri();
     listPictures({pictureJson(1, bob, "100")});

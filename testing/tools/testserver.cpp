@@ -1,10 +1,11 @@
 // The stand-in server as a program, for phones run by hand (scripts/run --server) and by tests:
-//   testserver [--no-contacts] [--certificate FILE] [SOCKET]
+//   testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [SOCKET]
 // It listens on SOCKET (default $ZEL_WMIO_PEER) and plays the server the phones' zelds attach to:
 // key negotiation with its test certificate (written to FILE, by default SOCKET.der, for the
 // phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
 // registered are contacts of each other; --no-contacts leaves the lists to the users), the groups
-// server and delivery by PIN, holding what a phone does not take until it does. It prints one line
+// server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud) and
+// delivery by PIN, holding what a phone does not take until it does. It prints one line
 // per phone attached, registered or gone and per datagram relayed (its type and size), until
 // SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
@@ -39,6 +40,7 @@ int const st_holdRetryMs = 1000;
 struct Options {
     std::string socket;
     std::string certificate;
+    std::string cloud;
     bool contacts = true;
 };
 
@@ -49,6 +51,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.contacts = false;
         else if (args[i] == "--certificate" && i + 1 < args.size())
             options.certificate = args[++i];
+        else if (args[i] == "--cloud" && i + 1 < args.size())
+            options.cloud = args[++i];
         else if (options.socket.empty() && !args[i].empty() && args[i][0] != '-')
             options.socket = args[i];
         else
@@ -91,7 +95,7 @@ void report(server::ServerPeer& peer, server::StandInServer& standIn) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr << "usage: testserver [--no-contacts] [--certificate FILE] [SOCKET]   (default: $"
+        std::cerr << "usage: testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [SOCKET]   (default: $"
                   << zel::wmio::peer::environmentName << ")" << std::endl;
         return 2;
     }
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
         server::StandInServer standIn(peer);
         standIn.assignIds(st_firstId);
         standIn.introduce(options.contacts);
+        if (!options.cloud.empty()) standIn.cloud(options.cloud);
         // An identity account given before the set-up is verified, as for a new account.
         server::canned::freshWmidAccounts(peer);
         peer.setHolding(st_holdRetryMs);

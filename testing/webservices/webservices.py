@@ -11,12 +11,17 @@ and output, one JSON object a line each way:
   {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body",
                             "bodyBase64"}...]}
   {"cmd": "reset"}     -> {"ok": true}
+--tls-cert FILE and --tls-key FILE also serve the same routes over https on a second port, printed
+as "TLS PORT <n>" after "PORT <n>" (the groups' picture cloud beside plain-http channels).
 --routes FILE scripts the routes of FILE (route commands, one a line; "{base}" in a body stands for
 the server's own "http://127.0.0.1:<port>") before it listens; --stay keeps serving when standard
 input ends, until it is stopped (scripts/run's phones).
 A route matches on method and path (without the query); the first route scripted that still has
 answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
 are journalled like every other request.
+"keep": true keeps the request's body under a new number, which "{id}" in the answer's body stands
+for (an upload); "kept": NAME answers with the body kept under the number the query parameter NAME
+gives, or 404 (its download).
 "digest" puts the route behind HTTP digest authentication; "wmidDigest" behind the promoted-content
 service's challenge: 401 with 'WWW-Authenticate: WMIDDigest realm="..", nonce="..", opaque=".."'
 (or the text of "challenge") until a request carries "X-Meadow-Authorization" with the digest
@@ -39,6 +44,7 @@ import urllib.request
 lock = threading.Lock()
 routes = []
 journal = []
+kept = {}
 
 
 def md5(text):
@@ -132,7 +138,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if route.get("stallMs"):
             time.sleep(route["stallMs"] / 1000.0)
-        if "bodySize" in route:
+        if route.get("keep"):
+            with lock:
+                number = str(len(kept) + 1)
+                kept[number] = body
+            data = route.get("body", "").replace("{id}", number).encode()
+        elif route.get("kept"):
+            number = urllib.parse.parse_qs(url.query).get(route["kept"], [""])[0]
+            with lock:
+                data = kept.get(number)
+            if data is None:
+                self.reply(404, b"nothing kept under that number")
+                return
+        elif "bodySize" in route:
             data = b"x" * route["bodySize"]
         elif "bodyBase64" in route:
             data = base64.b64decode(route["bodyBase64"])
@@ -160,6 +178,7 @@ def command(line):
         if request["cmd"] == "reset":
             del routes[:]
             del journal[:]
+            kept.clear()
             return {"ok": True}
     return {"error": "unknown command"}
 
@@ -168,6 +187,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     parser.add_argument("--routes")
     parser.add_argument("--stay", action="store_true")
     args = parser.parse_args()
@@ -188,6 +209,13 @@ def main():
                     command(json.dumps(route))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print("PORT %d" % port, flush=True)
+    if args.tls_cert:
+        secure = Server(("127.0.0.1", 0), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        secure.socket = context.wrap_socket(secure.socket, server_side=True)
+        threading.Thread(target=secure.serve_forever, daemon=True).start()
+        print("TLS PORT %d" % secure.server_address[1], flush=True)
     # The test owns the server: it ends with the test's end of the pipe.
     for line in sys.stdin:
         if line.strip():

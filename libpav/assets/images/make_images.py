@@ -3,10 +3,11 @@
 file-type icons, chat and call marks. Flat pictures from a few shapes (circles, boxes, strokes,
 polygons), anti-aliased through signed distances; only the standard library.
 
-usage: make_images.py [--check]
+usage: make_images.py [--check | --photo FILE]
 Writes every picture below this folder, and the platform's system icons the application names as
 "file:///usr/share/icons/..." below platform/sysroot/usr/share/icons of the checkout. The output is the
 same at every run; --check writes nothing and fails when a file differs from what it would write.
+--photo FILE writes only a landscape photo (a lake under hills, 480 x 360 PNG) for the tour to share.
 """
 
 import math
@@ -952,6 +953,19 @@ def bars(c, color):
         c.box(0.2 + i * 0.22, 0.84 - h, 0.36 + i * 0.22, 0.84, color)
 
 
+def lake_photo():
+    c = Canvas(480, 360)
+    # Units of the height: x runs to 4/3.
+    c.fill(SKY)
+    c.circle(1.0, 0.2, 0.09, YELLOW)
+    c.polygon([(0.0, 0.64), (0.3, 0.3), (0.62, 0.62), (0.95, 0.36), (1.34, 0.64)], SLATE)
+    c.polygon([(0.0, 0.66), (0.22, 0.5), (0.48, 0.66)], GREEN)
+    c.box(0.0, 0.63, 1.34, 1.0, BLUE)
+    for y in (0.72, 0.8, 0.9):
+        c.line([(0.3 + y / 2, y), (0.6 + y / 2, y)], 0.012, WHITE)
+    return c.png()
+
+
 def render(size, draw):
     c = Canvas(size)
     draw(c)
@@ -959,6 +973,10 @@ def render(size, draw):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--photo":
+        with open(sys.argv[2], "wb") as out:
+            out.write(lake_photo())
+        return 0
     check_only = sys.argv[1:] == ["--check"]
     if sys.argv[1:] and not check_only:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)

@@ -1,10 +1,13 @@
-// The picture viewer's items: one picture comment scroll item per picture of the viewer's list.
+// The picture viewer's items: one picture comment scroll item per picture of the viewer's list, with
+// the viewer page's contexts (its comment rows read through them).
 #ifndef PAVUI_PICTURECOMMENTHSCROLLITEMMANAGER_H
 #define PAVUI_PICTURECOMMENTHSCROLLITEMMANAGER_H
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupPicture.h"
+#include "pavui/ActivityContext.h"
 #include "pavui/HorizontalScrollControlItemManager.h"
+#include "pavui/NavigationContext.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -16,7 +19,8 @@ class PictureCommentHScrollItemManager : public HorizontalScrollControlItemManag
 public:
     using Pictures = iface::ObservableList<pav::GroupPicture>;
 
-    PictureCommentHScrollItemManager(QSharedPointer<AllServices> services, Pictures pictures);
+    PictureCommentHScrollItemManager(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
+                                     SpActivityContext activityContext, Pictures pictures);
     ~PictureCommentHScrollItemManager() override;
 
     HorizontalScrollControlItem* createItem(int index, wm::rillwork::Container* parent) override;
@@ -25,6 +29,8 @@ public:
 
 private:
     QSharedPointer<AllServices> m_allServices;
+    SpNavigationContext m_navigationContext;
+    SpActivityContext m_activityContext;
     Pictures m_pictures;
 };
 

@@ -6,7 +6,9 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupPicture.h"
+#include "pavui/ActivityContext.h"
 #include "pavui/HorizontalScrollControlItem.h"
+#include "pavui/NavigationContext.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 
@@ -33,7 +35,9 @@ public:
     using Pictures = iface::ObservableList<pav::GroupPicture>;
     static const int st_captionMs = 3000;
 
-    PictureCommentScrollItem(QSharedPointer<AllServices> services, int index, Pictures pictures,
+    // The contexts are the viewer page's: its comment rows compute nothing without them.
+    PictureCommentScrollItem(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
+                             SpActivityContext activityContext, int index, Pictures pictures,
                              QObject* parent = nullptr);
     ~PictureCommentScrollItem() override;
 
