@@ -6,6 +6,7 @@
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
 #include "pav/OptionsManager.h"
+#include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
@@ -79,6 +80,7 @@ protected:
 
 TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
     QString chat;
+    int busyId = -1;
     orv::test::Script script;
     openChat(script, chat);
     script
@@ -133,9 +135,15 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
                 for (int i = 0; i < dropDown->count(); ++i)
                     if (dropDown->at(i)->text() == "Busy") busy = i;
                 ASSERT_GE(busy, 0);
+                const pav::StatusManager::List::Handle statuses =
+                    m_uiA->services->pavServices()->statusManager()->statuses();
+                for (int i = 0; i < statuses->size(); ++i)
+                    if (statuses->at(i).status() == "Busy") busyId = statuses->at(i).id();
+                ASSERT_GT(busyId, 0);
+                ASSERT_NE(m_uiA->globals->statusMessageId(), busyId) << "a real change";
                 dropDown->setSelectedIndex(busy);
             },
-            afterUiEvents([&] { return m_uiA->globals->statusMessageId() == 1; }));
+            afterUiEvents([&] { return m_uiA->globals->statusMessageId() == busyId; }));
     EXPECT_EQ(run(script), "");
     EXPECT_EQ(changesWritten(), 1);
 }
