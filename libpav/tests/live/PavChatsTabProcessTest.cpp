@@ -2,7 +2,7 @@
 // service each, the test server between them), driven only through its driver: its chats tab lists
 // nothing before it has loaded, then the contact's one-to-one chat and the shared group's chat,
 // newest first, each with its latest message, the own group messages included; a tap on a row opens
-// that chat's page.
+// that chat's page, where a typed text goes out by the page's visible Send and reaches the other phone.
 #include "GroupPhonesTest.h"
 #include "testing/TestPaths.h"
 #include "testing/phone/GroupScenes.h"
@@ -210,6 +210,17 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                        m_app.log().find("Outgoing JSON (tuq): groupClearSplatConversation") != std::string::npos;
             })
         .step(
+            "A types in the group chat and triggers its visible Send: the text reaches B",
+            [&] {
+                ASSERT_TRUE(drive("type\ntext::Lunch at one?"));
+                ASSERT_TRUE(drive("trigger Send"));
+            },
+            [&] {
+                chats();
+                return groupsUi(b).replied(
+                    {R"("listAdd":{"type":"groupMessage")", R"("message":"Lunch at one?")", R"("incoming":true)"});
+            })
+        .step(
             "back on the tab, a tap on B's chat opens it", [&] { ASSERT_TRUE(drive("back")); },
             [&] {
                 const ChatsTabScene tab = chats();
@@ -221,6 +232,16 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                 const ChatsTabScene tab = chats();
                 return tab.pages.size() == 2 && tab.top.contains("Bob") && tab.top.contains("one more") &&
                        tab.top.contains("End Chat");
+            })
+        .step(
+            "A types in the one-to-one chat and triggers its visible Send: the text reaches B's core",
+            [&] {
+                ASSERT_TRUE(drive("type\ntext::See you there"));
+                ASSERT_TRUE(drive("trigger Send"));
+            },
+            [&] {
+                chats();
+                return b.ui(Service::Core).replied({R"("type":"message")", R"("message":"See you there")"});
             })
         .step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
     const std::string stuck = script.run(m_loop, 150000);
