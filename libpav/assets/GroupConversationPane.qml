@@ -5,7 +5,7 @@ Page {
     actions: [
         ActionItem {
             objectName: "sendMessage"
-            actionBarPlacement: 1
+            actionBarPlacement: 2
             enabled: false
         },
         ActionItem { objectName: "clearChat" },
