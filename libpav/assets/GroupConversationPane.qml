@@ -5,6 +5,7 @@ Page {
     actions: [
         ActionItem {
             objectName: "sendMessage"
+            imageSource: "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png"
             actionBarPlacement: 2
             enabled: false
         },

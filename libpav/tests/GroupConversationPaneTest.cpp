@@ -204,6 +204,7 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     emit send->triggered();
     EXPECT_EQ(sentAll(), QStringList({"groupMessageSend   hi there "}));
     EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(send->isEnabled()) << "nothing left to send";
     EXPECT_FALSE(m_clock->running);
 
     // The delay passes: one notice; more typing before the next send arms nothing.
