@@ -25,6 +25,7 @@ Page {
             property string lastPostTitle
             property string lastPostContent
             property int nbUpdates: 0
+            property string nbUpdatesText
             Label {
                 objectName: "lastPostTitleLabel"
                 text: timelineTile.lastPostTitle
@@ -37,7 +38,7 @@ Page {
             }
             Label {
                 objectName: "nbUpdatesLabel"
-                text: qsTr("%1 posts").arg(timelineTile.nbUpdates)
+                text: timelineTile.nbUpdatesText
             }
         }
         Container { objectName: "channelLiveTileChat" }

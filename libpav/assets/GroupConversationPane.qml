@@ -5,7 +5,8 @@ Page {
     actions: [
         ActionItem {
             objectName: "sendMessage"
-            actionBarPlacement: 1
+            imageSource: "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png"
+            actionBarPlacement: 2
             enabled: false
         },
         ActionItem { objectName: "clearChat" },

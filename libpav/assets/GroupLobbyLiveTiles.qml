@@ -5,7 +5,7 @@ Container {
     Container {
         objectName: "chatLiveTile"
         Label { objectName: "title" }
-        ImageView { objectName: "chatSplat"; visible: false }
+        ImageView { objectName: "chatSplat"; imageSource: "asset:///images/splat54x54.png"; visible: false }
         ImageView { objectName: "avatar" }
         Label { objectName: "contactName" }
         Label { objectName: "chatText" }
@@ -13,7 +13,7 @@ Container {
     Container {
         objectName: "pictureLiveTile"
         Label { objectName: "title" }
-        ImageView { objectName: "pictureSplat"; visible: false }
+        ImageView { objectName: "pictureSplat"; imageSource: "asset:///images/splat54x54.png"; visible: false }
         Container {
             objectName: "containerNoPictures"
             Label { objectName: "noPicturesLabel"; text: qsTr("No pictures") }
@@ -30,7 +30,7 @@ Container {
     Container {
         objectName: "listLiveTile"
         Label { objectName: "title" }
-        ImageView { objectName: "listSplat"; visible: false }
+        ImageView { objectName: "listSplat"; imageSource: "asset:///images/splat54x54.png"; visible: false }
         Container {
             objectName: "noListContainer"
             Label { objectName: "noListLabel"; text: qsTr("No lists") }
@@ -47,7 +47,7 @@ Container {
     Container {
         objectName: "eventLiveTile"
         Label { objectName: "title" }
-        ImageView { objectName: "eventSplat"; visible: false }
+        ImageView { objectName: "eventSplat"; imageSource: "asset:///images/splat54x54.png"; visible: false }
         Container {
             objectName: "noEventContainer"
             Label { objectName: "noEventLabel"; text: qsTr("No events") }

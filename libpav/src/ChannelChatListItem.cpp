@@ -76,7 +76,7 @@ void ChannelChatListItem::updateTexts() {
     const QSharedPointer<pav::PAVServices> pav = services->pavServices();
     const QSharedPointer<pav::ConversationManager> conversations = pav->conversationManager();
     const QString uri = m_conversation.conversationUri();
-    const QString channelName = pav->channelManager()->channel(m_conversation.fields().channelUri).fields().displayName;
+    const QString channelName = pav->channelManager()->channel(m_conversation.fields().channelUri).name();
     QString title = channelName;
     if (m_conversation.fields().isChannelOwner) {
         const pav::Contact subscriber =

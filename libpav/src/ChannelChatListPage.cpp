@@ -129,7 +129,7 @@ void ChannelChatListPage::prv_update() {
     LocaleManager::trackLocale();
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
     const pav::ChannelFields& f = channel.fields();
-    m_page->setProperty("channelName", f.displayName.isEmpty() ? m_channelUri : f.displayName);
+    m_page->setProperty("channelName", channel.name());
     m_page->setProperty("channelDescription", f.description);
     m_page->setProperty("channelInfo", f.additionalInfo);
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);

@@ -43,7 +43,7 @@ void ChannelInvitationIncomingMessage::update() {
     m_channelUri = invitation.channelUri();
     const pav::Channel channel = m_channelManager->channel(m_channelUri);
     drawn.channelUri = m_channelUri;
-    drawn.channelName = channel.fields().displayName.isEmpty() ? channel.fields().pin : channel.fields().displayName;
+    drawn.channelName = channel.name();
     drawn.description = channel.fields().description;
     channelInvitation::draw(this, *services(), m_row, drawn, true);
 

@@ -31,7 +31,7 @@ void ChannelInvitationOutgoingMessage::update() {
     channelInvitation::Drawn drawn;
     drawn.inviteText = invitation.inviteMessage();
     drawn.channelUri = invitation.channelUri();
-    drawn.channelName = channel.fields().displayName.isEmpty() ? invitation.channelUri() : channel.fields().displayName;
+    drawn.channelName = channel.name();
     drawn.description = channel.fields().description;
     channelInvitation::draw(this, *services(), m_row, drawn, false);
 

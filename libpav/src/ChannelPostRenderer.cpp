@@ -7,9 +7,10 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChannelPostElement.h"
 #include "pavui/ChannelPostListItem.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "platform/system/LocaleHandler.h"
+#include "pavui/channelCounts.h"
 
 namespace pavui {
 
@@ -27,8 +28,6 @@ ChannelPostRenderer::ChannelPostRenderer(ChannelPostListItem* item, QSharedPoint
 
 ChannelPostRenderer::~ChannelPostRenderer() = default;
 
-QString ChannelPostRenderer::formatCount(int count) { return wm::system::LocaleHandler(2).locale().toString(count); }
-
 ChannelPostListItem* ChannelPostRenderer::prv_item() const { return qobject_cast<ChannelPostListItem*>(parent()); }
 
 void ChannelPostRenderer::render(const QVariant& value) {
@@ -42,7 +41,6 @@ void ChannelPostRenderer::render(const QVariant& value) {
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
     item->setRowProperty("titleText", m_post.title());
     item->setRowProperty("postText", m_post.content());
-    item->setRowProperty("likeCount", QString::number(m_post.likeCount()));
     item->setRowProperty("hyped", m_post.hyped());
     item->setRowProperty("isOwner", channels->channel(m_channelUri).fields().isOwner);
     m_countersMonitor->evaluate();
@@ -68,9 +66,10 @@ void ChannelPostRenderer::prv_updateCounters() {
     if (!item) return;
     item->setRowProperty("timeText", m_services->uiServices()->timestampManager()->formatRelativeTime(
                                          m_post.timePosted(), st_timeStyle));
-    item->setRowProperty("commentCount", formatCount(m_post.commentCount()));
-    item->setRowProperty("readCount", formatCount(m_post.readCount()));
-    item->setRowProperty("likeCount", formatCount(m_post.likeCount()));
+    item->setRowProperty("commentCount", channelCounts::comments(m_post.commentCount()));
+    item->setRowProperty("readCount", channelCounts::reads(m_post.readCount()));
+    item->setRowProperty("likeCount", channelCounts::hypes(m_post.likeCount()));
+    LocaleManager::trackLocale();
 }
 
 void ChannelPostRenderer::prv_updateCommentsFlag() {

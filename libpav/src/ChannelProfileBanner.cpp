@@ -50,7 +50,7 @@ void ChannelProfileBanner::prv_update() {
     const pav::ChannelFields& channel = record.fields();
     if (!m_profileBanner) return;
     if (auto* name = m_profileBanner->findChild<wm::rillwork::Label*>(QStringLiteral("name")))
-        name->setText(channel.displayName.isEmpty() ? m_channelUri : channel.displayName);
+        name->setText(record.name());
     if (auto* description = m_profileBanner->findChild<wm::rillwork::Label*>(QStringLiteral("description")))
         description->setText(channel.customStatus);
 }

@@ -15,6 +15,7 @@
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/channelCounts.h"
 #include "pavui/channelPageParts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -117,6 +118,7 @@ void ChannelSummaryPage::prv_lastPostStep() {
         m_timelineTile->setProperty("lastPostContent", post.content());
     }
     m_timelineTile->setProperty("nbUpdates", count);
+    m_timelineTile->setProperty("nbUpdatesText", channelCounts::posts(count));
 }
 
 void ChannelSummaryPage::prv_pictureStep() {

@@ -15,6 +15,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/channelCounts.h"
 #include "pavui/imageFormat.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Actions.h"
@@ -173,9 +174,9 @@ void ChannelViewPostPage::prv_refresh() {
         m_postView->setProperty("titleText", post.title());
         m_postView->setProperty("postText", post.content());
         m_postView->setProperty("isOwner", channel.fields().isOwner);
-        m_postView->setProperty("commentCount", ChannelPostRenderer::formatCount(post.commentCount()));
-        m_postView->setProperty("likeCount", ChannelPostRenderer::formatCount(post.likeCount()));
-        m_postView->setProperty("readCount", ChannelPostRenderer::formatCount(post.readCount()));
+        m_postView->setProperty("commentCount", channelCounts::comments(post.commentCount()));
+        m_postView->setProperty("likeCount", channelCounts::hypes(post.likeCount()));
+        m_postView->setProperty("readCount", channelCounts::reads(post.readCount()));
         m_postView->setProperty("timeText", m_services->uiServices()->timestampManager()->formatRelativeTime(
                                                 post.timePosted(), st_timeStyle));
         if (post.images().isEmpty()) {

@@ -112,9 +112,9 @@ template <class ItemClass>
 ItemClass* ConversationPane::createActionItem(const char* objectName, const char* image, const char* slot) {
     ItemClass* item = nullptr;
     if constexpr (std::is_same_v<ItemClass, PingActionItem>)
-        item = new PingActionItem(this, m_clocks ? m_clocks() : QSharedPointer<iface::Scheduler>());
+        item = new PingActionItem(&m_offBar, m_clocks ? m_clocks() : QSharedPointer<iface::Scheduler>());
     else
-        item = new ItemClass(this);
+        item = new ItemClass(&m_offBar);
     item->setObjectName(QLatin1String(objectName));
     if (image) item->setImageSource(QUrl(QLatin1String(image)));
     connect(item, SIGNAL(triggered()), this, SLOT(handleActionTriggered()));
@@ -279,7 +279,7 @@ void ConversationPane::setupActions(bool voiceNoteMode) {
     for (int i = m_page->actionCount() - 1; i >= 0; --i) {
         wm::rillwork::AbstractActionItem* action = m_page->actionAt(i);
         m_page->removeAction(action);
-        if (action) action->setParent(this);
+        if (action) action->setParent(&m_offBar);
     }
     const int onBar = wm::rillwork::ActionBarPlacement::OnBar;
     const auto add = [this](wm::rillwork::ActionItem* action, int placement) {

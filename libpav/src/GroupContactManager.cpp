@@ -70,7 +70,9 @@ QString GroupContactManager::displayName(const QString& uri) {
     }
     const GroupContact contact = groupContact(uri);
     if (!contact.uri().isEmpty()) return contact.name();
-    return m_contactManager && !userUri.isEmpty() ? m_contactManager->contact(userUri).name() : QString();
+    // Not loaded yet: the user's name if known, else the PIN rather than a blank.
+    const QString name = m_contactManager && !userUri.isEmpty() ? m_contactManager->contact(userUri).name() : QString();
+    return name.isEmpty() ? pin : name;
 }
 
 QString GroupContactManager::avatar(const QString& uri) {

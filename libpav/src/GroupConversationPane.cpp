@@ -261,6 +261,8 @@ void GroupConversationPane::onSendClicked() {
     if (text.trimmed().isEmpty()) return;
     m_conversations->sendMessage(m_conversationUri, text);
     m_input->setText(QString(), false);
+    // A text set by the code tells no change: the emptied input offers nothing to send.
+    prv_enableSend(QString());
     m_typingTimer->stop();
     m_typingNotified = false;
     if (m_bubbleList) m_bubbleList->scrollToEnd(wm::rillwork::ScrollAnimation::Default);

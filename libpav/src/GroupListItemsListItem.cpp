@@ -179,16 +179,14 @@ void GroupListItemsListItem::prv_updateItem() {
             SLOT(handleDeleteClicked()));
 }
 
-// The member's display name (the local user's own name), else the URI; the free text; or
+// The member's display name (the local user's own name), else the PIN; the free text; or
 // "Not Assigned".
 QString GroupListItemsListItem::prv_assignee(const pav::GroupListItem& item) const {
-    if (!item.assignedToContactUri().isEmpty()) {
-        QString name;
-        if (m_allservices) {
-            const auto contacts = m_allservices->groupManager()->groupContactManager();
-            name = contacts->displayName(contacts->groupContact(item.assignedToContactUri()).uri());
-        }
-        return name.isEmpty() ? item.assignedToContactUri() : name;
+    const QString& uri = item.assignedToContactUri();
+    if (!uri.isEmpty()) {
+        const QString name =
+            m_allservices ? m_allservices->groupManager()->groupContactManager()->displayName(uri) : QString();
+        return name.isEmpty() ? pav::UserUri::pinFromGroupContactUri(uri) : name;
     }
     return item.assignedToString().isEmpty() ? tr("Not Assigned") : item.assignedToString();
 }

@@ -8,9 +8,10 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChannelPostElement.h"
 #include "pavui/ChannelPostListItem.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "platform/system/LocaleHandler.h"
+#include "pavui/channelCounts.h"
 
 namespace pavui {
 
@@ -59,8 +60,11 @@ void PendingChannelPostRenderer::prv_updateCounters() {
     if (!m_item) return;
     m_item->setRowProperty(
         "timeText", m_services->uiServices()->timestampManager()->formatRelativeTime(m_post.timestamp(), st_timeStyle));
-    const QString zero = wm::system::LocaleHandler(wm::system::LocaleType::Language).locale().toString(0);
-    for (const char* counter : {"commentCount", "readCount", "likeCount"}) m_item->setRowProperty(counter, zero);
+    // Not posted yet: nobody has seen it.
+    m_item->setRowProperty("commentCount", channelCounts::comments(0));
+    m_item->setRowProperty("readCount", channelCounts::reads(0));
+    m_item->setRowProperty("likeCount", channelCounts::hypes(0));
+    LocaleManager::trackLocale();
 }
 
 void PendingChannelPostRenderer::prv_updatePicture() {

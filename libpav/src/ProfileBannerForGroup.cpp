@@ -6,6 +6,7 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -97,7 +98,10 @@ void ProfileBannerForGroup::prv_update() {
         avatar->setImage(wm::rillwork::Image(path.startsWith('/') ? QUrl::fromLocalFile(path) : QUrl(path)));
     }
     const int count = iface::ObservableList<pav::GroupMember>(m_members.data()).size();
-    if (members) members->setText(QCoreApplication::translate("QObject", "%1").arg(count));
+    if (members) members->setText(membersText(count));
+    LocaleManager::trackLocale();
 }
+
+QString ProfileBannerForGroup::membersText(int count) { return tr("%Ln member(s)", nullptr, count); }
 
 }  // namespace pavui

@@ -181,7 +181,7 @@ GroupListItemFacts groupListItemFacts(QSharedPointer<AllServices> services) {
     GroupListItemFacts facts;
     facts.selfPin = [globals] { return globals->localPin(); };
     facts.selfName = [globals] { return globals->profile().name(); };
-    facts.contactName = [contacts](const QString& uri) { return contacts->groupContact(uri).displayName(); };
+    facts.contactName = [contacts](const QString& uri) { return contacts->displayName(uri); };
     facts.now = [] { return QDateTime::currentDateTime(); };
     return facts;
 }
@@ -225,7 +225,7 @@ QString assignedToName(const pav::GroupListItem& item, const GroupListItemFacts&
         const QString pin = pav::UserUri::pinFromGroupContactUri(uri);
         if (!pin.isEmpty() && pin.compare(facts.selfPin(), Qt::CaseInsensitive) == 0) return facts.selfName();
         const QString name = facts.contactName(uri);
-        return name.isEmpty() ? uri : name;
+        return name.isEmpty() ? pin : name;
     }
     if (!item.assignedToString().isEmpty()) return item.assignedToString();
     return QCoreApplication::translate(st_context, "Not Assigned");

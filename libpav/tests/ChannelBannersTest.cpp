@@ -128,9 +128,13 @@ TEST_F(ChannelBannersTest, TheProfileBannerShowsTheChannelsNameCustomStatusAndPi
         },
         5000));
 
-    changeChannel({{"uri", st_channel}, {"isSubscriber", true}, {"displayName", ""}, {"customStatus", "closed"}});
+    changeChannel({{"uri", st_channel},
+                   {"pin", "C0FFEE12"},
+                   {"isSubscriber", true},
+                   {"displayName", ""},
+                   {"customStatus", "closed"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return test::labelText(shown, "description") == "closed"; }, 5000));
-    EXPECT_EQ(test::labelText(shown, "name"), st_channel) << "an unnamed channel shows its URI";
+    EXPECT_EQ(test::labelText(shown, "name"), "C0FFEE12") << "an unnamed channel shows its PIN, never its URI";
 }
 
 TEST_F(ChannelBannersTest, TheLocalUsersProfileNeverShowsInTheChannelsBanner) {

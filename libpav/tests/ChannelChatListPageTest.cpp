@@ -85,9 +85,10 @@ protected:
         m_clock->delay = 0;
         m_clock->fire();
     }
-    void open(bool owner = true) {
-        knownChannel(channelRecord(owner));
-        changeChannel(channelRecord(owner));
+    void open(bool owner = true, const QJsonObject& record = {}) {
+        const QJsonObject shown = record.isEmpty() ? channelRecord(owner) : record;
+        knownChannel(shown);
+        changeChannel(shown);
         m_chats = new ChannelChatListPage(st_channel, m_navigation, m_activity, m_services, m_callbacks, m_clock);
         m_navigation->push(m_chats, true);
         iface::testing::turnLoop();
@@ -208,6 +209,27 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_EQ(kind(sent[0]), owner ? "requestListRemove" : "channelUnsubscribe");
         EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
     }
+}
+
+TEST_F(ChannelChatListPageTest, AnUnnamedChannelShowsItsPinNeverItsUri) {
+    users({user("pavpim://user/id/now", "Ann", "2a3b4c5d")});
+    chats({chat("now", st_now)});
+    QJsonObject unnamed = channelRecord(true);
+    unnamed["displayName"] = "";
+    open(true, unnamed);
+    ASSERT_TRUE(shows({"[Active]", "now"}));
+    EXPECT_EQ(m_chats->page()->property("channelName").toString(), "C0FFEE12");
+    auto* banner = m_chats->page()->findChild<ChannelProfileBanner*>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->findChild<wm::rillwork::Label*>("name")->text(), "C0FFEE12");
+    auto* row = qobject_cast<HighlightingListItem*>(list()->rowAt({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* name = row->findChild<wm::rillwork::Label*>("name");
+            return name && name->text() == "C0FFEE12 : Ann";
+        },
+        5000));
 }
 
 }  // namespace

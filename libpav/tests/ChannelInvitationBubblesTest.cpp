@@ -97,7 +97,8 @@ TEST_F(ChannelInvitationBubblesTest, SentShowsTheStatusText) {
     bubble.setData(invitationRow(false));
     ASSERT_TRUE(m_core.waitFor([&] { return text(&bubble, "inviteStatusMessage") == "Invite sent "; }));
     EXPECT_EQ(text(&bubble, "inviteMessageLabel"), "") << "no default text";
-    EXPECT_EQ(text(&bubble, "channelNameLabel"), "chan://c1") << "the URI of a channel without name";
+    // A channel without name by its PIN, never its URI.
+    ASSERT_TRUE(m_core.waitFor([&] { return text(&bubble, "channelNameLabel") == "C0FFEE01"; }));
     putInvitation("Accepted");
     ASSERT_TRUE(m_core.waitFor([&] { return text(&bubble, "inviteStatusMessage") == "Invite accepted "; }));
     putInvitation("Error");

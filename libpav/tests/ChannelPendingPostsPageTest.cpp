@@ -12,6 +12,7 @@
 #include "pavui/ChannelPostListItem.h"
 #include "pavui/PendingChannelPostActionHandler.h"
 #include "pavui/PendingChannelPostRenderer.h"
+#include "pavui/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -176,8 +177,11 @@ TEST_F(ChannelPendingPostsPageTest, APendingRowShowsItsTextsZeroCountersAndItsPi
     EXPECT_FALSE(item->rowProperty("timeText").toString().isEmpty());
     const QString zero = QLocale("ar_EG").toString(0);
     EXPECT_NE(zero, "0");
+    EXPECT_EQ(item->rowProperty("commentCount").toString(), channelCounts::comments(0));
+    EXPECT_EQ(item->rowProperty("readCount").toString(), channelCounts::reads(0));
+    EXPECT_EQ(item->rowProperty("likeCount").toString(), channelCounts::hypes(0));
     for (const char* counter : {"commentCount", "readCount", "likeCount"})
-        EXPECT_EQ(item->rowProperty(counter).toString(), zero) << counter;
+        EXPECT_TRUE(item->rowProperty(counter).toString().contains(zero)) << counter;
     auto* postImage = item->findChild<wm::rillwork::ImageView*>("postImage");
     ASSERT_NE(postImage, nullptr);
     EXPECT_TRUE(postImage->isVisible());

@@ -17,6 +17,7 @@
 #include "pavui/ChannelPostElement.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -25,7 +26,6 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/testing/ListMirror.h"
-#include "platform/system/LocaleHandler.h"
 #include "testing/Pictures.h"
 #include "testing/webservices/WebServices.h"
 
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
-    const QString count = wm::system::LocaleHandler(2).locale().toString(1234);
+    const QString count = channelCounts::hypes(1234);
     pav::testing::WebServices web;
     pav::testing::WebServices::Route served;
     served.path = "/p.png";
@@ -121,7 +121,7 @@ TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
         EXPECT_EQ(item->isOwner(), c.channel == st_own);
         EXPECT_EQ(item->rowProperty("commentsEnabled").toBool(), c.channel == st_own);
         EXPECT_EQ(item->rowProperty("likeCount").toString(), count);
-        EXPECT_EQ(item->rowProperty("readCount").toString(), "7");
+        EXPECT_EQ(item->rowProperty("readCount").toString(), channelCounts::reads(7));
         EXPECT_FALSE(item->rowProperty("timeText").toString().isEmpty());
         auto* picture = item->root()->findChild<wm::rillwork::ImageView*>("postImage");
         if (c.picture.isEmpty()) {

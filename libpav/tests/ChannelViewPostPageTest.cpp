@@ -8,6 +8,7 @@
 #include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -106,7 +107,7 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
     EXPECT_EQ(view("titleText").toString(), "Title");
     EXPECT_EQ(view("postText").toString(), "text of Title");
     EXPECT_EQ(view("channelNameText").toString(), "Bakery");
-    EXPECT_EQ(view("likeCount").toString(), ChannelPostRenderer::formatCount(1234));
+    EXPECT_EQ(view("likeCount").toString(), channelCounts::hypes(1234));
     EXPECT_FALSE(view("timeText").toString().isEmpty());
     EXPECT_FALSE(view("hasImage").toBool());
     EXPECT_EQ(shownComments(), QStringList({"second", "first"}));
@@ -121,7 +122,7 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
     settle();
     EXPECT_TRUE(view("hyped").toBool());
     EXPECT_TRUE(m_page->page()->property("hyped").toBool());
-    EXPECT_EQ(view("likeCount").toString(), ChannelPostRenderer::formatCount(1235));
+    EXPECT_EQ(view("likeCount").toString(), channelCounts::hypes(1235));
     child<wm::rillwork::AbstractActionItem>("hype")->trigger();
     EXPECT_EQ(sentOf("channelMarkPostAsHyped"),
               QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"%2"})").arg(st_channel, st_post)));

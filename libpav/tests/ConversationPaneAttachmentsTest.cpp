@@ -94,6 +94,13 @@ protected:
         for (int i = 0; i < pane->page()->actionCount(); ++i) names << pane->page()->actionAt(i)->objectName();
         return names;
     }
+    // The actions of that title anything can find through the page, by object name.
+    static QStringList titled(ConversationPane* pane, const QString& title) {
+        QStringList names;
+        for (auto* action : pane->page()->findChildren<wm::rillwork::AbstractActionItem*>())
+            if (action->title() == title) names << action->objectName();
+        return names;
+    }
     // Whether the stack shows the input area (else the recorder stands in for it).
     static bool inputAreaShown(ConversationPane* pane) {
         auto* stack = pane->page()->findChild<wm::rillwork::Container*>("stackContainer");
@@ -287,8 +294,10 @@ TEST_F(ConversationPaneAttachmentsTest, VoiceNotesGoToTheParticipantOrTheConfere
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chat);
         ConversationPane* pane = open(c.chat);
+        EXPECT_EQ(titled(pane, "Send"), QStringList({"sendMessage"})) << "the voice-note bar's is out of reach";
         pane->attachItemTypeSelected(AttachItemType::VoiceNote, QVariant());
         ASSERT_NE(recorder(pane), nullptr);
+        EXPECT_EQ(titled(pane, "Send"), QStringList({"sendVoiceNote"}));
         EXPECT_FALSE(inputAreaShown(pane));
         EXPECT_EQ(actions(pane), QStringList({"quitVoiceNoteMode", "reRecordVoiceNote", "sendVoiceNote"}));
         EXPECT_FALSE(action(pane, "sendVoiceNote")->isEnabled());
@@ -309,6 +318,7 @@ TEST_F(ConversationPaneAttachmentsTest, VoiceNotesGoToTheParticipantOrTheConfere
         EXPECT_TRUE(inputAreaShown(pane));
         EXPECT_TRUE(m_navigationPane->backButtonsVisible());
         EXPECT_TRUE(actions(pane).contains("sendMessage"));
+        EXPECT_EQ(titled(pane, "Send"), QStringList({"sendMessage"}));
     }
 }
 

@@ -159,6 +159,7 @@ TEST_F(GroupContactManagerTest, TheNameShownPrefersTheOwnProfileThenTheUsersCont
         {member(1), "User 1", "a contact of the user by the user's name for it"},
         {member(2), "10000002", "a group contact without a name by its PIN"},
         {member(3), "User 3", "a group contact not loaded yet by the user record"},
+        {member(4), "10000004", "a group contact not loaded yet and no user known by its PIN"},
         {"pavpim://user/id/1", "", "no group contact URI"},
     };
     const QSharedPointer<iface::ReadSet> held = iface::ObservableTracker::track([&] {

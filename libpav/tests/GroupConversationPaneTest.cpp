@@ -189,6 +189,7 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     AbstractActionItem* send = action(pane, "sendMessage");
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->title(), "Send");
+    EXPECT_EQ(send->actionBarPlacement(), wm::rillwork::ActionBarPlacement::OnBar) << "where a user looks for it";
 
     // Blank: the action stays off and the keyboard's send key sends nothing.
     field->textArea()->type("   ");
@@ -203,6 +204,7 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     emit send->triggered();
     EXPECT_EQ(sentAll(), QStringList({"groupMessageSend   hi there "}));
     EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(send->isEnabled()) << "nothing left to send";
     EXPECT_FALSE(m_clock->running);
 
     // The delay passes: one notice; more typing before the next send arms nothing.

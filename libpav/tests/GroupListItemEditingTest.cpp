@@ -252,6 +252,18 @@ TEST_F(GroupListItemEditingTest, ItemRowTexts) {
     EXPECT_TRUE(child<wm::rillwork::ImageView>(r, "isLowPriority")->isVisible());
 }
 
+TEST_F(GroupListItemEditingTest, AnAssigneeNotLoadedYetShowsItsPin) {
+    pav::GroupListItem shown = item("9", "milk");
+    shown.setAssignedToContactUri("tuqpim://groupContact/0000000B");
+    GroupListItemsListItem* r = row(shown);
+    ASSERT_NE(r, nullptr);
+    auto* assignee = child<wm::rillwork::Label>(r, "assignedTo");
+    EXPECT_EQ(assignee->text(), "0000000B") << "the PIN, never the member's URI";
+    deliver(R"({"listAdd":{"type":"groupContact","elements":[)"
+            R"({"uri":"tuqpim://groupContact/0000000B","pin":"0000000B","displayName":"Bo"}]}})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return assignee->text() == "Bo"; }, 5000)) << assignee->text().toStdString();
+}
+
 TEST_F(GroupListItemEditingTest, EditFromTheRowOpensTheSheetAndItsCloseReleasesIt) {
     listItems({});
     GroupListItemsListItem* shown = row(item("7", "milk"));

@@ -156,8 +156,8 @@ TEST_F(GroupListItemViewsTest, GroupingsAndModes) {
         {"CATEGORY", AllItems, "Home: Echo | work: beta | Work: Alpha, delta | No Category: Carrot"},
         {"CATEGORY", CompletedItems, "Home: Echo | work: beta"},
         {"CATEGORY", OutstandingItems, "Work: Alpha | No Category: Carrot"},
-        {"ASSIGNTO", AllItems,
-         "Bob: beta | Me Myself: Alpha | " + st_nameless + ": Echo | Zed: delta | Not Assigned: Carrot"},
+        // A member without a name by the PIN, never the URI.
+        {"ASSIGNTO", AllItems, "0000000E: Echo | Bob: beta | Me Myself: Alpha | Zed: delta | Not Assigned: Carrot"},
         {"ASSIGNTO", ItemsAssignedToMe, "Me Myself: Alpha"},
     };
     for (const auto& c : cases) {
@@ -180,7 +180,7 @@ TEST_F(GroupListItemViewsTest, EveryGroupingUnderEveryOtherFilter) {
         {"CATEGORY", DeletedItems, "Work: delta"},
         {"CATEGORY", ItemsAssignedToMe, "Work: Alpha"},
         {"ASSIGNTO", OutstandingItems, "Me Myself: Alpha | Not Assigned: Carrot"},
-        {"ASSIGNTO", CompletedItems, "Bob: beta | " + st_nameless + ": Echo"},
+        {"ASSIGNTO", CompletedItems, "0000000E: Echo | Bob: beta"},
         {"ASSIGNTO", DeletedItems, "Zed: delta"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The group lobby over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its four tiles, what the chats tile opens, the events tile's choice and timer, the
-// invite action's rights and the close after a delete.
+// invite action's rights, each tile's new-content mark and the close after a delete.
 #include "groupListsSupport.h"
 #include "pav/GroupEvent.h"
 #include "pavui/GroupComposeInvite.h"
@@ -9,6 +9,7 @@
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -23,6 +24,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +296,34 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     listAll("groupEventsUpcoming", listsGroupUri, {eventJson("1", "Picnic", 4000000000LL, 4000003600LL)});
     EXPECT_TRUE(waitFor([&] { return text(pane, "eventLiveTile", "eventNameTextArea") == "Picnic"; }));
     EXPECT_EQ(text(pane, "eventLiveTile", "title"), "Events (1)");
+}
+
+TEST_F(GroupLobbyPaneTest, ATilesNewContentMarkShowsAsAPictureOnlyWhileTheGroupSaysSo) {
+    listGroup(true);
+    GroupLobbyPane* pane = push();
+    const struct {
+        const char* tile;
+        const char* splat;
+        const char* flag;
+    } marks[] = {{"chatLiveTile", "chatSplat", "isChatsUpdated"},
+                 {"pictureLiveTile", "pictureSplat", "isPicturesUpdated"},
+                 {"listLiveTile", "listSplat", "isListsUpdated"},
+                 {"eventLiveTile", "eventSplat", "isCalendarUpdated"}};
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.splat);
+        auto* splat = pane->tile(mark.tile)->findChild<wm::rillwork::ImageView*>(mark.splat);
+        ASSERT_NE(splat, nullptr);
+        EXPECT_FALSE(splat->isVisible());
+        // Never a mark without a picture: the view names an image that loads.
+        EXPECT_FALSE(QImage(wm::rillwork::AssetResolver::localFile(splat->imageSource())).isNull())
+            << splat->imageSource().toString().toStdString();
+        deliver(QString(R"({"listChange":{"type":"group","elements":[{"uri":"%1","%2":true}]}})")
+                    .arg(listsGroupUri, mark.flag));
+        EXPECT_TRUE(waitFor([&] { return splat->isVisible(); }));
+        deliver(QString(R"({"listChange":{"type":"group","elements":[{"uri":"%1","%2":false}]}})")
+                    .arg(listsGroupUri, mark.flag));
+        EXPECT_TRUE(waitFor([&] { return !splat->isVisible(); }));
+    }
 }
 
 TEST_F(GroupLobbyPaneTest, TheInviteActionFollowsTheRights) {

@@ -1,16 +1,20 @@
 // The locale manager without a settings object: a language switch installs a translation made here
 // and re-runs what tracked the manager; a language without a file logs its name and falls back to the
-// source texts; a clock event tells everybody.
+// source texts; a clock event tells everybody; the shipped English translation gives counted texts
+// their plural forms.
 #include "TranslationFile.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/channelCounts.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,56 @@ TEST_F(LocaleManagerTest, TheInstanceIsOneAndTrackLocaleReadsIt) {
     wm::AbstractNfxEventHandler::postEvent(clock_get_domain(), CLOCK_EVENT_TIME_CHANGED);
     iface::testing::turnLoop();
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(LocaleManagerTest, TheShippedEnglishTranslationGivesCountsTheirPluralForms) {
+    const QString folder = m_root.path() + "/app/native/translations/qm";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PAV_TRANSLATIONS_DIR "/pav_en_US.qm"), folder + "/pav_en_US.qm"));
+    iface::testing::LogCapture log;
+    LocaleManager::Handle manager(new LocaleManager);
+    EXPECT_EQ(log.count("Unable to load locale file"), 0);
+    const auto chats = [](int n) {
+        return QCoreApplication::translate("pavui::ChatsPage", "%n Active Chats", nullptr, n);
+    };
+    const struct {
+        QString shown;
+        const char* expected;
+    } cases[] = {
+        {channelCounts::comments(1), "1 comment"},
+        {channelCounts::comments(2), "2 comments"},
+        {channelCounts::hypes(1), "1 hype"},
+        {channelCounts::hypes(2), "2 hypes"},
+        {channelCounts::reads(1), "1 read"},
+        {channelCounts::reads(2), "2 reads"},
+        {channelCounts::posts(1), "1 post"},
+        {channelCounts::posts(2), "2 posts"},
+        {channelCounts::posts(0), "0 posts"},
+        {chats(1), "1 Active Chat"},
+        {chats(2), "2 Active Chats"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
+// Every "%n" text of the sources has its English forms: the build's copy of the translation, which
+// the sources' texts updated, holds no unfinished one.
+TEST(EnglishTranslationTest, EveryCountedTextHasItsForms) {
+    QFile file(QStringLiteral(PAV_TRANSLATIONS_DIR "/pav_en_US.ts"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList unfinished;
+    QString source;
+    int messages = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("message")) ++messages;
+        if (xml.name() == QLatin1String("source")) source = xml.readElementText();
+        if (xml.name() == QLatin1String("translation") &&
+            xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished"))
+            unfinished << source;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GE(messages, 4);
+    EXPECT_EQ(unfinished, QStringList()) << "add their forms to libpav/translations/pav_en_US.ts";
 }
 
 TEST(LocaleCompareTest, CollatedAndCaseInsensitiveComparisons) {

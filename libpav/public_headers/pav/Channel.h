@@ -56,6 +56,8 @@ public:
     using Fields = ChannelFields;
 
     const QString& uri() const { return m_d->uri; }
+    // The display name, or the PIN when it is empty; never the URI.
+    QString name() const { return m_d->displayName.isEmpty() ? m_d->pin : m_d->displayName; }
     QString imagePath() const { return m_d->imagePath; }
     ChannelCreationStatus::Type status() const { return ChannelCreationStatus::Type(m_d->status); }
 

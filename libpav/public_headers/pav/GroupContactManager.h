@@ -44,7 +44,7 @@ public:
     // Tracked: Requested until the service answered, then Loaded or Unavailable.
     int groupContactState(const QString& uri);
     // The own profile's name for the own PIN, the contact's name for a contact of the user, else
-    // the name the groups service knows.
+    // the name the groups service knows; the PIN while neither is known.
     QString displayName(const QString& uri);
     // An existing local picture file of the person, else the default avatar.
     QString avatar(const QString& uri);

@@ -28,9 +28,6 @@ public:
     // The row's update function.
     void render(const QVariant& value);
 
-    // A counter as the platform's region locale writes it.
-    static QString formatCount(int count);
-
 private:
     void prv_updatePicture();
     void prv_updateCounters();

@@ -186,6 +186,9 @@ private:
     QPointer<wm::rillwork::ActionItem> m_sendVoiceNoteAction;
     QPointer<wm::rillwork::ActionItem> m_reRecordVoiceNoteAction;
     QPointer<wm::rillwork::ActionItem> m_quitVoiceNoteModeAction;
+    // Holds the actions off the page's bar (the voice-note bar's outside voice-note mode): outside the
+    // page, so that nothing finds a hidden action through it.
+    QObject m_offBar;
     BubbleList* m_bubbleList = nullptr;
     bool inVideoCall = false;
     bool m_pendingReadMark = false;

@@ -47,6 +47,9 @@ public:
 
     bool isThisGroup(const pav::Group& group) const { return group.uri() == m_groupUri; }
 
+    // The banner's count of members in words ("1 member", "2 members").
+    static QString membersText(int count);
+
 public slots:
     void onTouch(wm::rillwork::TouchEvent* event);
 

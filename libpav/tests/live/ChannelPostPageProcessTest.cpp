@@ -12,6 +12,7 @@
 #include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/channelCounts.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Image.h"
@@ -183,12 +184,13 @@ TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
         .step(
             "B hypes the post: the service counts it", [&] { m_page->handleHypeClicked(); }, afterUiEvents([&] {
                 return journalled("PUT", "/tag/HYPED/C_p1") && view("hyped").toBool() &&
-                       view("likeCount").toString() == "1";
+                       view("likeCount").toString() == channelCounts::hypes(1);
             }))
         .step(
             "B takes the hype back: the counts come again", [&] { m_page->handleHypeClicked(); }, afterUiEvents([&] {
                 return journalled("DELETE", "/tag/HYPED/C_p1") && !view("hyped").toBool() &&
-                       view("likeCount").toString() == "0" && view("readCount").toString() == "3";
+                       view("likeCount").toString() == channelCounts::hypes(0) &&
+                       view("readCount").toString() == channelCounts::reads(3);
             }))
         .step(
             "B comments on the post: the service takes it and the count follows",
@@ -205,8 +207,10 @@ TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
                 input->setText("Lovely", false);
                 m_page->onPostComment();
             },
-            afterUiEvents(
-                [&] { return view("commentCount").toString() == "1" && shownComments() == QStringList{"Lovely"}; }))
+            afterUiEvents([&] {
+                return view("commentCount").toString() == channelCounts::comments(1) &&
+                       shownComments() == QStringList{"Lovely"};
+            }))
         .step("the service got the comment as typed", [&] {
             bool sent = false;
             for (const auto& request : m_web.journal())

@@ -76,8 +76,10 @@ TEST_F(GroupBannerProcessTest, BannerFollowsTheGroupItsMembersAndTypers) {
                     m_services, group, pavui::SpNavigationContext(),
                     pavui::SpActivityContext(new pavui::ActivityContext), pavui::ProfileBannerForGroup::TapCallback());
             },
-            afterUiEvents(
-                [&] { return text("groupName") == "Team" && text("numberOfMembers") == "1" && !descriptionShown(); }))
+            afterUiEvents([&] {
+                return text("groupName") == "Team" &&
+                       text("numberOfMembers") == pavui::ProfileBannerForGroup::membersText(1) && !descriptionShown();
+            }))
         .step(
             "A's UI changes the group's description and icon through the service",
             [&] {
@@ -108,8 +110,10 @@ TEST_F(GroupBannerProcessTest, BannerFollowsTheGroupItsMembersAndTypers) {
             afterUiEvents([&] { return text("description") == "Plans for the winter" && descriptionShown(); }));
     inviteByPin(script, a, b, group.toStdString(), "Alice", "i1");
     script.step(
-        "B joined: the banner counts two members", [] {},
-        afterUiEvents([&] { return text("numberOfMembers") == "2" && text("groupName") == "Team"; }));
+        "B joined: the banner counts two members", [] {}, afterUiEvents([&] {
+            return text("numberOfMembers") == pavui::ProfileBannerForGroup::membersText(2) &&
+                   text("groupName") == "Team";
+        }));
     const std::string stuck = script.run(m_loop, 180000);
     if (!stuck.empty())
         ADD_FAILURE() << "stuck at \"" << stuck << "\"\nthe banner shows " << shown() << "\n" << logTails(m_phones);

@@ -2,7 +2,7 @@
 // service each, the test server between them), driven only through its driver: its chats tab lists
 // nothing before it has loaded, then the contact's one-to-one chat and the shared group's chat,
 // newest first, each with its latest message, the own group messages included; a tap on a row opens
-// that chat's page.
+// that chat's page, where a typed text goes out by the page's visible Send and reaches the other phone.
 #include "GroupPhonesTest.h"
 #include "testing/TestPaths.h"
 #include "testing/phone/GroupScenes.h"
@@ -10,9 +10,11 @@
 #include "testing/phone/Story.h"
 #include "testing/phone/UiApp.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,25 @@ protected:
         UiApp::Answer answer;
         return m_app.command("cmd::" + command, &answer) && answer.result == "ok";
     }
+    // Whether A's screen shows the action with its title, as its driver drew it (not in an overflow).
+    bool drawsAction(const QString& name, const QString& title) {
+        const QString path = m_shots.filePath(name + ".png");
+        if (!drive("screenshot " + path.toStdString())) return false;
+        QFile layout(m_shots.filePath(name + ".layout.json"));
+        if (!layout.open(QIODevice::ReadOnly)) return false;
+        const QString drawn = QString("ActionItem \"%1\" [%2]").arg(name, title);
+        for (const QJsonValue& item : QJsonDocument::fromJson(layout.readAll()).object()["items"].toArray())
+            if (item.toObject()["name"].toString() == drawn && item.toObject()["shown"].toString() == title)
+                return true;
+        return false;
+    }
+    // A types into the front chat's input and triggers its Send, once the screen shows it, as a user
+    // would.
+    void typeAndSend(const std::string& text) {
+        ASSERT_TRUE(drive("type\ntext::" + text));
+        ASSERT_TRUE(drawsAction("sendMessage", "Send")) << m_scene;
+        ASSERT_TRUE(drive("trigger Send"));
+    }
     // B's core writes to A in their one-to-one chat.
     void textFromB(const std::string& text) {
         ASSERT_TRUE(b.ui(Service::Core)
@@ -125,6 +146,7 @@ protected:
     }
 
     UiApp m_app{a, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets"};
+    QTemporaryDir m_shots;
     ChatsTabScene m_last;
     bool m_listedBeforeLoaded = false;
     std::string m_scene;
@@ -210,6 +232,14 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                        m_app.log().find("Outgoing JSON (tuq): groupClearSplatConversation") != std::string::npos;
             })
         .step(
+            "A types in the group chat and triggers its visible Send: the text reaches B",
+            [&] { typeAndSend("Lunch at one?"); },
+            [&] {
+                chats();
+                return groupsUi(b).replied(
+                    {R"("listAdd":{"type":"groupMessage")", R"("message":"Lunch at one?")", R"("incoming":true)"});
+            })
+        .step(
             "back on the tab, a tap on B's chat opens it", [&] { ASSERT_TRUE(drive("back")); },
             [&] {
                 const ChatsTabScene tab = chats();
@@ -221,6 +251,13 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                 const ChatsTabScene tab = chats();
                 return tab.pages.size() == 2 && tab.top.contains("Bob") && tab.top.contains("one more") &&
                        tab.top.contains("End Chat");
+            })
+        .step(
+            "A types in the one-to-one chat and triggers its visible Send: the text reaches B's core",
+            [&] { typeAndSend("See you there"); },
+            [&] {
+                chats();
+                return b.ui(Service::Core).replied({R"("type":"message")", R"("message":"See you there")"});
             })
         .step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
     const std::string stuck = script.run(m_loop, 150000);

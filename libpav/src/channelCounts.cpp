@@ -1,0 +1,15 @@
+#include "pavui/channelCounts.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace pavui::channelCounts {
+
+// The context is written out in each call: the translation tools read only literal texts.
+QString comments(int count) {
+    return QCoreApplication::translate("pavui::channelCounts", "%Ln comment(s)", nullptr, count);
+}
+QString hypes(int count) { return QCoreApplication::translate("pavui::channelCounts", "%Ln hype(s)", nullptr, count); }
+QString reads(int count) { return QCoreApplication::translate("pavui::channelCounts", "%Ln read(s)", nullptr, count); }
+QString posts(int count) { return QCoreApplication::translate("pavui::channelCounts", "%Ln post(s)", nullptr, count); }
+
+}  // namespace pavui::channelCounts
