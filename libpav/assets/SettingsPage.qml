@@ -30,7 +30,6 @@ Page {
             objectName: "showSecurityQuestion"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Security Question on Invites")
@@ -49,7 +48,6 @@ Page {
             objectName: "chatBubbleHeadersToggle"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Pictures in Chat Bubbles")
@@ -68,7 +66,6 @@ Page {
             objectName: "nfcToggle"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Add Contacts by NFC Tap")
@@ -87,7 +84,6 @@ Page {
             objectName: "musicUpdateToggle"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Music Updates")
@@ -106,7 +102,6 @@ Page {
             objectName: "autoRecordVoiceNotes"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Record Voice Notes at Once")
@@ -125,7 +120,6 @@ Page {
             objectName: "saveChatHistoryToggle"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Save Chat History")
@@ -145,7 +139,6 @@ Page {
             objectName: "showListeningTo"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Show What I'm Listening To")
@@ -164,7 +157,6 @@ Page {
             objectName: "showLocationTimezoneToggle"
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Show My Location and Time Zone")
@@ -184,7 +176,6 @@ Page {
             visible: page.showVideoChatSettings
             signal stateChanged(bool state)
             horizontalAlignment: 3
-            topMargin: 12
             layout: StackLayout { orientation: 2 }
             Label {
                 text: qsTr("Video Chats over Mobile Network")
@@ -200,7 +191,10 @@ Page {
             }
         }
         Button { objectName: "clearChatHistoryButton"; text: qsTr("Delete Chat History"); enabled: page.enableClearChatHistory }
-        Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts") }
-        Button { objectName: "dumpProfilerData"; text: qsTr("Dump Profiler Data") }
+        Container {
+            layout: StackLayout { orientation: 2 }
+            Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts") }
+            Button { objectName: "dumpProfilerData"; text: qsTr("Dump Profiler Data") }
+        }
     }
 }
