@@ -11,6 +11,12 @@ Container {
     Label { objectName: "personalMessageLabel"; text: personalMessageText }
     Label { objectName: "statusMessageLabel"; text: statusMessageText }
     Label { objectName: "tpaLabel"; visible: false }
-    Label { objectName: "locationLabel"; text: locationString; visible: showLocationField }
-    Label { objectName: "flagLabel"; text: flagString; visible: showLocationField }
+    Container {
+        objectName: "locationRow"
+        visible: showLocationField
+        topMargin: 12
+        layout: StackLayout { orientation: 2 }
+        Label { objectName: "flagLabel"; text: flagString; textStyle.fontWeight: 2 }
+        Label { objectName: "locationLabel"; text: locationString; leftMargin: 16 }
+    }
 }

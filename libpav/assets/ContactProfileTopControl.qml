@@ -3,5 +3,11 @@ import pav 1.0
 
 Container {
     objectName: "contactProfileTopControl"
-    AnimatedImageView { objectName: "avatarImageView" }
+    AnimatedImageView {
+        objectName: "avatarImageView"
+        preferredWidth: 200
+        preferredHeight: 200
+        scalingMethod: 1
+        horizontalAlignment: 1
+    }
 }

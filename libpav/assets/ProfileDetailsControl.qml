@@ -7,6 +7,19 @@ Container {
     property string locationString
     property string flagString
     SmartTextArea { objectName: "personalMessageTextArea" }
-    Label { objectName: "locationLabel"; text: locationString; visible: showLocationField }
-    Label { objectName: "flagLabel"; text: flagString; visible: showLocationField }
+    Container {
+        objectName: "locationRow"
+        visible: showLocationField
+        topMargin: 12
+        layout: StackLayout { orientation: 2 }
+        Label { objectName: "flagLabel"; text: flagString; textStyle.fontWeight: 2 }
+        Label { objectName: "locationLabel"; text: locationString; leftMargin: 16 }
+    }
+    Label {
+        objectName: "locationHiddenLabel"
+        text: qsTr("Your location and local time are not shown to your contacts. You can show them in Settings.")
+        multiline: true
+        textStyle.fontSize: 80
+        visible: !showLocationField
+    }
 }

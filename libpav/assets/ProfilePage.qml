@@ -3,6 +3,7 @@ import wm.rillwork 1.0
 Page {
     objectName: "profilePage"
     property bool showEmptyUpdateContainer: false
+    titleBar: TitleBar { title: qsTr("Profile") }
     Container {
         objectName: "root"
         Container { objectName: "profileBannerContainer" }

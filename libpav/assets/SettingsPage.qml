@@ -29,39 +29,108 @@ Page {
             id: showSecurityQuestion
             objectName: "showSecurityQuestion"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.showSecurityQuestion; onCheckedChanged: showSecurityQuestion.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Security Question on Invites")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.showSecurityQuestion
+                verticalAlignment: 1
+                onCheckedChanged: showSecurityQuestion.stateChanged(checked)
+            }
         }
         Container {
             id: chatBubbleHeadersToggle
             objectName: "chatBubbleHeadersToggle"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.showAvatarsOnBubbles; onCheckedChanged: chatBubbleHeadersToggle.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Pictures in Chat Bubbles")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.showAvatarsOnBubbles
+                verticalAlignment: 1
+                onCheckedChanged: chatBubbleHeadersToggle.stateChanged(checked)
+            }
         }
         Container {
             id: nfcToggle
             objectName: "nfcToggle"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.addContactsOnTap; onCheckedChanged: nfcToggle.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Add Contacts by NFC Tap")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.addContactsOnTap
+                verticalAlignment: 1
+                onCheckedChanged: nfcToggle.stateChanged(checked)
+            }
         }
         Container {
             id: musicUpdateToggle
             objectName: "musicUpdateToggle"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.showMusicUpdates; onCheckedChanged: musicUpdateToggle.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Music Updates")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.showMusicUpdates
+                verticalAlignment: 1
+                onCheckedChanged: musicUpdateToggle.stateChanged(checked)
+            }
         }
         Container {
             id: autoRecordVoiceNotes
             objectName: "autoRecordVoiceNotes"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.autoRecordVoiceNotes; onCheckedChanged: autoRecordVoiceNotes.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Record Voice Notes at Once")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.autoRecordVoiceNotes
+                verticalAlignment: 1
+                onCheckedChanged: autoRecordVoiceNotes.stateChanged(checked)
+            }
         }
         Container {
             id: saveChatHistoryToggle
             objectName: "saveChatHistoryToggle"
             signal stateChanged(bool state)
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Save Chat History")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
             ToggleButton {
                 objectName: "saveChatHistoryToggleButton"
                 checked: page.saveChatHistory
+                verticalAlignment: 1
                 onCheckedChanged: saveChatHistoryToggle.stateChanged(checked)
             }
         }
@@ -69,27 +138,63 @@ Page {
             id: showListeningTo
             objectName: "showListeningTo"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.showListeningTo; onCheckedChanged: showListeningTo.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Show What I'm Listening To")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.showListeningTo
+                verticalAlignment: 1
+                onCheckedChanged: showListeningTo.stateChanged(checked)
+            }
         }
         Container {
             id: showLocationTimezoneToggle
             objectName: "showLocationTimezoneToggle"
             signal stateChanged(bool state)
-            ToggleButton { checked: page.showCountryTime; onCheckedChanged: showLocationTimezoneToggle.stateChanged(checked) }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Show My Location and Time Zone")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton {
+                checked: page.showCountryTime
+                verticalAlignment: 1
+                onCheckedChanged: showLocationTimezoneToggle.stateChanged(checked)
+            }
         }
         Container {
             id: allowMobileCalls
             objectName: "allowMobileCalls"
             visible: page.showVideoChatSettings
             signal stateChanged(bool state)
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Video Chats over Mobile Network")
+                multiline: true
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
             ToggleButton {
                 checked: page.allowCallsOverMobile
                 enabled: page.enableMobileCalls
+                verticalAlignment: 1
                 onCheckedChanged: allowMobileCalls.stateChanged(checked)
             }
         }
         Button { objectName: "clearChatHistoryButton"; text: qsTr("Delete Chat History"); enabled: page.enableClearChatHistory }
-        Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts") }
-        Button { objectName: "dumpProfilerData"; text: qsTr("Dump Profiler Data") }
+        Container {
+            layout: StackLayout { orientation: 2 }
+            Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts") }
+            Button { objectName: "dumpProfilerData"; text: qsTr("Dump Profiler Data") }
+        }
     }
 }

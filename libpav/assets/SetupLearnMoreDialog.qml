@@ -4,12 +4,26 @@ Dialog {
     objectName: "setupLearnMoreDialog"
     Container {
         Label {
-            text: qsTr("How restoring your PAV information works.")
+            objectName: "heading"
+            text: qsTr("Restoring Your PAV Information")
+            textStyle.fontWeight: 2
+        }
+        Label {
+            text: qsTr("Restore from a backup file uses the file that the device switch of the desktop software left on this phone.")
+            multiline: true
+        }
+        Label {
+            text: qsTr("Restore with an email address sends a confirmation email to an address you choose; PAV restores your information once it arrives.")
+            multiline: true
+        }
+        Label {
+            text: qsTr("Continue starts PAV without your earlier contacts, chats and groups.")
             multiline: true
         }
         Button {
             objectName: "closeButton"
             text: qsTr("Close")
+            horizontalAlignment: 3
         }
     }
 }

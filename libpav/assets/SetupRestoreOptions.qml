@@ -2,26 +2,57 @@ import wm.rillwork 1.0
 
 Container {
     objectName: "setupRestoreOptions"
+    Label {
+        objectName: "heading"
+        text: qsTr("Restore Your PAV Information")
+        textStyle.fontWeight: 2
+        textStyle.fontSize: 110
+    }
+    Label {
+        text: qsTr("If you have used PAV before, you can bring back your contacts, chats and groups. Your Wintermoss ID:")
+        multiline: true
+    }
     Label { objectName: "email" }
     Button {
         objectName: "Desktop"
         text: qsTr("Restore from a backup file")
+        horizontalAlignment: 3
+        topMargin: 16
+    }
+    Label {
+        text: qsTr("Uses the backup file that the device switch left on this phone.")
+        multiline: true
+        textStyle.fontSize: 80
     }
     Button {
         objectName: "Email"
         text: qsTr("Restore with an email address")
+        horizontalAlignment: 3
+    }
+    Label {
+        text: qsTr("Sends a confirmation email to one of your email addresses; PAV restores your information once it arrives.")
+        multiline: true
+        textStyle.fontSize: 80
     }
     Button {
         objectName: "Continue"
         text: qsTr("Continue")
+        horizontalAlignment: 3
+    }
+    Label {
+        text: qsTr("Starts PAV without restoring anything.")
+        multiline: true
+        textStyle.fontSize: 80
     }
     Label {
         objectName: "LearnMore"
         text: qsTr("Learn more")
+        topMargin: 16
     }
     Button {
         objectName: "Exit"
         text: qsTr("Exit")
+        horizontalAlignment: 3
     }
     Container {
         objectName: "backupFileToast"

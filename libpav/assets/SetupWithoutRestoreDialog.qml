@@ -4,16 +4,23 @@ Dialog {
     objectName: "setupWithoutRestoreDialog"
     Container {
         Label {
+            objectName: "heading"
+            text: qsTr("Continue Without Restoring?")
+            textStyle.fontWeight: 2
+        }
+        Label {
             text: qsTr("Your earlier PAV data will not be restored.")
             multiline: true
         }
         Button {
             objectName: "actionButton"
             text: qsTr("Continue")
+            horizontalAlignment: 3
         }
         Button {
             objectName: "cancelButton"
             text: qsTr("Cancel")
+            horizontalAlignment: 3
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "contactsUiSupport.h"
 
 #include "AssetDir.h"
+#include "ShownTexts.h"
 #include "pav/ConversationManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/StatusManager.h"
@@ -10,6 +11,7 @@
 #include "pavui/ConversationPane.h"
 #include "pavui/CustomStatusEditor.h"
 #include "pavui/EditableLabel.h"
+#include "pavui/AnimatedImageView.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
@@ -184,6 +186,54 @@ TEST_F(ProfileEditorTest, OwnPageWaitsForTheProfileThenShowsIt) {
     EXPECT_TRUE(details->property("showLocationField").toBool());
     EXPECT_EQ(details->property("flagString").toString(), "*UK*");
     EXPECT_EQ(actionTitles(), QStringList({"Show Barcode"}));
+}
+
+// Both modes show the title, the picture and, when the user shares them, the location and local
+// time; a tap on the picture answers.
+TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
+    iface::testing::LogCapture log;
+    ProfileEditor* own = openOwn();
+    ASSERT_NE(own->page()->titleBar(), nullptr);
+    EXPECT_EQ(own->page()->titleBar()->title(), "Profile");
+    auto* picture = own->page()->findChild<AnimatedImageView*>("avatarImageView");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->image().isNull()) << "the own picture, or the default one";
+    auto* details = own->page()->findChild<QObject*>("profileDetailsControl");
+    ASSERT_NE(details, nullptr);
+    const QString time = details->property("locationString").toString();
+    EXPECT_FALSE(time.isEmpty());
+    const QStringList shown = pav::test::shownTexts(own->page());
+    EXPECT_TRUE(shown.contains("*UK*")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(time)) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("Your location and local time are not shown to your contacts. You can show them in "
+                                "Settings."));
+    auto* tap = picture->findChild<wm::rillwork::TapHandler*>();
+    ASSERT_NE(tap, nullptr) << "the picture opens the editor";
+    tap->tap();
+    EXPECT_TRUE(log.has("showAvatar"));
+
+    // Not shared: the own page says so and where to change it.
+    QJsonObject hidden = ownProfile();
+    hidden.insert("showLocationTimezone", false);
+    setGlobal("profile", hidden, "listChange");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !globals().profile().showLocationTimezone(); }, 5000));
+    iface::testing::turnLoop();
+    const QStringList hiddenShown = pav::test::shownTexts(own->page());
+    EXPECT_FALSE(hiddenShown.contains("*UK*"));
+    EXPECT_TRUE(hiddenShown.contains("Your location and local time are not shown to your contacts. You can show "
+                                     "them in Settings."));
+    delete m_editor.data();
+
+    users({user(st_bob, "Bob", "2B3BC4D5")});
+    ProfileEditor* contact = open(st_bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contact->isSetUp(); }, 5000));
+    iface::testing::turnLoop();
+    ASSERT_NE(contact->page()->titleBar(), nullptr);
+    EXPECT_EQ(contact->page()->titleBar()->title(), "Profile");
+    auto* contactPicture = contact->page()->findChild<AnimatedImageView*>("avatarImageView");
+    ASSERT_NE(contactPicture, nullptr);
+    EXPECT_FALSE(contactPicture->image().isNull());
+    EXPECT_NE(contactPicture->findChild<wm::rillwork::TapHandler*>(), nullptr);
 }
 
 TEST_F(ProfileEditorTest, CommittingTheNameChangesOnlyTheDisplayName) {

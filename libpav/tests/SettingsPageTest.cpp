@@ -3,6 +3,7 @@
 #include "contactsUiSupport.h"
 
 #include "AssetDir.h"
+#include "ShownTexts.h"
 #include "iface/ObservableMonitor.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
@@ -144,6 +145,48 @@ TEST_F(SettingsPageTest, EachLocalOptionIsStoredOncePerToggleAndShown) {
     EXPECT_EQ(shown("layoutGridMode").toString(), "list");
     m_settings->contactLayoutChanged(-1);
     EXPECT_EQ(options().value("contactTabLayout").toString(), "list");
+}
+
+// Every toggle carries its setting's name, in the page's order; the layout drop-down shows the
+// stored layout, also when it was chosen elsewhere.
+TEST_F(SettingsPageTest, EachToggleIsLabelledAndTheLayoutShowsItsValue) {
+    open();
+    const struct {
+        const char* control;
+        const char* name;
+    } toggles[] = {{"showSecurityQuestion", "Security Question on Invites"},
+                   {"chatBubbleHeadersToggle", "Pictures in Chat Bubbles"},
+                   {"nfcToggle", "Add Contacts by NFC Tap"},
+                   {"musicUpdateToggle", "Music Updates"},
+                   {"autoRecordVoiceNotes", "Record Voice Notes at Once"},
+                   {"saveChatHistoryToggle", "Save Chat History"},
+                   {"showListeningTo", "Show What I'm Listening To"},
+                   {"showLocationTimezoneToggle", "Show My Location and Time Zone"},
+                   {"allowMobileCalls", "Video Chats over Mobile Network"}};
+    QStringList names;
+    for (const auto& t : toggles) {
+        auto* control = m_settings->page()->findChild<wm::rillwork::Control*>(t.control);
+        ASSERT_NE(control, nullptr) << t.control;
+        ASSERT_NE(toggle(t.control), nullptr) << t.control;
+        EXPECT_EQ(pav::test::shownTexts(control), QStringList{t.name}) << t.control;
+        names << t.name;
+    }
+    // The mobile-calls toggle shows only while video chat is available.
+    m_settings->page()->setProperty("showVideoChatSettings", true);
+    const QStringList shownNames = pav::test::shownTexts(m_settings->page());
+    EXPECT_EQ(shownNames, names);
+    m_settings->page()->setProperty("showVideoChatSettings", false);
+    EXPECT_FALSE(pav::test::shownTexts(m_settings->page()).contains("Video Chats over Mobile Network"));
+
+    auto* layout = m_settings->page()->findChild<wm::rillwork::DropDown*>("contactLayout");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->title(), "Contact List Layout");
+    ASSERT_NE(layout->selectedOption(), nullptr);
+    EXPECT_EQ(layout->selectedOption()->text(), "Grid");
+    options().setValue("contactTabLayout", QStringLiteral("list"));
+    iface::testing::turnLoop();
+    ASSERT_NE(layout->selectedOption(), nullptr);
+    EXPECT_EQ(layout->selectedOption()->text(), "List");
 }
 
 TEST_F(SettingsPageTest, CoreGlobalsChangeOncePerToggle) {

@@ -3,6 +3,7 @@
 // or invoke, the without-restore dialog's profile, the dialog's screen swaps and the card page.
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ScriptedDaemon.h"
+#include "libpav/tests/ShownTexts.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
@@ -16,11 +17,13 @@
 #include "pavui/SetupError.h"
 #include "pavui/SetupInProgress.h"
 #include "pavui/SetupIncompleteCard.h"
+#include "pavui/SetupLoading.h"
 #include "pavui/SetupRestoreOptions.h"
 #include "pavui/SetupSwitchDevices.h"
 #include "pavui/SetupUpgradeNeeded.h"
 #include "pavui/SetupWithoutRestoreDialog.h"
 #include "pavui/SetupWmidError.h"
+#include "pavui/SetupWmidVerificationInProgress.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
 #include "platform/pim/account/AccountService.h"
@@ -383,9 +386,59 @@ TEST_F(SetupScreensTest, TheDialogSwapsScreensAndKeepsThem) {
     EXPECT_TRUE(application->isMenuEnabled());
 }
 
+// Each screen says first what is happening, then what its choices do, in this order.
+TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
+    wmid()->handleUsername("ann@example.com");
+    QObject receiver;
+    const QSharedPointer<ActivityContext> context(new ActivityContext);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<SetupScreen>()> make;
+        QStringList shown;
+    } cases[] = {
+        {"loading", [&] { return std::make_unique<SetupLoading>(m_services); },
+         {"Starting PAV", "Please wait while PAV gets your account ready."}},
+        {"in progress", [&] { return std::make_unique<SetupInProgress>(m_services); },
+         {"Setting Up PAV", "This can take a few minutes. Keep PAV open until it is done."}},
+        {"identity check", [&] { return std::make_unique<SetupWmidVerificationInProgress>(m_services); },
+         {"Verifying your Wintermoss ID", "PAV is checking your Wintermoss ID with the server. Please wait."}},
+        {"restore options",
+         [&] { return std::make_unique<SetupRestoreOptions>(m_services, context, m_exit); },
+         {"Restore Your PAV Information",
+          "If you have used PAV before, you can bring back your contacts, chats and groups. Your Wintermoss ID:",
+          "ann@example.com", "Uses the backup file that the device switch left on this phone.",
+          "Sends a confirmation email to one of your email addresses; PAV restores your information once it "
+          "arrives.",
+          "Starts PAV without restoring anything.", "Learn more"}},
+        {"switch devices", [&] { return std::make_unique<SetupSwitchDevices>(m_services, m_exit); },
+         {"Switch PAV to This Phone", "This Wintermoss ID uses PAV on another phone:", "ann@example.com",
+          "Switch moves your PAV account and its information to this phone; PAV then stops working on the other "
+          "phone. Exit leaves PAV where it is."}},
+        {"upgrade", [&] { return std::make_unique<SetupUpgradeNeeded>(m_services, m_exit); },
+         {"Upgrade Required", "A newer version of PAV is needed.",
+          "Upgrade opens the store on PAV's page; set-up goes on once the new version is installed."}},
+        {"identity error", [&] { return std::make_unique<SetupWmidError>(m_exit); },
+         {"Unable to Complete Setup", "Your Wintermoss ID could not be verified.",
+          "Settings opens your Wintermoss ID settings, where you can sign in again."}},
+        {"complete", [&] { return std::make_unique<SetupComplete>(m_services, &receiver, SLOT(deleteLater())); },
+         {"Setup complete", "PAV is ready. Continue to open your chats and contacts."}},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<SetupScreen> screen = c.make();
+        iface::testing::turnLoop();
+        // A tip about video chats may follow.
+        EXPECT_EQ(pav::test::shownTexts(screen->control()).mid(0, c.shown.size()), c.shown) << c.name;
+        EXPECT_EQ(text(*screen, "heading"), c.shown.first()) << c.name;
+    }
+}
+
 TEST_F(SetupScreensTest, TheCardPageStartsTheSetupOrGivesUp) {
     std::unique_ptr<wm::rillwork::Page> page(SetupIncompleteCard::create());
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(pav::test::shownTexts(page.get()),
+              (QStringList{"PAV Is Not Set Up Yet",
+                           "PAV has to be set up before other applications can use it. Continue opens PAV to "
+                           "finish the set-up; Exit leaves it for later."}));
     page->findChild<wm::rillwork::Button*>("Continue")->click();
     page->findChild<wm::rillwork::Button*>("Exit")->click();
     EXPECT_EQ(invoked(), QStringList{"sys.pav wm.action.SETUP  "});
