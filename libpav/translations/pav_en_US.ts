@@ -99,6 +99,16 @@
     </message>
 </context>
 <context>
+    <name>pavui::GroupPictureListItem</name>
+    <message numerus="yes">
+        <source>%n Comments</source>
+        <translation>
+            <numerusform>%n Comment</numerusform>
+            <numerusform>%n Comments</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>pavui::MainScreen</name>
     <message numerus="yes">
         <source>%n New Updates</source>
