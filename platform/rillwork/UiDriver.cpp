@@ -160,6 +160,24 @@ QString prv_pick(QList<QObject*> const& found, QObject const* root, QString cons
     return QString();
 }
 
+// Clicks or triggers the picked control; false when there is none. The control may be gone
+// afterwards (a sheet that closes frees its buttons), so nothing touches it after.
+bool prv_press(QObject* picked) {
+    if (auto* button = qobject_cast<Button*>(picked))
+        button->click();
+    else if (auto* image = qobject_cast<ImageButton*>(picked))
+        image->click();
+    else if (auto* toggle = qobject_cast<AbstractToggleButton*>(picked))
+        toggle->click();
+    else if (auto* action = qobject_cast<AbstractActionItem*>(picked))
+        action->trigger();
+    else if (auto* shortcut = qobject_cast<AbstractShortcut*>(picked))
+        shortcut->trigger();
+    else
+        return false;
+    return true;
+}
+
 // Of nested matches the innermost: a tap lands on the control that shows the text.
 QList<QObject*> prv_innermost(QList<QObject*> const& found) {
     QList<QObject*> kept;
@@ -203,10 +221,7 @@ QString prv_tap(QObject* front, QString const& text) {
     buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); });
     QObject* picked = nullptr;
     if (QString const error = prv_pick(buttons, front, text, &picked); !error.isEmpty()) return error;
-    if (auto* button = qobject_cast<Button*>(picked)) button->click();
-    if (auto* button = qobject_cast<ImageButton*>(picked)) button->click();
-    if (auto* toggle = qobject_cast<AbstractToggleButton*>(picked)) toggle->click();
-    if (picked) return QString();
+    if (prv_press(picked)) return QString();
     // An option of a drop-down, segmented control or radio group: tapping it selects it.
     for (OptionList* options : front->findChildren<OptionList*>()) {
         if (!prv_shown(options, front)) continue;
@@ -257,9 +272,7 @@ QString prv_trigger(QObject* front, QString const& name) {
             prv_pick(prv_findAll<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); }),
                      menu, name, &picked);
     if (!error.isEmpty()) return error;
-    if (auto* action = qobject_cast<AbstractActionItem*>(picked)) action->trigger();
-    if (auto* shortcut = qobject_cast<AbstractShortcut*>(picked)) shortcut->trigger();
-    if (picked) return QString();
+    if (prv_press(picked)) return QString();
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 

@@ -300,4 +300,13 @@ TEST_F(UiDriverTest, ATapLandsOnTheInnermostTapHandledControlShowingTheText) {
     EXPECT_EQ(otherTaps.size(), 0);
 }
 
+TEST_F(UiDriverTest, AControlFreedByItsOwnClickIsNotTouchedAgain) {
+    // As a sheet's button that closes the sheet and frees it.
+    QObject::connect(m_button, &Button::clicked, [this] { delete m_button; });
+    EXPECT_EQ(run("tap Start chat"), "");
+    QObject::connect(m_action, &ActionItem::triggered, [this] { delete m_action; });
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(run("trigger Compose"), "no action \"Compose\"");
+}
+
 }  // namespace
