@@ -7,9 +7,9 @@ Page {
     property bool showEmptyContainer: false
     property string categoryName
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite Contact"); actionBarPlacement: 2 },
+        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
         ActionItem { objectName: "chatAction"; title: qsTr("Start Chat"); actionBarPlacement: 2 },
-        ActionItem { objectName: "multiChatAction"; title: qsTr("Start Multi-Person Chat") },
+        ActionItem { objectName: "multiChatAction"; title: qsTr("Start Multiperson Chat") },
         ActionItem { objectName: "broadcastAction"; title: qsTr("Broadcast Message") },
         ActionItem { objectName: "newCategoryAction"; title: qsTr("New Category") },
         ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }

@@ -27,9 +27,15 @@ Page {
                 visible: false
             }
         }
+        // Filled from the bottom: the input area, put first, sits under the messages as in the
+        // one-to-one chat.
         Container {
             objectName: "stackContainer"
-            Container { objectName: "listViewContainer" }
+            layout: StackLayout { orientation: 1 }
+            Container {
+                objectName: "listViewContainer"
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

@@ -11,8 +11,10 @@ Page {
         ActionItem { objectName: "openGroupSettings"; title: qsTr("Group Settings") },
         DeleteActionItem { objectName: "leaveGroup"; title: qsTr("Leave Group") }
     ]
+    // The group's banner on top, its tiles below it.
     Container {
-        objectName: "container"
+        objectName: "lobbyContainer"
+        Container { objectName: "container" }
         Container { objectName: "liveTileContainer" }
         attachedObjects: [
             Shortcut { objectName: "chatShortcut"; key: "C" }

@@ -5,7 +5,7 @@ Page {
     actions: [
         ActionItem { objectName: "createGroup"; title: qsTr("Create Group"); actionBarPlacement: 2 },
         ActionItem { objectName: "scanBarcode"; title: qsTr("Scan to Join") },
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite Contact") },
+        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV") },
         ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
     ]
     Container {

@@ -7,7 +7,7 @@ Page {
     property int numSent: 0
     property int numRecommended: 0
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite Contact"); actionBarPlacement: 2 },
+        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
         ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
     ]
     Container {

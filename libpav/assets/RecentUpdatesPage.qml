@@ -6,7 +6,7 @@ Page {
     property bool unknownState: true
     property bool showEmptyContainer: false
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite Contact"); actionBarPlacement: 2 },
+        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
         ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
     ]
     Container {

@@ -229,8 +229,9 @@ void GroupLobbyPane::updateChatTile() {
 
     auto* avatar = prv_in<wm::rillwork::ImageView>(m_chatTile, "avatar");
     if (latest.text().isEmpty()) {
-        setText(prv_in(m_chatTile, "chatText"), tr("No chats"));
-        setText(prv_in(m_chatTile, "contactName"), QString());
+        // Chats without a message yet are still chats: the tile names a lone one rather than deny it.
+        setText(prv_in(m_chatTile, "chatText"), count == 0 ? tr("No chats") : tr("No messages yet"));
+        setText(prv_in(m_chatTile, "contactName"), count == 1 ? m_chats.at(0).name() : QString());
         if (avatar) {
             avatar->resetImage();
             avatar->setImageSource(QUrl(QStringLiteral("asset:///images/GroupLobbyPage/ChatLiveTileAvatar.png")));

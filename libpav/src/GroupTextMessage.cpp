@@ -77,8 +77,11 @@ void GroupTextMessage::prv_update() {
                 "timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
         }
     }
+    // The groups service lists an own message once it has taken it: it shows as sent.
     if (m_parts.statusIcon)
-        m_parts.statusIcon->setImageSource(QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png")));
+        m_parts.statusIcon->setImageSource(QUrl(message.incoming()
+                                                    ? QStringLiteral("asset:///images/message_states/grey_pellet.png")
+                                                    : QStringLiteral("asset:///images/message_states/sent.png")));
     contentLabel(m_parts.label, m_parts.content, this)->setText(message.text());
     m_parts.label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
 }

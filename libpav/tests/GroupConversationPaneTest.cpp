@@ -14,14 +14,17 @@
 #include "pavui/SmartTextArea.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
@@ -401,6 +404,23 @@ TEST_F(GroupConversationPaneTest, TheHistorySheetFollowsTheSettingAndStoresTheCh
     emit sheet->sheet()->findChild<AbstractActionItem*>("doneAction")->triggered();
     EXPECT_FALSE(sheet->sheet()->isOpened());
     EXPECT_EQ(sentAll(), QStringList({"groupConversationOptionsEdit 1 week"}));
+}
+
+TEST_F(GroupConversationPaneTest, TheInputSitsUnderTheMessagesAsInTheOneToOneChat) {
+    GroupConversationPane* pane = open();
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_navPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    const QRect banner = renderer.rectOf(m_banner);
+    const QRect messages = renderer.rectOf(pane->bubbleList()->listView());
+    const QRect typed = renderer.rectOf(input(pane));
+    app->setScene(nullptr);
+    ASSERT_FALSE(banner.isNull());
+    ASSERT_FALSE(messages.isNull());
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_LE(banner.bottom(), messages.top()) << "the banner on top";
+    EXPECT_LE(messages.bottom(), typed.top()) << "the input under the messages";
 }
 
 }  // namespace

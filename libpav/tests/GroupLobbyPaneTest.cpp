@@ -9,6 +9,7 @@
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -18,6 +19,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
@@ -235,6 +237,9 @@ TEST_F(GroupLobbyPaneTest, OneChatOpensTheChatNoneOrSeveralOpenTheChatList) {
         listAll("groupConversation", listsGroupUri, list);
         GroupLobbyPane* pane = push();
         ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == QString("Chats (%1)").arg(chats); }));
+        // The tile under the count agrees with it: no chats, a lone chat by name, or chats without a word yet.
+        EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), chats == 0 ? "No chats" : "No messages yet");
+        EXPECT_EQ(text(pane, "chatLiveTile", "contactName"), chats == 1 ? "Everyone" : "");
         sent();
         tapChats(pane);
         EXPECT_EQ(topPage(), chats == 1 ? "groupConversationPane" : "groupChatListPane");
@@ -253,7 +258,7 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     listAll("groupConversation", listsGroupUri, {chatJson(generalUri, "Everyone"), chatJson(plansUri, "Plans")});
     GroupLobbyPane* pane = push();
     ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == "Chats (2)"; }));
-    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No chats");
+    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No messages yet");
     EXPECT_EQ(text(pane, "pictureLiveTile", "title"), "Pictures");
     EXPECT_TRUE(shown(pane, "pictureLiveTile", "containerNoPictures"));
     EXPECT_TRUE(shown(pane, "listLiveTile", "noListContainer"));
@@ -407,6 +412,35 @@ TEST_F(GroupLobbyPaneTest, TheActionsOpenTheProfileAndTheSettingsAndLeavingClear
     QStringList kinds;
     for (const Request& r : sent()) kinds << r.first;
     EXPECT_TRUE(kinds.contains("groupClearSplatGroupList")) << kinds.join(' ').toStdString();
+}
+
+TEST_F(GroupLobbyPaneTest, TheLobbyReadsTopDownBannerThenTilesWithInviteOnTheBar) {
+    listGroup(true);
+    GroupLobbyPane* pane = push();
+    ASSERT_TRUE(hasInvite(pane));
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    auto* banner = pane->page()->findChild<ProfileBannerForGroup*>();
+    ASSERT_NE(banner, nullptr);
+    const QRect bannerRect = renderer.rectOf(banner);
+    ASSERT_FALSE(bannerRect.isNull());
+    int above = bannerRect.bottom();
+    for (const char* tile : {"chatLiveTile", "pictureLiveTile", "listLiveTile", "eventLiveTile"}) {
+        SCOPED_TRACE(tile);
+        const QRect rect = renderer.rectOf(pane->tile(tile));
+        ASSERT_FALSE(rect.isNull());
+        EXPECT_GT(rect.top(), above) << "each tile below the banner and the tile before it";
+        above = rect.bottom();
+    }
+    // The actions a user looks for on the bar: starting a chat and inviting.
+    for (const char* name : {"startChat", "inviteToPAV"}) {
+        const QRect rect = renderer.rectOf(pane->page()->findChild<wm::rillwork::AbstractActionItem*>(name));
+        EXPECT_FALSE(rect.isNull()) << name;
+        EXPECT_GT(rect.top(), above) << name;
+    }
+    app->setScene(nullptr);
 }
 
 }  // namespace

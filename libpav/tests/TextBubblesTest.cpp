@@ -440,9 +440,14 @@ TEST_F(TextBubblesTest, GroupBubbleList) {
               "asset:///images/Bubble/color/0/top.png.amd");
     auto* bottom = qobject_cast<GroupTextMessage*>(bubbles.at(1));
     EXPECT_FALSE(rootProperty(*bottom, "showHeader").toBool());
-    for (wm::rillwork::VisualNode* bubble : bubbles)
-        EXPECT_EQ(child<ImageView>(bubble, "statusIcon")->imageSource().toString(),
-                  "asset:///images/message_states/grey_pellet.png");
+    // Others' messages carry the plain mark, the own one its state: taken by the groups service, sent.
+    for (int i = 0; i < bubbles.size(); ++i)
+        EXPECT_EQ(
+            child<ImageView>(bubbles.at(i), "statusIcon")->imageSource().toString(),
+            i == 3 ? "asset:///images/message_states/sent.png" : "asset:///images/message_states/grey_pellet.png");
+    EXPECT_FALSE(rootProperty(*qobject_cast<GroupTextMessage*>(bubbles.at(3)), "isIncoming").toBool())
+        << "the own message keeps to its side";
+    EXPECT_TRUE(rootProperty(*top, "isIncoming").toBool());
     EXPECT_EQ(label(bubbles.at(3))->textStyle()->color(), wm::rillwork::SystemDefaults::defaultTextPaint());
 
     auto* third_ = qobject_cast<GroupTextMessage*>(bubbles.at(2));

@@ -34,6 +34,7 @@ constexpr int st_actionBar = 104;
 constexpr int st_tabBar = 112;
 constexpr int st_backWidth = 120;
 constexpr int st_overflowWidth = 72;
+constexpr int st_barSlots = 3;
 constexpr int st_icon = 44;
 // The tab bar's titles share one size, the largest at which every title fits its slot.
 constexpr int st_tabTitleLargest = 20;
@@ -238,15 +239,25 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
 }
 
 QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back) {
+    // Actions placed on the bar take their slots first; the default ones fill what is left.
+    int forced = 0;
+    for (int i = 0; i < page->actionCount(); ++i)
+        if (page->actionAt(i) && page->actionAt(i)->actionBarPlacement() == ActionBarPlacement::OnBar) ++forced;
+    int defaults = std::max(0, st_barSlots - forced);
     QList<AbstractActionItem*> onBar;
     bool overflow = false;
     for (int i = 0; i < page->actionCount(); ++i) {
         AbstractActionItem* action = page->actionAt(i);
         if (!action) continue;
-        if (action->actionBarPlacement() == ActionBarPlacement::InOverflow || onBar.size() == 3)
+        int const placement = action->actionBarPlacement();
+        bool const fits = onBar.size() < st_barSlots && (placement == ActionBarPlacement::OnBar ||
+                                                         (placement != ActionBarPlacement::InOverflow && defaults > 0));
+        if (!fits) {
             overflow = true;
-        else
-            onBar << action;
+            continue;
+        }
+        if (placement != ActionBarPlacement::OnBar) --defaults;
+        onBar << action;
     }
     if (!back && onBar.isEmpty() && !overflow) return QRect();
     QRect const bar(rect.left(), rect.bottom() - st_actionBar + 1, rect.width(), st_actionBar);

@@ -26,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <vector>
@@ -107,6 +108,90 @@ T* prv_find(QObject* root, std::function<bool(T*)> const& match) {
     return nullptr;
 }
 
+// Every shown object of the kind that matches, the root first.
+template <class T>
+QList<QObject*> prv_findAll(QObject* root, std::function<bool(T*)> const& match) {
+    QList<QObject*> found;
+    if (!root) return found;
+    if (auto* self = qobject_cast<T*>(root); self && match(self)) found << self;
+    for (T* candidate : root->findChildren<T*>())
+        if (prv_shown(candidate, root) && match(candidate)) found << candidate;
+    return found;
+}
+
+// Disabled when the object or an ancestor below the root says so.
+bool prv_enabled(QObject const* object, QObject const* root) {
+    for (QObject const* at = object; at && at != root; at = at->parent()) {
+        QVariant const enabled = at->property("enabled");
+        if (enabled.isValid() && !enabled.toBool()) return false;
+    }
+    return true;
+}
+
+QString prv_name(QObject const* object) {
+    QString kind = QString::fromLatin1(object->metaObject()->className());
+    kind = kind.mid(kind.lastIndexOf(':') + 1);
+    QString const title = object->property("title").toString();
+    QString const text = object->property("text").toString();
+    QString const shown = !title.isEmpty() ? title : text;
+    QString named = kind;
+    if (!object->objectName().isEmpty()) named += QStringLiteral(" %1").arg(object->objectName());
+    if (!shown.isEmpty()) named += QStringLiteral(" \"%1\"").arg(shown);
+    return named;
+}
+
+// The one reachable (shown and enabled) object among the matches, in *picked; an error when the
+// name matches several or only disabled ones. Nothing picked and no error when there is no match.
+QString prv_pick(QList<QObject*> const& found, QObject const* root, QString const& name, QObject** picked) {
+    *picked = nullptr;
+    QList<QObject*> reachable;
+    for (QObject* object : found)
+        if (prv_enabled(object, root)) reachable << object;
+    if (reachable.size() > 1) {
+        QStringList names;
+        for (QObject const* object : reachable) names << prv_name(object);
+        return QStringLiteral("\"%1\" matches %2 controls: %3").arg(name).arg(reachable.size()).arg(names.join("; "));
+    }
+    if (reachable.size() == 1) {
+        *picked = reachable.first();
+        return QString();
+    }
+    if (!found.isEmpty()) return QStringLiteral("\"%1\" is disabled").arg(name);
+    return QString();
+}
+
+// Clicks or triggers the picked control; false when there is none. The control may be gone
+// afterwards (a sheet that closes frees its buttons), so nothing touches it after.
+bool prv_press(QObject* picked) {
+    if (auto* button = qobject_cast<Button*>(picked))
+        button->click();
+    else if (auto* image = qobject_cast<ImageButton*>(picked))
+        image->click();
+    else if (auto* toggle = qobject_cast<AbstractToggleButton*>(picked))
+        toggle->click();
+    else if (auto* action = qobject_cast<AbstractActionItem*>(picked))
+        action->trigger();
+    else if (auto* shortcut = qobject_cast<AbstractShortcut*>(picked))
+        shortcut->trigger();
+    else
+        return false;
+    return true;
+}
+
+// Of nested matches the innermost: a tap lands on the control that shows the text.
+QList<QObject*> prv_innermost(QList<QObject*> const& found) {
+    QList<QObject*> kept;
+    for (QObject* object : found) {
+        bool const holdsAnother = std::any_of(found.begin(), found.end(), [&](QObject* other) {
+            for (QObject* at = other ? other->parent() : nullptr; at; at = at->parent())
+                if (at == object) return true;
+            return false;
+        });
+        if (!holdsAnother) kept << object;
+    }
+    return kept;
+}
+
 // Walks a list's index paths depth first; stops when visit answers true.
 bool prv_walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit) {
     int const count = model->childCount(parent);
@@ -130,19 +215,13 @@ QString prv_tap(QObject* front, QString const& text) {
         });
         if (tapped) return QString();
     }
-    if (auto* button = prv_find<Button>(front, [&](Button* b) { return prv_named(b, text); })) {
-        button->click();
-        return QString();
-    }
-    if (auto* button = prv_find<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; })) {
-        button->click();
-        return QString();
-    }
-    if (auto* toggle =
-            prv_find<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); })) {
-        toggle->click();
-        return QString();
-    }
+    // Buttons and toggles showing the text.
+    QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return prv_named(b, text); });
+    buttons += prv_findAll<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; });
+    buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); });
+    QObject* picked = nullptr;
+    if (QString const error = prv_pick(buttons, front, text, &picked); !error.isEmpty()) return error;
+    if (prv_press(picked)) return QString();
     // An option of a drop-down, segmented control or radio group: tapping it selects it.
     for (OptionList* options : front->findChildren<OptionList*>()) {
         if (!prv_shown(options, front)) continue;
@@ -153,11 +232,17 @@ QString prv_tap(QObject* front, QString const& text) {
             }
     }
     // A control showing the text whose own tap handler answers.
-    auto* handler = prv_find<TapHandler>(front, [&](TapHandler* h) {
-        return h->parent() && (prv_named(h->parent(), text) || prv_texts(h->parent()).contains(text));
-    });
-    if (handler) {
-        handler->tap();
+    QList<QObject*> handled;
+    QList<TapHandler*> taps;
+    for (QObject* found : prv_findAll<TapHandler>(front, [&](TapHandler* h) {
+             return h->parent() && (prv_named(h->parent(), text) || prv_texts(h->parent()).contains(text));
+         })) {
+        handled << found->parent();
+        taps << qobject_cast<TapHandler*>(found);
+    }
+    if (QString const error = prv_pick(prv_innermost(handled), front, text, &picked); !error.isEmpty()) return error;
+    if (picked) {
+        taps.at(handled.indexOf(picked))->tap();
         return QString();
     }
     return QStringLiteral("nothing to tap shows \"%1\"").arg(text);
@@ -169,25 +254,25 @@ QString prv_trigger(QObject* front, QString const& name) {
         page->navigationBackButton()->trigger();
         return QString();
     }
-    if (auto* action = prv_find<AbstractActionItem>(front, [&](AbstractActionItem* a) { return prv_named(a, name); })) {
-        if (!action->property("enabled").toBool()) return QStringLiteral("\"%1\" is disabled").arg(name);
-        action->trigger();
-        return QString();
-    }
-    if (auto* shortcut = prv_find<AbstractShortcut>(front, [&](AbstractShortcut* s) {
-            return s->objectName() == name || s->property("key").toString() == name;
-        })) {
-        shortcut->trigger();
-        return QString();
-    }
+    QObject* picked = nullptr;
+    QString error =
+        prv_pick(prv_findAll<AbstractActionItem>(front, [&](AbstractActionItem* a) { return prv_named(a, name); }),
+                 front, name, &picked);
+    if (error.isEmpty() && !picked)
+        error = prv_pick(
+            prv_findAll<AbstractShortcut>(
+                front,
+                [&](AbstractShortcut* s) { return s->objectName() == name || s->property("key").toString() == name; }),
+            front, name, &picked);
     // The application menu, swiped down over any page, while it is enabled.
     auto* application = Application::instance();
     Menu* menu = application && application->isMenuEnabled() ? application->menu() : nullptr;
-    if (auto* action = prv_find<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); })) {
-        if (!action->property("enabled").toBool()) return QStringLiteral("\"%1\" is disabled").arg(name);
-        action->trigger();
-        return QString();
-    }
+    if (error.isEmpty() && !picked && menu)
+        error =
+            prv_pick(prv_findAll<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); }),
+                     menu, name, &picked);
+    if (!error.isEmpty()) return error;
+    if (prv_press(picked)) return QString();
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 

@@ -273,4 +273,36 @@ TEST_F(SceneLayoutTest, SixTabTitlesAndLongActionTitlesShowWhole) {
     Application::instance()->setScene(m_pane);
 }
 
+TEST_F(SceneLayoutTest, ActionsPlacedOnTheBarTakeItsSlotsBeforeDefaultOnes) {
+    // Placements in page order; the three slots go to the bar's own first, then to defaults in order.
+    struct Case {
+        QList<int> placements;
+        QList<int> onBar;
+    } const cases[] = {
+        {{0, 0, 0, 2}, {0, 1, 3}},
+        {{2, 0, 0, 0, 2}, {0, 1, 4}},
+        {{0, 1, 0, 0, 0}, {0, 2, 3}},
+        {{0, 2, 2, 2, 2}, {1, 2, 3}},
+        {{1, 1}, {}},
+    };
+    for (Case const& c : cases) {
+        QList<ActionItem*> actions;
+        for (int placement : c.placements) {
+            auto* action = new ActionItem;
+            action->setTitle(QString("Action %1").arg(actions.size()));
+            m_page->addAction(action, placement);
+            actions << action;
+        }
+        m_renderer.render();
+        QList<int> drawn;
+        for (int i = 0; i < actions.size(); ++i)
+            if (!m_renderer.rectOf(actions[i]).isNull()) drawn << i;
+        EXPECT_EQ(drawn, c.onBar);
+        for (ActionItem* action : actions) {
+            m_page->removeAction(action);
+            delete action;
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -226,6 +227,86 @@ TEST_F(UiDriverTest, TriggerFallsBackToTheApplicationMenuWhileItIsEnabled) {
     EXPECT_EQ(settingsTriggers.size(), 1);
     Application::instance()->setMenu(nullptr);
     EXPECT_EQ(run("trigger Settings"), "no action \"Settings\"");
+}
+
+TEST_F(UiDriverTest, OnlyShownEnabledControlsAreReachedAndATitleOfSeveralIsNamedNotGuessed) {
+    Page* page = pane(0)->top();
+    auto* content = qobject_cast<Container*>(page->content());
+    // A second Compose, hidden with its bar: the page's own is the only one reached.
+    auto* bar = new Container;
+    bar->setVisible(false);
+    auto* hiddenCompose = new ActionItem;
+    hiddenCompose->setTitle("Compose");
+    hiddenCompose->setParent(bar);
+    content->add(bar);
+    QSignalSpy triggers(m_action, &ActionItem::triggered);
+    QSignalSpy hiddenTriggers(hiddenCompose, &ActionItem::triggered);
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(triggers.size(), 1);
+    bar->setVisible(true);
+    EXPECT_EQ(run("trigger Compose"), "\"Compose\" matches 2 controls: ActionItem \"Compose\"; ActionItem \"Compose\"");
+    EXPECT_EQ(triggers.size() + hiddenTriggers.size(), 1);
+    // A disabled one is out of reach: the enabled one is the match.
+    m_action->setEnabled(false);
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(hiddenTriggers.size(), 1);
+    // Controls disabled through their container are out of reach too.
+    bar->setProperty("enabled", false);
+    EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");
+
+    // Buttons: a disabled twin is skipped, an enabled one makes the tap ambiguous.
+    auto* twin = new Button;
+    twin->setObjectName("again");
+    twin->setText("Start chat");
+    twin->setEnabled(false);
+    content->add(twin);
+    QSignalSpy clicks(m_button, &Button::clicked);
+    QSignalSpy twinClicks(twin, &Button::clicked);
+    EXPECT_EQ(run("tap Start chat"), "");
+    EXPECT_EQ(clicks.size(), 1);
+    twin->setEnabled(true);
+    EXPECT_EQ(run("tap Start chat"),
+              "\"Start chat\" matches 2 controls: Button \"Start chat\"; Button again \"Start chat\"");
+    twin->setVisible(false);
+    EXPECT_EQ(run("tap Start chat"), "");
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_EQ(twinClicks.size(), 0);
+}
+
+TEST_F(UiDriverTest, ATapLandsOnTheInnermostTapHandledControlShowingTheText) {
+    auto* content = qobject_cast<Container*>(pane(0)->top()->content());
+    auto* tile = new Container;
+    auto* tileTap = new TapHandler(tile);
+    auto* photo = new Label;
+    photo->setText("Pictures (1)");
+    auto* photoTap = new TapHandler(photo);
+    tile->add(photo);
+    auto* other = new Container;
+    auto* otherTap = new TapHandler(other);
+    auto* label = new Label;
+    label->setText("Lists");
+    other->add(label);
+    content->add(tile);
+    content->add(other);
+    QSignalSpy tileTaps(tileTap, &TapHandler::tapped);
+    QSignalSpy photoTaps(photoTap, &TapHandler::tapped);
+    QSignalSpy otherTaps(otherTap, &TapHandler::tapped);
+    EXPECT_EQ(run("tap Pictures (1)"), "");
+    EXPECT_EQ(photoTaps.size(), 1);
+    EXPECT_EQ(tileTaps.size(), 0);
+    // Two tiles showing the same text, neither inside the other: the driver says so.
+    label->setText("Pictures (1)");
+    EXPECT_EQ(run("tap Pictures (1)"), "\"Pictures (1)\" matches 2 controls: Label \"Pictures (1)\"; Container");
+    EXPECT_EQ(otherTaps.size(), 0);
+}
+
+TEST_F(UiDriverTest, AControlFreedByItsOwnClickIsNotTouchedAgain) {
+    // As a sheet's button that closes the sheet and frees it.
+    QObject::connect(m_button, &Button::clicked, [this] { delete m_button; });
+    EXPECT_EQ(run("tap Start chat"), "");
+    QObject::connect(m_action, &ActionItem::triggered, [this] { delete m_action; });
+    EXPECT_EQ(run("trigger Compose"), "");
+    EXPECT_EQ(run("trigger Compose"), "no action \"Compose\"");
 }
 
 }  // namespace
