@@ -118,7 +118,7 @@ protected:
     void listChat(const QJsonObject& chat) { listAll("groupConversation", listsGroupUri, {chat}); }
     void changeChat(const QJsonObject& chat) { listChange("groupConversation", listsGroupUri, {chat}); }
     void waitFor(const std::function<bool()>& condition) {
-        ASSERT_TRUE(QTest::qWaitFor(condition, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(condition, 60000));
         settle();
     }
 

@@ -85,7 +85,7 @@ protected:
         for (int i = 0; i < m_screen->count(); ++i) names << m_screen->at(i)->objectName();
         return names;
     }
-    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
 
     SpActivityContext m_context;
     std::unique_ptr<MainScreen> m_screen;

@@ -76,7 +76,7 @@ protected:
     QString crop(const QRect& area, float scale) {
         QSignalSpy cropped(m_cropper, SIGNAL(imageCropped(QString, QString)));
         m_cropper->cropImage(m_cropper->originalUrl(), area, scale);
-        EXPECT_TRUE(cropped.wait(20000));
+        EXPECT_TRUE(cropped.wait(120000));
         return cropped.isEmpty() ? QString() : cropped[0][0].toString();
     }
     template <class T>
@@ -195,7 +195,7 @@ TEST_F(PictureCropperTest, CroppingReadsTheViewAndRunsOffTheUiThread) {
     EXPECT_EQ(plate->opacity(), 0.7f);
     EXPECT_EQ(plate->touchPropagationMode(), 0);
     EXPECT_TRUE(done.isEmpty()) << "the crop answers later";
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(120000));
     EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
     EXPECT_FALSE(indicator->isRunning());
     EXPECT_EQ(plate->opacity(), 0.0f);

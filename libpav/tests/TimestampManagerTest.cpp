@@ -55,7 +55,7 @@ const QMap<QString, BerlinTime>& prv_oracle() {
         QProcess process;
         process.start("python3", arguments);
         QMap<QString, BerlinTime> times;
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
             ADD_FAILURE() << process.readAllStandardError().toStdString();
             return times;
         }

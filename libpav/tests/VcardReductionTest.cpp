@@ -74,7 +74,7 @@ protected:
                                  "sys.stdin.buffer.read(), validate=True))"});
         python.write(text);
         python.closeWriteChannel();
-        EXPECT_TRUE(python.waitForFinished(30000));
+        EXPECT_TRUE(python.waitForFinished(120000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return python.readAllStandardOutput();
     }

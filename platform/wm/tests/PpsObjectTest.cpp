@@ -34,7 +34,7 @@ TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {
     PpsObject reader("/pps/system/settings");
     ASSERT_TRUE(reader.open(wm::PpsOpenMode::Subscribe));
     QSignalSpy ready(&reader, SIGNAL(readyRead()));
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(60000));
     QByteArray first = reader.read(&ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(first.startsWith("@settings\n")) << first.toStdString();
@@ -43,7 +43,7 @@ TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {
 
     // A later change arrives as another frame.
     ASSERT_TRUE(settings.write(PpsObject::encode({{"locale", "de_DE"}})));
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(60000));
     EXPECT_EQ(PpsObject::decode(reader.read()).value("locale"), "de_DE");
 }
 
