@@ -142,7 +142,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
                 lobbyB = uiB.lobby();
                 return lobbyA && lobbyB && uiA.tileText("chatLiveTile", "title") == "Chats (1)" &&
                        uiB.tileText("chatLiveTile", "title") == "Chats (1)" &&
-                       uiB.tileText("chatLiveTile", "chatText") == "No chats";
+                       uiB.tileText("chatLiveTile", "chatText") == "No messages yet";
             }));
     sendChatMessage(script, a, b, "Hello Bob");
     script.step(
