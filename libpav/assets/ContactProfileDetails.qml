@@ -8,8 +8,8 @@ Container {
     property bool showLocationField: false
     property string locationString
     property string flagString
-    Label { objectName: "personalMessageLabel"; text: personalMessageText }
-    Label { objectName: "statusMessageLabel"; text: statusMessageText }
+    Label { objectName: "personalMessageLabel"; text: personalMessageText; visible: personalMessageText != "" }
+    Label { objectName: "statusMessageLabel"; text: statusMessageText; visible: statusMessageText != "" }
     Label { objectName: "tpaLabel"; visible: false }
     Container {
         objectName: "locationRow"

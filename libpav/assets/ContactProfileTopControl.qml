@@ -3,6 +3,8 @@ import pav 1.0
 
 Container {
     objectName: "contactProfileTopControl"
+    // As wide as the page, so that the picture centres on it.
+    horizontalAlignment: 3
     AnimatedImageView {
         objectName: "avatarImageView"
         preferredWidth: 200

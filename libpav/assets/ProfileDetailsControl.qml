@@ -7,6 +7,8 @@ Container {
     property string locationString
     property string flagString
     SmartTextArea { objectName: "personalMessageTextArea" }
+    // The own status, chosen here (a contact's is only shown).
+    DropDown { objectName: "statusDropDown"; title: qsTr("Status") }
     Container {
         objectName: "locationRow"
         visible: showLocationField

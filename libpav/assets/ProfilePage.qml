@@ -6,14 +6,14 @@ Page {
     titleBar: TitleBar { title: qsTr("Profile") }
     Container {
         objectName: "root"
-        Container { objectName: "profileBannerContainer" }
+        // As wide as the page: the picture inside centres on it in both modes.
+        Container { objectName: "profileBannerContainer"; horizontalAlignment: 3 }
         Container {
             objectName: "editableLabelContainer"
             ImageButton { objectName: "resetDisplayName"; visible: false }
             ImageButton { objectName: "videoChatButtonIcon"; visible: false }
         }
         Container { objectName: "detailsContainer" }
-        DropDown { objectName: "statusDropDown"; title: qsTr("Status") }
         SegmentedControl {
             objectName: "segmentedControl"
             Option { text: qsTr("Updates"); value: "updates" }

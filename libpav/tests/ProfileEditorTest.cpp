@@ -17,6 +17,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/profileNameRules.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
@@ -24,9 +25,11 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace pavui {
@@ -234,6 +237,52 @@ TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
     ASSERT_NE(contactPicture, nullptr);
     EXPECT_FALSE(contactPicture->image().isNull());
     EXPECT_NE(contactPicture->findChild<wm::rillwork::TapHandler*>(), nullptr);
+}
+
+// A contact's page shows the picture as the own page does, centred on the page, and the contact's
+// status only with a value: no empty control, and no drop-down (that is the own page's).
+TEST_F(ProfileEditorTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithAValue) {
+    QJsonObject bob = user(st_bob, "Bob", "2B3BC4D5");
+    bob.insert("currentStatus", "Fishing");
+    deliverProfile();
+    users({bob});
+    ProfileEditor* contact = open(st_bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contact->isSetUp(); }, 5000));
+    iface::testing::turnLoop();
+    EXPECT_EQ(contact->page()->findChild<wm::rillwork::DropDown*>("statusDropDown"), nullptr);
+    EXPECT_TRUE(pav::test::shownTexts(contact->page()).contains("Fishing"));
+
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    const QRect picture = renderer.rectOf(contact->page()->findChild<AnimatedImageView*>("avatarImageView"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(std::abs(picture.center().x() - wm::rillwork::SceneRenderer::frameWidth / 2), 1)
+        << "left " << picture.left() << ", width " << picture.width();
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+
+    // No status: nothing shows where it would be.
+    bob.insert("currentStatus", "");
+    changeUser(bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contacts().contact(st_bob).currentStatus().isEmpty(); }, 5000));
+    iface::testing::turnLoop();
+    auto* status = contact->page()->findChild<wm::rillwork::Label*>("statusMessageLabel");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(pav::test::shownUpTo(status, contact->page())) << "no empty status";
+    renderer.render();
+    EXPECT_TRUE(renderer.rectOf(status).isNull());
+    app->setScene(nullptr);
+
+    // The own page keeps its drop-down.
+    delete m_editor.data();
+    deliverStatuses();
+    ProfileEditor* own = open(st_me, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return own->isSetUp(); }, 5000));
+    iface::testing::turnLoop();
+    auto* dropDown = own->page()->findChild<wm::rillwork::DropDown*>("statusDropDown");
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_TRUE(pav::test::shownUpTo(dropDown, own->page()));
 }
 
 TEST_F(ProfileEditorTest, CommittingTheNameChangesOnlyTheDisplayName) {
