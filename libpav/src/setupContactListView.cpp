@@ -15,6 +15,8 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 
+#include <QtCore/QPointer>
+
 namespace pavui {
 namespace {
 
@@ -27,6 +29,45 @@ const int st_plainHeaders = 0;
 const float st_cellSpacing = 4.0f;
 
 bool prv_isCategory(const QString& type) { return type == QLatin1String("pav::Category"); }
+
+// Keeps a header's count equal to the rows under it while rows come and go below it (the list
+// updates only the rows it adds or removes, never their header).
+class HeaderCount : public QObject {
+public:
+    explicit HeaderCount(Header* header) : QObject(header), m_header(header) { setObjectName(st_name); }
+
+    static HeaderCount* of(Header* header) {
+        return static_cast<HeaderCount*>(header->findChild<QObject*>(st_name, Qt::FindDirectChildrenOnly));
+    }
+
+    void follow(ListView* list) {
+        m_list = list;
+        if (wm::rillwork::DataModel* model = list ? list->dataModel() : nullptr) {
+            using wm::rillwork::DataModel;
+            connect(model, &DataModel::itemAdded, this, &HeaderCount::refresh, Qt::UniqueConnection);
+            connect(model, &DataModel::itemRemoved, this, &HeaderCount::refresh, Qt::UniqueConnection);
+            connect(model, &DataModel::itemsChanged, this, &HeaderCount::refresh, Qt::UniqueConnection);
+        }
+        refresh();
+    }
+
+private:
+    // The header's own place may have moved since it was bound: found among the list's rows.
+    void refresh() {
+        wm::rillwork::DataModel* model = m_list ? m_list->dataModel() : nullptr;
+        if (!model) return;
+        const int count = model->childCount(QVariantList());
+        for (int i = 0; i < count; ++i)
+            if (m_list->rowAt(QVariantList{i}) == m_header) {
+                m_header->setSubtitle(QString::number(listChildCount(m_list, QVariantList{i})));
+                return;
+            }
+    }
+
+    static constexpr const char* st_name = "headerCount";
+    Header* m_header;
+    QPointer<ListView> m_list;
+};
 
 // Headers and the update of headers and contacts, shared by both forms.
 class ContactListItemProviderBase : public wm::rillwork::ListItemProvider {
@@ -42,6 +83,7 @@ public:
         renderer->setObjectName(QStringLiteral("renderer"));
         auto* handler = new CategoryHeaderActionHandler(header, m_page);
         handler->setObjectName(QStringLiteral("actionHandler"));
+        new HeaderCount(header);
         return header;
     }
 
@@ -55,6 +97,7 @@ public:
             if (auto* handler = header->findChild<CategoryHeaderActionHandler*>(QStringLiteral("actionHandler")))
                 handler->setData(data);
             header->setSubtitle(QString::number(listChildCount(list, indexPath)));
+            if (HeaderCount* count = HeaderCount::of(header)) count->follow(list);
             return;
         }
         pro_updateContact(item, data);

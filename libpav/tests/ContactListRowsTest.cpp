@@ -195,6 +195,37 @@ TEST_F(ContactListRowsTest, TheFormAndTheFilterChooseLayoutAndProvider) {
     EXPECT_EQ(m_list.verify(), QString());
 }
 
+// A header counts the rows under it while contacts come and go below it, in both forms.
+TEST_F(ContactListRowsTest, AHeadersCountFollowsTheRowsUnderIt) {
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "list");
+        setup(grid, 0);
+        ASSERT_NE(header(1), nullptr);
+        EXPECT_EQ(header(1)->subtitle(), "0");
+        m_model->sections[1].second << contacts().contact("u:a");
+        emit m_model->itemAdded({1, 0});
+        EXPECT_EQ(header(1)->subtitle(), "1") << "the contact that arrived under it";
+        m_model->sections[0].second.removeFirst();
+        emit m_model->itemRemoved({0, 0});
+        EXPECT_EQ(header(0)->subtitle(), "1") << "the contact that left it";
+        // A new section before them: each header keeps its own count.
+        m_model->sections.prepend({pav::Category(7, "club", true), {}});
+        emit m_model->itemAdded({0});
+        EXPECT_EQ(header(0)->subtitle(), "0");
+        EXPECT_EQ(header(1)->subtitle(), "1");
+        EXPECT_EQ(header(2)->subtitle(), "1");
+        m_model->sections[0].second << contacts().contact("u:b");
+        emit m_model->itemAdded({0, 0});
+        EXPECT_EQ(header(0)->subtitle(), "1");
+        EXPECT_EQ(header(1)->subtitle(), "1");
+        EXPECT_EQ(m_list.verify(), QString());
+        m_model->sections = {{pav::Category(1, "work", true), {contacts().contact("u:a"), contacts().contact("u:b")}},
+                             {pav::Category(5, "Unfiled", false), {}}};
+        emit m_model->itemsChanged(wm::rillwork::DataModelChangeType::AddRemove,
+                                   QSharedPointer<wm::rillwork::DataModel::IndexMapper>());
+    }
+}
+
 TEST_F(ContactListRowsTest, TheGridCellParts) {
     HighlightingGridListItem cell(m_services->uiServices()->uiStyleManager());
     cell.setBusy(true);
