@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPair>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -204,17 +205,36 @@ bool prv_walkRows(DataModel* model, QVariantList const& parent, std::function<bo
     return false;
 }
 
-QString prv_tap(QObject* front, QString const& text) {
+// The shown list rows showing the text; several are named, not guessed.
+QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
+    *tapped = false;
+    QList<QPair<ListView*, QVariantList>> rows;
+    QStringList names;
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!prv_shown(list, front) || !list->dataModel()) continue;
-        bool const tapped = prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+        prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
-            if (!row || !prv_texts(row).contains(text)) return false;
-            list->trigger(path);
-            return true;
+            QStringList const shown = row ? prv_texts(row) : QStringList();
+            if (!shown.contains(text)) return false;
+            QStringList indices;
+            for (QVariant const& index : path) indices << index.toString();
+            rows << qMakePair(list, path);
+            names << QStringLiteral("%1 row %2 (%3)").arg(prv_name(list), indices.join('.'), shown.join(", "));
+            return false;
         });
-        if (tapped) return QString();
     }
+    if (rows.size() > 1)
+        return QStringLiteral("\"%1\" matches %2 rows: %3").arg(text).arg(rows.size()).arg(names.join("; "));
+    if (rows.size() == 1) {
+        rows.first().first->trigger(rows.first().second);
+        *tapped = true;
+    }
+    return QString();
+}
+
+QString prv_tap(QObject* front, QString const& text) {
+    bool tapped = false;
+    if (QString const error = prv_tapRow(front, text, &tapped); !error.isEmpty() || tapped) return error;
     // Buttons and toggles showing the text.
     QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return prv_named(b, text); });
     buttons += prv_findAll<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; });

@@ -273,6 +273,34 @@ TEST_F(UiDriverTest, OnlyShownEnabledControlsAreReachedAndATitleOfSeveralIsNamed
     EXPECT_EQ(twinClicks.size(), 0);
 }
 
+// A tap on a text that several shown rows show names them all and taps none; a precise text, or
+// hiding the other list, makes it one.
+TEST_F(UiDriverTest, ATapOnATextOfSeveralRowsNamesThemAndTapsNone) {
+    auto* content = qobject_cast<Container*>(pane(0)->top()->content());
+    auto* other = new ListView;
+    other->setObjectName("groups");
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"Bob", "Carol"});
+    other->setDataModel(model);
+    content->add(other);
+    QSignalSpy rows(m_list, &ListView::triggered);
+    QSignalSpy otherRows(other, &ListView::triggered);
+    EXPECT_EQ(run("tap Bob"), "\"Bob\" matches 2 rows: ListView row 1 (Bob); ListView groups row 0 (Bob)");
+    qobject_cast<ArrayDataModel*>(m_list->dataModel())->append(QVariant("Bob"));
+    EXPECT_EQ(run("tap Bob"),
+              "\"Bob\" matches 3 rows: ListView row 1 (Bob); ListView row 2 (Bob); "
+              "ListView groups row 0 (Bob)");
+    EXPECT_EQ(rows.size() + otherRows.size(), 0);
+    EXPECT_EQ(run("tap Carol"), "");
+    ASSERT_EQ(otherRows.size(), 1);
+    EXPECT_EQ(otherRows[0][0].toList(), QVariantList{1});
+    other->setVisible(false);
+    qobject_cast<ArrayDataModel*>(m_list->dataModel())->removeAt(2);
+    EXPECT_EQ(run("tap Bob"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{1});
+}
+
 TEST_F(UiDriverTest, ATapLandsOnTheInnermostTapHandledControlShowingTheText) {
     auto* content = qobject_cast<Container*>(pane(0)->top()->content());
     auto* tile = new Container;
