@@ -10,12 +10,6 @@
 
 namespace pavui {
 
-namespace {
-
-const char st_translationDirectory[] = "app/native/translations/qm";
-
-}  // namespace
-
 LocaleManager::Handle LocaleManager::instance() {
     // Never released: the manager outlives every page, to the end of the process.
     static Handle* const st_holder = new Handle(new LocaleManager);
@@ -54,7 +48,7 @@ void LocaleManager::handleLocaleChanged() {
     QLocale::setDefault(m_localeHandler->locale());
     QCoreApplication::removeTranslator(&m_translator);
     const QString file = QStringLiteral("pav_%1").arg(QLocale().name());
-    const QString directory = QString::fromStdString(zel::sysroot::path(st_translationDirectory));
+    const QString directory = QString::fromStdString(zel::sysroot::path(zel::sysroot::translationFolder));
     // Without a file the texts fall back to their source language: they change all the same.
     if (m_translator.load(file, directory))
         QCoreApplication::installTranslator(&m_translator);

@@ -9,6 +9,9 @@ namespace zel::sysroot {
 
 constexpr char const* environmentName = "ZEL_SYSROOT";
 
+// Where an application's package keeps its compiled translations (.qm files), below the root.
+constexpr char const* translationFolder = "app/native/translations/qm";
+
 // The folder itself, without a trailing "/" ("" for the real root).
 std::string root();
 

@@ -5,6 +5,8 @@
 #include "testing/Process.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -45,8 +47,11 @@ std::string ppsAttribute(std::string const& text, std::string const& name) {
     return std::string();
 }
 
-UiApp::UiApp(Phone& phone, std::string program, std::string assets)
-    : m_phone(phone), m_program(std::move(program)), m_assets(std::move(assets)) {}
+UiApp::UiApp(Phone& phone, std::string program, std::string assets, std::string translations)
+    : m_phone(phone),
+      m_program(std::move(program)),
+      m_assets(std::move(assets)),
+      m_translations(std::move(translations)) {}
 
 UiApp::~UiApp() {
     if (m_pid > 0) stop(SIGKILL);
@@ -58,6 +63,12 @@ std::string UiApp::output() const { return readWhole(m_phone.root() + "/../pav.o
 
 pid_t UiApp::start() {
     if (m_pid > 0) throw std::logic_error("pav runs already on " + m_phone.pin());
+    // The phone's package holds the translations where the program looks for them.
+    boost::filesystem::path const installed = boost::filesystem::path(m_phone.root()) / zel::sysroot::translationFolder;
+    if (!boost::filesystem::is_symlink(installed)) {
+        boost::filesystem::create_directories(installed.parent_path());
+        boost::filesystem::create_directory_symlink(m_translations, installed);
+    }
     std::vector<std::string> environment{"HOME=" + m_phone.home(),
                                          std::string(zel::sysroot::environmentName) + "=" + m_phone.root(),
                                          "ZEL_SLOG_FILE=" + logPath(), "LANG=C",

@@ -19,8 +19,9 @@ public:
         std::string scene;
     };
 
-    // program: the built application; assets: the folder of its QML documents.
-    UiApp(Phone& phone, std::string program, std::string assets);
+    // program: the built application; assets: the folder of its QML documents; translations: the
+    // folder of its compiled translations, which the phone's package holds where the program looks.
+    UiApp(Phone& phone, std::string program, std::string assets, std::string translations);
     // One still running is killed.
     ~UiApp();
     UiApp(UiApp const&) = delete;
@@ -48,6 +49,7 @@ private:
     Phone& m_phone;
     std::string m_program;
     std::string m_assets;
+    std::string m_translations;
     pid_t m_pid = -1;
     int m_nextId = 0;
 };

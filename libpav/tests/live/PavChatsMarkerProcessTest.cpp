@@ -1,7 +1,7 @@
 // The UI application as a process on a phone with a contact: a message from the contact lights the
 // chats tab's marker while another tab is shown, and showing the chats tab clears it at the core.
+#include "PavApp.h"
 #include "TwoCorePhonesTest.h"
-#include "testing/TestPaths.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/UiApp.h"
 
@@ -40,7 +40,7 @@ protected:
         return m_app.command("cmd::" + command, &answer) && answer.result == "ok";
     }
 
-    UiApp m_app{m_a, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets"};
+    pav::test::PavApp m_app{m_a};
 };
 
 TEST_F(PavChatsMarkerProcessTest, AMessageMarksTheChatsTabAndShowingItClearsTheMarkAtTheCore) {

@@ -4,7 +4,7 @@
 // newest first, each with its latest message, the own group messages included; a tap on a row opens
 // that chat's page, where a typed text goes out by the page's visible Send and reaches the other phone.
 #include "GroupPhonesTest.h"
-#include "testing/TestPaths.h"
+#include "PavApp.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
@@ -145,7 +145,7 @@ protected:
         return n;
     }
 
-    UiApp m_app{a, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets"};
+    pav::test::PavApp m_app{a};
     QTemporaryDir m_shots;
     ChatsTabScene m_last;
     bool m_listedBeforeLoaded = false;
@@ -187,10 +187,11 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                        tab.top.contains("No current chats.");
             })
         .step(
-            "B writes to A: B's chat is listed with its message", [&] { textFromB("hi A"); },
+            "B writes to A: B's chat is listed with its message, and the tab counts one chat in the singular",
+            [&] { textFromB("hi A"); },
             [&] {
                 const ChatsTabScene tab = chats();
-                return tab.rows.size() == 1 && tab.rowShows(0, "hi A") && tab.description == "1 Active Chats";
+                return tab.rows.size() == 1 && tab.rowShows(0, "hi A") && tab.description == "1 Active Chat";
             });
     sendChatMessage(script, b, a, "hello team");
     script
@@ -268,6 +269,7 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
     EXPECT_FALSE(m_listedBeforeLoaded);
     EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
     EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+    EXPECT_EQ(m_app.log().find("Unable to load locale file"), std::string::npos) << "the build's translation loads";
     stopPhones(m_phones);
 }
 

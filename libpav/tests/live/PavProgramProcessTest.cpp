@@ -2,8 +2,8 @@
 // headless driver: it tells the core its window states, sleeps with nothing to do and quits on SIGTERM.
 #include "CoreLog.h"
 #include "CorePhoneTest.h"
+#include "PavApp.h"
 #include "runtime/io/detail/Loop.h"
-#include "testing/TestPaths.h"
 #include "testing/Wakeups.h"
 #include "testing/phone/UiApp.h"
 
@@ -30,7 +30,7 @@ protected:
         return answer.result == "ok";
     }
 
-    UiApp m_app{m_phone, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets"};
+    pav::test::PavApp m_app{m_phone};
 };
 
 TEST_F(PavProgramProcessTest, WindowStatesReachTheCoreAndSigtermClosesTheApplication) {

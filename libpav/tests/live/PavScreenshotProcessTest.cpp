@@ -1,6 +1,6 @@
 // The running UI application draws what it shows into a PNG when its driver is asked to.
 #include "CorePhoneTest.h"
-#include "testing/TestPaths.h"
+#include "PavApp.h"
 #include "testing/phone/UiApp.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ using pav::testing::phone::UiApp;
 
 class PavScreenshotProcessTest : public test::CorePhoneTest {
 protected:
-    UiApp m_app{m_phone, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets"};
+    pav::test::PavApp m_app{m_phone};
 };
 
 // Pixels that are not white.
