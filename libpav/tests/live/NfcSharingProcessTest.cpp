@@ -4,6 +4,7 @@
 #include "CoreLog.h"
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
+#include "iface/ObservableMonitor.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/GlobalsManager.h"
 #include "pav/ListApiMultiplexer.h"
@@ -49,6 +50,10 @@ TEST_F(NfcSharingProcessTest, OneInvitationIsHeldAndEachEventTellsTheCore) {
     std::unique_ptr<NfcManager> nfc;
     QList<bool> statuses;
     QString held;
+    // The pipe is down only until its next retry finds the object again (the core's, served by
+    // nobody), so its loss is latched as the manager hears of it.
+    QSharedPointer<iface::ObservableMonitor> pipeWatch;
+    bool pipeLost = false;
     orv::test::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a});
@@ -129,15 +134,19 @@ TEST_F(NfcSharingProcessTest, OneInvitationIsHeldAndEachEventTellsTheCore) {
             "the core goes away: the invitation is forgotten, not cancelled",
             [&] {
                 EXPECT_EQ(logged("nfcInviteCreate"), 5);
+                pipeWatch = iface::ObservableMonitor::createShared(
+                    [&] { pipeLost = pipeLost || !pipe->connected().get(); }, "pipeLost", false);
+                pipeWatch->evaluate();
                 EXPECT_EQ(m_a.stop(), 0);
             },
-            afterUiEvents([&] { return !pipe->connected()->get() && nfc->invitationId().isEmpty(); }))
+            afterUiEvents([&] { return pipeLost && nfc->invitationId().isEmpty(); }))
         .step("no further request reached the core", [&] {
             EXPECT_EQ(logged("nfcInviteCancelled"), 3);
             EXPECT_EQ(logged("nfcInviteSent"), 1);
             EXPECT_EQ(statuses, QList<bool>({true, false}));
         });
     ASSERT_EQ(run(script), "");
+    pipeWatch.reset();
     nfc.reset();
 }
 
