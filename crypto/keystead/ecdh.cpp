@@ -122,23 +122,26 @@ bool ecdhSharedSecret(std::string const& privateKey, std::string const& publicKe
 
 bool deriveKeyPair(ContextHolder const& holder, std::string const& secret, std::string& privateKey,
                    std::string& publicValue) {
-    std::string candidate;
     bool ok = guarded([&] {
-        candidate = candidatePoint(secret);
         privateKey.clear();
         appendRandom(holder, privateKey, st_keySize);
         privateKey[0] = 0;
         privateKey[st_keySize - 1] = static_cast<char>(privateKey[st_keySize - 1] | 0x02);
     });
-    if (!ok) {
+    if (!ok || !publicValueOf(secret, privateKey, publicValue)) {
         privateKey.clear();
         return false;
     }
+    return true;
+}
+
+bool publicValueOf(std::string const& secret, std::string const& privateKey, std::string& publicValue) {
+    std::string candidate;
+    if (!guarded([&] { candidate = candidatePoint(secret); })) return false;
     // Only x carries information: the x-only agreement on the other side gives the same result for
     // either y, so the prefix is always 0x02.
     publicValue.assign(1, '\x02');
     if (!ecdhSharedSecret(privateKey, candidate, publicValue)) {
-        privateKey.clear();
         publicValue.clear();
         return false;
     }

@@ -18,6 +18,9 @@ bool ecdhSharedSecret(std::string const& privateKey, std::string const& publicKe
 bool deriveKeyPair(ContextHolder const& holder, std::string const& secret, std::string& privateKey,
                    std::string& publicValue);
 
+// The public value deriveKeyPair gave with this private key and secret.
+bool publicValueOf(std::string const& secret, std::string const& privateKey, std::string& publicValue);
+
 }  // namespace pav::crypto::keystead
 
 #endif

@@ -138,6 +138,10 @@ TEST(WrapperEcdh, DeriveKeyPair) {
             ASSERT_EQ(21u, publicValue.size());
             EXPECT_EQ('\x02', publicValue[0]);
             EXPECT_EQ(curve.times(privateKey, point.get()).substr(1), publicValue.substr(1));
+            // The public value again from the private key alone.
+            std::string again("replaced");
+            ASSERT_TRUE(publicValueOf(secret, privateKey, again));
+            EXPECT_EQ(publicValue, again);
         }
     }
     EXPECT_EQ(9u, privateKeys.size());

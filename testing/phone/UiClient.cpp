@@ -54,6 +54,13 @@ void UiClient::clearReplies() {
     m_replies.clear();
 }
 
+std::vector<std::string> UiClient::takeReplies() {
+    replies();
+    std::vector<std::string> taken;
+    taken.swap(m_replies);
+    return taken;
+}
+
 std::size_t UiClient::count(std::vector<std::string> const& pieces) {
     std::size_t n = 0;
     for (std::string const& reply : replies()) {

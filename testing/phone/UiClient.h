@@ -36,6 +36,9 @@ public:
     std::vector<std::string> const& replies();
     // Forgets every reply that has arrived so far.
     void clearReplies();
+    // The replies that arrived since the last call, which the client then forgets: a long run
+    // keeps none.
+    std::vector<std::string> takeReplies();
     // True when one reply holds every piece.
     bool replied(std::vector<std::string> const& pieces) { return count(pieces) > 0; }
     bool saw(std::string const& piece) { return replied({piece}); }

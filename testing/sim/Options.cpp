@@ -8,9 +8,10 @@ namespace pav::testing::sim {
 char const* const usage =
     "usage: pavsim --phones N --messages M [--groups G] [--rate R] [--kill K] [--seed S] [--timeout SECONDS]\n"
     "  N phones (2 at least), each a zeld with pavcore (and wmgroups when G > 0), send M texts between\n"
-    "  random contacts (and group texts in G groups of 3 to 10 members) at R per second; K random\n"
-    "  services are killed and started again meanwhile. Exit status 1 when a text is lost, doubled\n"
-    "  or out of order.";
+    "  random contacts (and group texts in G groups of 3 to 10 members) at R per second; K services\n"
+    "  that carry texts are killed and started again meanwhile (group members' wmgroups, senders' and\n"
+    "  receivers' pavcore, a pavcore just given a text). S fixes texts, senders and kills. Exit status 1\n"
+    "  when a text is lost, doubled, out of order or not Delivered at its sender, or a key exchange failed.";
 
 namespace {
 

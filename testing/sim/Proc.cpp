@@ -1,20 +1,24 @@
 #include "testing/sim/Proc.h"
 
+#include "testing/phone/Phone.h"
+#include "testing/sim/Figures.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace pav::testing::sim {
 
-std::uint64_t residentKb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6));
-    return 0;
+std::uint64_t proportionalKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    return parsePssKb(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 double cpuSeconds(pid_t pid) {
@@ -50,6 +54,25 @@ std::uint64_t availableKb() {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("MemAvailable:", 0) == 0) return std::stoull(line.substr(13));
     return 0;
+}
+
+std::uint64_t storeBytes(std::string const& database) {
+    if (!boost::filesystem::exists(database)) return 0;
+    // Read without locking: the service holds its store's lock while it runs, and its file is whole
+    // between transactions (no write-ahead log).
+    std::string const printed =
+        phone::Phone::query("file:" + database + "?immutable=1",
+                            "select (p.page_count - f.freelist_count) * s.page_size "
+                            "from pragma_page_count() p, pragma_freelist_count() f, pragma_page_size() s;");
+    return std::strtoull(printed.c_str(), nullptr, 10);
+}
+
+std::size_t contactsWithoutKey(std::string const& coreDatabase) {
+    if (!boost::filesystem::exists(coreDatabase)) return 0;
+    return std::strtoul(phone::Phone::query("file:" + coreDatabase + "?immutable=1",
+                                            "select count(*) from Contacts where length(EncryptedEncryptionKey) = 0;")
+                            .c_str(),
+                        nullptr, 10);
 }
 
 std::string raiseLimits(std::uint64_t files, std::uint64_t processes) {

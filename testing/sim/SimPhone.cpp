@@ -42,13 +42,13 @@ SimPhone::SimPhone(unsigned index, bool groups)
     : m_index(index), m_groups(groups), m_phone(std::make_unique<phone::Phone>(optionsOf(index))) {}
 
 void SimPhone::start(Service service) {
-    m_readers.erase(service);
     m_readySince.erase(service);
     m_listedTexts.erase(service);
     if (service == Service::Groups) m_askedGlobals = m_groupsServiceReady = false;
     if (m_starts[service]++ > 0) m_relist.insert(service);
     if (service == Service::Core) m_listedConversations.clear();
-    if (service == Service::Core) m_coreStartedAt = Clock::now();
+    m_startedAt[service] = Clock::now();
+    if (service == Service::Core && starts(service) == 1) m_firstCoreStart = m_startedAt[service];
     m_phone->start(service, service == Service::Core ? std::vector<std::string>{"-g", "4"}
                                                      : std::vector<std::string>{"--logThreshold=4"});
 }
@@ -66,6 +66,8 @@ bool SimPhone::ready(Service service) {
         if (!m_groupsServiceReady) return false;
     }
     m_readySince[service] = Clock::now();
+    if (starts(service) > 1)
+        m_restartSeconds.push_back(std::chrono::duration<double>(Clock::now() - m_startedAt[service]).count());
     if (service == Service::Core && starts(service) > 1)
         for (std::string const& json : m_startChats) request(service, json);
     return true;
@@ -112,13 +114,8 @@ void SimPhone::prv_relist(Service service) {
 
 void SimPhone::prv_read(Service service) {
     if (!m_phone->running(service)) return;
-    phone::UiClient& client = m_phone->ui(service);
-    Reader& reader = m_readers[service];
-    // A new run of the service came with a new client.
-    if (reader.client != &client) reader = Reader{0, &client};
-    std::vector<std::string> const& replies = client.replies();
-    for (; reader.done < replies.size(); ++reader.done) {
-        std::string const& reply = replies[reader.done];
+    // Read once and forgotten: a run of 100,000 texts keeps no copy of what the UIs got.
+    for (std::string const& reply : m_phone->ui(service).takeReplies()) {
         try {
             json::Value const value(reply);
             auto const& top = value.asObject();
@@ -162,12 +159,8 @@ void SimPhone::prv_handle(Service service, std::string const& message, json::Obj
             if (pins == element.end() || !pins->value->isArray()) continue;
             for (auto const& pin : pins->value->asArray())
                 if (pin.isScalar()) m_userByPin[pin.asScalar().text()] = member(element, "uri");
-        } else if ((type == "message" || type == "groupMessage") && message != "listChange") {
-            std::string const text = member(element, "message");
-            if (!flag(element, "incoming"))
-                m_echoed.insert(text);
-            else if (m_seen.insert(text).second)
-                m_arrivals.push_back(text);
+        } else if (type == "message" || type == "groupMessage") {
+            prv_handleText(element, member(body, "id"), message == "listChange");
         } else if (type == "conversation" && message != "listChange") {
             // A conversation listed after a restart: its texts are listed in turn.
             std::string const uri = member(element, "conversationUri");
@@ -185,6 +178,27 @@ void SimPhone::prv_handle(Service service, std::string const& message, json::Obj
         }
     }
 }
+
+void SimPhone::prv_handleText(json::Object const& element, std::string const& list, bool change) {
+    std::string const text = member(element, "message");
+    // A change names the text by its conversation and ordinal only.
+    std::string conversation = member(element, "conv");
+    if (conversation.empty()) conversation = list;
+    std::string const key = conversation + "#" + member(element, "id");
+    if (!change) {
+        if (flag(element, "incoming")) {
+            if (m_seen.insert(text).second) m_arrivals.push_back(text);
+            return;
+        }
+        m_echoed.insert(text);
+        m_ownByKey[key] = text;
+    }
+    std::string const status = member(element, "status");
+    auto const own = m_ownByKey.find(key);
+    if (own != m_ownByKey.end() && (status == "Delivered" || status == "Read")) m_reported.insert(own->second);
+}
+
+double SimPhone::setUpSeconds() const { return std::chrono::duration<double>(m_setUpAt - m_firstCoreStart).count(); }
 
 std::vector<std::string> SimPhone::takeArrivals() {
     std::vector<std::string> out;

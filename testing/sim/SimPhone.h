@@ -51,12 +51,16 @@ public:
     std::vector<std::string> takeArrivals();
     // The service took this phone's own text: its UI shows it as sent.
     bool echoed(std::string const& text) const { return m_echoed.count(text) > 0; }
+    // The core's UI showed this phone's own text Delivered (or Read).
+    bool reported(std::string const& text) const { return m_reported.count(text) > 0; }
     // The service's current run has listed the texts of that conversation (its whole list came).
     bool listedTexts(phone::Service service, std::string const& conversationUri) const;
 
     bool setUp() const { return m_setUp; }
-    Clock::time_point const& setUpAt() const { return m_setUpAt; }
-    Clock::time_point const& coreStartedAt() const { return m_coreStartedAt; }
+    // From the core's first start to its set-up's "Success".
+    double setUpSeconds() const;
+    // From each later start of a service to its being ready again.
+    std::vector<double> const& restartSeconds() const { return m_restartSeconds; }
     // The user URI this phone's core gave the contact with the PIN; "" while unknown.
     std::string userUri(std::string const& pin) const;
     std::string groupUri(std::string const& name) const;
@@ -68,23 +72,22 @@ public:
     std::vector<std::pair<std::string, std::string>> takeInvitations();
 
 private:
-    struct Reader {
-        std::size_t done = 0;
-        phone::UiClient const* client = nullptr;
-    };
     void prv_read(phone::Service service);
     void prv_relist(phone::Service service);
     void prv_handle(phone::Service service, std::string const& message, orv::json::parser::Object const& body);
+    // A text of the list (a conversation's or a group discussion's), added or changed.
+    void prv_handleText(orv::json::parser::Object const& element, std::string const& list, bool change);
 
     unsigned m_index;
     bool m_groups;
     std::unique_ptr<phone::Phone> m_phone;
-    std::map<phone::Service, Reader> m_readers;
     std::map<phone::Service, int> m_starts;
     std::set<phone::Service> m_relist;
     std::set<std::string> m_listedConversations;
     std::vector<std::string> m_startChats;
-    Clock::time_point m_coreStartedAt;
+    std::map<phone::Service, Clock::time_point> m_startedAt;  // the current run's
+    Clock::time_point m_firstCoreStart;
+    std::vector<double> m_restartSeconds;
     bool m_setUp = false;
     Clock::time_point m_setUpAt;
     std::map<std::string, std::string> m_userByPin;
@@ -94,6 +97,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_invitations;
     std::set<std::string> m_seen;
     std::set<std::string> m_echoed;
+    std::map<std::string, std::string> m_ownByKey;  // "conversation#ordinal" -> own text
+    std::set<std::string> m_reported;
     std::map<phone::Service, std::set<std::string>> m_listedTexts;
     std::map<phone::Service, Clock::time_point> m_readySince;
     bool m_askedGlobals = false;

@@ -1,13 +1,15 @@
 #include "testing/sim/Simulation.h"
 
+#include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Server.h"
 #include "testing/sim/Proc.h"
 
+#include <sys/resource.h>
+
 #include <boost/date_time/posix_time/posix_time_types.hpp>
-#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -35,15 +37,31 @@ std::string conversationOf(unsigned from, unsigned to) {
     return "pavpim://conversation/sim" + std::to_string(from) + "-" + std::to_string(to);
 }
 
-// A group texts are sent in, one in five when there are groups.
-constexpr unsigned groupShare = 5;
-// Memory a phone's services take at most, in kilobytes, to refuse runs the machine can't hold.
-constexpr std::uint64_t phoneKb = 80 * 1024;
+// A phone's own memory at most (its zeld's, services' and pavsim's share of it, PSS), in
+// kilobytes, to refuse runs the machine can't hold.
+constexpr std::uint64_t phoneKb = 24 * 1024;
+// How long senders may take to be told their texts arrived once the receivers hold them all.
+constexpr double settleSeconds = 60;
+
+double epochMs() {
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count()) /
+           1000.0;
+}
+
+// User plus system CPU seconds of this process so far.
+double ownCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto const seconds = [](timeval const& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 }  // namespace
 
 Simulation::Simulation(Options options, std::ostream& out, std::ostream* progress)
-    : m_options(options), m_out(out), m_progress(progress), m_random(options.seed) {}
+    : m_options(options), m_plan(makePlan(options)), m_out(out), m_progress(progress) {}
 
 Simulation::~Simulation() = default;
 
@@ -74,7 +92,8 @@ int Simulation::run() {
     }
 
     double const sending = double(m_options.messages) / m_options.rate;
-    double const timeout = m_options.timeoutSeconds ? m_options.timeoutSeconds : 120 + 2 * sending + n * 2.0;
+    double const timeout =
+        m_options.timeoutSeconds ? m_options.timeoutSeconds : 120 + settleSeconds + 2 * sending + n * 2.0;
 
     std::vector<Phase> phases;
     phases.push_back({"cores start",
@@ -100,6 +119,9 @@ int Simulation::run() {
              if (!asked) {
                  asked = true;
                  for (auto& phone : m_phones) {
+                     // The identity account first, as a real phone's UI gives it: the core then
+                     // holds the key its contacts' keys are kept under.
+                     phone->request(Service::Core, phone::wmidCredentials(phone->pin()));
                      phone->request(Service::Core, request("setupSkip"));
                      phone->request(
                          Service::Core,
@@ -150,28 +172,34 @@ int Simulation::run() {
     phases.push_back({"messages", [&, begun = false]() mutable {
                           if (!begun) {
                               begun = true;
-                              // Every direct conversation is started before its first text.
-                              for (auto const& [from, to] : m_contacts)
-                                  m_phones[from]->startChat(conversationOf(from, to),
-                                                            m_phones[from]->userUri(m_phones[to]->pin()));
-                              std::uniform_real_distribution<double> moment(0, sending);
-                              for (unsigned k = 0; k < m_options.kills; ++k) m_killAt.push_back(moment(m_random));
-                              std::sort(m_killAt.begin(), m_killAt.end());
-                              m_messagingStart = Clock::now();
+                              prv_beginMessaging();
                           }
                           prv_sendDue();
-                          prv_killDue();
-                          return m_sent >= m_options.messages && m_killsDone >= m_killAt.size();
+                          if (m_sent < m_plan.texts.size()) return false;
+                          m_messagingSeconds = secondsSince(m_messagingStart);
+                          m_loopBusy = (ownCpuSeconds() - m_loopCpuAtStart) / std::max(m_messagingSeconds, 1e-3);
+                          return true;
                       }});
     phases.push_back({"arrivals", [&] {
                           prv_sendDue();
                           return prv_allArrived();
                       }});
+    // Senders are told of deliveries after the receivers hold the texts, and contacts' key
+    // exchanges (begun with their first chat) end: given a while, then the stores tell what is left.
+    phases.push_back({"delivery reports", [&, begun = false]() mutable {
+                          if (!begun) {
+                              begun = true;
+                              m_settleStart = Clock::now();
+                          }
+                          prv_sendDue();
+                          return (prv_allReported() && prv_keysExchanged()) ||
+                                 secondsSince(m_settleStart) > settleSeconds;
+                      }});
     prv_runPhases(phases, timeout);
     prv_stopAll();
     prv_account();
     prv_report();
-    return m_failures.empty() && m_tally.sound() ? 0 : 1;
+    return prv_sound() ? 0 : 1;
 }
 
 void Simulation::prv_runPhases(std::vector<Phase>& phases, double seconds) {
@@ -215,50 +243,36 @@ std::string Simulation::prv_waitingFor(Phase const& phase) {
 }
 
 void Simulation::prv_makeContacts() {
-    unsigned const n = m_options.phones;
-    std::set<std::pair<unsigned, unsigned>> pairs;
-    // A ring joins every phone; random chords make up about three contacts a phone.
-    for (unsigned i = 0; i < n; ++i) pairs.insert(std::minmax(i, (i + 1) % n));
-    std::uniform_int_distribution<unsigned> any(0, n - 1);
-    for (unsigned tries = 0;
-         pairs.size() < std::min<std::size_t>(std::size_t(n) * 3 / 2, std::size_t(n) * (n - 1) / 2) && tries < n * 20;
-         ++tries) {
-        unsigned const a = any(m_random), b = any(m_random);
-        if (a != b) pairs.insert(std::minmax(a, b));
-    }
-    for (auto const& [a, b] : pairs) {
-        m_contacts.emplace_back(a, b);
-        m_contacts.emplace_back(b, a);
+    for (auto const& [a, b] : m_plan.contacts)
         m_server->addContact(m_phones[a]->phone(), m_phones[b]->phone(), m_phones[b]->phone().name());
-        m_server->addContact(m_phones[b]->phone(), m_phones[a]->phone(), m_phones[a]->phone().name());
-    }
+}
+
+bool Simulation::prv_keysExchanged() {
+    // Read from the stores every few seconds: a read starts a program.
+    if (secondsSince(m_lastKeyCheck) < 5) return false;
+    m_lastKeyCheck = Clock::now();
+    for (auto& phone : m_phones)
+        if (contactsWithoutKey(phone->phone().coreDatabase()) > 0) return false;
+    return true;
 }
 
 bool Simulation::prv_contactsKnown() {
-    for (auto const& [from, to] : m_contacts)
+    for (auto const& [from, to] : m_plan.contacts)
         if (m_phones[from]->userUri(m_phones[to]->pin()).empty()) return false;
     return true;
 }
 
 void Simulation::prv_makeGroups() {
-    unsigned const n = m_options.phones;
-    std::vector<unsigned> everyone(n);
-    for (unsigned i = 0; i < n; ++i) everyone[i] = i;
-    for (unsigned g = 0; g < m_options.groups; ++g) {
-        std::shuffle(everyone.begin(), everyone.end(), m_random);
-        std::uniform_int_distribution<unsigned> size(3, std::min(10u, n));
-        Group group;
-        group.name = "G" + std::to_string(g);
-        group.members.assign(everyone.begin(), everyone.begin() + size(m_random));
-        m_groups.push_back(group);
+    m_nextInvitee.assign(m_plan.groups.size(), 1);
+    for (Plan::Group const& group : m_plan.groups)
         m_phones[group.members[0]]->request(Service::Groups,
                                             request("groupCreateNew", {{"name", group.name}, {"cookie", group.name}}));
-    }
 }
 
 bool Simulation::prv_groupsFormed() {
     bool formed = true;
-    for (Group& group : m_groups) {
+    for (Plan::Group const& group : m_plan.groups) {
+        std::size_t& next = m_nextInvitee[std::size_t(&group - m_plan.groups.data())];
         SimPhone& creator = *m_phones[group.members[0]];
         std::string const uri = creator.groupUri(group.name);
         if (uri.empty()) {
@@ -273,8 +287,8 @@ bool Simulation::prv_groupsFormed() {
                                 !member.discussion(member.groupUri(group.name)).empty();
             if (joined) continue;
             formed = false;
-            if (group.next == i) {
-                ++group.next;
+            if (next == i) {
+                ++next;
                 creator.request(Service::Groups,
                                 request("groupMemberInvite",
                                         {{"groupUri", uri}, {"invitee", "pavpim://user/pin/" + member.pin()}}));
@@ -297,6 +311,19 @@ bool Simulation::prv_groupsFormed() {
     return formed;
 }
 
+void Simulation::prv_beginMessaging() {
+    // Every direct conversation is started before its first text.
+    for (auto const& [from, to] : m_plan.contacts)
+        m_phones[from]->startChat(conversationOf(from, to), m_phones[from]->userUri(m_phones[to]->pin()));
+    for (auto& phone : m_phones) {
+        PhoneFigures& figures = m_figures[phone->index()];
+        figures.coreBytes = storeBytes(phone->phone().coreDatabase());
+        figures.groupsBytes = storeBytes(phone->phone().groupsDatabase());
+    }
+    m_messagingStart = Clock::now();
+    m_loopCpuAtStart = ownCpuSeconds();
+}
+
 void Simulation::prv_sendDue() {
     prv_rewriteUntaken();
     // Texts of senders whose service is back go first, in their order.
@@ -307,34 +334,31 @@ void Simulation::prv_sendDue() {
     }
     if (m_messagingStart == Clock::time_point()) return;
     auto const due =
-        std::min<std::size_t>(m_options.messages, std::size_t(secondsSince(m_messagingStart) * m_options.rate) + 1);
-    std::uniform_int_distribution<std::size_t> anyContact(0, m_contacts.size() - 1);
-    std::uniform_int_distribution<unsigned> share(0, groupShare - 1);
-    while (m_sent < due) {
-        ++m_sent;
+        std::min<std::size_t>(m_plan.texts.size(), std::size_t(secondsSince(m_messagingStart) * m_options.rate) + 1);
+    for (; m_sent < due; ++m_sent) {
+        Plan::Text const& planned = m_plan.texts[m_sent];
         Pending message;
-        if (!m_groups.empty() && share(m_random) == 0) {
-            Group& group = m_groups[std::uniform_int_distribution<std::size_t>(0, m_groups.size() - 1)(m_random)];
-            message.from =
-                group.members[std::uniform_int_distribution<std::size_t>(0, group.members.size() - 1)(m_random)];
+        message.from = planned.from;
+        message.text = planned.text;
+        if (planned.group >= 0) {
+            Plan::Group const& group = m_plan.groups[std::size_t(planned.group)];
             message.service = Service::Groups;
             message.group = group.name;
             for (unsigned m : group.members)
                 if (m != message.from) message.receivers.push_back(m);
-            std::string const channel = Ledger::groupChannel(unsigned(&group - m_groups.data()), message.from);
-            message.text = Ledger::text(channel, ++m_nextSeq[channel]);
+            m_figures[message.from].groupTexts++;
+            for (unsigned r : message.receivers) m_figures[r].groupTexts++;
         } else {
-            auto const& [from, to] = m_contacts[anyContact(m_random)];
-            message.from = from;
-            message.to = to;
+            message.to = planned.to;
             message.service = Service::Core;
-            message.receivers = {to};
-            std::string const channel = Ledger::directChannel(from, to);
-            message.text = Ledger::text(channel, ++m_nextSeq[channel]);
+            message.receivers = {planned.to};
+            m_figures[message.from].directTexts++;
+            m_figures[message.to].directTexts++;
+            m_awaitingReport.emplace_back(message.from, message.text);
         }
+        for (; m_nextKill < m_plan.kills.size() && m_plan.kills[m_nextKill].text == m_sent; ++m_nextKill)
+            prv_kill(m_plan.kills[m_nextKill]);
         m_ledger.sent(message.text, message.receivers);
-        ++m_handled[message.from];
-        for (unsigned r : message.receivers) ++m_handled[r];
         m_receivers[message.text] = message.receivers;
         // A sender whose service is down, or who has texts waiting, keeps its order.
         auto& waiting = m_waiting[message.from];
@@ -362,8 +386,14 @@ bool Simulation::prv_send(Pending const& message, bool again) {
         json = request("groupMessageSend", {{"conversationMessagesUri", discussion}, {"message", message.text}});
     }
     if (!from.request(message.service, json)) return false;
-    m_sentAt.emplace(message.text, Clock::now());
+    m_sentAtMs.emplace(message.text, epochMs());
     m_untaken[message.text] = Written{message, from.starts(message.service), ++m_writes};
+    // Killed with the text on its way: written, maybe taken, maybe sent, not yet reported.
+    if (m_killAfterWrite.erase(message.text)) {
+        m_figures[message.from].cpuSeconds += cpuSeconds(from.phone().pid(Service::Core));
+        from.phone().kill(Service::Core);
+        from.start(Service::Core);
+    }
     return true;
 }
 
@@ -397,51 +427,63 @@ void Simulation::prv_rewriteUntaken() {
     }
 }
 
-void Simulation::prv_killDue() {
-    double const now = secondsSince(m_messagingStart);
-    while (m_killsDone < m_killAt.size() && m_killAt[m_killsDone] <= now) {
-        ++m_killsDone;
-        SimPhone& victim = *m_phones[std::uniform_int_distribution<unsigned>(0, m_options.phones - 1)(m_random)];
-        Service const service =
-            victim.runsGroups() && std::uniform_int_distribution<int>(0, 1)(m_random) ? Service::Groups : Service::Core;
-        victim.phone().kill(service);
-        victim.start(service);
-        std::ostringstream kill;
-        kill << victim.phone().name() << "'s " << phone::programName(service) << " at " << std::fixed
-             << std::setprecision(1) << now << " s";
-        m_kills.push_back(kill.str());
+void Simulation::prv_kill(Plan::Kill const& kill) {
+    std::string const& text = m_plan.texts[kill.text].text;
+    ++m_killsByKind[kill.kind];
+    SimPhone& victim = *m_phones[kill.phone];
+    std::ostringstream line;
+    line << killKindName(kill.kind) << ": " << victim.phone().name() << ", text " << kill.text + 1 << " (" << text
+         << ") at " << std::fixed << std::setprecision(1) << secondsSince(m_messagingStart) << " s";
+    m_kills.push_back(line.str());
+    if (kill.kind == KillKind::CoreMidSend) {
+        m_killAfterWrite.insert(text);
+        return;
     }
+    Service const service = kill.kind == KillKind::MemberGroups ? Service::Groups : Service::Core;
+    // What the run used so far counts too.
+    if (victim.phone().running(service)) m_figures[kill.phone].cpuSeconds += cpuSeconds(victim.phone().pid(service));
+    victim.phone().kill(service);
+    victim.start(service);
 }
 
 void Simulation::prv_pollPhones() {
     for (auto& phone : m_phones) {
         phone->poll();
-        for (std::string const& text : phone->takeArrivals()) {
-            auto const sent = m_sentAt.find(text);
-            if (sent == m_sentAt.end()) continue;
-            m_arrivedMs.emplace(std::make_pair(text, phone->index()),
-                                std::chrono::duration<double, std::milli>(Clock::now() - sent->second).count());
-        }
+        for (std::string const& text : phone->takeArrivals())
+            if (m_receivers.count(text)) m_arrived.emplace(text, phone->index());
     }
 }
 
 void Simulation::prv_sample() {
-    if (secondsSince(m_lastSample) < 1) return;
-    m_lastSample = Clock::now();
-    for (auto& phone : m_phones) {
-        std::uint64_t kb = 0;
+    // A few phones each turn, all of them every few seconds: reading the kernel's memory summary
+    // walks the process's pages.
+    constexpr std::size_t turnsPerSweep = 250;
+    std::size_t const count = (m_phones.size() + turnsPerSweep - 1) / turnsPerSweep;
+    for (std::size_t k = 0; k < count; ++k, ++m_sampled) {
+        SimPhone& phone = *m_phones[m_sampled % m_phones.size()];
+        std::uint64_t kb = proportionalKb(phone.phone().zeld().pid());
         for (Service service : {Service::Core, Service::Groups})
-            if (phone->phone().running(service)) kb += residentKb(phone->phone().pid(service));
-        auto& most = m_maxRssKb[phone->index()];
+            if (phone.phone().running(service)) kb += proportionalKb(phone.phone().pid(service));
+        auto& most = m_figures[phone.index()].mostPssKb;
         most = std::max(most, kb);
     }
 }
 
 bool Simulation::prv_allArrived() const {
-    for (auto const& [text, receivers] : m_receivers)
-        for (unsigned receiver : receivers)
-            if (!m_arrivedMs.count({text, receiver})) return false;
-    return m_sent >= m_options.messages;
+    std::size_t expected = 0;
+    for (auto const& [text, receivers] : m_receivers) expected += receivers.size();
+    return m_sent >= m_plan.texts.size() && m_arrived.size() >= expected;
+}
+
+bool Simulation::prv_allReported() {
+    if (secondsSince(m_lastReportCheck) < 1) return false;
+    m_lastReportCheck = Clock::now();
+    auto const told = [this](std::pair<unsigned, std::string> const& sent) {
+        return m_phones[sent.first]->reported(sent.second);
+    };
+    m_awaitingReport.erase(std::remove_if(m_awaitingReport.begin(), m_awaitingReport.end(), told),
+                           m_awaitingReport.end());
+    return m_awaitingReport.empty();
 }
 
 void Simulation::prv_progress(std::string const& phase) {
@@ -450,15 +492,16 @@ void Simulation::prv_progress(std::string const& phase) {
     std::size_t up = 0;
     for (auto& phone : m_phones) up += phone->setUp();
     *m_progress << "\r" << phase << ": phones set up " << up << "/" << m_phones.size() << ", texts sent " << m_sent
-                << "/" << m_options.messages << ", arrivals " << m_arrivedMs.size() << "   " << std::flush;
+                << "/" << m_options.messages << ", arrivals " << m_arrived.size() << ", reports awaited "
+                << m_awaitingReport.size() << "   " << std::flush;
 }
 
 void Simulation::prv_stopAll() {
     if (m_progress) *m_progress << "\n";
-    std::map<unsigned, double> cpu;
     for (auto& phone : m_phones)
         for (Service service : {Service::Groups, Service::Core})
-            if (phone->phone().running(service)) cpu[phone->index()] += cpuSeconds(phone->phone().pid(service));
+            if (phone->phone().running(service))
+                m_figures[phone->index()].cpuSeconds += cpuSeconds(phone->phone().pid(service));
     for (auto& phone : m_phones) {
         for (Service service : {Service::Groups, Service::Core}) {
             if (!phone->phone().running(service)) continue;
@@ -473,83 +516,6 @@ void Simulation::prv_stopAll() {
                                      " printed a sanitizer report");
         }
     }
-    for (auto& phone : m_phones) {
-        std::size_t const count = m_handled[phone->index()];
-        if (count == 0) continue;
-        m_cpuPer1000.push_back(cpu[phone->index()] * 1000.0 / double(count));
-        boost::system::error_code error;
-        auto const bytes = boost::filesystem::file_size(phone->phone().coreDatabase(), error);
-        if (!error) m_bytesPerMessage.push_back(double(bytes) / double(count));
-    }
-}
-
-void Simulation::prv_account() {
-    for (auto& phone : m_phones) {
-        std::vector<std::string> texts;
-        std::istringstream core(phone::Phone::query(phone->phone().coreDatabase(),
-                                                    "select Content from TextMessages where IsInbound = 1 "
-                                                    "order by Ordinal;"));
-        for (std::string line; std::getline(core, line);) texts.push_back(line);
-        m_ledger.stored(phone->index(), texts);
-        // A groups service that never ran left no tables to read.
-        if (!phone->runsGroups() || phone->starts(Service::Groups) == 0) continue;
-        texts.clear();
-        std::istringstream groups(phone::Phone::query(
-            phone->phone().groupsDatabase(),
-            "select substr(cast(Value as text), 2) from TUQRecords join TUQTableIndex using (GroupId, TableId) "
-            "where Name like 'IM:%' and PinAuthor != '" +
-                phone->pin() + "' order by Time, Key;"));
-        for (std::string line; std::getline(groups, line);) texts.push_back(line);
-        m_ledger.stored(phone->index(), texts);
-    }
-    m_tally = m_ledger.tally();
-}
-
-void Simulation::prv_report() {
-    std::vector<double> times;
-    for (auto const& [key, ms] : m_arrivedMs) times.push_back(ms);
-    std::vector<double> rss;
-    for (auto const& [index, kb] : m_maxRssKb) rss.push_back(double(kb) / 1024.0);
-    std::vector<double> startup;
-    for (auto& phone : m_phones)
-        if (phone->setUp())
-            startup.push_back(std::chrono::duration<double>(phone->setUpAt() - phone->coreStartedAt()).count());
-    auto const row = [this](std::string const& name, std::string const& value) {
-        m_out << std::left << std::setw(50) << name << value << "\n";
-    };
-    auto const fixed = [](double value, int digits) {
-        std::ostringstream out;
-        out << std::fixed << std::setprecision(digits) << value;
-        return out.str();
-    };
-    m_out << "pavsim: " << m_options.phones << " phones, " << m_options.messages << " messages, " << m_options.groups
-          << " groups, " << m_options.kills << " kills, rate " << m_options.rate << "/s, seed " << m_options.seed
-          << "; " << machineText() << "\n";
-    row("texts sent", std::to_string(m_tally.texts));
-    row("deliveries expected", std::to_string(m_tally.deliveries));
-    row("delivered", std::to_string(m_tally.delivered));
-    row("lost", std::to_string(m_tally.lost));
-    row("doubled", std::to_string(m_tally.doubled));
-    row("out of order", std::to_string(m_tally.outOfOrder));
-    row("delivery ms p50 / p99 / max", fixed(percentile(times, 0.5), 0) + " / " + fixed(percentile(times, 0.99), 0) +
-                                           " / " + fixed(percentile(times, 1), 0));
-    row("RSS per phone MB median / max", fixed(percentile(rss, 0.5), 1) + " / " + fixed(percentile(rss, 1), 1));
-    row("CPU s per 1,000 messages median / max",
-        fixed(percentile(m_cpuPer1000, 0.5), 2) + " / " + fixed(percentile(m_cpuPer1000, 1), 2));
-    row("master database bytes per message median / max",
-        fixed(percentile(m_bytesPerMessage, 0.5), 0) + " / " + fixed(percentile(m_bytesPerMessage, 1), 0));
-    row("start-up to setup Success s median / max",
-        fixed(percentile(startup, 0.5), 2) + " / " + fixed(percentile(startup, 1), 2));
-    row("texts written again (service killed first)", std::to_string(m_rewritten));
-    std::string phases;
-    for (auto const& [name, seconds] : m_phaseSeconds)
-        phases += (phases.empty() ? "" : ", ") + name + " " + fixed(seconds, 1) + " s";
-    m_out << "phases: " << phases << "\n";
-    for (std::string const& kill : m_kills) m_out << "killed: " << kill << "\n";
-    std::vector<std::string> const lost = m_ledger.lostDeliveries();
-    for (std::size_t i = 0; i < lost.size() && i < 20; ++i) m_out << "lost: " << lost[i] << "\n";
-    for (std::string const& failure : m_failures) m_out << "failure: " << failure << "\n";
-    m_out << (m_failures.empty() && m_tally.sound() ? "pavsim: every text accounted for" : "pavsim: FAILED") << "\n";
 }
 
 }  // namespace pav::testing::sim

@@ -198,10 +198,14 @@ public:
     // The one-contact form, through which every peer message to a single contact goes.
     SendOutcome prv_sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
                                   bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+    // sendToContacts with the rate limiter's queue allowed apart from the delivery report.
+    SendOutcome prv_sendToUsers(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
+                                bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue);
     // The answer to traffic from a peer the device does not accept; only once setup succeeded.
     void prv_sendFailedContactVerification(orv::orv_im::Address const& address);
     // Contact encryption keys and contact deletion.
     bool prv_sendContactKeyExchangeRequest(data::Contact const& contact);
+    void prv_sendKeyExchange(orv::orv_im::ContactKeyExchange const& message, orv::orv_im::Address const& contact);
     void prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange const& message, data::User const& user,
                                        data::Contact const& contact);
     bool prv_updateContactEncryptionKey(std::int64_t contactId, std::string const& publicKey,

@@ -29,6 +29,19 @@ char const* const st_className = "pav::core::QmtVazozizur";
 std::size_t const contactKeySize = 16;
 // Clients before this version sent no encrypted PIN.
 std::int32_t const pinCheckedClientVersion = 517;
+
+// The key pair that answers a contact's request: that of our own request to the contact while it is
+// outstanding, so that two requests that cross give both phones one key whichever arrives first.
+bool answeringKeyPair(db::MasterDb& database, crypto::keystead::ContextHolder const& holder, std::string const& secret,
+                      std::int64_t contactId, std::string& privateKey, std::string& publicKey) {
+    boost::optional<data::Contact::KeyExchangeRequest> own;
+    if (data::Contact::keyExchangeRequest(database, contactId, own) && own &&
+        crypto::keystead::publicValueOf(secret, own->privateKey, publicKey)) {
+        privateKey = own->privateKey;
+        return true;
+    }
+    return crypto::keystead::deriveKeyPair(holder, secret, privateKey, publicKey);
+}
 }  // namespace
 
 bool QmtVazozizur::prv_sendContactKeyExchangeRequest(data::Contact const& contact) {
@@ -52,8 +65,8 @@ bool QmtVazozizur::prv_sendContactKeyExchangeRequest(data::Contact const& contac
                    << "; failed to record request";
         return false;
     }
-    prv_sendToContact(orv::orv_im::ContactKeyExchange(1, encoded, static_cast<std::uint32_t>(request.requestId)),
-                      address, false, false, Dequeue());
+    prv_sendKeyExchange(orv::orv_im::ContactKeyExchange(1, encoded, static_cast<std::uint32_t>(request.requestId)),
+                        address);
     return true;
 }
 
@@ -63,7 +76,7 @@ void QmtVazozizur::prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange
         char const* const failed = ": Unable to process ContactKeyExchange request from ";
         std::string privateKey;
         std::string publicKey;
-        if (!crypto::keystead::deriveKeyPair(m_crypto, m_config.keyExchangeSecret, privateKey, publicKey)) {
+        if (!answeringKeyPair(m_db, m_crypto, m_config.keyExchangeSecret, contact.id, privateKey, publicKey)) {
             ORV_LOG(2) << st_className << failed << user << "; failed to generate crypto keys";
             return;
         }
@@ -82,8 +95,7 @@ void QmtVazozizur::prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange
             return;
         }
         ORV_LOG(5) << st_className << ": Created new encryption key for " << user;
-        prv_sendToContact(orv::orv_im::ContactKeyExchange(0, encoded, message.requestId()), user.address(), false,
-                          false, Dequeue());
+        prv_sendKeyExchange(orv::orv_im::ContactKeyExchange(0, encoded, message.requestId()), user.address());
         return;
     }
     boost::optional<data::Contact::KeyExchangeRequest> recorded;
@@ -105,6 +117,13 @@ void QmtVazozizur::prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange
     }
     data::Contact::clearKeyExchangeRequest(m_db, contact.id);
     ORV_LOG(5) << st_className << ": Created new encryption key for " << user;
+}
+
+void QmtVazozizur::prv_sendKeyExchange(orv::orv_im::ContactKeyExchange const& message,
+                                       orv::orv_im::Address const& contact) {
+    // Without a delivery report, as ever; but a lost exchange leaves the contact without a key for
+    // good, so it waits in the rate limiter's queue rather than being dropped when the window is full.
+    prv_sendToUsers(message, {contact}, false, false, true, Dequeue());
 }
 
 bool QmtVazozizur::prv_updateContactEncryptionKey(std::int64_t contactId, std::string const& publicKey,

@@ -89,6 +89,13 @@ QmtVazozizur::SendOutcome QmtVazozizur::sendToServer(orv::orv_im::MessageTle con
 QmtVazozizur::SendOutcome QmtVazozizur::sendToContacts(orv::orv_im::MessageTle const& message,
                                                        std::vector<orv::orv_im::Address> const& users,
                                                        bool includeOwnPins, bool wantAck, Dequeue const& dequeue) {
+    return prv_sendToUsers(message, users, includeOwnPins, wantAck, wantAck, dequeue);
+}
+
+QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToUsers(orv::orv_im::MessageTle const& message,
+                                                        std::vector<orv::orv_im::Address> const& users,
+                                                        bool includeOwnPins, bool wantAck, bool allowQueue,
+                                                        Dequeue const& dequeue) {
     std::uint32_t const id = prv_nextId();
     std::vector<orv::orv_im::Address> group;
     std::set<std::string> pins;
@@ -104,7 +111,7 @@ QmtVazozizur::SendOutcome QmtVazozizur::sendToContacts(orv::orv_im::MessageTle c
                              static_cast<std::uint32_t>(frame.size()), wantAck, std::string(qmt::KeyId::ep2p));
     out.pins.assign(pins.begin(), pins.end());
     out.flags |= orv::qmt::Flags::Multicast;
-    return {prv_send(out, message.typeCode(), dequeue, wantAck, false), id};
+    return {prv_send(out, message.typeCode(), dequeue, allowQueue, false), id};
 }
 
 QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToContact(orv::orv_im::MessageTle const& message,

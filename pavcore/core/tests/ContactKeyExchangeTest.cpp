@@ -9,9 +9,13 @@
 #include "protocol/orv_im/DeleteContactBlob.h"
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/Serializer.h"
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/RateLimiter.h"
 #include "runtime/string/base64.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include <openssl/bn.h>
 #include <openssl/ec.h>
@@ -94,6 +98,73 @@ TEST_F(ContactKeyExchangeTest, bothPhonesHoldTheSameKey) {
     m_a->deliver(m_b->pin, im::ContactKeyExchange(0, "AAAA", 12345));
     EXPECT_TRUE(m_log.contains("for requestId=12345; no outstanding request recorded"));
     EXPECT_EQ(before, keyOf(*m_a, m_bOnA));
+}
+
+TEST_F(ContactKeyExchangeTest, crossingRequestsEndWithOneKeyOnBothPhones) {
+    // Both phones ask at once. Each letter hands one datagram of that phone to the other: upper case
+    // its oldest, lower case its newest (an answer overtaking the request sent before it); the rest
+    // follows in turn.
+    for (char const* order : {"AB", "BA", "Ab", "Ba"}) {
+        ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+        ASSERT_TRUE(m_b->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_b->database, m_aOnB)));
+        for (char const* step = order; *step; ++step) {
+            bool const fromA = std::tolower(*step) == 'a';
+            Phone& from = fromA ? *m_a : *m_b;
+            ASSERT_FALSE(from.sends.empty()) << order;
+            auto const at = std::isupper(*step) ? from.sends.begin() : from.sends.end() - 1;
+            std::string const frame = at->frame;
+            from.sends.erase(at);
+            (fromA ? *m_b : *m_a).deliverFrame(from.pin, frame);
+        }
+        m_net.pump();
+        std::string const onA = keyOf(*m_a, m_bOnA);
+        EXPECT_EQ(16u, onA.size()) << order;
+        EXPECT_EQ(onA, keyOf(*m_b, m_aOnB)) << order;
+        for (Phone* phone : m_net.phones)
+            EXPECT_EQ(0, phone->number("select count(*) from Contacts where KeyExchangeRequestId is not null"))
+                << order;
+    }
+    EXPECT_FALSE(m_log.contains("no outstanding request recorded"));
+}
+
+TEST_F(ContactKeyExchangeTest, anExchangeWaitsBehindAFullWindow) {
+    // A's datagrams pass a rate limiter whose window other traffic has filled.
+    m_a->limiter = std::make_unique<orv::qmt::RateLimiter>(
+        m_loop,
+        [this](orv::qmt::MessageOut const& out) {
+            SentDatagram sent{out, std::string(out.data, out.size), false, {}};
+            sent.out.data = nullptr;
+            m_a->sends.push_back(sent);
+            return orv::qmt::SendResult::Ok;
+        },
+        orv::qmt::RateLimiter::Config());
+    while (m_a->limiter->outstanding() < m_a->limiter->windowSize())
+        m_a->link.sendToContacts(im::DeleteContactBlob(boost::none), {im::Address("0c000003")}, false, true,
+                                 core::QmtVazozizur::Dequeue());
+    std::vector<std::uint32_t> filling;
+    for (SentDatagram const& sent : m_a->sends) filling.push_back(sent.out.id);
+    m_a->sends.clear();
+
+    ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+    EXPECT_TRUE(m_a->sends.empty());
+    EXPECT_EQ(1u, m_a->limiter->queueLength());
+    for (std::uint32_t id : filling) {
+        orv::qmt::DeliveryInfo report;
+        report.messageId = id;
+        report.type = orv::qmt::DeliveryInfo::Delivered;
+        m_a->limiter->deliveryInfo(report);
+    }
+    // Out once the window opens, still without asking for a delivery report; so is B's answer.
+    ASSERT_EQ(1u, m_a->sends.size());
+    EXPECT_EQ(0u, m_a->sends[0].out.flags & orv::qmt::Flags::DeliveryInfo);
+    m_b->deliverFrame(m_a->pin, m_a->sends[0].frame);
+    m_a->sends.clear();
+    ASSERT_EQ(1u, m_b->sends.size());
+    EXPECT_TRUE(m_b->sends[0].allowQueue);
+    EXPECT_EQ(0u, m_b->sends[0].out.flags & orv::qmt::Flags::DeliveryInfo);
+    m_net.pump();
+    EXPECT_EQ(16u, keyOf(*m_a, m_bOnA).size());
+    EXPECT_EQ(keyOf(*m_a, m_bOnA), keyOf(*m_b, m_aOnB));
 }
 
 TEST_F(ContactKeyExchangeTest, aKeyThatCannotBeWrappedKeepsThePreviousOne) {

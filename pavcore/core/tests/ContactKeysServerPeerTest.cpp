@@ -38,6 +38,18 @@ protected:
         m_zeldB.reset();
         m_peer.reset();
     }
+    // Both phones' sockets open, each on its own zeld, and connected to the server peer.
+    void open(orv::test::Script& script) {
+        script.step(
+            "open",
+            [this] {
+                m_zeldA->use();
+                ASSERT_TRUE(m_a->socket->open());
+                m_zeldB->use();
+                ASSERT_TRUE(m_b->socket->open());
+            },
+            [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+    }
     static std::string keyOf(Phone& phone, long long userId) {
         data::Contact const contact(*phone.database, userId);
         std::string key;
@@ -55,15 +67,7 @@ protected:
 
 TEST_F(ContactKeysServerPeerTest, keysAgreeOverTheWireAndARemovalReachesB) {
     orv::test::Script script;
-    script.step(
-        "open",
-        [this] {
-            m_zeldA->use();
-            ASSERT_TRUE(m_a->socket->open());
-            m_zeldB->use();
-            ASSERT_TRUE(m_b->socket->open());
-        },
-        [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+    open(script);
     script.step(
         "exchange",
         [this] { ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA))); },
@@ -92,6 +96,25 @@ TEST_F(ContactKeysServerPeerTest, keysAgreeOverTheWireAndARemovalReachesB) {
     EXPECT_EQ(std::vector<std::string>{m_a->pin}, exchanges[1].to());
     EXPECT_EQ(0, m_a->number("select count(*) from Contacts"));
     EXPECT_TRUE(m_b->uiSaw("{\"listRemove\":{\"type\":\"contact\""));
+}
+
+TEST_F(ContactKeysServerPeerTest, requestsThatCrossEndWithOneKey) {
+    auto const settled = [](Phone& phone, long long userId) {
+        return phone.number("select count(*) from Contacts where KeyExchangeRequestId is not null") == 0 &&
+               keyOf(phone, userId).size() == 16;
+    };
+    orv::test::Script script;
+    open(script);
+    script.step(
+        "both ask",
+        [this] {
+            ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+            ASSERT_TRUE(m_b->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_b->database, m_aOnB)));
+        },
+        [&] { return settled(*m_a, m_bOnA) && settled(*m_b, m_aOnB); });
+    ASSERT_EQ("", script.run(m_loop, 30000));
+    EXPECT_EQ(keyOf(*m_a, m_bOnA), keyOf(*m_b, m_aOnB));
+    EXPECT_EQ(4u, m_peer->journal().orvIm(95).size());
 }
 
 }  // namespace

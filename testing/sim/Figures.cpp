@@ -1,0 +1,27 @@
+#include "testing/sim/Figures.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace pav::testing::sim {
+
+std::uint64_t parsePssKb(std::string const& smapsRollup) {
+    std::istringstream in(smapsRollup);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Pss:", 0) == 0) return std::strtoull(line.c_str() + 4, nullptr, 10);
+    return 0;
+}
+
+double growthPerText(std::uint64_t before, std::uint64_t after, std::size_t texts) {
+    if (texts == 0 || after <= before) return 0;
+    return double(after - before) / double(texts);
+}
+
+std::string slowestComponent(Stages const& stages) {
+    // Past this share the loop has no slack left for bursts: texts queue in it.
+    constexpr double saturated = 0.8;
+    if (stages.serverLoopBusy >= saturated) return "the in-process server's loop";
+    return stages.senderP99Ms > stages.onwardP99Ms ? "the senders' services" : "the receivers' services";
+}
+
+}  // namespace pav::testing::sim
