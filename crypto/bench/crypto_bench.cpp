@@ -232,15 +232,27 @@ void shaBenches(Provider& p, const std::string& suffix) {
                  {"SHA-256 16 KiB", husw_SHA256Msg, EVP_sha256(), 32},
                  {"SHA-512 16 KiB", husw_SHA512Msg, EVP_sha512(), 64}};
     Bytes in = randomBytes(16384);
+    // Both: the digest of the message in one call. OpenSSL's method is fetched and its context made
+    // once (EVP_Digest would fetch and allocate per call); per message init, update, final.
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     for (const Case& c : cases) {
         Bytes ours(c.len), theirs(c.len);
+        EVP_MD* md = EVP_MD_fetch(nullptr, EVP_MD_get0_name(c.md), nullptr);
+        if (!md) fail(std::string("OpenSSL has no ") + c.name);
         auto run = [&] { ok(c.ours(c.len, nullptr, uint32_t(in.size()), in.data(), ours.data(), p.g), c.name); };
-        auto ref = [&] { sslOk(EVP_Digest(in.data(), in.size(), theirs.data(), nullptr, c.md, nullptr), c.name); };
+        auto ref = [&] {
+            sslOk(EVP_DigestInit_ex2(ctx, md, nullptr), c.name);
+            sslOk(EVP_DigestUpdate(ctx, in.data(), in.size()), c.name);
+            sslOk(EVP_DigestFinal_ex(ctx, theirs.data(), nullptr), c.name);
+        };
         run();
+        ref();
         ref();
         same(ours, theirs, c.name);
         report(c.name + suffix, in.size(), run, ref);
+        EVP_MD_free(md);
     }
+    EVP_MD_CTX_free(ctx);
 }
 
 Bytes bnParam(EVP_PKEY* key, const char* name, size_t pad = 0) {
