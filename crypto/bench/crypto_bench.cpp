@@ -1,5 +1,7 @@
 // Speed of our AES, SHA, RSA and secp160r1 providers beside OpenSSL's, on the same inputs in one
 // run. Each pair is first checked to give the same result; a mismatch ends the program with 1.
+// Both sides set up their keys once, as a caller keeps a key, and per call do only what the call
+// needs (stated at each pair).
 // Prints "BENCH<TAB>name<TAB>ours<TAB>OpenSSL<TAB>unit<TAB>ours/OpenSSL" lines on stdout.
 #include "crypto/provider/Aes.h"
 #include "crypto/provider/Ccm.h"
@@ -117,12 +119,19 @@ struct Provider {
     }
 };
 
-// out has room for the input and one block.
-void evpCipher(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt, const Bytes& key, const Bytes& iv,
-               const Bytes& in, Bytes& out) {
-    int n = 0;
-    sslOk(EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(), encrypt), "init");
+// A context keyed once: cipher, key schedule, direction and no padding.
+EVP_CIPHER_CTX* evpKeyed(const EVP_CIPHER* cipher, bool encrypt, const Bytes& key) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    sslOk(EVP_CipherInit_ex(ctx, cipher, nullptr, key.data(), nullptr, encrypt), "init");
     EVP_CIPHER_CTX_set_padding(ctx, 0);
+    return ctx;
+}
+
+// One message on a keyed context: only the IV is set (no cipher, no key: the schedule stays), as
+// ours begins a context from its kept key and the IV. out has room for the input and one block.
+void evpCipher(EVP_CIPHER_CTX* ctx, const Bytes& iv, const Bytes& in, Bytes& out) {
+    int n = 0;
+    sslOk(EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv.data(), -1), "IV");
     sslOk(EVP_CipherUpdate(ctx, out.data(), &n, in.data(), int(in.size())), "update");
     if (size_t(n) != in.size()) fail("OpenSSL cipher kept bytes back");
 }
@@ -144,7 +153,6 @@ void aesBenches(Provider& p, const std::string& suffix) {
         {"AES-128-XTS decrypt 4 KiB", AES_MODE_XTS | uint32_t(unit << 8), EVP_aes_128_xts(), false, 32, unit},
         {"AES-256-CBC decrypt 16 KiB", AES_MODE_CBC, EVP_aes_256_cbc(), false, 32, 16384},
     };
-    EVP_CIPHER_CTX* evp = EVP_CIPHER_CTX_new();
     for (const Case& c : cases) {
         Bytes key = randomBytes(c.keyLen), iv = randomBytes(16), in = randomBytes(c.size), out(c.size),
               theirs(c.size + 16);
@@ -152,6 +160,9 @@ void aesBenches(Provider& p, const std::string& suffix) {
         _kc_Key k = nullptr;
         ok(husw_AESParamsCreate(c.mode, 128, nullptr, nullptr, &params, p.g), "AES params");
         ok(husw_AESKeySet(params, uint32_t(8 * c.keyLen), key.data(), &k, p.g), "AES key");
+        // Ours: a context from the kept key and the IV, the message, the context's end. OpenSSL: the
+        // IV on its kept, keyed context, the message.
+        EVP_CIPHER_CTX* evp = evpKeyed(c.cipher, c.encrypt, key);
         auto ours = [&] {
             _kc_Context ctx = nullptr;
             ok(husw_AESBeginV2(params, k, c.mode, 16, iv.data(), &ctx, p.g), "AES begin");
@@ -159,15 +170,17 @@ void aesBenches(Provider& p, const std::string& suffix) {
                "AES");
             ok(husw_AESEnd(&ctx, p.g), "AES end");
         };
-        auto ref = [&] { evpCipher(evp, c.cipher, c.encrypt, key, iv, in, theirs); };
+        auto ref = [&] { evpCipher(evp, iv, in, theirs); };
         ours();
+        // Twice: the second message on the kept context must come out the same.
+        ref();
         ref();
         same(out, Bytes(theirs.begin(), theirs.begin() + long(c.size)), c.name);
         report(c.name + suffix, c.size, ours, ref);
+        EVP_CIPHER_CTX_free(evp);
         husw_AESKeyDestroy(params, &k, p.g);
         husw_AESParamsDestroy(&params, p.g);
     }
-    EVP_CIPHER_CTX_free(evp);
 
     // CCM on 1 KiB with a 13-byte nonce and a 16-byte tag
     Bytes key = randomBytes(16), nonce = randomBytes(13), in = randomBytes(1024), out(1024 + 16);
@@ -181,20 +194,24 @@ void aesBenches(Provider& p, const std::string& suffix) {
                                      out.data() + 1024, out.data(), p.g),
            "CCM");
     };
+    // Ours: the message under the kept CCM key. OpenSSL: nonce and tag lengths and the key set once;
+    // per message the nonce, the length, the message and the tag.
     EVP_CIPHER_CTX* cc = EVP_CIPHER_CTX_new();
+    sslOk(EVP_EncryptInit_ex(cc, EVP_aes_128_ccm(), nullptr, nullptr, nullptr), "CCM init");
+    EVP_CIPHER_CTX_ctrl(cc, EVP_CTRL_AEAD_SET_IVLEN, 13, nullptr);
+    EVP_CIPHER_CTX_ctrl(cc, EVP_CTRL_AEAD_SET_TAG, 16, nullptr);
+    sslOk(EVP_EncryptInit_ex(cc, nullptr, nullptr, key.data(), nullptr), "CCM key");
     Bytes theirsOut(1024 + 16);
     auto theirs = [&] {
         int n = 0;
-        sslOk(EVP_EncryptInit_ex(cc, EVP_aes_128_ccm(), nullptr, nullptr, nullptr), "CCM init");
-        EVP_CIPHER_CTX_ctrl(cc, EVP_CTRL_AEAD_SET_IVLEN, 13, nullptr);
-        EVP_CIPHER_CTX_ctrl(cc, EVP_CTRL_AEAD_SET_TAG, 16, nullptr);
-        sslOk(EVP_EncryptInit_ex(cc, nullptr, nullptr, key.data(), nonce.data()), "CCM key");
+        sslOk(EVP_EncryptInit_ex(cc, nullptr, nullptr, nullptr, nonce.data()), "CCM nonce");
         sslOk(EVP_EncryptUpdate(cc, nullptr, &n, nullptr, 1024), "CCM length");
         sslOk(EVP_EncryptUpdate(cc, theirsOut.data(), &n, in.data(), 1024), "CCM");
         sslOk(EVP_EncryptFinal_ex(cc, theirsOut.data() + n, &n), "CCM final");
         EVP_CIPHER_CTX_ctrl(cc, EVP_CTRL_AEAD_GET_TAG, 16, theirsOut.data() + 1024);
     };
     ours();
+    theirs();
     theirs();
     same(out, theirsOut, "AES-128-CCM");
     report("AES-128-CCM encrypt 1 KiB" + suffix, 1024, ours, theirs);
@@ -215,15 +232,27 @@ void shaBenches(Provider& p, const std::string& suffix) {
                  {"SHA-256 16 KiB", husw_SHA256Msg, EVP_sha256(), 32},
                  {"SHA-512 16 KiB", husw_SHA512Msg, EVP_sha512(), 64}};
     Bytes in = randomBytes(16384);
+    // Both: the digest of the message in one call. OpenSSL's method is fetched and its context made
+    // once (EVP_Digest would fetch and allocate per call); per message init, update, final.
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     for (const Case& c : cases) {
         Bytes ours(c.len), theirs(c.len);
+        EVP_MD* md = EVP_MD_fetch(nullptr, EVP_MD_get0_name(c.md), nullptr);
+        if (!md) fail(std::string("OpenSSL has no ") + c.name);
         auto run = [&] { ok(c.ours(c.len, nullptr, uint32_t(in.size()), in.data(), ours.data(), p.g), c.name); };
-        auto ref = [&] { sslOk(EVP_Digest(in.data(), in.size(), theirs.data(), nullptr, c.md, nullptr), c.name); };
+        auto ref = [&] {
+            sslOk(EVP_DigestInit_ex2(ctx, md, nullptr), c.name);
+            sslOk(EVP_DigestUpdate(ctx, in.data(), in.size()), c.name);
+            sslOk(EVP_DigestFinal_ex(ctx, theirs.data(), nullptr), c.name);
+        };
         run();
+        ref();
         ref();
         same(ours, theirs, c.name);
         report(c.name + suffix, in.size(), run, ref);
+        EVP_MD_free(md);
     }
+    EVP_MD_CTX_free(ctx);
 }
 
 Bytes bnParam(EVP_PKEY* key, const char* name, size_t pad = 0) {
@@ -258,15 +287,17 @@ void rsaBenches(Provider& p, const std::string& suffix) {
         uint32_t n = 256;
         ok(husw_RSAPKCS1v15NoHashSign(params, priv, HU_HASH_SHA256, 32, digest.data(), &n, sig.data(), p.g), "sign");
     };
+    // Both: the signature of a digest with the kept key; OpenSSL's context, padding and digest set once.
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
+    sslOk(EVP_PKEY_sign_init(ctx), "sign init");
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+    EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256());
     auto refSign = [&] {
         size_t n = 256;
-        sslOk(EVP_PKEY_sign_init(ctx), "sign init");
-        EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
-        EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256());
         sslOk(EVP_PKEY_sign(ctx, theirs.data(), &n, digest.data(), digest.size()), "sign");
     };
     sign();
+    refSign();
     refSign();
     same(sig, theirs, "RSA-2048 PKCS #1 v1.5 signature");
     report("RSA-2048 sign" + suffix, 0, sign, refSign);
@@ -276,13 +307,19 @@ void rsaBenches(Provider& p, const std::string& suffix) {
            "verify");
         if (result != 1) fail("RSA-2048: our verification refused a good signature");
     };
+    // Both: one signature checked with the kept public key; OpenSSL's context set up once.
+    EVP_PKEY_CTX* verifyCtx = EVP_PKEY_CTX_new(key, nullptr);
+    sslOk(EVP_PKEY_verify_init(verifyCtx), "verify init");
+    EVP_PKEY_CTX_set_rsa_padding(verifyCtx, RSA_PKCS1_PADDING);
+    EVP_PKEY_CTX_set_signature_md(verifyCtx, EVP_sha256());
     auto refVerify = [&] {
-        sslOk(EVP_PKEY_verify_init(ctx), "verify init");
-        EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
-        EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256());
-        sslOk(EVP_PKEY_verify(ctx, sig.data(), sig.size(), digest.data(), digest.size()), "verify");
+        sslOk(EVP_PKEY_verify(verifyCtx, sig.data(), sig.size(), digest.data(), digest.size()), "verify");
     };
+    verify();
+    refVerify();
+    refVerify();
     report("RSA-2048 verify" + suffix, 0, verify, refVerify);
+    EVP_PKEY_CTX_free(verifyCtx);
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(key);
     husw_RSAKeyDestroy(params, &priv, &pub, p.g);
@@ -311,26 +348,31 @@ void eccBenches(Provider& p) {
         uint32_t n = 20;
         ok(husw_ECDHRawSharedGen(params, priv, peerPub, &n, secret.data(), p.g), "ECDH");
     };
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(mine, nullptr);
+    // Both: the shared secret of the kept private key and the kept peer key (ours in its key object,
+    // OpenSSL's set once as the derivation's peer, which is when it checks the key).
+    EVP_PKEY_CTX* dhCtx = EVP_PKEY_CTX_new(mine, nullptr);
+    sslOk(EVP_PKEY_derive_init(dhCtx), "derive init");
+    sslOk(EVP_PKEY_derive_set_peer(dhCtx, peer), "derive peer");
     auto refDh = [&] {
         size_t n = 20;
-        sslOk(EVP_PKEY_derive_init(ctx), "derive init");
-        sslOk(EVP_PKEY_derive_set_peer(ctx, peer), "derive peer");
-        sslOk(EVP_PKEY_derive(ctx, theirs.data(), &n), "derive");
+        sslOk(EVP_PKEY_derive(dhCtx, theirs.data(), &n), "derive");
     };
     dh();
     refDh();
+    refDh();
     same(secret, theirs, "secp160r1 ECDH");
     report("secp160r1 ECDH", 0, dh, refDh);
+    EVP_PKEY_CTX_free(dhCtx);
 
+    // Both: a signature of a digest with the kept private key; OpenSSL's context set up once.
     Bytes digest = randomBytes(20), r(21), s(21), sig(64);
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(mine, nullptr);
     auto sign = [&] {
         uint32_t sLen = 21, rLen = 21;
         ok(husw_ECDSANoHashSign(params, priv, 20, digest.data(), &sLen, s.data(), &rLen, r.data(), p.g), "ECDSA");
     };
     auto refSign = [&] {
         size_t n = sig.size();
-        sslOk(EVP_PKEY_sign_init(ctx), "sign init");
         sslOk(EVP_PKEY_sign(ctx, sig.data(), &n, digest.data(), digest.size()), "sign");
     };
     // ours must verify under OpenSSL
@@ -343,6 +385,8 @@ void eccBenches(Provider& p) {
     sslOk(EVP_PKEY_verify(ctx, der, size_t(derLen), digest.data(), digest.size()), "our ECDSA signature verify");
     OPENSSL_free(der);
     ECDSA_SIG_free(es);
+    sslOk(EVP_PKEY_sign_init(ctx), "sign init");
+    refSign();
     report("secp160r1 ECDSA sign", 0, sign, refSign);
     EVP_PKEY_CTX_free(ctx);
     husw_ECCKeyDestroy(params, &priv, &peerPub, p.g);

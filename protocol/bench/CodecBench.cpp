@@ -1,5 +1,7 @@
 // The message codec against protobuf encoding and decoding the equivalent messages: a text message
-// and a 200-contact list.
+// and a 200-contact list. The reference is proto2 (reference.proto), so both sides do the same work:
+// neither checks the UTF-8 of a string, both check required fields when reading. What each side does
+// is stated at each row below.
 #include "protocol/orv_im/ContactListUpdateResponse.h"
 #include "protocol/orv_im/TextMessage.h"
 #include "reference.pb.h"
@@ -117,6 +119,8 @@ void addPairs(pav::bench::Pairs& pairs, std::string const& name, std::shared_ptr
     std::fprintf(stderr, "bench: %s is %zu bytes, %zu with protobuf\n", name.c_str(), oursBytes.size(),
                  referenceBytes.size());
 
+    // Both: the size of the whole message first, then every byte written once into a string kept
+    // from round to round (cleared, its room kept); strings copied as they are.
     pairs.add(
         "codec: encode " + name, 1, "msg/s",
         [ours](benchmark::State& state) {
@@ -135,6 +139,8 @@ void addPairs(pav::bench::Pairs& pairs, std::string const& name, std::shared_ptr
                 benchmark::DoNotOptimize(buffer.data());
             }
         });
+    // Both: a new message object from the bytes, every string copied into its own std::string, each
+    // contact a new object on the heap, required fields checked; no UTF-8 checks.
     pairs.add(
         "codec: decode " + name, 1, "msg/s",
         [oursBytes](benchmark::State& state) {

@@ -8,7 +8,7 @@
 
 namespace orv::bits {
 
-TleReader::TleReader(char const*& position, char const* end, TleForm form) {
+void TleReader::prv_read(char const*& position, char const* end, TleForm form) {
     try {
         type = form == TleForm::Wide ? extractUint32(position, end, ByteOrder::BigEndian) : extractUint8(position, end);
     } catch (exception const& e) {

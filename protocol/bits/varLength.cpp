@@ -45,14 +45,6 @@ std::uint64_t readVarLength64(char const*& position, char const* end) {
     return readVarLength<std::uint64_t>(position, end, 10);
 }
 
-std::size_t varLengthSize(std::uint64_t value) {
-    std::size_t count = 1;
-    while (value >>= 7) {
-        ++count;
-    }
-    return count;
-}
-
 void putVarLength64(std::uint64_t value, std::string& buffer, std::size_t offset, std::size_t count) {
     if (offset > buffer.size() || buffer.size() - offset < count) {
         throw overflow_error(offset, count, buffer.size());
@@ -66,16 +58,6 @@ void putVarLength64(std::uint64_t value, std::string& buffer, std::size_t offset
 
 void putVarLength32(std::uint32_t value, std::string& buffer, std::size_t offset, std::size_t count) {
     putVarLength64(value, buffer, offset, count);
-}
-
-std::size_t encodeVarLength64(std::uint64_t value, char* out) {
-    std::size_t const count = varLengthSize(value);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t shift = 7 * (count - 1 - i);
-        std::uint64_t group = shift < 64 ? (value >> shift) & 0x7F : 0;
-        out[i] = static_cast<char>(group | (i + 1 < count ? 0x80 : 0));
-    }
-    return count;
 }
 
 void appendVarLength64(std::uint64_t value, std::string& buffer) {

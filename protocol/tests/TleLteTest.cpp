@@ -72,6 +72,34 @@ TEST(TleLteTest, TleReaderLocatesThePayload) {
     EXPECT_EQ(wide.payloadBegin, wide.payloadEnd);
 }
 
+// Lengths of one, two and three groups, the payload in range or one byte short: the same answer
+// whichever reader takes the head.
+TEST(TleLteTest, TleReaderLengthsOfEveryWidth) {
+    struct Case {
+        char const* head;
+        std::size_t length;
+    } const cases[] = {{"07 00", 0},      {"07 05", 5},        {"07 7F", 127},        {"07 80 05", 5},
+                       {"07 81 00", 128}, {"07 FF 7F", 16383}, {"07 81 80 00", 16384}};
+    for (Case const& c : cases) {
+        std::string const head = bytes(c.head);
+        std::string const input = head + std::string(c.length, '\x5A') + bytes("EE");
+        char const* position = input.data();
+        TleReader tle(position, input.data() + input.size());
+        EXPECT_EQ(7u, tle.type) << c.head;
+        EXPECT_EQ(c.length, tle.length) << c.head;
+        EXPECT_EQ(input.data() + head.size(), tle.payloadBegin) << c.head;
+        EXPECT_EQ(tle.payloadBegin + c.length, tle.payloadEnd) << c.head;
+        EXPECT_EQ(tle.payloadBegin, position) << c.head;
+        if (c.length > 0) {
+            std::string const shortInput = head + std::string(c.length - 1, '\x5A');
+            EXPECT_EQ("orv::bits::invalid_tle: Too few bytes to represent payload, available=" +
+                          std::to_string(c.length - 1) + ", required=" + std::to_string(c.length),
+                      tleError(shortInput))
+                << c.head;
+        }
+    }
+}
+
 TEST(TleLteTest, TleWriterInsertsLengthBytes) {
     struct Case {
         std::size_t payload;

@@ -94,5 +94,31 @@ TEST(VarLengthTest, SizeIsTheFewestGroups) {
     }
 }
 
+// The inline encoder writes what the offset writer and the reader agree on, at every group boundary.
+TEST(VarLengthTest, EncodingGivesTheKnownBytes) {
+    std::pair<std::uint64_t, char const*> const cases[] = {
+        {0, "00"},
+        {127, "7F"},
+        {128, "81 00"},
+        {300, "82 2C"},
+        {16383, "FF 7F"},
+        {16384, "81 80 00"},
+        {4294967295u, "8F FF FF FF 7F"},
+        {9000000000ull, "A1 C3 C4 B4 00"},
+        {UINT64_MAX, "81 FF FF FF FF FF FF FF FF 7F"},
+    };
+    for (auto const& c : cases) {
+        char out[10];
+        std::string const encoded(out, encodeVarLength64(c.first, out));
+        EXPECT_EQ(bytes(c.second), encoded) << c.first;
+        std::string put(encoded.size(), '\0');
+        putVarLength64(c.first, put, 0, put.size());
+        EXPECT_EQ(put, encoded) << c.first;
+        char const* position = encoded.data();
+        EXPECT_EQ(c.first, readVarLength64(position, encoded.data() + encoded.size()));
+        EXPECT_EQ(encoded.data() + encoded.size(), position);
+    }
+}
+
 }  // namespace
 }  // namespace orv::bits

@@ -1,5 +1,7 @@
 // The JSON parser and writer against RapidJSON (and nlohmann) on a 1 MB list of small message
-// objects, the shape of a message list sent to the UI.
+// objects, the shape of a message list sent to the UI. Among the texts are ones with quotes,
+// backslashes and control characters to escape, and ones with two-, three- and four-byte UTF-8.
+// What each side does is stated at each row below.
 #include "runtime/json/Array.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -10,6 +12,7 @@
 #include <rapidjson/writer.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,9 +36,15 @@ struct Message {
 std::vector<Message> messages() {
     char const* const statuses[] = {"Delivered", "Read", "Sending", "Sent"};
     char const* const texts[] = {
-        "hi", "Are we still on for lunch tomorrow?",
-        "She said \"no\" \\ then left.\nSee you at 12:30, caf\xc3\xa9 on the corner", "ok",
-        "Please bring the blue folder, the one with the contracts in it, and the charger for my phone."};
+        "hi",
+        "Are we still on for lunch tomorrow?",
+        "She said \"no\" \\ then left.\nSee you at 12:30, caf\xc3\xa9 on the corner",
+        "ok",
+        "Please bring the blue folder, the one with the contracts in it, and the charger for my phone.",
+        "Tickets are \xe2\x82\xac"
+        "45 each \xf0\x9f\x8e\x89\tkids go \"free\"\r\nGr\xc3\xbc\xc3\x9f"
+        "e aus M\xc3\xbcnchen",
+        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xe4\xbd\xa0\xe5\xa5\xbd \xf0\x9f\x98\x80"};
     std::vector<Message> list;
     std::size_t bytes = 0;
     for (std::uint64_t n = 1; bytes < 1024 * 1024; ++n) {
@@ -46,7 +55,7 @@ std::vector<Message> messages() {
                   "pavpim://user/" + std::to_string(100 + n % 13),
                   n % 3 == 0,
                   "Text",
-                  texts[n % 5],
+                  texts[n % 7],
                   static_cast<std::int64_t>(n * 1013 % 100000)};
         bytes += 130 + m.text.size();
         list.push_back(std::move(m));
@@ -76,14 +85,17 @@ std::string writtenOurs(std::vector<Message> const& list) {
     return out;
 }
 
+// RapidJSON has no quoted number: the digits go aside on the stack, as ours writes them, then in as
+// a string.
 template <class Writer>
 void writeRapid(Writer& writer, std::vector<Message> const& list) {
     writer.StartArray();
     for (auto const& m : list) {
         writer.StartObject();
-        std::string const id = std::to_string(m.ordinal);
+        char id[24];
+        auto const idEnd = std::to_chars(id, id + sizeof id, m.ordinal).ptr;
         writer.Key("id");
-        writer.String(id.data(), static_cast<rapidjson::SizeType>(id.size()));
+        writer.String(id, static_cast<rapidjson::SizeType>(idEnd - id));
         writer.Key("conv");
         writer.String(m.conversation.data(), static_cast<rapidjson::SizeType>(m.conversation.size()));
         writer.Key("status");
@@ -175,6 +187,8 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(out.data());
         }
     };
+    // Ours: the whole text to a tree of values, strings unescaped into their own storage, no UTF-8
+    // check. RapidJSON: the same into a Document (its default flags check no UTF-8 either).
     pairs.add("json: parse 1 MB message list, RapidJSON", megabytes, "MB/s", parseOurs,
               [text](benchmark::State& state) {
                   for (auto _ : state) {
@@ -183,23 +197,28 @@ int main(int argc, char** argv) {
                       benchmark::DoNotOptimize(&document);
                   }
               });
+    // Both: the structs streamed into a new buffer that grows as it fills, texts escaped, UTF-8 passed
+    // as it is (RapidJSON's default Writer checks none, nor does ours); the text stays in the
+    // buffer it was written to (no copy on either side).
     pairs.add("json: write 1 MB message list, RapidJSON", megabytes, "MB/s", writeOursBody,
               [list](benchmark::State& state) {
                   for (auto _ : state) {
                       rapidjson::StringBuffer buffer;
                       rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
                       writeRapid(writer, *list);
-                      std::string out(buffer.GetString(), buffer.GetSize());
-                      benchmark::DoNotOptimize(out.data());
+                      benchmark::DoNotOptimize(buffer.GetString());
                   }
               });
+    // nlohmann: the text to its tree of values, as ours.
     pairs.add("json: parse 1 MB message list, nlohmann", megabytes, "MB/s", parseOurs, [text](benchmark::State& state) {
         for (auto _ : state) {
             nlohmann::json value = nlohmann::json::parse(*text);
             benchmark::DoNotOptimize(&value);
         }
     });
-    pairs.add("json: write 1 MB message list, nlohmann", megabytes, "MB/s", writeOursBody,
+    // nlohmann streams nothing from structs: it builds its tree of the list, then dumps it. More work
+    // than ours, shown for scale only (no target).
+    pairs.add("json: write 1 MB message list, nlohmann (tree, then dump)", megabytes, "MB/s", writeOursBody,
               [list](benchmark::State& state) {
                   for (auto _ : state) {
                       std::string out = treeNlohmann(*list).dump();

@@ -1,5 +1,7 @@
 #include "runtime/json/escape.h"
 
+#include "runtime/string/copyShort.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -33,49 +35,46 @@ char const* findEscape(char const* p, char const* end) {
     return p;
 }
 
-// n bytes from src to dst with fixed-width copies (no library call for the short texts of a member).
-char* copyShort(char* dst, char const* src, std::size_t n) {
-    for (; n >= 8; n -= 8, dst += 8, src += 8) std::memcpy(dst, src, 8);
-    if (n >= 4) {
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + n - 4, src + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(dst, src, 2);
-        std::memcpy(dst + n - 2, src + n - 2, 2);
-    } else if (n == 1) {
-        *dst = *src;
-    }
-    return dst + n;
-}
+char const st_digits[] = "0123456789abcdef";
 
-bool isPlain(char const* text, std::size_t size) { return findEscape(text, text + size) == text + size; }
+// The escaped text at out, which has room for six bytes per byte of text; its end.
+char* escapeTo(char* out, char const* p, char const* const end) {
+    for (;;) {
+        char const* run = p;
+        p = findEscape(p, end);
+        out = string::copyShort(out, run, static_cast<std::size_t>(p - run));
+        if (p == end) return out;
+        auto b = static_cast<unsigned char>(*p++);
+        *out++ = '\\';
+        switch (b) {
+        case '"': *out++ = '"'; break;
+        case '\\': *out++ = '\\'; break;
+        case 0x08: *out++ = 'b'; break;
+        case 0x0C: *out++ = 'f'; break;
+        case 0x0A: *out++ = 'n'; break;
+        case 0x0D: *out++ = 'r'; break;
+        case 0x09: *out++ = 't'; break;
+        default:
+            std::memcpy(out, "u00", 3);
+            out[3] = st_digits[b >> 4];
+            out[4] = st_digits[b & 0x0F];
+            out += 5;
+        }
+    }
+}
 
 }  // namespace
 
 void escape(std::string& out, std::string_view text) {
-    static char const st_digits[] = "0123456789abcdef";
+    // In slices escaped aside, each appended once.
+    constexpr std::size_t st_slice = 128;
+    char piece[6 * st_slice];
     char const* p = text.data();
     char const* const end = p + text.size();
-    for (;;) {
-        // Plain bytes in one piece (by pointer and count: an iterator range takes the general path).
-        char const* run = p;
-        p = findEscape(p, end);
-        out.append(run, static_cast<std::size_t>(p - run));
-        if (p == end) return;
-        auto b = static_cast<unsigned char>(*p++);
-        switch (b) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0x08: out += "\\b"; break;
-        case 0x0C: out += "\\f"; break;
-        case 0x0A: out += "\\n"; break;
-        case 0x0D: out += "\\r"; break;
-        case 0x09: out += "\\t"; break;
-        default:
-            out += "\\u00";
-            out.push_back(st_digits[b >> 4]);
-            out.push_back(st_digits[b & 0x0F]);
-        }
+    while (p != end) {
+        char const* const sliceEnd = end - p > static_cast<std::ptrdiff_t>(st_slice) ? p + st_slice : end;
+        out.append(piece, static_cast<std::size_t>(escapeTo(piece, p, sliceEnd) - piece));
+        p = sliceEnd;
     }
 }
 
@@ -86,19 +85,19 @@ void writeString(std::string& out, std::string_view text) {
 }
 
 void writeMember(std::string& out, char separator, std::string_view key, char const* value, std::size_t size) {
-    // Keys and most values are short and plain: built aside and appended once.
-    constexpr std::size_t st_piece = 120;
-    if (key.size() + size <= st_piece && isPlain(key.data(), key.size()) && (!value || isPlain(value, size))) {
-        char piece[st_piece + 8];
+    // Keys and most values are short: built aside, escapes and all, and appended once.
+    constexpr std::size_t st_piece = 768;
+    if (6 * (key.size() + size) + 6 <= st_piece) {
+        char piece[st_piece];
         char* p = piece;
         if (separator) *p++ = separator;
         *p++ = '"';
-        p = copyShort(p, key.data(), key.size());
+        p = escapeTo(p, key.data(), key.data() + key.size());
         *p++ = '"';
         *p++ = ':';
         if (value) {
             *p++ = '"';
-            p = copyShort(p, value, size);
+            p = escapeTo(p, value, value + size);
             *p++ = '"';
         }
         out.append(piece, static_cast<std::size_t>(p - piece));

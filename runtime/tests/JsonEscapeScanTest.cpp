@@ -41,3 +41,28 @@ TEST(JsonEscapeScanTest, EveryByteAtEveryOffset) {
         }
     }
 }
+
+// Texts longer than the pieces they are escaped in, and members on both sides of the size that is
+// still built in one piece: nothing lost or doubled where a piece ends.
+TEST(JsonEscapeScanTest, LongTextsAndMembersAcrossPieces) {
+    char const mix[] = "a\x01\"\xe2\x82\xac\\\n";
+    for (std::size_t size : {0, 1, 100, 120, 121, 127, 128, 129, 255, 256, 257, 700}) {
+        for (bool plain : {true, false}) {
+            std::string text, expected;
+            for (std::size_t i = 0; i < size; ++i) {
+                char const c = plain ? static_cast<char>('a' + i % 26) : mix[i % (sizeof mix - 1)];
+                text += c;
+                expected += escapedByte(static_cast<unsigned char>(c));
+            }
+            std::string out;
+            orv::json::escape(out, text);
+            ASSERT_EQ(expected, out) << size << (plain ? " plain" : " mixed");
+            out.clear();
+            orv::json::writeMember(out, ',', "k\"", text.data(), text.size());
+            ASSERT_EQ(",\"k\\\"\":\"" + expected + "\"", out) << size << (plain ? " plain" : " mixed");
+            out.clear();
+            orv::json::writeMember(out, '\0', text, nullptr, 0);
+            ASSERT_EQ("\"" + expected + "\":", out) << size << (plain ? " plain" : " mixed");
+        }
+    }
+}

@@ -70,6 +70,11 @@ struct FieldOps {
             C::read(lte, position, member);
         } else if constexpr (shape == kind::Shape::Repeated) {
             member.push_back(C::read(lte, position));
+        } else if constexpr (ReadsInPlace<Kind>::value && F::presence == Presence::Required) {
+            C::readInto(lte, position, member);
+        } else if constexpr (ReadsInPlace<Kind>::value) {
+            member.emplace();
+            C::readInto(lte, position, *member);
         } else if constexpr (AbsentWhenEmpty<Kind>::value) {
             auto value = C::read(lte, position);
             if (lte.length != 0) {
@@ -194,15 +199,18 @@ constexpr bits::TleForm formOf() {
     return std::is_base_of<SubMessageTle, Self>::value ? bits::TleForm::Wide : bits::TleForm::Narrow;
 }
 
+// Out of line: the readers below stay small enough to be inlined into one walk over the fields.
+[[noreturn]] void duplicateField(char const* className, std::string_view name);
+
 template <class Self, class F>
-bool readField(Self& self, F const& f, bits::LteReader const& lte, char const*& position, bool& seen) {
+inline __attribute__((always_inline)) bool readField(Self& self, F const& f, bits::LteReader const& lte,
+                                                     char const*& position, bool& seen) {
     using Ops = FieldOps<F>;
     if (!Ops::matches(f, lte.type)) {
         return false;
     }
     if (Ops::shape != kind::Shape::Repeated && seen) {
-        throw invalid_message(std::string(Self::st_className) + ": Found duplicate LTE for " + std::string(f.name) +
-                              " field");
+        duplicateField(Self::st_className, f.name);
     }
     Ops::read(self.*f.member, lte, position);
     seen = true;
@@ -400,9 +408,11 @@ void checkObject(Self const& self, Fields const& fields) {
 
 // The out-of-line members of a class declared with ORV_IM_MESSAGE, ORV_IM_RECORD and the like.
 #define ORV_IM_DEFINE(Name, FIELDS)                                                                                   \
-    auto Name::prv_fields() {                                                                                         \
+    /* Built once, at compile time: the walks below read tags and members as constants. */                            \
+    auto const& Name::prv_fields() {                                                                                  \
         using Self = Name;                                                                                            \
-        return std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_FIELD)));                               \
+        static constexpr auto st_fields = std::make_tuple(ORV_IM_DETAIL_DROP_FIRST(~FIELDS(ORV_IM_DETAIL_FIELD)));    \
+        return st_fields;                                                                                             \
     }                                                                                                                 \
     Name::Name(char const*& position, char const* end) {                                                              \
         ::orv::orv_im::detail::readObject(*this, prv_fields(), position, end);                                        \

@@ -19,6 +19,7 @@
 #include "protocol/bits/varLength.h"
 #include "protocol/orv_im/detail/printing.h"
 #include "protocol/orv_im/kind/kinds.h"
+#include "runtime/string/copyShort.h"
 
 namespace orv::orv_im::detail {
 
@@ -76,8 +77,10 @@ char* putBigEndian(char* out, std::uint64_t value) {
     return out + N;
 }
 
+// Short values (names, numbers, keys) without a library call.
 inline char* putBytes(char* out, std::string const& value) {
-    if (!value.empty()) std::memcpy(out, value.data(), value.size());
+    if (value.size() <= 64) return string::copyShort(out, value.data(), value.size());
+    std::memcpy(out, value.data(), value.size());
     return out + value.size();
 }
 
@@ -219,9 +222,17 @@ struct Codec<kind::String> {
     static constexpr bool bothTags = true;
     static std::string read(bits::LteReader const& lte, char const*& position) {
         std::string text;
-        bits::protocol::readString(lte, text);
-        position = lte.payloadEnd;
+        readInto(lte, position, text);
         return text;
+    }
+    // Into the member's own string; UTF-8 behind its marker (the usual case) without a call.
+    static void readInto(bits::LteReader const& lte, char const*& position, std::string& text) {
+        if ((lte.type & 0x80) && lte.length != 0 && *lte.payloadBegin == '\0') {
+            text.assign(lte.payloadBegin + 1, lte.length - 1u);
+        } else {
+            bits::protocol::readString(lte, text);
+        }
+        position = lte.payloadEnd;
     }
     static void write(std::uint8_t tag, std::string const& value, std::string& buffer) {
         auto const type = value.empty() ? tag : static_cast<std::uint8_t>(tag | 0x80);
@@ -350,6 +361,11 @@ template <class Kind, class = void>
 struct AcceptsBothTags : std::false_type {};
 template <class Kind>
 struct AcceptsBothTags<Kind, std::void_t<decltype(Codec<Kind>::bothTags)>> : std::true_type {};
+
+template <class Kind, class = void>
+struct ReadsInPlace : std::false_type {};
+template <class Kind>
+struct ReadsInPlace<Kind, std::void_t<decltype(&Codec<Kind>::readInto)>> : std::true_type {};
 
 template <class Kind, class = void>
 struct AbsentWhenEmpty : std::false_type {};

@@ -130,7 +130,7 @@ public:                                                                         
     char* serializeTo(char* out) const;                                                                 \
                                                                                                         \
 private:                                                                                                \
-    static auto prv_fields();                                                                           \
+    static auto const& prv_fields();                                                                    \
     void prv_check() const;                                                                             \
     FIELDS(ORV_IM_DETAIL_MEMBER)
 

@@ -52,8 +52,6 @@ char const* findQuoteOrBackslash(char const* p, char const* end) {
 
 }  // namespace
 
-bool isWhitespace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
 Parser::Parser(char const* begin, char const* end) : m_current(begin), m_end(end), m_start(begin) {
     m_arena.reserveFor(static_cast<std::size_t>(end - begin));
 }
@@ -87,15 +85,6 @@ bool Parser::isNumber(char const* p, char const* end) {
 void Parser::prv_fail(std::string const& message) const {
     std::string_view input(m_start, static_cast<std::size_t>(m_end - m_start));
     throw invalid_json(message, input, static_cast<std::size_t>(m_current - m_start));
-}
-
-char Parser::prv_peek() const {
-    if (m_current == m_end) prv_fail("premature end of input");
-    return *m_current;
-}
-
-void Parser::prv_skipWhitespace() {
-    while (m_current != m_end && isWhitespace(*m_current)) ++m_current;
 }
 
 void Parser::prv_expect(char c) {

@@ -19,6 +19,8 @@ class Scalar;
 
 namespace detail {
 
+inline bool isWhitespace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
 class Parser {
 public:
     // Deeper nesting is refused so that hostile input cannot exhaust the stack.
@@ -40,8 +42,15 @@ public:
 
 private:
     [[noreturn]] void prv_fail(std::string const& message) const;
-    char prv_peek() const;
-    void prv_skipWhitespace();
+    // Inline, as every token passes here: defined in the class, so that no build (position-
+    // independent ones included) leaves them as calls.
+    char prv_peek() const {
+        if (m_current == m_end) prv_fail("premature end of input");
+        return *m_current;
+    }
+    void prv_skipWhitespace() {
+        while (m_current != m_end && isWhitespace(*m_current)) ++m_current;
+    }
     void prv_expect(char c);
     void prv_finish();
 
@@ -65,8 +74,6 @@ private:
     std::vector<Object::Member> m_members;
     std::vector<std::unique_ptr<Value>> m_elements;
 };
-
-bool isWhitespace(char c);
 
 }  // namespace detail
 }  // namespace orv::json::parser
