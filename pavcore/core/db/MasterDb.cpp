@@ -118,15 +118,6 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
     orv::db::Statement pageIndex(
         m_database, "create index if not exists TextMessages_IX2 on TextMessages (ConversationId, Ordinal);");
     orv::db::Executor(pageIndex).run();
-    // Two syncs per commit (the journal's and the file's) instead of four: a killed process
-    // loses nothing either way (the written pages are the system's), only a power cut may roll
-    // back the last commit before it. Under the process's small heap limit, a transaction of a
-    // few pages (a text, a state) would write its pages out before its commit, at two more syncs;
-    // only larger ones do.
-    for (char const* pragma : {"pragma synchronous = normal;", "pragma cache_spill = 64;"}) {
-        orv::db::Statement statement(m_database, pragma);
-        orv::db::Executor(statement).run();
-    }
     ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations=" << m_maxConversations
                << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts

@@ -65,15 +65,6 @@ TEST_F(MasterDbTest, turnsForeignKeysOn) {
     EXPECT_THROW(exec("insert into UserPins (UserId, Pin) values (99, '33334444')"), orv::db::db_error);
 }
 
-// A commit syncs the journal and the file once each; the journal stays truncated.
-TEST_F(MasterDbTest, syncsOncePerCommitWithATruncatedJournal) {
-    open();
-    EXPECT_EQ(number("pragma synchronous"), 1);
-    orv::db::Statement mode(m_master->m_database, "pragma journal_mode");
-    orv::db::Executor executor(mode);
-    EXPECT_EQ(executor.requireRow().getString(), "truncate");
-}
-
 TEST_F(MasterDbTest, keepsTheConfiguration) {
     m_config.maxConversations = 3;
     m_config.maxMessages = 4;
