@@ -80,10 +80,10 @@ DatabaseGroupTable::DatabaseGroupTable(TableStore& store, std::uint32_t groupId,
     if (auto fixed = fixedTableId(m_name)) {
         m_tableId = *fixed;
     } else {
-        orv::db::Statement statement(database,
-                                     "select max(TableId) from TUQTableIndex where (GroupId = @groupId) and "
-                                     "(TableId >= " +
-                                         std::to_string(utils::Const::CustomTablesStartingID) + ");");
+        orv::db::CachedStatement statement(database,
+                                           "select max(TableId) from TUQTableIndex where (GroupId = @groupId) and "
+                                           "(TableId >= " +
+                                               std::to_string(utils::Const::CustomTablesStartingID) + ");");
         orv::db::Executor executor(statement);
         executor.bindUInt("@groupId", groupId);
         boost::optional<std::uint32_t> highest;

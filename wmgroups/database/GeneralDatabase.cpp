@@ -25,11 +25,10 @@ char const st_restoreColumns[] =
 
 using orv::db::CachedStatement;
 using orv::db::Executor;
-using orv::db::Statement;
 using utils::escaped;
 
 void run(orv::db::Database& database, std::string const& sql, std::function<void(Executor&)> const& bind) {
-    Statement statement(database, sql);
+    CachedStatement statement(database, sql);
     Executor executor(statement);
     bind(executor);
     executor.run();
@@ -241,7 +240,7 @@ void GeneralDatabase::getUnsentMessages(std::string const& type, PersistedInterf
     if (subtype) sql += "and MessageSubtype = @subtype ";
     if (groupServerId) sql += "and GroupServerId = @groupServerId ";
     sql += "order by MessageId ASC;";
-    Statement statement(m_database, sql);
+    CachedStatement statement(m_database, sql);
     Executor executor(statement);
     executor.bindString("@type", type).bindString("@stateDeleted", UnsentMessage::State_Deleted);
     if (subtype) executor.bindString("@subtype", *subtype);

@@ -24,7 +24,6 @@ char const st_columns[] =
 
 using orv::db::CachedStatement;
 using orv::db::Executor;
-using orv::db::Statement;
 using Bytes = std::vector<std::uint8_t>;
 
 std::string selectWhere(std::string const& condition) {
@@ -179,15 +178,16 @@ void InvitationDatabase::deleteExpiredInvitations(std::uint64_t now) {
 }
 
 bool InvitationDatabase::hasUnreadInvitations(boost::optional<std::string> const& groupUri) {
-    Statement statement(m_database, std::string("select InvitationId from GroupInvitations where (IsUnread != 0)") +
-                                        (groupUri ? " and (GroupUri = @groupUri);" : ";"));
+    CachedStatement statement(m_database,
+                              std::string("select InvitationId from GroupInvitations where (IsUnread != 0)") +
+                                  (groupUri ? " and (GroupUri = @groupUri);" : ";"));
     Executor executor(statement);
     if (groupUri) executor.bindString("@groupUri", *groupUri);
     return executor.nextRow();
 }
 
 InvitationDatabase::Invitation InvitationDatabase::getGroupByInvitationId(std::uint16_t invitationId) {
-    Statement statement(m_database, selectWhere("(InvitationId = @invitationId);"));
+    CachedStatement statement(m_database, selectWhere("(InvitationId = @invitationId);"));
     Executor executor(statement);
     executor.bindUInt("@invitationId", invitationId, "uint16");
     ORV_LOG(7) << st_tag << ": Reading group invitation with id:" << invitationId;
@@ -201,8 +201,8 @@ InvitationDatabase::Invitation InvitationDatabase::getGroupByInvitationId(std::u
 // A variant row holds its parent's id in IsForRestore: only 1 marks a restore invitation.
 InvitationDatabase::Invitation InvitationDatabase::getGroupInvitationByGroupName(std::string const& groupName,
                                                                                  bool restoreOnly) {
-    Statement statement(m_database, selectWhere(restoreOnly ? "(GroupName = @groupName) and (IsForRestore = 1);"
-                                                            : "(GroupName = @groupName);"));
+    CachedStatement statement(m_database, selectWhere(restoreOnly ? "(GroupName = @groupName) and (IsForRestore = 1);"
+                                                                  : "(GroupName = @groupName);"));
     Executor executor(statement);
     executor.bindString("@groupName", groupName);
     ORV_LOG(7) << st_tag << "::getGroupInvitationByGroupName:"
@@ -219,7 +219,7 @@ InvitationDatabase::Invitation InvitationDatabase::getGroupInvitationByGroupName
 
 InvitationDatabase::Invitation InvitationDatabase::getGroupInvitationSentByParentId(std::uint16_t parentId,
                                                                                     std::string const& invitee) {
-    Statement statement(m_database, selectWhere("(isForRestore = @originalId) and (Invitee=@invitee);"));
+    CachedStatement statement(m_database, selectWhere("(isForRestore = @originalId) and (Invitee=@invitee);"));
     Executor executor(statement);
     executor.bindUInt("@originalId", parentId, "uint16").bindString("@invitee", invitee);
     ORV_LOG(7) << st_tag << ": Retrieving Variant group invitation with original invitationId:" << parentId
@@ -249,7 +249,7 @@ void InvitationDatabase::prv_list(char const* operation, std::string const& sql,
     bool anyExpired = false;
     std::size_t count = 0;
     {
-        Statement statement(m_database, sql);
+        CachedStatement statement(m_database, sql);
         Executor executor(statement);
         executor.bindString("@inviterPin", m_ownPin);
         if (groupUri) executor.bindString("@groupUri", *groupUri);

@@ -245,7 +245,7 @@ void SharedDatabase::deleteGroupTables(std::uint32_t groupId) {
 
 void SharedDatabase::prv_writeRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record, bool update) {
     record.setPinsIfZero(orv::pin::Pin(m_profile.m_pin));
-    Statement statement(
+    CachedStatement statement(
         m_database,
         update ? "update TUQRecords set Time=@time, TimeReceived=@timeReceived, Deleted=@deleted, PinAuthor=@pinA, "
                  "PinCreator=@pinC, Value=@value where Key=@key and GroupId=@groupId and TableId=@tableId;"
@@ -362,9 +362,10 @@ void SharedDatabase::findTablesWithRecordValue(std::string const& key, std::stri
 void SharedDatabase::deleteRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key,
                                   boost::optional<std::string> const& suffix) {
     // The key is matched literally; only the caller's suffix may hold wildcards.
-    Statement statement(m_database, std::string("delete from TUQRecords where (GroupId = @groupId) and (TableId = "
-                                                "@tableId)") +
-                                        (suffix ? " and (Key LIKE @pattern escape '\\');" : " and (Key = @key);"));
+    CachedStatement statement(m_database,
+                              std::string("delete from TUQRecords where (GroupId = @groupId) and (TableId = "
+                                          "@tableId)") +
+                                  (suffix ? " and (Key LIKE @pattern escape '\\');" : " and (Key = @key);"));
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (suffix)
@@ -460,9 +461,9 @@ std::uint64_t SharedDatabase::getSelfJoinTimeForGroup(std::uint32_t groupId) {
 
 std::uint64_t SharedDatabase::getUpdates(std::uint32_t groupId, UpdateDecoder const& decode,
                                          boost::optional<std::uint32_t> limit, boost::optional<std::uint32_t> n) {
-    Statement statement(m_database, std::string(st_recordColumns) +
-                                        "where TableId = @tableId and GroupId = @groupId order by Time desc" +
-                                        (limit ? " limit @limit" : "") + ";");
+    CachedStatement statement(m_database, std::string(st_recordColumns) +
+                                              "where TableId = @tableId and GroupId = @groupId order by Time desc" +
+                                              (limit ? " limit @limit" : "") + ";");
     ORV_LOG(7) << st_tag << "::getUpdates: group=" << groupId << " limit=" << (limit ? 1 : 0);
     std::uint32_t const tableId = getTableId(groupId, GroupTableName::InternalUpdates);
     Executor executor(statement);
@@ -636,7 +637,7 @@ void SharedDatabase::updateGroup(std::uint32_t groupId, boost::optional<std::str
     if (description && availability) sql += ", ";
     if (availability) sql += "Availability=@availability ";
     sql += "where Id = @groupId;";
-    Statement statement(m_database, sql);
+    CachedStatement statement(m_database, sql);
     Executor executor(statement);
     if (description) executor.bindString("@description", *description);
     if (availability) executor.bindInt64("@availability", *availability);
@@ -781,17 +782,19 @@ void SharedDatabase::listContacts(boost::optional<utils::PinSet> const& restrict
                                                     ? boost::optional<std::string>(restriction->begin()->text())
                                                     : boost::none;
     {
-        Statement statement(m_database, std::string("select distinct Key from TUQRecords where (TableId=@tableId) ") +
-                                            (single ? "and (Key=@pin) " : "") + ";");
+        CachedStatement statement(m_database,
+                                  std::string("select distinct Key from TUQRecords where (TableId=@tableId) ") +
+                                      (single ? "and (Key=@pin) " : "") + ";");
         Executor executor(statement);
         executor.bindUInt("@tableId", st_groupMembersId);
         if (single) executor.bindString("@pin", *single);
         lister.addGroupMembersContacts(executor);
     }
     {
-        Statement statement(m_database, std::string("select Key, Value from TUQRecords where (TableId=@tableId) ") +
-                                            (single ? "and (Key like @pattern escape '\\') " : "") +
-                                            "group by Key having Time=max(Time);");
+        CachedStatement statement(m_database,
+                                  std::string("select Key, Value from TUQRecords where (TableId=@tableId) ") +
+                                      (single ? "and (Key like @pattern escape '\\') " : "") +
+                                      "group by Key having Time=max(Time);");
         Executor executor(statement);
         executor.bindUInt("@tableId", st_memberInfoId);
         if (single) executor.bindString("@pattern", likeEscaped(*single) + "%");

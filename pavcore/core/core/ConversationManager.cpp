@@ -72,6 +72,8 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
                 message.emplace(m_database, *conversation, local, false,
                                 ping ? data::TextMessage::Type::Ping : data::TextMessage::Type::Text, text,
                                 m_idGenerator.next());
+                // The packet id goes in with the text, so that the send writes nothing when it goes out.
+                if (!conversation->channelId) message->setPacketId(m_qmtVazozizur.nextPacketId());
                 transaction.commit();
             }
             processCollateralChanges(*conversation, *message, true);
@@ -171,8 +173,11 @@ bool ConversationManager::prv_sendToParticipants(data::Conversation const& conve
         message.senderDisplayName, conversation.externalId, list, isBroadcast, subject, id);
     std::vector<orv::orv_im::Address> users;
     for (auto const& participant : participants) users.push_back(participant->user->address());
+    // A first send goes out under the packet id stored with the text, if any.
+    boost::optional<std::uint32_t> stored;
+    if (!resend && message.packetId != 0) stored = message.packetId;
     QmtVazozizur::SendOutcome const outcome =
-        m_qmtVazozizur.sendToContacts(text, users, true, true, prv_dequeueOf(message.id));
+        m_qmtVazozizur.sendToContacts(text, users, true, true, prv_dequeueOf(message.id), stored);
     ORV_LOG(6) << className << ": Sending text message result was " << outcome.first;
     return prv_applySendResult(message, resend, outcome.first, outcome.second);
 }
@@ -184,7 +189,7 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
     case QmtVazozizur::SendResult::Sent:
         if (resend)
             message.setOutboundState(State::Sending, false, packetId);
-        else
+        else if (message.packetId != packetId)
             message.setPacketId(packetId);
         return true;
     case QmtVazozizur::SendResult::Queued:

@@ -193,14 +193,18 @@ public:
     // Sends; failures are results, never exceptions.
     SendOutcome sendToServer(orv::orv_im::MessageTle const& message, bool allowQueue, Dequeue const& dequeue,
                              bool force);
+    // The packet id is drawn here unless the caller drew it beforehand (nextPacketId) to store it first.
     SendOutcome sendToContacts(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
-                               bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+                               bool includeOwnPins, bool wantAck, Dequeue const& dequeue,
+                               boost::optional<std::uint32_t> const& packetId = boost::none);
+    std::uint32_t nextPacketId() { return prv_nextId(); }
     // The one-contact form, through which every peer message to a single contact goes.
     SendOutcome prv_sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
                                   bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
     // sendToContacts with the rate limiter's queue allowed apart from the delivery report.
     SendOutcome prv_sendToUsers(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
-                                bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue);
+                                bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue,
+                                boost::optional<std::uint32_t> const& packetId = boost::none);
     // The answer to traffic from a peer the device does not accept; only once setup succeeded.
     void prv_sendFailedContactVerification(orv::orv_im::Address const& address);
     // Contact encryption keys and contact deletion.

@@ -88,15 +88,17 @@ QmtVazozizur::SendOutcome QmtVazozizur::sendToServer(orv::orv_im::MessageTle con
 
 QmtVazozizur::SendOutcome QmtVazozizur::sendToContacts(orv::orv_im::MessageTle const& message,
                                                        std::vector<orv::orv_im::Address> const& users,
-                                                       bool includeOwnPins, bool wantAck, Dequeue const& dequeue) {
-    return prv_sendToUsers(message, users, includeOwnPins, wantAck, wantAck, dequeue);
+                                                       bool includeOwnPins, bool wantAck, Dequeue const& dequeue,
+                                                       boost::optional<std::uint32_t> const& packetId) {
+    return prv_sendToUsers(message, users, includeOwnPins, wantAck, wantAck, dequeue, packetId);
 }
 
 QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToUsers(orv::orv_im::MessageTle const& message,
                                                         std::vector<orv::orv_im::Address> const& users,
                                                         bool includeOwnPins, bool wantAck, bool allowQueue,
-                                                        Dequeue const& dequeue) {
-    std::uint32_t const id = prv_nextId();
+                                                        Dequeue const& dequeue,
+                                                        boost::optional<std::uint32_t> const& packetId) {
+    std::uint32_t const id = packetId ? *packetId : prv_nextId();
     std::vector<orv::orv_im::Address> group;
     std::set<std::string> pins;
     prv_applyOutgoingBlocking(users, includeOwnPins, message.typeCode(), group, pins);

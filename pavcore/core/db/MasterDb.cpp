@@ -118,6 +118,12 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
     orv::db::Statement pageIndex(
         m_database, "create index if not exists TextMessages_IX2 on TextMessages (ConversationId, Ordinal);");
     orv::db::Executor(pageIndex).run();
+    // Full sync stays: a commit is on disk before the caller is told, so a power cut loses nothing
+    // the UI was told is stored. The spill threshold keeps a small transaction's pages (a text, a
+    // state) in memory until its commit under the process's small heap limit; spilled early, they
+    // would cost two more syncs each.
+    orv::db::Statement spill(m_database, "pragma cache_spill = 64;");
+    orv::db::Executor(spill).run();
     ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations=" << m_maxConversations
                << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts

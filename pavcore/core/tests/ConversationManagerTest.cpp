@@ -12,6 +12,7 @@
 #include "runtime/json/parser/exceptions.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace pav::test {
 namespace {
@@ -162,6 +163,32 @@ TEST_F(ConversationManagerTest, textMessageIsStoredAnnouncedThenSent) {
                   "{\"listChange\":{\"type\":\"message\",\"id\":\"" + uri + "\"," + element + "Delivered\"}]}}"}),
               uiTexts());
     EXPECT_EQ(State::Delivered, lastMessage().state);
+}
+
+// The request stores the text with the packet id it goes out under in one commit, so that the send
+// writes nothing; each report is one commit more.
+TEST_F(ConversationManagerTest, aTextIsOneCommitAndEachReportOneMore) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    int commits = 0;
+    sqlite3* handle = database().m_database.handle();
+    auto const counted = [](void* count) {
+        ++*static_cast<int*>(count);
+        return 0;
+    };
+    sqlite3_commit_hook(handle, counted, &commits);
+    sendText(uri, "one commit");
+    EXPECT_EQ(1, commits);
+    TextMessage const stored = lastMessage();
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ(stored.packetId, m_sent[0].out.id);
+    EXPECT_EQ(State::Sending, stored.state);
+    report(stored.packetId, orv::qmt::DeliveryInfo::Acked);
+    EXPECT_EQ(2, commits);
+    report(stored.packetId, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(3, commits);
+    EXPECT_EQ(State::Delivered, lastMessage().state);
+    sqlite3_commit_hook(handle, nullptr, nullptr);
 }
 
 TEST_F(ConversationManagerTest, recipientsAreHandledOneByOne) {

@@ -65,6 +65,16 @@ TEST_F(MasterDbTest, turnsForeignKeysOn) {
     EXPECT_THROW(exec("insert into UserPins (UserId, Pin) values (99, '33334444')"), orv::db::db_error);
 }
 
+// Commits are synced in full (nothing the UI was told is stored goes with a power cut); the
+// journal stays truncated.
+TEST_F(MasterDbTest, syncsInFullWithATruncatedJournal) {
+    open();
+    EXPECT_EQ(number("pragma synchronous"), 2);
+    orv::db::Statement mode(m_master->m_database, "pragma journal_mode");
+    orv::db::Executor executor(mode);
+    EXPECT_EQ(executor.requireRow().getString(), "truncate");
+}
+
 TEST_F(MasterDbTest, keepsTheConfiguration) {
     m_config.maxConversations = 3;
     m_config.maxMessages = 4;

@@ -1,0 +1,39 @@
+// Counts what SQLite asks of the disk: a VFS over the default one that counts the syncs and
+// truncations of every file it opens, made the default while the counter lives, so that every
+// connection opened meanwhile goes through it.
+#ifndef PAV_CORE_BENCH_SYNCCOUNTER_H
+#define PAV_CORE_BENCH_SYNCCOUNTER_H
+
+#include <sqlite3.h>
+
+#include <cstdint>
+
+namespace pav::bench {
+
+class SyncCounter {
+public:
+    struct Counts {
+        std::uint64_t syncs = 0;
+        // Of the syncs, those of rollback journals.
+        std::uint64_t journalSyncs = 0;
+        std::uint64_t truncations = 0;
+    };
+
+    SyncCounter();
+    ~SyncCounter();
+    SyncCounter(SyncCounter const&) = delete;
+    SyncCounter& operator=(SyncCounter const&) = delete;
+
+    Counts const& counts() const { return m_counts; }
+
+private:
+    static int prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file, int flags, int* outFlags);
+
+    sqlite3_vfs m_vfs;
+    sqlite3_vfs* m_base;
+    Counts m_counts;
+};
+
+}  // namespace pav::bench
+
+#endif
