@@ -48,6 +48,9 @@ QString thumbnailSource(QObject* bubble) { return thumbnailOf(bubble)->image().s
 class PictureBubblesProcessTest : public pav::test::BubblePhonesTest {
 protected:
     PictureBubblesProcessTest() {
+        // The large picture (about 5 MB) crosses in 15 KB chunks, which on a loaded machine takes over a
+        // minute of the story's whole time.
+        m_timeoutMs = 300000;
         m_source = pav::testing::encodePicture(pav::testing::makePicture(3000, 2000, true), "jpeg", 90);
         m_photo = write("big photo.jpg", QByteArray::fromStdString(m_source));
         m_previousShared = pav::FileSystemManager::sharedRoot();
