@@ -141,15 +141,8 @@ protected:
             m_server->route(route);
         }
         // The loop forgets its watches when it stops: each test runs one script from here.
-        m_script.step(
-            "both phones on the network",
-            [this] {
-                m_zeldA->use();
-                ASSERT_TRUE(m_a->socket->open());
-                m_zeldB->use();
-                ASSERT_TRUE(m_b->socket->open());
-            },
-            [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+        openOnNetwork(m_script, "both phones on the network", *m_peer,
+                      {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
     void TearDown() override {
         m_a.reset();

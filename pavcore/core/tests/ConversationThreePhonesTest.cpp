@@ -91,17 +91,8 @@ TEST_F(ConversationThreePhonesTest, chatBecomesConferenceAndDuplicatesAreStoredO
         return count >= n;
     };
     orv::test::Script script;
-    script.step(
-        "open",
-        [this] {
-            m_zeldA->use();
-            ASSERT_TRUE(m_a->socket->open());
-            m_zeldB->use();
-            ASSERT_TRUE(m_b->socket->open());
-            m_zeldC->use();
-            ASSERT_TRUE(m_c->socket->open());
-        },
-        [&] { return m_peer->connected(a) && m_peer->connected(b) && m_peer->connected(c); });
+    openOnNetwork(script, "open", *m_peer,
+                  {{*m_zeldA, *m_a->socket, a}, {*m_zeldB, *m_b->socket, b}, {*m_zeldC, *m_c->socket, c}});
     script.step(
         "A writes to B",
         [&] {

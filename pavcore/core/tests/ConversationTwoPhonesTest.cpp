@@ -76,15 +76,7 @@ TEST_F(ConversationTwoPhonesTest, chatMessageFromAReachesBAndItsStatesReachAsUi)
         return false;
     };
     orv::test::Script script;
-    script.step(
-        "open",
-        [this] {
-            m_zeldA->use();
-            ASSERT_TRUE(m_a->socket->open());
-            m_zeldB->use();
-            ASSERT_TRUE(m_b->socket->open());
-        },
-        [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+    openOnNetwork(script, "open", *m_peer, {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     script.step(
         "send",
         [&] {

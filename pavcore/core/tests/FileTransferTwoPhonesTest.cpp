@@ -89,15 +89,8 @@ protected:
     }
     // Every test's script starts by connecting both phones: stopping the loop drops its watches.
     void open(orv::test::Script& script) {
-        script.step(
-            "open",
-            [this] {
-                m_zeldA->use();
-                ASSERT_TRUE(m_a->socket->open());
-                m_zeldB->use();
-                ASSERT_TRUE(m_b->socket->open());
-            },
-            [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+        openOnNetwork(script, "open", *m_peer,
+                      {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
     std::unique_ptr<TransferPhone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld,
                                               std::function<void(core::FileTransferManager::Config&)> const& adjust) {

@@ -19,12 +19,16 @@
 #include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
+#include "testing/LoopRunner.h"
+#include "testing/server/ServerPeer.h"
 
+#include <gtest/gtest.h>
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -39,6 +43,30 @@ inline std::unique_ptr<zel::testing::ZeldProcess> startZeldOf(std::string const&
     auto zeld = std::make_unique<zel::testing::ZeldProcess>();
     ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     return zeld;
+}
+
+// A phone as the server sees it: its own zeld, its transport socket and its PIN.
+struct NetworkPhone {
+    zel::testing::ZeldProcess const& zeld;
+    orv::qmt::wmio::Socket& socket;
+    std::string pin;
+};
+
+// A script step opening each phone's socket on its own zeld; it ends when the server peer has them all.
+inline void openOnNetwork(orv::test::Script& script, std::string name, pav::testing::server::ServerPeer const& peer,
+                          std::vector<NetworkPhone> const& phones) {
+    script.step(
+        std::move(name),
+        [phones] {
+            for (NetworkPhone const& phone : phones) {
+                phone.zeld.use();
+                ASSERT_TRUE(phone.socket.open()) << phone.pin;
+            }
+        },
+        [phones, &peer] {
+            return std::all_of(phones.begin(), phones.end(),
+                               [&peer](NetworkPhone const& phone) { return peer.connected(phone.pin); });
+        });
 }
 
 // The store of one phone, set up and registered under its PIN and, when given, its registration id.

@@ -78,15 +78,8 @@ protected:
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
     void open(orv::test::Script& script) {
-        script.step(
-            "open",
-            [this] {
-                m_zeldA->use();
-                ASSERT_TRUE(m_a->socket->open());
-                m_zeldB->use();
-                ASSERT_TRUE(m_b->socket->open());
-            },
-            [this] { return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin); });
+        openOnNetwork(script, "open", *m_peer,
+                      {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
     template <typename Handler>
     static void request(std::string const& json, Handler handler) {

@@ -60,19 +60,10 @@ protected:
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
     void open(orv::test::Script& script) {
-        script.step(
-            "open",
-            [this] {
-                m_zeldA->use();
-                ASSERT_TRUE(m_a->socket->open());
-                m_zeldB->use();
-                ASSERT_TRUE(m_b->socket->open());
-                m_zeldC->use();
-                ASSERT_TRUE(m_c->socket->open());
-            },
-            [this] {
-                return m_peer->connected(m_a->pin) && m_peer->connected(m_b->pin) && m_peer->connected(m_c->pin);
-            });
+        openOnNetwork(script, "open", *m_peer,
+                      {{*m_zeldA, *m_a->socket, m_a->pin},
+                       {*m_zeldB, *m_b->socket, m_b->pin},
+                       {*m_zeldC, *m_c->socket, m_c->pin}});
     }
     static std::size_t starting(std::vector<std::string> const& texts, std::string const& start) {
         std::size_t n = 0;
