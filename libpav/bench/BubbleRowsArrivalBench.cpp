@@ -10,8 +10,8 @@
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
 #include "pav/Contact.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/BubbleList.h"
+#include "pavui/DataModelAdapter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

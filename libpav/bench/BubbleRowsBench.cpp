@@ -8,8 +8,8 @@
 #include "iface/Realm.h"
 #include "iface/WritableList.h"
 #include "pav/Contact.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/BubbleList.h"
+#include "pavui/DataModelAdapter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "iface/ui/EmoticonSource.h"
 #include "pav/ContactSearchAlgorithm.h"
 #include "pav/ContactSearchKey.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/contactPickerViews.h"
 
 #include <QtCore/QCoreApplication>

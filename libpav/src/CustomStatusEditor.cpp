@@ -2,7 +2,6 @@
 
 #include "iface/FilteredList.h"
 #include "iface/MapUtil.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pav/RandomUtil.h"
@@ -11,6 +10,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComputedListItemManager.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"

@@ -2,11 +2,11 @@
 
 #include "iface/FilteredList.h"
 #include "iface/ObserverFunctorAdapter.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/GroupAdminListItemProvider.h"
 #include "pavui/GroupContactPickerLayer.h"
 #include "pavui/QmlDocumentMgr.h"

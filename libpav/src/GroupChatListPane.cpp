@@ -1,10 +1,10 @@
 #include "pavui/GroupChatListPane.h"
 
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupConversationManager.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/GroupAddNewChatSheet.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupPaneCallbacks.h"

@@ -1,8 +1,8 @@
 #include "pavui/GroupContactPickerLayer.h"
 
 #include "iface/ObservableMonitor.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/Log.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"

@@ -1,10 +1,10 @@
 #include "pavui/GroupDiscussionPickerViewer.h"
 
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/GroupChatRows.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"

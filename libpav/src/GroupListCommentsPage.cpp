@@ -2,10 +2,10 @@
 
 #include "iface/ObservableMonitor.h"
 #include "iface/SortedList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/GroupListItemsPage.h"
 #include "pavui/ListCommentListItem.h"

@@ -2,12 +2,12 @@
 
 #include "iface/CachedObservableList.h"
 #include "iface/ObservableMonitor.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"

@@ -1,10 +1,10 @@
 #include "pavui/GroupPickerViewer.h"
 
 #include "iface/SortedList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/UiServices.h"

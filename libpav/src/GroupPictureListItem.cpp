@@ -2,9 +2,9 @@
 
 #include "iface/MapUtil.h"
 #include "pav/GroupManager.h"
-#include "pav/GroupPictureCommented.h"
 #include "pav/GroupPicturesManager.h"
 #include "pavui/AllServices.h"
+#include "pavui/GroupPictureCommented.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"

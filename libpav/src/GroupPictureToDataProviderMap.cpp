@@ -6,8 +6,8 @@
 #include "iface/TruncatedList.h"
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
-#include "pav/GroupPictureCommented.h"
 #include "pav/MetaType.h"
+#include "pavui/GroupPictureCommented.h"
 
 namespace pavui {
 

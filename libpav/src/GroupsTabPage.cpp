@@ -2,7 +2,6 @@
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/Group.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
@@ -14,6 +13,7 @@
 #include "pavui/ComposeInvite.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/ConfirmGroupDeleteDialog.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OkCancelDialog.h"

@@ -2,7 +2,6 @@
 
 #include "iface/MapUtil.h"
 #include "pav/ContactManager.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
@@ -11,6 +10,7 @@
 #include "pavui/CategoryUtil.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/CreateCategoryDialog.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/moveToCategoryRows.h"

@@ -1,7 +1,6 @@
 #include "pavui/PictureCommentScrollItem.h"
 
 #include "iface/ObservableMonitor.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
 #include "pav/GroupPicturesManager.h"
@@ -9,6 +8,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/CommentListItem.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"

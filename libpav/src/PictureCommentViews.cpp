@@ -2,8 +2,8 @@
 
 #include "iface/ObserverFunctorAdapter.h"
 #include "iface/SortedList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/Log.h"
+#include "pavui/DataModelAdapter.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"
 

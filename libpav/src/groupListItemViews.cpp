@@ -12,7 +12,6 @@
 #include "iface/WeakReferenceCache.h"
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GlobalsManager.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
@@ -20,6 +19,7 @@
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/comparators.h"
 
 #include <QtCore/QCoreApplication>

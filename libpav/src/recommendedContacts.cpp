@@ -4,11 +4,11 @@
 #include "iface/ObserverFunctorAdapter.h"
 #include "iface/SortedList.h"
 #include "pav/ContactManager.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/LocaleManager.h"
 
 namespace pavui {

@@ -1,4 +1,4 @@
-#include "pav/replaceDataModel.h"
+#include "pavui/replaceDataModel.h"
 
 #include "platform/rillwork/ListView.h"
 

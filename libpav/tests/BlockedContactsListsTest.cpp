@@ -4,7 +4,7 @@
 #include "modelsupport.h"
 
 #include "iface/WritableList.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/blockedContactsLists.h"
 
 #include <gtest/gtest.h>

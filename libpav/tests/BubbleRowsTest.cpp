@@ -10,8 +10,8 @@
 #include "iface/tests/support.h"
 #include "modelsupport.h"
 #include "pav/Contact.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/BubbleList.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/DecoratedMessageList.h"
 #include "pavui/bubbleImages.h"
 

@@ -3,7 +3,7 @@
 // locales, the name check and the category of a contact. The managers read a scripted pipe.
 #include "modelsupport.h"
 
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 
 #include "iface/WritableList.h"
 #include "iface/tests/support.h"

@@ -8,7 +8,6 @@
 #include "pavui/SmartTextArea.h"
 
 #include "iface/WritableList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/MetaType.h"
 #include "pavui/ChannelPostCommentActionHandler.h"
 #include "pavui/ChannelPostCommentElement.h"
@@ -16,6 +15,7 @@
 #include "pavui/ChannelPostCommentListItemProvider.h"
 #include "pavui/ChannelPostElement.h"
 #include "pavui/ChannelViewPostPage.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/channelCounts.h"
 #include "platform/rillwork/Actions.h"

@@ -3,11 +3,11 @@
 // usage event, and the start of a multi-person chat from picked contacts.
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
 #include "pavui/ChatsPageLayout.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/chatsPageViews.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"

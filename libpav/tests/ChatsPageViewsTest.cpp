@@ -8,8 +8,8 @@
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/ContactManager.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/ChatsReadinessGate.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/chatsPageViews.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "modelsupport.h"
 
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
 #include "pavui/ComputedListItemManager.h"
+#include "pavui/DataModelAdapter.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/QmlDocument.h"

@@ -5,7 +5,7 @@
 
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/comparators.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GlobalsManager.h"
 #include "pav/qstringHash.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/contactsPageViews.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // view mirror that stays equal to the model through random changes of the list.
 #include "modelsupport.h"
 
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 
 namespace pav {
 namespace {

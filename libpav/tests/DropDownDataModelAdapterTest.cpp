@@ -2,8 +2,8 @@
 // selected by equality without moving an equal selection, and the binding goes with the drop-down.
 #include "iface/tests/listsupport.h"
 #include "pav/Category.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/StatusType.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/profileLists.h"

@@ -3,8 +3,8 @@
 // viewer and leaving; the invocations the handler takes or refuses; where a saved picture goes.
 #include "groupPicturesSupport.h"
 #include "iface/MapUtil.h"
-#include "pav/GroupPictureCommented.h"
 #include "pavui/GroupAlbumPicturesPane.h"
+#include "pavui/GroupPictureCommented.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/PictureCommentPage.h"
 #include "pavui/PictureFiles.h"

@@ -5,11 +5,11 @@
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupTimelineUpdateElement.h"
 #include "pav/MetaType.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/GroupListItemsListItem.h"
 #include "pavui/GroupProfileUpdateListItem.h"
 #include "pavui/groupListItemViews.h"

@@ -5,9 +5,9 @@
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "modelsupport.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupListsManager.h"
 #include "pav/GroupManager.h"
+#include "pavui/DataModelAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "modelsupport.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupPicturesManager.h"
+#include "pavui/DataModelAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // changes, the password sheets it opens, the about dialog, and the administrator list's rows,
 // additions, removals and its closing once the user lost the rights.
 #include "groupListsSupport.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/GroupGlobalsManager.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/GroupAdminListItemProvider.h"
 #include "pavui/GroupAdministratorListPage.h"
 #include "pavui/GroupContactPickerLayer.h"

@@ -6,7 +6,7 @@
 #include "jsonapi/tests/ListPipe.h"
 #include "modelsupport.h"
 #include "pav/ConversationManager.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "platform/rillwork/testing/MirrorRow.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "iface/MapUtil.h"
 #include "iface/WritableList.h"
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/moveToCategoryRows.h"
 #include "platform/rillwork/Control.h"
 

@@ -2,9 +2,9 @@
 // read, once, however often the row refreshes before the mark comes back.
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/ProfileBox.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/ProfileBoxListItem.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

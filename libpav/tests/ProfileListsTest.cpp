@@ -3,7 +3,7 @@
 #include "modelsupport.h"
 
 #include "iface/tests/listsupport.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/profileLists.h"
 #include "platform/system/LocaleHandler.h"
 

@@ -3,8 +3,8 @@
 // source with sections expanded and collapsed between them.
 #include "sectionSupport.h"
 
-#include "pav/replaceDataModel.h"
 #include "pavui/SectionDataModel.h"
+#include "pavui/replaceDataModel.h"
 
 #include <QtCore/QPointer>
 

@@ -5,7 +5,7 @@
 
 #include "iface/MapUtil.h"
 #include "iface/WritableMap.h"
-#include "pav/SectionList.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QHash>
 

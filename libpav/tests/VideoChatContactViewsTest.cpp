@@ -6,7 +6,7 @@
 
 #include "iface/WritableMap.h"
 #include "iface/tests/support.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/videoChatContactViews.h"
 #include "platform/rtcservice/QAvailability.h"

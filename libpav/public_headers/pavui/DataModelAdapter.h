@@ -5,9 +5,9 @@
 
 #include "iface/ObservableListImpl.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
-#include "pav/IndexMapperAdapter.h"
 #include "pav/MetaType.h"
-#include "pav/detail/ModelPaths.h"
+#include "pavui/IndexMapperAdapter.h"
+#include "pavui/detail/ModelPaths.h"
 #include "platform/rillwork/DataModel.h"
 
 namespace pav {

@@ -6,9 +6,9 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupEvent.h"
-#include "pav/SectionList.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupEventListPaneCallbacks.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>

@@ -6,7 +6,7 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupPicture.h"
-#include "pav/SectionList.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QVariant>
 

@@ -9,12 +9,12 @@
 #include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/WritableList.h"
-#include "pav/DataModelAdapter.h"
 #include "pav/MetaType.h"
-#include "pav/replaceDataModel.h"
+#include "pavui/DataModelAdapter.h"
 #include "pavui/LeadingVisualListItem.h"
 #include "pavui/LeadingVisualListItemElement.h"
 #include "pavui/LeadingVisualListViewControl.h"
+#include "pavui/replaceDataModel.h"
 #include "platform/rillwork/ListView.h"
 
 #include <QtCore/QPointer>

@@ -9,8 +9,8 @@
 #include "iface/ObservableListImpl.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "pav/MetaType.h"
-#include "pav/detail/ModelPaths.h"
 #include "pavui/Section.h"
+#include "pavui/detail/ModelPaths.h"
 #include "platform/rillwork/DataModel.h"
 
 #include <QtCore/QHash>

@@ -12,8 +12,8 @@
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObserverFunctorAdapter.h"
 #include "pav/MetaType.h"
-#include "pav/SectionListIndexMapper.h"
-#include "pav/detail/ModelPaths.h"
+#include "pavui/SectionListIndexMapper.h"
+#include "pavui/detail/ModelPaths.h"
 #include "platform/rillwork/DataModel.h"
 
 namespace pav {

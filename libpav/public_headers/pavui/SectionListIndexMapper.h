@@ -5,7 +5,7 @@
 #define PAV_SECTIONLISTINDEXMAPPER_H
 
 #include "iface/ObservableListBase.h"
-#include "pav/detail/ModelPaths.h"
+#include "pavui/detail/ModelPaths.h"
 #include "platform/rillwork/DataModel.h"
 
 namespace pav {

@@ -6,7 +6,7 @@
 #include "iface/ObservableListImpl.h"
 #include "iface/WritableList.h"
 #include "pav/Category.h"
-#include "pav/DataModelAdapter.h"
+#include "pavui/DataModelAdapter.h"
 
 #include <QtCore/QSharedPointer>
 

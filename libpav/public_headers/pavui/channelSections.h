@@ -6,8 +6,8 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pav/Channel.h"
-#include "pav/SectionList.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QVariant>
 

@@ -8,7 +8,7 @@
 #include "iface/ObservableMapImpl.h"
 #include "pav/Category.h"
 #include "pav/RecentUpdate.h"
-#include "pav/SectionList.h"
+#include "pavui/SectionList.h"
 #include "pavui/contactPickerViews.h"
 
 #include <QtCore/QSharedPointer>

@@ -7,8 +7,8 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupListItem.h"
 #include "pav/GroupListItemHeader.h"
-#include "pav/SectionList.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QSharedPointer>

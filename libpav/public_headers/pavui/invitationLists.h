@@ -9,9 +9,9 @@
 #include "pav/MetaType.h"
 #include "pav/PendingContact.h"
 #include "pav/PendingGroupInvitation.h"
-#include "pav/SectionList.h"
 #include "pav/SentPendingGroupInvitation.h"
 #include "pav/TpaDownloadInvitation.h"
+#include "pavui/SectionList.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
