@@ -1,0 +1,1 @@
+#include "pav/Record.h"

@@ -1,0 +1,1 @@
+#include "pav/LiveList.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace pav {
+struct LiveList {};
+}  // namespace pav
