@@ -11,20 +11,29 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
-# of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
-# below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
+# pav_add_tests(<name> [DIR <dir>] [RECURSE [EXCLUDE <folder>...]] [SHARDS <n>] LIBS <lib>...): one
+# GoogleTest program from tests/*.cpp of this folder, or from <dir>/*.cpp for a component's second
+# program (its process tests, in a folder below tests/); with RECURSE from the folders below as well,
+# but for the EXCLUDE folders (a second program's). Run as PAV_TEST_SHARDS processes, or n for a
+# program whose shards would be long.
 # Each shard's whole output, and a failed test's processes' logs, stay below
 # Testing/logs/<program>.<shard>/ of the build.
 function(pav_add_tests name)
-  cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "RECURSE" "DIR;SHARDS" "LIBS;EXCLUDE" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR tests)
   endif()
   if(NOT T_SHARDS)
     set(T_SHARDS ${PAV_TEST_SHARDS})
   endif()
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
+  if(T_RECURSE)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
+    foreach(folder ${T_EXCLUDE})
+      list(FILTER files EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/${folder}/")
+    endforeach()
+  else()
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
+  endif()
   if(NOT files)
     return()
   endif()
