@@ -5,6 +5,7 @@
 #include "pavui/InvokableApplication.h"
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/systemLogMessageHandler.h"
+#include "platform/rillwork/driver/UiDriver.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
     // The platform application, the invocation manager and the locale (translations before any page).
     auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
+    // Headless runs are driven through zeld; the driver goes with the application.
+    if (qEnvironmentVariableIsSet("PAV_UI_DRIVER")) new wm::rillwork::UiDriver(application.get());
     pavui::installSystemLogMessageHandler();
     // No seeding: Qt 5's random generators seed themselves, and cookies come from the secure one.
     QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);

@@ -11,7 +11,6 @@
 #include "platform/rillwork/OrientationSupport.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
-#include "platform/rillwork/UiDriver.h"
 #include "platform/rillwork/Window.h"
 #include "platform/rillwork/maps/MapImageGenerator.h"
 #include "platform/rillwork/multimedia/Camera.h"
@@ -89,8 +88,6 @@ Application::Application(int& argc, char** argv)
     : QGuiApplication(prv_headless(argc), argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
     registerMetaTypes();
     prv_quitOnTerminate();
-    // Headless runs are driven through zeld.
-    if (qEnvironmentVariableIsSet("PAV_UI_DRIVER")) new UiDriver(this);
 }
 
 Application::~Application() {

@@ -1,6 +1,6 @@
 // The UI application of a phone as a process: started in the phone's environment (its home,
 // sysroot and zeld), headless with its driver on, and driven only through the driver's PPS
-// objects (platform/rillwork/UiDriver.h).
+// objects (platform/rillwork/driver/UiDriver.h).
 #ifndef PAV_TESTING_PHONE_UIAPP_H
 #define PAV_TESTING_PHONE_UIAPP_H
 

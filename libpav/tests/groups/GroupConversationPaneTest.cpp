@@ -24,7 +24,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"

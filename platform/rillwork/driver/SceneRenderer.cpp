@@ -1,4 +1,4 @@
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -6,8 +6,8 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/detail/SceneFaults.h"
-#include "platform/rillwork/detail/SceneLayout.h"
+#include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
 
 #include <QFile>

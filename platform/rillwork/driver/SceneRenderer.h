@@ -6,7 +6,7 @@
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
 
-#include "platform/rillwork/detail/ScenePainter.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QColor>
 #include <QHash>

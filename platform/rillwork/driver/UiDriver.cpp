@@ -1,4 +1,4 @@
-#include "platform/rillwork/UiDriver.h"
+#include "platform/rillwork/driver/UiDriver.h"
 
 #include "platform/pps/client.h"
 #include "platform/rillwork/Actions.h"
@@ -12,7 +12,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"

@@ -8,7 +8,7 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/ValueControls.h"
-#include "platform/rillwork/detail/SceneKinds.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QPainter>
 

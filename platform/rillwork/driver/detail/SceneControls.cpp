@@ -8,7 +8,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
-#include "platform/rillwork/detail/SceneKinds.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/rillwork/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneFaults.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/rillwork/detail/SceneKinds.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QHash>
 #include <QMetaObject>

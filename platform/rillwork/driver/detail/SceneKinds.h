@@ -3,7 +3,7 @@
 #ifndef WM_RILLWORK_DETAIL_SCENEKINDS_H
 #define WM_RILLWORK_DETAIL_SCENEKINDS_H
 
-#include "platform/rillwork/detail/SceneLayout.h"
+#include "platform/rillwork/driver/detail/SceneLayout.h"
 
 namespace wm::rillwork::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/rillwork/detail/SceneLayout.h"
+#include "platform/rillwork/driver/detail/SceneLayout.h"
 
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/VisualNode.h"

@@ -4,7 +4,7 @@
 #ifndef WM_RILLWORK_DETAIL_SCENELAYOUT_H
 #define WM_RILLWORK_DETAIL_SCENELAYOUT_H
 
-#include "platform/rillwork/detail/ScenePainter.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QHash>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "platform/rillwork/detail/ScenePainter.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Color.h"

@@ -2,7 +2,7 @@
 // text showing markup, a crossed box where the image's file exists): the renderer names the fault
 // and the control, and scripts/check-screens fails on their pictures naming the screen; a sound
 // screen passes.
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"

@@ -1,7 +1,7 @@
 // The renderer lays controls out as their documents ask and draws what they hold: rows of a list
 // row side by side, a list filling its page, leading visuals, selected values, rich text styled,
 // images from files and bytes, the tab and action bars' titles whole.
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"

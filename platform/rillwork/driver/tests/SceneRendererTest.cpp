@@ -1,4 +1,4 @@
-#include "platform/rillwork/SceneRenderer.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
@@ -12,7 +12,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/rillwork/UiDriver.h"
+#include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/SystemToast.h"
 

@@ -12,7 +12,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "platform/rillwork/UiDriver.h"
+#include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
