@@ -19,8 +19,8 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
 

@@ -8,10 +8,10 @@
 #include "pav/OptionsManager.h"
 #include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/AnimatedImageView.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/CustomStatusEditor.h"
 #include "pavui/EditableLabel.h"
-#include "pavui/AnimatedImageView.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
@@ -25,8 +25,8 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <cstdlib>
