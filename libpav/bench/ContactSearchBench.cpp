@@ -9,7 +9,7 @@
 #include "pav/ContactSearchAlgorithm.h"
 #include "pav/ContactSearchKey.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

@@ -3,7 +3,7 @@
 #define LIBPAV_TESTS_CONTACTTESTSUPPORT_H
 
 #include "iface/TextSearchAlgorithm.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 namespace pavtest {
 

@@ -8,7 +8,7 @@
 #include "pav/Category.h"
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/NavigationTab.h"
-#include "pavui/chatsPageViews.h"
+#include "pavui/chatsList.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>

@@ -5,7 +5,7 @@
 #define PAVUI_CONTACTPICKERMULTIPLEPAGE_H
 
 #include "pavui/LocaleManager.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 #include "platform/rillwork/DataModel.h"
 
 #include <QtCore/QObject>

@@ -4,7 +4,7 @@
 #ifndef PAVUI_CONTACTPICKERSINGLESHEET_H
 #define PAVUI_CONTACTPICKERSINGLESHEET_H
 
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>

@@ -11,7 +11,7 @@
 #include "pavui/ContactListPage.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/ViewProfileParams.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QPointer>

@@ -9,7 +9,7 @@
 #include "pav/Category.h"
 #include "pav/RecentUpdate.h"
 #include "pavui/SectionList.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 #include <QtCore/QSharedPointer>
 

@@ -5,7 +5,7 @@
 #define PAVUI_VIDEOCHATCONTACTVIEWS_H
 
 #include "pavui/LocaleManager.h"
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>

@@ -1,4 +1,4 @@
-#include "pavui/chatsPageViews.h"
+#include "pavui/chatsList.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ConcatenatedList.h"

@@ -1,4 +1,4 @@
-#include "pavui/videoChatContactViews.h"
+#include "pavui/videoChatContacts.h"
 
 #include "iface/ComputedMap.h"
 #include "iface/FilteredList.h"
@@ -6,7 +6,7 @@
 #include "pav/ContactManager.h"
 #include "pav/MetaType.h"
 #include "pavui/VideoChatManager.h"
-#include "pavui/contactsPageViews.h"
+#include "pavui/contactsTabLists.h"
 #include "platform/rtcservice/QAvailability.h"
 
 namespace pavui {

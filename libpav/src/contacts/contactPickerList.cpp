@@ -1,4 +1,4 @@
-#include "pavui/contactPickerViews.h"
+#include "pavui/contactPickerList.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/Search.h"

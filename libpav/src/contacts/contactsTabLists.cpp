@@ -1,4 +1,4 @@
-#include "pavui/contactsPageViews.h"
+#include "pavui/contactsTabLists.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ComputedMap.h"

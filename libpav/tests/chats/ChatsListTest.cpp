@@ -10,7 +10,7 @@
 #include "pav/ContactManager.h"
 #include "pavui/ChatsReadinessGate.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsPageViews.h"
+#include "pavui/chatsList.h"
 
 #include <gtest/gtest.h>
 

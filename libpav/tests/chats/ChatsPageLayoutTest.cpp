@@ -8,7 +8,7 @@
 #include "pavui/ChatsPageElement.h"
 #include "pavui/ChatsPageLayout.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsPageViews.h"
+#include "pavui/chatsList.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"

@@ -11,7 +11,7 @@
 #include "pav/PAVServices.h"
 #include "pavui/ChatsReadinessGate.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsPageViews.h"
+#include "pavui/chatsList.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 
