@@ -11,13 +11,15 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] LIBS <lib>...): one GoogleTest program from tests/*.cpp
-# of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a folder
-# below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
+# pav_add_tests(<name> [DIR <dir>] [SHARDS <n>] [LABEL <label>] LIBS <lib>...): one GoogleTest program from
+# tests/*.cpp of this folder, or from <dir>/*.cpp for a component's second program (its process tests, in a
+# folder below tests/); run as PAV_TEST_SHARDS processes, or n for a program whose shards would be long.
+# Every test has one ctest label: unit (starts no process of the system), process (starts zeld, the
+# services or the programs), live (the UI on the phone kit), screens and fuzz; LABEL sets it.
 # Each shard's whole output, and a failed test's processes' logs, stay below
 # Testing/logs/<program>.<shard>/ of the build.
 function(pav_add_tests name)
-  cmake_parse_arguments(T "" "DIR;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;SHARDS;LABEL" "LIBS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR tests)
   endif()
@@ -35,16 +37,19 @@ function(pav_add_tests name)
   # compiled-in paths would defeat ccache across checkouts.
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
   # A program that can start processes (zeld, the services, the phone kit) is labelled so: CI runs
-  # the others once more in a plain gcc build. Its shards count as two processors each, so that a
+  # the unit ones once more in a plain gcc build. Its shards count as two processors each, so that a
   # parallel ctest on a loaded machine leaves its stories the time they need.
-  set(labels)
+  set(label unit)
   set(processors 1)
   foreach(kit zel_zeld_testing pav_phone pav_sim)
     if(kit IN_LIST T_LIBS)
-      set(labels processes)
+      set(label process)
       set(processors 2)
     endif()
   endforeach()
+  if(T_LABEL)
+    set(label ${T_LABEL})
+  endif()
   # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
@@ -54,7 +59,7 @@ function(pav_add_tests name)
       $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
       ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
-      LABELS "${labels}" PROCESSORS ${processors})
+      LABELS ${label} PROCESSORS ${processors})
   endforeach()
 endfunction()
 
