@@ -27,6 +27,11 @@ function(pav_add_tests name)
     set(T_SHARDS ${PAV_TEST_SHARDS})
   endif()
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
+  # The folder's test-support files build their own library (pav_add_test_support).
+  get_property(support DIRECTORY PROPERTY PAV_TEST_SUPPORT_SOURCES)
+  if(support)
+    list(REMOVE_ITEM files ${support})
+  endif()
   if(NOT files)
     return()
   endif()
@@ -61,6 +66,21 @@ function(pav_add_tests name)
       ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
       LABELS ${label} PROCESSORS ${processors})
   endforeach()
+endfunction()
+
+# pav_add_test_support(<name> SOURCES <file>... [LIBS <lib>...] [DEFINITIONS <definition>...]): the helpers
+# of a component's tests (files below this folder) as a library for every test program that links it,
+# the component's own included, whose program then leaves these files out. An object library, not an
+# archive: a helper may register a GoogleTest environment at start-up, which a linker leaves out of an
+# archive when nothing refers to it. Two libraries may build the same files with other definitions.
+function(pav_add_test_support name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  list(TRANSFORM S_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} OBJECT ${S_SOURCES})
+  target_link_libraries(${name} PUBLIC ${S_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ${S_DEFINITIONS})
+  set_property(DIRECTORY APPEND PROPERTY PAV_TEST_SUPPORT_SOURCES ${S_SOURCES})
 endfunction()
 
 # pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off
