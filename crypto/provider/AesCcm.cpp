@@ -3,6 +3,8 @@
 #include "crypto/provider/Memory.h"
 #include "platform/sectk/SymCipher.h"
 
+#include <type_traits>
+
 namespace {
 
 constexpr uint32_t kBlock = 16;
@@ -251,37 +253,26 @@ uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g) {
     return RC_SUCCESS;
 }
 
-// One call: begin, associated data, payload into `out`, tag into `tag`.
-uint32_t encryptMsg(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce, uint32_t aadLen,
-                    const uint8_t* aad, uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,
-                    uint8_t* out, _kc_GlobalCtx g) {
+// One call: begin, associated data, payload into `out`, then the tag: written into `tag` when
+// encrypting, checked against it when decrypting, where any failure clears the plaintext.
+template <bool Decrypting>
+uint32_t message(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce, uint32_t aadLen,
+                 const uint8_t* aad, uint32_t msgLen, const uint8_t* msg, uint32_t tagLen,
+                 std::conditional_t<Decrypting, const uint8_t*, uint8_t*> tag, uint8_t* out, _kc_GlobalCtx g) {
     _kc_Context ctx = nullptr;
     if (uint32_t rc = begin(star, params, key, nonceLen, nonce, aadLen, msgLen, tagLen, &ctx, g)) return rc;
     uint32_t rc = authenticate(star, ctx, aadLen, aad, g);
-    if (rc == RC_SUCCESS) rc = encrypt(star, ctx, msgLen, msg, out, g);
+    if (rc == RC_SUCCESS) rc = (Decrypting ? decrypt : encrypt)(star, ctx, msgLen, msg, out, g);
     if (rc != RC_SUCCESS) {
         // Finish with the right tag length so that the context is released; its result is moot.
         encryptEnd(star, &ctx, tagLen, nullptr, g);
-        return rc;
-    }
-    return encryptEnd(star, &ctx, tagLen, tag, g);
-}
-
-// One call the other way; on any failure the plaintext written to `out` is cleared.
-uint32_t decryptMsg(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce, uint32_t aadLen,
-                    const uint8_t* aad, uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag,
-                    uint8_t* out, _kc_GlobalCtx g) {
-    _kc_Context ctx = nullptr;
-    if (uint32_t rc = begin(star, params, key, nonceLen, nonce, aadLen, msgLen, tagLen, &ctx, g)) return rc;
-    uint32_t rc = authenticate(star, ctx, aadLen, aad, g);
-    if (rc == RC_SUCCESS) rc = decrypt(star, ctx, msgLen, msg, out, g);
-    if (rc != RC_SUCCESS) {
-        encryptEnd(star, &ctx, tagLen, nullptr, g);
-    } else {
+    } else if constexpr (Decrypting) {
         rc = decryptEnd(star, &ctx, tagLen, tag, g);
+    } else {
+        rc = encryptEnd(star, &ctx, tagLen, tag, g);
     }
     // Plaintext that failed authentication must not reach the caller.
-    if (rc != RC_SUCCESS && out != nullptr && msgLen != 0) husw_MemSet(out, 0, msgLen, g);
+    if (Decrypting && rc != RC_SUCCESS && out != nullptr && msgLen != 0) husw_MemSet(out, 0, msgLen, g);
     return rc;
 }
 
@@ -319,13 +310,13 @@ uint32_t decryptMsg(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen
                                             const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                \
                                             uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,       \
                                             uint8_t* out, _kc_GlobalCtx g) {                                          \
-        return encryptMsg(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);         \
+        return message<false>(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);     \
     }                                                                                                                 \
     uint32_t husw_AuthEnc##Name##DecryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,              \
                                             const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                \
                                             uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag, \
                                             uint8_t* out, _kc_GlobalCtx g) {                                          \
-        return decryptMsg(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);         \
+        return message<true>(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);      \
     }
 
 PAV_CCM_DEFINE(Ccm, false)
@@ -363,7 +354,7 @@ uint32_t husw_AESCCMStarAuthEncrypt(_kc_Params params, _kc_Key aesKey, uint32_t 
         params, aesKey, tagLen,
         [&](_kc_Key starKey, uint8_t* tag) {
             uint32_t rc =
-                encryptMsg(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);
+                message<false>(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);
             if (rc == RC_SUCCESS) husw_MemCopy(out + msgLen, tag, tagLen, g);
             return rc;
         },
@@ -381,7 +372,7 @@ uint32_t husw_AESCCMStarAuthDecrypt(_kc_Params params, _kc_Key aesKey, uint32_t 
         params, aesKey, tagLen,
         [&](_kc_Key starKey, uint8_t* tag) {
             husw_MemCopy(tag, in + msgLen, tagLen, g);
-            return decryptMsg(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, in, tagLen, tag, out, g);
+            return message<true>(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, in, tagLen, tag, out, g);
         },
         g);
 }
