@@ -11,15 +11,17 @@ function(pav_component_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# pav_add_tests(<name> [DIR <dir>] [RECURSE [EXCLUDE <folder>...]] [SHARDS <n>] LIBS <lib>...): one
-# GoogleTest program from tests/*.cpp of this folder, or from <dir>/*.cpp for a component's second
+# pav_add_tests(<name> [DIR <dir>] [RECURSE [EXCLUDE <folder>...]] [SHARDS <n>] [LABEL <label>] LIBS <lib>...):
+# one GoogleTest program from tests/*.cpp of this folder, or from <dir>/*.cpp for a component's second
 # program (its process tests, in a folder below tests/); with RECURSE from the folders below as well,
 # but for the EXCLUDE folders (a second program's). Run as PAV_TEST_SHARDS processes, or n for a
 # program whose shards would be long.
+# Every test has one ctest label: unit (starts no process of the system), process (starts zeld, the
+# services or the programs), live (the UI on the phone kit), screens and fuzz; LABEL sets it.
 # Each shard's whole output, and a failed test's processes' logs, stay below
 # Testing/logs/<program>.<shard>/ of the build.
 function(pav_add_tests name)
-  cmake_parse_arguments(T "RECURSE" "DIR;SHARDS" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "RECURSE" "DIR;SHARDS;LABEL" "LIBS;EXCLUDE" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR tests)
   endif()
@@ -34,6 +36,11 @@ function(pav_add_tests name)
   else()
     file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   endif()
+  # The folder's test-support files build their own library (pav_add_test_support).
+  get_property(support DIRECTORY PROPERTY PAV_TEST_SUPPORT_SOURCES)
+  if(support)
+    list(REMOVE_ITEM files ${support})
+  endif()
   if(NOT files)
     return()
   endif()
@@ -44,16 +51,19 @@ function(pav_add_tests name)
   # compiled-in paths would defeat ccache across checkouts.
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_paths.txt "${CMAKE_SOURCE_DIR}\n${CMAKE_BINARY_DIR}\n")
   # A program that can start processes (zeld, the services, the phone kit) is labelled so: CI runs
-  # the others once more in a plain gcc build. Its shards count as two processors each, so that a
+  # the unit ones once more in a plain gcc build. Its shards count as two processors each, so that a
   # parallel ctest on a loaded machine leaves its stories the time they need.
-  set(labels)
+  set(label unit)
   set(processors 1)
   foreach(kit zel_zeld_testing pav_phone pav_sim)
     if(kit IN_LIST T_LIBS)
-      set(labels processes)
+      set(label process)
       set(processors 2)
     endif()
   endforeach()
+  if(T_LABEL)
+    set(label ${T_LABEL})
+  endif()
   # A few shards per program: one process per test would pay the sanitizers' start-up hundreds of times.
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
@@ -63,8 +73,23 @@ function(pav_add_tests name)
       $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
       ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
-      LABELS "${labels}" PROCESSORS ${processors})
+      LABELS ${label} PROCESSORS ${processors})
   endforeach()
+endfunction()
+
+# pav_add_test_support(<name> SOURCES <file>... [LIBS <lib>...] [DEFINITIONS <definition>...]): the helpers
+# of a component's tests (files below this folder) as a library for every test program that links it,
+# the component's own included, whose program then leaves these files out. An object library, not an
+# archive: a helper may register a GoogleTest environment at start-up, which a linker leaves out of an
+# archive when nothing refers to it. Two libraries may build the same files with other definitions.
+function(pav_add_test_support name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  list(TRANSFORM S_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} OBJECT ${S_SOURCES})
+  target_link_libraries(${name} PUBLIC ${S_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ${S_DEFINITIONS})
+  set_property(DIRECTORY APPEND PROPERTY PAV_TEST_SUPPORT_SOURCES ${S_SOURCES})
 endfunction()
 
 # pav_precompile_headers(<target> <header>...): precompiled headers, unless PAV_PCH is off

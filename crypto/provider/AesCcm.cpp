@@ -1,9 +1,9 @@
 #include "crypto/provider/Ccm.h"
 
 #include "crypto/provider/Memory.h"
-#include "platform/sectk/AuthEnc.h"
-#include "platform/sectk/MsgDrivers.h"
 #include "platform/sectk/SymCipher.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -253,55 +253,70 @@ uint32_t keyDestroy(bool star, _kc_Key* key, _kc_GlobalCtx g) {
     return RC_SUCCESS;
 }
 
+// One call: begin, associated data, payload into `out`, then the tag: written into `tag` when
+// encrypting, checked against it when decrypting, where any failure clears the plaintext.
+template <bool Decrypting>
+uint32_t message(bool star, _kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce, uint32_t aadLen,
+                 const uint8_t* aad, uint32_t msgLen, const uint8_t* msg, uint32_t tagLen,
+                 std::conditional_t<Decrypting, const uint8_t*, uint8_t*> tag, uint8_t* out, _kc_GlobalCtx g) {
+    _kc_Context ctx = nullptr;
+    if (uint32_t rc = begin(star, params, key, nonceLen, nonce, aadLen, msgLen, tagLen, &ctx, g)) return rc;
+    uint32_t rc = authenticate(star, ctx, aadLen, aad, g);
+    if (rc == RC_SUCCESS) rc = (Decrypting ? decrypt : encrypt)(star, ctx, msgLen, msg, out, g);
+    if (rc != RC_SUCCESS) {
+        // Finish with the right tag length so that the context is released; its result is moot.
+        encryptEnd(star, &ctx, tagLen, nullptr, g);
+    } else if constexpr (Decrypting) {
+        rc = decryptEnd(star, &ctx, tagLen, tag, g);
+    } else {
+        rc = encryptEnd(star, &ctx, tagLen, tag, g);
+    }
+    // Plaintext that failed authentication must not reach the caller.
+    if (Decrypting && rc != RC_SUCCESS && out != nullptr && msgLen != 0) husw_MemSet(out, 0, msgLen, g);
+    return rc;
+}
+
 }  // namespace
 
 // The two algorithms differ only in their tags and in CCM's refusal of a tag length of 0.
-#define PAV_CCM_DEFINE(Name, star)                                                                                     \
-    uint32_t husw_AuthEnc##Name##KeySet(_kc_Params, _kc_Key aesKey, _kc_Key* key, _kc_GlobalCtx g) {                   \
-        return keySet(star, aesKey, key, g);                                                                           \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##KeyDestroy(_kc_Key* key, _kc_GlobalCtx g) { return keyDestroy(star, key, g); }        \
-    uint32_t husw_AuthEnc##Name##Begin(_kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce,        \
-                                       uint32_t aadLen, uint32_t payloadLen, uint32_t tagLen, _kc_Context* ctx,        \
-                                       _kc_GlobalCtx g) {                                                              \
-        return begin(star, params, key, nonceLen, nonce, aadLen, payloadLen, tagLen, ctx, g);                          \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##Authenticate(_kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g) {    \
-        return authenticate(star, ctx, len, aad, g);                                                                   \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##Encrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,               \
-                                         _kc_GlobalCtx g) {                                                            \
-        return encrypt(star, ctx, len, in, out, g);                                                                    \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##Decrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,               \
-                                         _kc_GlobalCtx g) {                                                            \
-        return decrypt(star, ctx, len, in, out, g);                                                                    \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##EncryptEnd(_kc_Context* ctx, uint32_t tagLen, uint8_t* tag, _kc_GlobalCtx g) {        \
-        return encryptEnd(star, ctx, tagLen, tag, g);                                                                  \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##DecryptEnd(_kc_Context* ctx, uint32_t tagLen, const uint8_t* tag, _kc_GlobalCtx g) {  \
-        return decryptEnd(star, ctx, tagLen, tag, g);                                                                  \
-    }                                                                                                                  \
-    static const hu_AuthEncFuncs k##Name##EncryptFuncs = {husw_AuthEnc##Name##Begin, husw_AuthEnc##Name##Authenticate, \
-                                                          husw_AuthEnc##Name##Encrypt, husw_AuthEnc##Name##EncryptEnd, \
-                                                          husw_AuthEnc##Name##DecryptEnd};                             \
-    static const hu_AuthEncFuncs k##Name##DecryptFuncs = {husw_AuthEnc##Name##Begin, husw_AuthEnc##Name##Authenticate, \
-                                                          husw_AuthEnc##Name##Decrypt, husw_AuthEnc##Name##EncryptEnd, \
-                                                          husw_AuthEnc##Name##DecryptEnd};                             \
-    uint32_t husw_AuthEnc##Name##EncryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,               \
-                                            const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                 \
-                                            uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,        \
-                                            uint8_t* out, _kc_GlobalCtx g) {                                           \
-        return hu_UtilAuthEncEncryptMsg(params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out,      \
-                                        &k##Name##EncryptFuncs, g);                                                    \
-    }                                                                                                                  \
-    uint32_t husw_AuthEnc##Name##DecryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,               \
-                                            const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                 \
-                                            uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag,  \
-                                            uint8_t* out, _kc_GlobalCtx g) {                                           \
-        return hu_UtilAuthEncDecryptMsg(params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out,      \
-                                        &k##Name##DecryptFuncs, g);                                                    \
+#define PAV_CCM_DEFINE(Name, star)                                                                                    \
+    uint32_t husw_AuthEnc##Name##KeySet(_kc_Params, _kc_Key aesKey, _kc_Key* key, _kc_GlobalCtx g) {                  \
+        return keySet(star, aesKey, key, g);                                                                          \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##KeyDestroy(_kc_Key* key, _kc_GlobalCtx g) { return keyDestroy(star, key, g); }       \
+    uint32_t husw_AuthEnc##Name##Begin(_kc_Params params, _kc_Key key, uint32_t nonceLen, const uint8_t* nonce,       \
+                                       uint32_t aadLen, uint32_t payloadLen, uint32_t tagLen, _kc_Context* ctx,       \
+                                       _kc_GlobalCtx g) {                                                             \
+        return begin(star, params, key, nonceLen, nonce, aadLen, payloadLen, tagLen, ctx, g);                         \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##Authenticate(_kc_Context ctx, uint32_t len, const uint8_t* aad, _kc_GlobalCtx g) {   \
+        return authenticate(star, ctx, len, aad, g);                                                                  \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##Encrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,              \
+                                         _kc_GlobalCtx g) {                                                           \
+        return encrypt(star, ctx, len, in, out, g);                                                                   \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##Decrypt(_kc_Context ctx, uint32_t len, const uint8_t* in, uint8_t* out,              \
+                                         _kc_GlobalCtx g) {                                                           \
+        return decrypt(star, ctx, len, in, out, g);                                                                   \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##EncryptEnd(_kc_Context* ctx, uint32_t tagLen, uint8_t* tag, _kc_GlobalCtx g) {       \
+        return encryptEnd(star, ctx, tagLen, tag, g);                                                                 \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##DecryptEnd(_kc_Context* ctx, uint32_t tagLen, const uint8_t* tag, _kc_GlobalCtx g) { \
+        return decryptEnd(star, ctx, tagLen, tag, g);                                                                 \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##EncryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,              \
+                                            const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                \
+                                            uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, uint8_t* tag,       \
+                                            uint8_t* out, _kc_GlobalCtx g) {                                          \
+        return message<false>(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);     \
+    }                                                                                                                 \
+    uint32_t husw_AuthEnc##Name##DecryptMsg(_kc_Params params, uint32_t, _kc_Key key, uint32_t nonceLen,              \
+                                            const uint8_t* nonce, uint32_t aadLen, const uint8_t* aad,                \
+                                            uint32_t msgLen, const uint8_t* msg, uint32_t tagLen, const uint8_t* tag, \
+                                            uint8_t* out, _kc_GlobalCtx g) {                                          \
+        return message<true>(star, params, key, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);      \
     }
 
 PAV_CCM_DEFINE(Ccm, false)
@@ -312,9 +327,9 @@ namespace {
 
 // One-shot CCM* on a plain AES key: a CCM* key is made around it for the call.
 template <typename Run>
-uint32_t withStarKey(_kc_Params params, _kc_Key aesKey, uint32_t tagLen, Run run, _kc_GlobalCtx g) {
+uint32_t withStarKey(_kc_Params, _kc_Key aesKey, uint32_t tagLen, Run run, _kc_GlobalCtx g) {
     _kc_Key starKey = nullptr;
-    if (uint32_t rc = hu_AuthEncKeySet(params, HU_AUTHENC_CCM_STAR, aesKey, &starKey, g)) return rc;
+    if (uint32_t rc = keySet(true, aesKey, &starKey, g)) return rc;
     uint32_t size = tagLen ? tagLen : 1;
     uint8_t* tag = static_cast<uint8_t*>(husw_MemAlloc(size, g));
     uint32_t rc = RC_NO_MEMORY;
@@ -324,7 +339,7 @@ uint32_t withStarKey(_kc_Params params, _kc_Key aesKey, uint32_t tagLen, Run run
         husw_MemSet(tag, 0, size, g);
         husw_MemFree(tag, g);
     }
-    hu_AuthEncKeyDestroy(HU_AUTHENC_CCM_STAR, &starKey, g);
+    keyDestroy(true, &starKey, g);
     return rc;
 }
 
@@ -338,8 +353,8 @@ uint32_t husw_AESCCMStarAuthEncrypt(_kc_Params params, _kc_Key aesKey, uint32_t 
     return withStarKey(
         params, aesKey, tagLen,
         [&](_kc_Key starKey, uint8_t* tag) {
-            uint32_t rc = hu_UtilAuthEncEncryptMsg(params, starKey, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen,
-                                                   tag, out, &kCcmStarEncryptFuncs, g);
+            uint32_t rc =
+                message<false>(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, msg, tagLen, tag, out, g);
             if (rc == RC_SUCCESS) husw_MemCopy(out + msgLen, tag, tagLen, g);
             return rc;
         },
@@ -357,8 +372,7 @@ uint32_t husw_AESCCMStarAuthDecrypt(_kc_Params params, _kc_Key aesKey, uint32_t 
         params, aesKey, tagLen,
         [&](_kc_Key starKey, uint8_t* tag) {
             husw_MemCopy(tag, in + msgLen, tagLen, g);
-            return hu_UtilAuthEncDecryptMsg(params, starKey, nonceLen, nonce, aadLen, aad, msgLen, in, tagLen, tag, out,
-                                            &kCcmStarDecryptFuncs, g);
+            return message<true>(true, params, starKey, nonceLen, nonce, aadLen, aad, msgLen, in, tagLen, tag, out, g);
         },
         g);
 }

@@ -6,6 +6,7 @@
 #include "contactsUiSupport.h"
 
 #include "iface/ObservableMonitor.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ChannelManager.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/SystemToast.h"
@@ -16,8 +17,7 @@ class ChannelPagesTest : public ContactsUiTest {
 protected:
     void TearDown() override {
         m_watched.clear();
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         ContactsUiTest::TearDown();
     }
     pav::ChannelManager& channels() { return *m_services->pavServices()->channelManager(); }

@@ -2,6 +2,7 @@
 // context actions over a bubble control made here ("Resend" only while the message has failed).
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/Message.h"
 #include "pavui/CopyUtil.h"
 #include "platform/rillwork/Actions.h"
@@ -48,9 +49,7 @@ QStringList actionNames(const Bubble& bubble) {
 
 class CopyUtilTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (SystemToast* toast : SystemToast::shownToasts()) delete toast;
-    }
+    void TearDown() override { pavtest::finishShownToasts(); }
     static QByteArray clipboard() { return wm::system::Clipboard().value("text/plain"); }
 };
 

@@ -1,13 +1,12 @@
 // The router's previewer cards reach the chat, share and conference handlers: a chat item opens its
 // pane on the card pane, a group chat item its group pane, and a conference without data fails.
-#include "contactsUiSupport.h"
+#include "routerUiSupport.h"
 
 #include "pav/OptionsManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ContactPickerSingleSheet.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/GroupConversationPane.h"
-#include "pavui/InvocationRouter.h"
 #include "pavui/MainScreen.h"
 #include "pavui/PageToActivityAdapter.h"
 #include "platform/rillwork/Application.h"
@@ -23,47 +22,19 @@ namespace {
 using wm::system::InvokeManager;
 using wm::system::InvokeRequest;
 
-class InvocationRouterCardsTest : public test::ContactsUiTest {
+class InvocationRouterCardsTest : public test::RouterUiTest {
 protected:
     void SetUp() override {
-        ContactsUiTest::SetUp();
-        MainScreen::forgetKnownContacts();
-        m_router.reset(new InvocationRouter(app()));
+        RouterUiTest::SetUp();
         m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
         InvokeManager::setStartupMode(3);
         ASSERT_TRUE(m_router->start(m_services));
-    }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
-        app()->setScene(nullptr);
-        m_router.reset();
-        delete app()->menu();
-        iface::testing::turnLoop();
-        InvokeManager::reset();
-        MainScreen::forgetKnownContacts();
-    }
-    static wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
-    static InvokeRequest request(const QString& target, const QString& action, const QString& mimeType,
-                                 const QByteArray& data) {
-        InvokeRequest r;
-        r.setTarget(target);
-        r.setAction(action);
-        r.setMimeType(mimeType);
-        r.setData(data);
-        return r;
     }
     template <class T>
     T* top() {
         wm::rillwork::Page* page = m_router->navigationPane()->top();
         return page ? qobject_cast<T*>(page->property("PROP_ACT").value<QPointer<Activity>>().data()) : nullptr;
     }
-    static QStringList reasons() {
-        QStringList all;
-        for (const wm::system::CardDoneMessage& m : InvokeManager::cardsDone()) all << m.reason();
-        return all;
-    }
-
-    std::unique_ptr<InvocationRouter> m_router;
 };
 
 TEST_F(InvocationRouterCardsTest, PreviewerTargetsReachTheirHandlers) {

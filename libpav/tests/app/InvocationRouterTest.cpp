@@ -2,12 +2,11 @@
 // (in a card process and in the launched application),
 // "wm.action.SETUP", unknown targets, the card-ready count and its reset on pooling, and NFC taps
 // with NDEF messages built here.
-#include "contactsUiSupport.h"
+#include "routerUiSupport.h"
 
 #include "pav/OptionsManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ChatListItemContext.h"
-#include "pavui/InvocationRouter.h"
 #include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
@@ -25,36 +24,10 @@ namespace {
 using wm::system::InvokeManager;
 using wm::system::InvokeRequest;
 
-class InvocationRouterTest : public test::ContactsUiTest {
+class InvocationRouterTest : public test::RouterUiTest {
 protected:
-    void SetUp() override {
-        ContactsUiTest::SetUp();
-        MainScreen::forgetKnownContacts();
-        m_router.reset(new InvocationRouter(app()));
-    }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
-        app()->setScene(nullptr);
-        m_router.reset();
-        delete app()->menu();
-        iface::testing::turnLoop();
-        InvokeManager::reset();
-        MainScreen::forgetKnownContacts();
-    }
-    static wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
     void setupComplete(bool complete) {
         m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", complete);
-    }
-    static InvokeRequest request(const QString& target, const QString& action = "wm.action.OPEN") {
-        InvokeRequest r;
-        r.setTarget(target);
-        r.setAction(action);
-        return r;
-    }
-    static QStringList reasons() {
-        QStringList all;
-        for (const wm::system::CardDoneMessage& m : InvokeManager::cardsDone()) all << m.reason();
-        return all;
     }
     static InvokeRequest nfc(const QByteArray& data) {
         InvokeRequest r = request("sys.pav.nfchandler");
@@ -70,8 +43,6 @@ protected:
         record.setPayload(payload);
         return QtMobilitySubset::QNdefMessage(record).toByteArray();
     }
-
-    std::unique_ptr<InvocationRouter> m_router;
 };
 
 TEST_F(InvocationRouterTest, TheStartupModeDecidesTheScene) {

@@ -8,6 +8,7 @@
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ScriptedDaemon.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
@@ -104,7 +105,7 @@ protected:
     void TearDown() override {
         m_services.reset();
         iface::testing::turnLoop();
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) delete toast;
+        pavtest::finishShownToasts();
         wm::device::DisplayInfo::setPixelSize(QSize(720, 1280));
     }
     // The services again, on another display.

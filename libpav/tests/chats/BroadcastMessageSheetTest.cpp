@@ -1,6 +1,7 @@
 // The broadcast sheet over a scripted core: completion of typed names, the send state, initial
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/BroadcastMessageSheet.h"
@@ -35,8 +36,7 @@ protected:
         putContact(st_adams, "John Adams");
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         delete m_sheet.data();
         BubbleFixture::TearDown();
     }

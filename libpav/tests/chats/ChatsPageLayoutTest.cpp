@@ -3,6 +3,7 @@
 // usage event, and the start of a multi-person chat from picked contacts.
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
+#include "libpav/tests/shownToasts.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
@@ -49,8 +50,7 @@ protected:
         zel::ccl::Recorder::reset();
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         if (m_list) m_list->setDataModel(nullptr);
         delete m_model;
         delete m_layout->page();

@@ -1,15 +1,14 @@
 // The application's chats tab: the router makes it a chats page, which the main screen builds on
 // its first activation.
-#include "contactsUiSupport.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPage.h"
-#include "pavui/InvocationRouter.h"
 #include "pavui/MainScreen.h"
 #include "pavui/ProfileBanner.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
+#include "routerUiSupport.h"
 
 #include <memory>
 
@@ -18,26 +17,7 @@ namespace {
 
 using wm::system::InvokeManager;
 
-class ChatsTabRouterTest : public test::ContactsUiTest {
-protected:
-    void SetUp() override {
-        ContactsUiTest::SetUp();
-        MainScreen::forgetKnownContacts();
-        m_router.reset(new InvocationRouter(app()));
-    }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
-        app()->setScene(nullptr);
-        m_router.reset();
-        delete app()->menu();
-        iface::testing::turnLoop();
-        InvokeManager::reset();
-        MainScreen::forgetKnownContacts();
-    }
-    static wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
-
-    std::unique_ptr<InvocationRouter> m_router;
-};
+class ChatsTabRouterTest : public test::RouterUiTest {};
 
 TEST_F(ChatsTabRouterTest, TheChatsTabIsTheChatsPageBuiltOnItsFirstActivation) {
     InvokeManager::setStartupMode(0);

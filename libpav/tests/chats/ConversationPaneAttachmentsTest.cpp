@@ -2,6 +2,7 @@
 // strip, cancel and undo, contact cards and appointments written in the transfer folder, voice-note
 // mode and its recipients, and copying and e-mailing the chat.
 #include "BubbleFixture.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/OptionsManager.h"
@@ -56,8 +57,7 @@ protected:
         putChat(st_conference, {st_ann, st_bob}, true, 0);
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_navigationPane.reset();
         iface::testing::turnLoop();
         wm::pim::account::AccountService::setAccounts({});

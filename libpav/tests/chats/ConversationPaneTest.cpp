@@ -2,6 +2,7 @@
 // drafts, read marks, ping, the action layouts, end chat, closing when the chat goes, and the banner.
 #include "BubbleFixture.h"
 #include "ManualScheduler.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pav/FileSystemManager.h"
@@ -53,8 +54,7 @@ protected:
         putChat(st_conference, {st_ann, st_bob}, true);
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
         m_navigationPane.reset();
         delete m_page.data();
@@ -131,8 +131,7 @@ protected:
             const QStringList removals = log.lines.filter("Outgoing JSON (pav): requestListRemove");
             EXPECT_EQ(removals.size(), 1);
             EXPECT_EQ(QDir(folder).exists(), keep);
-            for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-                wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+            pavtest::finishShownToasts();
             m_navigationPane.reset();
             iface::testing::turnLoop();
         }

@@ -2,6 +2,7 @@
 // disarmed limit, no limit at 0 and -1, the red border of a validator and the observable text.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
+#include "libpav/tests/shownToasts.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
@@ -20,9 +21,7 @@ class SmartTextAreaTest : public ::testing::Test {
 protected:
     // Toasts an earlier test of the program left up are not this test's.
     void SetUp() override { TearDown(); }
-    void TearDown() override {
-        for (SystemToast* toast : SystemToast::shownToasts()) toast->cancel();
-    }
+    void TearDown() override { pavtest::finishShownToasts(); }
     // Typing: the framework's text area gets the whole text as one edit.
     void type(SmartTextArea& area, const QString& text) { area.textArea()->type(text); }
     QStringList toasts() const {

@@ -2,6 +2,7 @@
 // remaining count, the plain border without it.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
+#include "libpav/tests/shownToasts.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/TextControls.h"
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override {
         qputenv("PAV_ASSET_DIR", m_previousAssets);
-        for (SystemToast* toast : SystemToast::shownToasts()) toast->cancel();
+        pavtest::finishShownToasts();
     }
     static bool border(const SmartTextField& field, const char* name) { return field.root()->property(name).toBool(); }
 

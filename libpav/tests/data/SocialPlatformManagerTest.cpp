@@ -271,9 +271,14 @@ TEST_F(RelayTest, InvocationsReachOnlyTheirHandlers) {
 TEST_F(RelayTest, AHandlerWithoutCallbackCallsNothing) {
     test::ListPipe pipe;
     M manager(pipe.lists, QSharedPointer<ContactManager>(new ContactManager(pipe.lists)), {});
+    const iface::testing::LogCapture log;
     pipe.deliver(R"({"requestPickerResponse":{"success":true}})");
     manager.invokeContactChat(R"({"contactInvitation":{"ecoid":"e3"}})", {});
-    SUCCEED();
+    manager.invokeContactChat(R"({"contactChat":{"ecoid":"e4"}})", {});
+    // Each handler found no callback to call and said so, once.
+    EXPECT_EQ(log.count("requestPickerResponse without a picker callback"), 1);
+    EXPECT_EQ(log.count("contactInvitation without a callback"), 1);
+    EXPECT_EQ(log.count("contactChat without a callback"), 1);
 }
 
 }  // namespace

@@ -114,12 +114,15 @@ TEST_F(GroupUpdateImageTest, ANewMembersGroupAvatarElseTheDefaultAvatar) {
 }
 
 TEST_F(GroupUpdateImageTest, NothingWithoutAView) {
+    const QString joins = GroupTimelineUpdateElement::SomebodyNewJoinsTheGroup;
+    const iface::testing::LogCapture log;
     GroupAvatarLoader avatars;
-    GroupRecentUpdateUtil::updateImage(m_services->pavServices(), update("U1", "PictureAdded"), avatars, nullptr);
-    GroupRecentUpdateUtil::updateImage(
-        m_services->pavServices(),
-        update("U1", GroupTimelineUpdateElement::SomebodyNewJoinsTheGroup, "tuqpim://groupContact/A"), avatars,
-        nullptr);
+    // A group's icon, an update of no known group (a view would log it) and a member's picture.
+    for (const GroupTimelineUpdateElement& element :
+         {update("U1", "PictureAdded"), update("U9", "PictureAdded"), update("U1", joins, "tuqpim://groupContact/A")})
+        GroupRecentUpdateUtil::updateImage(m_services->pavServices(), element, avatars, nullptr);
+    // Not even the warning of the unknown group: nothing ran.
+    EXPECT_EQ(log.lines, QStringList());
 }
 
 }  // namespace

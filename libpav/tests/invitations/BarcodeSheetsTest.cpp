@@ -2,6 +2,7 @@
 // the application's state, the own barcode with its hash told to the core and the groups service)
 // and the sheet showing a user's barcode, over a scripted core.
 #include "contactsUiSupport.h"
+#include "libpav/tests/shownToasts.h"
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/BarcodeSheet.h"
 #include "pavui/ScanBarCodeSheet.h"
@@ -79,8 +80,7 @@ protected:
     }
     ApplicationStateMonitor* app() const { return m_services->uiServices()->applicationStateMonitor().data(); }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         delete m_scanner.data();
         delete m_barcode.data();
         ContactsUiTest::TearDown();

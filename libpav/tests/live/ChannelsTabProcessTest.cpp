@@ -2,6 +2,7 @@
 // followed by PIN shows under the followed section, a subscription the service refuses comes back as
 // the tab's toast, and leaving the channel shows a toast naming it.
 #include "BubblePhonesTest.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
 #include "pavui/ActivityContext.h"
@@ -42,8 +43,7 @@ protected:
     }
     ~ChannelsTabProcessTest() override {
         delete m_tab.data();
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
     }
     pav::ChannelManager& channels() { return *m_uiB->services->pavServices()->channelManager(); }
     // Section keys and channel names as the tab's list shows them.

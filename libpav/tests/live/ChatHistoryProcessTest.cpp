@@ -3,6 +3,7 @@
 // clipboard, in order, under both senders' names; "Email Chat" without an account shows the toast,
 // with one hands the same text and the chat's subject to the composer.
 #include "BubblePhonesTest.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/Contact.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
@@ -49,8 +50,7 @@ protected:
         wm::system::Clipboard().clear();
     }
     ~ChatHistoryProcessTest() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         wm::pim::account::AccountService::setAccounts({});
         wm::system::InvokeManager::reset();
         m_activity.reset();

@@ -9,6 +9,7 @@
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
@@ -142,10 +143,7 @@ protected:
         wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
         pavui::LocaleManager::instance();
     }
-    ~ChatsTabProcessTest() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
-    }
+    ~ChatsTabProcessTest() override { pavtest::finishShownToasts(); }
 
     test::TemporaryHome m_home;
     const test::AssetDir m_assets{"libpav/assets"};

@@ -3,6 +3,7 @@
 // card and an appointment written in A's transfer folder reach B; a voice note goes to B.
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/FileTransfer.h"
@@ -52,8 +53,7 @@ protected:
                           m_shared.path().toStdString() + "/\n");
     }
     ~ConversationAttachmentsProcessTest() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_navigationPane.reset();
         m_transfersB.reset();
         iface::testing::turnLoop();

@@ -5,6 +5,7 @@
 // folder gone, the pane popped.
 #include "BubblePhonesTest.h"
 #include "libpav/tests/ManualScheduler.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
@@ -55,8 +56,7 @@ class ConversationPaneProcessTest : public pav::test::BubblePhonesTest {
 protected:
     ConversationPaneProcessTest() { pav::FileSystemManager::setSharedRoot(m_shared.path()); }
     ~ConversationPaneProcessTest() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
         m_stackA.reset();
         m_stackB.reset();

@@ -6,6 +6,7 @@
 #include "ThreeChatPhonesTest.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationState.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/BroadcastMessageSheet.h"
@@ -46,8 +47,7 @@ protected:
     ~ConversationUiProcessTest() override { stop(); }
 
     void stop() {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_toasts.reset();
         m_row.reset();
         m_banner.reset();

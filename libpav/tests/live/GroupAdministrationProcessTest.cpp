@@ -130,14 +130,7 @@ TEST_F(GroupAdministrationProcessTest, APasswordMakesBAdministratorUntilARemoves
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services start and list both members",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services start and list both members", uiA, a, uiB, b)
         .step(
             "both open the settings: A the administrator section, B the way to ask an administrator",
             [&] {

@@ -130,14 +130,7 @@ TEST_F(GroupChatListProcessTest, TheChatWithTheNewestMessageLeadsTheOtherPhonesC
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services start and list the general discussion",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services start and list the general discussion", uiA, a, uiB, b)
         .step(
             "both phones open the chat list: one row each",
             [&] {

@@ -120,14 +120,7 @@ TEST_F(GroupConversationPaneProcessTest, TextAndTypingTravelBetweenTheChatPagesO
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services list both members and the general discussion",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services list both members and the general discussion", uiA, a, uiB, b)
         .step(
             "each phone opens the general discussion's page",
             [&] {

@@ -133,14 +133,7 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services start and know their PINs and both members",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services start and know their PINs and both members", uiA, a, uiB, b)
         .step(
             "A names a list in the add list sheet: its items page opens on it",
             [&] {

@@ -123,14 +123,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' groups tabs list the group",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' groups tabs list the group", uiA, a, uiB, b)
         .step(
             "a tap on the group in each tab opens its lobby",
             [&] {

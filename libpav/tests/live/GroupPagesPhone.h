@@ -3,6 +3,8 @@
 #ifndef PAV_LIBPAV_TESTS_LIVE_GROUPPAGESPHONE_H
 #define PAV_LIBPAV_TESTS_LIVE_GROUPPAGESPHONE_H
 
+#include "QtSteps.h"
+
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
@@ -14,6 +16,7 @@
 #include "pavui/NavigationContext.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/system/LocaleHandler.h"
+#include "testing/LoopRunner.h"
 #include "testing/phone/Phone.h"
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +24,8 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace pav::test {
 
@@ -56,6 +61,20 @@ struct GroupPagesPhone {
     pavui::SpNavigationContext navigation;
     pavui::SpActivityContext activity{new pavui::ActivityContext};
 };
+
+// The story's step that opens both phones' pages on the group (a phone type built on GroupPagesPhone,
+// with its own start(phone) and ready()): it ends once both are ready.
+template <class Ui>
+orv::test::Script& openGroupPages(orv::test::Script& script, std::string name, Ui& uiA, pav::testing::phone::Phone& a,
+                                  Ui& uiB, pav::testing::phone::Phone& b) {
+    return script.step(
+        std::move(name),
+        [&uiA, &uiB, &a, &b] {
+            uiA.start(a);
+            uiB.start(b);
+        },
+        afterUiEvents([&uiA, &uiB] { return uiA.ready() && uiB.ready(); }));
+}
 
 // The pages' texts and formats in American English.
 inline void useEnglishPages() {

@@ -151,14 +151,7 @@ TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroug
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services start and know their own contacts and both members",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services start and know their own contacts and both members", uiA, a, uiB, b)
         .step(
             "both open the album; A adds a picture through the share sheet",
             [&] {

@@ -88,14 +88,8 @@ TEST_F(GroupProfilePaneProcessTest, TheAdministratorsDescriptionReachesTheMember
     orv::test::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    script
-        .step(
-            "both phones' services start and know the group, both members and their own URI",
-            [&] {
-                uiA.start(a);
-                uiB.start(b);
-            },
-            afterUiEvents([&] { return uiA.ready() && uiB.ready(); }))
+    test::openGroupPages(script, "both phones' services start and know the group, both members and their own URI", uiA,
+                         a, uiB, b)
         .step(
             "both open the group's profile: A may edit the description, B sees none",
             [&] {

@@ -3,6 +3,7 @@
 // B's nickname and opens the chat; A's settings keep the chat history after the warning and delete
 // it from A's database.
 #include "BubblePhonesTest.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
 #include "pav/OptionsManager.h"
@@ -38,8 +39,7 @@ using pav::test::afterUiEvents;
 class ProfilePagesProcessTest : public pav::test::BubblePhonesTest {
 protected:
     ~ProfilePagesProcessTest() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_pane.reset();
         m_navigation.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 
 #include "AssetDir.h"
 #include "ShownTexts.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/StatusManager.h"
@@ -72,8 +73,7 @@ protected:
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
     }
     void prv_release() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         delete m_editor.data();
         m_statuses.reset();
         m_conversations = {};

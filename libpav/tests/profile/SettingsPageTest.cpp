@@ -5,6 +5,7 @@
 #include "AssetDir.h"
 #include "ShownTexts.h"
 #include "iface/ObservableMonitor.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
@@ -30,8 +31,7 @@ protected:
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
     }
     void prv_release() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         delete m_settings.data();
         m_navigationPane.reset();
         m_navigation.reset();

@@ -2,6 +2,7 @@
 // and time; the menu's titles, the video-chat action by availability and the profile and end-chat
 // actions.
 #include "BubbleFixture.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
@@ -42,8 +43,7 @@ protected:
                                              m_services->uiServices()->uiStyleManager(), false));
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_row.reset();
         AvailabilityIconData::reset();
         BubbleFixture::TearDown();

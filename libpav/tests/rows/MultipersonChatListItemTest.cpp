@@ -2,6 +2,7 @@
 // composite avatar by participant count (and its switch when the chat grows), the draft and the
 // "Leave Chat" menu that ends the chat through the core.
 #include "BubbleFixture.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pavui/ActivityContext.h"
@@ -39,8 +40,7 @@ protected:
         m_item = new MultipersonChatListItem(m_context, m_row.get());
     }
     void TearDown() override {
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
-            wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
+        pavtest::finishShownToasts();
         m_row.reset();
         BubbleFixture::TearDown();
     }

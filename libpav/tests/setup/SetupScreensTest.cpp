@@ -5,6 +5,7 @@
 #include "jsonapi/tests/ScriptedDaemon.h"
 #include "libpav/tests/ShownTexts.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "libpav/tests/shownToasts.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
@@ -71,7 +72,7 @@ protected:
         iface::testing::turnLoop();
         SetupRestoreOptions::setBackupDirectory(m_previousBackups);
         wm::pim::account::AccountService::setAccounts({});
-        for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) toast->cancel();
+        pavtest::finishShownToasts();
         qputenv("PAV_ASSET_DIR", m_previousAssets);
     }
 
