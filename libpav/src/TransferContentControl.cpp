@@ -54,8 +54,4 @@ QString TransferContentControl::pro_progress(const pav::FileTransfer& record) {
 
 QString TransferContentControl::pro_lastPart(const QString& path) { return path.section(QLatin1Char('/'), -1); }
 
-void TransferContentControl::pro_logUserEvent(const char* name) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name;
-}
-
 }  // namespace pavui
