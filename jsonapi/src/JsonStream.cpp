@@ -50,12 +50,11 @@ QStringList JsonStream::pendingIds() const { return m_streams.keys(); }
 void JsonStream::sendStream(const QString& id, const QByteArray& data) {
     const QString text = QString::fromLatin1(data.toBase64());
     for (int at = 0; at < text.size(); at += sendChunkSize) {
-        QSharedPointer<JsonWriter> message(
-            new JsonWriter(QStringLiteral("stream"), JsonWriter::Object, QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> message = Requests::make("stream");
         message->addAttribute(QStringLiteral("id"), id);
         message->addAttribute(QStringLiteral("value"), text.mid(at, sendChunkSize));
         if (at + sendChunkSize >= text.size()) message->addAttribute(QStringLiteral("last"), true);
-        m_pipe->send(message);
+        m_pipe->requests().send(message);
     }
 }
 

@@ -24,9 +24,7 @@ const char* nameOrNull(const QByteArray& name) { return name.isEmpty() ? nullptr
 
 }  // namespace
 
-JsonWriter::JsonWriter(const QString& name, const QString& pipeName) : JsonWriter(name, Object, pipeName) {}
-
-JsonWriter::JsonWriter(const QString& name, int type, const QString&)
+JsonWriter::JsonWriter(const QString& name, int type)
     : m_name(name), m_type(type), m_ownsEncoder(true), m_encoder(new detail::EncoderHolder) {
     pps_encoder_start_object(&m_encoder->encoder, "dat");
     prv_open();
@@ -87,22 +85,32 @@ QSharedPointer<JsonWriter> JsonWriter::addChild(const QString& name, int type) {
     return QSharedPointer<JsonWriter>(new JsonWriter(name, type, m_encoder));
 }
 
-QString JsonWriter::toString() {
+void JsonWriter::prv_finish() {
+    if (m_readOnly) return;
+    m_readOnly = true;
     pps_encoder_t* const encoder = &m_encoder->encoder;
-    if (!m_readOnly) {
-        m_readOnly = true;
-        if (m_type == Array) pps_encoder_end_array(encoder);
-        if (m_type == Object) pps_encoder_end_object(encoder);
-        if (m_ownsEncoder) pps_encoder_end_object(encoder);
-    }
-    const char* const buffer = pps_encoder_buffer(encoder);
-    if (!buffer) return QString();
-    const QString text = QString::fromUtf8(buffer, pps_encoder_length(encoder));
-    if (!m_ownsEncoder) return text;
+    if (m_type == Array) pps_encoder_end_array(encoder);
+    if (m_type == Object) pps_encoder_end_object(encoder);
+    if (m_ownsEncoder) pps_encoder_end_object(encoder);
+}
+
+QByteArray JsonWriter::encoded() {
+    prv_finish();
+    const char* const buffer = pps_encoder_buffer(&m_encoder->encoder);
+    if (!buffer) return QByteArray();
+    return QByteArray(buffer, pps_encoder_length(&m_encoder->encoder));
+}
+
+QString JsonWriter::jsonOf(const QByteArray& encoded) {
     // "dat:json:" then the value and the line end.
-    const int json = text.indexOf(QLatin1String("json"));
-    if (json < 0 || text.size() < json + 6) return QString();
-    return text.mid(json + 5, text.size() - json - 6);
+    static const QByteArray st_head = QByteArrayLiteral("dat:json:");
+    if (!encoded.startsWith(st_head) || !encoded.endsWith('\n')) return QString();
+    return QString::fromUtf8(encoded.mid(st_head.size(), encoded.size() - st_head.size() - 1));
+}
+
+QString JsonWriter::toString() {
+    const QByteArray bytes = encoded();
+    return m_ownsEncoder ? jsonOf(bytes) : QString::fromUtf8(bytes);
 }
 
 bool JsonWriter::isReadOnly() const {

@@ -1,7 +1,5 @@
 #include "pav/ListApiMultiplexer.h"
 
-#include "pav/JsonWriter.h"
-
 namespace pav {
 
 namespace {
@@ -36,9 +34,5 @@ void ListApiMultiplexer::registerHandler(const QString& type, const QString& id,
 }
 
 void ListApiMultiplexer::unregisterHandler(ListApiHandler* handler) { m_handlers.unregisterHandler(handler); }
-
-void sendToPipe(const ListApiMultiplexer& multiplexer, const QSharedPointer<JsonWriter>& message) {
-    multiplexer.pipe()->send(message);
-}
 
 }  // namespace pav

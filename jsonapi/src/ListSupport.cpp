@@ -57,7 +57,7 @@ void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, 
                      const QString& id) {
     request->addAttribute(QStringLiteral("type"), type);
     if (!id.isEmpty()) request->addAttribute(QStringLiteral("id"), id);
-    pipe.send(request);
+    pipe.requests().send(request);
 }
 
 bool wellFormed(const iface::JsonReaderNode& value, int members, const char* collection, const QString& type,

@@ -66,6 +66,11 @@ PPSManager::PPSManager(const QString& path, const QString& name, const QString& 
       m_connected(iface::WritableObservableValue<bool>::create(false)),
       m_retryDelay(st_firstRetryDelay),
       m_folder(zel::runtimeDir()) {
+    pps_encoder_t encoder;
+    pps_encoder_initialize(&encoder, false);
+    pps_encoder_add_string(&encoder, "msg", m_pipeName.toUtf8().constData());
+    if (const char* const line = pps_encoder_buffer(&encoder)) m_messageLine = QByteArray(line);
+    pps_encoder_cleanup(&encoder);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &PPSManager::reconnect);
     prv_connect();
@@ -237,25 +242,38 @@ void PPSManager::prv_broadcastResynch(const QString& objectKey) {
     m_registry.dispatch(QString::fromLatin1(resynchMessage), attribute);
 }
 
+void PPSManager::prv_encodingFailed(int code) {
+    PAV_LOG(2) << m_name << ": An error occurred during PPS encoding. The last message was not sent. Error code: "
+               << encoderErrorText(code);
+}
+
 void PPSManager::write(const QString& json) {
     pps_encoder_t encoder;
     pps_encoder_initialize(&encoder, false);
-    pps_encoder_add_string(&encoder, "msg", m_pipeName.toUtf8().constData());
     const pps_encoder_error_t added = pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
-    if (added != PPS_ENCODER_OK) {
-        PAV_LOG(2) << m_name << ": An error occurred during PPS encoding. The last message was not sent. Error code: "
-                   << encoderErrorText(added);
-        pps_encoder_cleanup(&encoder);
+    if (added == PPS_ENCODER_OK)
+        writeEncoded(QByteArray(pps_encoder_buffer(&encoder), pps_encoder_length(&encoder)));
+    else
+        prv_encodingFailed(added);
+    pps_encoder_cleanup(&encoder);
+}
+
+void PPSManager::writeEncoded(const QByteArray& dat) {
+    if (m_messageLine.isEmpty()) {
+        prv_encodingFailed(PPS_ENCODER_INVALID_VALUE);
         return;
     }
-    const char* const buffer = pps_encoder_buffer(&encoder);
-    const int length = pps_encoder_length(&encoder);
+    iovec parts[] = {{const_cast<char*>(m_messageLine.constData()), std::size_t(m_messageLine.size())},
+                     {const_cast<char*>(dat.constData()), std::size_t(dat.size())}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    const ssize_t length = m_messageLine.size() + dat.size();
     ssize_t n;
     do {
-        n = ::send(m_fd, buffer, std::size_t(length), MSG_NOSIGNAL);
+        n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
     const int error = errno;
-    pps_encoder_cleanup(&encoder);
     if (n < 0) {
         PAV_LOG(2) << m_name << ": An error occurred writing to PPS. Error code: " << errorText(error);
         // The daemon or the object went: as when a read finds it gone.
@@ -268,12 +286,11 @@ void PPSManager::write(const QString& json) {
 void PPSManager::send(QSharedPointer<JsonWriter> message) {
     if (!message) return;
     PAV_LOG_BARE(1) << "Outgoing JSON (" << m_name << "): " << message->name();
-    write(message->toString());
-}
-
-void PPSManager::clearSystemNotifications() {
-    send(QSharedPointer<JsonWriter>(
-        new JsonWriter(QStringLiteral("clearSystemNotifications"), JsonWriter::Null, m_pipeName)));
+    const QByteArray dat = message->encoded();
+    if (dat.isEmpty())
+        prv_encodingFailed(PPS_ENCODER_INVALID_VALUE);
+    else
+        writeEncoded(dat);
 }
 
 void PPSManager::dispatchLocalMessage(QString json) {

@@ -40,7 +40,7 @@ private:
 // The JSON that the writing function puts into an object: "{...}".
 template <class Write>
 QString writtenObject(Write write) {
-    QSharedPointer<JsonWriter> root(new JsonWriter(QStringLiteral("r"), QStringLiteral("pav")));
+    QSharedPointer<JsonWriter> root(new JsonWriter(QStringLiteral("r")));
     write(root);
     const QString text = root->toString();
     return text.mid(5, text.size() - 6);

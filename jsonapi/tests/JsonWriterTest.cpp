@@ -47,12 +47,12 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
     const QString controls = QString::fromUtf8("a\"b\\c\n\t\x01\x1f/");
     const QString nonBmp = QString::fromUtf8("\xf0\x9f\x98\x80 \xc3\xa9\xe2\x82\xac");
     const Case cases[] = {
-        {"empty root", [] { return JsonWriter("requestAll", "pav").toString(); }, R"({"requestAll":{}})"},
-        {"null root", [] { return JsonWriter("clearSystemNotifications", JsonWriter::Null, "pav").toString(); },
+        {"empty root", [] { return JsonWriter("requestAll").toString(); }, R"({"requestAll":{}})"},
+        {"null root", [] { return JsonWriter("clearSystemNotifications", JsonWriter::Null).toString(); },
          R"({"clearSystemNotifications":null})"},
         {"array root",
          [] {
-             JsonWriter w("ids", JsonWriter::Array, "pav");
+             JsonWriter w("ids", JsonWriter::Array);
              w.addAttribute("dropped", 1);
              w.addAttribute("dropped", QString("two"));
              return w.toString();
@@ -60,7 +60,7 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
          R"({"ids":[1,"two"]})"},
         {"members in order",
          [] {
-             JsonWriter w("textMessage", "pav");
+             JsonWriter w("textMessage");
              w.addAttribute("text", QString("hi"));
              w.addAttribute("broadcast", true);
              w.addAttribute("count", -7);
@@ -71,7 +71,7 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
          QString::fromUtf8(R"({"textMessage":{"text":"hi","broadcast":true,"count":-7,"utf8":"café","none":null}})")},
         {"nesting, names dropped in arrays, unnamed objects",
          [] {
-             Writer root(new JsonWriter("requestListChange", "pav"));
+             Writer root(new JsonWriter("requestListChange"));
              JsonUtil::addAttribute(root, "type", QString("global"));
              {
                  Writer elements = JsonUtil::addArray(root, "elements");
@@ -93,14 +93,14 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
          R"({"requestListChange":{"type":"global","elements":[{"name":"profile","value":{"n":3,"b":false}},{},[],null,null],"cookie":"c1"}})"},
         {"control characters",
          [&] {
-             JsonWriter w("t", "pav");
+             JsonWriter w("t");
              w.addAttribute("text", controls);
              return w.toString();
          },
          R"({"t":{"text":"a\"b\\c\n\t\u0001\u001f/"}})"},
         {"characters beyond the basic plane",
          [&] {
-             JsonWriter w("t", "pav");
+             JsonWriter w("t");
              w.addAttribute(nonBmp, nonBmp);
              return w.toString();
          },
@@ -115,7 +115,7 @@ TEST(JsonWriterTest, CasesAsTheEncoderWritesThem) {
 }
 
 TEST(JsonWriterTest, SecondToStringClosesNothingMore) {
-    JsonWriter w("m", "pav");
+    JsonWriter w("m");
     w.addAttribute("a", 1);
     const QString first = w.toString();
     EXPECT_EQ(w.toString(), first);
@@ -123,7 +123,7 @@ TEST(JsonWriterTest, SecondToStringClosesNothingMore) {
 }
 
 TEST(JsonWriterTest, AdditionsAfterToStringAreRefusedAndLogged) {
-    Writer w(new JsonWriter("requestX", "pav"));
+    Writer w(new JsonWriter("requestX"));
     JsonUtil::addAttribute(w, "a", 1);
     const QString text = w->toString();
     iface::testing::LogCapture log;
@@ -143,7 +143,7 @@ TEST(JsonWriterTest, AdditionsAfterToStringAreRefusedAndLogged) {
 TEST(JsonWriterTest, ChildOutlivingItsRootWritesIntoALiveEncoder) {
     Writer child;
     {
-        Writer root(new JsonWriter("m", "pav"));
+        Writer root(new JsonWriter("m"));
         child = JsonUtil::addObject(root, "late");
     }
     child->addAttribute("a", 1);
@@ -154,7 +154,7 @@ TEST(JsonWriterTest, ChildOutlivingItsRootWritesIntoALiveEncoder) {
 TEST(JsonWriterTest, MisnestedBuildGivesNoText) {
     // An unnamed object inside an object has no member name: the encoder stops, the text is empty
     // and the pipe will refuse to send it.
-    Writer root(new JsonWriter("m", "pav"));
+    Writer root(new JsonWriter("m"));
     { Writer unnamed = root->addChild("", JsonWriter::Object); }
     EXPECT_EQ(root->toString(), QString());
 }

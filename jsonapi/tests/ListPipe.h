@@ -6,6 +6,7 @@
 
 #include "ScriptedDaemon.h"
 #include "iface/tests/support.h"
+#include "pav/JsonWriter.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/PPSManager.h"
 #include "pav/SparseApiMultiplexer.h"
@@ -19,7 +20,7 @@ namespace pav::test {
 class SendCapture : public PPSManager {
 public:
     SendCapture() : PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048") {}
-    void write(const QString& json) override { sent << json; }
+    void writeEncoded(const QByteArray& dat) override { sent << JsonWriter::jsonOf(dat); }
     QStringList sent;
 };
 

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace pav {
@@ -210,14 +211,55 @@ TEST_F(PipeTest, EachMessageIsOneWriteWithMsgAndDat) {
     iface::testing::LogCapture log;
     auto pipe = corePipe();
     const int connection = daemon.connection(1);
-    QSharedPointer<JsonWriter> message(new JsonWriter("textMessage", "ignored"));
+    QSharedPointer<JsonWriter> message(new JsonWriter("textMessage"));
     message->addAttribute("text", QString("hi"));
-    pipe->send(message);
+    pipe->requests().send(message);
     EXPECT_EQ(daemon.read(connection), "msg::pav\ndat:json:{\"textMessage\":{\"text\":\"hi\"}}\n");
     EXPECT_TRUE(message->isReadOnly());
     EXPECT_TRUE(log.lines.contains("Outgoing JSON (pav): textMessage")) << log.lines.join('\n').toStdString();
-    pipe->clearSystemNotifications();
+    pipe->requests().send(Requests::make("clearSystemNotifications", JsonWriter::Null));
     EXPECT_EQ(daemon.read(connection), "msg::pav\ndat:json:{\"clearSystemNotifications\":null}\n");
+}
+
+// The request's encoded line is what goes out: the pipe never reads the JSON back, so even a nesting
+// deeper than a reader takes is written as it is.
+TEST_F(PipeTest, RequestsGoOutAsTheirEncoderWroteThem) {
+    struct Row {
+        const char* name;
+        std::function<void(JsonWriter&)> fill;
+    };
+    const Row rows[] = {
+        {"texts that need escapes",
+         [](JsonWriter& w) {
+             w.addAttribute("text", QString::fromUtf8("\"quoted\" \\ tab\t line\n \x01 \xc3\xa9 \xe2\x80\xa8"));
+         }},
+        {"numbers, flags and null",
+         [](JsonWriter& w) {
+             w.addAttribute("n", -7);
+             w.addAttribute("b", false);
+             w.addNullAttribute("z");
+         }},
+        {"deeper than a reader takes",
+         [](JsonWriter& w) {
+             QList<QSharedPointer<JsonWriter>> chain{w.addChild("a", JsonWriter::Array)};
+             for (int i = 0; i < 300; ++i) chain << chain.last()->addChild(QString(), JsonWriter::Array);
+             while (!chain.isEmpty()) chain.takeLast()->toString();
+         }},
+    };
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    const int connection = daemon.connection(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QSharedPointer<JsonWriter> request = Requests::make("r");
+        row.fill(*request);
+        pipe->requests().send(request);
+        const QByteArray encoded = request->encoded();
+        EXPECT_TRUE(encoded.startsWith("dat:json:{\"r\":"));
+        EXPECT_EQ(daemon.read(connection), "msg::pav\n" + encoded.toStdString());
+    }
+    EXPECT_FALSE(log.has("An error occurred")) << log.lines.join('\n').toStdString();
 }
 
 TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {

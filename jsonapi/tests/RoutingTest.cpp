@@ -167,9 +167,9 @@ TEST_F(RoutingTest, AGoneMultiplexerHearsNothingAndRequestsLeaveOnItsPipe) {
         ListApiMultiplexer other(m_pipe);
         other.registerHandler("contact", "", &handler);
         EXPECT_EQ(deliver(R"({"listAdd":{"type":"contact"}})"), QStringList({"h.listAdd"}));
-        QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll", "pav"));
+        QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
         request->addAttribute("type", QString("contact"));
-        sendToPipe(other, request);
+        other.requests().send(request);
         EXPECT_EQ(m_daemon.read(m_daemon.connection(1)),
                   "msg::pav\ndat:json:{\"requestListAll\":{\"type\":\"contact\"}}\n");
     }

@@ -32,10 +32,10 @@ QSharedPointer<wm::rillwork::Image> defaultPicture(
 
 QString sendRequest(JsonStream& stream, const QString& userUri) {
     const QString id = stream.newStreamId();
-    const QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar", "pav"));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestAvatar");
     JsonUtil::addAttribute(request, "userUri", userUri);
     JsonUtil::addAttribute(request, "streamId", id);
-    stream.pipe()->send(request);
+    stream.pipe()->requests().send(request);
     return id;
 }
 

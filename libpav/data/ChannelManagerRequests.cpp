@@ -91,26 +91,20 @@ void writeLocation(JsonWriter& element, const Location& place, const Location* c
 
 }  // namespace
 
-QSharedPointer<JsonWriter> ChannelManager::prv_request(const char* name) {
-    return QSharedPointer<JsonWriter>(new JsonWriter(QLatin1String(name), QStringLiteral("pav")));
-}
-
-void ChannelManager::prv_send(const QSharedPointer<JsonWriter>& request) { m_multiplexer->pipe()->send(request); }
-
 void ChannelManager::prv_sendForChannel(const char* name, const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = prv_request(name);
+    const QSharedPointer<JsonWriter> request = Requests::make(name);
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::prv_sendListRequest(const char* name, const char* type,
                                          const boost::function<void(JsonWriter&)>& fillElement) {
-    const QSharedPointer<JsonWriter> request = prv_request(name);
+    const QSharedPointer<JsonWriter> request = Requests::make(name);
     request->addAttribute(QStringLiteral("type"), QLatin1String(type));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object))
             fillElement(*element);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::subscribe(const QString& channelUri, int joinMethod, QString& cookie) {
@@ -119,11 +113,11 @@ void ChannelManager::subscribe(const QString& channelUri, int joinMethod, QStrin
         return;
     }
     if (cookie.isEmpty()) cookie = newCookie();
-    const QSharedPointer<JsonWriter> request = prv_request("channelSubscribe");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelSubscribe");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), cookie);
     request->addAttribute(QStringLiteral("reason"), reason(joinMethod));
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::subscribeByPin(const QString& channelPin, int joinMethod, const QString& cookie) {
@@ -140,10 +134,10 @@ void ChannelManager::unsubscribe(const QString& channelUri, QString& cookie) {
             if (self) emit self->unSubscribedChannel(keys.value(0));
         },
         0);
-    const QSharedPointer<JsonWriter> request = prv_request("channelUnsubscribe");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelUnsubscribe");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::leaveChannel(const QString& channelUri) {
@@ -157,50 +151,50 @@ void ChannelManager::leaveChannel(const QString& channelUri) {
 }
 
 ChannelManager::PostList::Handle ChannelManager::refreshChannel(const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelRefresh");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelRefresh");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), newCookie());
-    prv_send(request);
+    m_multiplexer->requests().send(request);
     return channelPosts(channelUri);
 }
 
 void ChannelManager::requestChannelStatistics(const QString& channelUri, int period, const QString& cookie) {
-    const QSharedPointer<JsonWriter> request = prv_request("requestChannelStatistics");
+    const QSharedPointer<JsonWriter> request = Requests::make("requestChannelStatistics");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("timeRange"), timeRange(period));
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::deleteChannelPost(const QString& channelUri, const QString& postId) {
-    const QSharedPointer<JsonWriter> request = prv_request("requestChannelPostDelete");
+    const QSharedPointer<JsonWriter> request = Requests::make("requestChannelPostDelete");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("postId"), postId);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::hypeChannelPost(const QString& channelUri, const QString& postId, bool hype) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelMarkPostAsHyped");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelMarkPostAsHyped");
     request->addAttribute(QStringLiteral("postId"), postId);
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("hype"), hype);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::postChannelComment(const QString& channelUri, const QString& postId, const QString& text) {
-    const QSharedPointer<JsonWriter> request = prv_request("postChannelComment");
+    const QSharedPointer<JsonWriter> request = Requests::make("postChannelComment");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("postId"), postId);
     request->addAttribute(QStringLiteral("content"), text);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringList& postIds) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelMarkPostsAsRead");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelMarkPostsAsRead");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
         for (const QString& id : postIds) ids->addAttribute(QString(), id);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::markChannelAcknowledged(const QString& channelUri) {
@@ -214,20 +208,20 @@ void ChannelManager::markChannelVisited(const QString& channelUri) {
 void ChannelManager::markChannelRead(const QString& channelUri) { prv_sendForChannel("channelMarkAsRead", channelUri); }
 
 void ChannelManager::acceptChannelInvitation(const QString& invitationId) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelInvitationAccept");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelInvitationAccept");
     request->addAttribute(QStringLiteral("id"), invitationId);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::sendChannelInvitation(const QStringList& recipients, const QString& channelUri,
                                            const QString& text, const QString& cookie) {
-    const QSharedPointer<JsonWriter> request = prv_request("channelInvitationSend");
+    const QSharedPointer<JsonWriter> request = Requests::make("channelInvitationSend");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     if (!text.isEmpty()) request->addAttribute(QStringLiteral("inviteMessage"), text);
     if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     if (const QSharedPointer<JsonWriter> to = request->addChild(QStringLiteral("to"), JsonWriter::Array))
         for (const QString& uri : recipients) to->addAttribute(QString(), uri);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void ChannelManager::addPendingPost(const QString& channelUri, const QString& content, const QString& title,

@@ -39,9 +39,9 @@ void ContactManager::requestAllContacts() {
     // From the counter of the maps' cookies, so that no element request of list "user" shares it.
     m_cookie = detail::nextCookie();
     if (!m_allContactsHandler) m_allContactsHandler.reset(new RequestAllContactsHandler(this));
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestAllContacts"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestAllContacts");
     request->addAttribute(QStringLiteral("cookie"), m_cookie);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
     m_multiplexer->registerHandler(QStringLiteral("user"), QString(), m_allContactsHandler.data());
     m_allContactsTimer.start();
 }
@@ -133,10 +133,10 @@ int ContactManager::ecoIdPresence(const QString& ecoId) {
 }
 
 void ContactManager::removeContact(const QString& uri, bool ignore) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("contactRemove"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("contactRemove");
     request->addAttribute(QStringLiteral("uri"), uri);
     if (ignore) request->addAttribute(QStringLiteral("ignore"), true);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void ContactManager::blockRecentUpdates(const QString& uri) {
@@ -158,14 +158,14 @@ void ContactManager::setNickname(const QString& uri, const QString& nickname) {
 }
 
 void ContactManager::prv_sendUserChange(const QString& uri, const std::function<void(JsonWriter&)>& member) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     request->addAttribute(QStringLiteral("type"), QStringLiteral("user"));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("uri"), uri);
             member(*element);
         }
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 }  // namespace pav

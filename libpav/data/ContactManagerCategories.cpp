@@ -41,17 +41,17 @@ ContactManager::UriList::Handle ContactManager::categoryContents(int id) { retur
 int ContactManager::categoryMembership(int id, const QString& uri) { return categoryContents(id)->containsKey(uri); }
 
 void ContactManager::moveContactsToCategory(int newCategoryId, const QStringList& uris) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestChangeCategory"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestChangeCategory");
     request->addAttribute(QStringLiteral("newCategoryId"), newCategoryId);
     writeJsonStringList(request, QStringLiteral("contacts"), uris);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 namespace {
 
 // A request of list "category" whose one element holds the name and the id.
 QSharedPointer<JsonWriter> namedCategoryRequest(const char* name, int id, const QString& categoryName) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QLatin1String(name), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make(name);
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("name"), categoryName);
@@ -68,12 +68,12 @@ int ContactManager::addCategory(const QString& name) {
     // 0 is the id of an empty category and -1 means none: only positive ids are drawn.
     int id = 0;
     while (id == 0 || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32() & 0x7fffffffU);
-    sendToPipe(*m_multiplexer, namedCategoryRequest("requestListAdd", id, name));
+    m_multiplexer->requests().send(namedCategoryRequest("requestListAdd", id, name));
     return id;
 }
 
 void ContactManager::renameCategory(int id, const QString& name) {
-    sendToPipe(*m_multiplexer, namedCategoryRequest("requestListChange", id, name));
+    m_multiplexer->requests().send(namedCategoryRequest("requestListChange", id, name));
 }
 
 void ContactManager::removeCategory(int id) { categories()->requestRemove(id); }

@@ -175,10 +175,10 @@ Conversation ConversationManager::prv_startWith(const QString& contactUri, const
     const QString uri = newConversationUri();
     Conversation started(uri, QStringLiteral("Me"), QString(), false, QStringList{contactUri});
     if (channel) started.setIsChannel(true);
-    const QSharedPointer<JsonWriter> message = prv_request(request);
+    const QSharedPointer<JsonWriter> message = Requests::make(request);
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     message->addAttribute(QStringLiteral("invitee"), contactUri);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
     m_pendingConversations.insert(contactUri, started);
     return started;
 }
@@ -187,10 +187,10 @@ Conversation ConversationManager::startConference(const QStringList& invitees) {
     const QString uri = newConversationUri();
     const Conversation started(uri, QStringLiteral("Me"), QString(), true, invitees);
     m_pendingConversations.insert(st_conferencePrefix + invitees.join(QLatin1Char(';')), started);
-    const QSharedPointer<JsonWriter> message = prv_request("startConference");
+    const QSharedPointer<JsonWriter> message = Requests::make("startConference");
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     writeJsonStringList(message, QStringLiteral("invitees"), invitees);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
     return started;
 }
 

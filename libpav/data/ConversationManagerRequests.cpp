@@ -10,48 +10,40 @@
 
 namespace pav {
 
-QSharedPointer<JsonWriter> ConversationManager::prv_request(const char* name) const {
-    return QSharedPointer<JsonWriter>(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
-}
-
-void ConversationManager::prv_send(const QSharedPointer<JsonWriter>& message) const {
-    sendToPipe(*m_listMultiplexer, message);
-}
-
 void ConversationManager::sendTextMessage(const QStringList& to, const QString& text, bool broadcast) {
-    const QSharedPointer<JsonWriter> message = prv_request("textMessage");
+    const QSharedPointer<JsonWriter> message = Requests::make("textMessage");
     message->addAttribute(QStringLiteral("text"), text);
     if (broadcast) message->addAttribute(QStringLiteral("broadcast"), true);
     writeJsonStringList(message, QStringLiteral("to"), to);
     m_textMessageLatency.start(LatencyDetector::textMessageThreshold);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::sendPing(const QStringList& to) {
-    const QSharedPointer<JsonWriter> message = prv_request("pingMessage");
+    const QSharedPointer<JsonWriter> message = Requests::make("pingMessage");
     writeJsonStringList(message, QStringLiteral("to"), to);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::resendTextMessage(const QString& conversationUri, const QString& id) {
-    const QSharedPointer<JsonWriter> message = prv_request("resendTextMessage");
+    const QSharedPointer<JsonWriter> message = Requests::make("resendTextMessage");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     message->addAttribute(QStringLiteral("id"), id);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::sendTypingNotification(const QString& conversationUri, bool typing) {
-    const QSharedPointer<JsonWriter> message = prv_request("typingNotification");
+    const QSharedPointer<JsonWriter> message = Requests::make("typingNotification");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     message->addAttribute(QStringLiteral("typing"), typing);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::inviteToConference(const QString& conversationUri, const QStringList& invitees) {
-    const QSharedPointer<JsonWriter> message = prv_request("inviteToConference");
+    const QSharedPointer<JsonWriter> message = Requests::make("inviteToConference");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     writeJsonStringList(message, QStringLiteral("invitees"), invitees);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::respondToConferenceInvitation(const QString& requestId, bool accept) {
@@ -64,41 +56,41 @@ void ConversationManager::respondToConferenceInvitation(const QString& requestId
                    << requestId;
         return;
     }
-    const QSharedPointer<JsonWriter> message = prv_request("conferenceInvitationResponse");
+    const QSharedPointer<JsonWriter> message = Requests::make("conferenceInvitationResponse");
     message->addAttribute(QStringLiteral("requestId"), id);
     message->addAttribute(QStringLiteral("response"), accept ? QStringLiteral("Accept") : QStringLiteral("Deny"));
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::clearMessageHistory(const QStringList& conversationUris) {
-    const QSharedPointer<JsonWriter> message = prv_request("clearMessageHistory");
+    const QSharedPointer<JsonWriter> message = Requests::make("clearMessageHistory");
     if (!conversationUris.isEmpty()) writeJsonStringList(message, QStringLiteral("conversationUris"), conversationUris);
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 bool ConversationManager::markRead(const QString& conversationUri) {
     if (conversationsLoading()) return false;
     const MessageId mark(conversationUri, QString::number(conversation(conversationUri).lastMessage()));
     if (mark == m_lastMarkedRead) return true;
-    const QSharedPointer<JsonWriter> message = prv_request("messageStatus");
+    const QSharedPointer<JsonWriter> message = Requests::make("messageStatus");
     message->addAttribute(QStringLiteral("status"),
                           detail::enumName(MessageStatus::staticMetaObject, MessageStatus::Read));
     message->addAttribute(QStringLiteral("conversationUri"), mark.conv());
     message->addAttribute(QStringLiteral("id"), mark.id());
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
     m_lastMarkedRead = mark;
     return true;
 }
 
 void ConversationManager::setSubject(const QString& conversationUri, const QString& subject) {
-    const QSharedPointer<JsonWriter> message = prv_request("requestListChange");
+    const QSharedPointer<JsonWriter> message = Requests::make("requestListChange");
     message->addAttribute(QStringLiteral("type"), m_conversations->type());
     if (const QSharedPointer<JsonWriter> elements = message->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("conversationUri"), conversationUri);
             element->addAttribute(QStringLiteral("subject"), subject);
         }
-    prv_send(message);
+    m_listMultiplexer->requests().send(message);
 }
 
 void ConversationManager::removeConversation(const QString& conversationUri) {

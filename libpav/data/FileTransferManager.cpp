@@ -40,40 +40,34 @@ PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
     return m_pictureTransfers.lookup()->valueForKey(id);
 }
 
-QSharedPointer<JsonWriter> FileTransferManager::prv_request(const char* name) const {
-    return QSharedPointer<JsonWriter>(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
-}
-
-void FileTransferManager::prv_send(const QSharedPointer<JsonWriter>& message) const {
-    sendToPipe(*m_multiplexer, message);
-}
-
 void FileTransferManager::prv_sendId(const char* name, const QString& id) const {
-    const QSharedPointer<JsonWriter> message = prv_request(name);
+    const QSharedPointer<JsonWriter> message = Requests::make(name);
     message->addAttribute(QStringLiteral("id"), id);
-    prv_send(message);
+    m_multiplexer->requests().send(message);
 }
 
 void FileTransferManager::sendFileTransfer(const QString& path, const QStringList& to, const QString& description) {
-    const QSharedPointer<JsonWriter> message = prv_request("fileTransferSend");
+    const QSharedPointer<JsonWriter> message = Requests::make("fileTransferSend");
     message->addAttribute(QStringLiteral("path"), path);
     writeJsonStringList(message, QStringLiteral("to"), to);
     message->addAttribute(QStringLiteral("description"), description);
-    prv_send(message);
+    m_multiplexer->requests().send(message);
 }
 
 void FileTransferManager::acceptFileTransfer(const QString& id, const QString& path) {
-    const QSharedPointer<JsonWriter> message = prv_request("fileTransferAccept");
+    const QSharedPointer<JsonWriter> message = Requests::make("fileTransferAccept");
     message->addAttribute(QStringLiteral("id"), id);
     message->addAttribute(QStringLiteral("path"), path);
-    prv_send(message);
+    m_multiplexer->requests().send(message);
 }
 
 void FileTransferManager::cancelFileTransfer(const QString& id) { prv_sendId("fileTransferCancel", id); }
 
 void FileTransferManager::clearFileTransfer(const QString& id) { prv_sendId("fileTransferClear", id); }
 
-void FileTransferManager::clearAllFileTransfers() { prv_send(prv_request("fileTransferClearAll")); }
+void FileTransferManager::clearAllFileTransfers() {
+    m_multiplexer->requests().send(Requests::make("fileTransferClearAll"));
+}
 
 void FileTransferManager::acceptPicture(const QString& id) { prv_sendId("pictureAcceptSend", id); }
 

@@ -114,7 +114,7 @@ bool GlobalsManager::hasPendingGlobals() {
 }
 
 void GlobalsManager::prv_request(const GlobalVar& global) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         m_adapter->toJson(global, elements);
     detail::sendListRequest(*m_multiplexer->pipe(), request, st_listType, QString());
@@ -134,6 +134,20 @@ void GlobalsManager::clearHasNewMessage() { prv_clearFlag(QStringLiteral("hasNew
 void GlobalsManager::clearHasNewUpdate() { prv_clearFlag(QStringLiteral("hasNewUpdate")); }
 void GlobalsManager::clearHasNewInvite() { prv_clearFlag(QStringLiteral("hasNewInvite")); }
 void GlobalsManager::clearHasNewChannelUpdate() { prv_clearFlag(QStringLiteral("hasNewChannelUpdate")); }
+
+void GlobalsManager::sendWindowState(const QString& state) {
+    m_multiplexer->requests().send("windowState", {{"state", state}});
+}
+
+void GlobalsManager::sendBarcodeScreenState(const QString& hash, bool visible) {
+    m_multiplexer->requests().send(
+        "barcodeScreenState",
+        {{"hash", hash}, {"state", visible ? QStringLiteral("Visible") : QStringLiteral("Closed")}});
+}
+
+void GlobalsManager::clearSystemNotifications() {
+    m_multiplexer->requests().send(Requests::make("clearSystemNotifications", JsonWriter::Null));
+}
 
 void GlobalsManager::setStatusMessageId(int id) { prv_request({st_statusMessageId, id}); }
 

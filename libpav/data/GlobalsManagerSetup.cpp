@@ -6,21 +6,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 
-#include <initializer_list>
-#include <utility>
-
 namespace pav {
 
 namespace {
-
-using Members = std::initializer_list<std::pair<const char*, QString>>;
-
-// The request with its text members in order.
-QSharedPointer<JsonWriter> request(const char* name, Members members) {
-    QSharedPointer<JsonWriter> message(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
-    for (const auto& member : members) message->addAttribute(QString::fromLatin1(member.first), member.second);
-    return message;
-}
 
 QString migrationMessage() { return QObject::tr("I made the switch to Wintermoss 10"); }
 
@@ -31,8 +19,6 @@ const QFileDevice::Permissions st_readable = QFileDevice::ReadUser | QFileDevice
 
 }  // namespace
 
-void GlobalsManager::prv_send(const QSharedPointer<JsonWriter>& message) { sendToPipe(*m_multiplexer, message); }
-
 void GlobalsManager::prv_setupError(const iface::JsonReaderAttribute& message) {
     const iface::JsonReaderNode value = message.toNode();
     QString error;
@@ -42,32 +28,31 @@ void GlobalsManager::prv_setupError(const iface::JsonReaderAttribute& message) {
 
 void GlobalsManager::clearSetupError() { m_setupError->set(QString()); }
 
-void GlobalsManager::setupSkip() {
-    prv_send(QSharedPointer<JsonWriter>(
-        new JsonWriter(QStringLiteral("setupSkip"), JsonWriter::Null, QStringLiteral("pav"))));
-}
+void GlobalsManager::setupSkip() { m_multiplexer->requests().send(Requests::make("setupSkip", JsonWriter::Null)); }
 
 void GlobalsManager::setupRestoreFromFile(const QString& path) {
-    prv_send(request("setupRestoreFromFile", {{"filename", path}, {"migrationMessage", migrationMessage()}}));
+    m_multiplexer->requests().send("setupRestoreFromFile",
+                                   {{"filename", path}, {"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::setupRestoreFromEmail(const QString& address, const QString& subject, const QString& body) {
-    prv_send(request(
+    m_multiplexer->requests().send(
         "setupRestoreFromEmail",
-        {{"address", address}, {"subject", subject}, {"body", body}, {"migrationMessage", migrationMessage()}}));
+        {{"address", address}, {"subject", subject}, {"body", body}, {"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::setupDeviceSwitch() {
-    prv_send(request("setupDeviceSwitch", {{"migrationMessage", migrationMessage()}}));
+    m_multiplexer->requests().send("setupDeviceSwitch", {{"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::sendWmidCredentials(const QString& token, const QString& tokenSecret, const QString& ecoId) {
-    prv_send(request("wmidCredentials", {{"token", token}, {"ecoId", ecoId}, {"tokenSecret", tokenSecret}}));
+    m_multiplexer->requests().send("wmidCredentials",
+                                   {{"token", token}, {"ecoId", ecoId}, {"tokenSecret", tokenSecret}});
 }
 
 void GlobalsManager::requestChangeAvatar(const QString& path) {
     if (path.isEmpty()) {
-        prv_send(request("requestChangeAvatar", {{"file", path}, {"type", st_jpeg}}));
+        m_multiplexer->requests().send("requestChangeAvatar", {{"file", path}, {"type", st_jpeg}});
         return;
     }
     const QFileInfo source(path);
@@ -79,7 +64,7 @@ void GlobalsManager::requestChangeAvatar(const QString& path) {
     }
     m_avatarCopy = copy;
     m_avatarCopy->setPermissions(m_avatarCopy->permissions() | st_readable);
-    prv_send(request("requestChangeAvatar", {{"file", m_avatarCopy->fileName()}, {"type", st_jpeg}}));
+    m_multiplexer->requests().send("requestChangeAvatar", {{"file", m_avatarCopy->fileName()}, {"type", st_jpeg}});
 }
 
 void GlobalsManager::clearAvatar() { requestChangeAvatar(QString()); }

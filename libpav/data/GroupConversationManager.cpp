@@ -5,7 +5,6 @@
 #include "pav/GroupConversationJsonAdapter.h"
 #include "pav/GroupJsonAdapter.h"
 #include "pav/GroupMessageJsonAdapter.h"
-#include "pav/GroupRequest.h"
 
 #include <QtCore/QSet>
 
@@ -102,39 +101,39 @@ void GroupConversationManager::onConversationStarted(const QString& cookie, cons
 }
 
 void GroupConversationManager::sendMessage(const QString& conversationMessagesUri, const QString& text) {
-    sendGroupRequest(*m_multiplexer, "groupMessageSend",
-                     {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
+    m_multiplexer->requests().send("groupMessageSend",
+                                   {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
 }
 
 void GroupConversationManager::startTyping(const QString& conversationUri) {
-    sendGroupRequest(*m_multiplexer, "groupConversationTypingStarted", {{"conversationUri", conversationUri}});
+    m_multiplexer->requests().send("groupConversationTypingStarted", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::deleteConversation(const QString& conversationUri) {
-    sendGroupRequest(*m_multiplexer, "groupConversationDelete", {{"conversationUri", conversationUri}});
+    m_multiplexer->requests().send("groupConversationDelete", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearConversation(const QString& conversationUri) {
-    sendGroupRequest(*m_multiplexer, "groupConversationClear", {{"conversationUri", conversationUri}});
+    m_multiplexer->requests().send("groupConversationClear", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearSplat(const QString& conversationUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatConversation", {{"conversationUri", conversationUri}});
+    m_multiplexer->requests().send("groupClearSplatConversation", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::editConversationOptions(const QString& conversationUri, const QString& keepMessagesFor) {
-    sendGroupRequest(*m_multiplexer, "groupConversationOptionsEdit",
-                     {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
+    m_multiplexer->requests().send("groupConversationOptionsEdit",
+                                   {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
 }
 
 void GroupConversationManager::startConversation(const QString& groupUri, const QString& name, const QString& cookie) {
-    sendGroupRequest(*m_multiplexer, "groupConversationStart",
-                     {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
+    m_multiplexer->requests().send("groupConversationStart",
+                                   {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
 }
 
 void GroupConversationManager::requestMessages(const QString& conversationMessagesUri) {
-    sendGroupRequest(*m_multiplexer, "requestListAll",
-                     {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
+    m_multiplexer->requests().send("requestListAll",
+                                   {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
 }
 
 GroupConversationManager::Conversations GroupConversationManager::conversationsForGroup(const QString& groupUri) const {

@@ -1,7 +1,6 @@
 #include "pav/GroupEventsManager.h"
 
 #include "pav/GroupEventJsonAdapter.h"
-#include "pav/GroupRequest.h"
 #include "platform/wm/PpsObject.h"
 
 #include <QtCore/QDateTime>
@@ -52,8 +51,8 @@ GroupEvent GroupEventsManager::event(const QString& groupUri, const QString& eve
 }
 
 void GroupEventsManager::clearSplatEvent(const QString& groupUri, const QString& eventUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatEventUpcoming",
-                     {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
+    m_multiplexer->requests().send("groupClearSplatEventUpcoming",
+                                   {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
 }
 
 void GroupEventsManager::openCalendar(const QString& groupUri) { openGroupCalendar(m_invokeManager, groupUri); }

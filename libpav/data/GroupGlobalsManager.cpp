@@ -1,7 +1,6 @@
 #include "pav/GroupGlobalsManager.h"
 
 #include "pav/GroupGlobalVarsJsonAdapter.h"
-#include "pav/GroupRequest.h"
 
 namespace pav {
 
@@ -44,20 +43,20 @@ int GroupGlobalsManager::updatesCount() const { return unseenUpdates().value(QSt
 
 void GroupGlobalsManager::clearInvitesSplat() {
     if (!hasInvites()) return;
-    const QSharedPointer<JsonWriter> request = groupRequest("groupClearSplat");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("invites"), true);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupGlobalsManager::clearUpdatesSplat() {
-    if (updatesCount() > 0) sendGroupRequest(*m_multiplexer, "groupClearSplatUpdate", {});
+    if (updatesCount() > 0) m_multiplexer->requests().send("groupClearSplatUpdate", {});
 }
 
 void GroupGlobalsManager::clearChatsSplat() {
     if (!unseenUpdates().value(QStringLiteral("chats")).toBool()) return;
-    const QSharedPointer<JsonWriter> request = groupRequest("groupClearSplat");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("chats"), true);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 }  // namespace pav

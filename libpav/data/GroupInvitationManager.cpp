@@ -1,6 +1,5 @@
 #include "pav/GroupInvitationManager.h"
 
-#include "pav/GroupRequest.h"
 #include "pav/PendingGroupInvitationJsonAdapter.h"
 #include "pav/SentPendingGroupInvitationJsonAdapter.h"
 
@@ -47,23 +46,23 @@ GroupInvitationManager::~GroupInvitationManager() {
 
 void GroupInvitationManager::respondToInvitation(const PendingGroupInvitation& invitation, const QString& responseType,
                                                  const QString& securityResponse) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupInvitationResponse");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupInvitationResponse");
     request->addAttribute(QStringLiteral("responseType"), responseType);
     request->addAttribute(QStringLiteral("invitationId"), invitation.invitationId());
     if (!securityResponse.isEmpty()) request->addAttribute(QStringLiteral("securityResponse"), securityResponse);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupInvitationManager::removeInvitation(const QString& invitationId) {
-    sendGroupRequest(*m_multiplexer, "groupInvitationRemove", {{"invitationId", invitationId}});
+    m_multiplexer->requests().send("groupInvitationRemove", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::removeSentInvitation(const QString& invitationId) {
-    sendGroupRequest(*m_multiplexer, "groupInvitationSentRemove", {{"invitationId", invitationId}});
+    m_multiplexer->requests().send("groupInvitationSentRemove", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::clearSplat(const QString& invitationId) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatInvitation", {{"invitationId", invitationId}});
+    m_multiplexer->requests().send("groupClearSplatInvitation", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::clearSplat(const PendingGroupInvitation& invitation) {
@@ -73,7 +72,7 @@ void GroupInvitationManager::clearSplat(const PendingGroupInvitation& invitation
 void GroupInvitationManager::inviteMember(const InvitationProperties& properties, const QString& groupUri,
                                           const QString& emailAccountId, const QString& autoAcceptHash,
                                           const QString& cookie) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupMemberInvite");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupMemberInvite");
     request->addAttribute(QStringLiteral("groupUri"), groupUri);
     request->addAttribute(QStringLiteral("invitee"), properties.userUri());
     if (properties.type() != st_emailType) {
@@ -91,7 +90,7 @@ void GroupInvitationManager::inviteMember(const InvitationProperties& properties
         request->addAttribute(QStringLiteral("autoAcceptHash"), autoAcceptHash);
         if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     }
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 QString GroupInvitationManager::emailInvitationText(const QString& message, const QString& address) {

@@ -3,7 +3,6 @@
 #include "pav/GroupListCommentJsonAdapter.h"
 #include "pav/GroupListItemJsonAdapter.h"
 #include "pav/GroupListJsonAdapter.h"
-#include "pav/GroupRequest.h"
 
 namespace pav {
 
@@ -79,20 +78,20 @@ void GroupListsManager::showHiddenLists(const QString& groupUri) { groupLists(gr
 
 void GroupListsManager::startNewList(const QString& groupUri, const QString& cookie, const QString& name,
                                      const Started& callback) {
-    sendGroupRequest(*m_multiplexer, "groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
+    m_multiplexer->requests().send("groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
     groupLists(groupUri)->live().addCookieListener(cookie, callback, 0);
 }
 
 void GroupListsManager::deleteList(const QString& groupListUri) {
-    sendGroupRequest(*m_multiplexer, "groupListDelete", {{"groupListUri", groupListUri}});
+    m_multiplexer->requests().send("groupListDelete", {{"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::discussList(const QString& message, const QString& groupListUri) {
-    sendGroupRequest(*m_multiplexer, "groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
+    m_multiplexer->requests().send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::createListItem(const GroupListItem& item, const QString& groupListUri) {
-    const Request request = groupRequest("groupListItemCreateNew");
+    const Request request = Requests::make("groupListItemCreateNew");
     add(request, "category", item.category());
     add(request, "status", item.status());
     add(request, "groupListUri", groupListUri);
@@ -103,11 +102,11 @@ void GroupListsManager::createListItem(const GroupListItem& item, const QString&
         add(request, "assignedToString", item.assignedToString());
     add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupListsManager::editListItem(const GroupListItem& item, const QString& groupListUri) {
-    const Request request = groupRequest("groupListItemEdit");
+    const Request request = Requests::make("groupListItemEdit");
     add(request, "itemId", item.itemId());
     if (item.status() == QLatin1String("Completed")) add(request, "completedByUri", item.completedByUri());
     add(request, "category", item.category());
@@ -118,38 +117,38 @@ void GroupListsManager::editListItem(const GroupListItem& item, const QString& g
     add(request, "assignedToString", item.assignedToString());
     if (!item.itemName().isEmpty()) add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupListsManager::deleteListItem(const QString& itemId, bool removeDeletedItem, const QString& groupListUri) {
-    const Request request = groupRequest("groupListItemDelete");
+    const Request request = Requests::make("groupListItemDelete");
     add(request, "itemId", itemId);
     request->addAttribute(QStringLiteral("removeDeletedItem"), removeDeletedItem);
     add(request, "groupListUri", groupListUri);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupListsManager::restoreListItem(const QString& itemId, const QString& groupListUri) {
-    sendGroupRequest(*m_multiplexer, "groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
+    m_multiplexer->requests().send("groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::moveListItem(const QString& itemId, const QString& sourceListUri,
                                      const QString& destinationListUri) {
-    sendGroupRequest(
-        *m_multiplexer, "groupListItemMove",
+    m_multiplexer->requests().send(
+        "groupListItemMove",
         {{"itemId", itemId}, {"groupListUriSource", sourceListUri}, {"groupListUriDestination", destinationListUri}});
 }
 
 void GroupListsManager::clearSplatList(const QString& listUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatList", {{"listUri", listUri}});
+    m_multiplexer->requests().send("groupClearSplatList", {{"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListItem(const QString& itemId, const QString& listUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
+    m_multiplexer->requests().send("groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListComments(const QString& listUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatListComments", {{"listUri", listUri}});
+    m_multiplexer->requests().send("groupClearSplatListComments", {{"listUri", listUri}});
 }
 
 }  // namespace pav

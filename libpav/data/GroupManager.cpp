@@ -11,7 +11,6 @@
 #include "pav/GroupListsManager.h"
 #include "pav/GroupPicturesManager.h"
 #include "pav/GroupQRCode.h"
-#include "pav/GroupRequest.h"
 #include "pav/GroupRestoreStatusManager.h"
 #include "pav/GroupTimelineJsonAdapter.h"
 #include "pav/Log.h"
@@ -109,7 +108,7 @@ GroupManager::TimelineList::Handle GroupManager::createGroupUpdatesList(
 void GroupManager::createGroup(const QString& icon, const QString& customIcon, bool allowNonAdminToInvite,
                                const QString& localizedGeneralDiscussionConversationName, const QString& description,
                                const QString& name, const QString& cookie) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupCreateNew");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupCreateNew");
     request->addAttribute(QStringLiteral("description"), description);
     request->addAttribute(QStringLiteral("name"), name);
     request->addAttribute(QStringLiteral("allowNonAdminToInvite"), allowNonAdminToInvite);
@@ -118,73 +117,73 @@ void GroupManager::createGroup(const QString& icon, const QString& customIcon, b
     request->addAttribute(QStringLiteral("customIcon"), customIcon);
     request->addAttribute(QStringLiteral("icon"), icon);
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupManager::deleteGroup(const QString& groupUri) {
-    sendGroupRequest(*m_multiplexer, "groupDelete", {{"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupDelete", {{"groupUri", groupUri}});
 }
 
 void GroupManager::leaveGroup(const QString& groupUri) {
-    sendGroupRequest(*m_multiplexer, "groupLeave", {{"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupLeave", {{"groupUri", groupUri}});
 }
 
 void GroupManager::requestGroupQRCode(const QString& groupUri, const QString& cookie) {
-    sendGroupRequest(*m_multiplexer, "groupQRCodeGet", {{"groupUri", groupUri}, {"cookie", cookie}});
+    m_multiplexer->requests().send("groupQRCodeGet", {{"groupUri", groupUri}, {"cookie", cookie}});
 }
 
 void GroupManager::requestGroupAccess(const QString& qrcode, const QString& cookie) {
-    sendGroupRequest(*m_multiplexer, "groupQRCodeScannedRequestGroupAccess", {{"qrcode", qrcode}, {"cookie", cookie}});
+    m_multiplexer->requests().send("groupQRCodeScannedRequestGroupAccess", {{"qrcode", qrcode}, {"cookie", cookie}});
 }
 
 void GroupManager::removeMember(const QString& groupUri, const QString& contactUri) {
-    sendGroupRequest(*m_multiplexer, "groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::addAdmin(const QString& groupUri, const QString& contactUri) {
-    sendGroupRequest(*m_multiplexer, "groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::removeAdmin(const QString& groupUri, const QString& contactUri) {
-    sendGroupRequest(*m_multiplexer, "groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::setAdminPassword(const QString& groupUri, const QString& password) {
-    sendGroupRequest(*m_multiplexer, "groupAdminSetPassword",
-                     {{"setAdministratorPassword", password}, {"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupAdminSetPassword",
+                                   {{"setAdministratorPassword", password}, {"groupUri", groupUri}});
 }
 
 void GroupManager::requestAdminByPassword(const GroupAdminRequestByPassword& request) {
-    sendGroupRequest(
-        *m_multiplexer, "groupAdminRequestByPassword",
+    m_multiplexer->requests().send(
+        "groupAdminRequestByPassword",
         {{"groupUri", request.groupUri()}, {"password", request.password()}, {"cookie", request.cookie()}});
 }
 
 void GroupManager::setPersonalQRCodeDisplayed(bool displayed, const QString& qrcode) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupPersonalQRCodeDisplayed");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupPersonalQRCodeDisplayed");
     request->addAttribute(QStringLiteral("displayed"), displayed);
     if (displayed) request->addAttribute(QStringLiteral("qrcode"), qrcode);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupManager::discussList(const QString& message, const QString& groupListUri) {
-    sendGroupRequest(*m_multiplexer, "groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
+    m_multiplexer->requests().send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
 }
 
 void GroupManager::setIgnoreUpdatesForThisGroup(const QString& groupUri, bool ignore) {
-    const QSharedPointer<JsonWriter> request = groupRequest("requestListChange");
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     request->addAttribute(QStringLiteral("type"), QStringLiteral("group"));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("ignoreUpdatesForThisGroup"), ignore);
             element->addAttribute(QStringLiteral("uri"), groupUri);
         }
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupManager::prv_clearSplat(const QString& groupUri, const char* splat) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatGroup",
-                     {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
+    m_multiplexer->requests().send("groupClearSplatGroup",
+                                   {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
 }
 
 void GroupManager::clearMembersSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Members"); }
@@ -198,12 +197,12 @@ void GroupManager::clearPicturesSplat(const QString& groupUri) { prv_clearSplat(
 void GroupManager::clearChatsSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Chats"); }
 
 void GroupManager::clearUpdatesSplat(const QString& groupUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatUpdate", {{"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupClearSplatUpdate", {{"groupUri", groupUri}});
 }
 
 void GroupManager::clearGroupListSplat(const QString& groupUri) {
     clearMembersSplat(groupUri);
-    sendGroupRequest(*m_multiplexer, "groupClearSplatGroupList", {{"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupClearSplatGroupList", {{"groupUri", groupUri}});
 }
 
 void GroupManager::updateGroup(const Group& group) { groups()->requestChange({group}); }

@@ -1,7 +1,6 @@
 #include "pav/GroupPicturesManager.h"
 
 #include "pav/GroupPictureJsonAdapter.h"
-#include "pav/GroupRequest.h"
 #include "pav/PictureCommentJsonAdapter.h"
 
 namespace pav {
@@ -82,19 +81,19 @@ void GroupPicturesManager::forgetPendingDelete() { m_pendingDeleteUri.clear(); }
 
 void GroupPicturesManager::resizePictureForUpload(const QString& picturePath, const QString& tempDir,
                                                   const QString& groupUri) {
-    sendGroupRequest(*m_multiplexer, "groupPictureResizeForUpload",
-                     {{"picturePath", picturePath}, {"tempDir", tempDir}, {"groupUri", groupUri}});
+    m_multiplexer->requests().send("groupPictureResizeForUpload",
+                                   {{"picturePath", picturePath}, {"tempDir", tempDir}, {"groupUri", groupUri}});
 }
 
 void GroupPicturesManager::cancelPictureShare(const QString& picturePathThumbnail) {
-    sendGroupRequest(*m_multiplexer, "groupPictureShareCancel", {{"picturePathThumbnail", picturePathThumbnail}});
+    m_multiplexer->requests().send("groupPictureShareCancel", {{"picturePathThumbnail", picturePathThumbnail}});
 }
 
 void GroupPicturesManager::sharePictureWithGroup(const QString& picturePathThumbnail, const QString& picturePath,
                                                  const QString& caption, const QString& groupUri,
                                                  const QString& voiceNote, const QString& shareStatusId,
                                                  const QString& cookie) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupPictureShare");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupPictureShare");
     request->addAttribute(QStringLiteral("picturePath"), picturePath);
     request->addAttribute(QStringLiteral("caption"), caption);
     request->addAttribute(QStringLiteral("picturePathThumbnail"), picturePathThumbnail);
@@ -102,50 +101,50 @@ void GroupPicturesManager::sharePictureWithGroup(const QString& picturePathThumb
     if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     if (!shareStatusId.isEmpty()) request->addAttribute(QStringLiteral("shareStatusId"), shareStatusId);
     request->addAttribute(QStringLiteral("groupUri"), groupUri);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupPicturesManager::changeCaption(const QString& caption, const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addComment(const QString& message, const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    sendGroupRequest(*m_multiplexer, "groupPictureFavoriteTagAdd",
-                     {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
+    m_multiplexer->requests().send("groupPictureFavoriteTagAdd",
+                                   {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
 }
 
 void GroupPicturesManager::removeFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    sendGroupRequest(*m_multiplexer, "groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::deletePicture(const QString& pictureUri, bool localOnly) {
-    const QSharedPointer<JsonWriter> request = groupRequest("groupPictureDelete");
+    const QSharedPointer<JsonWriter> request = Requests::make("groupPictureDelete");
     request->addAttribute(QStringLiteral("localOnly"), localOnly);
     request->addAttribute(QStringLiteral("pictureUri"), pictureUri);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void GroupPicturesManager::clearSplatPicture(const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatPicture", {{"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupClearSplatPicture", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::clearSplatPictureComments(const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::appendVoiceNote(const QString& voiceNote, const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupPictureVoicenoteAppend",
-                     {{"voiceNote", voiceNote}, {"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupPictureVoicenoteAppend",
+                                   {{"voiceNote", voiceNote}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::deleteVoiceNote(const QString& pictureUri) {
-    sendGroupRequest(*m_multiplexer, "groupPictureVoicenoteDelete", {{"pictureUri", pictureUri}});
+    m_multiplexer->requests().send("groupPictureVoicenoteDelete", {{"pictureUri", pictureUri}});
 }
 
 }  // namespace pav

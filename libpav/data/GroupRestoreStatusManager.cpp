@@ -1,6 +1,5 @@
 #include "pav/GroupRestoreStatusManager.h"
 
-#include "pav/GroupRequest.h"
 #include "pav/GroupRestoreStatusJsonAdapter.h"
 
 namespace pav {
@@ -26,7 +25,7 @@ GroupRestoreStatus GroupRestoreStatusManager::restoreStatus(const QString& resto
 }
 
 void GroupRestoreStatusManager::retryRestore(const QString& restoreStatusId) {
-    sendGroupRequest(*m_multiplexer, "groupRestoreManualRetry", {{"restoreStatusId", restoreStatusId}});
+    m_multiplexer->requests().send("groupRestoreManualRetry", {{"restoreStatusId", restoreStatusId}});
 }
 
 void GroupRestoreStatusManager::removeRestoreStatus(const QString& restoreStatusId) {

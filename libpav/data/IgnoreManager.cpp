@@ -24,7 +24,7 @@ bool IgnoreManager::isLoading() { return m_ignoredUsers.lookup()->isLoading(); }
 bool IgnoreManager::isIgnored(const QString& userUri) { return m_ignoredUsers.lookup()->contains(userUri) == 0; }
 
 void IgnoreManager::unignore(const QString& userUri) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListRemove"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListRemove");
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         BasicJsonAdapter<QString>().toJson(userUri, elements);
     detail::sendListRequest(*m_multiplexer->pipe(), request, st_listType, QString());

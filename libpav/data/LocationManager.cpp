@@ -20,20 +20,20 @@ QString LocationManager::addLocation(const Location& location) {
     const QString uiId = QString::number(RandomUtil::random64());
     Location shared = location;
     shared.setUiId(uiId);
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListAdd"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListAdd");
     request->addAttribute(QStringLiteral("type"), QStringLiteral("location"));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         LocationJsonAdapter().toJson(shared, elements);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
     return uiId;
 }
 
 void LocationManager::sendLocation(const QStringList& userUris, const QString& uiId) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("locationSend"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("locationSend");
     request->addAttribute(QStringLiteral("uiId"), uiId);
     if (const QSharedPointer<JsonWriter> to = request->addChild(QStringLiteral("to"), JsonWriter::Array))
         for (const QString& uri : userUris) to->addAttribute(QString(), uri);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 void LocationManager::shareLocation(const QStringList& userUris, const Location& location) {

@@ -162,9 +162,16 @@ void NfcManager::prv_updateAutoSharing() {
 }
 
 void NfcManager::prv_send(const char* name, bool withId) {
-    QSharedPointer<JsonWriter> message(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> message = Requests::make(name);
     if (withId) message->addAttribute(QStringLiteral("id"), m_invitationId);
-    sendToPipe(*m_multiplexer, message);
+    m_multiplexer->requests().send(message);
+}
+
+void NfcManager::inviteReceived(const QString& invite, bool autoAccept) {
+    const QSharedPointer<JsonWriter> message = Requests::make("nfcInviteReceived");
+    message->addAttribute(QStringLiteral("invite"), invite);
+    message->addAttribute(QStringLiteral("autoAccept"), autoAccept);
+    m_multiplexer->requests().send(message);
 }
 
 void NfcManager::prv_cancel() {

@@ -39,9 +39,9 @@ bool RecentUpdateManager::isLoading() { return m_recentUpdates.lookup()->isLoadi
 void RecentUpdateManager::markRecentUpdatesRead(const QString& id) {
     const List::Handle list = m_recentUpdates.lookup();
     if (!unreadUpTo(*list, id)) return;
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("markRecentUpdatesRead"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("markRecentUpdatesRead");
     request->addAttribute(QStringLiteral("id"), id);
-    sendToPipe(*m_multiplexer, request);
+    m_multiplexer->requests().send(request);
 }
 
 }  // namespace pav

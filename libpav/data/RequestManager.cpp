@@ -11,10 +11,6 @@ namespace {
 
 const QString st_listType = QStringLiteral("pendingContact");
 
-QSharedPointer<JsonWriter> message(const char* name) {
-    return QSharedPointer<JsonWriter>(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
-}
-
 // Both members, or neither.
 void addSecurity(JsonWriter& request, const QString& question, const QString& answer) {
     if (question.isEmpty() || answer.isEmpty()) return;
@@ -55,31 +51,29 @@ PendingContact RequestManager::pendingContact(const QString& id) { return m_list
 
 bool RequestManager::isLoading() { return m_list.lookup()->isLoading(); }
 
-void RequestManager::prv_send(const QSharedPointer<JsonWriter>& request) { sendToPipe(*m_multiplexer, request); }
-
 void RequestManager::sendContactInvitation(const InvitationProperties& p) {
-    const QSharedPointer<JsonWriter> request = message("contactInvitation");
+    const QSharedPointer<JsonWriter> request = Requests::make("contactInvitation");
     request->addAttribute(QStringLiteral("userUri"), UserUri::pinUri(p.value()));
     request->addAttribute(QStringLiteral("greeting"), p.greeting());
     request->addAttribute(QStringLiteral("pin"), p.value());
     addSecurity(*request, p.securityQuestion(), p.securityAnswer());
     if (!p.nickname().isEmpty()) request->addAttribute(QStringLiteral("nickname"), p.nickname());
     addCategory(*request, p.categoryId());
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void RequestManager::inviteUsingEcoID(const InvitationProperties& p) {
     PAV_LOG(1) << "inviteUsingEcoID";
-    const QSharedPointer<JsonWriter> request = message("contactInvitation");
+    const QSharedPointer<JsonWriter> request = Requests::make("contactInvitation");
     request->addAttribute(QStringLiteral("nickname"), p.nickname());
     request->addAttribute(QStringLiteral("greeting"), p.greeting());
     request->addAttribute(QStringLiteral("ecoId"), p.value());
     addCategory(*request, p.categoryId());
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void RequestManager::sendEmailInvitation(const EmailInvitationProperties& e) {
-    const QSharedPointer<JsonWriter> request = message("contactEmailInvitation");
+    const QSharedPointer<JsonWriter> request = Requests::make("contactEmailInvitation");
     request->addAttribute(QStringLiteral("accountId"), e.accountId());
     request->addAttribute(QStringLiteral("localAddress"), e.localAddress());
     request->addAttribute(QStringLiteral("remoteAddress"), e.remoteAddress());
@@ -87,34 +81,34 @@ void RequestManager::sendEmailInvitation(const EmailInvitationProperties& e) {
     request->addAttribute(QStringLiteral("greeting"), e.greeting());
     addSecurity(*request, e.securityQuestion(), e.securityAnswer());
     addCategory(*request, e.categoryId());
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void RequestManager::acceptInvitation(const InvitationAcceptance& a) {
-    const QSharedPointer<JsonWriter> request = message("contactInvitationAccept");
+    const QSharedPointer<JsonWriter> request = Requests::make("contactInvitationAccept");
     request->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(a.id));
     if (!a.securityAnswer.isEmpty()) request->addAttribute(QStringLiteral("securityAnswer"), a.securityAnswer);
     addCategory(*request, a.categoryId);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void RequestManager::deleteInvitation(const InvitationDeletion& d) {
-    const QSharedPointer<JsonWriter> request = message("contactInvitationDelete");
+    const QSharedPointer<JsonWriter> request = Requests::make("contactInvitationDelete");
     request->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(d.id));
     request->addAttribute(QStringLiteral("ignore"), d.ignore);
     request->addAttribute(QStringLiteral("sendResponse"), d.sendResponse);
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 void RequestManager::markRead(const QString& id) {
-    const QSharedPointer<JsonWriter> request = message("requestListChange");
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     request->addAttribute(QStringLiteral("type"), st_listType);
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(id));
             element->addAttribute(QStringLiteral("read"), true);
         }
-    prv_send(request);
+    m_multiplexer->requests().send(request);
 }
 
 }  // namespace pav

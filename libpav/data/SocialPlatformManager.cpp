@@ -173,43 +173,39 @@ SocialPlatformManager::Contacts SocialPlatformManager::getContactsForGid(const Q
                                                 [predicate, uri](const Contact& c) { return predicate(c, uri); });
 }
 
-void SocialPlatformManager::prv_send(const char* name, std::initializer_list<std::pair<const char*, QString>> texts) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QString::fromLatin1(name), QStringLiteral("pav")));
-    for (const auto& text : texts) request->addAttribute(QString::fromLatin1(text.first), text.second);
-    sendToPipe(*m_listMultiplexer, request);
+void SocialPlatformManager::tagClicked(const QString& tpaUri) {
+    m_listMultiplexer->requests().send("tagClicked", {{"tpaUri", tpaUri}});
 }
 
-void SocialPlatformManager::tagClicked(const QString& tpaUri) { prv_send("tagClicked", {{"tpaUri", tpaUri}}); }
-
 void SocialPlatformManager::profileBoxClicked(const QString& boxId) {
-    prv_send("profileBoxClicked", {{"boxId", boxId}});
+    m_listMultiplexer->requests().send("profileBoxClicked", {{"boxId", boxId}});
 }
 
 void SocialPlatformManager::profileBoxItemClicked(const QString& itemId) {
-    prv_send("profileBoxItemClicked", {{"itemId", itemId}});
+    m_listMultiplexer->requests().send("profileBoxItemClicked", {{"itemId", itemId}});
 }
 
 void SocialPlatformManager::requestProfileBoxItems(const QString& userUri) {
-    prv_send("requestProfileBoxItems", {{"userUri", userUri}});
+    m_listMultiplexer->requests().send("requestProfileBoxItems", {{"userUri", userUri}});
 }
 
 void SocialPlatformManager::requestTpaIcon(const QString& tpaUri, const QString& streamId) {
-    prv_send("requestTpaIcon", {{"tpaUri", tpaUri}, {"streamId", streamId}});
+    m_listMultiplexer->requests().send("requestTpaIcon", {{"tpaUri", tpaUri}, {"streamId", streamId}});
 }
 
 void SocialPlatformManager::requestProfileBoxImage(const QString& itemId, const QString& streamId) {
-    prv_send("requestProfileBoxImage", {{"itemId", itemId}, {"streamId", streamId}});
+    m_listMultiplexer->requests().send("requestProfileBoxImage", {{"itemId", itemId}, {"streamId", streamId}});
 }
 
 void SocialPlatformManager::profileBoxItemsRead(const QList<ProfileBoxItem>& items) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("profileBoxItemsRead"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("profileBoxItemsRead");
     if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
         for (const ProfileBoxItem& item : items) ids->addAttribute(QString(), item.itemId());
-    sendToPipe(*m_listMultiplexer, request);
+    m_listMultiplexer->requests().send(request);
 }
 
 void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     request->addAttribute(QStringLiteral("type"), QStringLiteral("tpaDownloadInvitation"));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array)) {
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
@@ -217,16 +213,16 @@ void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
             element->addAttribute(QStringLiteral("read"), true);
         }
     }
-    sendToPipe(*m_listMultiplexer, request);
+    m_listMultiplexer->requests().send(request);
 }
 
 void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact,
                                            const QString& id) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(QString::fromLatin1(message), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make(message);
     request->addAttribute(QStringLiteral("id"), id);
     if (ignoreApplication) request->addAttribute(QStringLiteral("ignoreApplication"), true);
     if (ignoreContact) request->addAttribute(QStringLiteral("ignoreContact"), true);
-    sendToPipe(*m_listMultiplexer, request);
+    m_listMultiplexer->requests().send(request);
 }
 
 void SocialPlatformManager::respondToJoinInvitation(const QString& id, JoinResponse response) {

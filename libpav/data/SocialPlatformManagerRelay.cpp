@@ -101,13 +101,13 @@ void SocialPlatformManager::handleInvokeContactPicker(const iface::JsonReaderAtt
     PAV_LOG_BARE(1) << "handleInvokeContactPicker()";
     const iface::JsonReaderNode message = value.toNode();
     const iface::JsonReaderNode payload = iface::JsonReaderAttribute(message, "payload").toNode();
-    QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestPicker"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("requestPicker");
     const QString tpaUri = tpaUriForGid(m_pickerGid);
     PAV_LOG_BARE(1) << "handleInvokeContactPicker: [gid]: " << m_pickerGid << "[tpaUri]:" << tpaUri;
     request->addAttribute(QStringLiteral("tpaUri"), tpaUri);
     prv_writePickerPayload(payload, request->addChild(QStringLiteral("payload"), JsonWriter::Object));
     PAV_LOG_BARE(1) << "Sending requestPicker over PPS";
-    sendToPipe(*m_listMultiplexer, request);
+    m_listMultiplexer->requests().send(request);
 }
 
 // The children close as their writers go, before the request is sent.
@@ -178,15 +178,14 @@ void SocialPlatformManager::handleInvokeContactChat(const iface::JsonReaderAttri
 
 void SocialPlatformManager::contactPickerChoiceSelected(bool cancelled, const QString& tpaUri,
                                                         const QStringList& choices, const QString& customMessage) {
-    QSharedPointer<JsonWriter> request(
-        new JsonWriter(QStringLiteral("contactPickerChoiceSelected"), QStringLiteral("pav")));
+    const QSharedPointer<JsonWriter> request = Requests::make("contactPickerChoiceSelected");
     if (cancelled) request->addAttribute(QStringLiteral("cancelled"), true);
     request->addAttribute(QStringLiteral("tpaUri"), tpaUri);
     request->addAttribute(QStringLiteral("customMessage"), customMessage);
     if (!choices.isEmpty())
         if (const QSharedPointer<JsonWriter> array = request->addChild(QStringLiteral("choices"), JsonWriter::Array))
             for (const QString& choice : choices) array->addAttribute(QString(), choice);
-    sendToPipe(*m_listMultiplexer, request);
+    m_listMultiplexer->requests().send(request);
 }
 
 }  // namespace pav

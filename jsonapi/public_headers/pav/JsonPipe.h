@@ -1,10 +1,11 @@
-// The UI's message pipe to one service: handlers subscribe to incoming message names, messages go
-// out as writers, and the connection state is observable. UI thread only.
+// The UI's message pipe to one service: handlers subscribe to incoming message names, requests go
+// out through the pipe's requests, and the connection state is observable. UI thread only.
 #ifndef PAV_JSONPIPE_H
 #define PAV_JSONPIPE_H
 
 #include "iface/JsonReaderAttribute.h"
 #include "iface/WritableObservableValue.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -14,8 +15,6 @@
 class QObject;
 
 namespace pav {
-
-class JsonWriter;
 
 // The local message of a resynchronisation: every mirror of service data asks for it again.
 constexpr char resynchMessage[] = "__RESYNCH__";
@@ -27,14 +26,25 @@ public:
     using Handler = boost::function<void(QObject*, iface::JsonReaderAttribute)>;
     using Connected = iface::WritableObservableValue<bool>::Handle;
 
+    JsonPipe() : m_requests(*this) {}
     virtual ~JsonPipe() = default;
+    JsonPipe(const JsonPipe&) = delete;
+    JsonPipe& operator=(const JsonPipe&) = delete;
     // "" subscribes to every message; subscribing twice registers two handlers.
     virtual void subscribe(QObject* receiver, const QString& name, const Handler& handler) = 0;
     // Every handler of the receiver goes.
     virtual void unsubscribe(QObject* receiver) = 0;
     virtual Connected connected() = 0;
+    // The one road of requests to the service.
+    const Requests& requests() const { return m_requests; }
+
+protected:
+    friend class Requests;
     // Finishes the writer and writes its JSON at once; nothing is queued while the pipe is closed.
     virtual void send(QSharedPointer<JsonWriter> message) = 0;
+
+private:
+    Requests m_requests;
 };
 
 }  // namespace pav

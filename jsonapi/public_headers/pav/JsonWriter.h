@@ -17,9 +17,8 @@ class JsonWriter {
 public:
     enum Type { Array = 3, Object = 4, Null = 5 };
 
-    // A root of type Object. The pipe name is not kept: the pipe that sends writes its own.
-    JsonWriter(const QString& name, const QString& pipeName);
-    JsonWriter(const QString& name, int type, const QString& pipeName);
+    // A root: the pipe that sends it writes its own message line.
+    explicit JsonWriter(const QString& name, int type = Object);
     // A child: used by addChild.
     JsonWriter(const QString& name, int type, const QSharedPointer<detail::EncoderHolder>& encoder);
     // A child closes its container if it is still open.
@@ -40,6 +39,11 @@ public:
     // Finishes the writer on the first call; a root answers the message's JSON, an object with one
     // member named after the message. Read-only from then on.
     QString toString();
+    // Finishes the writer as toString does; a root answers its "dat" line as the encoder wrote it
+    // ("dat:json:{...}\n"), a child what the encoder holds; empty when the encoder failed.
+    QByteArray encoded();
+    // The message's JSON in a root's "dat" line.
+    static QString jsonOf(const QByteArray& encoded);
     // True after toString; logs the refusal then.
     bool isReadOnly() const;
 
@@ -48,6 +52,7 @@ public:
 
 private:
     void prv_open();
+    void prv_finish();
     bool prv_accepts() const { return !isReadOnly(); }
     // The name as the encoder takes it: none inside an array.
     const char* prv_member(const QByteArray& name) const;

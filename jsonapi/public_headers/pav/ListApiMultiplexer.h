@@ -23,14 +23,13 @@ public:
     void registerHandler(const QString& type, const QString& id, ListApiHandler* handler);
     void unregisterHandler(ListApiHandler* handler);
     QSharedPointer<JsonPipe> pipe() const { return m_pipe; }
+    // The pipe's one road for requests.
+    const Requests& requests() const { return m_pipe->requests(); }
 
 private:
     QSharedPointer<JsonPipe> m_pipe;
     detail::HandlerTable<ListApiHandler> m_handlers;
 };
-
-// Sends the writer on the multiplexer's pipe.
-void sendToPipe(const ListApiMultiplexer& multiplexer, const QSharedPointer<JsonWriter>& message);
 
 }  // namespace pav
 

@@ -115,7 +115,7 @@ public:
     void requestListAll() {
         m_latency.start(LatencyDetector::listRequestThreshold);
         m_loading = true;
-        prv_post(QSharedPointer<JsonWriter>(new JsonWriter(QStringLiteral("requestListAll"), QStringLiteral("pav"))));
+        prv_post(Requests::make("requestListAll"));
     }
     void requestAll() { requestListAll(); }
 
@@ -125,7 +125,7 @@ public:
 
     // Asks the service to add the records; the list changes with the service's listAdd.
     void requestAdd(const QList<T>& records) {
-        QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListAdd"), QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> request = Requests::make("requestListAdd");
         if (const QSharedPointer<JsonWriter> elements =
                 request->addChild(QStringLiteral("elements"), JsonWriter::Array))
             for (const T& record : records) m_adapter->toJson(record, elements);
@@ -135,7 +135,7 @@ public:
     // against the listed record of the key (a default record when none is listed). The list
     // changes with the service's listChange.
     void requestChange(const QList<T>& records) {
-        QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListChange"), QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
         if (const QSharedPointer<JsonWriter> elements =
                 request->addChild(QStringLiteral("elements"), JsonWriter::Array))
             for (const T& record : records)
@@ -144,7 +144,7 @@ public:
     }
     // Asks the service to remove the element; the list changes with the service's listRemove.
     void requestRemove(const K& key) {
-        QSharedPointer<JsonWriter> request(new JsonWriter(QStringLiteral("requestListRemove"), QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> request = Requests::make("requestListRemove");
         if (const QSharedPointer<JsonWriter> elements =
                 request->addChild(QStringLiteral("elements"), JsonWriter::Array))
             if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object))

@@ -73,8 +73,7 @@ public:
         if (m_requestHolds > 0) return false;
         m_cookie = detail::nextCookie();
         m_latency.start(LatencyDetector::listRequestThreshold);
-        QSharedPointer<JsonWriter> request(
-            new JsonWriter(QStringLiteral("requestListElements"), QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> request = Requests::make("requestListElements");
         request->addAttribute(QStringLiteral("cookie"), m_cookie);
         if (const QSharedPointer<JsonWriter> elements =
                 request->addChild(QStringLiteral("elements"), JsonWriter::Array))

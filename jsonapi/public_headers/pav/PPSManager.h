@@ -27,15 +27,13 @@ public:
     PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix);
     ~PPSManager() override;
 
-    void send(QSharedPointer<JsonWriter> message) override;
-    // Encodes and writes one message.
-    virtual void write(const QString& json);
+    // Encodes the JSON text as the "dat" line and writes it.
+    void write(const QString& json);
+    // Writes one message: this pipe's message line, then the "dat" line as it is, in one PPS write.
+    virtual void writeEncoded(const QByteArray& dat);
     Connected connected() override { return m_connected; }
     void subscribe(QObject* receiver, const QString& name, const Handler& handler) override;
     void unsubscribe(QObject* receiver) override;
-
-    // "clearSystemNotifications" with a null value.
-    void clearSystemNotifications();
 
     // Tests: retry timers run this many times faster than the delays the log names.
     static void setRetrySpeedUp(int factor);
@@ -47,6 +45,10 @@ public slots:
     void fileHasChanged();
     void reconnect();
 
+protected:
+    // The request's encoded "dat" line goes out as the writer made it: never read back as text.
+    void send(QSharedPointer<JsonWriter> message) override;
+
 private:
     void prv_connect();
     void prv_scheduleRetry();
@@ -55,6 +57,7 @@ private:
     void prv_gone();
     void prv_decode(const char* text, int size, const QString& prefix);
     void prv_broadcastResynch(const QString& objectKey);
+    void prv_encodingFailed(int code);
 
     HandlerRegistry m_registry;
     int m_fd = -1;
@@ -62,6 +65,8 @@ private:
     QString m_path;
     QString m_suffix;
     QString m_pipeName;
+    // "msg::" and the pipe name: the first line of every write.
+    QByteArray m_messageLine;
     // One byte more than the largest change, for the decoder's terminating NUL.
     std::vector<char> m_buffer;
     Connected m_connected;

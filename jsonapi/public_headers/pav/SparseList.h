@@ -64,8 +64,7 @@ public:
 
     // The page below maxId (the first page when empty), sent once the realm runs.
     void requestSparseElements(const QString& maxId) {
-        QSharedPointer<JsonWriter> request(
-            new JsonWriter(QStringLiteral("requestSparseElements"), QStringLiteral("pav")));
+        const QSharedPointer<JsonWriter> request = Requests::make("requestSparseElements");
         if (!maxId.isEmpty()) request->addAttribute(QStringLiteral("maxId"), maxId);
         iface::detail::postPriority(
             m_realm, this, [this, request] { detail::sendListRequest(*m_multiplexer->pipe(), request, m_type, m_id); });

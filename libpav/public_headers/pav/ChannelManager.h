@@ -169,10 +169,8 @@ private:
     void prv_sweep(const QString& prefix, const QSet<QString>& kept);
     void prv_removeStaged(const QString& path);
 
-    void prv_send(const QSharedPointer<JsonWriter>& request);
     // The message with "channelUri" alone.
     void prv_sendForChannel(const char* name, const QString& channelUri);
-    QSharedPointer<JsonWriter> prv_request(const char* name);
     // "type" then "elements" holding one object, which the function fills.
     void prv_sendListRequest(const char* name, const char* type, const boost::function<void(JsonWriter&)>& fillElement);
     void prv_sendChannelFlag(const QString& channelUri, const char* member, bool on);

@@ -137,8 +137,6 @@ private:
     // A one-to-one or channel chat with the contact, started with that request.
     Conversation prv_startWith(const QString& contactUri, const char* request, bool channel);
     Conversation prv_withContact(const QString& contactUri, bool channel);
-    QSharedPointer<JsonWriter> prv_request(const char* name) const;
-    void prv_send(const QSharedPointer<JsonWriter>& message) const;
 
     LatencyDetector m_textMessageLatency;
     QSharedPointer<ListApiMultiplexer> m_listMultiplexer;

@@ -47,10 +47,8 @@ public:
     PictureTransferList::Handle createPictureTransferList();
 
 private:
-    QSharedPointer<JsonWriter> prv_request(const char* name) const;
     // The request with only "id".
     void prv_sendId(const char* name, const QString& id) const;
-    void prv_send(const QSharedPointer<JsonWriter>& message) const;
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     iface::LazyInstance<FileTransferList> m_fileTransfers;

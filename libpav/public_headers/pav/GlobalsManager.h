@@ -73,6 +73,12 @@ public:
     void clearHasNewInvite();
     void clearHasNewChannelUpdate();
     void setStatusMessageId(int id);
+    // What the UI shows, for the core's notifications: "windowState" with the state's name,
+    // "barcodeScreenState" with the hash of the barcode shown or closed, and
+    // "clearSystemNotifications" with a null value.
+    void sendWindowState(const QString& state);
+    void sendBarcodeScreenState(const QString& hash, bool visible);
+    void clearSystemNotifications();
     // Sent with the selected status applied.
     void setProfile(Contact profile);
     void setChannelOwnerProfile(const ChannelOwnerProfile& profile);
@@ -105,7 +111,6 @@ private:
     void prv_request(const GlobalVar& global);
     void prv_clearFlag(const QString& name);
     Contact prv_withStatus(Contact contact);
-    void prv_send(const QSharedPointer<JsonWriter>& message);
     void prv_setupError(const iface::JsonReaderAttribute& message);
     void prv_ownerProfileError(const iface::JsonReaderAttribute& message);
 

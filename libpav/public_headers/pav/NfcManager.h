@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE bool startSharing(bool turnOn);
     // Outside auto mode, cancels the invitation held.
     Q_INVOKABLE void stopSharing();
+    // "nfcInviteReceived": an invitation read from another phone, its payload in Base64.
+    void inviteReceived(const QString& invite, bool autoAccept);
     // All three low bits of the device channel's status.
     bool nfcEnabled() const;
     bool autoAddOnTap();

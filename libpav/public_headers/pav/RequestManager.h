@@ -51,8 +51,6 @@ public:
     List::Handle createPendingContactList();
 
 private:
-    void prv_send(const QSharedPointer<JsonWriter>& message);
-
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     iface::LazyInstance<List> m_list;
 };

@@ -27,9 +27,6 @@
 
 #include <boost/function.hpp>
 
-#include <initializer_list>
-#include <utility>
-
 namespace pav {
 
 class ContactManager;
@@ -127,7 +124,6 @@ public:
 private:
     using Handler = void (SocialPlatformManager::*)(const iface::JsonReaderAttribute&);
 
-    void prv_send(const char* name, std::initializer_list<std::pair<const char*, QString>> texts);
     void prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact, const QString& id);
     bool prv_trySendPickerData(const QString& invokeData);
     void prv_writePickerPayload(const iface::JsonReaderNode& payload, const QSharedPointer<JsonWriter>& out);

@@ -44,7 +44,6 @@ protected:
     void pro_cancel(const char* userEvent);
     QSharedPointer<AllServices> pro_services() const { return m_services; }
     static QString pro_progress(const pav::FileTransfer& record);
-    static void pro_logUserEvent(const char* name);
 
 private:
     QSharedPointer<AllServices> m_services;

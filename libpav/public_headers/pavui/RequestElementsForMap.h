@@ -89,8 +89,7 @@ private:
     }
 
     void prv_sendRequest(const QList<K>& keys) {
-        QSharedPointer<pav::JsonWriter> request(
-            new pav::JsonWriter(QStringLiteral("requestListElements"), QStringLiteral("pav")));
+        const QSharedPointer<pav::JsonWriter> request = pav::Requests::make("requestListElements");
         if (const QSharedPointer<pav::JsonWriter> elements =
                 request->addChild(QStringLiteral("elements"), pav::JsonWriter::Array))
             for (const K& key : keys)
@@ -100,7 +99,7 @@ private:
         request->addAttribute(QStringLiteral("type"), m_listType);
         if (!m_listId.isEmpty()) request->addAttribute(QStringLiteral("id"), m_listId);
         request->addAttribute(QStringLiteral("cookie"), m_cookie);
-        m_multiplexer->pipe()->send(request);
+        m_multiplexer->requests().send(request);
     }
 
     QString m_listId;

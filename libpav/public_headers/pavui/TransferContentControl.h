@@ -37,7 +37,6 @@ protected:
     static QString pro_progress(const pav::FileTransfer& record);
     // The text after the last "/" of the path (empty for a path ending in "/").
     static QString pro_lastPart(const QString& path);
-    static void pro_logUserEvent(const char* name);
 
 private:
     pav::FileTransfer m_fileTransfer;

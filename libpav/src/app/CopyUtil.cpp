@@ -89,14 +89,12 @@ void CopyUtil::retranslateActions(wm::rillwork::Control* control) {
 }
 
 void CopyUtil::copyMessageClicked(const pav::Message& message) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "copyMessageClicked";
+    PAV_USER_EVENT("copyMessageClicked");
     copyMessage(messageText(message));
 }
 
 void CopyUtil::resendMessage(const pav::Message& message, pav::ConversationManager& conversations) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "resendMessageClicked";
+    PAV_USER_EVENT("resendMessageClicked");
     conversations.resendTextMessage(message.conversationUri(), message.messageId().id());
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 using wm::rillwork::Dialog;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 Dialog* loadDialog(const char* document, QObject* owner) {
     return QmlDocumentMgr::instance()->createRootObject<Dialog>(QStringLiteral("asset:///") + QLatin1String(document),
                                                                 owner);
@@ -102,7 +100,7 @@ public:
 
 private slots:
     void onDelete() {
-        logUserEvent("onDeleteContact");
+        PAV_USER_EVENT("onDeleteContact");
         m_requests->deleteInvitation({m_invitationId, false, false});
         if (m_context) m_context->showSystemToast(tr("Invitation deleted"), QUrl());
         closeDialog(m_dialog);
@@ -133,7 +131,7 @@ public:
 
 private slots:
     void onDelete() {
-        logUserEvent("onDeleteGroupInvite");
+        PAV_USER_EVENT("onDeleteGroupInvite");
         if (const QSharedPointer<pav::GroupInvitationManager> invitations = m_groups->groupInvitationManager())
             invitations->removeSentInvitation(m_invitationId);
         if (m_context) m_context->showSystemToast(tr("Invitation deleted"), QUrl());
@@ -163,7 +161,7 @@ public:
 
 private slots:
     void onIgnore() {
-        logUserEvent("onIgnore");
+        PAV_USER_EVENT("onIgnore");
         const bool sendDecline = m_dialog && m_dialog->property("sendDecline").toBool();
         m_invitations->respondToInvitation(
             m_invitation,
@@ -200,7 +198,7 @@ public:
 
 private slots:
     void onSend() {
-        logUserEvent("onSend");
+        PAV_USER_EVENT("onSend");
         const QString cookie = QString::number(QRandomGenerator::global()->generate());
         m_channels->sendChannelInvitation(m_invitees, m_channelUri, fieldText(m_dialog, "message").trimmed(), cookie);
         closeDialog(m_dialog);
@@ -233,7 +231,7 @@ public:
 
 private slots:
     void onIgnore() {
-        logUserEvent("onIgnore");
+        PAV_USER_EVENT("onIgnore");
         const bool blockContact = m_dialog && m_dialog->property("blockContact").toBool();
         const bool blockApp = m_dialog && m_dialog->property("blockApp").toBool();
         using Platform = pav::SocialPlatformManager;
@@ -273,7 +271,7 @@ public:
 
 private slots:
     void onOK() {
-        logUserEvent("onOK");
+        PAV_USER_EVENT("onOK");
         m_invitations->respondToInvitation(m_invitation, QStringLiteral("Accept"), fieldText(m_dialog, "answer"));
         closeDialog(m_dialog);
     }
@@ -307,7 +305,7 @@ public:
 
 private slots:
     void onOK() {
-        logUserEvent("onOk");
+        PAV_USER_EVENT("onOk");
         m_requests->acceptInvitation({m_invitationId, m_categoryId, fieldText(m_dialog, "answer").trimmed()});
         closeDialog(m_dialog);
     }
@@ -344,7 +342,7 @@ public:
 
 private slots:
     void onIgnore() {
-        logUserEvent("onIgnore");
+        PAV_USER_EVENT("onIgnore");
         const bool sendDecline = m_dialog && m_dialog->property("sendDecline").toBool();
         const bool block = m_dialog && m_dialog->property("block").toBool();
         m_requests->deleteInvitation({m_invitationId, block, sendDecline});

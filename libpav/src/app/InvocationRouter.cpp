@@ -2,12 +2,10 @@
 
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
-#include "pav/JsonWriter.h"
-#include "pav/ListApiMultiplexer.h"
 #include "pav/Log.h"
+#include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/CardComposer.h"
 #include "pavui/CardPreviewer.h"
@@ -267,11 +265,8 @@ void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
         m_mainScreen->selectTab(autoAccept ? QStringLiteral("contacts") : QStringLiteral("invitations"));
     else
         PAV_LOG(pav::LogFilter::Warning) << "MainScreen was NULL. Is this a Card attempting to read a NFC invite msg?";
-    const QSharedPointer<pav::JsonWriter> writer(
-        new pav::JsonWriter(QStringLiteral("nfcInviteReceived"), QStringLiteral("pav")));
-    writer->addAttribute(QStringLiteral("invite"), QString::fromLatin1(record.payload().toBase64()));
-    writer->addAttribute(QStringLiteral("autoAccept"), autoAccept);
-    pav->listApiMultiplexer()->pipe()->send(writer);
+    if (const QSharedPointer<pav::NfcManager> nfc = pav->nfcManager())
+        nfc->inviteReceived(QString::fromLatin1(record.payload().toBase64()), autoAccept);
 }
 
 void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {

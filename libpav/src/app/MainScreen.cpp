@@ -65,8 +65,6 @@ int trackedSize(const List& list) {
     return list->size();
 }
 
-void userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 using boost::placeholders::_1;
@@ -297,8 +295,7 @@ void MainScreen::prv_clearChannelsMarker() { m_services->pavServices()->globalsM
 
 void MainScreen::handleActiveTabChanged(wm::rillwork::Tab* tab) {
     const QString name = tab ? tab->objectName() : QString();
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "activeTabChanged to " << ('"' + name + '"');
+    PAV_USER_EVENT("activeTabChanged to ") << ('"' + name + '"');
     pav_ccl::PAVCcl(QStringLiteral("onTabSelected"))
         .logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onTabSelected"), QString(), name);
     if (m_previousTab) prv_deactivate(qobject_cast<NavigationTab*>(m_previousTab.data()));
@@ -351,7 +348,7 @@ void MainScreen::prv_deactivate(NavigationTab* tab) {
 
 void MainScreen::overflowStateChanged(wm::rillwork::SidebarState::Type state) {
     if (state == 0) return;
-    userEvent("overflowStateShowing");
+    PAV_USER_EVENT("overflowStateShowing");
     disconnect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
     prv_startDescriptions();
 }
@@ -409,14 +406,14 @@ void MainScreen::updateChannelsCount() {
 }
 
 void MainScreen::onBarcodeShown() {
-    userEvent("barcodeShown");
+    PAV_USER_EVENT("barcodeShown");
     if (m_scanSheet) delete m_scanSheet.data();
     m_scanSheet = new ScanBarCodeSheet(m_services, true, nullptr, QString());
     connect(m_scanSheet.data(), &ScanBarCodeSheet::barCodeScanned, this, &MainScreen::onBarCodeScanned);
 }
 
 void MainScreen::onBarCodeScanned(QString text) {
-    userEvent("barcodeScanned");
+    PAV_USER_EVENT("barcodeScanned");
     if (text.startsWith(QLatin1String("pav:")) && text.size() >= 20 && pav::UserUri::isPin(text.right(8))) {
         const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
         const QString pin = text.right(8);
@@ -455,7 +452,7 @@ void MainScreen::handleSetupComplete() {
 }
 
 void MainScreen::handleHelpTriggered() {
-    userEvent("helpTriggered");
+    PAV_USER_EVENT("helpTriggered");
     wm::system::InvokeManager manager;
     wm::system::InvokeRequest request;
     request.setTarget(QStringLiteral("sys.help"));
@@ -466,7 +463,7 @@ void MainScreen::handleHelpTriggered() {
 }
 
 void MainScreen::handleSettingsTriggered() {
-    userEvent("settingsTriggered");
+    PAV_USER_EVENT("settingsTriggered");
     auto* tab = qobject_cast<NavigationTab*>(activeTab());
     if (!tab || !tab->navigationContext()) return;
     if (m_settingsItem) m_settingsItem->setEnabled(false);
@@ -482,7 +479,7 @@ void MainScreen::handleSettingsActivityDestroyed() {
 void MainScreen::loadChatsTab() { prv_activate(m_chatsTab); }
 
 void MainScreen::handleProfileBannerTapped(SpNavigationContext navigationContext) {
-    userEvent("profileBannerTapped");
+    PAV_USER_EVENT("profileBannerTapped");
     emit profileBannerTapped(navigationContext);
 }
 

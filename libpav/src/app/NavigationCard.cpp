@@ -57,8 +57,7 @@ void NavigationCard::onFirstPagePushed() {
 }
 
 void NavigationCard::handleCardClosed(const CardDoneMessage& message) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "PAV Card closing \"" << message.reason() << '"';
+    PAV_USER_EVENT("PAV Card closing \"") << message.reason() << '"';
 }
 
 void NavigationCard::onLastPagePopRequested() {

@@ -99,8 +99,7 @@ void NavigationContext::performPop(Activity* activity) {
     m_pushInProgress = false;
     Page* page = activity ? activity->page() : nullptr;
     if (page && page == m_pane->top()) {
-        PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                      << "performPop";
+        PAV_USER_EVENT("performPop");
         m_pane->pop();
         if (m_pane->count() == 1)
             emit topPageVisibilityChanged(true);

@@ -1,9 +1,8 @@
 #include "pavui/PAVWindowStateMonitor.h"
 
 #include "iface/ObservableMonitor.h"
-#include "pav/JsonWriter.h"
+#include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/UiServices.h"
@@ -31,9 +30,7 @@ void PAVWindowStateMonitor::sendWindowState(int state) {
         key = QString::fromLatin1(enumerator.valueToKey(state));
         break;
     }
-    QSharedPointer<pav::JsonWriter> message(new pav::JsonWriter(QStringLiteral("windowState"), QStringLiteral("pav")));
-    message->addAttribute(QStringLiteral("state"), key);
-    m_services->pavServices()->pavPipe()->send(message);
+    m_services->pavServices()->globalsManager()->sendWindowState(key);
 }
 
 void PAVWindowStateMonitor::onVisibilityChanged() {
@@ -44,7 +41,8 @@ void PAVWindowStateMonitor::onVisibilityChanged() {
 void PAVWindowStateMonitor::onForegroundChanged() {
     const QSharedPointer<ApplicationStateMonitor> state = m_services->uiServices()->applicationStateMonitor();
     // The visible flag is read only in full screen: a change of visibility alone does not re-run this.
-    if (state->isFullscreen() && state->isVisible()) m_services->pavServices()->pavPipe()->clearSystemNotifications();
+    if (state->isFullscreen() && state->isVisible())
+        m_services->pavServices()->globalsManager()->clearSystemNotifications();
 }
 
 void PAVWindowStateMonitor::onQuitting() {

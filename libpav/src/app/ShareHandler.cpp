@@ -26,12 +26,6 @@
 #include <QtCore/QMetaEnum>
 
 namespace pavui {
-namespace {
-
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 ShareHandler::ShareHandler(QSharedPointer<AllServices> services, QSharedPointer<CardCallbacks> callbacks,
                            NavigationCard* card, ClockFactory clocks)
     : QObject(card),
@@ -125,7 +119,7 @@ ConversationPane* ShareHandler::prv_openChatWithContact(const QString& uri) {
 }
 
 void ShareHandler::onPAVContactSelectedForComposeCard(QString uri) {
-    prv_userEvent("pavContactSelectedForComposeCard");
+    PAV_USER_EVENT("pavContactSelectedForComposeCard");
     if (uri.isEmpty()) {
         handleSheetClosed();
         return;
@@ -175,12 +169,12 @@ bool ShareHandler::prv_startFileTransfer(QPointer<ConversationPane> pane, const 
 }
 
 void ShareHandler::onPAVGroupSelectedCard(pav::Group group) {
-    prv_userEvent("pavGroupSelectedCard");
+    PAV_USER_EVENT("pavGroupSelectedCard");
     prv_shareToGroup(group.uri(), QString());
 }
 
 void ShareHandler::onGroupDiscussionSelectedForCard(QString groupUri, QVariantMap map) {
-    prv_userEvent("groupDiscussionSelectedForCard");
+    PAV_USER_EVENT("groupDiscussionSelectedForCard");
     prv_shareToGroup(groupUri, map.value(QStringLiteral("groupConversationUri")).toString());
     if (m_picker) m_card->navigationContext()->performPop(m_picker);
 }
@@ -216,14 +210,14 @@ void ShareHandler::prv_shareToGroup(const QString& groupUri, const QString& disc
 }
 
 bool ShareHandler::prv_waitForChannelList() {
-    prv_userEvent("waitForChannelList");
+    PAV_USER_EVENT("waitForChannelList");
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
     if (channels->isLoadingChannels()) return false;
     const pav::ChannelManager::Channels list = channels->channelList();
     if (list.size() == 1) {
         prv_shareToChannel(list.at(0).uri());
     } else if (list.size() > 1) {
-        prv_userEvent("Opening channel picker");
+        PAV_USER_EVENT("Opening channel picker");
         auto* picker = new ChannelPickerViewer(m_services, m_card->activityContext(), m_card->navigationContext());
         connect(picker, &ChannelPickerViewer::channelSelected, this, &ShareHandler::onPAVChannelSelectedCard);
         connect(picker, &ChannelPickerViewer::onCanceled, this, &ShareHandler::handleSheetClosed);
@@ -236,7 +230,7 @@ bool ShareHandler::prv_waitForChannelList() {
 void ShareHandler::onPAVChannelSelectedCard(pav::Channel channel) { prv_shareToChannel(channel.uri()); }
 
 void ShareHandler::prv_shareToChannel(const QString& channelUri) {
-    prv_userEvent("doShareToChannel");
+    PAV_USER_EVENT("doShareToChannel");
     auto* composer = new ComposeChannelUpdate(channelUri, m_services, m_card->activityContext(), nullptr);
     if (m_type == FILE) {
         if (prv_fileUsable())

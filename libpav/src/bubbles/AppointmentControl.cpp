@@ -1,5 +1,6 @@
 #include "pavui/AppointmentControl.h"
 
+#include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
@@ -100,12 +101,12 @@ void AppointmentControl::update() {
 }
 
 void AppointmentControl::handleAppointmentIconTapped(wm::rillwork::TapEvent*) {
-    pro_logUserEvent("appointmentIconTapped");
+    PAV_USER_EVENT("appointmentIconTapped");
     handleAddToCaledar();
 }
 
 void AppointmentControl::handleAddToCaledar() {
-    pro_logUserEvent("addToCalendar");
+    PAV_USER_EVENT("addToCalendar");
     bool encoded = false;
     const QByteArray data = wm::PpsObject::encode({{QStringLiteral("accountId"), 0}}, &encoded);
     if (!encoded) return;
@@ -127,11 +128,11 @@ void AppointmentControl::handleAddToCaledar() {
 void AppointmentControl::handleViewInCalendar() { handleAddToCaledar(); }
 
 void AppointmentControl::onAppointmentCardDone(const wm::system::CardDoneMessage&) {
-    pro_logUserEvent("AppointmentControl::onAppointmentCardDone");
+    PAV_USER_EVENT("AppointmentControl::onAppointmentCardDone");
 }
 
 void AppointmentControl::onInvokeAppointmentCardFinished() {
-    pro_logUserEvent("appointmentCardFinished");
+    PAV_USER_EVENT("appointmentCardFinished");
     if (!m_invokeReply) return;
     disconnect(m_invokeReply.data(), SIGNAL(finished()), this, SLOT(onInvokeAppointmentCardFinished()));
     (void)m_invokeReply->error();

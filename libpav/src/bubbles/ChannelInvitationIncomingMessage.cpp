@@ -64,8 +64,7 @@ void ChannelInvitationIncomingMessage::update() {
 }
 
 void ChannelInvitationIncomingMessage::onJoin() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "Invitation accepted by user ";
+    PAV_USER_EVENT("Invitation accepted by user ");
     if (m_channelManager) m_channelManager->acceptChannelInvitation(m_row.message.channelInvitationId());
 }
 

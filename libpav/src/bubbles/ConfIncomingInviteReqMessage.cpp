@@ -55,14 +55,12 @@ void ConfIncomingInviteReqMessage::update() {
 }
 
 void ConfIncomingInviteReqMessage::onAllow() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "Request allowed";
+    PAV_USER_EVENT("Request allowed");
     prv_respond(true);
 }
 
 void ConfIncomingInviteReqMessage::onDeny() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "Request denied";
+    PAV_USER_EVENT("Request denied");
     prv_respond(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pav/ContactManager.h"
 #include "pav/FileSystemManager.h"
+#include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
@@ -186,7 +187,7 @@ void ContactCardControl::prv_applyPinRule() {
 }
 
 void ContactCardControl::handleInviteToPAVTriggered() {
-    pro_logUserEvent("inviteToPAV");
+    PAV_USER_EVENT("inviteToPAV");
     if (m_pin.isEmpty()) return;
     wm::system::InvokeRequest request;
     request.setAction(QStringLiteral("wm.action.INVITEPAV"));
@@ -195,7 +196,7 @@ void ContactCardControl::handleInviteToPAVTriggered() {
 }
 
 void ContactCardControl::handleSaveToContactsTriggered() {
-    pro_logUserEvent("saveContacts");
+    PAV_USER_EVENT("saveContacts");
     const QString path = fileTransfer().path();
     if (!QFile::exists(path)) return;
     const wm::pim::contacts::Contact card = parseCard(path);
@@ -216,13 +217,13 @@ void ContactCardControl::prv_view(const QString& path) {
 }
 
 void ContactCardControl::handleViewOutgoingTriggered() {
-    pro_logUserEvent("viewOutgoingTriggered");
+    PAV_USER_EVENT("viewOutgoingTriggered");
     if (fileTransfer().status() != QLatin1String("Done")) return;
     prv_view(fileTransfer().path());
 }
 
 void ContactCardControl::handleViewIncommingTriggered() {
-    pro_logUserEvent("viewIncomingTriggered");
+    PAV_USER_EVENT("viewIncomingTriggered");
     if (fileTransfer().status() != QLatin1String("Done")) return;
     // A fresh copy under a name of its own on every open: an older file may hold another card.
     QSharedPointer<QTemporaryFile> copy(pav::FileSystemManager::createTemporaryCopy(

@@ -46,8 +46,7 @@ void ContactReInviteMessage::update() {
 }
 
 void ContactReInviteMessage::onReInvite() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onReInvite";
+    PAV_USER_EVENT("onReInvite");
     const QSharedPointer<pav::PAVServices> pav = services()->pavServices();
     const QSharedPointer<pav::RequestManager> requests = pav->requestManager();
     const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
@@ -65,8 +64,7 @@ void ContactReInviteMessage::onReInvite() {
 }
 
 void ContactReInviteMessage::onDeleteContact() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onDeleteContact";
+    PAV_USER_EVENT("onDeleteContact");
     if (const QSharedPointer<pav::ContactManager> contacts = services()->pavServices()->contactManager())
         contacts->removeContact(m_row.message.senderUri(), false);
 }

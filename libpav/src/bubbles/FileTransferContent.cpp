@@ -64,7 +64,7 @@ wm::rillwork::TapHandler* FileTransferContent::pro_makeTapHandler(wm::rillwork::
 }
 
 void FileTransferContent::pro_cancel(const char* userEvent) {
-    pro_logUserEvent(userEvent);
+    PAV_USER_EVENT(userEvent);
     m_services->pavServices()->transferManager()->cancelFileTransfer(m_row.message.fileTransferId());
 }
 
@@ -72,7 +72,5 @@ QString FileTransferContent::pro_progress(const pav::FileTransfer& record) {
     return FileTransferUtil::formatFileSize(record.currentSize()) + QLatin1Char('/') +
            FileTransferUtil::formatFileSize(record.totalSize());
 }
-
-void FileTransferContent::pro_logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
 
 }  // namespace pavui

@@ -67,8 +67,7 @@ QString GroupBubbleList::conversationText() const {
 }
 
 void GroupBubbleList::onAtEndChanged(bool atEnd) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onAtEndChanged";
+    PAV_USER_EVENT("onAtEndChanged");
     if (m_scrollStateHandler && !m_scrollStateHandler->isScrolling() && !atEnd)
         scrollToEnd(wm::rillwork::ScrollAnimation::Default);
 }

@@ -30,8 +30,6 @@ namespace {
 
 const char* const st_copyAction = "copyMessageAction";
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
@@ -105,13 +103,13 @@ void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEven
 }
 
 void GroupTextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    prv_userEvent("onVisualStateChanged");
+    PAV_USER_EVENT("onVisualStateChanged");
     highlightBubble(state, m_parts.highlight, m_parts.content, m_parts.label,
                     bubbleTextColor(*m_services, pav::MessageType::Text));
 }
 
 void GroupTextMessage::onCopyMessageClicked() {
-    prv_userEvent("onCopyMessageClicked");
+    PAV_USER_EVENT("onCopyMessageClicked");
     CopyUtil::copyMessage(m_row.message.text());
 }
 

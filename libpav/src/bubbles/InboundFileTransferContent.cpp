@@ -1,6 +1,7 @@
 #include "pavui/InboundFileTransferContent.h"
 
 #include "pav/FileTransferManager.h"
+#include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
@@ -107,7 +108,7 @@ QString InboundFileTransferContent::saveName(const QString& suggested) {
 }
 
 void InboundFileTransferContent::handleAcceptButtonClicked() {
-    pro_logUserEvent("acceptButtonClicked");
+    PAV_USER_EVENT("acceptButtonClicked");
     using namespace wm::rillwork::pickers;
     auto* picker = new FilePicker;
     picker->setType(FileType::All);
@@ -125,7 +126,7 @@ void InboundFileTransferContent::handleAcceptButtonClicked() {
 }
 
 void InboundFileTransferContent::handleFolderSelected(const QStringList& files) {
-    pro_logUserEvent("folderSelected");
+    PAV_USER_EVENT("folderSelected");
     if (!files.isEmpty())
         pro_services()->pavServices()->transferManager()->acceptFileTransfer(row().message.fileTransferId(),
                                                                              files.first());
@@ -133,7 +134,7 @@ void InboundFileTransferContent::handleFolderSelected(const QStringList& files) 
 }
 
 void InboundFileTransferContent::handleFolderSelectionCancelled() {
-    pro_logUserEvent("folderSelectionCancelled");
+    PAV_USER_EVENT("folderSelectionCancelled");
     if (QObject* picker = sender()) picker->deleteLater();
 }
 
@@ -143,7 +144,7 @@ void InboundFileTransferContent::handleDeclineButtonClicked() { pro_cancel("decl
 
 void InboundFileTransferContent::handleIconTapped(wm::rillwork::TapEvent*) {
     if (fileTransfer().status() != QLatin1String("Done")) return;
-    pro_logUserEvent("iconClicked");
+    PAV_USER_EVENT("iconClicked");
     cardInvoker().invokeFile(fileTransfer().path());
 }
 

@@ -16,12 +16,6 @@
 
 namespace pavui {
 
-namespace {
-
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 InboundJoinInvitationMessage::InboundJoinInvitationMessage(QSharedPointer<AllServices> services)
     : BubbleListControl(std::move(services)),
       m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
@@ -65,17 +59,17 @@ void InboundJoinInvitationMessage::update() {
 }
 
 void InboundJoinInvitationMessage::onAcceptButtonClicked() {
-    logUserEvent("acceptButtonClicked");
+    PAV_USER_EVENT("acceptButtonClicked");
     if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
         platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinAccept);
 }
 
 void InboundJoinInvitationMessage::onDeclineButtonClicked() {
-    logUserEvent("declineButtonClicked");
+    PAV_USER_EVENT("declineButtonClicked");
     if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
         platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinDecline);
 }
 
-void InboundJoinInvitationMessage::onIgnoredButtonClicked() { logUserEvent("ignoreButtonClicked"); }
+void InboundJoinInvitationMessage::onIgnoredButtonClicked() { PAV_USER_EVENT("ignoreButtonClicked"); }
 
 }  // namespace pavui

@@ -25,8 +25,6 @@ namespace {
 
 const int st_transferModeLink = 4;
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 wm::rillwork::ActionItem* actionItem(const char* name, const char* image, QObject* parent) {
     auto* item = new wm::rillwork::ActionItem(parent);
     item->setObjectName(QLatin1String(name));
@@ -168,7 +166,7 @@ void InboundPictureTransferMessage::prv_remakeShareItem(const pav::PictureTransf
 }
 
 bool InboundPictureTransferMessage::createTempPicture() {
-    logUserEvent("createTempPicture");
+    PAV_USER_EVENT("createTempPicture");
     const pav::PictureTransfer& p = picture();
     if (!p.success()) {
         PAV_LOG(pav::LogFilter::Warning) << "Attempt to create picture prior to transfer completing";
@@ -189,7 +187,7 @@ bool InboundPictureTransferMessage::createTempPicture() {
 }
 
 void InboundPictureTransferMessage::handlePictureIconClicked(wm::rillwork::TapEvent*) {
-    logUserEvent("InboundPictureTransferMessage::handlePictureIconClicked");
+    PAV_USER_EVENT("InboundPictureTransferMessage::handlePictureIconClicked");
     if (!picture().success() || !createTempPicture()) return;
     pro_invoke(QString::fromLatin1(st_viewerTarget), QStringLiteral("wm.action.VIEW"),
                QUrl::fromLocalFile(m_tempPicture.fileName()), st_transferModeLink);
@@ -197,7 +195,7 @@ void InboundPictureTransferMessage::handlePictureIconClicked(wm::rillwork::TapEv
 
 void InboundPictureTransferMessage::prv_request(void (pav::FileTransferManager::*request)(const QString&),
                                                 const char* userEvent) {
-    logUserEvent(userEvent);
+    PAV_USER_EVENT(userEvent);
     (pro_fileTransferManager().*request)(row().message.pictureTransferId());
 }
 
@@ -218,7 +216,7 @@ void InboundPictureTransferMessage::handleRequestHighQuality() {
 }
 
 void InboundPictureTransferMessage::handleSavePicture() {
-    logUserEvent("savePicture");
+    PAV_USER_EVENT("savePicture");
     const pav::PictureTransfer& p = picture();
     if (!p.success()) return;
     createTempPicture();
@@ -234,18 +232,18 @@ void InboundPictureTransferMessage::handleSavePicture() {
 }
 
 void InboundPictureTransferMessage::handleSaveFileSelected(const QStringList& files) {
-    logUserEvent("saveFileSelected");
+    PAV_USER_EVENT("saveFileSelected");
     if (!files.isEmpty()) QFile::copy(availablePath(picture()), files.first());
     if (QObject* picker = sender()) picker->deleteLater();
 }
 
 void InboundPictureTransferMessage::handleSaveFileCancelled() {
-    logUserEvent("saveFileCancelled");
+    PAV_USER_EVENT("saveFileCancelled");
     if (QObject* picker = sender()) picker->deleteLater();
 }
 
 void InboundPictureTransferMessage::handleSetAsPAVProfilePicture() {
-    logUserEvent("InboundPictureTransferMessage::handleSetAsPAVProfilePicture");
+    PAV_USER_EVENT("InboundPictureTransferMessage::handleSetAsPAVProfilePicture");
     if (!picture().success() || !createTempPicture()) return;
     pro_invoke(QString::fromLatin1(st_composerTarget), QStringLiteral("wm.action.SET"),
                QUrl(QStringLiteral("file://") + m_tempPicture.fileName()), st_transferModeLink);

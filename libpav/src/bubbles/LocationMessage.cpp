@@ -149,8 +149,7 @@ void LocationMessage::onMapImageGeneratorFinished(wm::rillwork::maps::MapImageGe
 }
 
 void LocationMessage::handleMapImageTapped(wm::rillwork::TapEvent*) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "LocationMessage::handleMapImageTapped";
+    PAV_USER_EVENT("LocationMessage::handleMapImageTapped");
     wm::platform::LocationMapInvoker invoker;
     invoker.setLocationLatitude(m_latitude);
     invoker.setLocationLongitude(m_longitude);

@@ -34,8 +34,7 @@ void MonitoredBubbleListControl::setData(const BubbleElement& row) {
 }
 
 void MonitoredBubbleListControl::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "contextMenuShowing";
+    PAV_USER_EVENT("contextMenuShowing");
 }
 
 void MonitoredBubbleListControl::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type) {}

@@ -1,5 +1,6 @@
 #include "pavui/OutboundFileTransferContent.h"
 
+#include "pav/Log.h"
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/UIStyleManager.h"
@@ -69,7 +70,7 @@ void OutboundFileTransferContent::update(const BubbleElement& row, const pav::Fi
 void OutboundFileTransferContent::handleCancelButtonClicked() { pro_cancel("cancellButtonClicked"); }
 
 void OutboundFileTransferContent::handleIconTapped(wm::rillwork::TapEvent*) {
-    pro_logUserEvent("iconClicked");
+    PAV_USER_EVENT("iconClicked");
     cardInvoker().invokeFile(fileTransfer().path());
 }
 

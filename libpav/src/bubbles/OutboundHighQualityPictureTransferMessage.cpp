@@ -9,12 +9,6 @@
 
 namespace pavui {
 
-namespace {
-
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 OutboundHighQualityPictureTransferMessage::OutboundHighQualityPictureTransferMessage(
     QSharedPointer<AllServices> services)
     : PictureTransferBubble(std::move(services), QStringLiteral("OutboundPictureTransferMessage.qml")) {}
@@ -60,22 +54,22 @@ void OutboundHighQualityPictureTransferMessage::update() {
 }
 
 void OutboundHighQualityPictureTransferMessage::handleCancelButtonClicked() {
-    logUserEvent("cancelButtonClicked");
+    PAV_USER_EVENT("cancelButtonClicked");
     if (m_manager) m_manager->cancelPicture(row().message.pictureTransferId());
 }
 
 void OutboundHighQualityPictureTransferMessage::handleAcceptButtonClicked() {
-    logUserEvent("acceptButtonClicked");
+    PAV_USER_EVENT("acceptButtonClicked");
     if (m_manager) m_manager->acceptHigherQualityPicture(row().message.pictureTransferId());
 }
 
 void OutboundHighQualityPictureTransferMessage::handleDeclineButtonClicked() {
-    logUserEvent("declineButtonClicked");
+    PAV_USER_EVENT("declineButtonClicked");
     if (m_manager) m_manager->cancelPicture(row().message.pictureTransferId());
 }
 
 void OutboundHighQualityPictureTransferMessage::handlePictureIconClicked(wm::rillwork::TapEvent*) {
-    logUserEvent("OutboundHighQualityPictureTransferMessage::handlePictureIconClicked");
+    PAV_USER_EVENT("OutboundHighQualityPictureTransferMessage::handlePictureIconClicked");
     const pav::PictureTransfer& p = picture();
     const QString path = p.largestPicturePath().isEmpty() ? p.smallestPicturePath() : p.largestPicturePath();
     if (!p.success() || path.isEmpty()) return;

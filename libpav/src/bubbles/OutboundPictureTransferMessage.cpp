@@ -41,8 +41,7 @@ void OutboundPictureTransferMessage::update() {
 }
 
 void OutboundPictureTransferMessage::handlePictureIconClicked(wm::rillwork::TapEvent*) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handlePictureIconClicked";
+    PAV_USER_EVENT("handlePictureIconClicked");
     const pav::PictureTransfer& p = picture();
     const QString path = p.largestPicturePath().isEmpty() ? p.smallestPicturePath() : p.largestPicturePath();
     pro_invoke(QString::fromLatin1(st_viewerTarget), QStringLiteral("wm.action.VIEW"), QUrl::fromLocalFile(path), 0);

@@ -1,10 +1,9 @@
 #include "pavui/TransferContentControl.h"
 
 #include "pav/FileTransferManager.h"
-#include "pav/JsonWriter.h"
+#include "pav/GlobalsManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/TimestampManager.h"
@@ -44,9 +43,7 @@ void TransferContentControl::pro_setProperty(const char* name, const QVariant& v
 }
 
 void TransferContentControl::pro_clearSystemNotifications() const {
-    QSharedPointer<pav::JsonWriter> message(
-        new pav::JsonWriter(QStringLiteral("clearSystemNotifications"), pav::JsonWriter::Null, QStringLiteral("pav")));
-    services()->pavServices()->pavPipe()->send(message);
+    services()->pavServices()->globalsManager()->clearSystemNotifications();
 }
 
 QString TransferContentControl::pro_size(int bytes) { return FileTransferUtil::formatFileSize(bytes); }
@@ -56,9 +53,5 @@ QString TransferContentControl::pro_progress(const pav::FileTransfer& record) {
 }
 
 QString TransferContentControl::pro_lastPart(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
-void TransferContentControl::pro_logUserEvent(const char* name) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name;
-}
 
 }  // namespace pavui

@@ -1,6 +1,7 @@
 #include "pavui/VoiceNoteContent.h"
 
 #include "pav/FileSystemManager.h"
+#include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
@@ -106,7 +107,7 @@ void VoiceNoteContent::update() {
 }
 
 void VoiceNoteContent::handleVoiceNoteButtonTapped(wm::rillwork::TapEvent*) {
-    pro_logUserEvent("VoiceNoteContent::handleVoiceNoteButtonTapped");
+    PAV_USER_EVENT("VoiceNoteContent::handleVoiceNoteButtonTapped");
     const pav::FileTransfer record = fileTransfer();
     if (record.status() != QLatin1String("Done")) return;
     QSharedPointer<QTemporaryFile> copy(pav::FileSystemManager::createTemporaryCopy(
@@ -137,23 +138,23 @@ void VoiceNoteContent::handleVoiceNoteButtonTapped(wm::rillwork::TapEvent*) {
     pro_clearSystemNotifications();
 }
 
-void VoiceNoteContent::onChildCardDone(const wm::system::CardDoneMessage&) { pro_logUserEvent("childChardDone"); }
+void VoiceNoteContent::onChildCardDone(const wm::system::CardDoneMessage&) { PAV_USER_EVENT("childChardDone"); }
 
 void VoiceNoteContent::onInvokeFinished() {
-    pro_logUserEvent("invokeFinished");
+    PAV_USER_EVENT("invokeFinished");
     if (!m_invokeReply) return;
     disconnect(m_invokeReply.data(), SIGNAL(finished()), this, SLOT(onInvokeFinished()));
     (void)m_invokeReply->error();
 }
 
 void VoiceNoteContent::onReplyByVoicenote() {
-    pro_logUserEvent("replyByVoicenote");
+    PAV_USER_EVENT("replyByVoicenote");
     emit bubbleListControlUserAction(QStringLiteral("ReplyByVoiceNote"), QVariant());
     pro_clearSystemNotifications();
 }
 
 void VoiceNoteContent::onSaveVoiceNote() {
-    pro_logUserEvent("saveVoiceNote");
+    PAV_USER_EVENT("saveVoiceNote");
     const QString time = QDateTime::fromSecsSinceEpoch(row().message.timestamp())
                              .toLocalTime()
                              .toString(Qt::ISODate)
@@ -172,13 +173,13 @@ void VoiceNoteContent::onSaveVoiceNote() {
 }
 
 void VoiceNoteContent::handleFileSelected(const QStringList& files) {
-    pro_logUserEvent("handleFileSelected");
+    PAV_USER_EVENT("handleFileSelected");
     if (!files.isEmpty()) QFile::copy(fileTransfer().path(), files.first());
     if (QObject* picker = sender()) picker->deleteLater();
 }
 
 void VoiceNoteContent::onCancelled() {
-    pro_logUserEvent("cancelled");
+    PAV_USER_EVENT("cancelled");
     if (QObject* picker = sender()) picker->deleteLater();
 }
 

@@ -37,8 +37,7 @@ ChannelBarcodeSheet::~ChannelBarcodeSheet() = default;
 QString ChannelBarcodeSheet::channelCodeText(const QString& channelPin) { return QStringLiteral("pavc:") + channelPin; }
 
 void ChannelBarcodeSheet::onCopyPin() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "copyPinClicked";
+    PAV_USER_EVENT("copyPinClicked");
     auto* label = m_sheet ? m_sheet->findChild<Label*>(QStringLiteral("pinValueLabel")) : nullptr;
     CopyUtil::copyToClipboard(label ? label->text() : QString());
     if (m_activityContext)

@@ -44,8 +44,6 @@ using ChatSections = pav::SectionList<QString, ChatsPageElement>;
 const QString st_activeKey = QStringLiteral("active");
 const QString st_inactiveKey = QStringLiteral("Inactive");
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ChannelChatListPage::ChannelChatListPage(const QString& channelUri, SpNavigationContext navigationContext,
@@ -138,7 +136,7 @@ void ChannelChatListPage::prv_update() {
 }
 
 void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
-    prv_userEvent("channel chat selected");
+    PAV_USER_EVENT("channel chat selected");
     auto* list = prv_child<ListView>("chatListView");
     if (indexPath.size() != 2 || !m_model) return;
     const ChatsPageElement element = chatsPageElementOf(m_model->data(indexPath));
@@ -153,13 +151,13 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
 }
 
 void ChannelChatListPage::onDeleteChannel() {
-    prv_userEvent("deleteChannel");
+    PAV_USER_EVENT("deleteChannel");
     m_services->pavServices()->channelManager()->leaveChannel(m_channelUri);
     finish();
 }
 
 void ChannelChatListPage::onViewProfile() {
-    prv_userEvent("viewProfile");
+    PAV_USER_EVENT("viewProfile");
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
     if (channel.fields().isOwner)
         navigationContext()->push(
@@ -171,7 +169,7 @@ void ChannelChatListPage::onViewProfile() {
 }
 
 void ChannelChatListPage::onInviteToChannel() {
-    prv_userEvent("invite to channel selected");
+    PAV_USER_EVENT("invite to channel selected");
     auto* picker = new ContactPickerMultiplePage(m_services, true);
     ContactPickerMultiplePageSheetWrapper::show(picker);
     connect(picker, &ContactPickerMultiplePage::contactsSelected, this,
@@ -180,7 +178,7 @@ void ChannelChatListPage::onInviteToChannel() {
 }
 
 void ChannelChatListPage::handleMultiChatContactsSelected(QStringList uris) {
-    prv_userEvent("handleMultiChatContactsSelected");
+    PAV_USER_EVENT("handleMultiChatContactsSelected");
     if (uris.isEmpty()) return;
     DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri, nullptr,
                                                nullptr);

@@ -102,9 +102,6 @@ void ChannelConversationBanner::prv_updateStatus() {
                                           contact.nowPlayingMessage(), contact.showBusy()));
 }
 
-void ChannelConversationBanner::handleTapped(wm::rillwork::TapEvent*) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleTapped";
-}
+void ChannelConversationBanner::handleTapped(wm::rillwork::TapEvent*) { PAV_USER_EVENT("handleTapped"); }
 
 }  // namespace pavui

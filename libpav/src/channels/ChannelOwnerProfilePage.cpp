@@ -21,8 +21,6 @@ namespace pavui {
 
 namespace {
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // The editable fields of the profile, in the order they are shown.
 struct ProfileField {
     const char* name;
@@ -143,7 +141,7 @@ void ChannelOwnerProfilePage::prv_showProfile() {
 }
 
 void ChannelOwnerProfilePage::onDone() {
-    prv_userEvent("onDone");
+    PAV_USER_EVENT("onDone");
     // The validators only mark a field holding ':' or ','; the record travels as JSON, so such
     // text is saved as typed.
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();

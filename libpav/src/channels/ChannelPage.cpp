@@ -36,8 +36,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ChannelPage::ChannelPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
@@ -182,19 +180,19 @@ void ChannelPage::prv_open(const pav::Channel& channel) {
 }
 
 void ChannelPage::handleDiscoverChannelsAction() {
-    prv_userEvent("discoverChannels");
+    PAV_USER_EVENT("discoverChannels");
     auto* discover = new DiscoverChannelsActivity(m_navigationContext, m_activityContext, m_services);
     connect(discover, &DiscoverChannelsActivity::profileBannerTapped, this, &ChannelPage::handleProfileBannerTapped);
     m_navigationContext->push(discover, true);
 }
 
 void ChannelPage::handleCreateChannelAction() {
-    prv_userEvent("createChannel");
+    PAV_USER_EVENT("createChannel");
     CreateChannel::create(m_navigationContext, m_activityContext, m_services);
 }
 
 void ChannelPage::handleEditChannelOwnerAction() {
-    prv_userEvent("editChannelOwner");
+    PAV_USER_EVENT("editChannelOwner");
     new ChannelOwnerProfilePage(m_navigationContext, m_activityContext, m_services, false, this);
 }
 

@@ -20,8 +20,6 @@ namespace pavui {
 
 namespace {
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // Post rows for pending posts.
 class ChannelPendingPostListItemProvider : public wm::rillwork::ListItemProvider {
 public:
@@ -106,12 +104,12 @@ void ChannelPendingPostsPage::prv_updateProperties() {
 }
 
 void ChannelPendingPostsPage::handleRetry() {
-    prv_userEvent("handleRetry");
+    PAV_USER_EVENT("handleRetry");
     m_services->pavServices()->channelManager()->resendFailedPendingPosts(prv_posts());
 }
 
 void ChannelPendingPostsPage::handleCancel() {
-    prv_userEvent("handleCancel");
+    PAV_USER_EVENT("handleCancel");
     m_services->pavServices()->channelManager()->removeFailedPendingPosts(prv_posts());
 }
 

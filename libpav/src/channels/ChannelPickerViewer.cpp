@@ -58,8 +58,7 @@ ChannelPickerViewer::~ChannelPickerViewer() {
 }
 
 void ChannelPickerViewer::handleChannelTriggered(QVariantList indexPath) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleChannelTriggered";
+    PAV_USER_EVENT("handleChannelTriggered");
     if (indexPath.isEmpty()) return;
     bool ok = false;
     const int row = indexPath.first().toInt(&ok);

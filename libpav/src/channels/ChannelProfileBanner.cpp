@@ -64,8 +64,7 @@ void ChannelProfileBanner::prv_updateAvatar() {
 }
 
 void ChannelProfileBanner::onViewProfile() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onViewProfile";
+    PAV_USER_EVENT("onViewProfile");
     if (!m_navigationContext) return;
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
     if (channel.fields().isOwner)

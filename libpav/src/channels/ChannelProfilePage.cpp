@@ -28,8 +28,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ChannelProfilePage::ChannelProfilePage(const QString& channelUri, SpNavigationContext navigationContext,
@@ -112,42 +110,42 @@ void ChannelProfilePage::handleShowBarcodeAction() {
 }
 
 void ChannelProfilePage::handleStartChatAction() {
-    prv_userEvent("handleStartChat");
+    PAV_USER_EVENT("handleStartChat");
     if (activityContext())
         activityContext()->showSystemToast(tr("Chat feature is coming soon."), QUrl(),
                                            wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
                                            wm::system::SystemUiModality::Type(1));
 }
 
-void ChannelProfilePage::handlePavDetailClicked(TapEvent*) { prv_userEvent("handlePavDetailClicked"); }
+void ChannelProfilePage::handlePavDetailClicked(TapEvent*) { PAV_USER_EVENT("handlePavDetailClicked"); }
 
 void ChannelProfilePage::handleCopyPavPin() {
-    prv_userEvent("handleCopyPavPin");
+    PAV_USER_EVENT("handleCopyPavPin");
     CopyUtil::copyToClipboard(prv_channel().fields().pin);
 }
 
 void ChannelProfilePage::handleCopyPhoneNumber() {
-    prv_userEvent("handleCopyPhoneNumber");
+    PAV_USER_EVENT("handleCopyPhoneNumber");
     CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
 }
 
 void ChannelProfilePage::handleCopyEmail() {
-    prv_userEvent("handleCopyEmail");
+    PAV_USER_EVENT("handleCopyEmail");
     CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
 }
 
 void ChannelProfilePage::handleCopyWebsite() {
-    prv_userEvent("handleCopyWebsite");
+    PAV_USER_EVENT("handleCopyWebsite");
     CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
 }
 
 void ChannelProfilePage::handleCopyLocation() {
-    prv_userEvent("handleCopyLocation");
+    PAV_USER_EVENT("handleCopyLocation");
     CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
 }
 
 void ChannelProfilePage::handleMapImageTapped(TapEvent*) {
-    prv_userEvent("handleMapImageTapped");
+    PAV_USER_EVENT("handleMapImageTapped");
     const pav::Location location = prv_channel().fields().location;
     channelPage::openMap(location, locationAddressText(location));
 }

@@ -10,12 +10,6 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 ChannelSettingsPage::ChannelSettingsPage(const QString& channelUri, QSharedPointer<AllServices> services,
                                          SpNavigationContext navigationContext, SpActivityContext activityContext)
     : Activity(std::move(navigationContext), std::move(activityContext)),
@@ -62,20 +56,20 @@ bool ChannelSettingsPage::prv_echoes(const char* property, bool checked) const {
 }
 
 void ChannelSettingsPage::channelChatToggleChanged(bool checked) {
-    logUserEvent("channelChatToggleChanged");
+    PAV_USER_EVENT("channelChatToggleChanged");
     if (prv_echoes("chatWithMembers", checked)) return;
     m_services->pavServices()->channelManager()->setChatEnabled(m_channelUri, checked);
 }
 
 void ChannelSettingsPage::allowCommentingToggleChanged(bool checked) {
-    logUserEvent("allowCommentingToggleChanged");
+    PAV_USER_EVENT("allowCommentingToggleChanged");
     if (prv_echoes("allowCommenting", checked)) return;
     if (wm::rillwork::Control* commenting = prv_toggle("allowCommentingToggle")) commenting->setEnabled(false);
     m_services->pavServices()->channelManager()->setCommentsEnabled(m_channelUri, checked);
 }
 
 void ChannelSettingsPage::approveCommentsToggleChanged(bool checked) {
-    logUserEvent("approveCommentsToggleChanged");
+    PAV_USER_EVENT("approveCommentsToggleChanged");
     if (prv_echoes("approveComments", checked)) return;
     m_services->pavServices()->channelManager()->setModerationOn(m_channelUri, checked);
 }

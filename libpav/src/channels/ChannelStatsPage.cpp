@@ -14,8 +14,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // Statistics keys with the root properties showing them, in showing order.
 const struct {
     const char* key;
@@ -79,7 +77,7 @@ ChannelStatsPage::~ChannelStatsPage() {
 }
 
 void ChannelStatsPage::getStatsForTimeRange(int selectedIndex) {
-    logUserEvent("getStatsForTimeRange");
+    PAV_USER_EVENT("getStatsForTimeRange");
     m_cookie = QUuid::createUuid().toString();
     m_services->pavServices()->channelManager()->requestChannelStatistics(m_channelUri, prv_range(selectedIndex),
                                                                           m_cookie);

@@ -30,8 +30,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 const int st_pictureSize = 720;
 
 }  // namespace
@@ -141,7 +139,7 @@ void ChannelSummaryPage::prv_titleStep() {
 }
 
 void ChannelSummaryPage::openTimelinePage() {
-    prv_userEvent("openTimelinePage");
+    PAV_USER_EVENT("openTimelinePage");
     if (!navigationContext() || !m_page) return;
     navigationContext()->push(new ChannelTimelinePage(m_page->property("channelUri").toString(), navigationContext(),
                                                       activityContext(), m_services, m_callbacks),
@@ -149,7 +147,7 @@ void ChannelSummaryPage::openTimelinePage() {
 }
 
 void ChannelSummaryPage::openChatListPage() {
-    prv_userEvent("openChatListPage");
+    PAV_USER_EVENT("openChatListPage");
     if (!navigationContext() || !m_page) return;
     navigationContext()->push(new ChannelChatListPage(m_page->property("channelUri").toString(), navigationContext(),
                                                       activityContext(), m_services, m_callbacks),
@@ -157,32 +155,32 @@ void ChannelSummaryPage::openChatListPage() {
 }
 
 void ChannelSummaryPage::showChannelSettings() {
-    prv_userEvent("showChannelSettings");
+    PAV_USER_EVENT("showChannelSettings");
     if (navigationContext())
         navigationContext()->push(
             new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()), true);
 }
 
 void ChannelSummaryPage::deleteChannel() {
-    prv_userEvent("deleteChannel");
+    PAV_USER_EVENT("deleteChannel");
     if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
     finish();
 }
 
 void ChannelSummaryPage::invitePavContact() {
-    prv_userEvent("invitePavContact");
+    PAV_USER_EVENT("invitePavContact");
     m_inviteSheet.reset(
         new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
         &QObject::deleteLater);
 }
 
 void ChannelSummaryPage::onInviteClosed() {
-    prv_userEvent("onInviteClosed");
+    PAV_USER_EVENT("onInviteClosed");
     m_inviteSheet.reset();
 }
 
 void ChannelSummaryPage::openStatsPage() {
-    prv_userEvent("openStatsPage");
+    PAV_USER_EVENT("openStatsPage");
     if (!navigationContext() || !m_page) return;
     navigationContext()->push(new ChannelStatsPage(m_page->property("channelUri").toString(), navigationContext(),
                                                    activityContext(), m_services, m_statistics),

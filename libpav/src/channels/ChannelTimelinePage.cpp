@@ -39,8 +39,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigationContext navigationContext,
@@ -269,7 +267,7 @@ bool ChannelTimelinePage::prv_newPostToastStep() {
 }
 
 void ChannelTimelinePage::handleTriggered(QVariantList indexPath) {
-    prv_userEvent("handleTriggered");
+    PAV_USER_EVENT("handleTriggered");
     const pav::ChannelPost post = prv_postAt(indexPath);
     if (post.id().isEmpty()) return;
     prv_markRead(post);
@@ -280,19 +278,19 @@ void ChannelTimelinePage::handleTriggered(QVariantList indexPath) {
 }
 
 void ChannelTimelinePage::onFinished(wm::system::SystemUiResult::Type result) {
-    prv_userEvent("onFinished");
+    PAV_USER_EVENT("onFinished");
     if (result != wm::system::SystemUiResult::ConfirmButtonSelection) return;
     if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
     finish();
 }
 
 void ChannelTimelinePage::onComposeUpdate() {
-    prv_userEvent("onComposeUpdate");
+    PAV_USER_EVENT("onComposeUpdate");
     new ComposeChannelUpdate(m_channelUri, m_services, activityContext(), this);
 }
 
 void ChannelTimelinePage::onDeleteChannel() {
-    prv_userEvent("onDeleteChannel");
+    PAV_USER_EVENT("onDeleteChannel");
     m_leaveDialog->setTitle(tr("Leave Channel?"));
     m_leaveDialog->setBody(tr("Are you sure you want to unsubscribe from this channel?"));
     m_leaveDialog->confirmButton()->setLabel(tr("Yes"));
@@ -301,7 +299,7 @@ void ChannelTimelinePage::onDeleteChannel() {
 }
 
 void ChannelTimelinePage::onViewProfile() {
-    prv_userEvent("onViewProfile");
+    PAV_USER_EVENT("onViewProfile");
     if (!navigationContext()) return;
     const pav::ChannelFields& f = prv_channel().fields();
     if (f.isOwner)
@@ -313,36 +311,36 @@ void ChannelTimelinePage::onViewProfile() {
 }
 
 void ChannelTimelinePage::onRetryClicked() {
-    prv_userEvent("onRetryClicked");
+    PAV_USER_EVENT("onRetryClicked");
     if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
         channels->resendFailedPendingPosts(prv_pendingPosts());
 }
 
 void ChannelTimelinePage::onCancelPendingPostClicked() {
-    prv_userEvent("onCancelPendingPostClicked");
+    PAV_USER_EVENT("onCancelPendingPostClicked");
     if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
         channels->removeFailedPendingPosts(prv_pendingPosts());
 }
 
 void ChannelTimelinePage::onInviteToChannel() {
-    prv_userEvent("onInviteToChannel");
+    PAV_USER_EVENT("onInviteToChannel");
     m_inviteSheet.reset(
         new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
         &QObject::deleteLater);
 }
 
 void ChannelTimelinePage::onStartChat() {
-    prv_userEvent("onStartChat");
+    PAV_USER_EVENT("onStartChat");
     prv_toast(tr("Chat feature is coming soon."));
 }
 
 void ChannelTimelinePage::onInviteClosed() {
-    prv_userEvent("onInviteClosed");
+    PAV_USER_EVENT("onInviteClosed");
     m_inviteSheet.reset();
 }
 
 void ChannelTimelinePage::handlePendingPostClicked() {
-    prv_userEvent("handlePendingPostClicked");
+    PAV_USER_EVENT("handlePendingPostClicked");
     if (navigationContext())
         navigationContext()->push(
             new ChannelPendingPostsPage(navigationContext(), activityContext(), m_services, m_pendingPosts), true);

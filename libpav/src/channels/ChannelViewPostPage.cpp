@@ -47,8 +47,6 @@ const int st_submitKey = 6;
 const int st_inputFlags = 0x401;
 const int st_scrollAnimation = 2;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboardDevice(); }
 
 }  // namespace
@@ -212,18 +210,18 @@ void ChannelViewPostPage::prv_refresh() {
 }
 
 void ChannelViewPostPage::onHypePost() {
-    logUserEvent("handleOnHypePost");
+    PAV_USER_EVENT("handleOnHypePost");
     const bool hyped = m_postView && m_postView->property("hyped").toBool();
     m_services->pavServices()->channelManager()->hypeChannelPost(m_channelUri, m_postId, !hyped);
 }
 
 void ChannelViewPostPage::handleHypeClicked() {
-    logUserEvent("handleHypeClicked");
+    PAV_USER_EVENT("handleHypeClicked");
     onHypePost();
 }
 
 void ChannelViewPostPage::onPostComment() {
-    logUserEvent("onPostComment");
+    PAV_USER_EVENT("onPostComment");
     if (!m_input) return;
     const QString text = m_input->text();
     if (!text.trimmed().isEmpty())
@@ -240,7 +238,7 @@ void ChannelViewPostPage::onTextChanging(QString) { prv_refresh(); }
 void ChannelViewPostPage::onTextChanged(QString) { prv_refresh(); }
 
 void ChannelViewPostPage::onCommentActionTriggered() {
-    logUserEvent("onCommentActionTriggered");
+    PAV_USER_EVENT("onCommentActionTriggered");
     if (!prv_physicalKeyboard()) {
         onPostComment();
         return;
@@ -268,7 +266,9 @@ void ChannelViewPostPage::onFocusChanged(bool focused) {
 }
 
 void ChannelViewPostPage::touchHandlerHideEmoticons() {
-    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) logUserEvent("hide emoticons");
+    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) {
+        PAV_USER_EVENT("hide emoticons");
+    }
 }
 
 void ChannelViewPostPage::blockPeek(wm::rillwork::TouchEvent* event) {
@@ -277,7 +277,7 @@ void ChannelViewPostPage::blockPeek(wm::rillwork::TouchEvent* event) {
 }
 
 void ChannelViewPostPage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     auto* picture = m_postView ? m_postView->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")) : nullptr;
     if (!picture || picture->actionSetCount() > 0) return;
     auto* set = new wm::rillwork::ActionSet;
@@ -291,7 +291,7 @@ void ChannelViewPostPage::onContextMenuShowing(wm::rillwork::ContextMenuShowingE
 }
 
 void ChannelViewPostPage::handlePictureTapped(wm::rillwork::TapEvent*) {
-    logUserEvent("handlePictureTapped");
+    PAV_USER_EVENT("handlePictureTapped");
     handleViewPictureAction();
 }
 
@@ -301,7 +301,7 @@ void ChannelViewPostPage::prv_setShowIndicator(bool show) {
 
 // Only web pictures are fetched; the body is capped and the reply and its manager go when done.
 void ChannelViewPostPage::handleViewPictureAction() {
-    logUserEvent("handleViewPictureAction");
+    PAV_USER_EVENT("handleViewPictureAction");
     const QUrl url(m_services->pavServices()->channelManager()->post(m_channelUri, m_postId).largestImageUrl());
     const QString scheme = url.scheme().toLower();
     if (url.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {

@@ -40,8 +40,6 @@ const float st_contentMaxHeight = 800;
 const int st_maxPictureSide = 4000;
 const int st_maxPictureBytes = 204800;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboardDevice(); }
 }  // namespace
 
@@ -115,7 +113,7 @@ void ComposeChannelUpdate::setContent(const QString& text) {
 void ComposeChannelUpdate::attachFile(const QString& path) { handleFileSelected(QStringList{path}); }
 
 void ComposeChannelUpdate::onSend() {
-    prv_userEvent("onSend");
+    PAV_USER_EVENT("onSend");
     const QString content = m_content ? m_content->text() : QString();
     const QString title = m_title ? m_title->text() : QString();
     // Only a picture cropped and shown goes with the post.
@@ -131,7 +129,7 @@ void ComposeChannelUpdate::onSend() {
 void ComposeChannelUpdate::onClosed() { deleteLater(); }
 
 void ComposeChannelUpdate::handleFileSelected(const QStringList& files) {
-    prv_userEvent("handleFileSelected");
+    PAV_USER_EVENT("handleFileSelected");
     if (files.isEmpty()) return;
     m_picturePath = QString::fromUtf8(files.first().toUtf8());
     m_hasPicture = false;
@@ -152,7 +150,7 @@ void ComposeChannelUpdate::handlePictureCropperCanceled() {
 }
 
 void ComposeChannelUpdate::attachPicture() {
-    prv_userEvent("attachPicture");
+    PAV_USER_EVENT("attachPicture");
     if (!m_filePicker) {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
         m_filePicker->setType(wm::rillwork::pickers::FileType::Picture);
@@ -166,7 +164,7 @@ void ComposeChannelUpdate::attachPicture() {
 }
 
 void ComposeChannelUpdate::removePicture() {
-    prv_userEvent("removePicture");
+    PAV_USER_EVENT("removePicture");
     prv_dropPicture();
     if (!m_sheet) return;
     if (auto* image = m_sheet->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")))
@@ -175,7 +173,7 @@ void ComposeChannelUpdate::removePicture() {
 }
 
 void ComposeChannelUpdate::handlePictureCropped(QString path) {
-    prv_userEvent("handlePictureCropped");
+    PAV_USER_EVENT("handlePictureCropped");
     if (path.isEmpty()) {
         handlePictureCropperFailed(tr("Failed to crop picture"));
         return;

@@ -39,8 +39,6 @@ const int st_phoneInput = 6;
 const int st_maxPictureSide = 4000;
 const int st_maxPictureBytes = 204800;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 bool prv_alwaysValid(const QString&) { return false; }
 
 }  // namespace
@@ -149,7 +147,7 @@ void CreateChannel::prv_toast(const QString& text) {
 }
 
 void CreateChannel::handleFileSelected(QString path) {
-    prv_userEvent("handleFileSelected");
+    PAV_USER_EVENT("handleFileSelected");
     auto* cropper = new PictureCropperFactory(m_services->pavServices()->globalsManager(), m_activityContext);
     cropper->setParent(this);
     connect(cropper, &PictureCropperFactory::pictureCropped, this, &CreateChannel::handlePictureCropped);
@@ -159,7 +157,7 @@ void CreateChannel::handleFileSelected(QString path) {
 }
 
 void CreateChannel::handlePictureCropped(QString croppedUrl) {
-    prv_userEvent("handlePictureCropped");
+    PAV_USER_EVENT("handlePictureCropped");
     if (croppedUrl.isEmpty()) {
         handlePictureCropperFailed(tr("Failed to crop picture"));
         return;
@@ -186,7 +184,7 @@ void CreateChannel::handlePictureCropperFailed(QString message) {
 }
 
 void CreateChannel::handlePictureCropperCanceled() {
-    prv_userEvent("handlePictureCropperCanceled");
+    PAV_USER_EVENT("handlePictureCropperCanceled");
     prv_clearPicture();
 }
 
@@ -197,7 +195,7 @@ void CreateChannel::prv_clearPicture() {
 }
 
 void CreateChannel::showPlacePicker() {
-    prv_userEvent("showPlacePicker");
+    PAV_USER_EVENT("showPlacePicker");
     ChannelPlace place;
     if (!pickChannelPlace(place)) return;
     m_pickedPlace = place.coordinates;
@@ -225,7 +223,7 @@ bool CreateChannel::prv_nameAccepted() {
 }
 
 void CreateChannel::onDone() {
-    prv_userEvent("onDone");
+    PAV_USER_EVENT("onDone");
     if (!prv_createdChannelBefore()) {
         if (m_root) m_root->setProperty("showIntroPage", false);
         m_services->pavServices()->optionsManager()->setValue(QLatin1String(st_createdChannel), true);

@@ -120,16 +120,14 @@ void DiscoverChannelsActivity::onChannelUriChanged(QString text) {
 void DiscoverChannelsActivity::channelJoinedSlot(QString) { finish(); }
 
 void DiscoverChannelsActivity::onBarcodeShown() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "DiscoverChannelsActivity::barcodeShown:";
+    PAV_USER_EVENT("DiscoverChannelsActivity::barcodeShown:");
     delete m_scanner.data();
     m_scanner = new ScanBarCodeSheet(m_services, false, nullptr, QStringLiteral("Scan Channel to Join"));
     connect(m_scanner, &ScanBarCodeSheet::barCodeScanned, this, &DiscoverChannelsActivity::onBarCodeScanned);
 }
 
 void DiscoverChannelsActivity::onBarCodeScanned(const QString& text) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "DiscoverChannelsActivity::barcodeScanned: text=" << text;
+    PAV_USER_EVENT("DiscoverChannelsActivity::barcodeScanned: text=") << text;
     const QString pin = channelCodePin(text).trimmed();
     if (pin.isEmpty()) {
         PAV_LOG(pav::LogFilter::Info) << "DiscoverChannelsActivity::barcodeScanned: invalid pavc code " << text;
@@ -139,8 +137,7 @@ void DiscoverChannelsActivity::onBarCodeScanned(const QString& text) {
                                                wm::system::SystemUiModality::Application);
         return;
     }
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "DiscoverChannelsActivity::barcodeScanned: about to join channelUri=" << pin;
+    PAV_USER_EVENT("DiscoverChannelsActivity::barcodeScanned: about to join channelUri=") << pin;
     if (activityContext())
         activityContext()->showSystemToast(tr("Joining channel"), QUrl(), wm::system::SystemUiPosition::TopCenter,
                                            QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);

@@ -45,8 +45,6 @@ const int st_contentFlags = 1;
 const int st_maxPictureSide = 4000;
 const int st_maxPictureBytes = 204800;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 bool prv_alwaysValid(const QString&) { return false; }
 
 }  // namespace
@@ -194,18 +192,18 @@ void EditChannel::prv_showChannel() {
 }
 
 void EditChannel::handleEditClicked() {
-    prv_userEvent("handleEditClicked");
+    PAV_USER_EVENT("handleEditClicked");
     if (SmartTextField* f = field(QStringLiteral("channelTitle"))) f->setVisible(true);
 }
 
 void EditChannel::handleEditDetails() {
-    prv_userEvent("handleEditDetails");
+    PAV_USER_EVENT("handleEditDetails");
     m_detailsOpen = true;
     prv_openFields({"phoneNumber", "emailAddress", "websiteAddress"}, true);
 }
 
 void EditChannel::handleEditLocation() {
-    prv_userEvent("handleEditLocation");
+    PAV_USER_EVENT("handleEditLocation");
     m_locationOpen = true;
     prv_openFields({"streetAddress", "city"}, true);
 }
@@ -220,12 +218,12 @@ void EditChannel::prv_openFields(std::initializer_list<const char*> names, bool 
 }
 
 void EditChannel::handleShowBarcodeAction() {
-    prv_userEvent("handleShowBarcodeAction");
+    PAV_USER_EVENT("handleShowBarcodeAction");
     if (m_barcodeSheet && m_barcodeSheet->sheet()) m_barcodeSheet->sheet()->open();
 }
 
 void EditChannel::showPlacePicker() {
-    prv_userEvent("showPlacePicker");
+    PAV_USER_EVENT("showPlacePicker");
     ChannelPlace place;
     if (!pickChannelPlace(place)) return;
     m_pickedPlace = place.coordinates;
@@ -234,7 +232,7 @@ void EditChannel::showPlacePicker() {
 }
 
 void EditChannel::handleFileSelected(QString path) {
-    prv_userEvent("handleFileSelected");
+    PAV_USER_EVENT("handleFileSelected");
     auto* cropper = new PictureCropperFactory(m_services->pavServices()->globalsManager(), activityContext());
     cropper->setParent(this);
     connect(cropper, &PictureCropperFactory::pictureCropped, this, &EditChannel::handlePictureCropped);
@@ -267,7 +265,7 @@ void EditChannel::handlePictureCropperFailed(QString message) {
 }
 
 void EditChannel::handlePictureCropperCanceled() {
-    prv_userEvent("handlePictureCropperCanceled");
+    PAV_USER_EVENT("handlePictureCropperCanceled");
     m_picturePath.clear();
     if (m_root) m_root->setProperty("showIndicator", false);
 }

@@ -29,8 +29,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, SpNavigationContext navigationContext,
@@ -105,7 +103,7 @@ void ExternalChannelPreview::populate() {
 }
 
 void ExternalChannelPreview::handleJoinAction() {
-    prv_userEvent("handleJoinAction");
+    PAV_USER_EVENT("handleJoinAction");
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr) {
         QString cookie;
         pav->channelManager()->subscribe(m_channelUri, m_joinMethod, cookie);
@@ -117,37 +115,37 @@ void ExternalChannelPreview::handleJoinAction() {
 }
 
 void ExternalChannelPreview::handlePavDetailClicked(TapEvent*) {
-    prv_userEvent("handlePavDetailClicked");
+    PAV_USER_EVENT("handlePavDetailClicked");
     if (activityContext())
         activityContext()->showSystemToast(tr("Feature has not been implemented yet."), QUrl(),
                                            wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
                                            wm::system::SystemUiModality::Type(1));
 }
 
-void ExternalChannelPreview::handleCopyPavPin() { prv_userEvent("handleCopyPavPin"); }
+void ExternalChannelPreview::handleCopyPavPin() { PAV_USER_EVENT("handleCopyPavPin"); }
 
 void ExternalChannelPreview::handleCopyPhoneNumber() {
-    prv_userEvent("handleCopyPhoneNumber");
+    PAV_USER_EVENT("handleCopyPhoneNumber");
     CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
 }
 
 void ExternalChannelPreview::handleCopyEmail() {
-    prv_userEvent("handleCopyEmail");
+    PAV_USER_EVENT("handleCopyEmail");
     CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
 }
 
 void ExternalChannelPreview::handleCopyWebsite() {
-    prv_userEvent("handleCopyWebsite");
+    PAV_USER_EVENT("handleCopyWebsite");
     CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
 }
 
 void ExternalChannelPreview::handleCopyLocation() {
-    prv_userEvent("handleCopyLocation");
+    PAV_USER_EVENT("handleCopyLocation");
     CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
 }
 
 void ExternalChannelPreview::handleMapImageTapped(TapEvent*) {
-    prv_userEvent("handleMapImageTapped");
+    PAV_USER_EVENT("handleMapImageTapped");
     const pav::Location location = prv_channel().fields().location;
     channelPage::openMap(location, locationAddressText(location));
 }

@@ -42,8 +42,6 @@ const int st_documentDefault = 16;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::AttachItemsPane", text); }
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 QString prv_number(double value, const char* nanText) {
     const QString text = QString::number(value, 'g', 6);
     return text == QLatin1String("nan") ? QString::fromLatin1(nanText) : text;
@@ -97,7 +95,7 @@ void AttachItemsPane::prv_fillList() {
 }
 
 void AttachItemsPane::handleListItemTriggered(QVariantList indexPath) {
-    prv_userEvent("listItemTriggered");
+    PAV_USER_EVENT("listItemTriggered");
     if (indexPath.isEmpty()) return;
     if (m_conference) {
         emit attached(AttachItemType::VoiceNote, QVariant());
@@ -170,7 +168,7 @@ bool AttachItemsPane::prv_selectLocation() {
 }
 
 void AttachItemsPane::handleFileSelected(QStringList path) {
-    prv_userEvent("handleFileSelected");
+    PAV_USER_EVENT("handleFileSelected");
     // Nothing chosen: the menu stays until the picker closes.
     if (path.isEmpty() || !m_filePicker) return;
     const QByteArray bytes = path.first().toUtf8();
@@ -178,31 +176,31 @@ void AttachItemsPane::handleFileSelected(QStringList path) {
 }
 
 void AttachItemsPane::handleFilePickerClosed() {
-    prv_userEvent("handleFilePickerClosed");
+    PAV_USER_EVENT("handleFilePickerClosed");
     emit onClosing();
 }
 
 void AttachItemsPane::handleContactSelected(int contactId) {
-    prv_userEvent("handleContactSelected");
+    PAV_USER_EVENT("handleContactSelected");
     emit attached(AttachItemType::Contact, contactId);
     if (m_contactPicker) m_contactPicker->close();
     emit onClosing();
 }
 
 void AttachItemsPane::handleContactPickerCanceled() {
-    prv_userEvent("handleContactPickerCanceled");
+    PAV_USER_EVENT("handleContactPickerCanceled");
     if (m_contactPicker) m_contactPicker->close();
 }
 
 void AttachItemsPane::handleCalendarEventSelected(QByteArray vcsData) {
-    prv_userEvent("AttachItemsPane::handleCalendarEventSelected");
+    PAV_USER_EVENT("AttachItemsPane::handleCalendarEventSelected");
     if (vcsData.isEmpty()) return;
     emit attached(AttachItemType::Appointment, vcsData);
     emit onClosing();
 }
 
 void AttachItemsPane::handleCalendarPickerCanceled() {
-    prv_userEvent("AttachItemsPane::handleCalendarPickerCanceled");
+    PAV_USER_EVENT("AttachItemsPane::handleCalendarPickerCanceled");
     if (m_calendarPicker) m_calendarPicker->close();
 }
 

@@ -32,8 +32,6 @@ const int st_resize = 1;
 
 bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboardDevice(); }
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 BaseConversationPane::PaneFactory& BaseConversationPane::st_paneFactory() {
@@ -128,7 +126,7 @@ void BaseConversationPane::onShowVkb(bool show) {
 
 void BaseConversationPane::touchHandlerHideEmoticons() {
     if (prv_showEmoticonButton() || !m_inputArea) return;
-    prv_userEvent("hide emoticons");
+    PAV_USER_EVENT("hide emoticons");
     prv_setShowEmoticonButton(true);
     if (m_emoticonHandler) m_emoticonHandler->setVisible(false);
 }

@@ -25,8 +25,6 @@ using TokenEntry = BroadcastTokenhandler::TokenEntry;
 
 const int st_focusPolicy = 6;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 BroadcastMessageSheet::BroadcastMessageSheet(QSharedPointer<AllServices> services, SpActivityContext activityContext,
@@ -88,12 +86,12 @@ void BroadcastMessageSheet::prv_updateSendState() {
 void BroadcastMessageSheet::onMessageTextChanging(QString) { prv_updateSendState(); }
 
 void BroadcastMessageSheet::onTokenListChanged(TokenData* const) {
-    prv_userEvent("tokenListChanged");
+    PAV_USER_EVENT("tokenListChanged");
     prv_updateSendState();
 }
 
 void BroadcastMessageSheet::onContactsSelected(QStringList uris) {
-    prv_userEvent("onContactsSelected");
+    PAV_USER_EVENT("onContactsSelected");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     for (const QString& uri : uris) {
         if (!m_tokenEntry) break;
@@ -115,7 +113,7 @@ void BroadcastMessageSheet::onContactsSelected(QStringList uris) {
 }
 
 void BroadcastMessageSheet::onLaunchContactPicker() {
-    prv_userEvent("launchContactPicker");
+    PAV_USER_EVENT("launchContactPicker");
     const QStringList present = prv_recipients();
     auto* picker = new ContactPickerMultiplePage(m_services, true);
     m_contactPicker = ContactPickerMultiplePageSheetWrapper::show(picker);
@@ -125,7 +123,7 @@ void BroadcastMessageSheet::onLaunchContactPicker() {
 }
 
 void BroadcastMessageSheet::onSendClicked() {
-    prv_userEvent("sendClicked");
+    PAV_USER_EVENT("sendClicked");
     const QStringList to = prv_recipients();
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
         pav->conversationManager()->sendTextMessage(to, prv_message(), true);

@@ -46,8 +46,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const QString& name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // The chats list's rows: one item control per kind of chat, drawn on a highlighting row.
 class ChatListItemProvider : public ListItemProvider {
 public:
@@ -195,7 +193,7 @@ void ChatsPage::prv_attachDataModel() {
 void ChatsPage::handleFilterChatList(int selectedIndex) {
     ListView* list = listView();
     if (selectedIndex >= FirstCategoryChoice) {
-        prv_userEvent(QStringLiteral("filtering by category"));
+        PAV_USER_EVENT("filtering by category");
         DropDown* dropDown = prv_dropDown();
         if (!dropDown || selectedIndex >= dropDown->count()) return;
         const int categoryId = dropDown->at(selectedIndex)->value().toInt();
@@ -207,10 +205,10 @@ void ChatsPage::handleFilterChatList(int selectedIndex) {
     m_categoryFilter.reset();
     if (list) list->resetDataModel();
     switch (selectedIndex) {
-    case DirectChats: prv_userEvent(QStringLiteral("filtering pav chats")); break;
-    case ChannelChats: prv_userEvent(QStringLiteral("filtering channel chats")); break;
-    case GroupChats: prv_userEvent(QStringLiteral("filtering pav groups chats")); break;
-    default: prv_userEvent(QStringLiteral("filtering all")); break;
+    case DirectChats: PAV_USER_EVENT("filtering pav chats"); break;
+    case ChannelChats: PAV_USER_EVENT("filtering channel chats"); break;
+    case GroupChats: PAV_USER_EVENT("filtering pav groups chats"); break;
+    default: PAV_USER_EVENT("filtering all"); break;
     }
     m_displayedChats = shownChats(m_chats.allChats, selectedIndex);
     prv_attachDataModel();
@@ -263,7 +261,7 @@ void ChatsPage::prv_updateTitle() {
 }
 
 void ChatsPage::chatSelected(QVariantList indexPath) {
-    prv_userEvent(QStringLiteral("chatSelected"));
+    PAV_USER_EVENT("chatSelected");
     ListView* list = listView();
     bool ok = false;
     const int index = indexPath.isEmpty() ? -1 : indexPath.first().toInt(&ok);
@@ -305,7 +303,7 @@ void ChatsPage::onAtBeginningChanged(bool atBeginning) {
 }
 
 void ChatsPage::handleProfileBannerTapped() {
-    prv_userEvent(QStringLiteral("handleProfileBannerTapped"));
+    PAV_USER_EVENT("handleProfileBannerTapped");
     emit profileBannerTapped(m_itemContext->navigationContext());
 }
 

@@ -44,8 +44,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const QString& name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 const char* const st_optionValues[] = {"all", "pav", "channel", "group"};
 
 SystemShortcut* prv_systemShortcut(int type, QObject* receiver, const char* slot) {
@@ -218,8 +216,8 @@ void ChatsPageLayout::prv_retranslate() {
 }
 
 void ChatsPageLayout::multiSelectModeChanged(bool active) {
-    prv_userEvent(QStringLiteral("multiSelectModeChanged to ") +
-                  (active ? QStringLiteral("true") : QStringLiteral("false")));
+    PAV_USER_EVENT(QStringLiteral("multiSelectModeChanged to ") +
+                   (active ? QStringLiteral("true") : QStringLiteral("false")));
     MultiSelectHandler* handler = m_listView->multiSelectHandler();
     if (!active || handler->actionCount() > 0) return;
     m_endAction = new DeleteActionItem;
@@ -230,14 +228,14 @@ void ChatsPageLayout::multiSelectModeChanged(bool active) {
 }
 
 void ChatsPageLayout::onListItemSelection(QVariantList, bool) {
-    prv_userEvent(QStringLiteral("listItemSelection"));
+    PAV_USER_EVENT("listItemSelection");
     if (!m_listView->multiSelectHandler()->isActive()) return;
     if (m_endAction) m_endAction->setEnabled(!m_listView->selectionList().isEmpty());
     prv_retranslate();
 }
 
 void ChatsPageLayout::handleEndMultiChats() {
-    prv_userEvent(QStringLiteral("handleEndMultiChats"));
+    PAV_USER_EVENT("handleEndMultiChats");
     const QSharedPointer<AllServices> services = m_itemContext->services();
     if (!services) return;
     const QSharedPointer<pav::PAVServices> pav = services->pavServices();
@@ -258,12 +256,12 @@ void ChatsPageLayout::handleEndMultiChats() {
 }
 
 void ChatsPageLayout::handleStartChatActionClicked() {
-    prv_userEvent(QStringLiteral("handleStartChatActionClicked"));
+    PAV_USER_EVENT("handleStartChatActionClicked");
     ContactPickerSingleSheet::openSheet(m_itemContext->services(), this, SLOT(handleStartChatContactSelected(QString)));
 }
 
 void ChatsPageLayout::handleStartChatContactSelected(QString uri) {
-    prv_userEvent(QStringLiteral("handleStartChatContactSelected"));
+    PAV_USER_EVENT("handleStartChatContactSelected");
     const QSharedPointer<AllServices> services = m_itemContext->services();
     if (!services || uri.isEmpty()) return;
     prv_openConversation(
@@ -279,7 +277,7 @@ void ChatsPageLayout::prv_openConversation(const QString& conversationUri) {
 }
 
 void ChatsPageLayout::handleMultipersonChatClicked() {
-    prv_userEvent(QStringLiteral("handleMultipersonChatClicked"));
+    PAV_USER_EVENT("handleMultipersonChatClicked");
     const QSharedPointer<AllServices> services = m_itemContext->services();
     auto* picker = new ContactPickerMultiplePage(services, false);
     if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
@@ -291,7 +289,7 @@ void ChatsPageLayout::handleMultipersonChatClicked() {
 }
 
 void ChatsPageLayout::handleMultiChatContactsSelected(QStringList uris) {
-    prv_userEvent(QStringLiteral("handleMultiChatContactsSelected"));
+    PAV_USER_EVENT("handleMultiChatContactsSelected");
     const QSharedPointer<AllServices> services = m_itemContext->services();
     if (uris.isEmpty() || !services) return;
     const pav::Conversation conversation = services->pavServices()->conversationManager()->startConference(uris);
@@ -302,12 +300,12 @@ void ChatsPageLayout::handleMultiChatContactsSelected(QStringList uris) {
 }
 
 void ChatsPageLayout::handleBroadcastActionClicked() {
-    prv_userEvent(QStringLiteral("broadcastActionClicked"));
+    PAV_USER_EVENT("broadcastActionClicked");
     new BroadcastMessageSheet(m_itemContext->services(), m_itemContext->activityContext(), QStringList());
 }
 
 void ChatsPageLayout::handleInviteActionClicked() {
-    prv_userEvent(QStringLiteral("inviteActionClicked"));
+    PAV_USER_EVENT("inviteActionClicked");
     // Deletes itself when its sheet closes.
     auto* invite = new ComposeInvite(m_itemContext->services(), m_itemContext->activityContext(), nullptr, nullptr,
                                      QString(), QString());

@@ -90,8 +90,7 @@ void ConferenceBanner::updateMembers(const QString& conversationUri, const QShar
 }
 
 void ConferenceBanner::handleContactTriggered(QVariantList indexPath) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "Contact triggered";
+    PAV_USER_EVENT("Contact triggered");
     if (indexPath.isEmpty()) return;
     const QString uri = m_members.at(indexPath.first().toInt()).value(QStringLiteral("participantUri")).toString();
     if (uri.isEmpty()) return;

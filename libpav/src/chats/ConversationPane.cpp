@@ -60,8 +60,6 @@ const int st_absent = 1;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate(st_context, text); }
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
     return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
 }
@@ -369,7 +367,7 @@ void ConversationPane::retranslate() {
 }
 
 void ConversationPane::onSendClicked() {
-    prv_userEvent("onSendClicked");
+    PAV_USER_EVENT("onSendClicked");
     const pav::Conversation current = conversation();
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (m_fileTransferContainer && m_fileTransferContainer->isVisible() && m_hasAttachment) {
@@ -465,7 +463,7 @@ void ConversationPane::timerCallback() {
 }
 
 void ConversationPane::onTextChanged(const QString& text) {
-    prv_userEvent("textChanged");
+    PAV_USER_EVENT("textChanged");
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav) return;
     pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
@@ -541,13 +539,13 @@ void ConversationPane::onVideoButtonClickedDuringVideoChat() {
 }
 
 void ConversationPane::ping() {
-    prv_userEvent("ping");
+    PAV_USER_EVENT("ping");
     if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
         pav->conversationManager()->sendPing(QStringList(m_conversationUri));
 }
 
 void ConversationPane::inviteOthers() {
-    prv_userEvent("inviteOthers");
+    PAV_USER_EVENT("inviteOthers");
     auto* picker = new ContactPickerMultiplePage(m_services, false);
     ContactPickerMultiplePageSheetWrapper::show(picker);
     connect(picker, &ContactPickerMultiplePage::contactsSelected, this,
@@ -557,7 +555,7 @@ void ConversationPane::inviteOthers() {
 }
 
 void ConversationPane::handleInviteOtherContactsSelected(QStringList uris) {
-    prv_userEvent("handleInviteOtherContactsSelected");
+    PAV_USER_EVENT("handleInviteOtherContactsSelected");
     if (uris.isEmpty()) return;
     if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
         pav->conversationManager()->inviteToConference(m_conversationUri, uris);
@@ -571,7 +569,7 @@ void ConversationPane::clearChat() {
 }
 
 void ConversationPane::endChat() {
-    prv_userEvent("endChat");
+    PAV_USER_EVENT("endChat");
     if (!m_endChatDialog) return;
     m_endChatDialog->setTitle(prv_tr("End chat?"));
     m_endChatDialog->setBody(prv_tr("If you end the chat, all messages will be deleted."));

@@ -39,8 +39,6 @@ namespace pavui {
 namespace {
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 const char* const st_defaultFileIcon = "asset:///images/MainScreen/ConversationPane/fileTransferIcon.png";
 // Toast positions and results of the platform.
 const int st_undoPressed = 1;
@@ -48,7 +46,7 @@ const int st_undoPressed = 1;
 }  // namespace
 
 void ConversationPane::showAttachItemsPane() {
-    prv_userEvent("showAttachItemsPane");
+    PAV_USER_EVENT("showAttachItemsPane");
     const pav::Conversation current = conversation();
     auto* chooser =
         new AttachItemsPane(navigationContext(), activityContext(), m_services, this,
@@ -143,7 +141,7 @@ void ConversationPane::stageAttachment(bool isPicture, const QString& path) {
 }
 
 void ConversationPane::cancelTransfer() {
-    prv_userEvent("cancelTransfer");
+    PAV_USER_EVENT("cancelTransfer");
     cancelTransferWithoutUndo();
     if (const SpActivityContext activity = activityContext())
         activity->showSystemToast(prv_tr("Attachment deleted"), QUrl(), wm::system::SystemUiPosition::MiddleCenter,
@@ -158,7 +156,7 @@ void ConversationPane::cancelTransferWithoutUndo() {
 }
 
 void ConversationPane::onUndoCancelTransfer(wm::system::SystemUiResult::Type result) {
-    prv_userEvent("ConversationPane::onUndoCancelTransfer");
+    PAV_USER_EVENT("ConversationPane::onUndoCancelTransfer");
     if (result != st_undoPressed || m_stagedPath.isEmpty()) return;
     if (m_fileTransferContainer) m_fileTransferContainer->setVisible(true);
     m_hasAttachment = true;
@@ -198,7 +196,7 @@ void ConversationPane::leaveVoiceNoteMode() {
 }
 
 void ConversationPane::onControlReplaced(wm::rillwork::Control* oldControl, wm::rillwork::Control* newControl) {
-    prv_userEvent("ConversationPane::onControlReplaced");
+    PAV_USER_EVENT("ConversationPane::onControlReplaced");
     if (oldControl && oldControl == m_voiceNoteRecorder && newControl == m_inputArea) {
         disconnect(m_voiceNoteRecorder, nullptr, this, nullptr);
         delete m_voiceNoteRecorder.data();
@@ -222,18 +220,18 @@ void ConversationPane::onVoiceNoteActionBarState(const pavui::VoiceNoteRecorder:
 }
 
 void ConversationPane::rerecordVoiceNote() {
-    prv_userEvent("rerecordVoiceNote");
+    PAV_USER_EVENT("rerecordVoiceNote");
     if (m_voiceNoteRecorder) m_voiceNoteRecorder->rerecord();
 }
 
 void ConversationPane::quitVoiceNoteMode() {
-    prv_userEvent("quitVoiceNoteMode");
+    PAV_USER_EVENT("quitVoiceNoteMode");
     if (m_voiceNoteRecorder) m_voiceNoteRecorder->reset(true);
     leaveVoiceNoteMode();
 }
 
 void ConversationPane::sendVoiceNote() {
-    prv_userEvent("sendVoiceNote");
+    PAV_USER_EVENT("sendVoiceNote");
     if (!m_voiceNoteRecorder) return;
     const bool error = m_voiceNoteRecorder->hasRecorderError();
     const QString path = m_voiceNoteRecorder->filePath();

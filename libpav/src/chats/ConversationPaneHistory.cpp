@@ -20,13 +20,11 @@ namespace pavui {
 namespace {
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 void ConversationPane::copyChat() {
     chatHistoryTimer().start();
-    prv_userEvent("copyChat");
+    PAV_USER_EVENT("copyChat");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (!pav) return;
     const QPointer<ConversationPane> self(this);
@@ -43,7 +41,7 @@ void ConversationPane::copyChat() {
 }
 
 void ConversationPane::emailChat() {
-    prv_userEvent("emailChat");
+    PAV_USER_EVENT("emailChat");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (!pav) return;
     const QPointer<ConversationPane> self(this);

@@ -44,8 +44,6 @@ const int st_dismissMs = 5000;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate(st_context, text); }
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 AvailabilityIconData prv_iconOf(const QVariant& state) {
     if (state.userType() != pav::metaTypeId<QAvailability::ContactState>())
         return AvailabilityIconData::fromContact(QAvailability::ContactState());
@@ -326,14 +324,14 @@ void OneToOneChatBanner::prv_setVideoButtonShown(bool show) {
 
 void OneToOneChatBanner::handleTapped(wm::rillwork::TapEvent* event) {
     Q_UNUSED(event)
-    prv_userEvent("handleTapped");
+    PAV_USER_EVENT("handleTapped");
     const QString uri = prv_participant();
     if (uri.isEmpty() || !m_viewProfile) return;
     m_viewProfile(m_navigationContext, ViewProfileParams(uri, false));
 }
 
 void OneToOneChatBanner::onVideoChatButtonClicked() {
-    prv_userEvent("OneToOneChatBanner::onVideoChatButtonClicked");
+    PAV_USER_EVENT("OneToOneChatBanner::onVideoChatButtonClicked");
     if (m_inCall) {
         emit videoButtonClickedDuringVideoChat();
         return;
@@ -357,12 +355,12 @@ void OneToOneChatBanner::prv_startCall(int type) {
 }
 
 void OneToOneChatBanner::onVideoCallVoiceButtonClicked() {
-    prv_userEvent("OneToOneChatBanner::onVideoCallVoiceButtonClicked");
+    PAV_USER_EVENT("OneToOneChatBanner::onVideoCallVoiceButtonClicked");
     prv_startCall(1);
 }
 
 void OneToOneChatBanner::onVideoCallVideoButtonClicked() {
-    prv_userEvent("OneToOneChatBanner::onVideoCallVideoButtonClicked");
+    PAV_USER_EVENT("OneToOneChatBanner::onVideoCallVideoButtonClicked");
     prv_startCall(0);
 }
 

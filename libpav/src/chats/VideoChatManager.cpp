@@ -109,8 +109,7 @@ void VideoChatManager::onItemAdded(QVariantList) {}
 void VideoChatManager::onItemRemoved(QVariantList) {}
 
 void VideoChatManager::handleFeatureServicePpsReadyRead() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "featureServicePpsReadeRead";
+    PAV_USER_EVENT("featureServicePpsReadeRead");
     const QVariantMap attributes = wm::PpsObject::decode(m_configuration->read());
     m_featureDisabled = attributes.value(QStringLiteral("disable_videochat"), false).toBool();
     m_videoChatAllowed->set(!m_featureDisabled);

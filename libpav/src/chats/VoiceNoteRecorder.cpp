@@ -27,8 +27,6 @@ const char* const st_titleKey = "title";
 // The recording stops at the first report of two minutes.
 const unsigned st_lastSecond = 119;
 
-void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // True for code 0; any other code is logged after the text.
 bool prv_succeeded(int code, const char* where) {
     if (code != 0) {
@@ -228,7 +226,7 @@ void VoiceNoteRecorder::prv_display() {
 // Platform reports and the user.
 
 void VoiceNoteRecorder::handleTapped(wm::rillwork::TapEvent*) {
-    prv_logUserEvent("handleTapped");
+    PAV_USER_EVENT("handleTapped");
     switch (m_state) {
     case ReadyToRecord: setControlState(PrepareRecording); break;
     case Recording: setControlState(StopRecording); break;
@@ -276,7 +274,7 @@ void VoiceNoteRecorder::onMPlyMediaStateChanged(wm::multimedia::MediaState::Type
 }
 
 void VoiceNoteRecorder::onMPlyPlaybackCompleted() {
-    prv_logUserEvent("VoiceNoteRecorder::onMPlyPlaybackCompleted");
+    PAV_USER_EVENT("VoiceNoteRecorder::onMPlyPlaybackCompleted");
     m_player->reset();
 }
 
@@ -292,12 +290,12 @@ void VoiceNoteRecorder::onSliderValueChanged(float value) {
 }
 
 void VoiceNoteRecorder::onNpAcquired() {
-    prv_logUserEvent("VoiceNoteRecorder -> acquired");
+    PAV_USER_EVENT("VoiceNoteRecorder -> acquired");
     m_acquired = true;
 }
 
 void VoiceNoteRecorder::onNpPause() {
-    prv_logUserEvent("VoiceNoteRecorder -> pause");
+    PAV_USER_EVENT("VoiceNoteRecorder -> pause");
     if (m_state == Recording)
         setControlState(PauseRecording);
     else if (m_state == Playing)
@@ -305,7 +303,7 @@ void VoiceNoteRecorder::onNpPause() {
 }
 
 void VoiceNoteRecorder::onNpPlay() {
-    prv_logUserEvent("VoiceNoteRecorder -> play");
+    PAV_USER_EVENT("VoiceNoteRecorder -> play");
     if (m_state == RecordingPaused)
         setControlState(StartRecording);
     else if (m_state == PlaybackPaused)
@@ -313,7 +311,7 @@ void VoiceNoteRecorder::onNpPlay() {
 }
 
 void VoiceNoteRecorder::onNpRevoked() {
-    prv_logUserEvent("VoiceNoteRecorder -> revoked");
+    PAV_USER_EVENT("VoiceNoteRecorder -> revoked");
     m_acquired = false;
     if (m_recorder->mediaState() != MediaState::Unprepared)
         m_recorder->reset();

@@ -25,8 +25,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 QString prv_typeName(const QVariant& element) { return QString::fromLatin1(element.typeName()); }
 
 // A user's name and PIN.
@@ -192,10 +190,10 @@ void BlockedContactsActivity::unblock(const QVariant& element) {
     const QString type = prv_typeName(element);
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     if (type == QLatin1String("pav::Contact")) {
-        logUserEvent("unignore contact update");
+        PAV_USER_EVENT("unignore contact update");
         pav->contactManager()->unblockRecentUpdates(iface::MapUtil::variantTo<pav::Contact>(element).uri());
     } else if (type == QLatin1String("pav::Group")) {
-        logUserEvent("unignore group");
+        PAV_USER_EVENT("unignore group");
         m_services->groupManager()->setIgnoreUpdatesForThisGroup(iface::MapUtil::variantTo<pav::Group>(element).uri(),
                                                                  false);
     } else if (!element.isValid()) {
@@ -204,11 +202,11 @@ void BlockedContactsActivity::unblock(const QVariant& element) {
     } else {
         switch (prv_view()) {
         case 0:
-            logUserEvent("unignore contact");
+            PAV_USER_EVENT("unignore contact");
             pav->ignoreManager()->unignore(element.toString());
             break;
         case 1:
-            logUserEvent("unignore application");
+            PAV_USER_EVENT("unignore application");
             pav->socialPlatformManager()->unignorePlatformUser(element.toString());
             break;
         default: PAV_LOG(pav::LogFilter::Warning) << "Unrecognized index"; break;
@@ -217,14 +215,14 @@ void BlockedContactsActivity::unblock(const QVariant& element) {
 }
 
 void BlockedContactsActivity::onRemoveClicked() {
-    logUserEvent("onRemoveClicked");
+    PAV_USER_EVENT("onRemoveClicked");
     if (!m_selected.isValid()) return;
     unblock(m_selected);
     if (activityContext()) activityContext()->showSystemToast(tr("Removed from blocked list."));
 }
 
 void BlockedContactsActivity::onRemoveMultipleClicked() {
-    logUserEvent("onRemoveMultipleClicked");
+    PAV_USER_EVENT("onRemoveMultipleClicked");
     wm::rillwork::ListView* list = prv_listView();
     if (!list || !list->dataModel()) return;
     const QVariantList selection = list->selectionList();

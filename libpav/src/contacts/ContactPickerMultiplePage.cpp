@@ -23,8 +23,6 @@ namespace {
 
 const int st_focusDelayMs = 250;
 
-void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 }  // namespace
 
 ContactPickerMultiplePage::ContactPickerMultiplePage(QSharedPointer<AllServices> services, bool showSelectAllAction,
@@ -101,23 +99,22 @@ void ContactPickerMultiplePage::connectContactsSelected(const QObject* receiver,
 }
 
 void ContactPickerMultiplePage::onCancelClicked() {
-    prv_logUserEvent("onCancelClicked");
+    PAV_USER_EVENT("onCancelClicked");
     emit contactsSelected(QStringList());
 }
 
 void ContactPickerMultiplePage::onDoneClicked() {
-    prv_logUserEvent("onDoneClicked");
+    PAV_USER_EVENT("onDoneClicked");
     emit contactsSelected(m_selected.values());
 }
 
 void ContactPickerMultiplePage::handleSearchKeywordChanged(QString text) {
-    prv_logUserEvent("handleSearchKeywordChanged");
+    PAV_USER_EVENT("handleSearchKeywordChanged");
     pav::ContactSearchKey::setText(m_searchKey, text);
 }
 
 void ContactPickerMultiplePage::onListItemSelection(QVariantList indexPath, bool selected) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onListItemSelection(indexPath,selected)" << indexPath
-                                  << (selected ? "true" : "false");
+    PAV_USER_EVENT("onListItemSelection(indexPath,selected)") << indexPath << (selected ? "true" : "false");
     if (m_applying || !m_page) return;
     if (indexPath.isEmpty()) {
         if (selected) {

@@ -65,7 +65,7 @@ bool ContactPickerSingleSheet::openSheet(QSharedPointer<AllServices> services, Q
 }
 
 void ContactPickerSingleSheet::listItemSelected(QVariantList indexPath) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: listItemSelected";
+    PAV_USER_EVENT("listItemSelected");
     if (!m_listView || !m_listView->dataModel()) return;
     const QVariant data = m_listView->dataModel()->data(indexPath);
     // A path outside the list picks no one.
@@ -74,7 +74,7 @@ void ContactPickerSingleSheet::listItemSelected(QVariantList indexPath) {
 }
 
 void ContactPickerSingleSheet::handleSearchKeywordChanged(QString text) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: searchKeywordChanged";
+    PAV_USER_EVENT("searchKeywordChanged");
     pav::ContactSearchKey::setText(m_searchKey, text);
 }
 

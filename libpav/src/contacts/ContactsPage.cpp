@@ -60,8 +60,6 @@ const char* const st_optionRecentlyAdded = "OPTION_RECENTLY_ADDED";
 const char* const st_optionAvailable = "OPTION_AVAILABLE";
 const char* const st_optionVideoChat = "OPTION_VIDEO_CHAT";
 
-void logUserEvent(const QString& name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 bool isFixedOptionValue(const QVariant& value) {
     const QString text = value.toString();
     for (const char* fixed :
@@ -266,7 +264,7 @@ void ContactsPage::prv_refreshCategoryOptions() {
 }
 
 void ContactsPage::handleFilterContactsChanged(int index) {
-    logUserEvent(QStringLiteral("Selected filter %1 in contacts page").arg(index));
+    PAV_USER_EVENT(QStringLiteral("Selected filter %1 in contacts page").arg(index));
     if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"))) field->resetText();
     wm::rillwork::DropDown* dropDown = prv_dropDown();
     if (index < 0 || !dropDown) return;
@@ -366,7 +364,7 @@ bool ContactsPage::filterRecentlyAddedUpdates(pav::RecentUpdate update) {
 bool ContactsPage::filterRecentlyUpdates(pav::RecentUpdate update) { return !filterRecentlyAddedUpdates(update); }
 
 void ContactsPage::handleSearchKeywordChanged(QString text) {
-    logUserEvent(QStringLiteral("searchKeywordChanged"));
+    PAV_USER_EVENT("searchKeywordChanged");
     pav::ContactSearchKey::setText(m_searchKey, text);
 }
 
@@ -379,7 +377,7 @@ void ContactsPage::contactLayoutChanged() {
 }
 
 void ContactsPage::handleContactTriggered(QVariantList indexPath) {
-    logUserEvent(QStringLiteral("contact triggered"));
+    PAV_USER_EVENT("contact triggered");
     const QVariant item = m_currentDataModel ? m_currentDataModel->data(indexPath) : QVariant();
     if (isContactItem(item)) prv_openContactChat(iface::MapUtil::variantTo<pav::Contact>(item).uri());
     if (m_listView) m_listView->clearSelection();
@@ -401,17 +399,17 @@ void ContactsPage::prv_openConversation(const QString& conversationUri) {
 }
 
 void ContactsPage::handleStartChatClicked() {
-    logUserEvent(QStringLiteral("start chat clicked"));
+    PAV_USER_EVENT("start chat clicked");
     ContactPickerSingleSheet::openSheet(m_services, this, SLOT(handleStartChatContactSelected(QString)));
 }
 
 void ContactsPage::handleStartChatContactSelected(QString uri) {
-    logUserEvent(QStringLiteral("handleStartChatContactSelected"));
+    PAV_USER_EVENT("handleStartChatContactSelected");
     prv_openContactChat(uri);
 }
 
 void ContactsPage::handleMultipersonChatClicked() {
-    logUserEvent(QStringLiteral("multiperson chat clicked"));
+    PAV_USER_EVENT("multiperson chat clicked");
     auto* picker = new ContactPickerMultiplePage(m_services, false);
     if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
         delete picker;
@@ -422,7 +420,7 @@ void ContactsPage::handleMultipersonChatClicked() {
 }
 
 void ContactsPage::handleMultiChatContactsSelected(QStringList uris) {
-    logUserEvent(QStringLiteral("handleMultiChatContactsSelected"));
+    PAV_USER_EVENT("handleMultiChatContactsSelected");
     if (uris.isEmpty()) return;
     const pav::Conversation conversation = m_services->pavServices()->conversationManager()->startConference(uris);
     pav_ccl::PAVCclEventAttributes attributes;
@@ -432,24 +430,24 @@ void ContactsPage::handleMultiChatContactsSelected(QStringList uris) {
 }
 
 void ContactsPage::handleStartMultiChatWithContacts() {
-    logUserEvent(QStringLiteral("startMultiChatWithContacts"));
+    PAV_USER_EVENT("startMultiChatWithContacts");
     const QStringList uris = selectedContactUris();
     if (!uris.isEmpty()) handleMultiChatContactsSelected(uris);
 }
 
 void ContactsPage::handleBroadcastActionClicked() {
-    logUserEvent(QStringLiteral("broadcast action clicked"));
+    PAV_USER_EVENT("broadcast action clicked");
     new BroadcastMessageSheet(m_services, m_activityContext, QStringList());
 }
 
 void ContactsPage::handleBroadcastMultiContacts() {
-    logUserEvent(QStringLiteral("handleBroadcastMultiContacts"));
+    PAV_USER_EVENT("handleBroadcastMultiContacts");
     const QStringList uris = selectedContactUris();
     if (!uris.isEmpty()) new BroadcastMessageSheet(m_services, m_activityContext, uris);
 }
 
 void ContactsPage::handleInviteActionClicked() {
-    logUserEvent(QStringLiteral("inviteActionClicked"));
+    PAV_USER_EVENT("inviteActionClicked");
     // Deleted later: the sheet's own closing signal releases it.
     m_composeInvite.reset(
         new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
@@ -457,12 +455,12 @@ void ContactsPage::handleInviteActionClicked() {
 }
 
 void ContactsPage::handleInviteSheetClosed() {
-    logUserEvent(QStringLiteral("handleInviteSheetClosed"));
+    PAV_USER_EVENT("handleInviteSheetClosed");
     m_composeInvite.reset();
 }
 
 void ContactsPage::handleProfileBannerTapped() {
-    logUserEvent(QStringLiteral("profile banner tapped"));
+    PAV_USER_EVENT("profile banner tapped");
     emit profileBannerTapped(m_navigationContext);
 }
 
@@ -502,26 +500,26 @@ pav::Category ContactsPage::prv_selectedCategory() const {
 }
 
 void ContactsPage::handleChangeMultiContactCategories() {
-    logUserEvent(QStringLiteral("changeMultiContactCategories"));
+    PAV_USER_EVENT("changeMultiContactCategories");
     const QStringList uris = selectedContactUris();
     if (!uris.isEmpty()) new MoveContactToCategoryLayer(m_services, uris);
 }
 
 void ContactsPage::handleDeleteMultiContacts() {
-    logUserEvent(QStringLiteral("handleDeleteMultiContacts"));
+    PAV_USER_EVENT("handleDeleteMultiContacts");
     const QStringList uris = selectedContactUris();
     if (!uris.isEmpty()) new DeleteContactDialog(m_activityContext, m_services, uris);
 }
 
 void ContactsPage::handleCreateCategoryClicked() {
-    logUserEvent(QStringLiteral("createCategoryClicked"));
+    PAV_USER_EVENT("createCategoryClicked");
     // Deleted later: the dialog's own signal releases it.
     m_createCategoryDialog.reset(new CreateCategoryDialog(m_services, this, SLOT(handleCreateCategoryDialogClosed())),
                                  &QObject::deleteLater);
 }
 
 void ContactsPage::handleCreateCategoryDialogClosed() {
-    logUserEvent(QStringLiteral("handleCreateCategoryDialogClosed"));
+    PAV_USER_EVENT("handleCreateCategoryDialogClosed");
     if (!m_createCategoryDialog) return;
     if (m_createCategoryDialog->createdCategoryId() == 0) {
         m_createCategoryDialog.reset();
@@ -539,7 +537,7 @@ void ContactsPage::handleCreateCategoryDialogClosed() {
 }
 
 void ContactsPage::handleContactsToMoveToNewCategorySelected(QStringList uris) {
-    logUserEvent(QStringLiteral("handleContactsToMoveToNewCategorySelected"));
+    PAV_USER_EVENT("handleContactsToMoveToNewCategorySelected");
     if (uris.isEmpty() || !m_createCategoryDialog) return;
     m_services->pavServices()->contactManager()->moveContactsToCategory(m_createCategoryDialog->createdCategoryId(),
                                                                         uris);
@@ -547,13 +545,13 @@ void ContactsPage::handleContactsToMoveToNewCategorySelected(QStringList uris) {
 }
 
 void ContactsPage::handleRenameCategory() {
-    logUserEvent(QStringLiteral("rename category"));
+    PAV_USER_EVENT("rename category");
     const pav::Category category = prv_selectedCategory();
     new RenameCategoryDialog(m_services->pavServices()->contactManager(), selectedCategoryId(), category.name());
 }
 
 void ContactsPage::handleDeleteCategory() {
-    logUserEvent(QStringLiteral("delete category action"));
+    PAV_USER_EVENT("delete category action");
     const int id = selectedCategoryId();
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     if (pav::ContactManager::Uris(contacts->categoryContents(id).data()).size() != 0) return;
@@ -568,13 +566,13 @@ void ContactsPage::handleDeleteCategory() {
 }
 
 void ContactsPage::handleUndoDeleteCategory(wm::system::SystemUiResult::Type result) {
-    logUserEvent(QStringLiteral("handleUndoDeleteCategory"));
+    PAV_USER_EVENT("handleUndoDeleteCategory");
     if (result != wm::system::SystemUiResult::ButtonSelection || m_lastDeletedCategoryName.isEmpty()) return;
     m_services->pavServices()->contactManager()->addCategory(m_lastDeletedCategoryName);
 }
 
 void ContactsPage::handleMoveContactsToCategory() {
-    logUserEvent(QStringLiteral("moveContactsToCategory"));
+    PAV_USER_EVENT("moveContactsToCategory");
     const pav::Category category = prv_selectedCategory();
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     const pav::ContactManager::Uris members(contacts->categoryContents(category.id()).data());
@@ -591,7 +589,7 @@ void ContactsPage::handleMoveContactsToCategory() {
 }
 
 void ContactsPage::handleContactsToMoveSelected(QStringList uris) {
-    logUserEvent(QStringLiteral("handleContactsToMoveSelected"));
+    PAV_USER_EVENT("handleContactsToMoveSelected");
     if (uris.isEmpty()) return;
     m_services->pavServices()->contactManager()->moveContactsToCategory(selectedCategoryId(), uris);
 }

@@ -65,7 +65,7 @@ bool CreateCategoryDialog::prv_isDuplicate(const QString& text) {
 void CreateCategoryDialog::onTextChanging(QString text) { CategoryUtil::nameTyped(m_dialog, text); }
 
 void CreateCategoryDialog::onCreateClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onCreateClicked";
+    PAV_USER_EVENT("onCreateClicked");
     const QString name = categoryName();
     // A blank name is no category; the document keeps the button disabled for it.
     if (name.isEmpty() || !m_dialog) return;

@@ -53,7 +53,7 @@ void DeleteContactDialog::prv_updateTexts() {
 }
 
 void DeleteContactDialog::onDelete() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onDelete";
+    PAV_USER_EVENT("onDelete");
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     for (const QString& uri : m_userUris) {
         auto* toggle =

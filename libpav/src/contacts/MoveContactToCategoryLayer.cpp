@@ -22,8 +22,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 class CategoryListItem : public ComputedListItem<MoveContactToCategoryLayerCallbacks> {
     Q_OBJECT
 public:
@@ -88,7 +86,7 @@ void MoveContactToCategoryLayer::prv_close() {
 }
 
 void MoveContactToCategoryLayer::handleCategorySelected(QVariantList indexPath) {
-    logUserEvent("handleCategorySelected");
+    PAV_USER_EVENT("handleCategorySelected");
     auto* list = m_layer ? m_layer->findChild<wm::rillwork::ListView*>(QStringLiteral("listView")) : nullptr;
     if (!list || !list->dataModel()) return;
     const QVariantMap row = list->dataModel()->data(indexPath).toMap();
@@ -100,13 +98,13 @@ void MoveContactToCategoryLayer::handleCategorySelected(QVariantList indexPath) 
 }
 
 void MoveContactToCategoryLayer::handleCreateCategoryClicked() {
-    logUserEvent("createCategoryClicked");
+    PAV_USER_EVENT("createCategoryClicked");
     m_createCategoryDialog = QSharedPointer<CreateCategoryDialog>(
         new CreateCategoryDialog(m_services, this, SLOT(handleCreateCategoryDialogClosed())), &QObject::deleteLater);
 }
 
 void MoveContactToCategoryLayer::handleCreateCategoryDialogClosed() {
-    logUserEvent("createCategoryDialogClosed");
+    PAV_USER_EVENT("createCategoryDialogClosed");
     const int created = m_createCategoryDialog ? m_createCategoryDialog->createdCategoryId() : 0;
     if (created != 0) {
         m_services->pavServices()->contactManager()->moveContactsToCategory(created, m_contactUris);

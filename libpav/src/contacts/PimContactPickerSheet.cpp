@@ -31,10 +31,10 @@ void PimContactPickerSheet::open() {
     m_picker->open();
 }
 
-void PimContactPickerSheet::cancel() { PAV_LOG(pav::LogFilter::Info) << "UserEvent: cancel"; }
+void PimContactPickerSheet::cancel() { PAV_USER_EVENT("cancel"); }
 
 void PimContactPickerSheet::onContactSelected(int id) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: contactSelected";
+    PAV_USER_EVENT("contactSelected");
     m_picker->close();
     const Contact contact = ContactService().contactDetails(id);
     pav::InvitationProperties::Type type = st_pinType;

@@ -58,8 +58,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // Presence answers of the contact manager.
 enum Presence { KnownContact = 0, NotContact = 1 };
 // pinLookupState: the look-up has not answered yet.
@@ -223,7 +221,7 @@ void RecentUpdatesPage::onAtBeginningChanged(bool atBeginning) {
 }
 
 void RecentUpdatesPage::handleFilter(int index) {
-    logUserEvent("handleFilter");
+    PAV_USER_EVENT("handleFilter");
     if (index < 0 || !m_dropDownAdapter || !m_feed) return;
     const int id = m_dropDownAdapter->selected<pav::Category>().id();
     m_feed->setFilter(updatesOptionFilter(id, m_services->pavServices()->contactManager()));
@@ -236,19 +234,19 @@ void RecentUpdatesPage::handleFilter(int index) {
 }
 
 void RecentUpdatesPage::handleInviteActionClicked() {
-    logUserEvent("inviteActionClicked");
+    PAV_USER_EVENT("inviteActionClicked");
     m_inviteSheet.reset(
         new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
         &QObject::deleteLater);
 }
 
 void RecentUpdatesPage::handleInviteSheetClosed() {
-    logUserEvent("inviteSheetClosed");
+    PAV_USER_EVENT("inviteSheetClosed");
     m_inviteSheet.reset();
 }
 
 void RecentUpdatesPage::handleProfileBannerTapped() {
-    logUserEvent("profileBannerTapped");
+    PAV_USER_EVENT("profileBannerTapped");
     emit profileBannerTapped(m_navigationContext);
 }
 
@@ -270,7 +268,7 @@ void RecentUpdatesPage::prv_openChat(const QString& userUri) {
 }
 
 void RecentUpdatesPage::handleContactTriggered(QVariantList indexPath) {
-    logUserEvent("handleContactTriggered");
+    PAV_USER_EVENT("handleContactTriggered");
     const UpdatesElement element = m_model ? m_model->elementAt(indexPath) : UpdatesElement();
     if (m_listView && m_listView->property("innerTap").toBool()) {
         m_listView->setProperty("innerTap", false);

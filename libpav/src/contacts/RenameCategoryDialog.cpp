@@ -74,7 +74,7 @@ void RenameCategoryDialog::prv_close() {
 void RenameCategoryDialog::onTextChanging(QString text) { CategoryUtil::nameTyped(m_dialog, text); }
 
 void RenameCategoryDialog::onRename() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onRename";
+    PAV_USER_EVENT("onRename");
     const QString name = m_field ? m_field->text().trimmed() : QString();
     if (name == m_currentName) {
         prv_close();

@@ -1,7 +1,6 @@
 #include "pavui/contactBarcode.h"
 
-#include "pav/JsonWriter.h"
-#include "pav/ListApiMultiplexer.h"
+#include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 
 #include <QtCore/QRandomGenerator>
@@ -49,13 +48,7 @@ QString contactBarcodeGreeting(const ContactBarcode& code, const QString& ownNam
 }
 
 void sendBarcodeScreenState(pav::PAVServices& services, const QString& hash, bool visible) {
-    const QSharedPointer<pav::ListApiMultiplexer> lists = services.listApiMultiplexer();
-    if (!lists) return;
-    const QSharedPointer<pav::JsonWriter> request(
-        new pav::JsonWriter(QStringLiteral("barcodeScreenState"), QStringLiteral("pav")));
-    request->addAttribute(QStringLiteral("hash"), hash);
-    request->addAttribute(QStringLiteral("state"), visible ? QStringLiteral("Visible") : QStringLiteral("Closed"));
-    pav::sendToPipe(*lists, request);
+    services.globalsManager()->sendBarcodeScreenState(hash, visible);
 }
 
 }  // namespace pavui

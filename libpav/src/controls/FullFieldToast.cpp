@@ -26,8 +26,7 @@ bool FullFieldToast::cut(QString& text, int max) {
 }
 
 void FullFieldToast::handleToastFinished(wm::system::SystemUiResult::Type result) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "toastFinished";
+    PAV_USER_EVENT("toastFinished");
     if (result == st_toastTimedOut) m_showing = false;
 }
 

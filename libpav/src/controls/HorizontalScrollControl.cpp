@@ -124,8 +124,7 @@ void HorizontalScrollControl::onEnableActions(bool enable) {
 }
 
 void HorizontalScrollControl::handleItemActionRequest() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleItemActionRequest";
+    PAV_USER_EVENT("handleItemActionRequest");
     emit itemActionRequestTriggered(m_index);
 }
 

@@ -3,12 +3,6 @@
 #include "pav/Log.h"
 
 namespace pavui {
-namespace {
-
-void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 OkCancelDialog::OkCancelDialog(const QString& title, const QString& labelText, const QString& dismissLabel,
                                const QString& actionLabel, std::function<void()> onAction,
                                std::function<void()> onCancel, QObject* parent)
@@ -26,13 +20,13 @@ OkCancelDialog::OkCancelDialog(const QString& title, const QString& labelText, c
 }
 
 void OkCancelDialog::handleActionButtonClicked() {
-    prv_logUserEvent("actionButtonClicked");
+    PAV_USER_EVENT("actionButtonClicked");
     if (m_onAction) m_onAction();
     pro_close();
 }
 
 void OkCancelDialog::handleCancelButtonClicked() {
-    prv_logUserEvent("cancelButtonClicked");
+    PAV_USER_EVENT("cancelButtonClicked");
     if (m_onCancel) m_onCancel();
     pro_close();
 }

@@ -19,8 +19,6 @@ const int st_plainText = 1;
 const int st_contentFlags = 6;
 const float st_maxHeight = 250;
 
-void prv_logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 }  // namespace
 
 SmartTextArea::SmartTextArea(QObject* parent) : CustomControl(parent) { prv_build(nullptr); }
@@ -139,7 +137,7 @@ void SmartTextArea::handleTextChanged(const QString& text) {
 }
 
 void SmartTextArea::handleFocusedChanged(bool focused) {
-    prv_logUserEvent("focusedChanged");
+    PAV_USER_EVENT("focusedChanged");
     if (focused) showRedBorder(false);
     emit focusedChanged(focused);
 }

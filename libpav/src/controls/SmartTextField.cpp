@@ -93,8 +93,7 @@ void SmartTextField::handleTextChanged(const QString& text) {
 }
 
 void SmartTextField::handleFocusedChanged(bool focused) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "focusedChanged";
+    PAV_USER_EVENT("focusedChanged");
     if (m_liveValidation)
         prv_showBorder(m_invalid);
     else if (focused)

@@ -21,8 +21,7 @@ void TouchCustomControl::setTouchBlocked(bool blocked) {
 int TouchCustomControl::prv_elapsed() const { return static_cast<int>(m_clock->now() - m_dragStart); }
 
 void TouchCustomControl::onTouch(wm::rillwork::TouchEvent* event) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onTouch";
+    PAV_USER_EVENT("onTouch");
     const float x = event->screenX(), y = event->screenY();
     if (event->isCancel()) {
         onCancel(x, y, prv_elapsed());

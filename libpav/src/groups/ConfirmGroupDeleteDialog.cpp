@@ -18,8 +18,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 template <class T>
 T* childOf(QObject* root, const char* name) {
     return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -83,7 +81,7 @@ bool ConfirmGroupDeleteDialog::prv_deleteChecked() const {
 }
 
 void ConfirmGroupDeleteDialog::onDelete() {
-    logUserEvent("onDelete");
+    PAV_USER_EVENT("onDelete");
     if (m_answered || !m_groupManager) return;
     m_answered = true;
     if (prv_deleteChecked()) return prv_delete();
@@ -122,7 +120,7 @@ void ConfirmGroupDeleteDialog::prv_delete() {
 }
 
 void ConfirmGroupDeleteDialog::handleAdminsToAdd(QStringList list) {
-    logUserEvent("adding admins");
+    PAV_USER_EVENT("adding admins");
     for (const QString& contactUri : list) m_groupManager->addAdmin(m_groupUri, contactUri);
     m_groupManager->leaveGroup(m_groupUri);
     emit groupDeleted(prv_deleteChecked());
@@ -130,7 +128,7 @@ void ConfirmGroupDeleteDialog::handleAdminsToAdd(QStringList list) {
 }
 
 void ConfirmGroupDeleteDialog::handleContactPickerClosed() {
-    logUserEvent("contactPickerClosed");
+    PAV_USER_EVENT("contactPickerClosed");
     m_contactPicker.reset();
     prv_close();
 }

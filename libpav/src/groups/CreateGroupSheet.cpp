@@ -24,8 +24,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_nameMax = 20;
 const int st_descriptionMax = 96;
 
@@ -107,7 +105,7 @@ void CreateGroupSheet::onGroupNameChanging(QString textContent) {
 
 void CreateGroupSheet::selectIcon(wm::rillwork::TouchEvent* event) {
     if (!event || !event->isUp()) return;
-    logUserEvent("selectIcon");
+    PAV_USER_EVENT("selectIcon");
     auto callback = [self = QPointer<CreateGroupSheet>(this)](QString key, bool& custom) {
         if (self) self->iconSelected(std::move(key), custom);
     };
@@ -128,7 +126,7 @@ void CreateGroupSheet::iconSelected(QString key, bool& customIconSelected) {
 }
 
 void CreateGroupSheet::saveGroup() {
-    logUserEvent("saveGroup");
+    PAV_USER_EVENT("saveGroup");
     if (!m_groupManager) return;
     m_cookie = newCookie();
     if (auto* save = prv_child<wm::rillwork::ActionItem>("saveButton")) save->setEnabled(false);

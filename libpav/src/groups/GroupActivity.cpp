@@ -29,8 +29,7 @@ GroupActivity::~GroupActivity() {
 }
 
 void GroupActivity::onGroupDeleted(QString groupUri) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onGroupDeleted";
+    PAV_USER_EVENT("onGroupDeleted");
     if (groupUri != m_groupUri || m_finished) return;
     m_finished = true;
     handleGroupDeleted();

@@ -30,8 +30,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_nameMax = 512;
 const QString st_unassigned = QStringLiteral("unassigned");
 
@@ -345,14 +343,14 @@ void GroupAddListItemSheet::itemNameChanging(QString text) {
 }
 
 void GroupAddListItemSheet::prioritySelectionChange(int index) {
-    logUserEvent("prioritySelectionChange");
+    PAV_USER_EVENT("prioritySelectionChange");
     static const char* const priorities[] = {"Low", "Normal", "High"};
     m_item.setPriority(QLatin1String(index >= 0 && index <= 2 ? priorities[index] : "Normal"));
     updateAddButton();
 }
 
 void GroupAddListItemSheet::categorySelectionChange(int index) {
-    logUserEvent("categorySelectionChange");
+    PAV_USER_EVENT("categorySelectionChange");
     if (index < 0) return;
     if (index == 0) {
         m_newCategoryDialog.reset(new GroupListNewCategoryDialog, &QObject::deleteLater);
@@ -369,7 +367,7 @@ void GroupAddListItemSheet::categorySelectionChange(int index) {
 }
 
 void GroupAddListItemSheet::newCategoryAdded(QString category) {
-    logUserEvent("newCategoryAdded");
+    PAV_USER_EVENT("newCategoryAdded");
     prv_fillCategories(categoryOptions(category));
     if (auto* categories = prv_child<wm::rillwork::DropDown>("categoryDropDown")) {
         for (int i = 0; i < categories->count(); ++i) {
@@ -396,7 +394,7 @@ void GroupAddListItemSheet::newCategoryDialogCancelled() {
 }
 
 void GroupAddListItemSheet::assignToSelectionChange(int index) {
-    logUserEvent("assignToSelectionChange");
+    PAV_USER_EVENT("assignToSelectionChange");
     if (index < 0 || index >= m_assignees.size()) return;
     if (index == 0) {
         m_assignToDialog.reset(new GroupListAssignToDialog, &QObject::deleteLater);
@@ -419,7 +417,7 @@ void GroupAddListItemSheet::assignToSelectionChange(int index) {
 }
 
 void GroupAddListItemSheet::newAssignToAdded(QString name) {
-    logUserEvent("newAssignToAdded");
+    PAV_USER_EVENT("newAssignToAdded");
     prv_fillAssignees(assigneeOptions(freeText(name)));
     if (auto* assignees = prv_child<wm::rillwork::DropDown>("assignToDropDown")) {
         for (int i = 0; i < m_assignees.size(); ++i) {
@@ -434,7 +432,7 @@ void GroupAddListItemSheet::newAssignToAdded(QString name) {
 }
 
 void GroupAddListItemSheet::assignToDialogCancelled() {
-    logUserEvent("assignToDialogCancelled");
+    PAV_USER_EVENT("assignToDialogCancelled");
     auto* assignees = prv_child<wm::rillwork::DropDown>("assignToDropDown");
     if (!assignees) return;
     const QString key = prv_assigneeKey();
@@ -450,25 +448,25 @@ void GroupAddListItemSheet::assignToDialogCancelled() {
 }
 
 void GroupAddListItemSheet::assignDueDateToggleCheckedChanged(bool checked) {
-    logUserEvent("assignDueDateToggleCheckedChanged");
+    PAV_USER_EVENT("assignDueDateToggleCheckedChanged");
     auto* picker = prv_child<wm::rillwork::DateTimePicker>("dueDatePicker");
     m_item.setDueDate(checked && picker ? picker->value().toSecsSinceEpoch() : 0);
     updateAddButton();
 }
 
 void GroupAddListItemSheet::dueDateChanged(QDateTime dt) {
-    logUserEvent("dueDateChanged");
+    PAV_USER_EVENT("dueDateChanged");
     m_item.setDueDate(dt.toSecsSinceEpoch());
     updateAddButton();
 }
 
 void GroupAddListItemSheet::listSelectionChange(int) {
-    logUserEvent("listSelectionChange");
+    PAV_USER_EVENT("listSelectionChange");
     updateAddButton();
 }
 
 void GroupAddListItemSheet::addButtonClicked() {
-    logUserEvent("addButtonClicked");
+    PAV_USER_EVENT("addButtonClicked");
     if (!m_name) return;
     const QString text = m_name->text().trimmed();
     m_name->setText(text);
@@ -492,7 +490,7 @@ void GroupAddListItemSheet::addButtonClicked() {
 }
 
 void GroupAddListItemSheet::markComplete() {
-    logUserEvent("markComplete");
+    PAV_USER_EVENT("markComplete");
     m_item.setStatus(QStringLiteral("Completed"));
     m_item.setCompletedByUri(pav::UserUri::groupContactUri(m_services->pavServices()->globalsManager()->localPin()));
     m_groupManager->groupListsManager()->editListItem(m_item, m_list.uri());
@@ -500,7 +498,7 @@ void GroupAddListItemSheet::markComplete() {
 }
 
 void GroupAddListItemSheet::deleteItem() {
-    logUserEvent("deleteItem");
+    PAV_USER_EVENT("deleteItem");
     m_groupManager->groupListsManager()->deleteListItem(m_item.itemId(), false, m_list.uri());
     closeSheet();
 }

@@ -21,8 +21,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_titleMax = 512;
 const int st_submitKey = 7;
 
@@ -107,7 +105,7 @@ void GroupAddListSheet::prv_setTitle(const QString& text) {
 }
 
 void GroupAddListSheet::handleInput(QString text) {
-    logUserEvent("handleInput");
+    PAV_USER_EVENT("handleInput");
     if (!m_title) return;
     if (text != m_lastText) m_requestedTitle.clear();
     if (!text.isEmpty()) {
@@ -128,7 +126,7 @@ void GroupAddListSheet::handleInput(QString text) {
 }
 
 void GroupAddListSheet::handleEnter(wm::rillwork::AbstractTextControl* control) {
-    logUserEvent("handleEnter");
+    PAV_USER_EVENT("handleEnter");
     if (!m_title) return;
     const QString text = control ? control->text() : m_title->text();
     if (text.isEmpty()) {
@@ -149,7 +147,7 @@ void GroupAddListSheet::handleEnter(wm::rillwork::AbstractTextControl* control) 
 }
 
 void GroupAddListSheet::createClicked() {
-    logUserEvent("createClicked");
+    PAV_USER_EVENT("createClicked");
     if (!m_title) return;
     const QString text = m_title->text();
     if (!validateTitle(text)) {

@@ -17,8 +17,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_submitKey = 7;
 
 // A decimal number drawn from the system's generator, so that another device's cookie differs.
@@ -80,7 +78,7 @@ QString GroupAddNewChatSheet::prv_refusal(const QString& topic) const {
 }
 
 void GroupAddNewChatSheet::createChatClicked() {
-    logUserEvent("createChatClicked");
+    PAV_USER_EVENT("createChatClicked");
     if (!m_topic) return;
     const QString topic = m_topic->text().trimmed();
     const QString refusal = prv_refusal(topic);

@@ -20,8 +20,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 pav::GroupContactManager::MemberContacts byAdmin(const pav::GroupContactManager::MemberContacts& members, bool admin) {
     return iface::filter(members, [admin](const pav::GroupMemberContact& m) { return m.member().isAdmin() == admin; });
 }
@@ -76,7 +74,7 @@ void GroupAdministratorListPage::prv_closePicker() {
 void GroupAdministratorListPage::handleGroupDeleted() { prv_closePicker(); }
 
 void GroupAdministratorListPage::inviteClicked() {
-    logUserEvent("inviteClicked");
+    PAV_USER_EVENT("inviteClicked");
     m_contactPicker.reset(new GroupContactPickerLayer(m_services, this, SLOT(handleContactPickerClosed()),
                                                       SLOT(handleAdminsToAdd(QStringList)), tr("Select Members"),
                                                       tr("Cancel"), tr("Done"), m_otherMembers),

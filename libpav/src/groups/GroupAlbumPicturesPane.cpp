@@ -24,8 +24,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_pictureFiles = 1;
 const int st_pickOne = 0;
 
@@ -95,7 +93,7 @@ void GroupAlbumPicturesPane::handleGroupDeleted() {
 }
 
 void GroupAlbumPicturesPane::uploadPicture() {
-    logUserEvent("uploadPicture");
+    PAV_USER_EVENT("uploadPicture");
     if (!m_filePicker) {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
         m_filePicker->setType(st_pictureFiles);
@@ -107,7 +105,7 @@ void GroupAlbumPicturesPane::uploadPicture() {
 }
 
 void GroupAlbumPicturesPane::showAddPictureScreen(QStringList picturePath) {
-    logUserEvent("showAddPictureScreen");
+    PAV_USER_EVENT("showAddPictureScreen");
     if (picturePath.isEmpty()) return;
     // Released after the closing signal has returned.
     m_shareSheet.reset(
@@ -117,12 +115,12 @@ void GroupAlbumPicturesPane::showAddPictureScreen(QStringList picturePath) {
 }
 
 void GroupAlbumPicturesPane::handlePictureInfoClosed() {
-    logUserEvent("handlePictureInfoClosed");
+    PAV_USER_EVENT("handlePictureInfoClosed");
     m_shareSheet.clear();
 }
 
 void GroupAlbumPicturesPane::handlePictureTriggered(QVariantList indexPath) {
-    logUserEvent("handlePictureTriggered");
+    PAV_USER_EVENT("handlePictureTriggered");
     if (!m_list) return;
     m_list->clearSelection();
     wm::rillwork::DataModel* model = m_list->dataModel();

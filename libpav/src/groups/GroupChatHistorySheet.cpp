@@ -44,8 +44,7 @@ void GroupChatHistorySheet::prv_selectCurrentOption() {
 }
 
 void GroupChatHistorySheet::doneClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "doneClicked";
+    PAV_USER_EVENT("doneClicked");
     if (wm::rillwork::RadioGroup* options = prv_options())
         m_conversations->editConversationOptions(m_conversationUri, options->selectedValue().toString());
     if (m_sheet) m_sheet->close();

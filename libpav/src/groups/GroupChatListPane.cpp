@@ -19,10 +19,6 @@
 
 namespace pavui {
 
-namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-}  // namespace
-
 GroupChatListPane::GroupChatListPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
                                      QSharedPointer<AllServices> services, QString groupUri,
                                      QSharedPointer<GroupPaneCallbacks> callbacks)
@@ -64,7 +60,7 @@ GroupChatListPane::~GroupChatListPane() {
 void GroupChatListPane::back() { navigationContext()->performPop(this); }
 
 void GroupChatListPane::chatSelected(QVariantList list) {
-    logUserEvent("chatSelected");
+    PAV_USER_EVENT("chatSelected");
     QVariantMap row;
     if (!m_rows || !m_rows->rowAt(list, &row)) return;
     const QString uri = row.value(QStringLiteral("groupConversationUri")).toString();
@@ -87,7 +83,7 @@ void GroupChatListPane::prv_pushChat(const QString& conversationUri) {
 }
 
 void GroupChatListPane::addChat() {
-    logUserEvent("addChat");
+    PAV_USER_EVENT("addChat");
     GroupAddNewChatSheet::CreatedCallback created;
     created.receiver = this;
     created.function = [this](const QStringList& uris) { openChat(uris); };
@@ -97,7 +93,7 @@ void GroupChatListPane::addChat() {
 }
 
 void GroupChatListPane::onDeleteChat(QString conversationUri) {
-    logUserEvent("onDeleteChat");
+    PAV_USER_EVENT("onDeleteChat");
     // Only an administrator deletes, and only a chat that may be deleted.
     const pav::GroupConversation chat = m_groupManager->groupConversationManager()->conversation(conversationUri);
     if (chat.uri().isEmpty() || chat.groupUri() != groupUri() || !chat.canDelete() ||

@@ -65,8 +65,7 @@ void GroupContactPickerLayer::prv_updateTexts() {
 }
 
 void GroupContactPickerLayer::onDoneClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onDoneClicked";
+    PAV_USER_EVENT("onDoneClicked");
     QStringList uris;
     if (auto* list = childOf<wm::rillwork::ListView>(m_sheet, "contactPickerListView")) {
         for (const QVariant& path : list->selectionList()) {

@@ -37,8 +37,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 // The "Chat cleared" toast's end: "Undo" shows the hidden messages again, any other end clears the
 // chat at the service.
 class SystemToastHandler : public QObject {
@@ -220,7 +218,7 @@ void GroupConversationPane::prv_showRemoved() {
 }
 
 void GroupConversationPane::onTextChanging(const QString& text) {
-    logUserEvent("textChanging");
+    PAV_USER_EVENT("textChanging");
     prv_enableSend(text);
     m_conversations->clearSplatIfUpdated(m_conversationUri);
     if (!m_typingNotified) {
@@ -230,7 +228,7 @@ void GroupConversationPane::onTextChanging(const QString& text) {
 }
 
 void GroupConversationPane::onTextChanged(const QString& text) {
-    logUserEvent("textChanged");
+    PAV_USER_EVENT("textChanged");
     prv_enableSend(text);
     m_conversations->setPendingText(m_conversationUri, text);
 }
@@ -248,7 +246,7 @@ void GroupConversationPane::handleTextInputTapped(wm::rillwork::TapEvent*) {
 }
 
 void GroupConversationPane::onSendClicked() {
-    logUserEvent("sendClicked");
+    PAV_USER_EVENT("sendClicked");
     if (m_conversations->conversationExistence(m_conversationUri) == pav::GroupConversationManager::DoesNotExist) {
         prv_showRemoved();
         if (activityContext())
@@ -273,7 +271,7 @@ void GroupConversationPane::onSendClicked() {
 }
 
 void GroupConversationPane::clearChat() {
-    logUserEvent("clearChat");
+    PAV_USER_EVENT("clearChat");
     m_visibleMessages->hideAll();
     auto* handler = new SystemToastHandler(m_conversationUri, m_visibleMessages, m_conversations);
     if (!activityContext()) {
@@ -289,14 +287,14 @@ QString GroupConversationPane::prv_transcript() const {
 }
 
 void GroupConversationPane::copyChat() {
-    logUserEvent("copyChat");
+    PAV_USER_EVENT("copyChat");
     if (activityContext())
         activityContext()->showSystemToast(tr("Chat copied"), QUrl(), wm::system::SystemUiPosition::MiddleCenter);
     CopyUtil::copyToClipboard(prv_transcript());
 }
 
 void GroupConversationPane::emailChat() {
-    logUserEvent("emailChat");
+    PAV_USER_EVENT("emailChat");
     if (!AccountServiceHelper::hasDefaultAccount()) {
         if (activityContext())
             activityContext()->showSystemToast(tr("Email accounts haven't been added yet."), QUrl(),
@@ -321,7 +319,7 @@ void GroupConversationPane::emailChat() {
 }
 
 void GroupConversationPane::confirmDeleteChat() {
-    logUserEvent("confirmDeleteChat");
+    PAV_USER_EVENT("confirmDeleteChat");
     const QPointer<GroupConversationPane> self(this);
     new OkCancelDialog(
         tr("Delete Chat"),
@@ -334,13 +332,13 @@ void GroupConversationPane::confirmDeleteChat() {
 }
 
 void GroupConversationPane::deleteChat() {
-    logUserEvent("deleteChat");
+    PAV_USER_EVENT("deleteChat");
     m_conversations->deleteConversation(m_conversationUri);
     if (navigationContext()) navigationContext()->performPop(this);
 }
 
 void GroupConversationPane::showMessageHistory() {
-    logUserEvent("showMessageHistory");
+    PAV_USER_EVENT("showMessageHistory");
     m_historySheet.reset(new GroupChatHistorySheet(m_conversations, m_groupUri, m_conversationUri));
 }
 

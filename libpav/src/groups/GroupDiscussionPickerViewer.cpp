@@ -13,10 +13,6 @@
 
 namespace pavui {
 
-namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-}  // namespace
-
 GroupDiscussionPickerViewer::GroupDiscussionPickerViewer(QSharedPointer<AllServices> services, QString groupUri,
                                                          bool closeOnSelect)
     : m_services(std::move(services)),
@@ -45,7 +41,7 @@ GroupDiscussionPickerViewer::~GroupDiscussionPickerViewer() {
 }
 
 void GroupDiscussionPickerViewer::handleDiscussionTriggered(QVariantList list) {
-    logUserEvent("handleDiscussionTriggered");
+    PAV_USER_EVENT("handleDiscussionTriggered");
     QVariantMap row;
     if (!m_rows || !m_rows->rowAt(list, &row)) return;
     if (m_closeOnSelect) prv_close();
@@ -53,7 +49,7 @@ void GroupDiscussionPickerViewer::handleDiscussionTriggered(QVariantList list) {
 }
 
 void GroupDiscussionPickerViewer::onCancelClicked() {
-    logUserEvent("onCancelClicked");
+    PAV_USER_EVENT("onCancelClicked");
     prv_close();
     emit onCanceled();
 }

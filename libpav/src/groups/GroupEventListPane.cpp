@@ -24,10 +24,6 @@
 
 namespace pavui {
 
-namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-}  // namespace
-
 GroupEventListPane::GroupEventListPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
                                        SpActivityContext activityContext, QString groupUri,
                                        QSharedPointer<GroupEventListPaneCallbacks> callbacks)
@@ -93,7 +89,7 @@ void GroupEventListPane::prv_rebuild() {
 }
 
 void GroupEventListPane::handleGroupEventTriggered(QVariantList indexPath) {
-    logUserEvent("handleGroupEventTriggered");
+    PAV_USER_EVENT("handleGroupEventTriggered");
     if (m_listView) m_listView->clearSelection();
     if (!m_dataModel || m_dataModel->itemType(indexPath) != QLatin1String("pav::GroupEvent")) return;
     const auto event = iface::MapUtil::variantTo<pav::GroupEvent>(m_dataModel->data(indexPath));
@@ -103,13 +99,13 @@ void GroupEventListPane::handleGroupEventTriggered(QVariantList indexPath) {
 }
 
 void GroupEventListPane::onOpenCalendarClicked() {
-    logUserEvent("onOpenCalendarClicked");
+    PAV_USER_EVENT("onOpenCalendarClicked");
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     pav::openGroupCalendar(*groups->groupEventsManager()->invokeManager(), groups->group(m_groupUri).uri());
 }
 
 void GroupEventListPane::onAddEventClicked() {
-    logUserEvent("onAddEventClicked");
+    PAV_USER_EVENT("onAddEventClicked");
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     pav::createGroupEvent(*groups->groupEventsManager()->invokeManager(), groups->group(m_groupUri).uri());
 }

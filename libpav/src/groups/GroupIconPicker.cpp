@@ -19,8 +19,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // Placement of an action on the page's bar.
 const int st_onBar = 2;
 }  // namespace
@@ -99,7 +97,7 @@ void GroupIconPicker::prv_close() {
 }
 
 void GroupIconPicker::triggered(QVariantList list) {
-    logUserEvent("triggered");
+    PAV_USER_EVENT("triggered");
     if (list.isEmpty()) return;
     bool custom = false;
     if (m_callback) m_callback(list.first().toString(), custom);
@@ -107,7 +105,7 @@ void GroupIconPicker::triggered(QVariantList list) {
 }
 
 void GroupIconPicker::selectCustomIcon() {
-    logUserEvent("selectCustomIcon");
+    PAV_USER_EVENT("selectCustomIcon");
     m_customSelected = true;
     if (!m_filePicker) {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
@@ -123,19 +121,19 @@ void GroupIconPicker::selectCustomIcon() {
 }
 
 void GroupIconPicker::customTriggered(QStringList list) {
-    logUserEvent("customTriggered");
+    PAV_USER_EVENT("customTriggered");
     if (list.isEmpty()) return;
     bool custom = true;
     if (m_callback) m_callback(list.first(), custom);
 }
 
 void GroupIconPicker::customCancelled() {
-    logUserEvent("customCancelled");
+    PAV_USER_EVENT("customCancelled");
     m_customSelected = false;
 }
 
 void GroupIconPicker::pickerClosed() {
-    logUserEvent("pickerClosed");
+    PAV_USER_EVENT("pickerClosed");
     if (m_customSelected) prv_close();
 }
 

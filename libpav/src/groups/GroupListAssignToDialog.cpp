@@ -7,10 +7,6 @@
 
 namespace pavui {
 
-namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-}  // namespace
-
 GroupListAssignToDialog::GroupListAssignToDialog(QObject* parent)
     : QObject(parent),
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
@@ -29,14 +25,14 @@ void GroupListAssignToDialog::close() {
 }
 
 void GroupListAssignToDialog::onOK() {
-    logUserEvent("onOK");
+    PAV_USER_EVENT("onOK");
     auto* field = m_dialog ? m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo")) : nullptr;
     emit nameAdded(field ? field->text() : QString());
     close();
 }
 
 void GroupListAssignToDialog::onCancel() {
-    logUserEvent("onCancel");
+    PAV_USER_EVENT("onCancel");
     emit cancelled();
 }
 

@@ -26,8 +26,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_commentMax = 256;
 const int st_submitKey = 6;
 
@@ -155,7 +153,7 @@ void GroupListCommentsPage::onTextChanging(QString text) {
 
 // A comment of blanks only is not sent; a sent comment is trimmed of its surrounding blanks.
 void GroupListCommentsPage::sendComment() {
-    logUserEvent("sendComment");
+    PAV_USER_EVENT("sendComment");
     if (!m_input) return;
     const QString text = m_input->text().trimmed();
     if (text.isEmpty()) return;
@@ -165,13 +163,13 @@ void GroupListCommentsPage::sendComment() {
 }
 
 void GroupListCommentsPage::handleItemAdded(QVariantList) {
-    logUserEvent("handleItemAdded");
+    PAV_USER_EVENT("handleItemAdded");
     if (auto* listView = prv_child<wm::rillwork::ListView>("commentListView"))
         listView->scrollToPosition(wm::rillwork::ScrollPosition::End);
 }
 
 void GroupListCommentsPage::showListClicked() {
-    logUserEvent("showListClicked");
+    PAV_USER_EVENT("showListClicked");
     // The list takes this page's place.
     if (!groupUri().isEmpty())
         navigationContext()->replaceTop(
@@ -191,7 +189,9 @@ void GroupListCommentsPage::onFocusChanged(bool focus) {
 }
 
 void GroupListCommentsPage::touchHandlerHideEmoticons() {
-    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) logUserEvent("hide emoticons");
+    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) {
+        PAV_USER_EVENT("hide emoticons");
+    }
 }
 
 void GroupListCommentsPage::blockPeek(wm::rillwork::TouchEvent* event) {

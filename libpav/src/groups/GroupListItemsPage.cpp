@@ -28,8 +28,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_itemMax = 512;
 const int st_submitKey = 7;
 
@@ -55,7 +53,7 @@ public:
 public slots:
     // "Undo" brings the list back; any other end deletes it.
     void handleToastResult(wm::system::SystemUiResult::Type type) {
-        logUserEvent("handleToastResult");
+        PAV_USER_EVENT("handleToastResult");
         if (type == wm::system::SystemUiResult::ButtonSelection)
             m_lists->unhideLists(m_groupUri);
         else
@@ -145,7 +143,7 @@ T* GroupListItemsPage::prv_child(const char* name) const {
 QString GroupListItemsPage::title() const { return tr("Lists"); }
 
 void GroupListItemsPage::handleGroupDeleted() {
-    logUserEvent("handleGroupDeleted");
+    PAV_USER_EVENT("handleGroupDeleted");
     if (m_itemSheet) m_itemSheet->closeSheet();
 }
 
@@ -215,7 +213,7 @@ void GroupListItemsPage::checkListDeleted() {
 }
 
 void GroupListItemsPage::addEmptyClicked() {
-    logUserEvent("addEmptyClicked");
+    PAV_USER_EVENT("addEmptyClicked");
     if (!m_input) return;
     const QString text = m_input->text();
     if (text.trimmed().isEmpty()) {
@@ -230,14 +228,14 @@ void GroupListItemsPage::addEmptyClicked() {
 }
 
 void GroupListItemsPage::addClicked() {
-    logUserEvent("addClicked");
+    PAV_USER_EVENT("addClicked");
     m_itemSheet.reset(new GroupAddListItemSheet(m_services, activityContext(), groupUri(), m_list, this,
                                                 SLOT(onAddListItemClosed()), false, pav::GroupListItem()),
                       &QObject::deleteLater);
 }
 
 void GroupListItemsPage::showItemDetails(QVariantList indexPath) {
-    logUserEvent("showItemDetails");
+    PAV_USER_EVENT("showItemDetails");
     auto* itemsList = prv_child<wm::rillwork::ListView>("itemsList");
     if (!itemsList || !itemsList->dataModel()) return;
     const auto item = iface::MapUtil::variantTo<pav::GroupListItem>(itemsList->dataModel()->data(indexPath));
@@ -249,12 +247,12 @@ void GroupListItemsPage::showItemDetails(QVariantList indexPath) {
 }
 
 void GroupListItemsPage::onAddListItemClosed() {
-    logUserEvent("onAddListItemClosed");
+    PAV_USER_EVENT("onAddListItemClosed");
     m_itemSheet.reset();
 }
 
 void GroupListItemsPage::commentsClicked() {
-    logUserEvent("commentsClicked");
+    PAV_USER_EVENT("commentsClicked");
     const SpNavigationContext navigation = navigationContext();
     auto* comments = new GroupListCommentsPage(navigation, activityContext(), m_services, m_groupLists, m_list,
                                                groupUri(), false, m_deleteCallback);
@@ -263,7 +261,7 @@ void GroupListItemsPage::commentsClicked() {
 }
 
 void GroupListItemsPage::deleteCompletedItemsClicked() {
-    logUserEvent("deleteCompletedItemsClicked");
+    PAV_USER_EVENT("deleteCompletedItemsClicked");
     const auto& completed = m_counts->items(CompletedItems);
     QStringList ids;
     for (int i = 0, n = completed.size(); i < n; ++i) ids << completed.at(i).itemId();
@@ -272,7 +270,7 @@ void GroupListItemsPage::deleteCompletedItemsClicked() {
 }
 
 void GroupListItemsPage::deleteListClicked() {
-    logUserEvent("deleteListClicked");
+    PAV_USER_EVENT("deleteListClicked");
     m_deletingList = true;
     if (m_deleteCallback.isUsable()) {
         m_deleteCallback.function(m_list);

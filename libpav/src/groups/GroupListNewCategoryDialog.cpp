@@ -9,7 +9,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 const int st_categoryMax = 64;
 }  // namespace
 
@@ -39,13 +38,13 @@ void GroupListNewCategoryDialog::close() {
 }
 
 void GroupListNewCategoryDialog::onOK() {
-    logUserEvent("onOK");
+    PAV_USER_EVENT("onOK");
     emit categoryAdded(m_category ? m_category->text() : QString());
     close();
 }
 
 void GroupListNewCategoryDialog::onCancel() {
-    logUserEvent("onCancel");
+    PAV_USER_EVENT("onCancel");
     emit cancelled();
 }
 

@@ -35,8 +35,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 using Rows = iface::TableDataProvider<pav::GroupList>;
 
 // Ends the delete of a list once its undo toast has gone: "Undo" restores the list, any other end
@@ -52,7 +50,7 @@ signals:
 
 public slots:
     void handleToastResult(wm::system::SystemUiResult::Type type) {
-        logUserEvent("handleToastResult");
+        PAV_USER_EVENT("handleToastResult");
         m_lists->unhideLists(m_groupUri);
         if (type != wm::system::SystemUiResult::ButtonSelection) m_lists->deleteList(m_listUri);
         emit toastResult(type);
@@ -159,7 +157,7 @@ void GroupListsPage::deleteList(const pav::GroupList& list) {
 }
 
 void GroupListsPage::addClicked() {
-    logUserEvent("addClicked");
+    PAV_USER_EVENT("addClicked");
     m_addListSheet.reset(new GroupAddListSheet(navigationContext(), activityContext(), m_services, m_lists, groupUri(),
                                                deleteCallback()),
                          &QObject::deleteLater);
@@ -167,7 +165,7 @@ void GroupListsPage::addClicked() {
 
 // Rows outside the lists are ignored.
 void GroupListsPage::updateSelected(QVariantList indexPath) {
-    logUserEvent("updateSelected");
+    PAV_USER_EVENT("updateSelected");
     auto* listView = prv_child<wm::rillwork::ListView>("listsList");
     if (listView) listView->clearSelection();
     const int index = indexPath.value(0, -1).toInt();
@@ -180,7 +178,7 @@ void GroupListsPage::updateSelected(QVariantList indexPath) {
 }
 
 void GroupListsPage::handleListActivationChanged(QVariantList indexPath, bool selected) {
-    logUserEvent("handleListActivationChanged");
+    PAV_USER_EVENT("handleListActivationChanged");
     if (!selected) return;
     const int index = indexPath.value(0, -1).toInt();
     if (index < 0 || index >= m_lists->size()) return;
@@ -189,7 +187,7 @@ void GroupListsPage::handleListActivationChanged(QVariantList indexPath, bool se
 }
 
 void GroupListsPage::deleteListClicked() {
-    logUserEvent("deleteListClicked");
+    PAV_USER_EVENT("deleteListClicked");
     if (m_currentList.uri().isEmpty()) return;
     if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addAction")) add->setEnabled(false);
     if (auto* button = prv_child<wm::rillwork::Button>("tapToStartButton")) button->setVisible(false);
@@ -207,7 +205,7 @@ void GroupListsPage::deleteListClicked() {
 }
 
 void GroupListsPage::handleGroupDeleteToastResult(wm::system::SystemUiResult::Type) {
-    logUserEvent("handleGroupDeleteToastResult");
+    PAV_USER_EVENT("handleGroupDeleteToastResult");
     if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addAction")) add->setEnabled(true);
     if (auto* button = prv_child<wm::rillwork::Button>("tapToStartButton")) button->setVisible(true);
     if (auto* listView = prv_child<wm::rillwork::ListView>("listsList")) listView->setProperty("allowDelete", true);

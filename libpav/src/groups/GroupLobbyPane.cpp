@@ -55,8 +55,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // Newest first; times compare as numbers.
 bool newerPicture(const pav::GroupPicture& a, const pav::GroupPicture& b) {
     return b.timestamp().toLongLong() < a.timestamp().toLongLong();
@@ -411,7 +409,7 @@ void GroupLobbyPane::prv_pushConversation(const QString& conversationUri) {
 }
 
 void GroupLobbyPane::openChatList() {
-    logUserEvent("openChatList");
+    PAV_USER_EVENT("openChatList");
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     groups->clearChatsSplat(groupUri());
     if (m_chats.size() == 1) {
@@ -428,13 +426,13 @@ void GroupLobbyPane::openChatList() {
 }
 
 void GroupLobbyPane::openPictures(wm::rillwork::TapEvent*) {
-    logUserEvent("openPictures");
+    PAV_USER_EVENT("openPictures");
     m_services->groupManager()->clearPicturesSplat(groupUri());
     if (m_callbacks && m_callbacks->openGroupPictures) m_callbacks->openGroupPictures(navigationContext(), groupUri());
 }
 
 void GroupLobbyPane::openLists(wm::rillwork::TapEvent*) {
-    logUserEvent("openLists");
+    PAV_USER_EVENT("openLists");
     m_services->groupManager()->clearListsSplat(groupUri());
     GroupListsPage::BannerFactory banner;
     if (m_callbacks && m_callbacks->createGroupBanner) {
@@ -448,7 +446,7 @@ void GroupLobbyPane::openLists(wm::rillwork::TapEvent*) {
 }
 
 void GroupLobbyPane::openCalendar(wm::rillwork::TapEvent*) {
-    logUserEvent("openCalendar");
+    PAV_USER_EVENT("openCalendar");
     m_services->groupManager()->clearCalendarSplat(groupUri());
     auto callbacks = QSharedPointer<GroupEventListPaneCallbacks>::create();
     if (m_callbacks && m_callbacks->createGroupBanner) {
@@ -462,24 +460,24 @@ void GroupLobbyPane::openCalendar(wm::rillwork::TapEvent*) {
 }
 
 void GroupLobbyPane::viewGroupProfile() {
-    logUserEvent("viewGroupProfile");
+    PAV_USER_EVENT("viewGroupProfile");
     if (m_callbacks && m_callbacks->openGroupProfile) m_callbacks->openGroupProfile(navigationContext(), groupUri());
 }
 
 void GroupLobbyPane::openGroupSettings() {
-    logUserEvent("openGroupSettings");
+    PAV_USER_EVENT("openGroupSettings");
     navigationContext()->push(new GroupSettingsPane(m_services, navigationContext(), activityContext(), groupUri()),
                               true);
 }
 
 void GroupLobbyPane::addEvent() {
-    logUserEvent("addEvent");
+    PAV_USER_EVENT("addEvent");
     const QSharedPointer<pav::GroupEventsManager> events = m_services->groupManager()->groupEventsManager();
     pav::createGroupEvent(*events->invokeManager(), prv_group().uri());
 }
 
 void GroupLobbyPane::addChat() {
-    logUserEvent("addChat");
+    PAV_USER_EVENT("addChat");
     const QPointer<GroupLobbyPane> self(this);
     GroupAddNewChatSheet::CreatedCallback created{this, [self](const QStringList& uris) {
                                                       if (self) self->proceedToGroupConversationPane(uris);
@@ -494,19 +492,19 @@ void GroupLobbyPane::proceedToGroupConversationPane(QList<QString> uris) {
 }
 
 void GroupLobbyPane::onAddChatClosed() {
-    logUserEvent("onAddChatClosed");
+    PAV_USER_EVENT("onAddChatClosed");
     m_chatSheet.reset();
 }
 
 void GroupLobbyPane::addList() {
-    logUserEvent("addList");
+    PAV_USER_EVENT("addList");
     m_listSheet.reset(new GroupAddListSheet(navigationContext(), activityContext(), m_services,
                                             m_services->groupManager()->groupListsManager()->groupLists(groupUri()),
                                             groupUri(), GroupListDeleteCallback()));
 }
 
 void GroupLobbyPane::addPicture() {
-    logUserEvent("addPicture");
+    PAV_USER_EVENT("addPicture");
     if (!m_filePicker) {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
         m_filePicker->setMode(0);
@@ -517,7 +515,7 @@ void GroupLobbyPane::addPicture() {
 }
 
 void GroupLobbyPane::showAddPictureScreen(QStringList picturePath) {
-    logUserEvent("showAddPictureScreen");
+    PAV_USER_EVENT("showAddPictureScreen");
     if (picturePath.isEmpty()) return;
     m_pictureSheet.reset(
         new GroupPictureShareInfoSheet(m_services, activityContext(), picturePath.first(), groupUri(), this));
@@ -525,12 +523,12 @@ void GroupLobbyPane::showAddPictureScreen(QStringList picturePath) {
 }
 
 void GroupLobbyPane::onPictureInfoClosed() {
-    logUserEvent("onPictureInfoClosed");
+    PAV_USER_EVENT("onPictureInfoClosed");
     m_pictureSheet.reset();
 }
 
 void GroupLobbyPane::inviteMember() {
-    logUserEvent("inviteMember");
+    PAV_USER_EVENT("inviteMember");
     // 0: the service has not told its limit yet.
     if (m_maxMembers > 0 && m_members.size() >= m_maxMembers) {
         activityContext()->showSystemToast(tr("Max number of members reached"), QUrl(),
@@ -545,12 +543,12 @@ void GroupLobbyPane::inviteMember() {
 }
 
 void GroupLobbyPane::onInviteClosed() {
-    logUserEvent("onInviteClosed");
+    PAV_USER_EVENT("onInviteClosed");
     m_inviteSheet.reset();
 }
 
 void GroupLobbyPane::leaveGroup() {
-    logUserEvent("leaveGroup");
+    PAV_USER_EVENT("leaveGroup");
     const pav::Group group = prv_group();
     if (group.isAdmin()) {
         m_leaveDialog.reset(new ConfirmGroupDeleteDialog(m_services, groupUri(), this, SLOT(leaveGroupDialogClosed())));
@@ -567,25 +565,25 @@ void GroupLobbyPane::leaveGroup() {
 }
 
 void GroupLobbyPane::leaveGroupDialogClosed() {
-    logUserEvent("leaveGroupDialogClosed");
+    PAV_USER_EVENT("leaveGroupDialogClosed");
     m_leaveDialog.reset();
 }
 
 void GroupLobbyPane::onGroupLeft() {
-    logUserEvent("onGroupLeft");
+    PAV_USER_EVENT("onGroupLeft");
     if (m_closing) return;
     m_services->groupManager()->leaveGroup(groupUri());
     pro_setDeleted(false);
 }
 
 void GroupLobbyPane::onGroupDeleted(bool groupDelete) {
-    logUserEvent("onGroupDeleted");
+    PAV_USER_EVENT("onGroupDeleted");
     m_closing = true;
     pro_setDeleted(groupDelete);
 }
 
 void GroupLobbyPane::handleGroupDeleted() {
-    logUserEvent("handleGroupDeleted");
+    PAV_USER_EVENT("handleGroupDeleted");
     if (m_chatSheet) m_chatSheet->close();
     if (m_leaveDialog) m_leaveDialog->closeAll();
     if (m_inviteSheet) m_inviteSheet->close();

@@ -170,8 +170,7 @@ bool GroupPasswordSheet::prv_validate() {
 }
 
 void GroupPasswordSheet::enterButtonClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "enterButtonClicked";
+    PAV_USER_EVENT("enterButtonClicked");
     if (!prv_validate() || !m_groupManager) return;
     if (m_setMode) {
         const bool hadPassword = m_group.canRequestAdminByPassword();

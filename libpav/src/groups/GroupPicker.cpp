@@ -25,8 +25,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // Members and the limit of one group; a limit of 0 is not known yet and refuses nothing.
 struct Room {
     int count;
@@ -151,7 +149,7 @@ pav::Group GroupPicker::prv_groupAt(const QVariantList& indexPath) const {
 bool GroupPicker::prv_isFull(const QString& groupUri) const { return roomOf(*m_groupManager, groupUri).full(); }
 
 void GroupPicker::handleSelectionChanged(QVariantList indexPath, bool selected) {
-    logUserEvent("handleSelectionChanged");
+    PAV_USER_EVENT("handleSelectionChanged");
     const pav::Group group = prv_groupAt(indexPath);
     if (group.uri().isEmpty() || prv_isFull(group.uri())) return;
     m_selectedCount = qMax(0, m_selectedCount + (selected ? 1 : -1));
@@ -166,7 +164,7 @@ void GroupPicker::prv_showCount() {
 }
 
 void GroupPicker::onInviteClicked() {
-    logUserEvent("onInviteClicked");
+    PAV_USER_EVENT("onInviteClicked");
     QStringList uris;
     if (auto* list = m_sheet ? m_sheet->findChild<wm::rillwork::ListView*>(QStringLiteral("all")) : nullptr) {
         for (const QVariant& path : list->selectionList()) {

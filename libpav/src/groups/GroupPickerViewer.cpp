@@ -67,8 +67,7 @@ GroupPickerViewer::~GroupPickerViewer() {
 }
 
 void GroupPickerViewer::handleGroupTriggered(QVariantList list) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleGroupTriggered";
+    PAV_USER_EVENT("handleGroupTriggered");
     if (list.isEmpty() || list.first().type() != QVariant::Int) return;
     const int row = list.first().toInt();
     if (row < 0 || row >= m_groups->size()) return;

@@ -38,8 +38,6 @@ const QString st_succeeded = QStringLiteral("Succeeded");
 const int st_captionMax = 256;
 const int st_submitKey = 7;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // The error label's text for a failed resize; null for a status it does not know.
 QString resizeErrorText(const QString& status, int maxSize) {
     static const struct {
@@ -134,7 +132,7 @@ T* GroupPictureShareInfoSheet::prv_child(const char* name) const {
 }
 
 void GroupPictureShareInfoSheet::close() {
-    logUserEvent("close");
+    PAV_USER_EVENT("close");
     if (m_sheet) m_sheet->close();
 }
 
@@ -185,7 +183,7 @@ void GroupPictureShareInfoSheet::handlePictureResizeResponse(QString picturePath
         PAV_LOG(pav::LogFilter::Warning) << "diff path";
         return;
     }
-    logUserEvent("handlePictureResizeResponse");
+    PAV_USER_EVENT("handlePictureResizeResponse");
     m_resizeStatus = status;
     if (status == st_succeeded) {
         m_resizedPath = picturePathThumbnail;
@@ -220,7 +218,7 @@ void GroupPictureShareInfoSheet::onTextChanging(QString text) {
 }
 
 void GroupPictureShareInfoSheet::onUploadClicked() {
-    logUserEvent("onUploadClicked");
+    PAV_USER_EVENT("onUploadClicked");
     prv_setUploadEnabled(false);
     const QString caption = m_captionField ? m_captionField->text() : QString();
     auto* warning = prv_child<wm::rillwork::Label>("labelCaptionWarning");
@@ -248,7 +246,7 @@ void GroupPictureShareInfoSheet::onUploadClicked() {
 }
 
 void GroupPictureShareInfoSheet::handlePictureShareResponse(QString cookie, QString status) {
-    logUserEvent("handlePictureShareResponse");
+    PAV_USER_EVENT("handlePictureShareResponse");
     // Another sheet's answer leaves this upload running.
     if (cookie != m_cookie || m_cookie.isEmpty()) return;
     m_uploading = false;
@@ -268,11 +266,11 @@ void GroupPictureShareInfoSheet::prv_toast(const QString& text, int position) {
 }
 
 void GroupPictureShareInfoSheet::uploadCanceled() {
-    logUserEvent("uploadCanceled");
+    PAV_USER_EVENT("uploadCanceled");
     m_groupManager->groupPicturesManager()->cancelPictureShare(m_resizedPath);
     close();
 }
 
-void GroupPictureShareInfoSheet::onAddVoiceNoteClicked() { logUserEvent("onAddVoiceNoteClicked"); }
+void GroupPictureShareInfoSheet::onAddVoiceNoteClicked() { PAV_USER_EVENT("onAddVoiceNoteClicked"); }
 
 }  // namespace pavui

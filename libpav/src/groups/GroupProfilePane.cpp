@@ -58,8 +58,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const int st_descriptionMax = 96;
 const int st_submitKey = 7;
 const quint32 st_noDescriptionColor = 0xFF555555;
@@ -180,7 +178,7 @@ GroupMembers GroupProfilePane::members() const { return m_lists->members(); }
 
 iface::ObservableList<pav::GroupTimelineUpdateElement> GroupProfilePane::updates() const { return m_lists->updates(); }
 
-void GroupProfilePane::handleGroupDeleted() { logUserEvent("handleGroupDeleted"); }
+void GroupProfilePane::handleGroupDeleted() { PAV_USER_EVENT("handleGroupDeleted"); }
 
 QString GroupProfilePane::memberItemType(const QVariant& data) const {
     const auto record = iface::MapUtil::variantTo<pav::GroupMemberContact>(data);
@@ -249,7 +247,7 @@ void GroupProfilePane::prv_refresh() {
 }
 
 void GroupProfilePane::segmentChanged(int selectedIndex) {
-    logUserEvent("segmentChanged");
+    PAV_USER_EVENT("segmentChanged");
     m_segment = selectedIndex;
     prv_refresh();
 }
@@ -272,7 +270,7 @@ void GroupProfilePane::selectGroupIcon(wm::rillwork::TouchEvent* event) {
     if (!event || !event->isUp()) return;
     // Only an administrator changes the group's icon.
     if (!m_groupManager->group(groupUri()).isAdmin()) return;
-    logUserEvent("selectGroupIcon");
+    PAV_USER_EVENT("selectGroupIcon");
     QPointer<GroupProfilePane> self(this);
     new GroupIconPicker(m_services, [self](QString key, bool& custom) {
         if (self) self->iconSelected(key, custom);
@@ -291,7 +289,7 @@ void GroupProfilePane::iconSelected(QString key, bool& customIconSelected) {
 }
 
 void GroupProfilePane::onGroupDescriptionChanged(QString textContent) {
-    logUserEvent("onGroupDescriptionChanged");
+    PAV_USER_EVENT("onGroupDescriptionChanged");
     m_group = m_groupManager->group(groupUri());
     if (!m_group.isAdmin() || !m_description) return;
     const QString text = textContent.isEmpty() ? m_description->text() : textContent;
@@ -323,7 +321,7 @@ void GroupProfilePane::prv_openOwnProfile() {
 }
 
 void GroupProfilePane::memberSelected(QVariantList indexPath) {
-    logUserEvent("memberSelected");
+    PAV_USER_EVENT("memberSelected");
     if (auto* list = prv_child<wm::rillwork::ListView>("membersListView")) list->clearSelection();
     const int index = indexPath.isEmpty() ? -1 : indexPath.first().toInt();
     const GroupMembers& members = m_lists->members();
@@ -370,7 +368,7 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
 }
 
 void GroupProfilePane::updateSelected(QVariantList indexPath) {
-    logUserEvent("updateSelected");
+    PAV_USER_EVENT("updateSelected");
     if (auto* list = prv_child<wm::rillwork::ListView>("updatesListView")) list->clearSelection();
     const auto updates = m_lists->updates();
     const int index = indexPath.isEmpty() ? -1 : indexPath.first().toInt();

@@ -23,8 +23,6 @@
 namespace pavui {
 
 namespace {
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 void setVisible(QObject* control, bool visible) {
     if (auto* node = qobject_cast<wm::rillwork::Control*>(control)) node->setVisible(visible);
 }
@@ -113,20 +111,20 @@ void GroupSettingsPane::allowNonAdminCheckedChanged(bool isChecked) {
 }
 
 void GroupSettingsPane::adminListButton_Clicked() {
-    logUserEvent("adminListButton_Clicked");
+    PAV_USER_EVENT("adminListButton_Clicked");
     if (!navigationContext()) return;
     navigationContext()->push(
         new GroupAdministratorListPage(m_services, navigationContext(), activityContext(), m_groupUri), true);
 }
 
 void GroupSettingsPane::adminPasswordButton_Clicked() {
-    logUserEvent("adminPasswordButton_Clicked");
+    PAV_USER_EVENT("adminPasswordButton_Clicked");
     m_passwordSheet.reset(new GroupPasswordSheet(m_groupManager, activityContext(), m_groupUri, true));
     connect(m_passwordSheet.data(), SIGNAL(passwordAccepted(bool)), this, SLOT(passwordEntered(bool)));
 }
 
 void GroupSettingsPane::adminPasswordButton_NonAdmin_Clicked() {
-    logUserEvent("adminPasswordButton_NonAdmin_Clicked");
+    PAV_USER_EVENT("adminPasswordButton_NonAdmin_Clicked");
     m_passwordSheet.reset(new GroupPasswordSheet(m_groupManager, activityContext(), m_groupUri, false));
 }
 
@@ -146,7 +144,7 @@ void GroupSettingsPane::passwordEntered(bool isPasswordChange) {
 
 void GroupSettingsPane::aboutGroupAdminsClicked(wm::rillwork::TouchEvent* event) {
     if (!event || !event->isUp()) return;
-    logUserEvent("aboutGroupAdminsClicked");
+    PAV_USER_EVENT("aboutGroupAdminsClicked");
     if (m_aboutDialog) return;
     m_aboutDialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
         QStringLiteral("asset:///GroupAboutAdminDialog.qml"), this);

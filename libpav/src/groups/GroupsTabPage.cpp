@@ -38,8 +38,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const char* const st_groupType = "pav::Group";
 const char* const st_restoreType = "pav::GroupRestoreStatus";
 
@@ -96,23 +94,23 @@ public:
 
 public slots:
     void onGroupDeleted(bool groupDeleted) {
-        logUserEvent("onGroupDeleted");
+        PAV_USER_EVENT("onGroupDeleted");
         prv_groupManager()->leaveGroup(prv_group().uri());
         if (groupDeleted)
             showToast(prv_activity(), tr("%1 deleted").arg(prv_group().name()),
                       wm::system::SystemUiPosition::MiddleCenter);
     }
     void onGroupLeft() {
-        logUserEvent("onGroupLeft");
+        PAV_USER_EVENT("onGroupLeft");
         prv_groupManager()->leaveGroup(prv_group().uri());
         showToast(prv_activity(), tr("Left %1").arg(prv_group().name()), wm::system::SystemUiPosition::BottomCenter);
     }
     void handleDeleteDialogClosed() {
-        logUserEvent("handleDeleteDialogClosed");
+        PAV_USER_EVENT("handleDeleteDialogClosed");
         m_deleteDialog.reset();
     }
     void handleLeaveGroup() {
-        logUserEvent("handleLeaveGroup");
+        PAV_USER_EVENT("handleLeaveGroup");
         if (!m_callbacks) return;
         const pav::Group group = prv_groupManager()->group(prv_group().uri());
         if (group.isAdmin()) {
@@ -128,12 +126,12 @@ public slots:
                            });
     }
     void handleOpenGroupProfile() {
-        logUserEvent("handleOpenGroupProfile");
+        PAV_USER_EVENT("handleOpenGroupProfile");
         if (m_callbacks && m_callbacks->navigation && m_callbacks->navigation->openGroupProfile)
             m_callbacks->navigation->openGroupProfile(m_callbacks->navigationContext, prv_group().uri());
     }
     void handleDeleteGroupRestore() {
-        logUserEvent("handleDeleteGroupRestore");
+        PAV_USER_EVENT("handleDeleteGroupRestore");
         const auto status = iface::MapUtil::variantTo<pav::GroupRestoreStatus>(m_data);
         prv_groupManager()->groupRestoreStatusManager()->removeRestoreStatus(status.restoreStatusId());
     }
@@ -354,23 +352,23 @@ void GroupsTabPage::handleTopPageVisibilityChanged(bool visible) {
 }
 
 void GroupsTabPage::handleProfileBannerTapped() {
-    logUserEvent("handleProfileBannerTapped");
+    PAV_USER_EVENT("handleProfileBannerTapped");
     emit profileBannerTapped(m_navigationContext);
 }
 
 void GroupsTabPage::handleInviteActionClicked() {
-    logUserEvent("handleInviteActionClicked");
+    PAV_USER_EVENT("handleInviteActionClicked");
     m_inviteSheet.reset(
         new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteClosed()), QString(), QString()));
 }
 
 void GroupsTabPage::handleInviteClosed() {
-    logUserEvent("handleInviteClosed");
+    PAV_USER_EVENT("handleInviteClosed");
     m_inviteSheet.reset();
 }
 
 void GroupsTabPage::createGroupClicked() {
-    logUserEvent("createGroupClicked");
+    PAV_USER_EVENT("createGroupClicked");
     const int count = m_services->groupManager()->groups()->size();
     // 0: the service has not told its limit yet.
     if (m_maxGroups <= 0 || count < m_maxGroups) {
@@ -383,7 +381,7 @@ void GroupsTabPage::createGroupClicked() {
 }
 
 void GroupsTabPage::onBarcodeShown() {
-    logUserEvent("onBarcodeShown");
+    PAV_USER_EVENT("onBarcodeShown");
     delete m_scanSheet.data();
     m_scanSheet = new ScanBarCodeSheet(m_services, true, nullptr, tr("Scan to Join"));
     m_scanSheet->setParent(this);
@@ -391,7 +389,7 @@ void GroupsTabPage::onBarcodeShown() {
 }
 
 void GroupsTabPage::onBarCodeScanned(QString text) {
-    logUserEvent("onBarCodeScanned");
+    PAV_USER_EVENT("onBarCodeScanned");
     if (!text.startsWith(QLatin1String("tuq:"))) {
         prv_toast(tr("Must be a Group QR code"), wm::system::SystemUiPosition::TopCenter);
         return;
@@ -405,7 +403,7 @@ void GroupsTabPage::onBarCodeScanned(QString text) {
 }
 
 void GroupsTabPage::onGroupBarcodeScannedResponse(QString cookie, QString status) {
-    logUserEvent("onGroupBarcodeScannedResponse");
+    PAV_USER_EVENT("onGroupBarcodeScannedResponse");
     if (cookie != m_qrCookie) return;
     if (status == QLatin1String("AlreadyAMember"))
         prv_toast(tr("Already a member"), wm::system::SystemUiPosition::TopCenter);
@@ -424,7 +422,7 @@ QVariant GroupsTabPage::prv_element(const QVariantList& indexPath) const {
 }
 
 void GroupsTabPage::groupSelected(QVariantList indexPath) {
-    logUserEvent("groupSelected");
+    PAV_USER_EVENT("groupSelected");
     const QVariant element = prv_element(indexPath);
     if (element.typeName() == QLatin1String(st_restoreType)) {
         const QString state = iface::MapUtil::variantTo<pav::GroupRestoreStatus>(element).state();
@@ -454,7 +452,7 @@ void GroupsTabPage::groupSelected(QVariantList indexPath) {
 }
 
 void GroupsTabPage::restoreGroup(QVariantList indexPath) {
-    logUserEvent("restoreGroup");
+    PAV_USER_EVENT("restoreGroup");
     prv_toast(tr("Attempting to restore the group"), wm::system::SystemUiPosition::MiddleCenter);
     const QVariant element = prv_element(indexPath);
     if (element.typeName() != QLatin1String(st_restoreType)) return;
@@ -463,7 +461,7 @@ void GroupsTabPage::restoreGroup(QVariantList indexPath) {
 }
 
 void GroupsTabPage::deleteGroupRestore(QVariantList indexPath) {
-    logUserEvent("deleteGroupRestore");
+    PAV_USER_EVENT("deleteGroupRestore");
     const QVariant element = prv_element(indexPath);
     if (element.typeName() != QLatin1String(st_restoreType)) return;
     m_services->groupManager()->groupRestoreStatusManager()->removeRestoreStatus(

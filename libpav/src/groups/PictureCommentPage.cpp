@@ -47,8 +47,6 @@ const int st_commentMax = 256;
 const int st_submitKey = 6;
 const int st_fileTransferLink = 4;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // Lives while the undo toast of a delete is shown: "Undo" shows the picture again, any other end
 // sends the delete. Either way the picture no longer blocks the viewers' actions.
 class SystemToastHandler : public QObject {
@@ -59,7 +57,7 @@ public:
 
 public slots:
     void handleToastResult(wm::system::SystemUiResult::Type type) {
-        logUserEvent("toastResult");
+        PAV_USER_EVENT("toastResult");
         if (type == wm::system::SystemUiResult::ButtonSelection) {
             m_pictures->cancelPendingDelete(m_groupUri);
         } else {
@@ -346,7 +344,7 @@ bool PictureCommentPage::prv_isActionEnabled(wm::rillwork::AbstractActionItem* a
 }
 
 void PictureCommentPage::handleIndexChanged(int currentIndex) {
-    logUserEvent("handleIndexChanged");
+    PAV_USER_EVENT("handleIndexChanged");
     if (currentIndex >= 0 && currentIndex < m_pictures.size()) {
         m_currentPictureUri = m_pictures.at(currentIndex).uri();
         prv_clearSplats(m_currentPictureUri);
@@ -356,7 +354,7 @@ void PictureCommentPage::handleIndexChanged(int currentIndex) {
 
 // Blanks only are not sent, from the action or the submit key; what is sent is trimmed.
 void PictureCommentPage::handleEnter() {
-    logUserEvent("handleEnter");
+    PAV_USER_EVENT("handleEnter");
     if (!m_input) return;
     const QString text = m_input->text().trimmed();
     if (text.isEmpty()) return;
@@ -407,7 +405,7 @@ void PictureCommentPage::handleCiaLayoutHandlerChanged(QRectF layoutFrame) {
 }
 
 void PictureCommentPage::handleTagAsFavoriteClicked() {
-    logUserEvent("tagAsFavoriteClicked");
+    PAV_USER_EVENT("tagAsFavoriteClicked");
     const pav::GroupPicture picture = currentPicture();
     const auto pictures = m_allServices->groupManager()->groupPicturesManager();
     if (picture.favorite())
@@ -417,7 +415,7 @@ void PictureCommentPage::handleTagAsFavoriteClicked() {
 }
 
 void PictureCommentPage::handleAddCaptionClicked() {
-    logUserEvent("addCaptionClicked");
+    PAV_USER_EVENT("addCaptionClicked");
     const pav::GroupPicture picture = currentPicture();
     if (picture.uri().isEmpty()) return;
     // Released after the closing signal has returned.
@@ -429,12 +427,12 @@ void PictureCommentPage::handleAddCaptionClicked() {
 }
 
 void PictureCommentPage::onInfoPaneClosed() {
-    logUserEvent("infoPaneClosed");
+    PAV_USER_EVENT("infoPaneClosed");
     m_captionSheet.clear();
 }
 
 void PictureCommentPage::handleDeletePictureClicked() {
-    logUserEvent("deletePictureClicked");
+    PAV_USER_EVENT("deletePictureClicked");
     const pav::GroupPicture picture = currentPicture();
     if (picture.uri().isEmpty()) return;
     m_deletePending = true;
@@ -445,10 +443,10 @@ void PictureCommentPage::handleDeletePictureClicked() {
                     SLOT(handleToastResult(wm::system::SystemUiResult::Type)));
 }
 
-void PictureCommentPage::handleSharePictureClicked() { logUserEvent("sharePictureClicked"); }
+void PictureCommentPage::handleSharePictureClicked() { PAV_USER_EVENT("sharePictureClicked"); }
 
 void PictureCommentPage::handleSavePictureClicked() {
-    logUserEvent("savePictureClicked");
+    PAV_USER_EVENT("savePictureClicked");
     const pav::GroupPicture picture = currentPicture();
     bool onMediaCard = false;
     const QString saved =
@@ -466,7 +464,7 @@ void PictureCommentPage::viewFullImage() {
 }
 
 void PictureCommentPage::handleItemActionRequestTriggered(int) {
-    logUserEvent("handleItemActionRequestTriggered");
+    PAV_USER_EVENT("handleItemActionRequestTriggered");
     const QString path = PictureFiles::pictureFile(currentPicture());
     if (path.isEmpty()) return;
     wm::system::InvokeRequest request;
@@ -507,7 +505,9 @@ void PictureCommentPage::onFocusChanged(bool focus) {
 }
 
 void PictureCommentPage::touchHandlerHideEmoticons() {
-    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) logUserEvent("hide emoticons");
+    if (m_emoticonHandler && m_emoticonHandler->hideForTouch()) {
+        PAV_USER_EVENT("hide emoticons");
+    }
 }
 
 void PictureCommentPage::blockPeek(wm::rillwork::TouchEvent* event) {

@@ -34,7 +34,6 @@ namespace pavui {
 namespace {
 const int st_timeStyle = 4;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 }  // namespace
 
 PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> services,
@@ -175,7 +174,7 @@ void PictureCommentScrollItem::showImageCaption(wm::rillwork::TouchEvent* event)
     auto* caption = m_root->findChild<wm::rillwork::Label*>(QStringLiteral("imageCaption"));
     if (!caption || !caption->multiline()) return;
     if (event && !event->isUp()) return;
-    logUserEvent("imageCaption");
+    PAV_USER_EVENT("imageCaption");
     if (m_captionTimer->isActive()) {
         m_captionTimer->stop();
         prv_showOverlay(false);
@@ -192,17 +191,17 @@ void PictureCommentScrollItem::timerExpired() {
 }
 
 void PictureCommentScrollItem::onPinchEnd(wm::rillwork::PinchEvent*) {
-    logUserEvent("pinchEnd");
+    PAV_USER_EVENT("pinchEnd");
     emit itemActionRequest();
 }
 
 void PictureCommentScrollItem::onDoubleTap(wm::rillwork::DoubleTapEvent*) {
-    logUserEvent("doubleTap");
+    PAV_USER_EVENT("doubleTap");
     emit itemActionRequest();
 }
 
 void PictureCommentScrollItem::onCommentListAtEndChanged(bool isAtEnd) {
-    logUserEvent("onAtEndChanged");
+    PAV_USER_EVENT("onAtEndChanged");
     if (m_commentListView && m_scrollState && !m_scrollState->isScrolling() && !isAtEnd)
         m_commentListView->scrollToPosition(wm::rillwork::ScrollPosition::End);
 }

@@ -74,7 +74,7 @@ void BarcodeSheet::onClosed() {
 }
 
 void BarcodeSheet::onCopyPin() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: copyPinClicked";
+    PAV_USER_EVENT("copyPinClicked");
     auto* label = m_sheet ? m_sheet->findChild<Label*>(QStringLiteral("pinValueLabel")) : nullptr;
     CopyUtil::copyToClipboard(label ? label->text() : QString());
     if (m_activityContext)

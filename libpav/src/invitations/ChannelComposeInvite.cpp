@@ -27,8 +27,6 @@ using namespace wm::rillwork;
 const int st_messageMax = 250;
 const int st_tokenFocusPolicy = 6;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
     return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
 }
@@ -108,13 +106,13 @@ QObject* ChannelComposeInvite::prv_child(const char* name) const {
 }
 
 void ChannelComposeInvite::onTokenListChanged(TokenData* const) {
-    prv_userEvent("onTokenListChanged");
+    PAV_USER_EVENT("onTokenListChanged");
     if (auto* send = qobject_cast<AbstractActionItem*>(prv_child("sendAction")))
         send->setEnabled(m_tokenEntry && !m_tokenEntry->tokens().isEmpty());
 }
 
 void ChannelComposeInvite::openContactPicker() {
-    prv_userEvent("openContactPicker");
+    PAV_USER_EVENT("openContactPicker");
     auto* picker = new ContactPickerMultiplePage(m_services, false);
     if (!ContactPickerMultiplePageSheetWrapper::show(picker)) {
         delete picker;
@@ -126,7 +124,7 @@ void ChannelComposeInvite::openContactPicker() {
 }
 
 void ChannelComposeInvite::handleMultiChatContactsSelected(QStringList uris) {
-    prv_userEvent("handleMultiChatContactsSelected");
+    PAV_USER_EVENT("handleMultiChatContactsSelected");
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!m_tokenEntry || !m_tokenHandler || !pav) return;
     for (const QString& uri : uris) {
@@ -144,7 +142,7 @@ void ChannelComposeInvite::handleMultiChatContactsSelected(QStringList uris) {
 }
 
 void ChannelComposeInvite::onInviteClicked() {
-    prv_userEvent("onInviteClicked");
+    PAV_USER_EVENT("onInviteClicked");
     QStringList recipients;
     if (m_tokenEntry)
         for (TokenData* token : m_tokenEntry->tokens()) recipients << token->miscellaneous().toString();

@@ -28,7 +28,7 @@ ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const 
 ComposeInvite::~ComposeInvite() = default;
 
 void ComposeInvite::onClosed() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: invite closed";
+    PAV_USER_EVENT("invite closed");
     if (m_deleteOnClose) deleteLater();
 }
 

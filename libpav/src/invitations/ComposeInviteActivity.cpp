@@ -213,7 +213,7 @@ void ComposeInviteActivity::onTokenListChanged(TokenData* const) {
 }
 
 void ComposeInviteActivity::onTokenAdded(TokenData* const data) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: tokenAdded";
+    PAV_USER_EVENT("tokenAdded");
     if (data && prv_type(data) == QLatin1String("phone"))
         prv_sendByText(data);
     else
@@ -221,18 +221,18 @@ void ComposeInviteActivity::onTokenAdded(TokenData* const data) {
 }
 
 void ComposeInviteActivity::onTokenRemoved(TokenData* const data) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: tokenRemoved";
+    PAV_USER_EVENT("tokenRemoved");
     onTokenListChanged(data);
 }
 
 void ComposeInviteActivity::onAdded() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: contactPickerTapped";
+    PAV_USER_EVENT("contactPickerTapped");
     m_contactPicker->open();
 }
 
 void ComposeInviteActivity::onContactReturned(pav::InvitationProperties::Type type, QString value, QString title,
                                               QString imageSource) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: contactSelected";
+    PAV_USER_EVENT("contactSelected");
     if (!m_tokenEntry || !m_tokenHandler) return;
     auto* token = new TokenData;
     token->setTitle(title);
@@ -293,7 +293,7 @@ void ComposeInviteActivity::onInvokeFinished() {
 void ComposeInviteActivity::onChildCardDone(const wm::system::CardDoneMessage&) {}
 
 void ComposeInviteActivity::onInvited() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: onInvite";
+    PAV_USER_EVENT("onInvite");
     if (!m_tokenEntry || !m_page) return;
     const QList<TokenData*> tokens = m_tokenEntry->tokens();
     for (TokenData* token : tokens)
@@ -412,7 +412,7 @@ void ComposeInviteActivity::sendInvitations(QList<InvitationProperties> pinInvit
 }
 
 void ComposeInviteActivity::onNfcShown() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: nfcShown";
+    PAV_USER_EVENT("nfcShown");
     if (!m_page) return;
     m_mode = 2;
     if (auto* titleBar = m_page->findChild<wm::rillwork::TitleBar*>(QStringLiteral("titleBar"))) {
@@ -448,7 +448,7 @@ void ComposeInviteActivity::onClose() {
 }
 
 void ComposeInviteActivity::onBarcodeShown() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: barcodeShown";
+    PAV_USER_EVENT("barcodeShown");
     prv_removePageActions();
     auto* scanner = new ScanBarCodeSheet(m_services, m_page != nullptr, nullptr);
     connect(scanner, &ScanBarCodeSheet::barCodeScanned, this, &ComposeInviteActivity::onBarCodeScanned);

@@ -41,8 +41,6 @@ const int st_tokenFocusPolicy = 6;
 const int st_emailKind = 3;
 const int st_pinKind = 0;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 QVariantMap prv_data(GroupComposeInvite::TokenData* token) { return token->miscellaneous().toMap(); }
 QString prv_type(GroupComposeInvite::TokenData* token) {
     return prv_data(token).value(QStringLiteral("type")).toString();
@@ -150,7 +148,7 @@ void GroupComposeInvite::refresh() {
 }
 
 void GroupComposeInvite::onTokenListChanged(TokenData* const) {
-    prv_userEvent("onTokenListChanged");
+    PAV_USER_EVENT("onTokenListChanged");
     const QList<TokenData*> tokens = m_tokenEntry ? m_tokenEntry->tokens() : QList<TokenData*>();
     bool email = false;
     for (TokenData* token : tokens)
@@ -160,13 +158,13 @@ void GroupComposeInvite::onTokenListChanged(TokenData* const) {
 }
 
 void GroupComposeInvite::onAdded() {
-    prv_userEvent("onAdded");
+    PAV_USER_EVENT("onAdded");
     m_contactPicker->open();
 }
 
 void GroupComposeInvite::onContactReturned(pav::InvitationProperties::Type type, QString value, QString name,
                                            QString avatarPath) {
-    prv_userEvent("onContactReturned");
+    PAV_USER_EVENT("onContactReturned");
     if (!m_tokenEntry || !m_tokenHandler) return;
     const bool email = type == st_emailKind;
     auto* token = new TokenData;
@@ -186,7 +184,7 @@ void GroupComposeInvite::onContactReturned(pav::InvitationProperties::Type type,
 void GroupComposeInvite::prv_fieldToast(const QString& text) { m_fieldToast->show(text); }
 
 void GroupComposeInvite::onInvited() {
-    prv_userEvent("onInvited");
+    PAV_USER_EVENT("onInvited");
     const QList<TokenData*> tokens = m_tokenEntry ? m_tokenEntry->tokens() : QList<TokenData*>();
     QString emailAccountId;
     for (TokenData* token : tokens) {
@@ -243,7 +241,7 @@ void GroupComposeInvite::onClosed() {
 }
 
 void GroupComposeInvite::onBarcodeShown() {
-    prv_userEvent("onBarcodeShown");
+    PAV_USER_EVENT("onBarcodeShown");
     auto* page = qobject_cast<Page*>(prv_find("page"));
     if (page) page->removeAllActions();
     delete m_scanner.data();
@@ -258,7 +256,7 @@ void GroupComposeInvite::prv_toast(const QString& text) {
 }
 
 void GroupComposeInvite::onBarCodeScanned(QString code) {
-    prv_userEvent("onBarCodeScanned");
+    PAV_USER_EVENT("onBarCodeScanned");
     close();
     if (!code.startsWith(QLatin1String("pav:"))) {
         prv_toast(tr("Must be a PAV QR code"));
@@ -278,7 +276,7 @@ void GroupComposeInvite::onBarCodeScanned(QString code) {
 
 void GroupComposeInvite::onGroupBarcodeScannedResponse(QString cookie, QString status) {
     if (cookie != m_cookie) return;
-    prv_userEvent("onGroupBarcodeScannedResponse");
+    PAV_USER_EVENT("onGroupBarcodeScannedResponse");
     if (status == QLatin1String("AlreadyAMember"))
         prv_toast(tr("Already a member"));
     else if (status == QLatin1String("AttemptingToJoin"))

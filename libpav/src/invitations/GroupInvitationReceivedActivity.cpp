@@ -28,8 +28,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 GroupInvitationReceivedActivity::GroupInvitationReceivedActivity(QSharedPointer<AllServices> services,
@@ -164,7 +162,7 @@ void GroupInvitationReceivedActivity::refresh() {
 }
 
 void GroupInvitationReceivedActivity::acceptInvitation() {
-    prv_userEvent("acceptInvitation");
+    PAV_USER_EVENT("acceptInvitation");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (!pav) return;
     const QSharedPointer<pav::GroupManager> groups = pav->groupManager();
@@ -186,7 +184,7 @@ void GroupInvitationReceivedActivity::acceptInvitation() {
 }
 
 void GroupInvitationReceivedActivity::ignoreInvitation() {
-    prv_userEvent("ignoreInvitation");
+    PAV_USER_EVENT("ignoreInvitation");
     const QSharedPointer<pav::GroupInvitationManager> invitations = prv_invitations();
     if (!invitations) return;
     if (m_denied) {
@@ -198,7 +196,7 @@ void GroupInvitationReceivedActivity::ignoreInvitation() {
 }
 
 void GroupInvitationReceivedActivity::onDialogClosed() {
-    prv_userEvent("onDialogClosed");
+    PAV_USER_EVENT("onDialogClosed");
     prv_pop();
 }
 

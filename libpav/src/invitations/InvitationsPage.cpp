@@ -33,8 +33,6 @@ namespace {
 
 enum View { Received = 0, Sent = 1, Recommended = 2 };
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 template <class T>
 bool isType(const QString& type) {
     return type == QLatin1String(variantTypeName<T>());
@@ -179,7 +177,7 @@ void InvitationsPage::prv_setView(wm::rillwork::DataModel* model) {
 }
 
 void InvitationsPage::triggered(QVariantList list) {
-    logUserEvent("triggered");
+    PAV_USER_EVENT("triggered");
     wm::rillwork::DataModel* model = m_listView ? m_listView->dataModel() : nullptr;
     if (model) {
         const QString type = model->itemType(list);
@@ -244,13 +242,13 @@ void InvitationsPage::prv_triggeredRecommended(const QVariant& item) {
 }
 
 void InvitationsPage::handleInviteActionClicked() {
-    logUserEvent("inviteActionClicked");
+    PAV_USER_EVENT("inviteActionClicked");
     auto* sheet = new ComposeInvite(m_services, m_activityContext, nullptr, nullptr, QString(), QString());
     sheet->setSent();
 }
 
 void InvitationsPage::handleProfileBannerTapped() {
-    logUserEvent("profileBannerTapped");
+    PAV_USER_EVENT("profileBannerTapped");
     emit profileBannerTapped(m_navigationContext);
 }
 

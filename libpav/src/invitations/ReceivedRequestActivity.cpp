@@ -17,12 +17,6 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 ReceivedRequestActivity::ReceivedRequestActivity(SpNavigationContext navigationContext,
                                                  SpActivityContext activityContext,
                                                  QSharedPointer<AllServices> services, const QString& invitationId)
@@ -75,7 +69,7 @@ void ReceivedRequestActivity::updateView() {
 }
 
 void ReceivedRequestActivity::onAccept() {
-    logUserEvent("accept");
+    PAV_USER_EVENT("accept");
     const int categoryId = CategoryUtil::selectedCategoryId(prv_categoryDropDown());
     const QSharedPointer<pav::RequestManager> requests = m_services->pavServices()->requestManager();
     const pav::PendingContact invitation = requests->pendingContact(m_invitationId);
@@ -88,14 +82,14 @@ void ReceivedRequestActivity::onAccept() {
 }
 
 void ReceivedRequestActivity::showIgnoreSheet() {
-    logUserEvent("showIgnoreSheet");
+    PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     DialogFactory::showIgnoreInvitationDialog(pav->contactManager(), pav->requestManager(), m_invitationId, m_userUri,
                                               this, SLOT(onDialogClosed()));
 }
 
 void ReceivedRequestActivity::onDialogClosed() {
-    logUserEvent("dialogClosed");
+    PAV_USER_EVENT("dialogClosed");
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 

@@ -25,8 +25,6 @@ namespace {
 using namespace wm::rillwork;
 using namespace wm::rillwork::multimedia;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ScanBarCodeSheet::ScanBarCodeSheet(QSharedPointer<AllServices> services, bool allowMyBarCode, Page* hostPage,
@@ -100,25 +98,25 @@ void ScanBarCodeSheet::onCameraReady() {
 }
 
 void ScanBarCodeSheet::onBarCodeScanned(QString text, BarcodeFormat::Type) {
-    prv_userEvent("barCodeScanned");
+    PAV_USER_EVENT("barCodeScanned");
     if (m_scanner) disconnect(m_scanner, &BarcodeDetector::detected, this, &ScanBarCodeSheet::onBarCodeScanned);
     onSheetDismissed();
     emit barCodeScanned(text);
 }
 
 void ScanBarCodeSheet::onSheetDismissed() {
-    prv_userEvent("sheetDismissed");
+    PAV_USER_EVENT("sheetDismissed");
     onCancelClicked();
     if (m_sheet) m_sheet->close();
 }
 
 void ScanBarCodeSheet::onCancelClicked() {
-    prv_userEvent("stopViewfinder");
+    PAV_USER_EVENT("stopViewfinder");
     prv_stopCamera();
 }
 
 void ScanBarCodeSheet::onClosedHandler() {
-    prv_userEvent("closedHandler");
+    PAV_USER_EVENT("closedHandler");
     deleteLater();
 }
 
@@ -133,7 +131,7 @@ void ScanBarCodeSheet::prv_setQrCodeVisible(bool visible) {
 }
 
 void ScanBarCodeSheet::toggleBarcodeMode() {
-    prv_userEvent("toggleBarcodeMode");
+    PAV_USER_EVENT("toggleBarcodeMode");
     if (m_scanning) {
         m_myBarcodeMonitor =
             iface::ObservableMonitor::create([this] { monitorBarcode(); }, this, QStringLiteral("myBarcode"), false);

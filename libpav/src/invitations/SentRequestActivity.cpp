@@ -13,12 +13,6 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 SentRequestActivity::SentRequestActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
                                          QSharedPointer<pav::ContactManager> contacts,
                                          QSharedPointer<pav::RequestManager> requests,
@@ -59,7 +53,7 @@ void SentRequestActivity::updateView() {
 }
 
 void SentRequestActivity::showDeleteSheet() {
-    logUserEvent("deleteSheet");
+    PAV_USER_EVENT("deleteSheet");
     if (m_invitation.status() != pav::PendingContactStatus::Rejected) {
         DialogFactory::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId, this,
                                                               SLOT(onDeleteClosed()));
@@ -71,7 +65,7 @@ void SentRequestActivity::showDeleteSheet() {
 }
 
 void SentRequestActivity::onDeleteClosed() {
-    logUserEvent("deleteClosed");
+    PAV_USER_EVENT("deleteClosed");
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 

@@ -31,8 +31,6 @@ const int st_messageMax = 136;
 const pav::InvitationProperties::Type st_pinType = 0;
 const pav::InvitationProperties::Type st_applicationType = 5;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, QObject* receiver, const char* closedSlot,
@@ -107,7 +105,7 @@ void TPAComposeInvite::setRecipient(const QString& ecoId, const QString& display
 }
 
 void TPAComposeInvite::onInvited() {
-    prv_userEvent("onInvited");
+    PAV_USER_EVENT("onInvited");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (pav && !m_ecoId.isEmpty())
         pav->requestManager()->inviteUsingEcoID(
@@ -117,7 +115,7 @@ void TPAComposeInvite::onInvited() {
 }
 
 void TPAComposeInvite::onBarcodeShown() {
-    prv_userEvent("barcodeShown");
+    PAV_USER_EVENT("barcodeShown");
     auto* page = qobject_cast<Page*>(prv_find("page"));
     if (page) page->removeAllActions();
     auto* scanner = new ScanBarCodeSheet(m_services, page != nullptr, nullptr);
@@ -139,7 +137,7 @@ void TPAComposeInvite::onBarCodeScanned(QString code) {
 }
 
 void TPAComposeInvite::onNfcShown() {
-    prv_userEvent("onNfcShown");
+    PAV_USER_EVENT("onNfcShown");
     if (auto* titleBar = qobject_cast<TitleBar*>(prv_find("titleBar"))) {
         titleBar->setTitle(tr("Tap to Invite"));
         titleBar->setAcceptAction(nullptr);
@@ -174,7 +172,7 @@ void TPAComposeInvite::keepNfcOff() { prv_close(); }
 bool TPAComposeInvite::isMessageInvalid(const QString&) const { return false; }
 
 void TPAComposeInvite::nfcInviteStatus(bool sent) {
-    prv_userEvent("nfcInviteStatus");
+    PAV_USER_EVENT("nfcInviteStatus");
     if (sent) prv_close();
 }
 
@@ -182,6 +180,6 @@ void TPAComposeInvite::onChildCardDone(wm::system::CardDoneMessage) {}
 
 void TPAComposeInvite::onInvokeFinished() {}
 
-void TPAComposeInvite::onClosed() { prv_userEvent("onClosed"); }
+void TPAComposeInvite::onClosed() { PAV_USER_EVENT("onClosed"); }
 
 }  // namespace pavui

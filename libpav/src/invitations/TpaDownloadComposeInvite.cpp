@@ -27,8 +27,6 @@ using namespace wm::rillwork;
 
 const int st_focusPolicy = 6;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 TpaDownloadComposeInvite::TpaDownloadComposeInvite(QSharedPointer<AllServices> services, bool download,
@@ -118,13 +116,13 @@ void TpaDownloadComposeInvite::init() {
 }
 
 void TpaDownloadComposeInvite::onTokensChanged(TokenData* const) {
-    prv_userEvent("tokensChanged");
+    PAV_USER_EVENT("tokensChanged");
     auto* invite = m_page ? m_page->findChild<AbstractActionItem*>(QStringLiteral("inviteAction")) : nullptr;
     if (invite) invite->setEnabled(m_tokenEntry && !m_tokenEntry->tokens().isEmpty());
 }
 
 void TpaDownloadComposeInvite::onLaunchContactPicker() {
-    prv_userEvent("launchContactPicker");
+    PAV_USER_EVENT("launchContactPicker");
     const QStringList chosen = prv_chosen();
     const BroadcastTokenhandler::Contacts eligible = prv_eligibleContacts();
     auto* picker = new ContactPickerMultiplePage(m_services, true);
@@ -134,7 +132,7 @@ void TpaDownloadComposeInvite::onLaunchContactPicker() {
 }
 
 void TpaDownloadComposeInvite::onContactsSelected(QStringList contacts) {
-    prv_userEvent("contactsSelected");
+    PAV_USER_EVENT("contactsSelected");
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     for (const QString& uri : contacts) {
         if (!m_tokenEntry) break;
@@ -146,7 +144,7 @@ void TpaDownloadComposeInvite::onContactsSelected(QStringList contacts) {
 }
 
 void TpaDownloadComposeInvite::onInviteClicked() {
-    prv_userEvent("inviteClicked");
+    PAV_USER_EVENT("inviteClicked");
     QStringList uris = prv_chosen();
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (!uris.isEmpty() && pav) {
@@ -159,7 +157,7 @@ void TpaDownloadComposeInvite::onInviteClicked() {
 }
 
 void TpaDownloadComposeInvite::onCancel() {
-    prv_userEvent("cancel");
+    PAV_USER_EVENT("cancel");
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
         pav->socialPlatformManager()->contactPickerChoiceSelected(true, prv_applicationUri(), {}, QString());
     emit close();

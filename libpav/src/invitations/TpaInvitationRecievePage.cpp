@@ -18,12 +18,6 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 TpaInvitationRecievePage::TpaInvitationRecievePage(SpNavigationContext navigationContext,
                                                    SpActivityContext activityContext,
                                                    QSharedPointer<AllServices> services,
@@ -65,21 +59,21 @@ void TpaInvitationRecievePage::updateView() {
 }
 
 void TpaInvitationRecievePage::onDownloadClicked() {
-    logUserEvent("downloadClicked");
+    PAV_USER_EVENT("downloadClicked");
     m_services->pavServices()->socialPlatformManager()->respondToDownloadInvitation(
         m_invitation, pav::SocialPlatformManager::DownloadAccept);
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 
 void TpaInvitationRecievePage::showIgnoreSheet() {
-    logUserEvent("showIgnoreSheet");
+    PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     DialogFactory::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
                                                   this, SLOT(onIgnoreClosed()));
 }
 
 void TpaInvitationRecievePage::onIgnoreClosed() {
-    logUserEvent("ignoreClosed");
+    PAV_USER_EVENT("ignoreClosed");
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 

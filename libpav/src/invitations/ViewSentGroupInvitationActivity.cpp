@@ -17,12 +17,6 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 ViewSentGroupInvitationActivity::ViewSentGroupInvitationActivity(SpNavigationContext navigationContext,
                                                                  SpActivityContext activityContext,
                                                                  const pav::SentPendingGroupInvitation& invitation,
@@ -79,13 +73,13 @@ void ViewSentGroupInvitationActivity::updateView() {
 }
 
 void ViewSentGroupInvitationActivity::handleDelete() {
-    logUserEvent("delete");
+    PAV_USER_EVENT("delete");
     DialogFactory::showDeleteSentGroupInvitationDialog(m_services->pavServices()->groupManager(), activityContext(),
                                                        m_invitation.invitationId(), this, SLOT(onDeleteClosed()));
 }
 
 void ViewSentGroupInvitationActivity::onDeleteClosed() {
-    logUserEvent("deleteClosed");
+    PAV_USER_EVENT("deleteClosed");
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 

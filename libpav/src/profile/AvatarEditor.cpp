@@ -31,8 +31,6 @@ namespace {
 
 const char* const st_defaultPicture = "asset:///images/defaultAvatar_large.png";
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 void logAvatarChanged(const QString& action) {
     pav_ccl::PAVCclEventAttributes attributes;
     attributes.add(QStringLiteral("action"), action);
@@ -102,7 +100,7 @@ void AvatarEditor::prv_showPicture() {
 }
 
 void AvatarEditor::changeAvatar() {
-    logUserEvent("changeAvatar");
+    PAV_USER_EVENT("changeAvatar");
     if (navigationContext())
         navigationContext()->push(
             new ReplacePicturePane(navigationContext(), activityContext(), m_services->pavServices()->globalsManager()),
@@ -110,7 +108,7 @@ void AvatarEditor::changeAvatar() {
 }
 
 void AvatarEditor::deleteAvatar() {
-    logUserEvent("deleteAvatar");
+    PAV_USER_EVENT("deleteAvatar");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     pav->avatarManager()->requestAvatarData(
         pav->globalsManager()->profile().uri(),
@@ -130,7 +128,7 @@ void AvatarEditor::prv_removed(const QByteArray& picture) {
 }
 
 void AvatarEditor::handleUndoDeleteAvatar(wm::system::SystemUiResult::Type result) {
-    logUserEvent("undoDeleteAvatar");
+    PAV_USER_EVENT("undoDeleteAvatar");
     // The picture goes with its toast's one result.
     const QByteArray picture = m_removedPicture;
     m_removedPicture.clear();

@@ -37,8 +37,6 @@ const int st_maxLength = 256;
 
 bool acceptAll(const QString&) { return false; }
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 class CustomStatusListItem : public ComputedListItem<CustomStatusEditorCallbacks> {
     Q_OBJECT
 public:
@@ -75,7 +73,7 @@ public:
 
 public slots:
     void onDeleteStatus() {
-        logUserEvent("onDeleteStatus");
+        PAV_USER_EVENT("onDeleteStatus");
         const pav::StatusType status = prv_status();
         if (!m_allservices || !m_activityContext) return;
         const QSharedPointer<pav::StatusManager> manager = m_allservices->pavServices()->statusManager();
@@ -87,7 +85,7 @@ public slots:
             SLOT(undoDeletion(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
     }
     void onTap(wm::rillwork::TapEvent*) {
-        logUserEvent("onTap");
+        PAV_USER_EVENT("onTap");
         m_label->setVisible(false);
         m_editor->setVisible(true);
         m_editor->requestFocus();
@@ -103,7 +101,7 @@ public slots:
         m_label->setVisible(true);
     }
     void onBusySetChanged() {
-        logUserEvent("onBusySetChanged");
+        PAV_USER_EVENT("onBusySetChanged");
         const bool busy = root() && root()->property("busySet").toBool();
         const pav::StatusType status = prv_status();
         if (m_allservices && m_data.isValid() && busy != status.showBusy())
@@ -176,7 +174,7 @@ int CustomStatusEditor::unusedStatusId(const pav::StatusManager::List& statuses)
 }
 
 void CustomStatusEditor::onAddStatusClicked() {
-    logUserEvent("onAddStatusClicked");
+    PAV_USER_EVENT("onAddStatusClicked");
     if (!m_sheet) return;
     if (auto* container = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("addStatusContainer")))
         container->setVisible(true);
@@ -184,7 +182,7 @@ void CustomStatusEditor::onAddStatusClicked() {
 }
 
 void CustomStatusEditor::onStatusAdded(QString text) {
-    logUserEvent("onStatusAdded");
+    PAV_USER_EVENT("onStatusAdded");
     if (text.trimmed().isEmpty()) return;
     const bool busy = m_sheet && m_sheet->property("busySet").toBool();
     m_services->pavServices()->statusManager()->addStatus(

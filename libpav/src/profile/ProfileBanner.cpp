@@ -176,8 +176,7 @@ void ProfileBanner::stopAvatarAnimation(bool) {
 }
 
 void ProfileBanner::onTap(wm::rillwork::TapEvent*) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onTap";
+    PAV_USER_EVENT("onTap");
     emit profileBannerTapped();
 }
 

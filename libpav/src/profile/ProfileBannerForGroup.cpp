@@ -68,8 +68,7 @@ void ProfileBannerForGroup::setTypingUsers(const QStringList& names) {
 }
 
 void ProfileBannerForGroup::onTouch(wm::rillwork::TouchEvent* event) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onTouch";
+    PAV_USER_EVENT("onTouch");
     if (event && event->isUp() && isEnabled() && m_onTap && *m_onTap) (*m_onTap)(m_navigationContext, m_groupUri);
 }
 

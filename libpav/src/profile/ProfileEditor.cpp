@@ -73,8 +73,6 @@ const int st_editShortcut = 61985;
 const int st_scrollTopShortcut = 61520;
 const int st_scrollBottomShortcut = 61527;
 
-void prv_userEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 void prv_logProfileChanged(const char* action) {
     pav_ccl::PAVCclEventAttributes attributes;
     attributes.add(QStringLiteral("action"), QLatin1String(action));
@@ -570,14 +568,14 @@ bool ProfileEditor::prv_commitPersonalMessage(const QString& message) {
 }
 
 void ProfileEditor::onUserNameReset() {
-    prv_userEvent("user name reset");
+    PAV_USER_EVENT("user name reset");
     m_services->pavServices()->contactManager()->setNickname(m_uri, QString());
 }
 
 // Status
 
 void ProfileEditor::onStatusChanged(int index) {
-    prv_userEvent("statusChanged");
+    PAV_USER_EVENT("statusChanged");
     auto* dropDown = prv_child<DropDown>("statusDropDown");
     if (index < 0 || !dropDown || !m_statusAdapter) return;
     if (index == dropDown->count() - 1) {
@@ -592,7 +590,7 @@ void ProfileEditor::onStatusChanged(int index) {
 }
 
 void ProfileEditor::customEditorClosed() {
-    prv_userEvent("editorClosed");
+    PAV_USER_EVENT("editorClosed");
     if (!m_statusAdapter) return;
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     m_statusAdapter->select(pav->statusManager()->status(pav->globalsManager()->statusMessageId(), -1));
@@ -601,7 +599,7 @@ void ProfileEditor::customEditorClosed() {
 // Picture
 
 void ProfileEditor::showAvatar(TapEvent*) {
-    prv_userEvent("showAvatar");
+    PAV_USER_EVENT("showAvatar");
     if (m_isMe) {
         AvatarEditor::openForOwnPicture(navigationContext(), activityContext(), m_services, this);
         return;
@@ -620,7 +618,7 @@ void ProfileEditor::onVisibilityChanged(bool visible) {
 // Actions
 
 void ProfileEditor::startChat() {
-    prv_userEvent("start chat");
+    PAV_USER_EVENT("start chat");
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_uri);
     if (conversation.conversationUri().isEmpty() || !navigationContext()) return;
@@ -630,27 +628,27 @@ void ProfileEditor::startChat() {
 }
 
 void ProfileEditor::openContactCard() {
-    prv_userEvent("open contact card");
+    PAV_USER_EVENT("open contact card");
     pavui::openContactCard(prv_contact().pin());
 }
 
 void ProfileEditor::onInviteActionTriggered() {
-    prv_userEvent("invite action triggered");
+    PAV_USER_EVENT("invite action triggered");
     const pav::Contact contact = prv_contact();
     auto* invite = new ComposeInvite(m_services, activityContext(), this, SLOT(handleComposeInviteClosed()),
                                      contact.pin(), contact.nickname());
     invite->setSent();
 }
 
-void ProfileEditor::handleComposeInviteClosed() { prv_userEvent("compose invite closed"); }
+void ProfileEditor::handleComposeInviteClosed() { PAV_USER_EVENT("compose invite closed"); }
 
 void ProfileEditor::onTpaLabelClicked(TapEvent*) {
-    prv_userEvent("TPA Label Clicked");
+    PAV_USER_EVENT("TPA Label Clicked");
     m_services->pavServices()->socialPlatformManager()->tagClicked(prv_contact().personalMessageTpaUri());
 }
 
 void ProfileEditor::onVideoChatButtonClicked() {
-    prv_userEvent("ProfileEditor::onVideoChatButtonClicked");
+    PAV_USER_EVENT("ProfileEditor::onVideoChatButtonClicked");
     const AvailabilityIconData icon = prv_iconOf(m_videoChatAvailability);
     m_services->uiServices()->videoChatManager()->startCall(activityContext(), prv_contact(), icon.startCall(),
                                                             icon.type(), icon.errorMessage());
@@ -665,7 +663,7 @@ void ProfileEditor::onCancelled() {
 }
 
 void ProfileEditor::onDisplayNameEnterClicked() {
-    prv_userEvent("displayNameEnterClicked");
+    PAV_USER_EVENT("displayNameEnterClicked");
     m_displayNameEnterPressed = true;
     SmartTextArea* area = nameField();
     if (!area) return;
@@ -675,7 +673,7 @@ void ProfileEditor::onDisplayNameEnterClicked() {
 }
 
 void ProfileEditor::onPersonalMessageEnterClicked() {
-    prv_userEvent("personalMessageEnterClicked");
+    PAV_USER_EVENT("personalMessageEnterClicked");
     m_personalMessageEnterPressed = true;
     if (!m_personalMessageArea) return;
     m_personalMessageArea->loseFocus();
@@ -732,7 +730,7 @@ void ProfileEditor::prv_focusChanged(Field field, bool focused) {
 }
 
 void ProfileEditor::onEmoticonButtonTapped(TapEvent*) {
-    prv_userEvent("Emoticon button Clicked");
+    PAV_USER_EVENT("Emoticon button Clicked");
     m_emoticonButtonTapped = true;
 }
 

@@ -13,10 +13,6 @@
 
 namespace pavui {
 
-namespace {
-void logUserEvent(const QString& what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-}  // namespace
-
 ReplacePicturePane::ReplacePicturePane(SpNavigationContext navigationContext, SpActivityContext activityContext,
                                        QSharedPointer<pav::GlobalsManager> globalsManager)
     : Activity(std::move(navigationContext), std::move(activityContext)), m_globalsManager(std::move(globalsManager)) {
@@ -40,7 +36,7 @@ QString ReplacePicturePane::samplePicturesDirectory() {
 
 void ReplacePicturePane::samplePictureSelected(QString imageName) {
     const QString path = samplePicturesDirectory() + QLatin1Char('/') + imageName;
-    logUserEvent(QStringLiteral("Sample picture selected ") + imageName + QLatin1Char(' ') + path);
+    PAV_USER_EVENT(QStringLiteral("Sample picture selected ") + imageName + QLatin1Char(' ') + path);
     prv_setAvatar(path);
     finish();
 }
@@ -62,7 +58,7 @@ void ReplacePicturePane::handleCameraCardDone(wm::system::CardDoneMessage messag
 }
 
 void ReplacePicturePane::handleFileSelected(QString filePath) {
-    logUserEvent(QStringLiteral("handleFileSelected"));
+    PAV_USER_EVENT("handleFileSelected");
     prv_openCropper(filePath);
 }
 
@@ -76,7 +72,7 @@ void ReplacePicturePane::prv_openCropper(const QString& path) {
 void ReplacePicturePane::handleAvatarCropperClosed() { finish(); }
 
 void ReplacePicturePane::prv_setAvatar(const QString& path) {
-    logUserEvent(QStringLiteral("setAvatar"));
+    PAV_USER_EVENT("setAvatar");
     const bool changed = m_globalsManager && PictureCropperFactory::changeAvatar(*m_globalsManager, path);
     if (!changed && activityContext())
         activityContext()->showSystemToast(tr("Cannot use this picture"), QUrl(),

@@ -30,8 +30,6 @@ namespace pavui {
 
 namespace {
 
-void prv_userEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 // The warning before chat history is kept. Continue stores the setting; a close by any other way
 // unchecks the page's toggle.
 class SaveChatHistoryDialog : public DocumentDialog {
@@ -57,7 +55,7 @@ public:
 
 public slots:
     void onSave() {
-        prv_userEvent("onSave");
+        PAV_USER_EVENT("onSave");
         m_saved = true;
         m_services->pavServices()->globalsManager()->setKeepChatHistory(true);
         pro_close();
@@ -172,47 +170,47 @@ void SettingsPage::prv_setOption(const char* key, const QVariant& value) {
 
 void SettingsPage::contactLayoutChanged(int index) {
     if (index < 0) return;
-    prv_userEvent("contactLayoutChanged");
+    PAV_USER_EVENT("contactLayoutChanged");
     auto* layout = m_page ? m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("contactLayout")) : nullptr;
     if (!layout || !layout->at(index)) return;
     prv_setOption(st_layout, layout->at(index)->value().toString());
 }
 
 void SettingsPage::showSecurityChanged(bool state) {
-    prv_userEvent("showSecurityChanged");
+    PAV_USER_EVENT("showSecurityChanged");
     prv_setOption("showSecurityQuestionOnInvites", state);
 }
 
 void SettingsPage::showAvatarInHeadersChanged(bool state) {
-    prv_userEvent("showAvatarInHeadersChanged");
+    PAV_USER_EVENT("showAvatarInHeadersChanged");
     prv_setOption("showBubbleHeaderAvatar", state);
 }
 
 void SettingsPage::nfcToggled(bool state) {
-    prv_userEvent("nfcToggled");
+    PAV_USER_EVENT("nfcToggled");
     prv_setOption("autoAddContactOnNfcTap", state);
 }
 
 void SettingsPage::musicUpdateToggleTouched(bool state) {
-    prv_userEvent("musicUpdateToggleTouched");
+    PAV_USER_EVENT("musicUpdateToggleTouched");
     prv_setOption("musicUpdate", state);
 }
 
 void SettingsPage::autoRecordVoiceNotes(bool state) {
-    prv_userEvent("recordVoiceNotes");
+    PAV_USER_EVENT("recordVoiceNotes");
     prv_setOption("autoRecordVoiceNotes", state);
 }
 
 // Core settings
 
 void SettingsPage::showListeningToChanged(bool state) {
-    prv_userEvent("showListeningToChanged");
+    PAV_USER_EVENT("showListeningToChanged");
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();
     if (globals->nowPlayingMessageEnabled() != state) globals->setNowPlayingMessageEnabled(state);
 }
 
 void SettingsPage::showLocationTimezonestateChanged(bool state) {
-    prv_userEvent("showListeningTimezonestateChanged");
+    PAV_USER_EVENT("showListeningTimezonestateChanged");
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();
     pav::Contact profile = globals->profile();
     if (profile.showLocationTimezone() == state) return;
@@ -222,14 +220,14 @@ void SettingsPage::showLocationTimezonestateChanged(bool state) {
 }
 
 void SettingsPage::videoMobileNetworksToggleTouched(bool state) {
-    prv_userEvent("videoMobileNetworksToggleTouched");
+    PAV_USER_EVENT("videoMobileNetworksToggleTouched");
     const QSharedPointer<VideoChatManager> videoChat = m_services->uiServices()->videoChatManager();
     if ((videoChat->mobileCallsSetting()->get() == VideoChatManager::Enabled) == state) return;
     videoChat->setMobileCallsEnabled(state);
 }
 
 void SettingsPage::saveChatHistoryChanged(bool state) {
-    prv_userEvent("saveChatHistoryChanged");
+    PAV_USER_EVENT("saveChatHistoryChanged");
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();
     // The toggle also follows the stored value; that is no request of the user.
     if (globals->keepChatHistory() == state) return;
@@ -241,7 +239,7 @@ void SettingsPage::saveChatHistoryChanged(bool state) {
 }
 
 void SettingsPage::cancelSaveChatHistoryDialog() {
-    prv_userEvent("cancelSaveChatHistory");
+    PAV_USER_EVENT("cancelSaveChatHistory");
     if (auto* toggle =
             m_page ? m_page->findChild<wm::rillwork::ToggleButton*>(QStringLiteral("saveChatHistoryToggleButton"))
                    : nullptr)
@@ -251,12 +249,12 @@ void SettingsPage::cancelSaveChatHistoryDialog() {
 // History deletion
 
 void SettingsPage::onClearChatHistoryClicked() {
-    prv_userEvent("clearChatHistoryClicked");
+    PAV_USER_EVENT("clearChatHistoryClicked");
     m_deleteDialog = new DeleteChatHistoryDialog(m_services, this, SLOT(clearChatHistory()));
 }
 
 void SettingsPage::clearChatHistory() {
-    prv_userEvent("clearChatHistory");
+    PAV_USER_EVENT("clearChatHistory");
     if (m_deleteDialog) m_deleteDialog->onCancel();
     delete m_indicator.data();
     m_indicator = new ActivityIndicatorDialog(tr("Deleting chat history"), m_page.data());
@@ -275,14 +273,14 @@ void SettingsPage::closeActivityIndicator() {
 }
 
 void SettingsPage::launchBlockedContactsList() {
-    prv_userEvent("blockedContactsList");
+    PAV_USER_EVENT("blockedContactsList");
     if (navigationContext())
         navigationContext()->push(new BlockedContactsActivity(navigationContext(), activityContext(), m_services),
                                   true);
 }
 
 void SettingsPage::dumpProfilerData() {
-    prv_userEvent("dumpProfilerData");
+    PAV_USER_EVENT("dumpProfilerData");
     iface::Profiler::instance().dump();
 }
 

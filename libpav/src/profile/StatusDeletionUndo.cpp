@@ -10,8 +10,7 @@ StatusDeletionUndo::StatusDeletionUndo(QSharedPointer<pav::StatusManager> manage
     : QObject(parent), m_manager(std::move(manager)), m_deleted(std::move(deleted)) {}
 
 void StatusDeletionUndo::undoDeletion(wm::system::SystemUiResult::Type result) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "undoDeletion";
+    PAV_USER_EVENT("undoDeletion");
     if (m_done) return;
     m_done = true;
     if (result == wm::system::SystemUiResult::ButtonSelection && m_manager) m_manager->addStatus(m_deleted);

@@ -20,8 +20,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
     auto* action = new wm::rillwork::ActionItem;
     action->setObjectName(QLatin1String(objectName));
@@ -48,7 +46,7 @@ void CategoryHeaderActionHandler::setData(const QVariant& category) {
 }
 
 void CategoryHeaderActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     if (m_header->actionSetCount() == 0) {
         wm::rillwork::ActionItem* rename =
             prv_action("renameCategoryAction", "asset:///images/MainScreen/overflow/ic_add_caption.png");
@@ -90,12 +88,12 @@ void CategoryHeaderActionHandler::updateActions() {
 }
 
 void CategoryHeaderActionHandler::handleRenameCategory() {
-    logUserEvent("renameCategory");
+    PAV_USER_EVENT("renameCategory");
     new RenameCategoryDialog(m_page->services()->pavServices()->contactManager(), m_category.id(), m_category.name());
 }
 
 void CategoryHeaderActionHandler::handleMoveContactsToCategory() {
-    logUserEvent("moveContactsToCategory");
+    PAV_USER_EVENT("moveContactsToCategory");
     const QSharedPointer<pav::ContactManager> contacts = m_page->services()->pavServices()->contactManager();
     const pav::ContactManager::UriList::Handle members = contacts->categoryContents(m_category.id());
     QStringList uris;
@@ -112,15 +110,15 @@ void CategoryHeaderActionHandler::handleMoveContactsToCategory() {
 
 void CategoryHeaderActionHandler::onContactsSelected(QStringList uris) {
     if (uris.isEmpty()) {
-        logUserEvent("no contactsSelected");
+        PAV_USER_EVENT("no contactsSelected");
         return;
     }
-    logUserEvent("contactsSelected");
+    PAV_USER_EVENT("contactsSelected");
     m_page->services()->pavServices()->contactManager()->moveContactsToCategory(m_category.id(), uris);
 }
 
 void CategoryHeaderActionHandler::handleDeleteCategory() {
-    logUserEvent("deleteCategory");
+    PAV_USER_EVENT("deleteCategory");
     m_deletedCategoryName = m_category.name();
     m_page->services()->pavServices()->contactManager()->removeCategory(m_category.id());
     if (const SpActivityContext context = m_page->activityContext())
@@ -129,7 +127,7 @@ void CategoryHeaderActionHandler::handleDeleteCategory() {
 }
 
 void CategoryHeaderActionHandler::handleUndoDeleteCategory(wm::system::SystemUiResult::Type result) {
-    logUserEvent("undoDeleteCategory");
+    PAV_USER_EVENT("undoDeleteCategory");
     if (result != wm::system::SystemUiResult::ButtonSelection) return;
     m_page->services()->pavServices()->contactManager()->addCategory(m_deletedCategoryName);
 }

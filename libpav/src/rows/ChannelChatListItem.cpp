@@ -33,8 +33,6 @@ namespace {
 // formatRelativeTime's kind for chat rows.
 const int st_timeFormat = 4;
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 ChannelChatListItem::ChannelChatListItem(QSharedPointer<ChatListItemContext> context, HighlightingListItem* control)
@@ -137,7 +135,7 @@ void ChannelChatListItem::handleLongPressEvent(wm::rillwork::ContextMenuShowingE
 }
 
 void ChannelChatListItem::handleOpenChannelClicked() {
-    prv_userEvent("handleOpenChannelClicked");
+    PAV_USER_EVENT("handleOpenChannelClicked");
     const QSharedPointer<ChatListItemCallbacks> callbacks = m_context ? m_context->callbacks() : nullptr;
     const QString channelUri = m_conversation.fields().channelUri;
     if (callbacks && callbacks->openChannel && !channelUri.isEmpty())
@@ -145,7 +143,7 @@ void ChannelChatListItem::handleOpenChannelClicked() {
 }
 
 void ChannelChatListItem::handleEndChat() {
-    prv_userEvent("handleEndChat");
+    PAV_USER_EVENT("handleEndChat");
     if (m_context && m_context->services() && !m_conversation.conversationUri().isEmpty())
         endChat(m_context->activityContext(), m_context->services(), m_conversation);
 }

@@ -15,8 +15,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 const int st_editAction = 1;
 const int st_deleteAction = 2;
 
@@ -60,7 +58,7 @@ void ChannelListItemActionHandler::setData(const QVariant& data) {
 }
 
 void ChannelListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     if (m_item->actionSetCount() == 0) {
         const int shape = prv_menuShape(m_channel);
         auto* set = new wm::rillwork::ActionSet;
@@ -99,17 +97,17 @@ void ChannelListItemActionHandler::prv_updateTitles() {
 }
 
 void ChannelListItemActionHandler::handleEditSettings() {
-    logUserEvent("handleEditSettings");
+    PAV_USER_EVENT("handleEditSettings");
     if (!m_navigationContext) return;
     m_navigationContext->push(
         new ChannelSettingsPage(m_channel.uri(), m_services, m_navigationContext, m_activityContext), true);
 }
 
 void ChannelListItemActionHandler::handleDeleteChannel() {
-    logUserEvent("handleDeleteChannel");
+    PAV_USER_EVENT("handleDeleteChannel");
     m_services->pavServices()->channelManager()->leaveChannel(m_channel.uri());
 }
 
-void ChannelListItemActionHandler::handleViewProfileClicked() { logUserEvent("handleViewProfileClicked"); }
+void ChannelListItemActionHandler::handleViewProfileClicked() { PAV_USER_EVENT("handleViewProfileClicked"); }
 
 }  // namespace pavui

@@ -23,8 +23,6 @@ namespace {
 const char* const st_copyAction = "copyMessageAction";
 const char* const st_deleteAction = "deleteChannelPostAction";
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 }  // namespace
 
 ChannelPostActionHandler::ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
@@ -73,7 +71,7 @@ void ChannelPostActionHandler::prv_updateActionTexts() {
 }
 
 void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     ChannelPostListItem* item = prv_item();
     if (!item) return;
     const bool owner = item->isOwner();
@@ -101,17 +99,17 @@ void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSho
 }
 
 void ChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    logUserEvent("onVisualStateChanged");
+    PAV_USER_EVENT("onVisualStateChanged");
     channelPage::followContextMenu(m_highlight, state);
 }
 
 void ChannelPostActionHandler::onCopyMessageClicked() {
-    logUserEvent("onCopyMessageClicked");
+    PAV_USER_EVENT("onCopyMessageClicked");
     CopyUtil::copyMessage(m_post.content());
 }
 
 void ChannelPostActionHandler::handleDeleteChannelPost() {
-    logUserEvent("handleDeleteChannelPost");
+    PAV_USER_EVENT("handleDeleteChannelPost");
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
     const QString channelUri = m_channelUri;
     const QString postId = m_post.id();
@@ -122,7 +120,7 @@ void ChannelPostActionHandler::handleDeleteChannelPost() {
 }
 
 void ChannelPostActionHandler::handleCommentClicked() {
-    logUserEvent("handleCommentClicked");
+    PAV_USER_EVENT("handleCommentClicked");
     if (!m_navigationContext) return;
     auto* page = new ChannelViewPostPage(m_post.id(), m_channelUri, m_navigationContext, m_activityContext, m_services);
     m_navigationContext->push(page, true);

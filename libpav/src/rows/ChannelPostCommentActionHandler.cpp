@@ -17,8 +17,6 @@ namespace {
 
 const char* const st_flagAction = "flagCommentAction";
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 }  // namespace
 
 ChannelPostCommentActionHandler::ChannelPostCommentActionHandler(ChannelPostCommentListItem* item,
@@ -63,7 +61,7 @@ void ChannelPostCommentActionHandler::prv_updateActionTexts() {
 }
 
 void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     ChannelPostCommentListItem* item = prv_item();
     if (!item) return;
     if (item->actionSetCount() == 0) {
@@ -80,14 +78,14 @@ void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::Context
 }
 
 void ChannelPostCommentActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    logUserEvent("onVisualStateChanged");
+    PAV_USER_EVENT("onVisualStateChanged");
     channelPage::followContextMenu(m_highlight, state);
 }
 
-void ChannelPostCommentActionHandler::onFlagCommentClicked() { logUserEvent("onFlagCommentClicked"); }
+void ChannelPostCommentActionHandler::onFlagCommentClicked() { PAV_USER_EVENT("onFlagCommentClicked"); }
 
 void ChannelPostCommentActionHandler::handleDeleteChannelPostComment() {
-    logUserEvent("handleDeleteChannelPostComment");
+    PAV_USER_EVENT("handleDeleteChannelPostComment");
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("Delete comment post has not been implemented"), QUrl(),
                                            wm::system::SystemUiPosition::BottomCenter);

@@ -10,12 +10,6 @@
 
 namespace pavui {
 
-namespace {
-
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
-}  // namespace
-
 ChannelPostListItem::ChannelPostListItem(QSharedPointer<pav::ChannelManager> channelManager, QObject* parent)
     : CustomControl(parent), m_channelManager(std::move(channelManager)) {
     auto* root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
@@ -71,17 +65,17 @@ void ChannelPostListItem::clearPicture() {
 }
 
 void ChannelPostListItem::handleHypeClicked() {
-    logUserEvent("handleHypeClicked");
+    PAV_USER_EVENT("handleHypeClicked");
     m_channelManager->hypeChannelPost(m_channelUri, m_id, !rowProperty("hyped").toBool());
 }
 
 void ChannelPostListItem::handleCommentClicked() {
-    logUserEvent("handleCommentClicked");
+    PAV_USER_EVENT("handleCommentClicked");
     emit commentClicked();
 }
 
 void ChannelPostListItem::handleCancelPendingPost() {
-    logUserEvent("handleCancelPendingPost");
+    PAV_USER_EVENT("handleCancelPendingPost");
     m_channelManager->removePendingPost(m_id);
 }
 

@@ -33,8 +33,6 @@ const char* const st_endChat = "endChatAction";
 
 QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ChatListItemActionHandler", text); }
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 AvailabilityIconData prv_iconOf(const QVariant& state) {
     if (state.userType() != pav::metaTypeId<QAvailability::ContactState>())
         return AvailabilityIconData::fromContact(QAvailability::ContactState());
@@ -96,7 +94,7 @@ QString ChatListItemActionHandler::prv_partnerUri() const {
 }
 
 void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    prv_userEvent("handleLongPressEvent");
+    PAV_USER_EVENT("handleLongPressEvent");
     wm::rillwork::Control* row = prv_row();
     if (!row) return;
     if (row->actionSetCount() == 0) {
@@ -199,18 +197,18 @@ void ChatListItemActionHandler::updateMenu() {
 
 void ChatListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) {
     if (type != wm::rillwork::ContextMenuVisualState::Hidden) return;
-    prv_userEvent("animatingToHidden");
+    PAV_USER_EVENT("animatingToHidden");
     m_videoChatMonitor.reset();
 }
 
 void ChatListItemActionHandler::handleViewProfileClicked() {
-    prv_userEvent("viewProfileClicked");
+    PAV_USER_EVENT("viewProfileClicked");
     if (m_context && m_context->viewProfile())
         m_context->viewProfile()(m_context->navigationContext(), ViewProfileParams(prv_partnerUri(), true));
 }
 
 void ChatListItemActionHandler::handleStartVideoChat() {
-    prv_userEvent("ChatListItem::handleStartVideoChat()");
+    PAV_USER_EVENT("ChatListItem::handleStartVideoChat()");
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
     if (!services || !services->uiServices() || !services->pavServices()) return;
     const AvailabilityIconData icon = prv_iconOf(m_videoChatState);
@@ -220,7 +218,7 @@ void ChatListItemActionHandler::handleStartVideoChat() {
 }
 
 void ChatListItemActionHandler::handleEndChat() {
-    prv_userEvent("handleEndChat");
+    PAV_USER_EVENT("handleEndChat");
     if (m_context) endChat(m_context->activityContext(), m_context->services(), m_conversation);
 }
 

@@ -23,7 +23,6 @@ namespace {
 const int st_timeStyle = 4;
 const char* const st_copyAction = "copyMessageAction";
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
 }  // namespace
 
 CommentListItem::CommentListItem() {
@@ -85,7 +84,7 @@ void CommentListItem::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent
 }
 
 void CommentListItem::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    logUserEvent("onVisualStateChanged");
+    PAV_USER_EVENT("onVisualStateChanged");
     if (!m_message) return;
     if (state == wm::rillwork::ContextMenuVisualState::VisibleCompact) {
         if (m_messageHighlight) m_messageHighlight->setVisible(true);
@@ -97,7 +96,7 @@ void CommentListItem::onVisualStateChanged(wm::rillwork::ContextMenuVisualState:
 }
 
 void CommentListItem::onCopyMessageClicked() {
-    logUserEvent("onCopyMessageClicked");
+    PAV_USER_EVENT("onCopyMessageClicked");
     if (m_message) CopyUtil::copyToClipboard(m_message->text());
 }
 

@@ -58,8 +58,7 @@ void ComputedListItemBase::pro_clearHighlights() {
 }
 
 void ComputedListItemBase::pro_enableMultiSelectMode(wm::rillwork::ListView* listView) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "enableMultiSelectMode";
+    PAV_USER_EVENT("enableMultiSelectMode");
     if (listView) listView->multiSelectHandler()->setActive(true);
 }
 

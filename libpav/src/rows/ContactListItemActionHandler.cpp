@@ -27,8 +27,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 const char* const st_videoChatAction = "startVideoChatAction";
 
 template <class Action = wm::rillwork::ActionItem>
@@ -70,7 +68,7 @@ void ContactListItemActionHandler::setData(const QVariant& contact) {
 }
 
 void ContactListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    logUserEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     if (m_item->actionSetCount() == 0) {
         auto* set = new wm::rillwork::ActionSet;
         const struct {
@@ -181,17 +179,17 @@ void ContactListItemActionHandler::updateVideoChatAction() {
 }
 
 void ContactListItemActionHandler::handleViewProfileClicked() {
-    logUserEvent("handleViewProfileClicked");
+    PAV_USER_EVENT("handleViewProfileClicked");
     m_page->openProfile(m_page->navigationContext(), ViewProfileParams(m_contact.uri(), true));
 }
 
 void ContactListItemActionHandler::handleInviteToGroup() {
-    logUserEvent("inviteToGroup");
+    PAV_USER_EVENT("inviteToGroup");
     new GroupPicker(m_page->services(), m_contact.pin(), this, SLOT(onGroupsSelected(QStringList)));
 }
 
 void ContactListItemActionHandler::onGroupsSelected(QStringList selectedGroups) {
-    logUserEvent("groupsSelected");
+    PAV_USER_EVENT("groupsSelected");
     const pav::InvitationProperties properties(0, m_contact.pin(), QString(), -1);
     const QSharedPointer<pav::GroupInvitationManager> invitations =
         m_page->services()->groupManager()->groupInvitationManager();
@@ -200,17 +198,17 @@ void ContactListItemActionHandler::onGroupsSelected(QStringList selectedGroups) 
 }
 
 void ContactListItemActionHandler::handleChangeCategory() {
-    logUserEvent("changeCategory");
+    PAV_USER_EVENT("changeCategory");
     new MoveContactToCategoryLayer(m_page->services(), {m_contact.uri()});
 }
 
 void ContactListItemActionHandler::handleOpenContactCard() {
-    logUserEvent("openContactCard");
+    PAV_USER_EVENT("openContactCard");
     openContactCard(m_contact.pin());
 }
 
 void ContactListItemActionHandler::handleDeleteContact() {
-    logUserEvent("deleteContact");
+    PAV_USER_EVENT("deleteContact");
     new DeleteContactDialog(m_page->activityContext(), m_page->services(), {m_contact.uri()});
 }
 
@@ -219,7 +217,7 @@ void ContactListItemActionHandler::handleEnableMultiSelectMode() {
 }
 
 void ContactListItemActionHandler::handleStartVideoChat() {
-    logUserEvent("handleStartVideoChat");
+    PAV_USER_EVENT("handleStartVideoChat");
     const wm::rtcservice::AvailabilityIconData icon = prv_iconData(m_contactState);
     m_page->services()->uiServices()->videoChatManager()->startCall(m_page->activityContext(), m_contact,
                                                                     icon.startCall(), icon.type(), icon.errorMessage());

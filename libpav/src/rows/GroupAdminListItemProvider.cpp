@@ -21,8 +21,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 class GroupAdminContactListItemRenderer : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +51,7 @@ public:
 
 public slots:
     void handleLongPressEvent(wm::rillwork::ContextMenuShowingEvent*) {
-        logUserEvent("handleLongPressEvent");
+        PAV_USER_EVENT("handleLongPressEvent");
         if (m_contactUri.isEmpty() || m_contactUri == m_selfUri || m_groupUri.isEmpty()) {
             m_row->removeAllActionSets();
             return;
@@ -82,7 +80,7 @@ public slots:
     }
 
     void handleDeleteAdmin() {
-        logUserEvent("handleDeleteAdmin");
+        PAV_USER_EVENT("handleDeleteAdmin");
         if (m_groupManager && !m_contactUri.isEmpty() && m_contactUri != m_selfUri)
             m_groupManager->removeAdmin(m_groupUri, m_contactUri);
     }

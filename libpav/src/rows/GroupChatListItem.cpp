@@ -24,8 +24,6 @@ const char* const st_endChat = "endChatAction";
 // formatRelativeTime's kind for chat rows.
 const int st_timeFormat = 4;
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 QUrl iconUrl(const QString& path) { return path.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(path) : QUrl(path); }
 
 }  // namespace
@@ -113,13 +111,13 @@ void GroupChatListItem::handleLongPressEvent(wm::rillwork::ContextMenuShowingEve
 }
 
 void GroupChatListItem::handleEndChat() {
-    logUserEvent("handleEndChat");
+    PAV_USER_EVENT("handleEndChat");
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
     if (services) services->groupManager()->groupConversationManager()->clearConversation(m_chat.uri());
 }
 
 void GroupChatListItem::handleOpenGroupClicked() {
-    logUserEvent("handleOpenGroupClicked");
+    PAV_USER_EVENT("handleOpenGroupClicked");
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
     if (!services) return;
     const pav::Group group = services->groupManager()->groupOfConversation(m_chat.uri());

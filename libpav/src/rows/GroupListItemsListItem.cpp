@@ -30,8 +30,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const QString st_headerType = QStringLiteral("pav::GroupListItemHeader");
 const QString st_completed = QStringLiteral("Completed");
 const QString st_pending = QStringLiteral("Pending");
@@ -200,7 +198,7 @@ void GroupListItemsListItem::prv_show(const pav::GroupListItem& item) {
 }
 
 void GroupListItemsListItem::onCheckedChanged(bool checked) {
-    logUserEvent("onCheckedChanged");
+    PAV_USER_EVENT("onCheckedChanged");
     if (m_changeCallback) m_changeCallback();
     if (m_type == st_headerType || !m_allservices) return;
     pav::GroupListItem item = prv_item();
@@ -212,17 +210,17 @@ void GroupListItemsListItem::onCheckedChanged(bool checked) {
 }
 
 void GroupListItemsListItem::handleMarkCompletedClicked() {
-    logUserEvent("handleMarkCompletedClicked");
+    PAV_USER_EVENT("handleMarkCompletedClicked");
     onCheckedChanged(true);
 }
 
 void GroupListItemsListItem::handleMarkOutstandingClicked() {
-    logUserEvent("handleMarkOutstandingClicked");
+    PAV_USER_EVENT("handleMarkOutstandingClicked");
     onCheckedChanged(false);
 }
 
 void GroupListItemsListItem::handleEditClicked() {
-    logUserEvent("handleEditClicked");
+    PAV_USER_EVENT("handleEditClicked");
     if (!m_allservices) return;
     m_itemSheet.reset(new GroupAddListItemSheet(m_allservices, m_activityContext, m_groupUri, m_list, this,
                                                 SLOT(handleAddListItemSheetClosed()), true, prv_item()),
@@ -230,7 +228,7 @@ void GroupListItemsListItem::handleEditClicked() {
 }
 
 void GroupListItemsListItem::handleDeleteClicked() {
-    logUserEvent("handleDeleteClicked");
+    PAV_USER_EVENT("handleDeleteClicked");
     if (!m_allservices) return;
     pav::GroupListItem item = prv_item();
     item.setIsDeleted(true);
@@ -239,7 +237,7 @@ void GroupListItemsListItem::handleDeleteClicked() {
 }
 
 void GroupListItemsListItem::handleRestoreDeletedClicked() {
-    logUserEvent("handleRestoreDeletedClicked");
+    PAV_USER_EVENT("handleRestoreDeletedClicked");
     if (!m_allservices) return;
     pav::GroupListItem item = prv_item();
     item.setIsDeleted(false);
@@ -248,13 +246,13 @@ void GroupListItemsListItem::handleRestoreDeletedClicked() {
 }
 
 void GroupListItemsListItem::handleRemoveDeletedClicked() {
-    logUserEvent("handleRemoveDeletedClicked");
+    PAV_USER_EVENT("handleRemoveDeletedClicked");
     if (!m_allservices) return;
     m_allservices->groupManager()->groupListsManager()->deleteListItem(prv_item().itemId(), true, m_listUri);
 }
 
 void GroupListItemsListItem::handleAddListItemSheetClosed() {
-    logUserEvent("handleAddListItemSheetClosed");
+    PAV_USER_EVENT("handleAddListItemSheetClosed");
     m_itemSheet.reset();
 }
 

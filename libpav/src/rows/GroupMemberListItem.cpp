@@ -27,8 +27,6 @@ namespace pavui {
 
 namespace {
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 const QString st_self = QStringLiteral("Self");
 const QString st_addFriendImage = QStringLiteral("asset:///images/GroupsGeneral/ic_add_friend.png");
 const QString st_chatImage = QStringLiteral("file:///usr/share/icons/ic_start_pav_chat.png");
@@ -166,7 +164,7 @@ void GroupMemberListItem::updateContent() {
 }
 
 void GroupMemberListItem::handleStartChatOrInviteToPav() {
-    logUserEvent("handleStartChatOrInviteToPav");
+    PAV_USER_EVENT("handleStartChatOrInviteToPav");
     if (!m_allservices || !m_activityContext) return;
     const pav::GroupMemberContact record = prv_record();
     const QString pin = record.contact().pin().toLower();
@@ -204,7 +202,7 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
 }
 
 void GroupMemberListItem::handleRemoveFromGroup() {
-    logUserEvent("handleRemoveFromGroup");
+    PAV_USER_EVENT("handleRemoveFromGroup");
     if (!m_group.isAdmin()) {
         PAV_LOG(pav::LogFilter::Warning) << "We are not an admin, cannot remove member";
         return;

@@ -11,12 +11,6 @@
 #include "platform/rillwork/Gestures.h"
 
 namespace pavui {
-namespace {
-
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 GroupTimelineUpdateElementActionHandler::GroupTimelineUpdateElementActionHandler(
     wm::rillwork::Control* item, SpActivityContext activityContext, SpNavigationContext navigationContext,
     QSharedPointer<pav::GroupManager> groupManager, ProfileViewCallbacks::OpenGroup openGroup)
@@ -54,13 +48,13 @@ void GroupTimelineUpdateElementActionHandler::prv_updateTitles() {
 }
 
 void GroupTimelineUpdateElementActionHandler::handleOpenGroup() {
-    logUserEvent("openGroup");
+    PAV_USER_EVENT("openGroup");
     const QString groupUri = m_groupManager->groupForUpdate(m_update.updateId()).uri();
     if (m_openGroup) m_openGroup(m_navigationContext, groupUri);
 }
 
 void GroupTimelineUpdateElementActionHandler::handleIgnoreGroupUpdate() {
-    logUserEvent("ignoreGroupUpdate");
+    PAV_USER_EVENT("ignoreGroupUpdate");
     const pav::Group group = m_groupManager->groupForUpdate(m_update.updateId());
     m_hiddenGroupUri = group.uri();
     m_groupManager->setIgnoreUpdatesForThisGroup(m_hiddenGroupUri, true);
@@ -71,7 +65,7 @@ void GroupTimelineUpdateElementActionHandler::handleIgnoreGroupUpdate() {
 }
 
 void GroupTimelineUpdateElementActionHandler::handleUndoIgnoreGroupUpdate(wm::system::SystemUiResult::Type type) {
-    logUserEvent("handleUndoIgnoreGroupUpdate");
+    PAV_USER_EVENT("handleUndoIgnoreGroupUpdate");
     if (type != wm::system::SystemUiResult::ButtonSelection) return;
     m_groupManager->setIgnoreUpdatesForThisGroup(m_hiddenGroupUri, false);
 }

@@ -49,8 +49,6 @@ const QString st_appRequests = QStringLiteral("header_app_requests");
 const QString st_pavInvites = QStringLiteral("header_pav_invites");
 const QString st_groupInvites = QStringLiteral("header_group_invites");
 
-void logUserEvent(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 bool isHeader(const QString& type) {
     return type == st_appRequests || type == st_pavInvites || type == st_groupInvites;
 }
@@ -146,7 +144,7 @@ public slots:
         m_title->evaluate();
     }
     void handleAccept() {
-        logUserEvent("accept");
+        PAV_USER_EVENT("accept");
         if (!m_invitation.securityQuestion().isEmpty())
             DialogFactory::showSecurityQuestionDialog(pro_pav().requestManager(), m_invitation.id(), nullptr, nullptr,
                                                       -1);
@@ -158,7 +156,7 @@ public slots:
                                                   m_invitation.id(), m_invitation.userUri(), nullptr, nullptr);
     }
     void handleDelete() {
-        logUserEvent("handleDelete");
+        PAV_USER_EVENT("handleDelete");
         if (m_invitation.status() != pav::PendingContactStatus::Rejected)
             DialogFactory::showDeleteOutgoingPendingContactDialog(pro_pav().requestManager(), m_context,
                                                                   m_invitation.id(), nullptr, nullptr);
@@ -220,12 +218,12 @@ public slots:
         for (iface::ObservableMonitor* each : {m_enabled, m_times, m_description, m_title}) each->evaluate();
     }
     void handleAccept() {
-        logUserEvent("accept");
+        PAV_USER_EVENT("accept");
         pro_pav().socialPlatformManager()->respondToDownloadInvitation(m_invitation,
                                                                        pav::SocialPlatformManager::DownloadAccept);
     }
     void handleIgnore() {
-        logUserEvent("ignore");
+        PAV_USER_EVENT("ignore");
         DialogFactory::showDownloadInviteIgnoreDialog(pro_pav().contactManager(), pro_pav().socialPlatformManager(),
                                                       m_invitation, nullptr, nullptr);
     }
@@ -301,7 +299,7 @@ public slots:
         m_title->evaluate();
     }
     void handleAccept() {
-        logUserEvent("accept");
+        PAV_USER_EVENT("accept");
         const QSharedPointer<pav::GroupManager> groups = pro_pav().groupManager();
         const int count = groups->groups()->size();
         // A limit of 0 is not known yet and refuses nothing.
@@ -388,7 +386,7 @@ public:
 
 public slots:
     void handleDelete() {
-        logUserEvent("handleDelete");
+        PAV_USER_EVENT("handleDelete");
         DialogFactory::showDeleteSentGroupInvitationDialog(pro_pav().groupManager(), m_context,
                                                            m_invitation.invitationId(), nullptr, nullptr);
     }

@@ -45,8 +45,6 @@ using namespace wm::rillwork;
 const int st_timeFormat = 4;
 const char* const st_defaultAvatar = "asset:///images/defaultAvatar.png";
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 void prv_quota(Control* control, float quota) {
     auto* properties = new StackLayoutProperties;
     properties->setSpaceQuota(quota);
@@ -294,7 +292,7 @@ void MultipersonChatListItem::prv_updateAvatar() {
 }
 
 void MultipersonChatListItem::handleLongPressEvent(ContextMenuShowingEvent*) {
-    prv_userEvent("handleLongPressEvent");
+    PAV_USER_EVENT("handleLongPressEvent");
     if (!m_row) return;
     if (m_row->actionSetCount() == 0) {
         auto* set = new ActionSet;
@@ -308,7 +306,7 @@ void MultipersonChatListItem::handleLongPressEvent(ContextMenuShowingEvent*) {
 }
 
 void MultipersonChatListItem::handleEndChat() {
-    prv_userEvent("endChat");
+    PAV_USER_EVENT("endChat");
     if (m_itemContext && m_itemContext->services() && !m_conversation.conversationUri().isEmpty())
         ConversationPane::performEndChat(m_itemContext->activityContext(), m_itemContext->services(), m_conversation);
 }

@@ -20,7 +20,6 @@ namespace {
 const char* const st_copyAction = "copyMessageAction";
 const char* const st_deleteAction = "deleteChannelPostAction";
 
-void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
 }  // namespace
 
 PendingChannelPostActionHandler::PendingChannelPostActionHandler(ChannelPostListItem* item,
@@ -61,7 +60,7 @@ void PendingChannelPostActionHandler::prv_updateActionTexts() {
 }
 
 void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    prv_userEvent("onContextMenuShowing");
+    PAV_USER_EVENT("onContextMenuShowing");
     if (!m_item) return;
     if (m_item->actionSetCount() == 0) {
         auto* set = new wm::rillwork::ActionSet;
@@ -82,17 +81,17 @@ void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::Context
 }
 
 void PendingChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {
-    prv_userEvent("onVisualStateChanged");
+    PAV_USER_EVENT("onVisualStateChanged");
     channelPage::followContextMenu(m_highlight, state);
 }
 
 void PendingChannelPostActionHandler::onCopyMessageClicked() {
-    prv_userEvent("onCopyMessageClicked");
+    PAV_USER_EVENT("onCopyMessageClicked");
     CopyUtil::copyMessage(m_post.content());
 }
 
 void PendingChannelPostActionHandler::handleDeletePendingChannelPost() {
-    prv_userEvent("handleDeletePendingChannelPost");
+    PAV_USER_EVENT("handleDeletePendingChannelPost");
     m_services->pavServices()->channelManager()->removePendingPost(m_post.id());
 }
 

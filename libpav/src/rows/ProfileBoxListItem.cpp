@@ -26,8 +26,6 @@ namespace {
 const char* const st_openImage = "asset:///images/MainScreen/overflow/openTpa.png";
 const char* const st_permissionsImage = "asset:///images/MainScreen/overflow/changeTpaPermissions.png";
 
-void log(const char* what) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << what; }
-
 template <class Action>
 Action* action(wm::rillwork::ActionSet* set, const char* name, const QString& title, const char* image) {
     auto* item = new Action;
@@ -142,9 +140,8 @@ void ProfileBoxListItem::updateContent() {
 }
 
 void ProfileBoxListItem::onExpandCollapseButtonCheckedChanged(bool checked) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "onExpandCollapseButtonCheckedChanged: "
-                                  << QStringLiteral("\"%1\"").arg(checked ? "true" : "false");
+    PAV_USER_EVENT("onExpandCollapseButtonCheckedChanged: ")
+        << QStringLiteral("\"%1\"").arg(checked ? "true" : "false");
     if (!root()) return;
     if (!root()->property("profileBoxExpanded").toBool() && checked) markAsRead();
     root()->setProperty("profileBoxExpanded", checked);
@@ -159,26 +156,26 @@ void ProfileBoxListItem::markAsRead() {
 }
 
 void ProfileBoxListItem::onProfileBoxTapped(wm::rillwork::TapEvent*) {
-    log("onProfileBoxTapped");
+    PAV_USER_EVENT("onProfileBoxTapped");
     if (!m_tapOpens || !m_allservices) return;
     m_allservices->pavServices()->socialPlatformManager()->profileBoxClicked(prv_box().boxId());
 }
 
 void ProfileBoxListItem::handleProfileBoxClicked() {
-    log("profileBoxClicked");
+    PAV_USER_EVENT("profileBoxClicked");
     if (!m_allservices) return;
     m_allservices->pavServices()->socialPlatformManager()->profileBoxClicked(prv_box().boxId());
 }
 
 void ProfileBoxListItem::handleProfileBoxItemClicked() {
-    log("profileBoxItemClicked");
+    PAV_USER_EVENT("profileBoxItemClicked");
     const QObject* from = sender();
     if (!from || !m_allservices) return;
     m_allservices->pavServices()->socialPlatformManager()->profileBoxItemClicked(from->property("itemId").toString());
 }
 
 void ProfileBoxListItem::handleChangeAppPermissions() {
-    log("changeAppPermissions");
+    PAV_USER_EVENT("changeAppPermissions");
     wm::system::InvokeRequest request;
     request.setTarget(QStringLiteral("sys.settings.target"));
     request.setAction(QStringLiteral("wm.action.VIEW"));
@@ -188,7 +185,7 @@ void ProfileBoxListItem::handleChangeAppPermissions() {
 }
 
 void ProfileBoxListItem::handleDeleteActivity() {
-    log("deleteActivity");
+    PAV_USER_EVENT("deleteActivity");
     auto* remove = qobject_cast<wm::rillwork::DeleteActionItem*>(sender());
     if (!remove || !m_allservices) return;
     m_allservices->pavServices()->socialPlatformManager()->removeProfileBoxItem(remove->property("itemId").toString());

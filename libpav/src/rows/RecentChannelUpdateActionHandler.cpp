@@ -15,8 +15,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
     auto* action = new wm::rillwork::ActionItem;
     action->setObjectName(QLatin1String(objectName));
@@ -77,12 +75,12 @@ void RecentChannelUpdateActionHandler::openPost(const pav::ChannelPost& post, co
 }
 
 void RecentChannelUpdateActionHandler::handleOpenChannelPost() {
-    logUserEvent("openChannelPost");
+    PAV_USER_EVENT("openChannelPost");
     openPost(m_post, m_openers, m_navigationContext, m_activityContext, m_services);
 }
 
 void RecentChannelUpdateActionHandler::handleOpenChannel() {
-    logUserEvent("openChannel");
+    PAV_USER_EVENT("openChannel");
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_post.channelUri());
     if (channel.uri().isEmpty()) return;
     if (!m_openers.channelPage) {

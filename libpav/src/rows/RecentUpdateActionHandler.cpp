@@ -18,8 +18,6 @@
 namespace pavui {
 namespace {
 
-void logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 template <class Action = wm::rillwork::ActionItem>
 Action* prv_action(const char* objectName, const char* image) {
     auto* action = new Action;
@@ -84,12 +82,12 @@ void RecentUpdateActionHandler::prv_updateTitles() {
 }
 
 void RecentUpdateActionHandler::handleViewProfileClicked() {
-    logUserEvent("viewProfileClicked");
+    PAV_USER_EVENT("viewProfileClicked");
     if (m_viewProfile) m_viewProfile(m_navigationContext, ViewProfileParams(m_userUri, true));
 }
 
 void RecentUpdateActionHandler::handleOpenChat() {
-    logUserEvent("openChat");
+    PAV_USER_EVENT("openChat");
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_userUri);
     m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
@@ -98,7 +96,7 @@ void RecentUpdateActionHandler::handleOpenChat() {
 }
 
 void RecentUpdateActionHandler::handleHideUpdates() {
-    logUserEvent("hideUpdates");
+    PAV_USER_EVENT("hideUpdates");
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     const QString name = contacts->contact(m_userUri).name();
     m_hiddenUri = m_userUri;
@@ -109,7 +107,7 @@ void RecentUpdateActionHandler::handleHideUpdates() {
 }
 
 void RecentUpdateActionHandler::handleUndoHideUpdate(wm::system::SystemUiResult::Type type) {
-    logUserEvent("undoHideUpdate");
+    PAV_USER_EVENT("undoHideUpdate");
     if (type != wm::system::SystemUiResult::ButtonSelection || m_hiddenUri.isEmpty()) return;
     m_services->pavServices()->contactManager()->unblockRecentUpdates(m_hiddenUri);
     m_hiddenUri.clear();

@@ -74,7 +74,7 @@ void UserUpdateListItem::updateContent() {
 
 void UserUpdateListItem::handleTpaLabelClicked(wm::rillwork::TapEvent*) {
     if (!m_tpaLive) return;
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: tpaLabelClicked";
+    PAV_USER_EVENT("tpaLabelClicked");
     const pav::RecentUpdate update = updatesElementOf(m_data).recentUpdate;
     m_allservices->pavServices()->socialPlatformManager()->tagClicked(update.tpaUri());
 }

@@ -18,12 +18,6 @@
 
 namespace pavui {
 
-namespace {
-
-void prv_logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
-}  // namespace
-
 RestoreFromEmailSheet::RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const QObject* receiver,
                                              const char* slot)
     : m_services(services),
@@ -80,7 +74,7 @@ void RestoreFromEmailSheet::refreshAccounts() {
 }
 
 void RestoreFromEmailSheet::handleAccountTriggered(QVariantList indexPath) {
-    prv_logUserEvent("accountTriggered");
+    PAV_USER_EVENT("accountTriggered");
     const QString address = m_model ? m_model->data(indexPath).toString() : QString();
     if (address.isEmpty()) return;
     m_services->pavServices()->globalsManager()->setupRestoreFromEmail(
@@ -95,7 +89,7 @@ void RestoreFromEmailSheet::handleAccountTriggered(QVariantList indexPath) {
 }
 
 void RestoreFromEmailSheet::addAccount() {
-    prv_logUserEvent("addAccount");
+    PAV_USER_EVENT("addAccount");
     setupInvoke("sys.settings.target", "wm.action.VIEW", "text/html", "settings://pim/createAccount");
     if (m_sheet) m_sheet->close();
 }

@@ -99,8 +99,7 @@ void SetupDialog::showWmidError() {
 }
 
 void SetupDialog::handleSetupComplete() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleSetupComplete";
+    PAV_USER_EVENT("handleSetupComplete");
     if (m_dialog) m_dialog->close();
 }
 

@@ -119,8 +119,7 @@ void SetupError::prv_update() {
 }
 
 void SetupError::handleRetrySetup() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "handleRetrySetup";
+    PAV_USER_EVENT("handleRetrySetup");
     m_services->pavServices()->globalsManager()->clearSetupError();
 }
 

@@ -33,16 +33,14 @@ SetupIncompleteCard::SetupIncompleteCard(wm::rillwork::Page* page) : QObject(pag
 }
 
 void SetupIncompleteCard::onContinueClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "continueClicked";
+    PAV_USER_EVENT("continueClicked");
     setupInvoke("sys.pav", "wm.action.SETUP");
     prv_finishCard("PAV has not been setup, discard the card invocation and launch the full PAV client");
     emit finished();
 }
 
 void SetupIncompleteCard::onCancelClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "cancelClicked";
+    PAV_USER_EVENT("cancelClicked");
     prv_finishCard("PAV has not been setup, and user doesn't want to perform setup at this moment.");
     emit finished();
 }

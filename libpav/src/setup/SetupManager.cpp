@@ -160,8 +160,7 @@ void SetupManager::prv_apply(const SetupProcedure::Outcome& outcome) {
 }
 
 void SetupManager::handleSetupComplete() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "setup complete acknowledged";
+    PAV_USER_EVENT("setup complete acknowledged");
     if (!m_dialog || m_services->pavServices()->globalsManager()->setupState() != pav::SetupStateType::Success) return;
     m_dialog.reset();
     m_acknowledged = true;

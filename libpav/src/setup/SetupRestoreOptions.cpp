@@ -27,8 +27,6 @@ QString& prv_backupDirectory() {
     return st_directory;
 }
 
-void prv_logUserEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << name; }
-
 }  // namespace
 
 QString SetupRestoreOptions::backupDirectory() { return prv_backupDirectory(); }
@@ -102,19 +100,19 @@ bool SetupRestoreOptions::prv_desktopEnabled() const {
 }
 
 void SetupRestoreOptions::handleMigrationFinished() {
-    prv_logUserEvent("handleMigrationFinished");
+    PAV_USER_EVENT("handleMigrationFinished");
     const QByteArray text = m_migrationObject->read();
     if (text.contains(st_backupPrefix) && !findBackupFile(m_backupDirectory).isEmpty()) prv_setDesktopEnabled(true);
 }
 
 void SetupRestoreOptions::handleRestoreDesktopClicked() {
-    prv_logUserEvent("restoreDesktopClicked");
+    PAV_USER_EVENT("restoreDesktopClicked");
     const QString file = findBackupFile(m_backupDirectory);
     if (!file.isEmpty()) m_services->pavServices()->globalsManager()->setupRestoreFromFile(file);
 }
 
 void SetupRestoreOptions::handleRestoreFromDesktopTapped(wm::rillwork::TapEvent*) {
-    prv_logUserEvent("restoreFromDesktopTouched");
+    PAV_USER_EVENT("restoreFromDesktopTouched");
     if (prv_desktopEnabled() || !m_activityContext) return;
     m_activityContext->showSystemToast(
         tr("No backup file was found. First use the device switch feature of Wintermoss Link on your computer, "
@@ -129,23 +127,23 @@ void SetupRestoreOptions::hideToast() {
 }
 
 void SetupRestoreOptions::handleRestoreEmailClicked() {
-    prv_logUserEvent("restoreEmailClicked");
+    PAV_USER_EVENT("restoreEmailClicked");
     if (!m_emailSheet) m_emailSheet = new RestoreFromEmailSheet(m_services, this, SLOT(handleSheetClosed()));
 }
 
 void SetupRestoreOptions::handleContinueClicked() {
-    prv_logUserEvent("continueClicked");
+    PAV_USER_EVENT("continueClicked");
     if (!m_withoutRestoreDialog)
         m_withoutRestoreDialog = new SetupWithoutRestoreDialog(m_services, this, SLOT(handleSheetClosed()));
 }
 
 void SetupRestoreOptions::handleLearnMoreTapped(wm::rillwork::TapEvent*) {
-    prv_logUserEvent("learnMoreTouched");
+    PAV_USER_EVENT("learnMoreTouched");
     if (!m_learnMoreDialog) m_learnMoreDialog = new SetupLearnMoreDialog(this, SLOT(handleSheetClosed()));
 }
 
 void SetupRestoreOptions::handleSheetClosed() {
-    prv_logUserEvent("handleSheetClosed");
+    PAV_USER_EVENT("handleSheetClosed");
     m_emailSheet.clear();
     m_withoutRestoreDialog.clear();
     m_learnMoreDialog.clear();

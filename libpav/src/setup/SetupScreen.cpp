@@ -29,7 +29,7 @@ void SetupScreen::pro_monitor(boost::function<void()> procedure) {
 }
 
 void SetupScreen::pro_exit(const char* userEvent, const ExitOperation& exitOperation) {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: " << userEvent;
+    PAV_USER_EVENT(userEvent);
     if (exitOperation) exitOperation();
 }
 

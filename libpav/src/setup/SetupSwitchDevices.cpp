@@ -20,8 +20,7 @@ SetupSwitchDevices::SetupSwitchDevices(const QSharedPointer<AllServices>& servic
 }
 
 void SetupSwitchDevices::handleSwitchClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "switchClicked";
+    PAV_USER_EVENT("switchClicked");
     m_services->pavServices()->globalsManager()->setupDeviceSwitch();
 }
 

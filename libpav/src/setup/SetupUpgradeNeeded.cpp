@@ -16,8 +16,7 @@ SetupUpgradeNeeded::SetupUpgradeNeeded(const QSharedPointer<AllServices>& servic
 }
 
 void SetupUpgradeNeeded::handleUpgradeClicked() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "upgradeClicked";
+    PAV_USER_EVENT("upgradeClicked");
     setupInvoke("sys.bazaarly", "wm.action.OPEN", "text/html", "bazaarly://");
 }
 

@@ -38,14 +38,12 @@ QString SetupWithoutRestoreDialog::displayName(const QString& first, const QStri
 }
 
 void SetupWithoutRestoreDialog::onCancel() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "cancel";
+    PAV_USER_EVENT("cancel");
     if (m_dialog) m_dialog->close();
 }
 
 void SetupWithoutRestoreDialog::onContinue() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "continue";
+    PAV_USER_EVENT("continue");
     const QSharedPointer<pav::GlobalsManager> globals = m_services->pavServices()->globalsManager();
     globals->setupSkip();
     const QSharedPointer<WMIDManager> wmid = m_services->uiServices()->wmidManager();

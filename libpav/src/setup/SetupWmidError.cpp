@@ -12,8 +12,7 @@ SetupWmidError::SetupWmidError(ExitOperation exitOperation, QObject* parent)
 }
 
 void SetupWmidError::handleOpenSettings() {
-    PAV_LOG(pav::LogFilter::Info) << "UserEvent: "
-                                  << "openSettings";
+    PAV_USER_EVENT("openSettings");
     setupInvoke("sys.settings.target", "wm.action.VIEW", "text/html", "settings://wmid");
 }
 

@@ -358,7 +358,7 @@ TEST(PendingChannelPostTest, ReadsMillisecondsAndWritesSeconds) {
         EXPECT_EQ(read.timestamp(), c.timestamp) << c.element.toStdString();
         EXPECT_EQ(read.failureReason(), c.reason) << c.element.toStdString();
     }
-    QSharedPointer<JsonWriter> object(new JsonWriter("post", JsonWriter::Object, "pav"));
+    QSharedPointer<JsonWriter> object(new JsonWriter("post", JsonWriter::Object));
     toJson(post, object);
     EXPECT_EQ(object->toString(), R"({"post":{"id":"p","channelUri":"c","externalId":"x","title":"t","content":"b",)"
                                   R"("imagePath":"/i","timestamp":"5","failureReason":"NotSet"}})");

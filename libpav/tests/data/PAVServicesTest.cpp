@@ -214,9 +214,9 @@ TEST_F(PAVServicesTest, TheCorePipeOpensAtCreateAndTheGroupsPipeWhenAskedFor) {
     EXPECT_EQ(m_daemon.opens(), 2);
     EXPECT_EQ(m_daemon.lastPath(), "/pps/services/wmgroups/tuq?backlog=2048");
     EXPECT_EQ(groups->pipe(), services->tuqPipe());
-    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll", "pav"));
+    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
     request->addAttribute("type", QString("group"));
-    sendToPipe(*groups, request);
+    groups->requests().send(request);
     EXPECT_EQ(m_daemon.read(m_daemon.connection(2)),
               "msg::tuq-pps\ndat:json:{\"requestListAll\":{\"type\":\"group\"}}\n");
 }
@@ -262,7 +262,7 @@ TEST_F(PAVServicesTest, AFilterRefusingTheRegistrysFileSilencesTheLinesButNotThe
     {
         const FilePattern only("PPS*");
         services->pavPipe()->dispatchLocalMessage(R"({"listChunk":{"type":"category","elements":[],"last":true}})");
-        services->pavPipe()->send(QSharedPointer<JsonWriter>(new JsonWriter("requestAllContacts", "pav")));
+        services->pavPipe()->requests().send(QSharedPointer<JsonWriter>(new JsonWriter("requestAllContacts")));
     }
     services->listApiMultiplexer()->unregisterHandler(&probe);
     EXPECT_EQ(probe.heard, QStringList({"listChunk category"}));

@@ -2,6 +2,7 @@
 #ifndef PAV_LIBPAV_TESTS_LIVE_CAPTUREPIPE_H
 #define PAV_LIBPAV_TESTS_LIVE_CAPTUREPIPE_H
 
+#include "pav/JsonWriter.h"
 #include "pav/PPSManager.h"
 
 #include <QtCore/QList>
@@ -15,9 +16,9 @@ namespace pav::test {
 class CapturePipe : public PPSManager {
 public:
     CapturePipe() : PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048") {}
-    void write(const QString& json) override {
-        sent << json;
-        PPSManager::write(json);
+    void writeEncoded(const QByteArray& dat) override {
+        sent << JsonWriter::jsonOf(dat);
+        PPSManager::writeEncoded(dat);
     }
     // The number of elements of each request of that name, in order.
     QList<int> elementCounts(const QString& name, const QString& key = "uri") const {

@@ -33,7 +33,7 @@ public:
 };
 
 void requestCategories(const ListApiMultiplexer& lists) {
-    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll", "pav"));
+    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
     request->addAttribute("type", QString("category"));
     sendToPipe(lists, request);
 }
@@ -56,7 +56,8 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
             },
             afterUiEvents([&] { return pipe->connected() && m_log.has("pav: Connected ...."); }))
         .step(
-            "clearSystemNotifications reaches the core", [&] { (*pipe)->clearSystemNotifications(); },
+            "clearSystemNotifications reaches the core",
+            [&] { (*pipe)->requests().send(Requests::make("clearSystemNotifications", JsonWriter::Null)); },
             [&] { return m_phone.logged("cleared notifications"); })
         .step(
             "the category list comes back to its mirror", [&] { requestCategories(*lists); },

@@ -72,12 +72,11 @@ TEST_F(IgnoreListProcessTest, AnIgnoredInviterIsListedUntilTakenOff) {
                 EXPECT_TRUE(loading.first());
                 EXPECT_EQ(ignored, QList<bool>({false, false}));
                 EXPECT_EQ(manager->ignoredUsers()->size(), 0);
-                QSharedPointer<JsonWriter> remove(
-                    new JsonWriter(QStringLiteral("contactInvitationDelete"), QStringLiteral("pav")));
+                QSharedPointer<JsonWriter> remove(new JsonWriter(QStringLiteral("contactInvitationDelete")));
                 remove->addAttribute(QStringLiteral("id"), invitation);
                 remove->addAttribute(QStringLiteral("ignore"), true);
                 remove->addAttribute(QStringLiteral("sendResponse"), true);
-                pipe->shared()->send(remove);
+                pipe->shared()->requests().send(remove);
             },
             afterUiEvents([&] { return ignored.last(); }))
         .step(

@@ -43,14 +43,14 @@ QString describe(Categories& list) {
 // A request on the pipe with one element.
 void requestList(UiPipe& pipe, const char* name, const char* type, const QString& elementJsonName,
                  const std::function<void(const QSharedPointer<JsonWriter>&)>& element) {
-    QSharedPointer<JsonWriter> request(new JsonWriter(name, "pav"));
+    QSharedPointer<JsonWriter> request(new JsonWriter(name));
     request->addAttribute("type", QString(type));
     {
         // Children are finished before the message is.
         const auto elements = request->addChild("elements", JsonWriter::Array);
         element(elements->addChild(elementJsonName, JsonWriter::Object));
     }
-    pipe->send(request);
+    pipe->requests().send(request);
 }
 
 using LiveCollectionsProcessTest = test::CorePhoneTest;
@@ -232,10 +232,10 @@ TEST(LiveGroupsProcessTest, AGroupListOnTheGroupsPipe) {
                 EXPECT_EQ(groups->size(), 0);
                 groups->addCookieListener(
                     "c1", [&](QList<QString> keys) { created = keys; }, 0);
-                QSharedPointer<JsonWriter> request(new JsonWriter("groupCreateNew", "pav"));
+                QSharedPointer<JsonWriter> request(new JsonWriter("groupCreateNew"));
                 request->addAttribute("name", QString("Team"));
                 request->addAttribute("cookie", QString("c1"));
-                pipe->send(request);
+                pipe->requests().send(request);
             },
             afterUiEvents([&] { return groups->size() == 1; }))
         .step("the listener heard the group's URI", [&] {

@@ -165,9 +165,9 @@ TEST_F(LiveDataProcessTest, TheUserMapAndTheContactList) {
                 contacts = Contacts::create(m_lists, BasicJsonAdapter<QString>::create(), "contact", "", false);
                 EXPECT_EQ(contacts->containsKey(userUri(101)), 2);
                 m_lists->registerHandler("user", "", &reply);
-                QSharedPointer<JsonWriter> request(new JsonWriter("requestAllContacts", "pav"));
+                QSharedPointer<JsonWriter> request(new JsonWriter("requestAllContacts"));
                 request->addAttribute("cookie", QString("all-1"));
-                m_pipe->send(request);
+                m_pipe->requests().send(request);
             },
             afterUiEvents([&] { return reply.done; }))
         .step("the contact list holds the contacts", [&] {
@@ -200,10 +200,10 @@ TEST_F(LiveDataProcessTest, AvatarStreams) {
         if (status == JsonStream::Complete) joined = data;
     };
     const auto requestAvatar = [&](const QString& uri, const QString& streamId) {
-        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar", "pav"));
+        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar"));
         request->addAttribute("userUri", uri);
         request->addAttribute("streamId", streamId);
-        m_pipe->send(request);
+        m_pipe->requests().send(request);
     };
     QStringList ids;
     orv::test::Script script;
@@ -310,10 +310,10 @@ TEST_F(LiveDataProcessTest, AvatarImagesThroughTheStreamer) {
                     streams, queue,
                     [&](const QString& key) {
                         const QString id = streams->newStreamId();
-                        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar", "pav"));
+                        QSharedPointer<JsonWriter> request(new JsonWriter("requestAvatar"));
                         request->addAttribute("userUri", key);
                         request->addAttribute("streamId", id);
-                        m_pipe->send(request);
+                        m_pipe->requests().send(request);
                         if (onRequest.contains(key))
                             onRequest[key](++requests[key]);
                         else

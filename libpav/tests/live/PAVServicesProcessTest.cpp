@@ -33,7 +33,7 @@ public:
 };
 
 void requestAll(const ListApiMultiplexer& lists, const char* type) {
-    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll", "pav"));
+    QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
     request->addAttribute("type", QString(type));
     sendToPipe(lists, request);
 }
