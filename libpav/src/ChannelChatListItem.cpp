@@ -38,9 +38,9 @@ void prv_userEvent(const char* name) { PAV_LOG(pav::LogFilter::Info) << "UserEve
 }  // namespace
 
 ChannelChatListItem::ChannelChatListItem(QSharedPointer<ChatListItemContext> context, HighlightingListItem* control)
-    : QObject(control), m_context(std::move(context)), m_control(control) {
-    m_textMonitor = new iface::ObservableMonitor([this] { updateTexts(); }, this, QString(), false);
-    m_pictureMonitor = new iface::ObservableMonitor([this] { updatePicture(); }, this, QString(), false);
+    : RowRenderer(control), m_context(std::move(context)), m_control(control) {
+    m_textMonitor = pro_monitor([this] { updateTexts(); });
+    m_pictureMonitor = pro_monitor([this] { updatePicture(); });
     if (!control) return;
     auto* menu = new wm::rillwork::ContextMenuHandler(control);
     connect(menu, &wm::rillwork::ContextMenuHandler::populating, this, &ChannelChatListItem::handleLongPressEvent);

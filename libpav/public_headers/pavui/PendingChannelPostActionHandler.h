@@ -46,7 +46,6 @@ private:
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    iface::ObservableMonitor* m_actionTextsMonitor = nullptr;
     QPointer<wm::rillwork::Container> m_highlight;
 };
 
