@@ -4,15 +4,11 @@
 #define PAVUI_CATEGORYHEADERACTIONHANDLER_H
 
 #include "pav/Category.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/system/SystemToast.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
-
-namespace iface {
-class ObservableMonitor;
-}
 
 namespace wm::rillwork {
 class ContextMenuShowingEvent;
@@ -23,7 +19,7 @@ namespace pavui {
 
 class ContactListPage;
 
-class CategoryHeaderActionHandler : public QObject {
+class CategoryHeaderActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     CategoryHeaderActionHandler(wm::rillwork::Header* header, ContactListPage* page);
@@ -36,14 +32,13 @@ public slots:
     void handleRenameCategory();
     void handleUndoDeleteCategory(wm::system::SystemUiResult::Type result);
     void onContactsSelected(QStringList uris);
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
 
 private:
-    void updateActions();
+    void writeTitles() override;
 
     wm::rillwork::Header* m_header;
     pav::Category m_category;
-    iface::ObservableMonitor* m_actionMonitor;
     ContactListPage* m_page;
     QString m_deletedCategoryName;
 };

@@ -3,7 +3,7 @@
 #ifndef PAVUI_CHANNELCHATCATEGORYHEADERRENDERER_H
 #define PAVUI_CHANNELCHATCATEGORYHEADERRENDERER_H
 
-#include <QtCore/QObject>
+#include "pavui/RowRenderer.h"
 
 namespace iface {
 class ObservableMonitor;
@@ -14,7 +14,7 @@ class Header;
 
 namespace pavui {
 
-class ChannelChatCategoryHeaderRenderer : public QObject {
+class ChannelChatCategoryHeaderRenderer : public RowRenderer {
     Q_OBJECT
 public:
     explicit ChannelChatCategoryHeaderRenderer(wm::rillwork::Header* header);

@@ -6,8 +6,8 @@
 #define PAVUI_CHANNELCHATLISTITEM_H
 
 #include "pav/Conversation.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -23,7 +23,7 @@ namespace pavui {
 class ChatListItemContext;
 class HighlightingListItem;
 
-class ChannelChatListItem : public QObject {
+class ChannelChatListItem : public RowRenderer {
     Q_OBJECT
 public:
     static constexpr const char* st_openChannelAction = "openChannelAction";

@@ -3,8 +3,8 @@
 #ifndef PAVUI_CHANNELHEADERRENDERER_H
 #define PAVUI_CHANNELHEADERRENDERER_H
 
-#include <QtCore/QObject>
 #include <QtCore/QString>
+#include "pavui/RowRenderer.h"
 
 namespace wm::rillwork {
 class Header;
@@ -12,7 +12,7 @@ class Header;
 
 namespace pavui {
 
-class ChannelHeaderRenderer : public QObject {
+class ChannelHeaderRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ChannelHeaderRenderer(wm::rillwork::Header* header, const QString& sectionKey);

@@ -6,22 +6,19 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace pav {
 class ChannelManager;
 }
 
 namespace pavui {
 
-class ChannelInvitationIncomingMessage : public BubbleListControl {
+class ChannelInvitationIncomingMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit ChannelInvitationIncomingMessage(QSharedPointer<AllServices> services);
 
-    BubbleElement row() const { return m_row; }
     // A row equal to the stored one changes nothing; another is stored and drawn at once.
     void setData(const BubbleElement& row) override;
 
@@ -32,10 +29,8 @@ public slots:
     void handlePreviewClicked();
 
 private:
-    void update();
+    void update() override;
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QSharedPointer<pav::ChannelManager> m_channelManager;
     QString m_channelUri;
 };

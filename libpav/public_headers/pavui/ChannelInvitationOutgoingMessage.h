@@ -6,30 +6,24 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace pav {
 class ChannelManager;
 }
 
 namespace pavui {
 
-class ChannelInvitationOutgoingMessage : public BubbleListControl {
+class ChannelInvitationOutgoingMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit ChannelInvitationOutgoingMessage(QSharedPointer<AllServices> services);
 
-    BubbleElement row() const { return m_row; }
     // A row equal to the stored one changes nothing; another is stored and drawn at once.
     void setData(const BubbleElement& row) override;
 
 private:
-    void update();
-
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
+    void update() override;
 };
 
 }  // namespace pavui

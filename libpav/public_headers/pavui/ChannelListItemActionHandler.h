@@ -7,15 +7,11 @@
 #include "pav/Channel.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
-
-namespace iface {
-class ObservableMonitor;
-}
 
 namespace wm::rillwork {
 class Control;
@@ -26,7 +22,7 @@ namespace pavui {
 
 class AllServices;
 
-class ChannelListItemActionHandler : public QObject {
+class ChannelListItemActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     ChannelListItemActionHandler(wm::rillwork::Control* item, QSharedPointer<AllServices> services,
@@ -39,11 +35,11 @@ public slots:
     void handleDeleteChannel();
     void handleEditSettings();
     void handleViewProfileClicked();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) override;
 
 private:
-    void prv_updateTitles();
+    void writeTitles() override;
     // The actions the channel's menu holds: edit for the owner, delete unless an owned channel was created.
     static int prv_menuShape(const pav::Channel& channel);
 
@@ -52,7 +48,6 @@ private:
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    iface::ObservableMonitor* m_titleMonitor;
     // The shape of the menu built, -1 while none is.
     int m_builtShape = -1;
 };

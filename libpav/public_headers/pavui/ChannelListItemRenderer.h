@@ -4,8 +4,8 @@
 #define PAVUI_CHANNELLISTITEMRENDERER_H
 
 #include "pav/Channel.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -18,7 +18,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class ChannelListItemRenderer : public QObject {
+class ChannelListItemRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ChannelListItemRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services);

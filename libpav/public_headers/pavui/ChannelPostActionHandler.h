@@ -7,16 +7,13 @@
 #include "pav/ChannelPost.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
@@ -26,7 +23,7 @@ namespace pavui {
 class AllServices;
 class ChannelPostListItem;
 
-class ChannelPostActionHandler : public QObject {
+class ChannelPostActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
@@ -38,12 +35,12 @@ public:
 public slots:
     void handleDeleteChannelPost();
     void handleCommentClicked();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
     void onCopyMessageClicked();
 
 private:
-    void prv_updateActionTexts();
+    void writeTitles() override;
     ChannelPostListItem* prv_item() const;
 
     pav::ChannelPost m_post;
@@ -51,7 +48,6 @@ private:
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    iface::ObservableMonitor* m_actionTextsMonitor;
     QPointer<wm::rillwork::Container> m_highlight;
     // Whether the built menu is an owner's (with the delete action).
     bool m_menuForOwner = false;

@@ -6,16 +6,13 @@
 #include "pav/ChannelPostComment.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
@@ -25,7 +22,7 @@ namespace pavui {
 class AllServices;
 class ChannelPostCommentListItem;
 
-class ChannelPostCommentActionHandler : public QObject {
+class ChannelPostCommentActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     ChannelPostCommentActionHandler(ChannelPostCommentListItem* item, QSharedPointer<AllServices> services,
@@ -36,19 +33,18 @@ public:
 
 public slots:
     void handleDeleteChannelPostComment();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
     void onFlagCommentClicked();
 
 private:
-    void prv_updateActionTexts();
+    void writeTitles() override;
     ChannelPostCommentListItem* prv_item() const;
 
     pav::ChannelPostComment m_comment;
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    iface::ObservableMonitor* m_actionTextsMonitor;
     QPointer<wm::rillwork::Container> m_highlight;
 };
 

@@ -5,8 +5,8 @@
 #define PAVUI_CHANNELPOSTCOMMENTRENDERER_H
 
 #include "pav/ChannelPostComment.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -21,7 +21,7 @@ class AllServices;
 class ChannelPostCommentListItem;
 struct ChannelPostCommentElement;
 
-class ChannelPostCommentRenderer : public QObject {
+class ChannelPostCommentRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ChannelPostCommentRenderer(ChannelPostCommentListItem* item, QSharedPointer<AllServices> services);

@@ -4,8 +4,8 @@
 #define PAVUI_CHANNELPOSTRENDERER_H
 
 #include "pav/ChannelPost.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -19,7 +19,7 @@ namespace pavui {
 class AllServices;
 class ChannelPostListItem;
 
-class ChannelPostRenderer : public QObject {
+class ChannelPostRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ChannelPostRenderer(ChannelPostListItem* item, QSharedPointer<AllServices> services);

@@ -5,8 +5,8 @@
 #define PAVUI_CHATLISTITEM_H
 
 #include "pav/Conversation.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -19,7 +19,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class ChatListItem : public QObject {
+class ChatListItem : public RowRenderer {
     Q_OBJECT
 public:
     static constexpr const char* st_draftIcon = "asset:///images/message_states/draft.png";

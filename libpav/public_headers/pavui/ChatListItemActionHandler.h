@@ -5,9 +5,9 @@
 #define PAVUI_CHATLISTITEMACTIONHANDLER_H
 
 #include "pav/Conversation.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -23,7 +23,7 @@ namespace pavui {
 
 class ChatListItemContext;
 
-class ChatListItemActionHandler : public QObject {
+class ChatListItemActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     ChatListItemActionHandler(wm::rillwork::Control* row, QSharedPointer<ChatListItemContext> context);
@@ -35,13 +35,12 @@ private slots:
     void handleViewProfileClicked();
     void handleStartVideoChat();
     void handleEndChat();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) override;
 
 private:
     void updateVideoChatAction();
-    void updateMenu();
-    wm::rillwork::Control* prv_row() const;
+    void writeTitles() override;
     wm::rillwork::ActionItem* prv_action(const char* name) const;
     void prv_removeVideoChatAction();
     QString prv_partnerUri() const;
@@ -50,7 +49,6 @@ private:
     QSharedPointer<iface::ObservableMonitor> m_videoChatMonitor;
     pav::Conversation m_conversation;
     QSharedPointer<ChatListItemContext> m_context;
-    iface::ObservableMonitor* m_menuMonitor;
 };
 
 }  // namespace pavui

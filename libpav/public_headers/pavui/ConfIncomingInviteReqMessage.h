@@ -6,37 +6,29 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
 #include <QtCore/QPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
 
 namespace pavui {
 
-class ConfIncomingInviteReqMessage : public BubbleListControl {
+class ConfIncomingInviteReqMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit ConfIncomingInviteReqMessage(QSharedPointer<AllServices> services);
-
-    BubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    void setData(const BubbleElement& row) override;
 
 public slots:
     void onAllow();
     void onDeny();
 
 private:
-    void update();
+    void update() override;
     void prv_respond(bool accept);
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QPointer<wm::rillwork::Container> m_root;
 };
 

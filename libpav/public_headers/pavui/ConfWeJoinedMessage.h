@@ -5,32 +5,24 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
 #include <QtCore/QPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
 
 namespace pavui {
 
-class ConfWeJoinedMessage : public BubbleListControl {
+class ConfWeJoinedMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit ConfWeJoinedMessage(QSharedPointer<AllServices> services);
 
-    BubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    void setData(const BubbleElement& row) override;
-
 private:
-    void update();
+    void update() override;
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QPointer<wm::rillwork::Container> m_root;
 };
 

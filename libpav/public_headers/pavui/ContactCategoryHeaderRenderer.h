@@ -4,8 +4,8 @@
 #define PAVUI_CONTACTCATEGORYHEADERRENDERER_H
 
 #include "pav/Category.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -24,7 +24,7 @@ class Header;
 
 namespace pavui {
 
-class ContactCategoryHeaderRenderer : public QObject {
+class ContactCategoryHeaderRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ContactCategoryHeaderRenderer(wm::rillwork::Header* header, QSharedPointer<pav::ContactManager> contacts,

@@ -6,8 +6,8 @@
 
 #include "pav/Contact.h"
 #include "pav/ConversationManager.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -20,7 +20,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class ContactLastMessageRenderer : public QObject {
+class ContactLastMessageRenderer : public RowRenderer {
     Q_OBJECT
 public:
     ContactLastMessageRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services);

@@ -5,10 +5,10 @@
 #define PAVUI_CONTACTLISTITEMACTIONHANDLER_H
 
 #include "pav/Contact.h"
+#include "pavui/RowActionHandler.h"
 #include "pavui/VideoChatManager.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -26,7 +26,7 @@ namespace pavui {
 
 class ContactListPage;
 
-class ContactListItemActionHandler : public QObject {
+class ContactListItemActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     ContactListItemActionHandler(wm::rillwork::Control* item, ContactListPage* page);
@@ -43,11 +43,11 @@ public slots:
     void handleStartVideoChat();
     void handleViewProfileClicked();
     void onGroupsSelected(QStringList selectedGroups);
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type type) override;
 
 private:
-    void updateActionTitles();
+    void writeTitles() override;
     void updateVideoChatAction();
     void prv_removeVideoChatAction();
 
@@ -55,7 +55,6 @@ private:
     pav::Contact m_contact;
     QSharedPointer<iface::ObservableMonitor> m_videoChatMonitor;
     QVariant m_contactState;
-    iface::ObservableMonitor* m_titleMonitor;
     ContactListPage* m_page;
     // The contact's availability, held while the video-chat monitor reads it.
     VideoChatManager::Availability::Handle m_availability;

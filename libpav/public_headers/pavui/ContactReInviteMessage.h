@@ -6,26 +6,20 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
 #include <QtCore/QPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
 
 namespace pavui {
 
-class ContactReInviteMessage : public BubbleListControl {
+class ContactReInviteMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit ContactReInviteMessage(QSharedPointer<AllServices> services);
-
-    BubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    void setData(const BubbleElement& row) override;
 
 private slots:
     // A sender without a PIN gets no request at all: removing would lose the contact.
@@ -33,10 +27,8 @@ private slots:
     void onDeleteContact();
 
 private:
-    void update();
+    void update() override;
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QPointer<wm::rillwork::Container> m_root;
 };
 

@@ -4,8 +4,8 @@
 #define PAVUI_GRIDCHANNELRENDERER_H
 
 #include "pav/Channel.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -18,7 +18,7 @@ namespace pavui {
 class AllServices;
 class HighlightingGridListItem;
 
-class GridChannelRenderer : public QObject {
+class GridChannelRenderer : public RowRenderer {
     Q_OBJECT
 public:
     GridChannelRenderer(HighlightingGridListItem* cell, QSharedPointer<AllServices> services);

@@ -4,8 +4,8 @@
 #define PAVUI_GRIDCONTACTLISTITEM_H
 
 #include "pav/ConversationManager.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -22,7 +22,7 @@ namespace pavui {
 
 class HighlightingGridListItem;
 
-class GridContactListItem : public QObject {
+class GridContactListItem : public RowRenderer {
     Q_OBJECT
 public:
     GridContactListItem(HighlightingGridListItem* cell, QSharedPointer<pav::ConversationManager> conversations,

@@ -6,9 +6,9 @@
 
 #include "pav/GroupConversation.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowRenderer.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -23,7 +23,7 @@ namespace pavui {
 class ChatListItemContext;
 class HighlightingListItem;
 
-class GroupChatListItem : public QObject {
+class GroupChatListItem : public RowRenderer {
     Q_OBJECT
 public:
     static constexpr const char* st_draftIcon = "asset:///images/message_states/draft.png";

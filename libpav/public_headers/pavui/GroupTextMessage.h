@@ -7,6 +7,7 @@
 
 #include "pavui/GroupAvatarLoader.h"
 #include "pavui/GroupBubbleElement.h"
+#include "pavui/MonitoredRowControl.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Events.h"
 
@@ -15,21 +16,14 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace pavui {
 
 class AllServices;
 
-class GroupTextMessage : public wm::rillwork::CustomControl {
+class GroupTextMessage : public MonitoredRowControl<GroupBubbleElement, wm::rillwork::CustomControl> {
     Q_OBJECT
 public:
     explicit GroupTextMessage(QSharedPointer<AllServices> services);
-
-    GroupBubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    virtual void setData(const GroupBubbleElement& row);
 
 public slots:
     // "Copy Message", titled with the member's name.
@@ -38,11 +32,9 @@ public slots:
     void onCopyMessageClicked();
 
 private:
-    void prv_update();
+    void update() override;
 
     QSharedPointer<AllServices> m_services;
-    GroupBubbleElement m_row;
-    iface::ObservableMonitor* m_monitor;
     QPointer<wm::rillwork::Container> m_root;
     MessageParts m_parts{nullptr};
     GroupAvatarLoader m_avatarLoader;

@@ -7,14 +7,11 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileViewCallbacks.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/system/SystemToast.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace pav {
 class GroupManager;
 }
@@ -25,7 +22,7 @@ class Control;
 
 namespace pavui {
 
-class GroupTimelineUpdateElementActionHandler : public QObject {
+class GroupTimelineUpdateElementActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     GroupTimelineUpdateElementActionHandler(wm::rillwork::Control* item, SpActivityContext activityContext,
@@ -36,22 +33,19 @@ public:
 
     const pav::GroupTimelineUpdateElement& update() const { return m_update; }
     void setUpdate(const pav::GroupTimelineUpdateElement& update) { m_update = update; }
-    void updateTitles();
 
 public slots:
     void handleOpenGroup();
     void handleIgnoreGroupUpdate();
     void handleUndoIgnoreGroupUpdate(wm::system::SystemUiResult::Type type);
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
 
 private:
-    void prv_updateTitles();
-    wm::rillwork::Control* prv_item() const;
+    void writeTitles() override;
 
     SpActivityContext m_activityContext;
     SpNavigationContext m_navigationContext;
     QSharedPointer<pav::GroupManager> m_groupManager;
-    iface::ObservableMonitor* m_titleMonitor;
     pav::GroupTimelineUpdateElement m_update;
     ProfileViewCallbacks::OpenGroup m_openGroup;
     // The group the last toast may bring back; the row may show another update by then.

@@ -6,8 +6,8 @@
 
 #include "pav/GroupTimelineUpdateElement.h"
 #include "pavui/GroupAvatarLoader.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -21,7 +21,7 @@ class AllServices;
 class HighlightingListItem;
 class TimestampManager;
 
-class GroupTimelineUpdateElementRenderer : public QObject {
+class GroupTimelineUpdateElementRenderer : public RowRenderer {
     Q_OBJECT
 public:
     GroupTimelineUpdateElementRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services,

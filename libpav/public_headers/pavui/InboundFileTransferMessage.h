@@ -7,31 +7,22 @@
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
 #include "pavui/FileTransferContentHolder.h"
-
-namespace iface {
-class ObservableMonitor;
-}
+#include "pavui/MonitoredRowControl.h"
 
 namespace pavui {
 
-class InboundFileTransferMessage : public BubbleListControl {
+class InboundFileTransferMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit InboundFileTransferMessage(QSharedPointer<AllServices> services);
 
-    // Stores the row, even an equal one, and updates at once.
-    void setData(const BubbleElement& row) override;
-
-    BubbleElement row() const { return m_row; }
     QString currentContentType() const { return m_holder.currentContentType(); }
     wm::rillwork::Control* content() const { return m_holder.content(); }
 
 private:
-    void update();
+    void update() override;
 
-    BubbleElement m_row;
     FileTransferContentHolder m_holder;
-    iface::ObservableMonitor* m_monitor;
 };
 
 }  // namespace pavui

@@ -6,12 +6,10 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
 #include <QtCore/QPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Label;
 class TextArea;
@@ -19,14 +17,10 @@ class TextArea;
 
 namespace pavui {
 
-class InboundJoinInvitationMessage : public BubbleListControl {
+class InboundJoinInvitationMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit InboundJoinInvitationMessage(QSharedPointer<AllServices> services);
-
-    BubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    void setData(const BubbleElement& row) override;
 
 public slots:
     void onAcceptButtonClicked();
@@ -35,10 +29,8 @@ public slots:
     void onIgnoredButtonClicked();
 
 private:
-    void update();
+    void update() override;
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QPointer<wm::rillwork::Label> m_expiry;
     QPointer<wm::rillwork::Label> m_name;
     QPointer<wm::rillwork::TextArea> m_message;

@@ -5,8 +5,8 @@
 #define PAVUI_MULTIPERSONCHATLISTITEM_H
 
 #include "pav/Conversation.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
@@ -25,7 +25,7 @@ namespace pavui {
 class ChatListItemContext;
 class HighlightingListItem;
 
-class MultipersonChatListItem : public QObject {
+class MultipersonChatListItem : public RowRenderer {
     Q_OBJECT
 public:
     static constexpr const char* st_endChatAction = "endChatAction";

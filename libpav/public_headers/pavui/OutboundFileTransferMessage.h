@@ -6,33 +6,24 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/FileTransferContentHolder.h"
+#include "pavui/MonitoredRowControl.h"
 #include "platform/rillwork/Control.h"
-
-namespace iface {
-class ObservableMonitor;
-}
 
 namespace pavui {
 
-class OutboundFileTransferMessage : public wm::rillwork::CustomControl {
+class OutboundFileTransferMessage : public MonitoredRowControl<BubbleElement, wm::rillwork::CustomControl> {
     Q_OBJECT
 public:
     explicit OutboundFileTransferMessage(QSharedPointer<AllServices> services);
 
-    // Stores the row, even an equal one, and updates at once.
-    virtual void setData(const BubbleElement& row);
-
-    BubbleElement row() const { return m_row; }
     QString currentContentType() const { return m_holder.currentContentType(); }
     wm::rillwork::Control* content() const { return m_holder.content(); }
 
 private:
-    void update();
+    void update() override;
 
-    BubbleElement m_row;
     QSharedPointer<AllServices> m_services;
     FileTransferContentHolder m_holder;
-    iface::ObservableMonitor* m_monitor;
 };
 
 }  // namespace pavui

@@ -5,12 +5,10 @@
 
 #include "pavui/BubbleElement.h"
 #include "pavui/BubbleListControl.h"
+#include "pavui/MonitoredRowControl.h"
 
 #include <QtCore/QPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Label;
 class TextArea;
@@ -18,20 +16,14 @@ class TextArea;
 
 namespace pavui {
 
-class OutboundJoinInvitationMessage : public BubbleListControl {
+class OutboundJoinInvitationMessage : public MonitoredRowControl<BubbleElement, BubbleListControl> {
     Q_OBJECT
 public:
     explicit OutboundJoinInvitationMessage(QSharedPointer<AllServices> services);
 
-    BubbleElement row() const { return m_row; }
-    // Stores the row, then draws it before returning.
-    void setData(const BubbleElement& row) override;
-
 private:
-    void update();
+    void update() override;
 
-    iface::ObservableMonitor* m_monitor;
-    BubbleElement m_row;
     QPointer<wm::rillwork::Label> m_expiry;
     QPointer<wm::rillwork::TextArea> m_message;
 };

@@ -5,16 +5,13 @@
 #include "pav/PendingChannelPost.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class Container;
 }
@@ -24,7 +21,7 @@ namespace pavui {
 class AllServices;
 class ChannelPostListItem;
 
-class PendingChannelPostActionHandler : public QObject {
+class PendingChannelPostActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     // A child of the row, which gets the context menu handler.
@@ -37,19 +34,18 @@ public:
 
 public slots:
     void handleDeletePendingChannelPost();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
-    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
+    void onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) override;
     void onCopyMessageClicked();
 
 private:
-    void prv_updateActionTexts();
+    void writeTitles() override;
 
     QPointer<ChannelPostListItem> m_item;
     pav::PendingChannelPost m_post;
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
-    iface::ObservableMonitor* m_actionTextsMonitor = nullptr;
     QPointer<wm::rillwork::Container> m_highlight;
 };
 

@@ -4,8 +4,8 @@
 #define PAVUI_PENDINGCHANNELPOSTRENDERER_H
 
 #include "pav/PendingChannelPost.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
@@ -19,7 +19,7 @@ namespace pavui {
 class AllServices;
 class ChannelPostListItem;
 
-class PendingChannelPostRenderer : public QObject {
+class PendingChannelPostRenderer : public RowRenderer {
     Q_OBJECT
 public:
     // A child of the row; marks the row pending.

@@ -9,13 +9,10 @@
 #include "pavui/FeedPageOpeners.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class ContextMenuShowingEvent;
 }
@@ -25,7 +22,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class RecentChannelUpdateActionHandler : public QObject {
+class RecentChannelUpdateActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     RecentChannelUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
@@ -35,7 +32,6 @@ public:
 
     const pav::ChannelPost& post() const { return m_post; }
     void setPost(const pav::ChannelPost& post) { m_post = post; }
-    void updateTitles();
 
     // The post's page, after marking an unread post of a channel the user does not own as read.
     static void openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers,
@@ -45,16 +41,15 @@ public:
 public slots:
     void handleOpenChannelPost();
     void handleOpenChannel();
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
 
 private:
-    void prv_updateTitles();
+    void writeTitles() override;
 
     HighlightingListItem* m_item;
     SpActivityContext m_activityContext;
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
-    iface::ObservableMonitor* m_titleMonitor;
     pav::ChannelPost m_post;
     NavigationCallbacks m_callbacks;
     FeedPageOpeners m_openers;

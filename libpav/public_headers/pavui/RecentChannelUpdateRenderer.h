@@ -4,8 +4,8 @@
 #define PAVUI_RECENTCHANNELUPDATERENDERER_H
 
 #include "pav/ChannelPost.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -19,7 +19,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class RecentChannelUpdateRenderer : public QObject {
+class RecentChannelUpdateRenderer : public RowRenderer {
     Q_OBJECT
 public:
     RecentChannelUpdateRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services);

@@ -7,18 +7,15 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/RowActionHandler.h"
 #include "pavui/Section.h"
 #include "pavui/UpdatesElement.h"
 #include "pavui/ViewProfileParams.h"
 #include "platform/system/SystemToast.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 
-namespace iface {
-class ObservableMonitor;
-}
 namespace wm::rillwork {
 class ContextMenuShowingEvent;
 }
@@ -28,7 +25,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class RecentUpdateActionHandler : public QObject {
+class RecentUpdateActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
@@ -43,25 +40,23 @@ public:
     void clearRow();
     // Shows the expand control as the row's state is now.
     void showExpandControl();
-    void updateTitles();
 
 public slots:
     void handleViewProfileClicked();
     void handleOpenChat();
     void handleHideUpdates();
     void handleUndoHideUpdate(wm::system::SystemUiResult::Type type);
-    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event);
+    void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent* event) override;
     void handleExpandCollapseTapped();
 
 private:
-    void prv_updateTitles();
+    void writeTitles() override;
 
     HighlightingListItem* m_item;
     SpActivityContext m_activityContext;
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
     OpenProfileCallback m_viewProfile;
-    iface::ObservableMonitor* m_titleMonitor;
     QString m_userUri;
     // The contact whose updates the last toast may bring back; the row may show another by then.
     QString m_hiddenUri;

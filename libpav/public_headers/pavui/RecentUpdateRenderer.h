@@ -4,8 +4,8 @@
 #define PAVUI_RECENTUPDATERENDERER_H
 
 #include "pav/RecentUpdate.h"
+#include "pavui/RowRenderer.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
 
@@ -18,7 +18,7 @@ namespace pavui {
 class AllServices;
 class HighlightingListItem;
 
-class RecentUpdateRenderer : public QObject {
+class RecentUpdateRenderer : public RowRenderer {
     Q_OBJECT
 public:
     RecentUpdateRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services);

@@ -5,9 +5,9 @@
 #ifndef PAVUI_RECENTUPDATETPARENDERER_H
 #define PAVUI_RECENTUPDATETPARENDERER_H
 
+#include "pavui/RowRenderer.h"
 #include "platform/rillwork/ListView.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
@@ -22,7 +22,7 @@ class AllServices;
 class HighlightingListItem;
 class RecentUpdateRenderer;
 
-class RecentUpdateTpaRenderer : public QObject {
+class RecentUpdateTpaRenderer : public RowRenderer {
     Q_OBJECT
 public:
     RecentUpdateTpaRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services,

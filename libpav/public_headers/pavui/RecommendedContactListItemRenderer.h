@@ -3,9 +3,9 @@
 #ifndef PAVUI_RECOMMENDEDCONTACTLISTITEMRENDERER_H
 #define PAVUI_RECOMMENDEDCONTACTLISTITEMRENDERER_H
 
+#include "pavui/RowRenderer.h"
 #include "platform/pim/contacts/Contact.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QVariant>
 
 namespace wm::rillwork {
@@ -16,7 +16,7 @@ namespace pavui {
 
 class HighlightingListItem;
 
-class RecommendedContactListItemRenderer : public QObject {
+class RecommendedContactListItemRenderer : public RowRenderer {
     Q_OBJECT
 public:
     explicit RecommendedContactListItemRenderer(HighlightingListItem* row);

@@ -1,6 +1,5 @@
 #include "pavui/ChannelInvitationIncomingMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Channel.h"
 #include "pav/ChannelInvitation.h"
 #include "pav/ChannelManager.h"
@@ -13,9 +12,7 @@
 namespace pavui {
 
 ChannelInvitationIncomingMessage::ChannelInvitationIncomingMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)),
-      m_channelManager(this->services()->pavServices()->channelManager()) {
+    : MonitoredRowControl(std::move(services)), m_channelManager(this->services()->pavServices()->channelManager()) {
     channelInvitation::loadDocument(this, QStringLiteral("ChannelInvitationIncomingMessage.qml"));
     const struct {
         const char* name;
@@ -29,14 +26,14 @@ ChannelInvitationIncomingMessage::ChannelInvitationIncomingMessage(QSharedPointe
 }
 
 void ChannelInvitationIncomingMessage::setData(const BubbleElement& row) {
-    if (row == m_row) return;
-    m_row = row;
-    m_monitor->evaluate();
+    if (row == pro_row()) return;
+    MonitoredRowControl::setData(row);
 }
 
 void ChannelInvitationIncomingMessage::update() {
     if (!m_channelManager) return;
-    const pav::ChannelInvitation invitation = m_channelManager->channelInvitation(m_row.message.channelInvitationId());
+    const pav::ChannelInvitation invitation =
+        m_channelManager->channelInvitation(pro_row().message.channelInvitationId());
     channelInvitation::Drawn drawn;
     drawn.inviteText = invitation.inviteMessage();
     if (drawn.inviteText.isEmpty()) drawn.inviteText = tr("I would like to invite you to my PAV Channel");
@@ -45,7 +42,7 @@ void ChannelInvitationIncomingMessage::update() {
     drawn.channelUri = m_channelUri;
     drawn.channelName = channel.name();
     drawn.description = channel.fields().description;
-    channelInvitation::draw(this, *services(), m_row, drawn, true);
+    channelInvitation::draw(this, *services(), pro_row(), drawn, true);
 
     QObject* root = this->root();
     if (!root) return;
@@ -65,7 +62,7 @@ void ChannelInvitationIncomingMessage::update() {
 
 void ChannelInvitationIncomingMessage::onJoin() {
     PAV_USER_EVENT("Invitation accepted by user ");
-    if (m_channelManager) m_channelManager->acceptChannelInvitation(m_row.message.channelInvitationId());
+    if (m_channelManager) m_channelManager->acceptChannelInvitation(pro_row().message.channelInvitationId());
 }
 
 void ChannelInvitationIncomingMessage::handlePreviewClicked() {

@@ -1,6 +1,5 @@
 #include "pavui/ChannelInvitationOutgoingMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Channel.h"
 #include "pav/ChannelInvitation.h"
 #include "pav/ChannelManager.h"
@@ -12,28 +11,26 @@
 namespace pavui {
 
 ChannelInvitationOutgoingMessage::ChannelInvitationOutgoingMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     channelInvitation::loadDocument(this, QStringLiteral("ChannelInvitationOutgoingMessage.qml"));
 }
 
 void ChannelInvitationOutgoingMessage::setData(const BubbleElement& row) {
-    if (row == m_row) return;
-    m_row = row;
-    m_monitor->evaluate();
+    if (row == pro_row()) return;
+    MonitoredRowControl::setData(row);
 }
 
 void ChannelInvitationOutgoingMessage::update() {
     const QSharedPointer<pav::ChannelManager> channels = services()->pavServices()->channelManager();
     if (!channels) return;
-    const pav::ChannelInvitation invitation = channels->channelInvitation(m_row.message.channelInvitationId());
+    const pav::ChannelInvitation invitation = channels->channelInvitation(pro_row().message.channelInvitationId());
     const pav::Channel channel = channels->channel(invitation.channelUri());
     channelInvitation::Drawn drawn;
     drawn.inviteText = invitation.inviteMessage();
     drawn.channelUri = invitation.channelUri();
     drawn.channelName = channel.name();
     drawn.description = channel.fields().description;
-    channelInvitation::draw(this, *services(), m_row, drawn, false);
+    channelInvitation::draw(this, *services(), pro_row(), drawn, false);
 
     QString status;
     if (invitation.status() == pav::ChannelInvitationStatus::Pending)

@@ -1,6 +1,5 @@
 #include "pavui/ConfIncomingInviteReqMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/ConferenceInvitation.h"
 #include "pav/ConversationManager.h"
 #include "pav/Log.h"
@@ -13,19 +12,13 @@
 namespace pavui {
 
 ConfIncomingInviteReqMessage::ConfIncomingInviteReqMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     m_root = confEvent::loadDocument(this, QStringLiteral("ConfEventInviteRequestedMessage.qml"));
     if (!m_root) return;
     if (auto* allow = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("allowBtn")))
         connect(allow, SIGNAL(clicked()), this, SLOT(onAllow()));
     if (auto* deny = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("denyBtn")))
         connect(deny, SIGNAL(clicked()), this, SLOT(onDeny()));
-}
-
-void ConfIncomingInviteReqMessage::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
 }
 
 void ConfIncomingInviteReqMessage::update() {
@@ -36,7 +29,7 @@ void ConfIncomingInviteReqMessage::update() {
                                             "ConfIncomingInviteReqMessage.";
     } else {
         const pav::ConferenceInvitation invitation =
-            conversations->conferenceInvitation(m_row.message.confInviteRequestId());
+            conversations->conferenceInvitation(pro_row().message.confInviteRequestId());
         const QString invitor = confEvent::escapedName(all, invitation.invitor());
         const QString invitee = confEvent::escapedName(all, invitation.invitee());
         if (m_root) m_root->setProperty("invitationStatus", invitation.status());
@@ -51,7 +44,7 @@ void ConfIncomingInviteReqMessage::update() {
                        .arg(invitor, invitee);
         confEvent::setText(m_root, text);
     }
-    confEvent::setTime(m_root, all, m_row.message);
+    confEvent::setTime(m_root, all, pro_row().message);
 }
 
 void ConfIncomingInviteReqMessage::onAllow() {
@@ -66,7 +59,7 @@ void ConfIncomingInviteReqMessage::onDeny() {
 
 void ConfIncomingInviteReqMessage::prv_respond(bool accept) {
     if (const QSharedPointer<pav::ConversationManager> conversations = services()->pavServices()->conversationManager())
-        conversations->respondToConferenceInvitation(m_row.message.confInviteRequestId(), accept);
+        conversations->respondToConferenceInvitation(pro_row().message.confInviteRequestId(), accept);
 }
 
 }  // namespace pavui

@@ -1,6 +1,5 @@
 #include "pavui/ConfWeJoinedMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/PAVServices.h"
@@ -13,19 +12,13 @@
 namespace pavui {
 
 ConfWeJoinedMessage::ConfWeJoinedMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     m_root = confEvent::loadDocument(this, QStringLiteral("ConfEventMessage.qml"));
-}
-
-void ConfWeJoinedMessage::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
 }
 
 void ConfWeJoinedMessage::update() {
     const AllServices& all = *services();
-    const QStringList participants = confEvent::conversation(all, m_row.conversationUri).initialParticipants();
+    const QStringList participants = confEvent::conversation(all, pro_row().conversationUri).initialParticipants();
     const QSharedPointer<pav::ContactManager> contacts = all.pavServices()->contactManager();
     QStringList names;
     for (const QString& uri : participants) names << (contacts ? contacts->contact(uri).name() : QString());
@@ -39,7 +32,7 @@ void ConfWeJoinedMessage::update() {
         text = QObject::tr("<html><b>%1</b> are already in the chat</html>")
                    .arg(names.join(QLatin1Char(',')).toHtmlEscaped());
     confEvent::setText(m_root, text);
-    confEvent::setTime(m_root, all, m_row.message);
+    confEvent::setTime(m_root, all, pro_row().message);
 }
 
 }  // namespace pavui

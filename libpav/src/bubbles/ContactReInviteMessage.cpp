@@ -1,6 +1,5 @@
 #include "pavui/ContactReInviteMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"
 #include "pav/InvitationProperties.h"
@@ -22,8 +21,7 @@ const int st_noCategory = -1;
 }  // namespace
 
 ContactReInviteMessage::ContactReInviteMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     m_root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///ContactReInviteMessage.qml"));
     if (!m_root) return;
@@ -34,14 +32,9 @@ ContactReInviteMessage::ContactReInviteMessage(QSharedPointer<AllServices> servi
         connect(remove, SIGNAL(clicked()), this, SLOT(onDeleteContact()));
 }
 
-void ContactReInviteMessage::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
-}
-
 void ContactReInviteMessage::update() {
     if (auto* label = m_root ? m_root->findChild<wm::rillwork::Label*>(QStringLiteral("inviteMessage")) : nullptr)
-        label->setText(tr("%1 does not have you as a contact. Do you want to re-invite %1?").arg(m_row.senderName));
+        label->setText(tr("%1 does not have you as a contact. Do you want to re-invite %1?").arg(pro_row().senderName));
     LocaleManager::trackLocale();
 }
 
@@ -51,7 +44,7 @@ void ContactReInviteMessage::onReInvite() {
     const QSharedPointer<pav::RequestManager> requests = pav->requestManager();
     const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
     if (!requests || !contacts) return;
-    const QString uri = m_row.message.senderUri();
+    const QString uri = pro_row().message.senderUri();
     const QString pin = contacts->contact(uri).pin();
     if (pin.isEmpty()) {
         PAV_LOG(pav::LogFilter::Warning) << "No PIN to re-invite " << uri << ": the contact is kept";
@@ -66,7 +59,7 @@ void ContactReInviteMessage::onReInvite() {
 void ContactReInviteMessage::onDeleteContact() {
     PAV_USER_EVENT("onDeleteContact");
     if (const QSharedPointer<pav::ContactManager> contacts = services()->pavServices()->contactManager())
-        contacts->removeContact(m_row.message.senderUri(), false);
+        contacts->removeContact(pro_row().message.senderUri(), false);
 }
 
 }  // namespace pavui

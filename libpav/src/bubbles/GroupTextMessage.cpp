@@ -1,6 +1,5 @@
 #include "pavui/GroupTextMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
@@ -32,9 +31,7 @@ const char* const st_copyAction = "copyMessageAction";
 
 }  // namespace
 
-GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
-    : m_services(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { prv_update(); }, this, QString(), false)) {
+GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services) : m_services(std::move(services)) {
     m_root =
         QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(QStringLiteral("asset:///Message.qml"));
     if (m_root) {
@@ -44,33 +41,28 @@ GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services)
     MonitoredBubbleListControl::attachContextMenu(this);
 }
 
-void GroupTextMessage::setData(const GroupBubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
-}
-
-void GroupTextMessage::prv_update() {
-    const pav::Message& message = m_row.message;
+void GroupTextMessage::update() {
+    const pav::Message& message = pro_row().message;
     const UILayoutManager& layout = *m_services->uiServices()->uiLayoutManager();
     const bool showAvatar =
         m_services->pavServices()->optionsManager()->value(QStringLiteral("showBubbleHeaderAvatar")).toBool();
-    setBubbleMetrics(m_root, m_row.section, message.incoming(), showAvatar, layout);
+    setBubbleMetrics(m_root, pro_row().section, message.incoming(), showAvatar, layout);
     if (m_parts.background)
-        m_parts.background->setImage(messageBubbleImage(m_row.section, message.incoming(), m_row.colorIndex));
-    const bool showHeader = m_row.section != MessageSection::Middle && m_row.section != MessageSection::Bottom;
+        m_parts.background->setImage(messageBubbleImage(pro_row().section, message.incoming(), pro_row().colorIndex));
+    const bool showHeader = pro_row().section != MessageSection::Middle && pro_row().section != MessageSection::Bottom;
     if (m_root) m_root->setProperty("showHeader", showHeader);
     if (showHeader) {
         const QSharedPointer<pav::GroupContactManager> members = m_services->groupManager()->groupContactManager();
         if (showAvatar) {
             wm::rillwork::ImageView* avatar =
                 showHeaderAvatar(m_parts.avatar, m_parts.avatarContainer, message.incoming(), layout);
-            const wm::rillwork::Image image = m_avatarLoader.load(members, m_row.sender.uri());
+            const wm::rillwork::Image image = m_avatarLoader.load(members, pro_row().sender.uri());
             if (!image.isNull()) avatar->setImage(image);
         } else {
             removeHeaderAvatar(m_parts.avatar, m_parts.avatarContainer);
         }
         if (m_root) {
-            m_root->setProperty("contactName", members->displayName(m_row.sender.uri()));
+            m_root->setProperty("contactName", members->displayName(pro_row().sender.uri()));
             m_root->setProperty(
                 "timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
         }
@@ -95,8 +87,8 @@ void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEven
         addActionSet(set);
     }
     wm::rillwork::ActionSet* set = actionSetAt(0);
-    set->setTitle(m_row.sender.name());
-    set->setSubtitle(m_row.message.text());
+    set->setTitle(pro_row().sender.name());
+    set->setSubtitle(pro_row().message.text());
     if (auto* copy = findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(st_copyAction)))
         copy->setTitle(tr("Copy Message"));
     LocaleManager::trackLocale();
@@ -110,7 +102,7 @@ void GroupTextMessage::onVisualStateChanged(wm::rillwork::ContextMenuVisualState
 
 void GroupTextMessage::onCopyMessageClicked() {
     PAV_USER_EVENT("onCopyMessageClicked");
-    CopyUtil::copyMessage(m_row.message.text());
+    CopyUtil::copyMessage(pro_row().message.text());
 }
 
 }  // namespace pavui

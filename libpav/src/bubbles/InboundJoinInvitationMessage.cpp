@@ -1,6 +1,5 @@
 #include "pavui/InboundJoinInvitationMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
@@ -17,8 +16,7 @@
 namespace pavui {
 
 InboundJoinInvitationMessage::InboundJoinInvitationMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     auto* root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///InboundTpaJoinInvitationMessage.qml"));
     if (!root) return;
@@ -38,36 +36,33 @@ InboundJoinInvitationMessage::InboundJoinInvitationMessage(QSharedPointer<AllSer
     m_outsideText = root->findChild<wm::rillwork::TextArea*>(QStringLiteral("outsideText"));
 }
 
-void InboundJoinInvitationMessage::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
-}
-
 void InboundJoinInvitationMessage::update() {
     const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager();
     const pav::TpaJoinInvitation invitation =
-        platform ? platform->tpaJoinInvitation(m_row.message.tpaJoinInvitationId()) : pav::TpaJoinInvitation();
+        platform ? platform->tpaJoinInvitation(pro_row().message.tpaJoinInvitationId()) : pav::TpaJoinInvitation();
     if (m_expiry)
         m_expiry->setText(joinInvitation::expiryText(invitation, *services()->uiServices()->timestampManager()));
-    if (m_name) m_name->setText(m_row.senderName);
+    if (m_name) m_name->setText(pro_row().senderName);
     if (m_message) {
         const QString appName = platform ? platform->tpa(invitation.tpaUri()).appName() : QString();
         m_message->setText(tr("I would like to invite you to launch %1").arg(appName));
     }
-    if (m_outsideText) m_outsideText->setText(m_row.message.text());
+    if (m_outsideText) m_outsideText->setText(pro_row().message.text());
     LocaleManager::trackLocale();
 }
 
 void InboundJoinInvitationMessage::onAcceptButtonClicked() {
     PAV_USER_EVENT("acceptButtonClicked");
     if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
-        platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinAccept);
+        platform->respondToJoinInvitation(pro_row().message.tpaJoinInvitationId(),
+                                          pav::SocialPlatformManager::JoinAccept);
 }
 
 void InboundJoinInvitationMessage::onDeclineButtonClicked() {
     PAV_USER_EVENT("declineButtonClicked");
     if (const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager())
-        platform->respondToJoinInvitation(m_row.message.tpaJoinInvitationId(), pav::SocialPlatformManager::JoinDecline);
+        platform->respondToJoinInvitation(pro_row().message.tpaJoinInvitationId(),
+                                          pav::SocialPlatformManager::JoinDecline);
 }
 
 void InboundJoinInvitationMessage::onIgnoredButtonClicked() { PAV_USER_EVENT("ignoreButtonClicked"); }

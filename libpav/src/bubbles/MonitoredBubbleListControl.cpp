@@ -1,6 +1,5 @@
 #include "pavui/MonitoredBubbleListControl.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Container.h"
@@ -10,8 +9,7 @@ namespace pavui {
 
 MonitoredBubbleListControl::MonitoredBubbleListControl(QSharedPointer<AllServices> services,
                                                        const QString& documentName)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     m_rootContainer = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///") + documentName);
     if (m_rootContainer) setRoot(m_rootContainer);
@@ -26,11 +24,6 @@ wm::rillwork::ContextMenuHandler* MonitoredBubbleListControl::attachContextMenu(
             SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
     bubble->setContextMenuHandler(handler);
     return handler;
-}
-
-void MonitoredBubbleListControl::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
 }
 
 void MonitoredBubbleListControl::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {

@@ -1,6 +1,5 @@
 #include "pavui/OutboundJoinInvitationMessage.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/AllServices.h"
@@ -15,8 +14,7 @@
 namespace pavui {
 
 OutboundJoinInvitationMessage::OutboundJoinInvitationMessage(QSharedPointer<AllServices> services)
-    : BubbleListControl(std::move(services)),
-      m_monitor(iface::ObservableMonitor::create([this] { update(); }, this, QString(), false)) {
+    : MonitoredRowControl(std::move(services)) {
     auto* root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///OutboundTpaJoinInvitationMessage.qml"));
     if (!root) return;
@@ -25,18 +23,13 @@ OutboundJoinInvitationMessage::OutboundJoinInvitationMessage(QSharedPointer<AllS
     m_message = root->findChild<wm::rillwork::TextArea*>(QStringLiteral("message"));
 }
 
-void OutboundJoinInvitationMessage::setData(const BubbleElement& row) {
-    m_row = row;
-    m_monitor->evaluate();
-}
-
 void OutboundJoinInvitationMessage::update() {
     const QSharedPointer<pav::SocialPlatformManager> platform = services()->pavServices()->socialPlatformManager();
     const pav::TpaJoinInvitation invitation =
-        platform ? platform->tpaJoinInvitation(m_row.message.tpaJoinInvitationId()) : pav::TpaJoinInvitation();
+        platform ? platform->tpaJoinInvitation(pro_row().message.tpaJoinInvitationId()) : pav::TpaJoinInvitation();
     if (m_expiry)
         m_expiry->setText(joinInvitation::expiryText(invitation, *services()->uiServices()->timestampManager()));
-    if (m_message) m_message->setText(m_row.message.text());
+    if (m_message) m_message->setText(pro_row().message.text());
     LocaleManager::trackLocale();
 }
 

@@ -1,7 +1,6 @@
 #include "pavui/CategoryHeaderActionHandler.h"
 
 #include "iface/MapUtil.h"
-#include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"
@@ -20,53 +19,29 @@
 namespace pavui {
 namespace {
 
-wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
-    auto* action = new wm::rillwork::ActionItem;
-    action->setObjectName(QLatin1String(objectName));
-    action->setImageSource(QUrl(QLatin1String(image)));
-    return action;
-}
-
 }  // namespace
 
 CategoryHeaderActionHandler::CategoryHeaderActionHandler(wm::rillwork::Header* header, ContactListPage* page)
-    : QObject(header),
-      m_header(header),
-      m_actionMonitor(iface::ObservableMonitor::create([this] { updateActions(); }, this, QString(), false)),
-      m_page(page) {
-    auto* handler = new wm::rillwork::ContextMenuHandler(header);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    header->setContextMenuHandler(handler);
-}
+    : RowActionHandler(header), m_header(header), m_page(page) {}
 
 void CategoryHeaderActionHandler::setData(const QVariant& category) {
     m_category = iface::MapUtil::variantTo<pav::Category>(category);
-    m_actionMonitor->evaluate();
+    updateTitles();
 }
 
 void CategoryHeaderActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("onContextMenuShowing");
-    if (m_header->actionSetCount() == 0) {
-        wm::rillwork::ActionItem* rename =
-            prv_action("renameCategoryAction", "asset:///images/MainScreen/overflow/ic_add_caption.png");
-        connect(rename, SIGNAL(triggered()), this, SLOT(handleRenameCategory()));
-        wm::rillwork::ActionItem* move =
-            prv_action("moveContactsToCategoryAction", "asset:///images/MainScreen/NavigationBar/contacts.png");
-        connect(move, SIGNAL(triggered()), this, SLOT(handleMoveContactsToCategory()));
-        auto* remove = new wm::rillwork::DeleteActionItem;
-        remove->setObjectName(QStringLiteral("deleteCategoryAction"));
-        connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteCategory()));
-        auto* set = new wm::rillwork::ActionSet;
-        set->add(rename);
-        set->add(move);
-        set->add(remove);
-        m_header->addActionSet(set);
-    }
-    m_actionMonitor->evaluate();
+    pro_buildMenu({
+        {"renameCategoryAction", "asset:///images/MainScreen/overflow/ic_add_caption.png",
+         SLOT(handleRenameCategory())},
+        {"moveContactsToCategoryAction", "asset:///images/MainScreen/NavigationBar/contacts.png",
+         SLOT(handleMoveContactsToCategory())},
+        {"deleteCategoryAction", nullptr, SLOT(handleDeleteCategory()), Action::Delete},
+    });
+    updateTitles();
 }
 
-void CategoryHeaderActionHandler::updateActions() {
+void CategoryHeaderActionHandler::writeTitles() {
     if (m_header->actionSetCount() == 0) return;
     const QSharedPointer<pav::PAVServices> pav = m_page->services()->pavServices();
     const pav::ContactManager::Uris members(pav->contactManager()->categoryContents(m_category.id()).data());

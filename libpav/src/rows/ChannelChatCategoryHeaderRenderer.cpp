@@ -7,7 +7,7 @@
 namespace pavui {
 
 ChannelChatCategoryHeaderRenderer::ChannelChatCategoryHeaderRenderer(wm::rillwork::Header* header)
-    : QObject(header), m_monitor(new iface::ObservableMonitor([this] { updateTitle(); }, this, QString(), false)) {
+    : RowRenderer(header), m_monitor(pro_monitor([this] { updateTitle(); })) {
     setObjectName(QStringLiteral("renderer"));
 }
 

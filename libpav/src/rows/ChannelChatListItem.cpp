@@ -36,9 +36,9 @@ const int st_timeFormat = 4;
 }  // namespace
 
 ChannelChatListItem::ChannelChatListItem(QSharedPointer<ChatListItemContext> context, HighlightingListItem* control)
-    : QObject(control), m_context(std::move(context)), m_control(control) {
-    m_textMonitor = new iface::ObservableMonitor([this] { updateTexts(); }, this, QString(), false);
-    m_pictureMonitor = new iface::ObservableMonitor([this] { updatePicture(); }, this, QString(), false);
+    : RowRenderer(control), m_context(std::move(context)), m_control(control) {
+    m_textMonitor = pro_monitor([this] { updateTexts(); });
+    m_pictureMonitor = pro_monitor([this] { updatePicture(); });
     if (!control) return;
     auto* menu = new wm::rillwork::ContextMenuHandler(control);
     connect(menu, &wm::rillwork::ContextMenuHandler::populating, this, &ChannelChatListItem::handleLongPressEvent);

@@ -8,10 +8,8 @@
 namespace pavui {
 
 ChannelHeaderRenderer::ChannelHeaderRenderer(wm::rillwork::Header* header, const QString& sectionKey)
-    : QObject(header), m_header(header), m_sectionKey(sectionKey) {
-    iface::ObservableMonitor::create([this] { prv_updateTitle(); }, this, QStringLiteral("ChannelHeaderRenderer"),
-                                     false)
-        ->evaluate();
+    : RowRenderer(header), m_header(header), m_sectionKey(sectionKey) {
+    pro_monitor([this] { prv_updateTitle(); })->evaluate();
 }
 
 void ChannelHeaderRenderer::prv_updateTitle() {

@@ -1,7 +1,6 @@
 #include "pavui/ChannelListItemActionHandler.h"
 
 #include "iface/MapUtil.h"
-#include "iface/ObservableMonitor.h"
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
@@ -24,20 +23,11 @@ ChannelListItemActionHandler::ChannelListItemActionHandler(wm::rillwork::Control
                                                            QSharedPointer<AllServices> services,
                                                            SpNavigationContext navigationContext,
                                                            SpActivityContext activityContext)
-    : QObject(item),
+    : RowActionHandler(item),
       m_item(item),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
-      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this,
-                                                      QStringLiteral("ChannelListItemActionHandler"), false)) {
-    auto* handler = new wm::rillwork::ContextMenuHandler(item);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
-            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
-    item->setContextMenuHandler(handler);
-}
+      m_activityContext(std::move(activityContext)) {}
 
 ChannelListItemActionHandler::~ChannelListItemActionHandler() = default;
 
@@ -54,36 +44,24 @@ void ChannelListItemActionHandler::setData(const QVariant& data) {
         m_item->removeAllActionSets();
         m_builtShape = -1;
     }
-    m_titleMonitor->evaluate();
+    updateTitles();
 }
 
 void ChannelListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("onContextMenuShowing");
-    if (m_item->actionSetCount() == 0) {
-        const int shape = prv_menuShape(m_channel);
-        auto* set = new wm::rillwork::ActionSet;
-        if (shape & st_editAction) {
-            auto* edit = new wm::rillwork::ActionItem;
-            edit->setObjectName(QStringLiteral("editSettingsAction"));
-            edit->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_edit.png")));
-            connect(edit, SIGNAL(triggered()), this, SLOT(handleEditSettings()));
-            set->add(edit);
-        }
-        if (shape & st_deleteAction) {
-            auto* remove = new wm::rillwork::DeleteActionItem;
-            remove->setObjectName(QStringLiteral("deleteChannelAction"));
-            connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteChannel()));
-            set->add(remove);
-        }
-        m_item->addActionSet(set);
-        m_builtShape = shape;
-    }
-    m_titleMonitor->evaluate();
+    const int shape = prv_menuShape(m_channel);
+    QVector<Action> actions;
+    if (shape & st_editAction)
+        actions.append({"editSettingsAction", "asset:///images/Channels/ic_edit.png", SLOT(handleEditSettings())});
+    if (shape & st_deleteAction)
+        actions.append({"deleteChannelAction", nullptr, SLOT(handleDeleteChannel()), Action::Delete});
+    if (pro_buildMenu(actions)) m_builtShape = shape;
+    updateTitles();
 }
 
 void ChannelListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type) {}
 
-void ChannelListItemActionHandler::prv_updateTitles() {
+void ChannelListItemActionHandler::writeTitles() {
     if (m_item->actionSetCount() == 0) return;
     LocaleManager::trackLocale();
     const pav::ChannelFields& fields = m_channel.fields();

@@ -10,11 +10,10 @@
 namespace pavui {
 
 ChannelListItemRenderer::ChannelListItemRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services)
-    : QObject(item),
+    : RowRenderer(item),
       m_item(item),
       m_services(std::move(services)),
-      m_pictureMonitor(iface::ObservableMonitor::create([this] { prv_updatePicture(); }, this,
-                                                        QStringLiteral("ChannelListItemRenderer"), false)) {}
+      m_pictureMonitor(pro_monitor([this] { prv_updatePicture(); })) {}
 
 void ChannelListItemRenderer::setData(const QVariant& data) {
     const pav::Channel channel = iface::MapUtil::variantTo<pav::Channel>(data);

@@ -1,6 +1,5 @@
 #include "pavui/ChannelPostActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
@@ -28,19 +27,13 @@ const char* const st_deleteAction = "deleteChannelPostAction";
 ChannelPostActionHandler::ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
                                                    SpNavigationContext navigationContext,
                                                    SpActivityContext activityContext)
-    : QObject(item),
+    : RowActionHandler(item),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
       m_activityContext(std::move(activityContext)) {
-    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
     if (!item) return;
     if (item->root())
         m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
-    auto* menu = new wm::rillwork::ContextMenuHandler(item);
-    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this, &ChannelPostActionHandler::onContextMenuShowing);
-    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
-            &ChannelPostActionHandler::onVisualStateChanged);
-    item->setContextMenuHandler(menu);
     connect(item, &ChannelPostListItem::commentClicked, this, &ChannelPostActionHandler::handleCommentClicked);
 }
 
@@ -55,10 +48,10 @@ void ChannelPostActionHandler::setData(const QVariant& value) {
     // A reused row whose owner flag changed builds its menu again at the next opening.
     ChannelPostListItem* item = prv_item();
     if (item && item->actionSetCount() > 0 && item->isOwner() != m_menuForOwner) item->removeAllActionSets();
-    m_actionTextsMonitor->evaluate();
+    updateTitles();
 }
 
-void ChannelPostActionHandler::prv_updateActionTexts() {
+void ChannelPostActionHandler::writeTitles() {
     LocaleManager::trackLocale();
     ChannelPostListItem* item = prv_item();
     if (!item || item->actionSetCount() == 0) return;
@@ -77,25 +70,10 @@ void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSho
     const bool owner = item->isOwner();
     if (!owner && !m_post.isRead())
         m_services->pavServices()->channelManager()->markPostsAsRead(m_channelUri, QStringList{m_post.id()});
-    if (item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* copy = new wm::rillwork::ActionItem(set);
-        copy->setObjectName(QLatin1String(st_copyAction));
-        copy->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
-        connect(copy, &wm::rillwork::AbstractActionItem::triggered, this,
-                &ChannelPostActionHandler::onCopyMessageClicked);
-        set->add(copy);
-        if (owner) {
-            auto* remove = new wm::rillwork::DeleteActionItem(set);
-            remove->setObjectName(QLatin1String(st_deleteAction));
-            connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
-                    &ChannelPostActionHandler::handleDeleteChannelPost);
-            set->add(remove);
-        }
-        item->addActionSet(set);
-        m_menuForOwner = owner;
-    }
-    m_actionTextsMonitor->evaluate();
+    QVector<Action> actions{{st_copyAction, "asset:///images/ic_copy.png", SLOT(onCopyMessageClicked())}};
+    if (owner) actions.append({st_deleteAction, nullptr, SLOT(handleDeleteChannelPost()), Action::Delete});
+    if (pro_buildMenu(actions)) m_menuForOwner = owner;
+    updateTitles();
 }
 
 void ChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {

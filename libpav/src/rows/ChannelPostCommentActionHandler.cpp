@@ -1,6 +1,5 @@
 #include "pavui/ChannelPostCommentActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Log.h"
 #include "pavui/ChannelPostCommentElement.h"
 #include "pavui/ChannelPostCommentListItem.h"
@@ -23,19 +22,12 @@ ChannelPostCommentActionHandler::ChannelPostCommentActionHandler(ChannelPostComm
                                                                  QSharedPointer<AllServices> services,
                                                                  SpNavigationContext navigationContext,
                                                                  SpActivityContext activityContext)
-    : QObject(item),
+    : RowActionHandler(item),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
       m_activityContext(std::move(activityContext)) {
-    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
     if (!item) return;
     if (item->root()) m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("highlight"));
-    auto* menu = new wm::rillwork::ContextMenuHandler(item);
-    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
-            &ChannelPostCommentActionHandler::onContextMenuShowing);
-    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
-            &ChannelPostCommentActionHandler::onVisualStateChanged);
-    item->setContextMenuHandler(menu);
 }
 
 ChannelPostCommentActionHandler::~ChannelPostCommentActionHandler() = default;
@@ -46,10 +38,10 @@ ChannelPostCommentListItem* ChannelPostCommentActionHandler::prv_item() const {
 
 void ChannelPostCommentActionHandler::setData(const QVariant& value) {
     m_comment = ChannelPostCommentRenderer::elementOf(value).comment;
-    m_actionTextsMonitor->evaluate();
+    updateTitles();
 }
 
-void ChannelPostCommentActionHandler::prv_updateActionTexts() {
+void ChannelPostCommentActionHandler::writeTitles() {
     LocaleManager::trackLocale();
     ChannelPostCommentListItem* item = prv_item();
     if (!item || item->actionSetCount() == 0) return;
@@ -64,17 +56,8 @@ void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::Context
     PAV_USER_EVENT("onContextMenuShowing");
     ChannelPostCommentListItem* item = prv_item();
     if (!item) return;
-    if (item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* flag = new wm::rillwork::ActionItem(set);
-        flag->setObjectName(QLatin1String(st_flagAction));
-        flag->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_flag.png")));
-        connect(flag, &wm::rillwork::AbstractActionItem::triggered, this,
-                &ChannelPostCommentActionHandler::onFlagCommentClicked);
-        set->add(flag);
-        item->addActionSet(set);
-    }
-    m_actionTextsMonitor->evaluate();
+    pro_buildMenu({{st_flagAction, "asset:///images/Channels/ic_flag.png", SLOT(onFlagCommentClicked())}});
+    updateTitles();
 }
 
 void ChannelPostCommentActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {

@@ -21,9 +21,9 @@ const int st_timeStyle = 5;
 
 ChannelPostCommentRenderer::ChannelPostCommentRenderer(ChannelPostCommentListItem* item,
                                                        QSharedPointer<AllServices> services)
-    : QObject(item), m_services(std::move(services)) {
-    m_avatarMonitor = new iface::ObservableMonitor([this] { prv_updateAvatar(); }, this, QString(), false);
-    m_textsMonitor = new iface::ObservableMonitor([this] { prv_updateTexts(); }, this, QString(), false);
+    : RowRenderer(item), m_services(std::move(services)) {
+    m_avatarMonitor = pro_monitor([this] { prv_updateAvatar(); });
+    m_textsMonitor = pro_monitor([this] { prv_updateTexts(); });
 }
 
 ChannelPostCommentRenderer::~ChannelPostCommentRenderer() = default;

@@ -20,10 +20,10 @@ const int st_pictureSize = 720;
 }  // namespace
 
 ChannelPostRenderer::ChannelPostRenderer(ChannelPostListItem* item, QSharedPointer<AllServices> services)
-    : QObject(item), m_services(std::move(services)) {
-    m_pictureMonitor = new iface::ObservableMonitor([this] { prv_updatePicture(); }, this, QString(), false);
-    m_countersMonitor = new iface::ObservableMonitor([this] { prv_updateCounters(); }, this, QString(), false);
-    m_commentsMonitor = new iface::ObservableMonitor([this] { prv_updateCommentsFlag(); }, this, QString(), false);
+    : RowRenderer(item), m_services(std::move(services)) {
+    m_pictureMonitor = pro_monitor([this] { prv_updatePicture(); });
+    m_countersMonitor = pro_monitor([this] { prv_updateCounters(); });
+    m_commentsMonitor = pro_monitor([this] { prv_updateCommentsFlag(); });
 }
 
 ChannelPostRenderer::~ChannelPostRenderer() = default;

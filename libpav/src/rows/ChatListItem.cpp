@@ -23,9 +23,9 @@ const int st_timeFormat = 4;
 }  // namespace
 
 ChatListItem::ChatListItem(QSharedPointer<AllServices> services, HighlightingListItem* row)
-    : QObject(row), m_services(std::move(services)) {
-    m_contentMonitor = new iface::ObservableMonitor([this] { updateContent(); }, this, QString(), false);
-    m_avatarMonitor = new iface::ObservableMonitor([this] { updateAvatar(); }, this, QString(), false);
+    : RowRenderer(row), m_services(std::move(services)) {
+    m_contentMonitor = pro_monitor([this] { updateContent(); });
+    m_avatarMonitor = pro_monitor([this] { updateAvatar(); });
 }
 
 ChatListItem::~ChatListItem() = default;

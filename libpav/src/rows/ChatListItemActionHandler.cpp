@@ -60,16 +60,7 @@ QUrl prv_videoChatImage(int type) {
 
 ChatListItemActionHandler::ChatListItemActionHandler(wm::rillwork::Control* row,
                                                      QSharedPointer<ChatListItemContext> context)
-    : QObject(row), m_context(std::move(context)) {
-    m_menuMonitor = new iface::ObservableMonitor([this] { updateMenu(); }, this, QString(), false);
-    if (!row) return;
-    auto* menu = new wm::rillwork::ContextMenuHandler(row);
-    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
-            &ChatListItemActionHandler::onContextMenuShowing);
-    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
-            &ChatListItemActionHandler::onVisualStateChanged);
-    row->setContextMenuHandler(menu);
-}
+    : RowActionHandler(row), m_context(std::move(context)) {}
 
 ChatListItemActionHandler::~ChatListItemActionHandler() = default;
 
@@ -77,15 +68,11 @@ void ChatListItemActionHandler::setData(const QVariant& element) {
     const pav::Conversation conversation = chatsPageElementOf(element).conversation();
     if (!(conversation == m_conversation)) m_conversation = conversation;
     m_videoChatMonitor.reset();
-    m_menuMonitor->evaluate();
-}
-
-wm::rillwork::Control* ChatListItemActionHandler::prv_row() const {
-    return qobject_cast<wm::rillwork::Control*>(parent());
+    updateTitles();
 }
 
 wm::rillwork::ActionItem* ChatListItemActionHandler::prv_action(const char* name) const {
-    wm::rillwork::Control* row = prv_row();
+    wm::rillwork::Control* row = pro_row();
     return row ? row->findChild<wm::rillwork::ActionItem*>(QLatin1String(name)) : nullptr;
 }
 
@@ -95,24 +82,13 @@ QString ChatListItemActionHandler::prv_partnerUri() const {
 
 void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("handleLongPressEvent");
-    wm::rillwork::Control* row = prv_row();
+    wm::rillwork::Control* row = pro_row();
     if (!row) return;
-    if (row->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* viewProfile = new wm::rillwork::ActionItem(set);
-        viewProfile->setObjectName(QLatin1String(st_viewProfile));
-        viewProfile->setImageSource(QUrl(QStringLiteral("asset:///images/ic_profile_pav.png")));
-        connect(viewProfile, &wm::rillwork::AbstractActionItem::triggered, this,
-                &ChatListItemActionHandler::handleViewProfileClicked);
-        set->add(viewProfile);
-        auto* endChatAction = new wm::rillwork::DeleteActionItem(set);
-        endChatAction->setObjectName(QLatin1String(st_endChat));
-        connect(endChatAction, &wm::rillwork::AbstractActionItem::triggered, this,
-                &ChatListItemActionHandler::handleEndChat);
-        set->add(endChatAction);
-        row->addActionSet(set);
-    }
-    m_menuMonitor->evaluate();
+    pro_buildMenu({
+        {st_viewProfile, "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
+        {st_endChat, nullptr, SLOT(handleEndChat()), Action::Delete},
+    });
+    updateTitles();
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
     if (!services || !services->uiServices()) return;
     if (services->uiServices()->videoChatManager()->videoChatEnabled().get()) {
@@ -127,7 +103,7 @@ void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSh
 
 void ChatListItemActionHandler::prv_removeVideoChatAction() {
     wm::rillwork::ActionItem* action = prv_action(st_startVideoChat);
-    wm::rillwork::Control* row = prv_row();
+    wm::rillwork::Control* row = pro_row();
     if (!action || !row) return;
     disconnect(action, &wm::rillwork::AbstractActionItem::triggered, this,
                &ChatListItemActionHandler::handleStartVideoChat);
@@ -153,7 +129,7 @@ void ChatListItemActionHandler::updateVideoChatAction() {
         return;
     }
     wm::rillwork::ActionItem* action = prv_action(st_startVideoChat);
-    wm::rillwork::Control* row = prv_row();
+    wm::rillwork::Control* row = pro_row();
     if (!action) {
         wm::rillwork::ActionSet* set = row ? row->actionSetAt(0) : nullptr;
         if (!set) return;
@@ -170,8 +146,8 @@ void ChatListItemActionHandler::updateVideoChatAction() {
     }
 }
 
-void ChatListItemActionHandler::updateMenu() {
-    wm::rillwork::Control* row = prv_row();
+void ChatListItemActionHandler::writeTitles() {
+    wm::rillwork::Control* row = pro_row();
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
     if (!row || row->actionSetCount() < 1 || !services || !services->pavServices()) return;
     wm::rillwork::ActionSet* set = row->actionSetAt(0);

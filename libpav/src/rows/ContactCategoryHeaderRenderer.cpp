@@ -12,9 +12,9 @@ namespace pavui {
 ContactCategoryHeaderRenderer::ContactCategoryHeaderRenderer(wm::rillwork::Header* header,
                                                              QSharedPointer<pav::ContactManager> contacts,
                                                              QSharedPointer<pav::GlobalsManager> globals)
-    : QObject(header),
+    : RowRenderer(header),
       m_header(header),
-      m_titleMonitor(iface::ObservableMonitor::create([this] { updateTitle(); }, this, QString(), false)),
+      m_titleMonitor(pro_monitor([this] { updateTitle(); })),
       m_contactManager(std::move(contacts)),
       m_globalsManager(std::move(globals)) {}
 

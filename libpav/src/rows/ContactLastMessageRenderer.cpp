@@ -19,10 +19,10 @@ const int st_timeFormat = 4;
 }  // namespace
 
 ContactLastMessageRenderer::ContactLastMessageRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services)
-    : QObject(item),
+    : RowRenderer(item),
       m_item(item),
-      m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
-      m_lastMessageMonitor(iface::ObservableMonitor::create([this] { updateLastMessage(); }, this, QString(), false)),
+      m_avatarMonitor(pro_monitor([this] { updateAvatar(); })),
+      m_lastMessageMonitor(pro_monitor([this] { updateLastMessage(); })),
       m_services(std::move(services)) {}
 
 void ContactLastMessageRenderer::setData(const QVariant& contact) {

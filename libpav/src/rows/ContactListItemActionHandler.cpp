@@ -29,14 +29,6 @@ namespace {
 
 const char* const st_videoChatAction = "startVideoChatAction";
 
-template <class Action = wm::rillwork::ActionItem>
-Action* prv_action(const char* objectName, const char* image) {
-    auto* action = new Action;
-    action->setObjectName(QLatin1String(objectName));
-    if (image) action->setImageSource(QUrl(QLatin1String(image)));
-    return action;
-}
-
 wm::rtcservice::AvailabilityIconData prv_iconData(const QVariant& state) {
     return wm::rtcservice::AvailabilityIconData::fromContact(
         state.value<wm::rtcservice::QAvailability::ContactState>());
@@ -45,17 +37,7 @@ wm::rtcservice::AvailabilityIconData prv_iconData(const QVariant& state) {
 }  // namespace
 
 ContactListItemActionHandler::ContactListItemActionHandler(wm::rillwork::Control* item, ContactListPage* page)
-    : QObject(item),
-      m_item(item),
-      m_titleMonitor(new iface::ObservableMonitor([this] { updateActionTitles(); }, this, QString(), false)),
-      m_page(page) {
-    auto* handler = new wm::rillwork::ContextMenuHandler(item);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), this,
-            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
-    item->setContextMenuHandler(handler);
-}
+    : RowActionHandler(item), m_item(item), m_page(page) {}
 
 ContactListItemActionHandler::~ContactListItemActionHandler() = default;
 
@@ -64,35 +46,21 @@ void ContactListItemActionHandler::setData(const QVariant& contact) {
     if (next != m_contact) m_contact = next;
     m_videoChatMonitor.reset();
     m_availability = VideoChatManager::Availability::Handle();
-    m_titleMonitor->evaluate();
+    updateTitles();
 }
 
 void ContactListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("onContextMenuShowing");
-    if (m_item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        const struct {
-            wm::rillwork::AbstractActionItem* action;
-            const char* slot;
-        } actions[] = {
-            {prv_action("viewProfileAction", "asset:///images/ic_profile_pav.png"), SLOT(handleViewProfileClicked())},
-            {prv_action("inviteToGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png"),
-             SLOT(handleInviteToGroup())},
-            {prv_action("changeCategoryAction", "asset:///images/MainScreen/overflow/overflow_change_category.png"),
-             SLOT(handleChangeCategory())},
-            {prv_action("openContactCardAction", "file:///usr/share/icons/ic_open_contacts.png"),
-             SLOT(handleOpenContactCard())},
-            {prv_action<wm::rillwork::DeleteActionItem>("deleteContactAction", nullptr), SLOT(handleDeleteContact())},
-            {prv_action<wm::rillwork::MultiSelectActionItem>("selectMoreAction", nullptr),
-             SLOT(handleEnableMultiSelectMode())},
-        };
-        for (const auto& entry : actions) {
-            connect(entry.action, SIGNAL(triggered()), this, entry.slot);
-            set->add(entry.action);
-        }
-        m_item->addActionSet(set);
-    }
-    m_titleMonitor->evaluate();
+    pro_buildMenu({
+        {"viewProfileAction", "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
+        {"inviteToGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png", SLOT(handleInviteToGroup())},
+        {"changeCategoryAction", "asset:///images/MainScreen/overflow/overflow_change_category.png",
+         SLOT(handleChangeCategory())},
+        {"openContactCardAction", "file:///usr/share/icons/ic_open_contacts.png", SLOT(handleOpenContactCard())},
+        {"deleteContactAction", nullptr, SLOT(handleDeleteContact()), Action::Delete},
+        {"selectMoreAction", nullptr, SLOT(handleEnableMultiSelectMode()), Action::MultiSelect},
+    });
+    updateTitles();
     if (!m_page->services()->uiServices()->videoChatManager()->videoChatEnabled().get()) return;
     if (m_videoChatMonitor) {
         m_videoChatMonitor->evaluate();
@@ -109,7 +77,7 @@ void ContactListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMen
     m_availability = VideoChatManager::Availability::Handle();
 }
 
-void ContactListItemActionHandler::updateActionTitles() {
+void ContactListItemActionHandler::writeTitles() {
     if (m_item->actionSetCount() == 0) return;
     const auto title = [this](const char* objectName, const QString& text) {
         if (auto* action = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(objectName)))
@@ -152,7 +120,8 @@ void ContactListItemActionHandler::updateVideoChatAction() {
     }
     auto* action = m_item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_videoChatAction));
     if (!action && m_item->actionSetCount() > 0) {
-        action = prv_action(st_videoChatAction, nullptr);
+        action = new wm::rillwork::ActionItem;
+        action->setObjectName(QLatin1String(st_videoChatAction));
         m_item->actionSetAt(0)->insert(1, action);
         connect(action, SIGNAL(triggered()), this, SLOT(handleStartVideoChat()));
     }

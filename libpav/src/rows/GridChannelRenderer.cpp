@@ -10,10 +10,10 @@
 namespace pavui {
 
 GridChannelRenderer::GridChannelRenderer(HighlightingGridListItem* cell, QSharedPointer<AllServices> services)
-    : QObject(cell),
+    : RowRenderer(cell),
       m_cell(cell),
       m_services(std::move(services)),
-      m_imageMonitor(iface::ObservableMonitor::create([this] { updateImage(); }, this, QString(), false)) {}
+      m_imageMonitor(pro_monitor([this] { updateImage(); })) {}
 
 void GridChannelRenderer::setData(const QVariant& element) {
     const pav::Channel channel = iface::MapUtil::variantTo<pav::Channel>(element);

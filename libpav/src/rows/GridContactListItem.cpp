@@ -12,10 +12,10 @@ namespace pavui {
 GridContactListItem::GridContactListItem(HighlightingGridListItem* cell,
                                          QSharedPointer<pav::ConversationManager> conversations,
                                          QSharedPointer<pav::AvatarManager> avatars)
-    : QObject(cell),
+    : RowRenderer(cell),
       m_cell(cell),
-      m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
-      m_splatMonitor(iface::ObservableMonitor::create([this] { updateSplat(); }, this, QString(), false)),
+      m_avatarMonitor(pro_monitor([this] { updateAvatar(); })),
+      m_splatMonitor(pro_monitor([this] { updateSplat(); })),
       m_conversationManager(std::move(conversations)),
       m_avatarManager(std::move(avatars)) {}
 

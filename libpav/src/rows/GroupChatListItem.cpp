@@ -30,8 +30,8 @@ QUrl iconUrl(const QString& path) { return path.startsWith(QLatin1Char('/')) ? Q
 
 GroupChatListItem::GroupChatListItem(QSharedPointer<ChatListItemContext> context, OpenGroup openGroup,
                                      HighlightingListItem* control)
-    : QObject(control), m_context(std::move(context)), m_openGroup(std::move(openGroup)) {
-    m_actionMonitor = new iface::ObservableMonitor([this] { updateActions(); }, this, QString(), false);
+    : RowRenderer(control), m_context(std::move(context)), m_openGroup(std::move(openGroup)) {
+    m_actionMonitor = pro_monitor([this] { updateActions(); });
     if (!control) return;
     auto* menu = new wm::rillwork::ContextMenuHandler(control);
     connect(menu, &wm::rillwork::ContextMenuHandler::populating, this, &GroupChatListItem::handleLongPressEvent);
@@ -44,8 +44,7 @@ HighlightingListItem* GroupChatListItem::prv_row() const { return qobject_cast<H
 
 void GroupChatListItem::setChat(const QVariant& element) {
     m_chat = chatsPageElementOf(element).groupConversation();
-    if (!m_contentMonitor)
-        m_contentMonitor = new iface::ObservableMonitor([this] { updateContent(); }, this, QString(), false);
+    if (!m_contentMonitor) m_contentMonitor = pro_monitor([this] { updateContent(); });
     m_contentMonitor->evaluate();
     m_actionMonitor->evaluate();
 }

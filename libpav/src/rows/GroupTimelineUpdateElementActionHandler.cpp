@@ -1,6 +1,5 @@
 #include "pavui/GroupTimelineUpdateElementActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Group.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
@@ -14,30 +13,19 @@ namespace pavui {
 GroupTimelineUpdateElementActionHandler::GroupTimelineUpdateElementActionHandler(
     wm::rillwork::Control* item, SpActivityContext activityContext, SpNavigationContext navigationContext,
     QSharedPointer<pav::GroupManager> groupManager, ProfileViewCallbacks::OpenGroup openGroup)
-    : QObject(item),
+    : RowActionHandler(item),
       m_activityContext(std::move(activityContext)),
       m_navigationContext(std::move(navigationContext)),
       m_groupManager(std::move(groupManager)),
-      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)),
       m_openGroup(std::move(openGroup)) {
     setObjectName(QStringLiteral("actionHandler"));
-    auto* handler = new wm::rillwork::ContextMenuHandler(item);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    item->setContextMenuHandler(handler);
 }
 
 GroupTimelineUpdateElementActionHandler::~GroupTimelineUpdateElementActionHandler() = default;
 
-wm::rillwork::Control* GroupTimelineUpdateElementActionHandler::prv_item() const {
-    return static_cast<wm::rillwork::Control*>(parent());
-}
-
-void GroupTimelineUpdateElementActionHandler::updateTitles() { m_titleMonitor->evaluate(); }
-
-void GroupTimelineUpdateElementActionHandler::prv_updateTitles() {
+void GroupTimelineUpdateElementActionHandler::writeTitles() {
     LocaleManager::trackLocale();
-    wm::rillwork::Control* item = prv_item();
+    wm::rillwork::Control* item = pro_row();
     if (item->actionSetCount() == 0) return;
     const QString groupName = m_groupManager->groupForUpdate(m_update.updateId()).name();
     wm::rillwork::ActionSet* set = item->actionSetAt(0);
@@ -71,21 +59,11 @@ void GroupTimelineUpdateElementActionHandler::handleUndoIgnoreGroupUpdate(wm::sy
 }
 
 void GroupTimelineUpdateElementActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    wm::rillwork::Control* item = prv_item();
-    if (item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* open = new wm::rillwork::ActionItem;
-        open->setObjectName(QStringLiteral("openGroupAction"));
-        open->setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/NavigationBar/groups.png")));
-        auto* ignore = new wm::rillwork::DeleteActionItem;
-        ignore->setObjectName(QStringLiteral("ignoreUpdateAction"));
-        connect(open, SIGNAL(triggered()), this, SLOT(handleOpenGroup()));
-        connect(ignore, SIGNAL(triggered()), this, SLOT(handleIgnoreGroupUpdate()));
-        set->add(open);
-        set->add(ignore);
-        item->addActionSet(set);
-    }
-    m_titleMonitor->evaluate();
+    pro_buildMenu({
+        {"openGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png", SLOT(handleOpenGroup())},
+        {"ignoreUpdateAction", nullptr, SLOT(handleIgnoreGroupUpdate()), Action::Delete},
+    });
+    updateTitles();
 }
 
 }  // namespace pavui

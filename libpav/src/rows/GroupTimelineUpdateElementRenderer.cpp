@@ -21,12 +21,12 @@ const int st_timeFormat = 5;
 
 GroupTimelineUpdateElementRenderer::GroupTimelineUpdateElementRenderer(
     HighlightingListItem* row, QSharedPointer<AllServices> services, QSharedPointer<TimestampManager> timestampManager)
-    : QObject(row),
+    : RowRenderer(row),
       m_row(row),
       m_services(std::move(services)),
       m_timestampManager(std::move(timestampManager)),
-      m_textMonitor(iface::ObservableMonitor::create([this] { prv_updateText(); }, this, QString(), false)),
-      m_avatarMonitor(iface::ObservableMonitor::create([this] { prv_updateAvatar(); }, this, QString(), false)) {
+      m_textMonitor(pro_monitor([this] { prv_updateText(); })),
+      m_avatarMonitor(pro_monitor([this] { prv_updateAvatar(); })) {
     m_row->setTitleMultiline(true);
     // The update's text is markup with the names escaped.
     m_row->setTitleFormat(wm::rillwork::TextFormat::Html);

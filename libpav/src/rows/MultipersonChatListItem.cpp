@@ -71,9 +71,9 @@ Container* prv_row(const char* name) {
 }  // namespace
 
 MultipersonChatListItem::MultipersonChatListItem(QSharedPointer<ChatListItemContext> context, HighlightingListItem* row)
-    : QObject(row), m_row(row), m_itemContext(std::move(context)) {
-    m_textMonitor = new iface::ObservableMonitor([this] { prv_updateTexts(); }, this, QString(), false);
-    m_avatarMonitor = new iface::ObservableMonitor([this] { prv_updateAvatar(); }, this, QString(), false);
+    : RowRenderer(row), m_row(row), m_itemContext(std::move(context)) {
+    m_textMonitor = pro_monitor([this] { prv_updateTexts(); });
+    m_avatarMonitor = pro_monitor([this] { prv_updateAvatar(); });
     if (!row) return;
     auto* menu = new ContextMenuHandler(row);
     connect(menu, &ContextMenuHandler::populating, this, &MultipersonChatListItem::handleLongPressEvent);

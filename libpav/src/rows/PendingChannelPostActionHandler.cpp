@@ -1,6 +1,5 @@
 #include "pavui/PendingChannelPostActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
@@ -26,30 +25,23 @@ PendingChannelPostActionHandler::PendingChannelPostActionHandler(ChannelPostList
                                                                  QSharedPointer<AllServices> services,
                                                                  SpNavigationContext navigationContext,
                                                                  SpActivityContext activityContext)
-    : QObject(item),
+    : RowActionHandler(item),
       m_item(item),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
       m_activityContext(std::move(activityContext)) {
-    m_actionTextsMonitor = new iface::ObservableMonitor([this] { prv_updateActionTexts(); }, this, QString(), false);
     if (!m_item) return;
     m_highlight = m_item->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
-    auto* menu = new wm::rillwork::ContextMenuHandler(m_item);
-    connect(menu, &wm::rillwork::ContextMenuHandler::populating, this,
-            &PendingChannelPostActionHandler::onContextMenuShowing);
-    connect(menu, &wm::rillwork::ContextMenuHandler::visualStateChanged, this,
-            &PendingChannelPostActionHandler::onVisualStateChanged);
-    m_item->setContextMenuHandler(menu);
 }
 
 PendingChannelPostActionHandler::~PendingChannelPostActionHandler() = default;
 
 void PendingChannelPostActionHandler::setData(const QVariant& value) {
     m_post = PendingChannelPostRenderer::pendingPostOf(value);
-    m_actionTextsMonitor->evaluate();
+    updateTitles();
 }
 
-void PendingChannelPostActionHandler::prv_updateActionTexts() {
+void PendingChannelPostActionHandler::writeTitles() {
     LocaleManager::trackLocale();
     if (!m_item || m_item->actionSetCount() == 0) return;
     if (auto* copy = m_item->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(st_copyAction)))
@@ -62,22 +54,11 @@ void PendingChannelPostActionHandler::prv_updateActionTexts() {
 void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("onContextMenuShowing");
     if (!m_item) return;
-    if (m_item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* copy = new wm::rillwork::ActionItem(set);
-        copy->setObjectName(QLatin1String(st_copyAction));
-        copy->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
-        connect(copy, &wm::rillwork::AbstractActionItem::triggered, this,
-                &PendingChannelPostActionHandler::onCopyMessageClicked);
-        set->add(copy);
-        auto* remove = new wm::rillwork::DeleteActionItem(set);
-        remove->setObjectName(QLatin1String(st_deleteAction));
-        connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
-                &PendingChannelPostActionHandler::handleDeletePendingChannelPost);
-        set->add(remove);
-        m_item->addActionSet(set);
-    }
-    m_actionTextsMonitor->evaluate();
+    pro_buildMenu({
+        {st_copyAction, "asset:///images/ic_copy.png", SLOT(onCopyMessageClicked())},
+        {st_deleteAction, nullptr, SLOT(handleDeletePendingChannelPost()), Action::Delete},
+    });
+    updateTitles();
 }
 
 void PendingChannelPostActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type state) {

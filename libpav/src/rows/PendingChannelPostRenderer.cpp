@@ -21,9 +21,9 @@ const int st_timeStyle = 4;
 }  // namespace
 
 PendingChannelPostRenderer::PendingChannelPostRenderer(ChannelPostListItem* item, QSharedPointer<AllServices> services)
-    : QObject(item), m_item(item), m_services(std::move(services)) {
-    m_pictureMonitor = new iface::ObservableMonitor([this] { prv_updatePicture(); }, this, QString(), false);
-    m_countersMonitor = new iface::ObservableMonitor([this] { prv_updateCounters(); }, this, QString(), false);
+    : RowRenderer(item), m_item(item), m_services(std::move(services)) {
+    m_pictureMonitor = pro_monitor([this] { prv_updatePicture(); });
+    m_countersMonitor = pro_monitor([this] { prv_updateCounters(); });
     if (m_item) m_item->setRowProperty("isPending", true);
 }
 

@@ -1,6 +1,5 @@
 #include "pavui/RecentChannelUpdateActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"
@@ -15,38 +14,24 @@
 namespace pavui {
 namespace {
 
-wm::rillwork::ActionItem* prv_action(const char* objectName, const char* image) {
-    auto* action = new wm::rillwork::ActionItem;
-    action->setObjectName(QLatin1String(objectName));
-    action->setImageSource(QUrl(QLatin1String(image)));
-    return action;
-}
-
 }  // namespace
 
 RecentChannelUpdateActionHandler::RecentChannelUpdateActionHandler(
     HighlightingListItem* item, QSharedPointer<AllServices> services, SpActivityContext activityContext,
     SpNavigationContext navigationContext, NavigationCallbacks callbacks, FeedPageOpeners openers)
-    : QObject(item),
+    : RowActionHandler(item),
       m_item(item),
       m_activityContext(std::move(activityContext)),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
-      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)),
       m_callbacks(std::move(callbacks)),
       m_openers(std::move(openers)) {
     setObjectName(QStringLiteral("actionHandler"));
-    auto* handler = new wm::rillwork::ContextMenuHandler(item);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    item->setContextMenuHandler(handler);
 }
 
 RecentChannelUpdateActionHandler::~RecentChannelUpdateActionHandler() = default;
 
-void RecentChannelUpdateActionHandler::updateTitles() { m_titleMonitor->evaluate(); }
-
-void RecentChannelUpdateActionHandler::prv_updateTitles() {
+void RecentChannelUpdateActionHandler::writeTitles() {
     LocaleManager::trackLocale();
     if (m_item->actionSetCount() == 0) return;
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_post.channelUri());
@@ -93,17 +78,11 @@ void RecentChannelUpdateActionHandler::handleOpenChannel() {
 }
 
 void RecentChannelUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    if (m_item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        auto* post = prv_action("openChannelPost", "asset:///images/ic_view_post.png");
-        auto* channel = prv_action("openChannel", "asset:///images/ic_view_channel.png");
-        connect(post, SIGNAL(triggered()), this, SLOT(handleOpenChannelPost()));
-        connect(channel, SIGNAL(triggered()), this, SLOT(handleOpenChannel()));
-        set->add(post);
-        set->add(channel);
-        m_item->addActionSet(set);
-    }
-    m_titleMonitor->evaluate();
+    pro_buildMenu({
+        {"openChannelPost", "asset:///images/ic_view_post.png", SLOT(handleOpenChannelPost())},
+        {"openChannel", "asset:///images/ic_view_channel.png", SLOT(handleOpenChannel())},
+    });
+    updateTitles();
 }
 
 }  // namespace pavui

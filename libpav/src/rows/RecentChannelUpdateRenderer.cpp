@@ -25,10 +25,10 @@ const int st_pictureWidth = 720;
 
 RecentChannelUpdateRenderer::RecentChannelUpdateRenderer(HighlightingListItem* row,
                                                          QSharedPointer<AllServices> services)
-    : QObject(row),
+    : RowRenderer(row),
       m_row(row),
-      m_textMonitor(iface::ObservableMonitor::create([this] { updateText(); }, this, QString(), false)),
-      m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
+      m_textMonitor(pro_monitor([this] { updateText(); })),
+      m_avatarMonitor(pro_monitor([this] { updateAvatar(); })),
       m_services(std::move(services)) {
     m_row->setTitleMultiline(true);
     // The update's text is markup with the names escaped.

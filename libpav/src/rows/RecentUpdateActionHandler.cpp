@@ -1,6 +1,5 @@
 #include "pavui/RecentUpdateActionHandler.h"
 
-#include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
@@ -18,32 +17,19 @@
 namespace pavui {
 namespace {
 
-template <class Action = wm::rillwork::ActionItem>
-Action* prv_action(const char* objectName, const char* image) {
-    auto* action = new Action;
-    action->setObjectName(QLatin1String(objectName));
-    if (image) action->setImageSource(QUrl(QLatin1String(image)));
-    return action;
-}
-
 }  // namespace
 
 RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
                                                      SpActivityContext activityContext,
                                                      SpNavigationContext navigationContext,
                                                      OpenProfileCallback viewProfile)
-    : QObject(item),
+    : RowActionHandler(item),
       m_item(item),
       m_activityContext(std::move(activityContext)),
       m_services(std::move(services)),
       m_navigationContext(std::move(navigationContext)),
-      m_viewProfile(std::move(viewProfile)),
-      m_titleMonitor(iface::ObservableMonitor::create([this] { prv_updateTitles(); }, this, QString(), false)) {
+      m_viewProfile(std::move(viewProfile)) {
     setObjectName(QStringLiteral("actionHandler"));
-    auto* handler = new wm::rillwork::ContextMenuHandler(item);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    item->setContextMenuHandler(handler);
 }
 
 RecentUpdateActionHandler::~RecentUpdateActionHandler() = default;
@@ -65,9 +51,7 @@ void RecentUpdateActionHandler::showExpandControl() {
     m_item->setExpandable(!expanded, m_rowModel && m_row.items.size() > 1);
 }
 
-void RecentUpdateActionHandler::updateTitles() { m_titleMonitor->evaluate(); }
-
-void RecentUpdateActionHandler::prv_updateTitles() {
+void RecentUpdateActionHandler::writeTitles() {
     LocaleManager::trackLocale();
     if (m_item->actionSetCount() == 0) return;
     const QString name = m_services->pavServices()->contactManager()->contact(m_userUri).name();
@@ -114,24 +98,12 @@ void RecentUpdateActionHandler::handleUndoHideUpdate(wm::system::SystemUiResult:
 }
 
 void RecentUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
-    if (m_item->actionSetCount() == 0) {
-        auto* set = new wm::rillwork::ActionSet;
-        const struct {
-            wm::rillwork::AbstractActionItem* action;
-            const char* slot;
-        } actions[] = {
-            {prv_action("openChatAction", "file:///usr/share/icons/ic_start_pav_chat.png"), SLOT(handleOpenChat())},
-            {prv_action("viewProfileAction", "asset:///images/ic_profile_pav.png"), SLOT(handleViewProfileClicked())},
-            {prv_action<wm::rillwork::DeleteActionItem>("hideUpdatesAction", "asset:///images/ic_ignore_user.png"),
-             SLOT(handleHideUpdates())},
-        };
-        for (const auto& entry : actions) {
-            connect(entry.action, SIGNAL(triggered()), this, entry.slot);
-            set->add(entry.action);
-        }
-        m_item->addActionSet(set);
-    }
-    m_titleMonitor->evaluate();
+    pro_buildMenu({
+        {"openChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", SLOT(handleOpenChat())},
+        {"viewProfileAction", "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
+        {"hideUpdatesAction", "asset:///images/ic_ignore_user.png", SLOT(handleHideUpdates()), Action::Delete},
+    });
+    updateTitles();
 }
 
 void RecentUpdateActionHandler::handleExpandCollapseTapped() {

@@ -23,11 +23,11 @@ const int st_timeFormat = 5;
 }  // namespace
 
 RecentUpdateRenderer::RecentUpdateRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services)
-    : QObject(row),
+    : RowRenderer(row),
       m_row(row),
       m_services(std::move(services)),
-      m_avatarMonitor(iface::ObservableMonitor::create([this] { updateAvatar(); }, this, QString(), false)),
-      m_textMonitor(iface::ObservableMonitor::create([this] { updateText(); }, this, QString(), false)) {
+      m_avatarMonitor(pro_monitor([this] { updateAvatar(); })),
+      m_textMonitor(pro_monitor([this] { updateText(); })) {
     m_row->setTitleMultiline(true);
     // The update's text is markup with the names escaped.
     m_row->setTitleFormat(wm::rillwork::TextFormat::Html);

@@ -16,12 +16,12 @@ namespace pavui {
 
 RecentUpdateTpaRenderer::RecentUpdateTpaRenderer(HighlightingListItem* item, QSharedPointer<AllServices> services,
                                                  wm::rillwork::ListView* listView)
-    : QObject(item),
+    : RowRenderer(item),
       m_item(item),
       m_renderer(new RecentUpdateRenderer(item, services)),
       m_services(std::move(services)),
       m_listView(listView),
-      m_labelMonitor(iface::ObservableMonitor::create([this] { prv_updateLabel(); }, this, QString(), false)) {
+      m_labelMonitor(pro_monitor([this] { prv_updateLabel(); })) {
     connect(item, SIGNAL(bottomRightTextTapped()), this, SLOT(handleTpaLabelClicked()));
 }
 

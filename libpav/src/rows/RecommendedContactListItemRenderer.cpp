@@ -12,7 +12,7 @@
 namespace pavui {
 
 RecommendedContactListItemRenderer::RecommendedContactListItemRenderer(HighlightingListItem* row)
-    : QObject(row), m_row(row) {
+    : RowRenderer(row), m_row(row) {
     auto* handler = new wm::rillwork::ContextMenuHandler(row);
     connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
             SLOT(handleLongPressEvent(wm::rillwork::ContextMenuShowingEvent*)));
@@ -47,13 +47,10 @@ void RecommendedContactListItemRenderer::handleLongPressEvent(wm::rillwork::Cont
     set->add(action);
     m_row->addActionSet(set);
     const QPointer<wm::rillwork::ActionItem> guarded = action;
-    iface::ObservableMonitor::create(
-        [guarded] {
-            if (guarded) guarded->setTitle(tr("Open in Contacts"));
-            LocaleManager::trackLocale();
-        },
-        this, QString(), false)
-        ->evaluate();
+    pro_monitor([guarded] {
+        if (guarded) guarded->setTitle(tr("Open in Contacts"));
+        LocaleManager::trackLocale();
+    })->evaluate();
     prv_redraw();
 }
 

@@ -314,26 +314,6 @@ QString prv_back() {
     return QString();
 }
 
-QString prv_window(QString const& state) {
-    auto* application = Application::instance();
-    if (!application) return QStringLiteral("no application");
-    if (state == "thumbnail")
-        application->emitThumbnail();
-    else if (state == "fullscreen")
-        application->emitFullscreen();
-    else if (state == "invisible")
-        application->emitInvisible();
-    else if (state == "asleep")
-        application->emitAsleep();
-    else if (state == "awake")
-        application->emitAwake();
-    else if (state == "swipedown")
-        application->emitSwipeDown();
-    else
-        return QStringLiteral("no window state \"%1\"").arg(state);
-    return QString();
-}
-
 QJsonArray prv_pages(AbstractPane* pane) {
     QJsonArray pages;
     if (auto* navigation = qobject_cast<NavigationPane*>(pane)) {
@@ -360,6 +340,109 @@ QJsonArray prv_lists(QObject* front) {
     }
     return lists;
 }
+
+// One command as execute() got it: its name, its argument (else the "target" attribute), all its
+// attributes, the front (null when nothing is shown) and the picture it drew, if any.
+struct Call {
+    QString const& name;
+    QString const& argument;
+    QVariantMap const& command;
+    QObject* front;
+    QString& shot;
+};
+
+// What a command needs before it runs: an application (else it is unknown), a front (else
+// "nothing is shown").
+enum class Needs { Nothing, Application, Front };
+
+struct Command {
+    char const* name;
+    Needs needs;
+    // The error text, empty on success.
+    QString (*run)(Call const& call);
+};
+
+QString prv_screenshot(Call const& call) {
+    if (!QDir::isAbsolutePath(call.argument)) return QStringLiteral("screenshot needs an absolute path");
+    QString const error = SceneRenderer().save(call.argument);
+    if (error.isEmpty()) call.shot = call.argument;
+    return error;
+}
+
+QString prv_tab(Call const& call) {
+    TabbedPane* tabs = prv_tabs();
+    if (!tabs) return QStringLiteral("the scene has no tabs");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!prv_named(tabs->at(i), call.argument)) continue;
+        tabs->setActiveTab(tabs->at(i));
+        return QString();
+    }
+    return QStringLiteral("no tab \"%1\"").arg(call.argument);
+}
+
+QString prv_pool(Call const& call) {
+    system::CardDoneMessage message;
+    message.setReason(call.argument.isEmpty() ? call.command.value("reason").toString() : call.argument);
+    system::InvokeManager::poolCard(message);
+    return QString();
+}
+
+QString prv_invoke(Call const& call) {
+    system::InvokeRequest request;
+    request.setTarget(call.argument);
+    request.setAction(call.command.value("action").toString());
+    request.setMimeType(call.command.value("mime").toString());
+    request.setUri(QUrl(call.command.value("uri").toString()));
+    request.setData(call.command.value("data").toString().toUtf8());
+    system::InvokeManager::deliverInvocation(request);
+    return QString();
+}
+
+QString prv_toast(Call const& call) {
+    QList<system::SystemToast*> const shown = system::SystemToast::shownToasts();
+    if (shown.isEmpty()) return QStringLiteral("no toast is shown");
+    bool ok = false;
+    int const result = call.argument.toInt(&ok);
+    system::SystemToast::finish(shown.last(), ok ? result : 1);
+    return QString();
+}
+
+template <void (Application::*signal)()>
+QString prv_window(Call const&) {
+    (Application::instance()->*signal)();
+    return QString();
+}
+
+// type and submit.
+QString prv_text(Call const& call) {
+    AbstractTextControl* control = prv_textControl(call.front, call.argument);
+    if (!control) return QStringLiteral("no text control \"%1\"").arg(call.argument);
+    if (call.name == "type")
+        control->type(call.command.value("text").toString());
+    else
+        control->submit();
+    return QString();
+}
+
+Command const st_commands[] = {
+    {"dump", Needs::Nothing, [](Call const&) { return QString(); }},
+    {"screenshot", Needs::Nothing, prv_screenshot},
+    {"tab", Needs::Nothing, prv_tab},
+    {"back", Needs::Nothing, [](Call const&) { return prv_back(); }},
+    {"invoke", Needs::Nothing, prv_invoke},
+    {"pool", Needs::Nothing, prv_pool},
+    {"toast", Needs::Nothing, prv_toast},
+    {"thumbnail", Needs::Application, prv_window<&Application::emitThumbnail>},
+    {"fullscreen", Needs::Application, prv_window<&Application::emitFullscreen>},
+    {"invisible", Needs::Application, prv_window<&Application::emitInvisible>},
+    {"asleep", Needs::Application, prv_window<&Application::emitAsleep>},
+    {"awake", Needs::Application, prv_window<&Application::emitAwake>},
+    {"swipedown", Needs::Application, prv_window<&Application::emitSwipeDown>},
+    {"trigger", Needs::Front, [](Call const& call) { return prv_trigger(call.front, call.argument); }},
+    {"tap", Needs::Front, [](Call const& call) { return prv_tap(call.front, call.argument); }},
+    {"type", Needs::Front, prv_text},
+    {"submit", Needs::Front, prv_text},
+};
 
 }  // namespace
 
@@ -441,62 +524,13 @@ QString UiDriver::execute(QVariantMap const& command) {
     if (argument.isEmpty()) argument = command.value("target").toString();
     QObject* front = prv_front();
     m_shot.clear();
-
-    if (name == "dump") return QString();
-    if (name == "screenshot") {
-        if (!QDir::isAbsolutePath(argument)) return QStringLiteral("screenshot needs an absolute path");
-        QString const error = SceneRenderer().save(argument);
-        if (error.isEmpty()) m_shot = argument;
-        return error;
+    for (Command const& entry : st_commands) {
+        if (name != QLatin1String(entry.name)) continue;
+        if (entry.needs == Needs::Application && !Application::instance()) break;
+        if (entry.needs == Needs::Front && !front) return QStringLiteral("nothing is shown");
+        return entry.run(Call{name, argument, command, front, m_shot});
     }
-    if (name == "tab") {
-        TabbedPane* tabs = prv_tabs();
-        if (!tabs) return QStringLiteral("the scene has no tabs");
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!prv_named(tabs->at(i), argument)) continue;
-            tabs->setActiveTab(tabs->at(i));
-            return QString();
-        }
-        return QStringLiteral("no tab \"%1\"").arg(argument);
-    }
-    if (name == "back") return prv_back();
-    if (name == "invoke" || name == "pool") {
-        if (name == "pool") {
-            system::CardDoneMessage message;
-            message.setReason(argument.isEmpty() ? command.value("reason").toString() : argument);
-            system::InvokeManager::poolCard(message);
-            return QString();
-        }
-        system::InvokeRequest request;
-        request.setTarget(argument);
-        request.setAction(command.value("action").toString());
-        request.setMimeType(command.value("mime").toString());
-        request.setUri(QUrl(command.value("uri").toString()));
-        request.setData(command.value("data").toString().toUtf8());
-        system::InvokeManager::deliverInvocation(request);
-        return QString();
-    }
-    if (name == "toast") {
-        QList<system::SystemToast*> const shown = system::SystemToast::shownToasts();
-        if (shown.isEmpty()) return QStringLiteral("no toast is shown");
-        bool ok = false;
-        int const result = argument.toInt(&ok);
-        system::SystemToast::finish(shown.last(), ok ? result : 1);
-        return QString();
-    }
-    if (QString const error = prv_window(name); error.isEmpty()) return QString();
     if (!front) return QStringLiteral("nothing is shown");
-    if (name == "trigger") return prv_trigger(front, argument);
-    if (name == "tap") return prv_tap(front, argument);
-    if (name == "type" || name == "submit") {
-        AbstractTextControl* control = prv_textControl(front, argument);
-        if (!control) return QStringLiteral("no text control \"%1\"").arg(argument);
-        if (name == "type")
-            control->type(command.value("text").toString());
-        else
-            control->submit();
-        return QString();
-    }
     return QStringLiteral("unknown command \"%1\"").arg(name);
 }
 
