@@ -13,6 +13,12 @@ inline void finishShownToasts() {
         wm::system::SystemToast::finish(toast, wm::system::SystemUiResult::Other);
 }
 
+// Deletes every shown toast: for toasts that nobody owns (the copy toast deletes itself on its
+// answer, which would wait for a turn that may never come).
+inline void deleteShownToasts() {
+    for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) delete toast;
+}
+
 }  // namespace pavtest
 
 #endif

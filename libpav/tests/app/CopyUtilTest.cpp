@@ -49,7 +49,7 @@ QStringList actionNames(const Bubble& bubble) {
 
 class CopyUtilTest : public ::testing::Test {
 protected:
-    void TearDown() override { pavtest::finishShownToasts(); }
+    void TearDown() override { pavtest::deleteShownToasts(); }
     static QByteArray clipboard() { return wm::system::Clipboard().value("text/plain"); }
 };
 

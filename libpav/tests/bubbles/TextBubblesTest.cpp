@@ -105,7 +105,7 @@ protected:
     void TearDown() override {
         m_services.reset();
         iface::testing::turnLoop();
-        pavtest::finishShownToasts();
+        pavtest::deleteShownToasts();
         wm::device::DisplayInfo::setPixelSize(QSize(720, 1280));
     }
     // The services again, on another display.

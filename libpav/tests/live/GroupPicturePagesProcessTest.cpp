@@ -151,7 +151,8 @@ TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroug
     orv::test::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    test::openGroupPages(script, "both phones' services start and know their own contacts and both members", uiA, a, uiB, b)
+    test::openGroupPages(script, "both phones' services start and know their own contacts and both members", uiA, a,
+                         uiB, b)
         .step(
             "both open the album; A adds a picture through the share sheet",
             [&] {
