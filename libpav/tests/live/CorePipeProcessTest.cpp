@@ -35,7 +35,7 @@ public:
 void requestCategories(const ListApiMultiplexer& lists) {
     QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
     request->addAttribute("type", QString("category"));
-    sendToPipe(lists, request);
+    lists.requests().send(request);
 }
 
 class CorePipeProcessTest : public test::CorePhoneTest {};

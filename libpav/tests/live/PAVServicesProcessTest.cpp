@@ -35,7 +35,7 @@ public:
 void requestAll(const ListApiMultiplexer& lists, const char* type) {
     QSharedPointer<JsonWriter> request(new JsonWriter("requestListAll"));
     request->addAttribute("type", QString(type));
-    sendToPipe(lists, request);
+    lists.requests().send(request);
 }
 
 class PAVServicesProcessTest : public test::CorePhoneTest {
