@@ -127,6 +127,16 @@ private:
                      QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
                      const QString& conversationUri, bool showToastList, bool inVideoCall, ClockFactory clocks);
 
+    // The constructor's steps, in this order.
+    wm::rillwork::Container* buildPage();
+    void createActions();
+    void buildBubbleList(wm::rillwork::Container* messageList);
+    void buildInputArea(wm::rillwork::Container* messageList);
+    void addShortcuts();
+    void watchConversation();
+    void restoreDraft();
+    void connectTouches();
+
     pav::Conversation conversation() const;
     template <class ItemClass>
     ItemClass* createActionItem(const char* objectName, const char* image, const char* slot);
@@ -135,6 +145,7 @@ private:
     void updateActionsForChannel();
     void retranslate();
     void sendText(const QString& text);
+    void sendStagedAttachment(const QStringList& participants);
     bool closeIfConversationGone();
     bool prv_markAsRead();
     bool prv_listAtEnd() const;
