@@ -1,7 +1,6 @@
 // The one-to-one, multi-person and channel conversation pane: banner, message bubbles, the input
 // area with its attachment strip, and the page actions (send, attach, ping, invite, copy, e-mail,
-// end chat, voice notes). Also the one-line summaries and state texts of messages that chat lists,
-// banners and bubbles show (translated in the context "QObject"). UI thread only.
+// end chat, voice notes). UI thread only.
 #ifndef PAVUI_CONVERSATIONPANE_H
 #define PAVUI_CONVERSATIONPANE_H
 
@@ -26,9 +25,7 @@ class Scheduler;
 
 namespace pav {
 class Conversation;
-class FileTransferManager;
-class Message;
-}  // namespace pav
+}
 
 namespace wm::rillwork {
 class ActionItem;
@@ -74,15 +71,6 @@ public:
     static void performEndChat(const SpActivityContext& activityContext, const QSharedPointer<AllServices>& services,
                                const pav::Conversation& conversation);
 
-    // The text and, for most types, the state icon of a message; rows that keep the caller's icon
-    // leave it as it was. Peer texts are returned as they are, never logged.
-    static void messageSummary(QString& text, QUrl& icon, const QSharedPointer<AllServices>& services,
-                               const pav::Message& message, const QString& contactName);
-    // The same with the transfers looked up in that manager (none: empty transfer texts).
-    static void messageSummary(QString& text, QUrl& icon, pav::FileTransferManager* transfers,
-                               const pav::Message& message, const QString& contactName);
-    static QString typingText();
-    static QString pingText();
     // The folder of a conversation's sent contact cards and appointments; made when missing.
     static QString transferDirectory(const QString& conversationUri);
 
@@ -139,6 +127,16 @@ private:
                      QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
                      const QString& conversationUri, bool showToastList, bool inVideoCall, ClockFactory clocks);
 
+    // The constructor's steps, in this order.
+    wm::rillwork::Container* buildPage();
+    void createActions();
+    void buildBubbleList(wm::rillwork::Container* messageList);
+    void buildInputArea(wm::rillwork::Container* messageList);
+    void addShortcuts();
+    void watchConversation();
+    void restoreDraft();
+    void connectTouches();
+
     pav::Conversation conversation() const;
     template <class ItemClass>
     ItemClass* createActionItem(const char* objectName, const char* image, const char* slot);
@@ -147,6 +145,7 @@ private:
     void updateActionsForChannel();
     void retranslate();
     void sendText(const QString& text);
+    void sendStagedAttachment(const QStringList& participants);
     bool closeIfConversationGone();
     bool prv_markAsRead();
     bool prv_listAtEnd() const;

@@ -3,8 +3,8 @@
 #include "pav/ConversationManager.h"
 #include "pav/Log.h"
 #include "pav/Message.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/MessageTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Control.h"
 #include "platform/system/Clipboard.h"
@@ -54,7 +54,7 @@ void CopyUtil::copyMessage(const QString& text) {
 }
 
 QString CopyUtil::messageText(const pav::Message& message) {
-    return message.type() == pav::MessageType::Ping ? ConversationPane::pingText() : message.text();
+    return message.type() == pav::MessageType::Ping ? MessageTexts::pingText() : message.text();
 }
 
 void CopyUtil::setupActions(const QString& headerText, const pav::Message& message, wm::rillwork::Control* control) {

@@ -64,6 +64,34 @@ QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& serv
     return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
 }
 
+QString prv_chatType(const QStringList& participants) {
+    return participants.size() < 2 ? QStringLiteral("1:1") : QStringLiteral("multiPerson");
+}
+
+void prv_logFileSent(const QFileInfo& file, bool isPicture, const QStringList& participants) {
+    pav_ccl::PAVCclEventAttributes attributes;
+    attributes.add(QStringLiteral("size_category"), pav_ccl::PAVCcl::sizeCategory(file.size()));
+    attributes.add(QStringLiteral("raw_size"), QString::number(file.size()));
+    attributes.add(QStringLiteral("file_extension"), file.suffix().toLower());
+    attributes.add(QStringLiteral("type"), prv_chatType(participants));
+    pav_ccl::PAVCcl(QString()).logCustomEvent(
+        isPicture ? QStringLiteral("onPictureSent") : QStringLiteral("onFileSent"), attributes);
+}
+
+// Nothing is logged for a chat without participants.
+void prv_logMessageSent(const QStringList& participants) {
+    if (participants.size() > 1) {
+        pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onMessageSent"),
+                                            QStringLiteral("type"), QStringLiteral("multiPerson"));
+    } else if (participants.size() == 1) {
+        pav_ccl::PAVCclEventAttributes attributes;
+        attributes.add(QStringLiteral("type"), QStringLiteral("1:1"));
+        if (!participants.first().isEmpty())
+            attributes.add(QStringLiteral("contact"), pav_ccl::PAVCcl::anonymisedId(participants.first()));
+        pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMessageSent"), attributes);
+    }
+}
+
 }  // namespace
 
 ConversationPane* ConversationPane::create(SpNavigationContext navigationContext, SpActivityContext activityContext,
@@ -133,6 +161,23 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     m_endChatDialog = new wm::system::SystemDialog(this);
     connect(m_endChatDialog, &wm::system::SystemDialog::finished, this, &ConversationPane::onFinished);
 
+    wm::rillwork::Container* messageList = buildPage();
+    createActions();
+    if (m_typingTimer) m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+    buildBubbleList(messageList);
+    buildInputArea(messageList);
+    addShortcuts();
+    m_cardInvoker = new CardInvokerUtil;
+    m_cardInvoker->setParent(this);
+
+    setupActions(false);
+    leaveVoiceNoteMode();
+    watchConversation();
+    restoreDraft();
+    connectTouches();
+}
+
+wm::rillwork::Container* ConversationPane::buildPage() {
     m_backAction = new wm::rillwork::ActionItem(this);
     connect(m_backAction, &wm::rillwork::ActionItem::triggered, this, &ConversationPane::handleBackTriggered);
     m_page = new wm::rillwork::Page;
@@ -157,7 +202,10 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     m_page->setContent(root);
     m_page->setNavigationBackButton(m_backAction);
     setParent(m_page);
+    return messageList;
+}
 
+void ConversationPane::createActions() {
     m_attachAction = createActionItem<wm::rillwork::ActionItem>(
         "attach", "asset:///images/MainScreen/ConversationPane/ConversationPaneAttach.png",
         SLOT(showAttachItemsPane()));
@@ -180,8 +228,9 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     m_quitVoiceNoteModeAction = createActionItem<wm::rillwork::ActionItem>(
         "quitVoiceNoteMode", "asset:///images/MainScreen/ConversationPane/voiceNote/Cancel.png",
         SLOT(quitVoiceNoteMode()));
-    if (m_typingTimer) m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+}
 
+void ConversationPane::buildBubbleList(wm::rillwork::Container* messageList) {
     connect(m_stackContainer, &wm::rillwork::Container::controlReplaced, this,
             [this](wm::rillwork::Control* newControl, wm::rillwork::Control* oldControl) {
                 onControlReplaced(oldControl, newControl);
@@ -190,48 +239,49 @@ ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActi
     messageList->add(m_bubbleList);
     connect(m_bubbleList, &BubbleList::bubbleListControlUserAction, this,
             &ConversationPane::onBubbleListControlUserAction);
+}
 
+void ConversationPane::buildInputArea(wm::rillwork::Container* messageList) {
     initToasts(m_conversationUri);
     initInputArea(messageList);
-    if (m_inputArea) {
-        m_stackContainer->add(m_inputArea);
-        if (auto* cancel = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("cancelFileTransfer")))
-            connect(cancel, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::cancelTransfer);
-        m_fileTransferContainer =
-            m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("fileTransferContainer"));
-        if (auto* icon = m_inputArea->findChild<wm::rillwork::ImageView*>(QStringLiteral("fileTransferIcon"))) {
-            auto* tap = new wm::rillwork::TapHandler(icon);
-            connect(tap, &wm::rillwork::TapHandler::tapped, this, &ConversationPane::handleFileTransferIconTapped);
-            icon->addGestureHandler(tap);
-        }
+    if (!m_inputArea) return;
+    m_stackContainer->add(m_inputArea);
+    if (auto* cancel = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("cancelFileTransfer")))
+        connect(cancel, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::cancelTransfer);
+    m_fileTransferContainer = m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("fileTransferContainer"));
+    if (auto* icon = m_inputArea->findChild<wm::rillwork::ImageView*>(QStringLiteral("fileTransferIcon"))) {
+        auto* tap = new wm::rillwork::TapHandler(icon);
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &ConversationPane::handleFileTransferIconTapped);
+        icon->addGestureHandler(tap);
     }
+}
 
+void ConversationPane::addShortcuts() {
     m_editShortcut = new wm::rillwork::SystemShortcut(wm::rillwork::SystemShortcuts::Edit);
     m_page->addShortcut(m_editShortcut);
     auto* reply = new wm::rillwork::SystemShortcut(wm::rillwork::SystemShortcuts::Reply);
     m_page->addShortcut(reply);
     if (m_input) connect(reply, &wm::rillwork::SystemShortcut::triggered, m_input, &SmartTextArea::requestFocus);
+}
 
-    m_cardInvoker = new CardInvokerUtil;
-    m_cardInvoker->setParent(this);
-
-    setupActions(false);
-    leaveVoiceNoteMode();
-
+void ConversationPane::watchConversation() {
     new iface::ObservableMonitor([this] { retranslate(); }, this, QStringLiteral("ConversationPane::retranslate"));
     new iface::ObservableMonitor([this] { updateActionsForChannel(); }, this,
                                  QStringLiteral("ConversationPane::updateActionsForChannel"));
     new iface::RunUntilTrue([this] { return closeIfConversationGone(); }, this,
                             QStringLiteral("ConversationPane::closeIfConversationGone"));
-
     QTimer::singleShot(st_readMarkDelayMs, this, &ConversationPane::markMessagesAsRead);
+}
 
-    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services)) {
-        const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
-        prv_setText(draft, draft.isEmpty());
-        if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
-    }
+void ConversationPane::restoreDraft() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav) return;
+    const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
+    prv_setText(draft, draft.isEmpty());
+    if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
+}
 
+void ConversationPane::connectTouches() {
     if (m_page->content())
         connect(m_page->content(), &wm::rillwork::VisualNode::touch, this, &ConversationPane::onTouch);
     if (m_input) {
@@ -368,42 +418,28 @@ void ConversationPane::retranslate() {
 
 void ConversationPane::onSendClicked() {
     PAV_USER_EVENT("onSendClicked");
-    const pav::Conversation current = conversation();
-    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    const QStringList participants = conversation().participants();
     if (m_fileTransferContainer && m_fileTransferContainer->isVisible() && m_hasAttachment) {
-        const QString description = m_input ? m_input->text() : QString();
-        if (pav) pav->transferManager()->sendFileTransfer(m_stagedPath, current.participants(), description);
-        m_fileTransferContainer->setVisible(false);
-        m_hasAttachment = false;
-        updateSendAction();
-        prv_clearInput();
-        const QFileInfo file(m_stagedPath);
-        pav_ccl::PAVCclEventAttributes attributes;
-        attributes.add(QStringLiteral("size_category"), pav_ccl::PAVCcl::sizeCategory(file.size()));
-        attributes.add(QStringLiteral("raw_size"), QString::number(file.size()));
-        attributes.add(QStringLiteral("file_extension"), file.suffix().toLower());
-        attributes.add(QStringLiteral("type"),
-                       current.participants().size() < 2 ? QStringLiteral("1:1") : QStringLiteral("multiPerson"));
-        pav_ccl::PAVCcl(QString()).logCustomEvent(
-            m_stagedIsPicture ? QStringLiteral("onPictureSent") : QStringLiteral("onFileSent"), attributes);
+        sendStagedAttachment(participants);
         return;
     }
     const QString text = m_input ? m_input->text() : QString();
     if (text.trimmed().isEmpty()) return;
     sendText(text);
     if (m_bubbleList) m_bubbleList->scrollToEnd(1);
-    const QStringList participants = current.participants();
-    if (participants.size() > 1) {
-        pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onMessageSent"),
-                                            QStringLiteral("type"), QStringLiteral("multiPerson"));
-    } else if (participants.size() == 1) {
-        pav_ccl::PAVCclEventAttributes attributes;
-        attributes.add(QStringLiteral("type"), QStringLiteral("1:1"));
-        if (!participants.first().isEmpty())
-            attributes.add(QStringLiteral("contact"), pav_ccl::PAVCcl::anonymisedId(participants.first()));
-        pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMessageSent"), attributes);
-    }
+    prv_logMessageSent(participants);
     if (m_input && wm::device::HardwareInfo().isPhysicalKeyboardDevice()) m_input->requestFocus();
+}
+
+void ConversationPane::sendStagedAttachment(const QStringList& participants) {
+    const QString description = m_input ? m_input->text() : QString();
+    if (const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services))
+        pav->transferManager()->sendFileTransfer(m_stagedPath, participants, description);
+    m_fileTransferContainer->setVisible(false);
+    m_hasAttachment = false;
+    updateSendAction();
+    prv_clearInput();
+    prv_logFileSent(QFileInfo(m_stagedPath), m_stagedIsPicture, participants);
 }
 
 void ConversationPane::sendText(const QString& text) {

@@ -8,7 +8,7 @@
 #include "pav/Message.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ConversationPane.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/messageStateIcon.h"
 #include "platform/rillwork/Buttons.h"
@@ -77,7 +77,7 @@ void ToastElement::prv_refresh() {
         status->setImageSource(messageStateIcon(last, !conversation.isConference()));
     QString description;
     QUrl summaryIcon;
-    ConversationPane::messageSummary(description, summaryIcon, m_services, last, name);
+    MessageTexts::messageSummary(description, summaryIcon, m_services, last, name);
     rootControl->setProperty("description", description);
 }
 

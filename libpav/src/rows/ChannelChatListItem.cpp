@@ -15,8 +15,8 @@
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/endChat.h"
@@ -95,9 +95,9 @@ void ChannelChatListItem::updateTexts() {
     } else if (count > 0) {
         m_control->setTitleBold(last.isUnread());
         if (conversations->typingUsers(uri).size() < 1)
-            ConversationPane::messageSummary(description, icon, services, last, title);
+            MessageTexts::messageSummary(description, icon, services, last, title);
         else
-            description = ConversationPane::typingText();
+            description = MessageTexts::typingText();
         time = last.timestamp();
     }
     m_control->setTitle(title);

@@ -9,8 +9,8 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Image.h"
@@ -57,9 +57,9 @@ void ChatListItem::updateContent() {
     if (draft.isEmpty() && count > 0) {
         row->setTitleBold(last.isUnread());
         if (conversations->typingUsers(uri).size() < 1) {
-            ConversationPane::messageSummary(description, icon, m_services, last, name);
+            MessageTexts::messageSummary(description, icon, m_services, last, name);
         } else {
-            description = ConversationPane::typingText();
+            description = MessageTexts::typingText();
         }
         time = last.timestamp();
     } else if (!draft.isEmpty()) {

@@ -9,7 +9,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ConversationPane.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/endChat.h"
@@ -158,7 +158,7 @@ void ChatListItemActionHandler::writeTitles() {
     if (count > 0) {
         QString summary;
         QUrl icon;
-        ConversationPane::messageSummary(summary, icon, services, messages.at(count - 1), name);
+        MessageTexts::messageSummary(summary, icon, services, messages.at(count - 1), name);
         set->setSubtitle(summary);
     }
     set->setTitle(name);

@@ -5,8 +5,8 @@
 #include "pav/AvatarManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/formatStatusLine.h"
@@ -52,7 +52,7 @@ void ContactLastMessageRenderer::updateLastMessage() {
         const pav::Message last = m_messages.at(m_messages.size() - 1);
         if (last.isUnread()) {
             bold = true;
-            ConversationPane::messageSummary(description, icon, m_services, last, m_contact.name());
+            MessageTexts::messageSummary(description, icon, m_services, last, m_contact.name());
             time = m_services->uiServices()->timestampManager()->formatRelativeTime(last.timestamp(), st_timeFormat);
         }
     }

@@ -4,7 +4,7 @@
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/FileTransferManager.h"
 #include "pav/Message.h"
-#include "pavui/ConversationPane.h"
+#include "pavui/MessageTexts.h"
 #include "pavui/messageStateIcon.h"
 
 #include <gtest/gtest.h>
@@ -84,15 +84,15 @@ TEST_F(MessageSummaryTest, EveryTypeGivesItsTextAndTakesOrKeepsTheIcon) {
         QString text = "before";
         QUrl icon = st_callersIcon;
         const pav::Message m = message(c.type, c.incoming, c.status, c.payload);
-        ConversationPane::messageSummary(text, icon, &m_manager, m, "<i>Ann</i>");
+        MessageTexts::messageSummary(text, icon, &m_manager, m, "<i>Ann</i>");
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(icon, c.stateIcon ? messageStateIcon(m, true) : st_callersIcon);
     }
 }
 
 TEST_F(MessageSummaryTest, PingTextIsTheCopyTextOfAPing) {
-    EXPECT_EQ(ConversationPane::pingText(), "PING!!!");
-    EXPECT_EQ(ConversationPane::typingText(), "is writing a message...");
+    EXPECT_EQ(MessageTexts::pingText(), "PING!!!");
+    EXPECT_EQ(MessageTexts::typingText(), "is writing a message...");
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
+#include "pavui/MessageTexts.h"
+
 #include "pav/FileTransfer.h"
 #include "pav/FileTransferManager.h"
 #include "pav/Message.h"
 #include "pav/PAVServices.h"
 #include "pav/PictureTransfer.h"
 #include "pavui/AllServices.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/messageStateIcon.h"
 
 #include <QtCore/QCoreApplication>
+
+#include <functional>
 
 namespace pavui {
 
@@ -39,7 +42,7 @@ QString prv_byDirection(const pav::Message& message, const char* incoming, const
 }
 
 const SummaryRow st_summaries[] = {
-    {pav::MessageType::Ping, false, [](auto&, auto*, auto&) { return ConversationPane::pingText(); }},
+    {pav::MessageType::Ping, false, [](auto&, auto*, auto&) { return MessageTexts::pingText(); }},
     {pav::MessageType::FileTransfer, false, prv_fileTransferText},
     {pav::MessageType::PictureTransfer, false, prv_pictureText},
     {pav::MessageType::HighQualityPictureReq, false, prv_pictureText},
@@ -66,15 +69,15 @@ const SummaryRow st_summaries[] = {
 
 }  // namespace
 
-void ConversationPane::messageSummary(QString& text, QUrl& icon, const QSharedPointer<AllServices>& services,
-                                      const pav::Message& message, const QString& contactName) {
+void MessageTexts::messageSummary(QString& text, QUrl& icon, const QSharedPointer<AllServices>& services,
+                                  const pav::Message& message, const QString& contactName) {
     QSharedPointer<pav::FileTransferManager> transfers;
     if (services && services->pavServices()) transfers = services->pavServices()->transferManager();
     messageSummary(text, icon, transfers.data(), message, contactName);
 }
 
-void ConversationPane::messageSummary(QString& text, QUrl& icon, pav::FileTransferManager* transfers,
-                                      const pav::Message& message, const QString& contactName) {
+void MessageTexts::messageSummary(QString& text, QUrl& icon, pav::FileTransferManager* transfers,
+                                  const pav::Message& message, const QString& contactName) {
     bool keepIcon = false;
     text = message.text();
     for (const SummaryRow& row : st_summaries)
@@ -86,8 +89,8 @@ void ConversationPane::messageSummary(QString& text, QUrl& icon, pav::FileTransf
     if (!keepIcon) icon = messageStateIcon(message, true);
 }
 
-QString ConversationPane::typingText() { return prv_tr("is writing a message..."); }
+QString MessageTexts::typingText() { return prv_tr("is writing a message..."); }
 
-QString ConversationPane::pingText() { return prv_tr("PING!!!"); }
+QString MessageTexts::pingText() { return prv_tr("PING!!!"); }
 
 }  // namespace pavui
