@@ -19,10 +19,10 @@
 
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 namespace wm::rillwork {
 
@@ -34,7 +34,8 @@ int st_terminatePipe[2] = {-1, -1};
 void prv_onTerminate(int) {
     int const saved = errno;
     char const byte = 1;
-    if (::write(st_terminatePipe[1], &byte, 1) < 0) {}
+    if (::write(st_terminatePipe[1], &byte, 1) < 0) {
+    }
     std::signal(SIGTERM, SIG_DFL);
     errno = saved;
 }
@@ -105,10 +106,12 @@ void Application::prv_quitOnTerminate() {
     auto* notifier = new QSocketNotifier(st_terminatePipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
         char byte;
-        while (::read(st_terminatePipe[0], &byte, 1) > 0) {}
+        while (::read(st_terminatePipe[0], &byte, 1) > 0) {
+        }
         notifier->setEnabled(false);
         emitAboutToQuit();
-        QMetaObject::invokeMethod(this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     });
     std::signal(SIGTERM, prv_onTerminate);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/pps/client.h"
 #include "platform/sysroot/sysroot.h"
-#include "testing/Process.h"
 #include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/Process.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -71,8 +71,10 @@ pid_t UiApp::start() {
     }
     std::vector<std::string> environment{"HOME=" + m_phone.home(),
                                          std::string(zel::sysroot::environmentName) + "=" + m_phone.root(),
-                                         "ZEL_SLOG_FILE=" + logPath(), "LANG=C",
-                                         "ZEL_RUNTIME_DIR=" + m_phone.zeld().folder(), "PAV_UI_DRIVER=1",
+                                         "ZEL_SLOG_FILE=" + logPath(),
+                                         "LANG=C",
+                                         "ZEL_RUNTIME_DIR=" + m_phone.zeld().folder(),
+                                         "PAV_UI_DRIVER=1",
                                          "PAV_ASSET_DIR=" + m_assets};
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})

@@ -224,7 +224,8 @@ TEST_F(StandInServerTest, UploadedProfilesAreConfirmedKeptAndNameThePhoneOnLists
     };
     Script script = opened();
     send(script, m_a,
-         {registration(1), change(1, im::ActionId::Add), profileRequest(im::ActionId::Update, 1 | 4, 5, std::string("Ann")),
+         {registration(1), change(1, im::ActionId::Add),
+          profileRequest(im::ActionId::Update, 1 | 4, 5, std::string("Ann")),
           profileRequest(im::ActionId::Get, 15, 6, boost::none)},
          4, 0);
     send(script, m_b, {registration(2), change(1, im::ActionId::Add)}, 5, 3);

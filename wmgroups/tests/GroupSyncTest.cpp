@@ -594,8 +594,7 @@ TEST_F(GroupSyncTest, AGroupChangeOfSomeKeysAppliesThoseAndKeepsTheRest) {
     std::string const groupUri = uri(m_groupA);
     auto const change = [&](std::string const& members) {
         a.m_ui.clear();
-        a.request(R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri + "\"," + members +
-                  "}]}}");
+        a.request(R"({"requestListChange":{"type":"group","elements":[{"uri":")" + groupUri + "\"," + members + "}]}}");
         settle();
     };
     bool const invite = bool(a.record(m_groupA, Names::Admin, ".AllowAnyoneInvite"));

@@ -19,7 +19,6 @@
 
 namespace pavui {
 
-
 // The rows hand viewProfile on to the chats they open.
 struct GroupMemberListItemCallbacks {
     OpenProfileCallback viewProfile;

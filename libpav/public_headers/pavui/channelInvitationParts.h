@@ -8,7 +8,7 @@
 namespace wm::rillwork {
 class Control;
 class CustomControl;
-}
+}  // namespace wm::rillwork
 
 namespace pavui {
 

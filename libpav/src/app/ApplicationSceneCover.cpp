@@ -146,7 +146,8 @@ void ApplicationSceneCover::prv_show(const UpdatesElement& element) {
     if (!application) return;
     const bool group = element.kind == groupUpdateKind();
     auto* control = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
-        group ? QStringLiteral("asset:///LiveCoverGroupUpdate.qml") : QStringLiteral("asset:///LiveCoverPAVUpdate.qml"));
+        group ? QStringLiteral("asset:///LiveCoverGroupUpdate.qml")
+              : QStringLiteral("asset:///LiveCoverPAVUpdate.qml"));
     if (!control) return;
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     auto* background = control->findChild<wm::rillwork::ImageView*>(QStringLiteral("background"));

@@ -3,9 +3,9 @@
 #include "pavui/LocaleManager.h"
 #include "platform/system/LocaleHandler.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>

@@ -7,9 +7,8 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/formatStatusLine.h"
 #include "pavui/UiServices.h"
-
+#include "pavui/formatStatusLine.h"
 
 namespace pavui {
 namespace {
@@ -29,10 +28,9 @@ public:
     void setData(const QVariant& data) {
         const pav::Contact contact = data.value<pav::Contact>();
         m_row->setTitle(contact.name());
-        m_row->setDescription(
-            formatStatusLine(contact.personalMessage(), contact.currentStatus(), contact.nowPlayingMessage(),
-                             contact.showBusy()),
-            false);
+        m_row->setDescription(formatStatusLine(contact.personalMessage(), contact.currentStatus(),
+                                               contact.nowPlayingMessage(), contact.showBusy()),
+                              false);
         m_row->setBusy(contact.showBusy());
         m_uri->set(contact.uri());  // an equal URI notifies no one
     }

@@ -5,7 +5,6 @@
 #include "pavui/runOnThreadOf.h"
 #include "platform/pim/contacts/ContactService.h"
 
-
 namespace pavui {
 
 namespace {

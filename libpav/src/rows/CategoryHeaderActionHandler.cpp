@@ -17,9 +17,7 @@
 #include "platform/rillwork/ListItems.h"
 
 namespace pavui {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CategoryHeaderActionHandler::CategoryHeaderActionHandler(wm::rillwork::Header* header, ContactListPage* page)
     : RowActionHandler(header), m_header(header), m_page(page) {}

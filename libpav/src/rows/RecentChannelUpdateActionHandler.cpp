@@ -12,9 +12,7 @@
 #include "platform/rillwork/Gestures.h"
 
 namespace pavui {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 RecentChannelUpdateActionHandler::RecentChannelUpdateActionHandler(
     HighlightingListItem* item, QSharedPointer<AllServices> services, SpActivityContext activityContext,

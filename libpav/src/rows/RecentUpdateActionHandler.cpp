@@ -15,9 +15,7 @@
 #include "platform/rillwork/Gestures.h"
 
 namespace pavui {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
                                                      SpActivityContext activityContext,

@@ -128,10 +128,10 @@ TEST(ApplicationSceneCoverTimeTest, TimeTexts) {
         QString text;
     };
     const QString yesterday = QLocale().toString(now.addSecs(-25 * 3600).date(), "dddd");
-    for (const Case& c : {Case{59, "1 minute ago"}, Case{61, "1 minute ago"}, Case{150, "2 minutes ago"},
-                          Case{59 * 60, "59 minutes ago"}, Case{90 * 60, "1 hour ago"}, Case{3 * 3600, "3 hours ago"},
-                          Case{23 * 3600 + 59 * 60, "23 hours ago"}, Case{25 * 3600, yesterday},
-                          Case{8 * 86400, QString()}})
+    for (const Case& c :
+         {Case{59, "1 minute ago"}, Case{61, "1 minute ago"}, Case{150, "2 minutes ago"},
+          Case{59 * 60, "59 minutes ago"}, Case{90 * 60, "1 hour ago"}, Case{3 * 3600, "3 hours ago"},
+          Case{23 * 3600 + 59 * 60, "23 hours ago"}, Case{25 * 3600, yesterday}, Case{8 * 86400, QString()}})
         EXPECT_EQ(ApplicationSceneCover::coverTimeText(t - c.ago, now), c.text) << c.ago;
 }
 

@@ -79,8 +79,7 @@ TEST_F(ContactPickersTest, TheStatusLineOfTheRows) {
         {"hi", "busy", "", false, "busy - hi"}, {"", "Available", "song", false, "song"},
         {"", "Away", "", false, "Away"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatStatusLine(c.personal, c.status, c.playing, c.busy), c.line) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(formatStatusLine(c.personal, c.status, c.playing, c.busy), c.line) << c.line;
 }
 
 TEST_F(ContactPickersTest, RowsAskForTheAvatarOnlyWhenTheUriChanges) {

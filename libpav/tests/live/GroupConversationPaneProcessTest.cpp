@@ -66,9 +66,7 @@ struct ChatPhone : test::GroupPagesPhone {
             if (list.at(i).groupUri() == group && list.at(i).generalDiscussion()) return list.at(i).uri();
         return QString();
     }
-    bool ready() const {
-        return membersReady() && !general().isEmpty();
-    }
+    bool ready() const { return membersReady() && !general().isEmpty(); }
     void open() {
         clock = new StoryTypingClock;
         banner = new pavui::ProfileBannerForGroup(services, group, navigation, activity, {});

@@ -72,9 +72,7 @@ struct PicturesPhone : test::GroupPagesPhone {
         auto* below = new wm::rillwork::Page;
         pane->insert(0, below);
     }
-    bool ready() const {
-        return membersReady() && !self.isEmpty() && !pictures->live().isLoading();
-    }
+    bool ready() const { return membersReady() && !self.isEmpty() && !pictures->live().isLoading(); }
     std::string state() const {
         if (!services) return "not started";
         return QString("tuq %1 self '%2' members %3 pictures %4 pages %5")

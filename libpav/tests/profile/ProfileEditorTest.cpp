@@ -208,8 +208,9 @@ TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
     const QStringList shown = pav::test::shownTexts(own->page());
     EXPECT_TRUE(shown.contains("*UK*")) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown.contains(time)) << shown.join(" | ").toStdString();
-    EXPECT_FALSE(shown.contains("Your location and local time are not shown to your contacts. You can show them in "
-                                "Settings."));
+    EXPECT_FALSE(
+        shown.contains("Your location and local time are not shown to your contacts. You can show them in "
+                       "Settings."));
     auto* tap = picture->findChild<wm::rillwork::TapHandler*>();
     ASSERT_NE(tap, nullptr) << "the picture opens the editor";
     tap->tap();
@@ -223,8 +224,9 @@ TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
     iface::testing::turnLoop();
     const QStringList hiddenShown = pav::test::shownTexts(own->page());
     EXPECT_FALSE(hiddenShown.contains("*UK*"));
-    EXPECT_TRUE(hiddenShown.contains("Your location and local time are not shown to your contacts. You can show "
-                                     "them in Settings."));
+    EXPECT_TRUE(
+        hiddenShown.contains("Your location and local time are not shown to your contacts. You can show "
+                             "them in Settings."));
     delete m_editor.data();
 
     users({user(st_bob, "Bob", "2B3BC4D5")});

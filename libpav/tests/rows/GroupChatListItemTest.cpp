@@ -2,8 +2,8 @@
 // played by a scripted PPS daemon: title, draft or last message, and the context menu's actions.
 #include "groupListsSupport.h"
 #include "pav/GroupConversationManager.h"
-#include "pavui/ChatsPageElement.h"
 #include "pavui/ChatListItemContext.h"
+#include "pavui/ChatsPageElement.h"
 #include "pavui/GroupChatListItem.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UiServices.h"
@@ -49,8 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_all->size() == 1; }, 5000));
         m_row = std::make_unique<HighlightingListItem>(m_services->uiServices()->uiLayoutManager(),
                                                        m_services->uiServices()->uiStyleManager(), true);
-        const QSharedPointer<ChatListItemContext> context(
-            new ChatListItemContext(m_services, {}, m_activity, {}));
+        const QSharedPointer<ChatListItemContext> context(new ChatListItemContext(m_services, {}, m_activity, {}));
         m_item = new GroupChatListItem(
             context, [this](SpNavigationContext, QString uri) { m_opened << uri; }, m_row.get());
         m_item->setChat(chatsPageElementVariant(ChatsPageElement(m_chats->conversation(generalUri), 0, false, true)));

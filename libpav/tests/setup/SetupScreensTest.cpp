@@ -397,11 +397,14 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
         std::function<std::unique_ptr<SetupScreen>()> make;
         QStringList shown;
     } cases[] = {
-        {"loading", [&] { return std::make_unique<SetupLoading>(m_services); },
+        {"loading",
+         [&] { return std::make_unique<SetupLoading>(m_services); },
          {"Starting PAV", "Please wait while PAV gets your account ready."}},
-        {"in progress", [&] { return std::make_unique<SetupInProgress>(m_services); },
+        {"in progress",
+         [&] { return std::make_unique<SetupInProgress>(m_services); },
          {"Setting Up PAV", "This can take a few minutes. Keep PAV open until it is done."}},
-        {"identity check", [&] { return std::make_unique<SetupWmidVerificationInProgress>(m_services); },
+        {"identity check",
+         [&] { return std::make_unique<SetupWmidVerificationInProgress>(m_services); },
          {"Verifying your Wintermoss ID", "PAV is checking your Wintermoss ID with the server. Please wait."}},
         {"restore options",
          [&] { return std::make_unique<SetupRestoreOptions>(m_services, context, m_exit); },
@@ -411,17 +414,21 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
           "Sends a confirmation email to one of your email addresses; PAV restores your information once it "
           "arrives.",
           "Starts PAV without restoring anything.", "Learn more"}},
-        {"switch devices", [&] { return std::make_unique<SetupSwitchDevices>(m_services, m_exit); },
+        {"switch devices",
+         [&] { return std::make_unique<SetupSwitchDevices>(m_services, m_exit); },
          {"Switch PAV to This Phone", "This Wintermoss ID uses PAV on another phone:", "ann@example.com",
           "Switch moves your PAV account and its information to this phone; PAV then stops working on the other "
           "phone. Exit leaves PAV where it is."}},
-        {"upgrade", [&] { return std::make_unique<SetupUpgradeNeeded>(m_services, m_exit); },
+        {"upgrade",
+         [&] { return std::make_unique<SetupUpgradeNeeded>(m_services, m_exit); },
          {"Upgrade Required", "A newer version of PAV is needed.",
           "Upgrade opens the store on PAV's page; set-up goes on once the new version is installed."}},
-        {"identity error", [&] { return std::make_unique<SetupWmidError>(m_exit); },
+        {"identity error",
+         [&] { return std::make_unique<SetupWmidError>(m_exit); },
          {"Unable to Complete Setup", "Your Wintermoss ID could not be verified.",
           "Settings opens your Wintermoss ID settings, where you can sign in again."}},
-        {"complete", [&] { return std::make_unique<SetupComplete>(m_services, &receiver, SLOT(deleteLater())); },
+        {"complete",
+         [&] { return std::make_unique<SetupComplete>(m_services, &receiver, SLOT(deleteLater())); },
          {"Setup complete", "PAV is ready. Continue to open your chats and contacts."}},
     };
     for (const auto& c : cases) {

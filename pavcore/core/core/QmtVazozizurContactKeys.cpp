@@ -100,7 +100,8 @@ void QmtVazozizur::prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange
     }
     boost::optional<data::Contact::KeyExchangeRequest> recorded;
     if (!data::Contact::keyExchangeRequest(m_db, contact.id, recorded)) return;
-    if (!recorded || static_cast<std::uint32_t>(recorded->requestId) != static_cast<std::uint32_t>(message.requestId())) {
+    if (!recorded ||
+        static_cast<std::uint32_t>(recorded->requestId) != static_cast<std::uint32_t>(message.requestId())) {
         ORV_LOG(4) << st_className << ": Unable to process ContactKeyExchange response from " << user
                    << " for requestId=" << message.requestId() << "; no outstanding request recorded";
         return;

@@ -165,8 +165,8 @@ TEST_F(ConferenceStartTest, aRefusedStartStoresAndSendsNothing) {
 TEST_F(ConferenceStartTest, aOneToOneChatBecomesAConference) {
     std::string const b = m_b->pin, c = m_c->pin;
     std::string const chat = conversationUri("withbea");
-    m_a->ui.receive("ui", "{\"startChat\":{\"conversationUri\":\"" + chat + "\",\"invitee\":\"" +
-                              userUri(*m_a, *m_b) + "\"}}");
+    m_a->ui.receive(
+        "ui", "{\"startChat\":{\"conversationUri\":\"" + chat + "\",\"invitee\":\"" + userUri(*m_a, *m_b) + "\"}}");
     std::string const id = m_a->text("select ExternalId from Conversations where IsConference = 0");
     m_a->uiSent.clear();
     request(*m_a, "inviteToConference", chat, {userUri(*m_a, *m_c)});

@@ -12,8 +12,8 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 

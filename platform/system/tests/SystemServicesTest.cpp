@@ -203,8 +203,10 @@ TEST_F(SystemServicesTest, StartupModeComesFromTheEnvironmentUntilTheHookSetsIt)
         int mode;
     };
     for (Case c : {Case{nullptr, 0}, Case{"2", 2}, Case{"3", 3}, Case{"4", 0}, Case{"card", 0}}) {
-        if (c.value) qputenv("ZEL_STARTUP_MODE", c.value);
-        else qunsetenv("ZEL_STARTUP_MODE");
+        if (c.value)
+            qputenv("ZEL_STARTUP_MODE", c.value);
+        else
+            qunsetenv("ZEL_STARTUP_MODE");
         InvokeManager::reset();
         EXPECT_EQ(InvokeManager().startupMode(), c.mode) << (c.value ? c.value : "unset");
     }
