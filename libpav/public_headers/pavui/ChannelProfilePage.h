@@ -26,10 +26,6 @@ class ChannelBarcodeSheet;
 class ChannelMapLoader;
 struct NavigationCallbacks;
 
-// Street, city, state, postal code and the country's name from the country table, one a line; empty
-// parts and a country code the table lacks add nothing.
-QString locationAddressText(const pav::Location& location);
-
 class ChannelProfilePage : public Activity {
     Q_OBJECT
 public:

@@ -10,8 +10,8 @@ class Location;
 
 namespace pavui {
 
-// Street, city, state and postal code when not empty, one a line, then the English name of the
-// two-letter country code.
+// Street, city, state, postal code and the country's name from the country table, one a line; empty
+// parts and a country code the table lacks add nothing.
 QString locationAddressText(const pav::Location& location);
 
 }  // namespace pavui

@@ -10,10 +10,10 @@
 #include "pavui/ChannelBarcodeSheet.h"
 #include "pavui/ChannelMapLoader.h"
 #include "pavui/CopyUtil.h"
-#include "pavui/CountryUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channelPageParts.h"
+#include "pavui/locationAddressText.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
@@ -65,16 +65,6 @@ ChannelProfilePage::~ChannelProfilePage() {
 template <class T>
 T* ChannelProfilePage::prv_child(const char* name) const {
     return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-QString locationAddressText(const pav::Location& location) {
-    QStringList lines;
-    for (const QString& part : {location.street(), location.city(), location.state(), location.postalCode()})
-        if (!part.isEmpty()) lines << part;
-    // The country table is large: built only for a code, and only for this call.
-    if (const QString code = location.country(); !code.isEmpty())
-        if (const QString country = CountryUtil().countryName(code); !country.isEmpty()) lines << country;
-    return lines.join(QLatin1Char('\n'));
 }
 
 pav::Channel ChannelProfilePage::prv_channel() const {

@@ -6,6 +6,7 @@
 #include "pavui/ChannelBarcodeSheet.h"
 #include "pavui/ChannelProfilePage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/locationAddressText.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Actions.h"
