@@ -13,7 +13,6 @@
 
 namespace pav {
 class Channel;
-class Location;
 }  // namespace pav
 namespace wm::rillwork {
 class TapEvent;
